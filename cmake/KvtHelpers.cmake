@@ -1,0 +1,41 @@
+# Shared helpers for the folder targets.
+
+# kvt_pch(target): precompiled Qt headers for a target, when enabled.
+function(kvt_pch target)
+  if(KVT_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <QtCore/QString> <QtCore/QList> <QtCore/QMap> <QtCore/QHash> <QtCore/QVariant>
+      <QtCore/QDateTime> <QtCore/QObject> <QtCore/QByteArray>
+      <memory> <vector> <string> <stdexcept> <map>)
+  endif()
+endfunction()
+
+# kvt_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+# Tests run headless and with the test mode of QStandardPaths, so no user setting is touched.
+function(kvt_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kvt_test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVT_TESTDATA=${KVT_TESTDATA_DIR}")
+endfunction()
+
+# kvt_test_tz(name): registers the tests of an existing test executable once more under other
+# time zones, for suites that compute with dates.
+function(kvt_test_tz name)
+  foreach(tz Europe/Berlin America/Sao_Paulo)
+    string(REPLACE "/" "_" suffix ${tz})
+    gtest_discover_tests(${name}
+      TEST_SUFFIX ".${suffix}"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=${tz};KVT_TESTDATA=${KVT_TESTDATA_DIR}")
+  endforeach()
+endfunction()
+
+# kvt_benchmark(name SOURCES ... LIBS ...): a Google Benchmark executable; built, not run, by CI.
+function(kvt_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,33 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kvt::test {
+
+TempDir::TempDir() : m_dir(QDir::tempPath() + QStringLiteral("/kvt-test-XXXXXX")) {}
+
+QString TempDir::file(const QString &name) const { return m_dir.filePath(name); }
+
+QString testDataDir() {
+    const QByteArray env = qgetenv("KVT_TESTDATA");
+    if (!env.isEmpty() && QDir(QString::fromLocal8Bit(env)).exists())
+        return QDir(QString::fromLocal8Bit(env)).absolutePath();
+    return {};
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+}  // namespace kvt::test

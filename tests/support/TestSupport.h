@@ -1,0 +1,31 @@
+#pragma once
+// Small fixtures shared by the test suites.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kvt::test {
+
+// A temporary folder that lives as long as the object; removed with its content afterwards.
+class TempDir {
+public:
+    TempDir();
+    // Absolute path of a file name inside the folder.
+    QString file(const QString &name) const;
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Folder of the test files written by other programs (shared/testdata), or empty when absent.
+QString testDataDir();
+
+// Whole content of a file, or an empty array when it cannot be read.
+QByteArray readFile(const QString &path);
+
+// Writes bytes to a file; returns false on failure.
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+}  // namespace kvt::test
