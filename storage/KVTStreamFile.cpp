@@ -59,7 +59,7 @@ QByteArray CKVTStreamFile::EncodeStreamName(const QString &documentUuid, const Q
 bool CKVTStreamFile::Open(const QString &path) {
     Clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     m_readOnly = !QFileInfo(path).isWritable();
     return Read(file);
@@ -111,8 +111,8 @@ bool CKVTStreamFile::Read(QIODevice &device) {
         }
         if (kind == KVT_STREAM_DATABASE) {
             auto *db = static_cast<CKVTStreamDatabase *>(stream.get());
-            char *dest = db->resizeForLoad(size);
-            if (!dest || !readExactly(device, dest, size))
+            char *dest = size > 0 ? db->resizeForLoad(size) : nullptr;
+            if (size > 0 && (!dest || !readExactly(device, dest, size)))
                 return false;
         } else {
             QByteArray data(size, Qt::Uninitialized);
