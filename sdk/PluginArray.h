@@ -2,11 +2,14 @@
 // CPluginArray<T>: a reference-counted, copy-on-write array of elements in one CPluginBuffer
 // block (the length word is the element count, the capacity word the slots). One pointer wide;
 // a null pointer is the empty array. Copies share the block; changing operations make it
-// private first. Blocks are allocated for exactly the new element count.
+// private first. A block that must grow gets room for half as many elements again (as strings
+// do), so building a wide node is not quadratic; other modules honour the capacity word as
+// they find it, since the block layout is shared.
 //
 // T must be relocatable bytewise (the SDK's XML node and attribute handles are) and must answer
 // sortName() with the name the sorted search compares.
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -67,15 +70,15 @@ public:
         }
         if (!m_block && n == 0)
             return;
-        rebuild(old, n, [&](T *slot, unsigned &built) { constructCopies(slot, n, src, built); });
+        rebuild(old, n, src, [&](T *slot, unsigned &built) { constructCopies(slot, n, src, built); });
     }
 
     // Copies n elements from src (null: n default elements) to position pos; pos > count does
-    // nothing. Always builds a new block.
+    // nothing.
     void insert(unsigned pos, unsigned n, const T *src) {
         if (pos > count() || n == 0)
             return;
-        rebuild(pos, n, [&](T *slot, unsigned &built) { constructCopies(slot, n, src, built); });
+        rebuild(pos, n, src, [&](T *slot, unsigned &built) { constructCopies(slot, n, src, built); });
     }
 
     // Moves one element into position pos (pos > count does nothing); value is left empty.
@@ -83,7 +86,7 @@ public:
     T *insertMoved(unsigned pos, T &&value) {
         if (pos > count())
             return nullptr;
-        rebuild(pos, 1, [&](T *slot, unsigned &built) {
+        rebuild(pos, 1, &value, [&](T *slot, unsigned &built) {
             new (slot) T(std::move(value));
             built = 1;
         });
@@ -206,14 +209,34 @@ private:
         }
     }
 
-    // Replaces the block by a new one of exactly count + n elements: the old elements before
-    // pos, then n new ones made by make(slot, built), then the rest. Old elements are moved
-    // bytewise out of a private block and copied out of a shared one. The new elements are made
-    // before any old one moves, because their source may live in the old block.
+    // Puts n new elements made by make(slot, built) at pos. A private block with room takes
+    // them in place (unless their source lies inside it); otherwise a new block is built: the
+    // old elements before pos, the new ones, then the rest, with old elements moved bytewise out
+    // of a private block and copied out of a shared one. The new elements are made before any
+    // old one moves, because their source may live in the old block.
     template <class Make>
-    void rebuild(unsigned pos, unsigned n, Make make) {
+    void rebuild(unsigned pos, unsigned n, const void *source, Make make) {
         const unsigned old = count();
-        CPluginBuffer *fresh = CPluginBuffer::allocateElements(old + n, sizeof(T));
+        if (m_block && m_block->refs == 1 && std::uint64_t(old) + n <= m_block->capacity &&
+            !inBlock(source)) {
+            T *e = elements(m_block);
+            std::memmove(static_cast<void *>(e + pos + n), e + pos, sizeof(T) * (old - pos));
+            unsigned built = 0;
+            try {
+                make(e + pos, built);
+            } catch (...) {
+                while (built > 0)
+                    e[pos + --built].~T();
+                std::memmove(static_cast<void *>(e + pos), e + pos + n, sizeof(T) * (old - pos));
+                throw;
+            }
+            m_block->length = old + n;
+            return;
+        }
+        const std::uint64_t needed = std::uint64_t(old) + n;
+        const std::uint64_t grown = std::uint64_t(old) + old / 2;
+        const std::uint64_t slots = std::min<std::uint64_t>(std::max(needed, grown), 0xFFFFFFFFu);
+        CPluginBuffer *fresh = CPluginBuffer::allocateElements(static_cast<unsigned>(slots), sizeof(T));
         T *e = elements(fresh);
         unsigned built = 0;
         try {
@@ -248,6 +271,14 @@ private:
             }
         }
         replaceBlock(fresh);
+    }
+
+    bool inBlock(const void *p) const {
+        if (!m_block || !p)
+            return false;
+        const char *begin = m_block->payload();
+        const char *q = static_cast<const char *>(p);
+        return q >= begin && q < begin + std::size_t(m_block->capacity) * sizeof(T);
     }
 
     // Keeps fresh; the old block is released (its elements were moved out when it was private).
