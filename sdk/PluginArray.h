@@ -221,15 +221,9 @@ private:
             !inBlock(source)) {
             T *e = elements(m_block);
             std::memmove(static_cast<void *>(e + pos + n), e + pos, sizeof(T) * (old - pos));
-            unsigned built = 0;
-            try {
-                make(e + pos, built);
-            } catch (...) {
-                while (built > 0)
-                    e[pos + --built].~T();
+            makeOrUndo(e + pos, make, [&] {
                 std::memmove(static_cast<void *>(e + pos), e + pos + n, sizeof(T) * (old - pos));
-                throw;
-            }
+            });
             m_block->length = old + n;
             return;
         }
@@ -238,15 +232,7 @@ private:
         const std::uint64_t slots = std::min<std::uint64_t>(std::max(needed, grown), 0xFFFFFFFFu);
         CPluginBuffer *fresh = CPluginBuffer::allocateElements(static_cast<unsigned>(slots), sizeof(T));
         T *e = elements(fresh);
-        unsigned built = 0;
-        try {
-            make(e + pos, built);
-        } catch (...) {
-            while (built > 0)
-                e[pos + --built].~T();
-            CPluginBuffer::release(fresh);
-            throw;
-        }
+        makeOrUndo(e + pos, make, [&] { CPluginBuffer::release(fresh); });
         if (old == 0) {
             fresh->length = n;
         } else if (m_block->refs == 1) {
@@ -271,6 +257,21 @@ private:
             }
         }
         replaceBlock(fresh);
+    }
+
+    // Runs make(slot, built); when it throws, destroys the elements it built, runs undo and
+    // rethrows.
+    template <class Make, class Undo>
+    static void makeOrUndo(T *slot, Make &make, Undo undo) {
+        unsigned built = 0;
+        try {
+            make(slot, built);
+        } catch (...) {
+            while (built > 0)
+                slot[--built].~T();
+            undo();
+            throw;
+        }
     }
 
     bool inBlock(const void *p) const {
