@@ -1,0 +1,232 @@
+// CXmlNode: parse rules, lazy children, lookup, path creation and writing.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "sdk/XmlNode.h"
+
+namespace {
+
+CXmlNode parsed(const char *markup) {
+    CXmlNode node;
+    EXPECT_TRUE(node.setXml(markup)) << markup;
+    return node;
+}
+
+std::string text(CXmlNode &node) { return node.getText(); }
+
+TEST(XmlNode, ChildrenAreParsedLazilyAndSortedByName) {
+    CXmlNode task = parsed("<Task><UID>5</UID><Name>A</Name></Task>");
+    EXPECT_STREQ(task.getName(), "Task");
+    CXmlNode probe(std::move(task));  // a move keeps the markup unparsed
+    task = std::move(probe);
+    ASSERT_EQ(task.childCount(), 2u);
+    EXPECT_STREQ(task.childAt(0)->getName(), "Name");
+    EXPECT_EQ(text(*task.childAt(0)), "A");
+    EXPECT_STREQ(task.childAt(1)->getName(), "UID");
+    EXPECT_EQ(task.childAt(1)->getTextInt(), 5);
+    EXPECT_EQ(text(task), "");
+    EXPECT_EQ(task.childAt(2), nullptr);
+
+    EXPECT_EQ(task.child("uid"), task.childAt(1));  // lookup ignores case
+    EXPECT_EQ(task.childCount(), 2u);
+    CXmlNode tasks = parsed("<Project><Tasks/></Project>");
+    EXPECT_EQ(tasks.child("Task")->childCount(), 0u);  // "Task" is not "Tasks": created
+    EXPECT_EQ(tasks.childCount(), 2u);
+}
+
+TEST(XmlNode, AttributesQuotedUnquotedAndBare) {
+    CXmlNode a = parsed("<a x=1 y='2' z w=`4` v=\"5\"/>");
+    EXPECT_EQ(a.childCount(), 0u);
+    EXPECT_EQ(text(a), "");
+    ASSERT_EQ(a.attributeCount(), 5u);
+    EXPECT_STREQ(a.attribute("X")->getValue(), "1");
+    EXPECT_STREQ(a.attribute("y")->getValue(), "2");
+    EXPECT_FALSE(a.attribute("z")->hasValue());
+    EXPECT_STREQ(a.attribute("w")->getValue(), "4");
+    EXPECT_STREQ(a.attribute("v")->getValue(), "5");
+    EXPECT_EQ(a.attributeCount(), 5u);  // all were found, none created
+    EXPECT_STREQ(a.attributeAt(0)->getName(), "v");
+
+    // White space before "=" splits the attribute; the value becomes an unnamed attribute.
+    CXmlNode b = parsed("<b a = 1>t</b>");
+    ASSERT_EQ(b.attributeCount(), 2u);
+    EXPECT_STREQ(b.attributeAt(0)->getName(), "");
+    EXPECT_STREQ(b.attributeAt(0)->getValue(), "1");
+    EXPECT_STREQ(b.attributeAt(1)->getName(), "a");
+    EXPECT_FALSE(b.attributeAt(1)->hasValue());
+    EXPECT_EQ(text(b), "t");
+}
+
+TEST(XmlNode, TextRules) {
+    struct Case {
+        const char *markup;
+        const char *text;
+    } cases[] = {
+        {"<a>  text  </a>", "text"},         // spaces around are dropped
+        {"<a>x\r\n</a>", "x\r"},             // a CR before the end tag stays
+        {"<a>&amp;</a>", "&amp;"},           // entity references stay as written
+        {"<a><a/></a>t", ""},                // markup content answers with an empty text
+        {"<a>one</a><b>two</b>", "one"},     // one element is parsed
+        {"<a>never closed", "never closed"}, // the end of the markup ends the text
+        {"<a x='unterminated>", ""},         // so does the end inside a value
+    };
+    for (const Case &c : cases) {
+        CXmlNode node = parsed(c.markup);
+        EXPECT_EQ(text(node), c.text) << c.markup;
+    }
+}
+
+TEST(XmlNode, NestedSameNamesEndAtTheOuterEndTag) {
+    CXmlNode a = parsed("<a><a><b>1</b></a><c/></a><d/>");
+    ASSERT_EQ(a.childCount(), 2u);
+    EXPECT_STREQ(a.childAt(0)->getName(), "a");
+    EXPECT_STREQ(a.childAt(0)->childAt(0)->getText(), "1");
+    EXPECT_STREQ(a.childAt(1)->getName(), "c");
+    EXPECT_EQ(a.findChild("B"), a.childAt(0)->childAt(0));
+    EXPECT_EQ(a.findChild("d"), nullptr);
+    EXPECT_EQ(a.findChild("a"), a.childAt(0));  // the node itself is not compared
+}
+
+TEST(XmlNode, DeclarationHoldsTheDocument) {
+    CXmlNode doc = parsed("<?xml version=\"1.0\"?>\n<Project><Name>P</Name></Project>");
+    EXPECT_STREQ(doc.getName(), "?xml");
+    ASSERT_EQ(doc.childCount(), 1u);
+    EXPECT_STREQ(doc.childAt(0)->child("Name")->getText(), "P");
+}
+
+TEST(XmlNode, MalformedMarkupStopsQuietly) {
+    for (const char *markup : {"no markup", "</a>", "<", "<a", "<a b", "<a b=", "<a b=\"",
+                               "<a>te<x", "<a/b/c>", "<a>< b/><c/></a>", "<a></b></a>",
+                               "<a></a", "<a><b x='>'></b></a>"}) {
+        CXmlNode node;
+        node.setXml(markup);
+        node.toString(0);  // walks everything; must not read past the end
+        CXmlNode other;
+        other.setXml(markup, static_cast<unsigned>(std::strlen(markup)));
+    }
+    CXmlNode node;
+    EXPECT_FALSE(node.setXml(""));
+    EXPECT_FALSE(node.setXml(nullptr));
+    EXPECT_FALSE(node.setXml("plain text"));
+    EXPECT_FALSE(node.setXml("</a>"));
+    // An unnamed element ends a child list.
+    CXmlNode a = parsed("<a><x/>< y/><z/></a>");
+    EXPECT_EQ(a.childCount(), 1u);
+}
+
+TEST(XmlNode, PathsAreWalkedAndCreated) {
+    CXmlNode root;
+    CXmlNode *name = root.findOrCreatePath("Project", "Name");
+    ASSERT_NE(name, nullptr);
+    name->setText("Plan");
+    EXPECT_EQ(root.findOrCreatePath("//Project//Name"), name);
+    EXPECT_EQ(root.findOrCreatePath("project/name/"), name);
+    EXPECT_EQ(root.childCount(), 1u);
+    EXPECT_EQ(root.childAt(0)->childCount(), 1u);
+    EXPECT_EQ(root.findOrCreatePath(nullptr, nullptr), &root);
+    EXPECT_STREQ(root.child("Project")->child("Name")->getText(), "Plan");
+
+    // Adding to a parsed node keeps its unparsed children.
+    CXmlNode p = parsed("<p><b/><c/></p>");
+    p.addChild("a");
+    EXPECT_EQ(p.childCount(), 3u);
+}
+
+TEST(XmlNode, SetTextReplacesContentAndNamesUnnamedNodes) {
+    CXmlNode a = parsed("<a k='v'><b/><c/></a>");
+    a.setText(a.childAt(0)->getName());  // text may come from the node itself
+    EXPECT_EQ(a.childCount(), 0u);
+    EXPECT_EQ(text(a), "b");
+    EXPECT_STREQ(a.attribute("k")->getValue(), "v");  // attributes keep their storage
+    a.setText(-12);
+    EXPECT_EQ(a.getTextInt(), -12);
+    a.setText(4000000000u);
+    EXPECT_EQ(text(a), "4000000000");
+    a.setText("");
+    EXPECT_EQ(text(a), "");
+
+    CXmlNode unnamed;
+    unnamed.setText("1.5");
+    EXPECT_STREQ(unnamed.getName(), "xml");
+    EXPECT_DOUBLE_EQ(unnamed.getTextDouble(), 1.5);
+}
+
+TEST(XmlNode, ToStringRules) {
+    CXmlNode a("a", nullptr);
+    a.setAttribute("b", "1");
+    a.addChild("c", "x");
+    EXPECT_STREQ(a.toString(0).c_str(), "<a b=\"1\">\n <c>x</c>\n</a>\n");
+    EXPECT_STREQ(a.toString(2).c_str(), "  <a b=\"1\">\n   <c>x</c>\n  </a>\n");
+    EXPECT_STREQ(CXmlNode().toString(0).c_str(), "<xml/>\n");
+
+    // Unnamed attributes are left out, empty values written bare; a value holding a double
+    // quote is written in single quotes so it reads back as it was.
+    CXmlNode b = parsed("<b =x e='' q='say \"hi\"' m=`it's \"q\"`>&lt;</b>");
+    const CPluginString written = b.toString(0);
+    EXPECT_STREQ(written.c_str(), "<b e m=`it's \"q\"` q='say \"hi\"'>&lt;</b>\n");
+    CXmlNode again;
+    ASSERT_TRUE(again.setXml(written.c_str()));
+    EXPECT_STREQ(again.attribute("q")->getValue(), "say \"hi\"");
+    EXPECT_STREQ(again.toString(0).c_str(), written.c_str());
+}
+
+TEST(XmlNode, CopiesShareButParseOnce) {
+    CXmlNode root = parsed("<r><t><n>1</n></t></r>");
+    CXmlNode copy(root);  // parses root's children first
+    CXmlNode *t1 = root.childAt(0);
+    CXmlNode *t2 = copy.childAt(0);
+    EXPECT_EQ(text(*t1->childAt(0)), "1");
+    EXPECT_EQ(text(*t2->childAt(0)), "1");  // the copy still sees its own subtree
+    t2->setText("changed");
+    EXPECT_EQ(text(*root.childAt(0)->childAt(0)), "1");
+    EXPECT_STREQ(root.toString(0).c_str(), "<r>\n <t>\n  <n>1</n>\n </t>\n</r>\n");
+
+    CXmlNode self = parsed("<s><a/></s>");
+    self.insertChild(*self.childAt(0));  // inserting a copy of one's own child
+    EXPECT_EQ(self.childCount(), 2u);
+    self.removeChildAt(0);
+    self.removeChildAt(5);
+    EXPECT_EQ(self.childCount(), 1u);
+}
+
+TEST(XmlNode, DeepTreesAreSearchedAndDestroyedWithoutRecursion) {
+    constexpr int depth = 200000;  // far beyond what a recursive walk survives
+    auto built = std::make_unique<CXmlNode>("top", nullptr);
+    CXmlNode *node = built.get();
+    for (int i = 0; i < depth; ++i)
+        node = node->addChild("e");
+    node->addChild("leaf", "x");
+    CXmlNode *leaf = built->findChild("LEAF");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_STREQ(leaf->getText(), "x");
+    EXPECT_EQ(built->findChild("nothing"), nullptr);
+    CXmlNode shared(*built);  // shares the whole tree
+    built.reset();
+    EXPECT_NE(shared.findChild("leaf"), nullptr);
+}
+
+TEST(XmlNode, DeepMarkupIsReadLevelByLevel) {
+    constexpr int depth = 1000;
+    std::string markup;
+    for (int i = 0; i < depth; ++i)
+        markup += "<e>";
+    markup += "x";
+    for (int i = 0; i < depth; ++i)
+        markup += "</e>";
+    CXmlNode doc = parsed(markup.c_str());
+    CXmlNode *node = &doc;
+    for (int i = 1; i < depth; ++i) {
+        ASSERT_EQ(node->childCount(), 1u) << i;
+        node = node->childAt(0);
+    }
+    EXPECT_STREQ(node->getText(), "x");
+    const CPluginString written = doc.toString(0);
+    CXmlNode again = parsed(written.c_str());
+    EXPECT_EQ(again.toString(0), written);
+}
+
+}  // namespace
