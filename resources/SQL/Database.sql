@@ -226,6 +226,7 @@ BEGIN
 	WHERE (SELECT Calendar_ID FROM Tasks WHERE Calendar_ID = OLD.ID) IS NOT NULL;
 END;
 CREATE TRIGGER Tasks_bu_fk_Tasks BEFORE UPDATE OF Parent_ID ON Tasks FOR EACH ROW
+WHEN NEW.Parent_ID IS NOT OLD.Parent_ID
 BEGIN
 	SELECT RAISE(ABORT, 'UPDATE statement conflicted with COLUMN REFERENCE constraint [Tasks -> Tasks].')
 	WHERE (SELECT ID FROM Tasks WHERE ID = NEW.Parent_ID) IS NULL;
@@ -568,6 +569,7 @@ BEGIN
 	DELETE FROM Actual_Overtime_Work WHERE Assignment_ID = OLD.ID;
 END;
 CREATE TRIGGER Assignments_bu_fk_Resources_Actual_Overtime_Work BEFORE UPDATE OF Resource_ID ON Assignments FOR EACH ROW
+WHEN NEW.Resource_ID IS NOT OLD.Resource_ID
 BEGIN
 	DELETE FROM Actual_Overtime_Work WHERE Assignment_ID = OLD.ID;
 END;

@@ -128,3 +128,22 @@ TEST(SqlUndoLog, CommandOfADestroyedStorageDoesNothing) {
     stack.redo();
     stack.clear();
 }
+
+TEST(SqlUndoLog, UndoOfAnUpdateRewritesNoUnchangedReference) {
+    // The replay of an update sets every column again: the summary task keeps its NULL parent and
+    // an assignment keeps its actual overtime work.
+    QUndoStack stack;
+    auto storage = newDocument(&stack);
+    storage->ExecuteScript("INSERT INTO Actual_Overtime_Work (Assignment_ID, Load) VALUES (1, 5);");
+    const QStringList before = dumpTables(*storage);
+    {
+        CSqlStorageTransaction transaction(storage.get(), "Edit");
+        storage->ExecuteScript("UPDATE Tasks SET Task_Name = 'Plan' WHERE ID = 1;"
+                               "UPDATE Assignments SET Units = 50 WHERE ID = 1;");
+        transaction.commit(false);
+    }
+    stack.undo();
+    EXPECT_EQ(dumpTables(*storage), before);
+    stack.redo();
+    EXPECT_EQ(scalar(*storage, "SELECT COUNT(*) FROM Actual_Overtime_Work;").toInt(), 1);
+}
