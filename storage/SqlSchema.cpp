@@ -65,6 +65,9 @@ void CSqlStorage::ConfigureConnection() {
     RunScript(QStringLiteral("PRAGMA trusted_schema = OFF;"
                              "PRAGMA recursive_triggers = ON;"
                              "PRAGMA journal_mode = MEMORY;"
+                             "PRAGMA locking_mode = EXCLUSIVE;"
+                             "PRAGMA synchronous = OFF;"
+                             "PRAGMA temp_store = MEMORY;"
                              "PRAGMA foreign_keys = OFF;"));
 }
 

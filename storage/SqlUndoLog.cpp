@@ -121,8 +121,17 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
     }
     m_failed = failed;
     query.reset();
-    if (!script.isEmpty())
+    if (script.isEmpty())
+        return;
+    // A replay is all or nothing: a failing statement leaves the database as it was.
+    RunScript(QStringLiteral("SAVEPOINT kvt_replay;"));
+    try {
         RunScript(script);
+    } catch (...) {
+        RunScript(QStringLiteral("ROLLBACK TO kvt_replay; RELEASE kvt_replay;"));
+        throw;
+    }
+    RunScript(QStringLiteral("RELEASE kvt_replay;"));
 }
 
 TransactionID CSqlStorage::UndoRange(TransactionID undoRange, TransactionID redoRange, bool emitModified) {
