@@ -266,15 +266,20 @@ const TransactionID &CSqlStorage::EndTransaction(bool bCommit, bool bEmitOnModif
     return m_currentTransaction;
 }
 
-const ChangedTablesMap &CSqlStorage::GetChangedTables(TransactionID transactionId) {
-    if (transactionId == TransactionID(0, 0))
-        transactionId = m_currentTransaction;
-    m_changedTables.clear();
-    CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT TableName, RowID, ModificationType FROM main.%1 "
-                                                 "WHERE ID >= :first AND ID <= :last;").arg(kUndoTableName));
-    query->bindValue(QStringLiteral(":first"), transactionId.first);
-    query->bindValue(QStringLiteral(":last"), transactionId.second);
+CSqlQueryPtr CSqlStorage::SelectLogRange(const QString &columns, TransactionID range) {
+    if (range == TransactionID(0, 0))
+        range = m_currentTransaction;
+    CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT %1 FROM main.%2 WHERE ID >= :first AND ID <= :last;")
+                                      .arg(columns, kUndoTableName));
+    query->bindValue(QStringLiteral(":first"), range.first);
+    query->bindValue(QStringLiteral(":last"), range.second);
     query->execute();
+    return query;
+}
+
+const ChangedTablesMap &CSqlStorage::GetChangedTables(TransactionID transactionId) {
+    m_changedTables.clear();
+    CSqlQueryPtr query = SelectLogRange(QStringLiteral("TableName, RowID, ModificationType"), transactionId);
     while (query->next()) {
         ChangedTable &table = m_changedTables[query->value(0).toString()];
         const int type = query->value(2).toInt();
@@ -285,14 +290,8 @@ const ChangedTablesMap &CSqlStorage::GetChangedTables(TransactionID transactionI
 }
 
 bool CSqlStorage::IsTablesChanged(const QStringList &tableNames, TransactionID transactionId) {
-    if (transactionId == TransactionID(0, 0))
-        transactionId = m_currentTransaction;
     qCDebug(lcSql) << "CSqlStorage::IsTablesChanged()" << tableNames;
-    CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT DISTINCT TableName FROM main.%1 "
-                                                 "WHERE ID >= :first AND ID <= :last;").arg(kUndoTableName));
-    query->bindValue(QStringLiteral(":first"), transactionId.first);
-    query->bindValue(QStringLiteral(":last"), transactionId.second);
-    query->execute();
+    CSqlQueryPtr query = SelectLogRange(QStringLiteral("DISTINCT TableName"), transactionId);
     while (query->next()) {
         if (tableNames.contains(query->value(0).toString(), Qt::CaseSensitive))
             return true;

@@ -110,6 +110,8 @@ private:
     int SelectInt(const QString &sql, bool whateverState = false);
 
     void OpenDatabase(const QString &path);
+    // An executed query of the given columns over the log rows of a range ((0,0): the current one).
+    CSqlQueryPtr SelectLogRange(const QString &columns, TransactionID range);
     void LoadBaseLines(IBaseLinesStore *baseLines);
 
     sqlite3 *m_db = nullptr;                        // open connection; null while closed
