@@ -1,0 +1,252 @@
+#include "storage/SqlQuery.h"
+
+#include "storage/ISqlStorage.h"
+#include "storage/SqlException.h"
+#include "storage/SqlStorage.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Text forms of the values that have no SQLite type of their own.
+QString storedText(const QVariant &value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(QLatin1String(""));
+    }
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        return t.isValid() ? t.toString(QStringLiteral("hh:mm:ss")) : QString(QLatin1String(""));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) : QString(QLatin1String(""));
+    }
+    default: return value.toString();
+    }
+}
+
+bool isNullValue(const QVariant &value) {
+    if (value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().isNull();
+    return false;
+}
+
+int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
+    return sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2),
+                               SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+CSqlQuery::CSqlQuery(const QString &text, sqlite3 *db, CSqlStorage *storage)
+    : m_text(text), m_db(db), m_storage(storage) {}
+
+CSqlQuery::~CSqlQuery() { finalize(); }
+
+void CSqlQuery::finalize() {
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+bool CSqlQuery::prepare(const QString &text) {
+    if (text != m_text) {
+        finalize();
+        m_columnNames.clear();
+        m_columnCache.clear();
+        m_text = text;
+    } else if (m_stmt) {
+        sqlite3_reset(m_stmt);  // the same text compiles to the same statement: keep it
+    }
+    m_lastError = 0;
+    m_firstStep = -1;
+    m_stepped = false;
+    m_bindings.clear();
+    return true;
+}
+
+void CSqlQuery::bindValue(const QString &name, const QVariant &value) {
+    const QString placeholder = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+    if (!m_text.contains(placeholder))
+        return;
+    for (Binding &binding : m_bindings) {
+        if (binding.name == placeholder) {
+            binding.value = value;
+            return;
+        }
+    }
+    m_bindings.push_back({placeholder, value});
+}
+
+void CSqlQuery::bindAll() {
+    sqlite3_clear_bindings(m_stmt);
+    for (const Binding &binding : m_bindings) {
+        const int index = sqlite3_bind_parameter_index(m_stmt, binding.name.toUtf8().constData());
+        if (index == 0)
+            continue;  // the text holds the name only inside a literal or a comment
+        const QVariant &v = binding.value;
+        if (isNullValue(v)) {
+            sqlite3_bind_null(m_stmt, index);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int: sqlite3_bind_int(m_stmt, index, v.toInt()); break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong: sqlite3_bind_int64(m_stmt, index, v.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(m_stmt, index, v.toDouble()); break;
+        case QMetaType::QString: bindText(m_stmt, index, v.toString()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            sqlite3_bind_blob(m_stmt, index, bytes.constData(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT);
+            break;
+        }
+        default: bindText(m_stmt, index, storedText(v)); break;
+        }
+    }
+}
+
+bool CSqlQuery::exec() {
+    if (m_storage)
+        m_storage->CheckTransactionState();
+    m_stepped = false;
+    m_insertRowId = 0;
+    m_changes = 0;
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+    } else {
+        const QByteArray sql = m_text.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK || !m_stmt) {
+            finalize();
+            m_lastError = rc != SQLITE_OK ? rc : SQLITE_MISUSE;  // an empty text compiles to nothing
+            m_firstStep = -1;
+            return false;
+        }
+    }
+    bindAll();
+    sqlite3_set_last_insert_rowid(m_db, 0);
+    m_firstStep = sqlite3_step(m_stmt);
+    if (m_firstStep == SQLITE_ROW || m_firstStep == SQLITE_DONE) {
+        m_changes = sqlite3_stmt_readonly(m_stmt) ? 0 : sqlite3_changes(m_db);
+        m_insertRowId = sqlite3_last_insert_rowid(m_db);
+    }
+    if (m_columnNames.empty())
+        readColumnNames();
+    return true;
+}
+
+void CSqlQuery::execute() {
+    if (!exec())
+        throw CSqlException(m_lastError, QString::fromUtf8(sqlite3_errmsg(m_db)), m_text);
+    if (m_firstStep != SQLITE_ROW && m_firstStep != SQLITE_DONE) {
+        m_lastError = m_firstStep;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+        throw CSqlException(m_firstStep, message, m_text);
+    }
+}
+
+void CSqlQuery::readColumnNames() {
+    const int count = sqlite3_column_count(m_stmt);
+    m_columnNames.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_columnNames.push_back(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+}
+
+int CSqlQuery::step() {
+    if (!m_stmt) {
+        m_columnCache.clear();
+        if (!exec())
+            return m_lastError;
+    }
+    if (!m_stepped) {
+        m_stepped = true;
+        return m_firstStep;
+    }
+    return sqlite3_step(m_stmt);
+}
+
+bool CSqlQuery::next() {
+    const int rc = step();
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_lastError = rc;
+    return false;
+}
+
+QVariant CSqlQuery::value(int index) const {
+    if (!m_stmt || index < 0 || index >= sqlite3_data_count(m_stmt))
+        return {};
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
+    }
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
+        return QVariant(QByteArray(blob, sqlite3_column_bytes(m_stmt, index)));
+    }
+    default: return {};
+    }
+}
+
+QVariant CSqlQuery::value(const QString &name) const {
+    if (!m_stmt)
+        return {};
+    return value(columnIndex(name));
+}
+
+int CSqlQuery::columnIndex(const QString &name) const {
+    auto cached = m_columnCache.find(name);
+    if (cached != m_columnCache.end())
+        return cached->second;
+    for (size_t i = 0; i < m_columnNames.size(); ++i) {
+        if (m_columnNames[i] == name) {
+            m_columnCache.emplace(name, static_cast<int>(i));
+            return static_cast<int>(i);
+        }
+    }
+    throw std::invalid_argument("Invalid column name.");
+}
+
+CSqlQuery::Error CSqlQuery::lastError() const {
+    Error error;
+    error.code = m_lastError;
+    if (m_lastError != 0)
+        error.message = QString::fromUtf8(sqlite3_errstr(m_lastError));
+    return error;
+}
+
+void CSqlQuery::onCleanup() { m_columnCache.clear(); }
+
+void CSqlQuery::onReload() {
+    if (m_text.left(6).toLower() == QLatin1String("select"))
+        exec();
+}
+
+QVariant SelectScalarValue(ISqlStorage *storage, const QString &sql) {
+    if (!storage || sql.isEmpty())
+        return {};
+    CSqlQueryPtr query = storage->GetQuery(sql);
+    if (query->next())
+        return query->value(0);
+    return {};
+}

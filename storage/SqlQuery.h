@@ -1,0 +1,108 @@
+#pragma once
+// One SQL statement on a document's connection: named placeholders bound from QVariants, rows
+// stepped one by one, columns read by name or index. Created only by ISqlStorage::GetQuery.
+//
+//   CSqlQueryPtr q = storage->GetQuery("UPDATE Tasks SET Task_Name = :name WHERE ID = :id;");
+//   q->bindValue("name", name);
+//   q->bindValue(":id", id);
+//   q->execute();                  // throws CSqlException on failure
+//
+// exec()/next() keep the tolerant form: a compile error makes exec() return false, an execution
+// error makes next() return false; lastError() tells which code.
+
+#include "storage/IBase.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class CSqlStorage;
+class ISqlStorage;
+
+class CSqlQuery : public QObject, public virtual IBase {
+    Q_OBJECT
+    Q_INTERFACES(IBase)
+
+public:
+    struct Error {
+        int code = 0;     // SQLite result code, 0 when none
+        QString message;  // SQLite's message for the code, when there was an error
+    };
+
+    CSqlQuery(const QString &text, sqlite3 *db, CSqlStorage *storage);
+    ~CSqlQuery() override;
+
+    // Replaces the statement text and forgets bindings and results. Always true.
+    bool prepare(const QString &text);
+    // Binds a value to the placeholder ":name" (the colon may be left out). A name that does not
+    // occur in the text is ignored; binding a name again replaces its value.
+    //   null value or null string -> NULL; Int, UInt, LongLong -> integer; Double -> real;
+    //   String -> text; ByteArray -> blob; Bool -> 'true'/'false'; Date -> 'yyyy-MM-dd';
+    //   Time -> 'hh:mm:ss'; DateTime -> 'yyyy-MM-ddThh:mm:ss' ('' when invalid); others -> toString().
+    void bindValue(const QString &name, const QVariant &value);
+    // Compiles (once), binds and makes the first step. False on a compile error (see lastError);
+    // an execution error shows through next(). Throws std::runtime_error while the storage's
+    // transaction is poisoned by a nested rollback.
+    bool exec();
+    // exec() that checks its result: throws CSqlException (code, SQLite's message, text) when the
+    // statement cannot be compiled or its first step fails.
+    void execute();
+    // True while a row is available; the first call after exec() returns the row exec() reached.
+    bool next();
+    // Column of the current row by index: integer -> qlonglong, real -> double, text -> QString,
+    // blob -> QByteArray, NULL -> invalid QVariant.
+    QVariant value(int index) const;
+    // Column by name; an invalid QVariant before the first execution. Throws std::invalid_argument
+    // "Invalid column name." for a name that is not a result column.
+    QVariant value(const QString &name) const;
+    virtual int columnIndex(const QString &name) const;
+    // Number of result columns (known after the first execution).
+    int columnCount() const { return static_cast<int>(m_columnNames.size()); }
+    Error lastError() const;
+    // Rowid of the row inserted by the last execution; 0 when it inserted nothing or failed.
+    qint64 lastInsertRowId() const { return m_insertRowId; }
+    // Rows changed by the last execution.
+    int changes() const { return m_changes; }
+    const QString &text() const { return m_text; }
+
+private slots:
+    void onCleanup();
+    void onReload();
+
+private:
+    friend class CSqlStorage;  // connects onCleanup and onReload
+
+    struct Binding {
+        QString name;   // placeholder with its colon
+        QVariant value;
+    };
+
+    int step();
+    void bindAll();
+    void readColumnNames();
+    void finalize();
+
+    QString m_text;                          // the statement text
+    sqlite3 *m_db = nullptr;                 // the storage's connection; not owned
+    sqlite3_stmt *m_stmt = nullptr;          // compiled statement; owned
+    int m_lastError = 0;                     // SQLite result code of the last failure
+    int m_firstStep = -1;                    // result of the step made by exec(); -1 before any
+    bool m_stepped = false;                  // next() consumed the first step result
+    QPointer<CSqlStorage> m_storage;         // for the transaction check; null once destroyed
+    QVector<Binding> m_bindings;             // values by placeholder name
+    mutable std::map<QString, int> m_columnCache;  // column name -> index, filled on demand
+    std::vector<QString> m_columnNames;      // result columns, read on the first execution
+    qint64 m_insertRowId = 0;                // see lastInsertRowId()
+    int m_changes = 0;                       // see changes()
+};
+
+// The first column of the first row of sql, or an invalid QVariant (no storage, empty text, no row).
+QVariant SelectScalarValue(ISqlStorage *storage, const QString &sql);

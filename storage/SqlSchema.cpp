@@ -1,0 +1,145 @@
+// Schema work of CSqlStorage: creating a new database, the initial data, upgrades of older
+// containers, and replacing whatever triggers and views an opened file carries with the
+// schema's own.
+
+#include "storage/SqlStorage.h"
+
+#include "storage/SqlException.h"
+#include "storage/SqlLog.h"
+#include "storage/SqlQuery.h"
+#include "storage/SqlResources.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcSql, "kvt.storage.sql", QtWarningMsg)
+
+QString readSqlResource(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CSqlException(0, QStringLiteral("Missing SQL resource %1").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+namespace {
+
+// "DROP TRIGGER IF EXISTS x;" + the CREATE statement, for every trigger of the schema script, in
+// script order. Taken once from a scratch database that ran the script.
+const QString &schemaTriggerScript() {
+    static const QString script = [] {
+        sqlite3 *db = nullptr;
+        QString result;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+            const QByteArray schema = readSqlResource(QStringLiteral(":/KVT/SQL/Database.sql")).toUtf8();
+            if (sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+                sqlite3_stmt *stmt = nullptr;
+                sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY rowid;",
+                                   -1, &stmt, nullptr);
+                while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+                    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+                    const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+                    result += QStringLiteral("DROP TRIGGER IF EXISTS \"%1\";\n%2;\n").arg(name, sql);
+                }
+                sqlite3_finalize(stmt);
+            }
+        }
+        sqlite3_close(db);
+        return result;
+    }();
+    return script;
+}
+
+QString quotedIdentifier(const QString &name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+void CSqlStorage::ConfigureConnection() {
+    // The file is outside input: no schema object of its own may call functions with side
+    // effects, and the schema cannot be written directly.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    RunScript(QStringLiteral("PRAGMA trusted_schema = OFF;"
+                             "PRAGMA recursive_triggers = ON;"
+                             "PRAGMA journal_mode = MEMORY;"
+                             "PRAGMA locking_mode = EXCLUSIVE;"
+                             "PRAGMA synchronous = OFF;"
+                             "PRAGMA temp_store = MEMORY;"
+                             "PRAGMA foreign_keys = OFF;"));
+}
+
+void CSqlStorage::CreateDatabase() {
+    RunScript(QStringLiteral("PRAGMA encoding = \"UTF-8\";"));
+    RunScript(readSqlResource(QStringLiteral(":/KVT/SQL/Database.sql")));
+    CreateUndoTable();
+    CreateUndoTriggers(GetSchemaTables());
+}
+
+void CSqlStorage::FillDefaultData() { RunScript(readSqlResource(QStringLiteral(":/KVT/SQL/DatabaseData.sql"))); }
+
+void CSqlStorage::DropTriggersAndViews() {
+    QStringList drops;
+    {
+        CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT type, name FROM main.sqlite_master "
+                                                     "WHERE type IN ('trigger', 'view');"));
+        query->execute();
+        while (query->next()) {
+            const QString type = query->value(0).toString() == QLatin1String("view") ? QStringLiteral("VIEW")
+                                                                                     : QStringLiteral("TRIGGER");
+            drops << QStringLiteral("DROP %1 IF EXISTS %2;").arg(type, quotedIdentifier(query->value(1).toString()));
+        }
+    }
+    if (!drops.isEmpty())
+        RunScript(drops.join(QLatin1Char('\n')));
+}
+
+void CSqlStorage::CreateSchemaTriggers() { RunScript(schemaTriggerScript()); }
+
+void CSqlStorage::UpgradeDatabase() {
+    const int version = m_container.GetVersion();
+    if (version == 1) {
+        RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN Overtime_Work integer NOT NULL DEFAULT 0; "));
+        RunScript(QStringLiteral("ALTER TABLE Assignments ADD COLUMN Overtime_Work integer NOT NULL DEFAULT 0; "));
+        bool hasActualDates = false;
+        {
+            CSqlQueryPtr columns = GetQuery(QStringLiteral("PRAGMA table_info(%1);").arg(QStringLiteral("Tasks")));
+            while (columns->next()) {
+                const QString name = columns->value(QStringLiteral("name")).toString();
+                if (name == QLatin1String("Actual_Start") || name == QLatin1String("Actual_Finish"))
+                    hasActualDates = true;
+            }
+        }
+        if (!hasActualDates) {
+            RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN Actual_Start timestamp NOT NULL DEFAULT 0; "));
+            RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN Actual_Finish timestamp NOT NULL DEFAULT 0; "));
+        }
+    }
+    if (version >= 1 && version <= 2) {
+        RunScript(QStringLiteral(
+            "CREATE TRIGGER fkdc_Actual_Overtime_Work_Assignment_ID_Assignments_ID BEFORE DELETE ON Assignments FOR EACH ROW\n"
+            "BEGIN\n\tDELETE FROM Actual_Overtime_Work WHERE Assignment_ID = OLD.ID;\nEND;\n"
+            "CREATE TRIGGER Assignments_bu_fk_Resources_Actual_Overtime_Work BEFORE UPDATE OF Resource_ID ON Assignments FOR EACH ROW\n"
+            "BEGIN\n\tDELETE FROM Actual_Overtime_Work WHERE Assignment_ID = OLD.ID;\nEND;\n"
+            "CREATE TABLE Actual_Overtime_Work (\n"
+            "\tID integer PRIMARY KEY AUTOINCREMENT NOT NULL,\n"
+            "\tAssignment_ID integer NOT NULL,\n"
+            "\tstart timestamp,\n"
+            "\tfinish timestamp,\n"
+            "\tLoad integer NOT NULL DEFAULT 0,\n"
+            "\tUnits real,\n"
+            "\tFOREIGN KEY (Assignment_ID) REFERENCES Assignments(ID)\n"
+            ");"));
+    }
+    if (version >= 1 && version <= 3) {
+        RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN External_ID integer DEFAULT 0; "));
+        RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN External_Path text; "));
+    }
+    if (version >= 1 && version <= 4) {
+        RunScript(QStringLiteral("ALTER TABLE Resources ADD COLUMN External_ID integer DEFAULT 0; "));
+        RunScript(QStringLiteral("ALTER TABLE Resources ADD COLUMN External_Path text; "));
+    }
+    m_container.SetVersion(kCurrentVersion);
+}

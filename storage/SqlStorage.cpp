@@ -1,0 +1,306 @@
+#include "storage/SqlStorage.h"
+
+#include "storage/IBaseLinesStore.h"
+#include "storage/MemVfs.h"
+#include "storage/SqlException.h"
+#include "storage/SqlLog.h"
+#include "storage/SqlQuery.h"
+#include "storage/SqlUndoCommand.h"
+
+#include "storage/ComObject.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QUndoStack>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kDatabaseStream = QStringLiteral("baseline_0");
+const QString kBaseLinesStream = QStringLiteral("baseline_0_BaseLinesData");
+
+}  // namespace
+
+const QString CSqlStorage::kUndoTableName = QStringLiteral("__UNDO_TABLE");
+
+CSqlStorage::CSqlStorage(QUndoStack *undoStack) : m_undoStack(undoStack) {
+    registerMemVfs();
+    qRegisterMetaType<ChangedTablesMap>("ChangedTablesMap");
+}
+
+CSqlStorage::~CSqlStorage() {
+    // Queries still alive keep a closed connection open as a zombie until they are finalized.
+    m_memoryDb.reset();
+    m_db = nullptr;
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void CSqlStorage::Close() {
+    m_saveAsRequired = false;
+    m_transactionName.clear();
+    m_trimPoint = 0;
+    m_currentTransaction = TransactionID(0, 0);
+    m_transactionStack.clear();
+    m_failed = false;
+    if (m_db) {
+        const int rc = sqlite3_close(m_db);
+        if (rc != SQLITE_OK)
+            throw CSqlException(rc, QString());
+        m_memoryDb->db = nullptr;  // closed above
+        m_memoryDb.reset();
+        m_db = nullptr;
+    }
+}
+
+void CSqlStorage::Open(const QString &path, IBaseLinesStore *baseLines) {
+    Close();
+    try {
+        OpenDatabase(path);
+        UpdateNextUndoID();
+        emit OnReloadQueries();
+        LoadBaseLines(baseLines);
+    } catch (...) {
+        try {
+            Close();
+        } catch (const std::exception &) {
+        }
+        throw;
+    }
+}
+
+void CSqlStorage::OpenDatabase(const QString &path) {
+    const bool isNew = path.isEmpty();
+    if (isNew) {
+        m_container.Clear();
+        m_container.SetVersion(kCurrentVersion);
+        m_container.CreateStream(kDatabaseStream, KVT_STREAM_DATABASE);
+    } else {
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly)) {
+            if (probe.read(15) == QByteArrayLiteral("SQLite format 3"))
+                throw CSqlException(0, tr("Old KVT format is not supported yet"));
+            probe.close();
+            if (!m_container.Open(path))
+                throw CSqlException(0, tr("Cannot open the file."));
+            m_saveAsRequired = m_container.IsReadOnly();
+        } else {
+            m_container.Clear();  // nothing of an earlier document may be taken for this one
+        }
+    }
+
+    auto *stream = dynamic_cast<CKVTStreamDatabase *>(m_container.FindStream(kDatabaseStream));
+    if (!stream)
+        throw CSqlException(0, tr("Cannot open the file with unknown format"));
+
+    m_memoryDb = openMemoryDatabase(stream);
+    m_db = m_memoryDb->db;
+    if (m_memoryDb->openResult != SQLITE_OK)
+        throw CSqlException(m_memoryDb->openResult, QString::fromUtf8(sqlite3_errstr(m_memoryDb->openResult)));
+    ConfigureConnection();
+
+    const int version = m_container.GetVersion();
+    if (version > kCurrentVersion)
+        throw CSqlException(0, tr("This file was created with a newer version of Kavetra (v %1). "
+                                  "Please download the latest version").arg(version));
+
+    if (isNew) {
+        CreateDatabase();
+        FillDefaultData();
+        return;
+    }
+    // Nothing the file brings along may run: its triggers and views go before anything else.
+    DropTriggersAndViews();
+    if (version < kCurrentVersion)
+        UpgradeDatabase();
+    RunScript(QStringLiteral("PRAGMA encoding = \"UTF-8\";"));
+    DropTriggersAndViews();
+    CreateSchemaTriggers();
+    RebuildUndoLog();
+}
+
+void CSqlStorage::LoadBaseLines(IBaseLinesStore *baseLines) {
+    if (!baseLines)
+        return;
+    const CKVTStream *stream = m_container.FindStream(kBaseLinesStream);
+    if (!stream)
+        return;
+    const std::int64_t size = stream->size();
+    QByteArray blob(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (stream->read(blob.data(), size, 0) != size)
+        return;
+    baseLines->LoadBaseLines(blob.constData(), static_cast<int>(size));
+}
+
+void CSqlStorage::Save(const QString &path, IBaseLinesStore *baseLines) {
+    if (path.isEmpty())
+        return;
+    if (baseLines) {
+        const int size = baseLines->SaveBaseLines(nullptr, 0);
+        if (size > 0) {
+            QByteArray blob(size, '\0');
+            const int written = baseLines->SaveBaseLines(blob.data(), size);
+            if (written > 0 && written <= size) {
+                blob.truncate(written);
+                m_container.SetBaseLinesData(blob);
+            }
+        }
+    }
+    if (!m_container.SaveAs(path))
+        throw CSqlException(0, tr("Cannot save the file."));
+    m_saveAsRequired = false;
+}
+
+QString CSqlStorage::GetDocumentUuid() { return m_container.GetDocumentUuid(); }
+
+// --- scripts and queries -----------------------------------------------------------------------
+
+void CSqlStorage::RunScript(const QString &script) {
+    if (!m_db)
+        throw CSqlException(0, tr("Database not opened"));
+    const QByteArray utf8 = script.toUtf8();
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        qCWarning(lcSql).noquote() << "SQL Error:\n" + script + QLatin1Char('\n') + message;
+        throw CSqlException(rc, message, script);
+    }
+    qCDebug(lcSql).noquote() << "SQL Script:\n" + script;
+}
+
+void CSqlStorage::ExecuteScript(const QString &sScript) {
+    qCDebug(lcSql) << "CSqlStorage::ExecuteScript()";
+    CheckTransactionState();
+    RunScript(sScript);
+}
+
+CSqlQueryPtr CSqlStorage::GetQuery(const QString &sQuery) {
+    if (!m_db)
+        throw CSqlException(0, tr("Database not opened"));
+    CSqlQueryPtr query = CHeapComObject<CSqlQuery>::Create(sQuery, m_db, this);
+    connect(this, &CSqlStorage::OnCleanupQueries, query.get(), &CSqlQuery::onCleanup);
+    connect(this, &CSqlStorage::OnReloadQueries, query.get(), &CSqlQuery::onReload);
+    return query;
+}
+
+void CSqlStorage::CheckTransactionState() {
+    if (m_failed) {
+        qCDebug(lcSql) << "CSqlStorage::CheckTransactionState() - Transaction was forced terminated by nested transaction.";
+        throw std::runtime_error(tr("Transaction was forced terminated by nested transaction.").toStdString());
+    }
+}
+
+// --- transactions ------------------------------------------------------------------------------
+
+int CSqlStorage::SelectInt(const QString &sql, bool whateverState) {
+    CSqlQueryPtr query = GetQuery(sql);
+    const bool failed = m_failed;
+    if (whateverState)
+        m_failed = false;
+    try {
+        query->execute();
+    } catch (...) {
+        m_failed = failed;
+        throw;
+    }
+    m_failed = failed;
+    return query->value(0).toInt();
+}
+
+void CSqlStorage::BeginTransaction(const QString &sUndoActionName) {
+    qCDebug(lcSql) << "CSqlStorage::BeginTransaction()" << sUndoActionName << "level" << m_transactionStack.size();
+    const int next = SelectInt(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM main.%1;").arg(kUndoTableName));
+    m_currentTransaction = TransactionID(next, 0);
+    if (m_transactionStack.empty()) {
+        m_transactionName = sUndoActionName;
+        if (!sUndoActionName.isEmpty())
+            TrimUndoLog();
+    }
+    m_transactionStack.push_back(m_currentTransaction);
+}
+
+const TransactionID &CSqlStorage::EndTransaction(bool bCommit, bool bEmitOnModified) {
+    qCDebug(lcSql) << "CSqlStorage::EndTransaction()" << bCommit;
+    if (m_transactionStack.empty())
+        throw std::logic_error("CSqlStorage::EndTransaction() without an open transaction");
+    m_currentTransaction = m_transactionStack.back();
+    m_transactionStack.pop_back();
+    // A level can always be ended, even in the failed state.
+    m_currentTransaction.second =
+        SelectInt(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM main.%1;").arg(kUndoTableName), true);
+
+    const bool failedBefore = m_failed;
+    if (!bCommit)
+        m_failed = true;
+    if (!m_transactionStack.empty())
+        return m_currentTransaction;
+
+    // Top level.
+    m_failed = false;
+    const QString name = m_transactionName;
+    m_transactionName.clear();
+    if (!name.isEmpty())
+        UpdateNextUndoID();
+    if (!bCommit || failedBefore) {
+        const TransactionID range = m_currentTransaction;
+        m_currentTransaction = TransactionID(0, 0);
+        ReplayUndoRange(range);
+        return m_currentTransaction;
+    }
+    if (name.isEmpty())
+        return m_currentTransaction;
+
+    auto *command = new CSqlUndoCommand(this, m_currentTransaction, bEmitOnModified);
+    command->setText(name);
+    if (m_undoStack) {
+        m_undoStack->push(command);
+    } else {
+        std::unique_ptr<CSqlUndoCommand> owned(command);
+        owned->redo();
+    }
+    return m_currentTransaction;
+}
+
+CSqlQueryPtr CSqlStorage::SelectLogRange(const QString &columns, TransactionID range) {
+    if (range == TransactionID(0, 0))
+        range = m_currentTransaction;
+    CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT %1 FROM main.%2 WHERE ID >= :first AND ID <= :last;")
+                                      .arg(columns, kUndoTableName));
+    query->bindValue(QStringLiteral(":first"), range.first);
+    query->bindValue(QStringLiteral(":last"), range.second);
+    query->execute();
+    return query;
+}
+
+const ChangedTablesMap &CSqlStorage::GetChangedTables(TransactionID transactionId) {
+    m_changedTables.clear();
+    CSqlQueryPtr query = SelectLogRange(QStringLiteral("TableName, RowID, ModificationType"), transactionId);
+    while (query->next()) {
+        ChangedTable &table = m_changedTables[query->value(0).toString()];
+        const int type = query->value(2).toInt();
+        table.rows[query->value(1).toInt()] |= type;
+        table.bits |= type;
+    }
+    return m_changedTables;
+}
+
+bool CSqlStorage::IsTablesChanged(const QStringList &tableNames, TransactionID transactionId) {
+    qCDebug(lcSql) << "CSqlStorage::IsTablesChanged()" << tableNames;
+    CSqlQueryPtr query = SelectLogRange(QStringLiteral("DISTINCT TableName"), transactionId);
+    while (query->next()) {
+        if (tableNames.contains(query->value(0).toString(), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+void CSqlStorage::EmitOnStorageModified() {
+    qCDebug(lcSql) << "CSqlStorage::EmitOnStorageModified()";
+    const ChangedTablesMap tables = GetChangedTables();
+    emit OnStorageModified(tables);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The SQL storage of one document: its SQLite database, held in memory in the database stream of
+// the document's container file and reached through MEMVFS.
+//
+// Transactions are logical. SQLite runs in autocommit mode and no BEGIN/COMMIT/ROLLBACK is
+// issued: a storage transaction is the range of undo-log rows that the undo triggers write
+// between its begin and its end. Rolling back replays the logged inverse statements newest first;
+// committing a named top-level transaction turns its range into a CSqlUndoCommand on the
+// document's undo stack.
+//
+// A document file is outside input. Opening one drops every trigger and view it carries, puts
+// the schema's own triggers and freshly generated undo triggers in their place, and runs with
+// trusted_schema off and SQLite's defensive mode on.
+
+#include "storage/ISqlStorage.h"
+#include "storage/KVTStreamFile.h"
+#include "storage/SqlTypes.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <list>
+#include <memory>
+
+struct sqlite3;
+struct MemoryDatabase;
+class IBaseLinesStore;
+class QUndoStack;
+
+class CSqlStorage : public QObject, public ISqlStorage {
+    Q_OBJECT
+    Q_INTERFACES(IBase ISqlStorage)
+
+public:
+    // Version written into every container; lower versions are upgraded, higher ones refused.
+    static constexpr int kCurrentVersion = CKVTStreamFile::kCurrentVersion;
+    // Name of the undo-log table.
+    static const QString kUndoTableName;
+
+    // undoStack: the document's undo stack (not owned, may be null); named commits go onto it.
+    explicit CSqlStorage(QUndoStack *undoStack);
+    ~CSqlStorage() override;
+
+    // ISqlStorage
+    void BeginTransaction(const QString &sUndoActionName = QString()) override;
+    const TransactionID &EndTransaction(bool bCommit, bool bEmitOnModified) override;
+    CSqlQueryPtr GetQuery(const QString &sQuery = QString()) override;
+    void ExecuteScript(const QString &sScript) override;
+    const ChangedTablesMap &GetChangedTables(TransactionID transactionId = TransactionID(0, 0)) override;
+    bool IsTablesChanged(const QStringList &tableNames,
+                         TransactionID transactionId = TransactionID(0, 0)) override;
+    QString GetDocumentUuid() override;
+
+    // Opens the document at path, or creates a new one (schema and initial data) when path is
+    // empty. baseLines, when given, receives the file's baselines blob. Throws CSqlException or
+    // another std::exception on failure, after closing again.
+    void Open(const QString &path, IBaseLinesStore *baseLines = nullptr);
+    // Writes the document to path through a temporary file; an empty path does nothing. baseLines,
+    // when given, supplies the baselines blob. Throws CSqlException when the file cannot be
+    // written; the previous file then stays as it was.
+    void Save(const QString &path, IBaseLinesStore *baseLines = nullptr);
+    // Forgets every transaction and closes the database. Throws CSqlException when the
+    // connection cannot be closed (a query is still alive).
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    // True when the opened file could not be written in place, so saving must ask for a new name.
+    bool IsSaveAsRequired() const { return m_saveAsRequired; }
+    // Version of the container as read (kCurrentVersion once upgraded or created).
+    int GetVersion() const { return m_container.GetVersion(); }
+
+    // Runs SQL text as a script. Throws CSqlException (code, message, script) at the first
+    // failing statement; the statements before it keep their effect.
+    void RunScript(const QString &script);
+    // Emits OnStorageModified with the changed tables of the current transaction.
+    void EmitOnStorageModified();
+    // Throws std::runtime_error while a nested level has ended without commit.
+    void CheckTransactionState();
+
+    // Undo log, for CSqlUndoCommand. Ranges are (first, last) undo-log identifiers.
+    TransactionID UndoRange(TransactionID undoRange, TransactionID redoRange, bool emitModified);
+    void RedoRange(TransactionID undoRange, TransactionID redoRange, bool emitModified);
+    void DeleteUndoRange(TransactionID undoRange, TransactionID redoRange);
+
+    // Table names of the schema script, in script order.
+    static QStringList GetSchemaTables();
+
+signals:
+    void OnCleanupQueries();
+    void OnReloadQueries();
+    void OnStorageModified(const ChangedTablesMap &arTables);
+
+private:
+    // Schema (SqlSchema.cpp)
+    void ConfigureConnection();
+    void CreateDatabase();
+    void FillDefaultData();
+    void UpgradeDatabase();
+    void DropTriggersAndViews();
+    void CreateSchemaTriggers();
+    void RebuildUndoLog();
+
+    // Undo log (SqlUndoLog.cpp)
+    void CreateUndoTable();
+    void CreateUndoTriggers(const QStringList &tableNames);
+    void UpdateNextUndoID();
+    void TrimUndoLog();
+    void ReplayUndoRange(TransactionID range);
+    // The integer in the first column of the first row; whateverState skips the failed-state check.
+    int SelectInt(const QString &sql, bool whateverState = false);
+
+    void OpenDatabase(const QString &path);
+    // An executed query of the given columns over the log rows of a range ((0,0): the current one).
+    CSqlQueryPtr SelectLogRange(const QString &columns, TransactionID range);
+    void LoadBaseLines(IBaseLinesStore *baseLines);
+
+    sqlite3 *m_db = nullptr;                        // open connection; null while closed
+    std::unique_ptr<MemoryDatabase> m_memoryDb;     // the connection's memory file; owns m_db
+    CKVTStreamFile m_container;                     // the document's container file
+    int m_trimPoint = 0;                            // first log id no undo command owns; 0 inside a named transaction
+    QString m_transactionName;                      // name of the open top-level transaction
+    TransactionID m_currentTransaction{0, 0};       // range of the last transaction, undo or redo
+    std::list<TransactionID> m_transactionStack;    // one entry (first id, 0) per open level
+    bool m_failed = false;                          // a nested level ended without commit
+    bool m_saveAsRequired = false;                  // the opened file cannot be written in place
+    QUndoStack *m_undoStack = nullptr;              // the document's undo stack; not owned
+    ChangedTablesMap m_changedTables;               // result of GetChangedTables, overwritten per call
+};

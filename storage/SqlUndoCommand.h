@@ -1,0 +1,31 @@
+#pragma once
+// The undo command of a committed named storage transaction: undo replays the transaction's own
+// logged range, redo replays the range that the first undo logged. The command owns both ranges
+// and deletes their rows from the log when the undo stack deletes it.
+
+#include "storage/SqlTypes.h"
+
+#include <QPointer>
+#include <QUndoCommand>
+
+class CSqlStorage;
+
+class CSqlUndoCommand : public QUndoCommand {
+public:
+    // undoRange: the committed range; emitModified: emit OnStorageModified after undo and redo.
+    CSqlUndoCommand(CSqlStorage *storage, TransactionID undoRange, bool emitModified);
+    ~CSqlUndoCommand() override;
+
+    // Both throw the storage's exceptions; a command whose storage is gone does nothing.
+    void undo() override;
+    void redo() override;
+
+    TransactionID undoRange() const { return m_undoRange; }
+    TransactionID redoRange() const { return m_redoRange; }
+
+private:
+    TransactionID m_undoRange;        // the transaction's own rows
+    TransactionID m_redoRange{0, 0};  // rows logged by the first undo; (0,0) before it
+    QPointer<CSqlStorage> m_storage;  // null once the storage is destroyed
+    bool m_emitModified;              // bEmitOnModified of the commit
+};

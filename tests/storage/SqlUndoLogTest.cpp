@@ -1,0 +1,149 @@
+// The trigger-written undo log: replays restore rows and rowids exactly, undo and redo of named
+// transactions any number of times, trimming, and undo triggers of an opened file.
+
+#include "SqlTestSupport.h"
+
+#include "storage/SqlStorageTransaction.h"
+#include "storage/SqlUndoCommand.h"
+
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+int logCount(CSqlStorage &storage) { return scalar(storage, "SELECT COUNT(*) FROM __UNDO_TABLE;").toInt(); }
+
+// One named transaction that inserts, updates and deletes rows of several kinds of table.
+void mixedEdit(CSqlStorage &storage, int n) {
+    CSqlStorageTransaction transaction(&storage, QStringLiteral("Edit %1").arg(n));
+    CSqlQueryPtr q = storage.GetQuery("INSERT INTO Tasks (Parent_ID, Task_Number, Task_Name, Estimated_Flag, "
+                                      "Milestone_Flag, Fixed_Cost, Task_Notes) VALUES (1, :n, :name, 'false', 'false', :cost, :notes);");
+    q->bindValue("n", n);
+    q->bindValue("name", QStringLiteral("Task '%1' \"q\"").arg(n));
+    q->bindValue("cost", 0.1 + 0.2 * n);
+    q->bindValue("notes", QString());
+    q->execute();
+    const qint64 id = q->lastInsertRowId();
+    storage.ExecuteScript(QStringLiteral("INSERT INTO Tasks_Attributes (Task_ID, Veiw3_Settings) VALUES (%1, X'00FF10');").arg(id));
+    storage.ExecuteScript("UPDATE Time_Shifts SET finish = '17:30:00' WHERE Day_Calendar_ID = 1;"
+                          "DELETE FROM Time_Shifts WHERE Day_Calendar_ID = 30;"
+                          "UPDATE Resources SET Max_Units = Max_Units + 0.3 WHERE ID = 1;");
+    transaction.commit(true);
+}
+
+}  // namespace
+
+TEST(SqlUndoLog, EachChangeLogsOneRowAndReplayRestoresExactly) {
+    auto storage = newDocument();
+    const QStringList before = dumpTables(*storage);
+    storage->BeginTransaction();
+    const int first = logCount(*storage);
+    storage->ExecuteScript("INSERT INTO Calendars (Base_Calendar_ID, Name) VALUES (1, 'x');"
+                           "UPDATE Calendars SET Name = Name WHERE ID = 1;"  // changes nothing, still logged
+                           "DELETE FROM Time_Shifts WHERE rowid = 3;");
+    EXPECT_EQ(rows(*storage, QStringLiteral("SELECT TableName, ModificationType FROM __UNDO_TABLE WHERE ID > %1 "
+                                            "ORDER BY ID;").arg(first)),
+              (QStringList{"Calendars|1", "Calendars|2", "Time_Shifts|4"}));
+    storage->EndTransaction(false, false);
+    EXPECT_EQ(dumpTables(*storage), before);
+}
+
+TEST(SqlUndoLog, TimeShiftsTriggersListAllThreeColumns) {
+    auto storage = newDocument();
+    const QString sql = scalar(*storage, "SELECT sql FROM sqlite_master WHERE name = '_Time_Shifts_u_undo_trigger';").toString();
+    EXPECT_TRUE(sql.contains("Day_Calendar_ID='||quote(old.Day_Calendar_ID)||',start='||quote(old.start)||',"
+                             "finish='||quote(old.finish)||'"))
+        << sql.toStdString();
+}
+
+TEST(SqlUndoLog, UndoRedoRestoreRowsAndRowidsAnyNumberOfTimes) {
+    QUndoStack stack;
+    auto storage = newDocument(&stack);
+    const QStringList initial = dumpTables(*storage);
+    mixedEdit(*storage, 1);
+    mixedEdit(*storage, 2);
+    const QStringList edited = dumpTables(*storage);
+    ASSERT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack.undoText(), "Edit 2");
+
+    QSignalSpy modified(storage.get(), &CSqlStorage::OnStorageModified);
+    for (int round = 0; round < 3; ++round) {
+        stack.undo();
+        stack.undo();
+        EXPECT_EQ(dumpTables(*storage), initial) << round;
+        stack.redo();
+        stack.redo();
+        EXPECT_EQ(dumpTables(*storage), edited) << round;
+    }
+    EXPECT_EQ(modified.count(), 12);
+    const auto tables = modified.last().at(0).value<ChangedTablesMap>();
+    EXPECT_TRUE(tables.contains("Tasks"));
+    EXPECT_TRUE(tables.contains("Time_Shifts"));
+
+    // A new edit after an undo drops the undone command and trims the unowned replay rows.
+    stack.undo();
+    const QStringList afterOneUndo = dumpTables(*storage);
+    mixedEdit(*storage, 3);
+    EXPECT_EQ(stack.count(), 2);
+    stack.undo();
+    EXPECT_EQ(dumpTables(*storage), afterOneUndo);
+    stack.undo();
+    EXPECT_EQ(dumpTables(*storage), initial);
+    const TransactionID owned = static_cast<const CSqlUndoCommand *>(stack.command(0))->undoRange();
+    stack.clear();  // commands delete their rows
+    EXPECT_EQ(scalar(*storage, QStringLiteral("SELECT COUNT(*) FROM __UNDO_TABLE WHERE ID >= %1 AND ID <= %2;")
+                                   .arg(owned.first).arg(owned.second)).toInt(), 0);
+}
+
+TEST(SqlUndoLog, TrimKeepsRangesOfLiveCommands) {
+    QUndoStack stack;
+    auto storage = newDocument(&stack);
+    mixedEdit(*storage, 1);
+    mixedEdit(*storage, 2);
+    stack.undo();
+    const auto *second = static_cast<const CSqlUndoCommand *>(stack.command(1));
+    const TransactionID redo = second->redoRange();
+    ASSERT_GT(redo.second, redo.first);
+    // An anonymous transaction logs rows above the trim point.
+    storage->ExecuteScript("UPDATE Calendars SET Name = 'n' WHERE ID = 5;");
+    const int unowned = scalar(*storage, "SELECT MAX(ID) FROM __UNDO_TABLE;").toInt();
+    mixedEdit(*storage, 3);  // named begin trims, then the push deletes command 2 and its rows
+    EXPECT_EQ(scalar(*storage, QStringLiteral("SELECT COUNT(*) FROM __UNDO_TABLE WHERE ID = %1;").arg(unowned)).toInt(), 0);
+    const auto *first = static_cast<const CSqlUndoCommand *>(stack.command(0));
+    EXPECT_EQ(scalar(*storage, QStringLiteral("SELECT COUNT(*) FROM __UNDO_TABLE WHERE ID >= %1 AND ID <= %2;")
+                                   .arg(first->undoRange().first).arg(first->undoRange().second)).toInt(),
+              first->undoRange().second - first->undoRange().first + 1);
+}
+
+TEST(SqlUndoLog, CommandOfADestroyedStorageDoesNothing) {
+    QUndoStack stack;
+    auto storage = newDocument(&stack);
+    mixedEdit(*storage, 1);
+    storage.reset();
+    stack.undo();
+    stack.redo();
+    stack.clear();
+}
+
+TEST(SqlUndoLog, UndoOfAnUpdateRewritesNoUnchangedReference) {
+    // The replay of an update sets every column again: the summary task keeps its NULL parent and
+    // an assignment keeps its actual overtime work.
+    QUndoStack stack;
+    auto storage = newDocument(&stack);
+    storage->ExecuteScript("INSERT INTO Actual_Overtime_Work (Assignment_ID, Load) VALUES (1, 5);");
+    const QStringList before = dumpTables(*storage);
+    {
+        CSqlStorageTransaction transaction(storage.get(), "Edit");
+        storage->ExecuteScript("UPDATE Tasks SET Task_Name = 'Plan' WHERE ID = 1;"
+                               "UPDATE Assignments SET Units = 50 WHERE ID = 1;");
+        transaction.commit(false);
+    }
+    stack.undo();
+    EXPECT_EQ(dumpTables(*storage), before);
+    stack.redo();
+    EXPECT_EQ(scalar(*storage, "SELECT COUNT(*) FROM Actual_Overtime_Work;").toInt(), 1);
+}

@@ -1,0 +1,155 @@
+// Containers of versions 1 to 4, built here, upgrade to the current schema; an opened file keeps
+// none of the triggers and views it brings along.
+
+#include "SqlTestSupport.h"
+
+#include "storage/ComObject.h"
+#include "storage/KVTStreamFile.h"
+#include "storage/MemVfs.h"
+#include "storage/SqlException.h"
+#include "storage/SqlResources.h"
+#include "storage/SqlStorageTransaction.h"
+
+#include <TestSupport.h>
+
+#include <QSet>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace kvt::test;
+
+namespace {
+
+void exec(sqlite3 *db, const QString &sql) {
+    char *error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
+}
+
+// A container of the given version whose database has the layout of that version (the current
+// schema less what later versions added), with the initial rows and no undo log. extraSql runs last.
+void writeFixture(const QString &path, int version, const QString &extraSql = QString(), bool keepActualStart = false) {
+    CKVTStreamFile container;
+    auto *stream = static_cast<CKVTStreamDatabase *>(container.CreateStream("baseline_0", KVT_STREAM_DATABASE));
+    auto memory = openMemoryDatabase(stream);
+    sqlite3 *db = memory->db;
+    exec(db, readSqlResource(":/KVT/SQL/Database.sql"));
+    exec(db, readSqlResource(":/KVT/SQL/DatabaseData.sql"));
+    if (version <= 4)
+        exec(db, "ALTER TABLE Resources DROP COLUMN External_ID; ALTER TABLE Resources DROP COLUMN External_Path;");
+    if (version <= 3)
+        exec(db, "ALTER TABLE Tasks DROP COLUMN External_ID; ALTER TABLE Tasks DROP COLUMN External_Path;");
+    if (version <= 2)
+        exec(db, "DROP TRIGGER fkdc_Actual_Overtime_Work_Assignment_ID_Assignments_ID;"
+                 "DROP TRIGGER Assignments_bu_fk_Resources_Actual_Overtime_Work; DROP TABLE Actual_Overtime_Work;");
+    if (version <= 1) {
+        exec(db, "ALTER TABLE Tasks DROP COLUMN Overtime_Work; ALTER TABLE Assignments DROP COLUMN Overtime_Work;"
+                 "ALTER TABLE Tasks DROP COLUMN Actual_Finish;");
+        if (!keepActualStart)
+            exec(db, "ALTER TABLE Tasks DROP COLUMN Actual_Start;");
+    }
+    if (!extraSql.isEmpty())
+        exec(db, extraSql);
+    ASSERT_TRUE(container.SaveAs(path));  // before closing: closing empties the stream
+    // The container always writes the current version: put the old one into the header.
+    QByteArray bytes = readFile(path);
+    bytes[20] = static_cast<char>(version);
+    ASSERT_TRUE(writeFile(path, bytes));
+}
+
+QSet<QString> columns(CSqlStorage &storage, const QString &table) {
+    const QStringList names = rows(storage, QStringLiteral("SELECT name FROM pragma_table_info('%1');").arg(table));
+    return QSet<QString>(names.begin(), names.end());
+}
+
+QStringList schemaObjects(CSqlStorage &storage) {
+    return rows(storage, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY 1;");
+}
+
+}  // namespace
+
+TEST(SqlUpgrade, VersionsOneToFourReachTheCurrentSchema) {
+    TempDir dir;
+    auto fresh = newDocument();
+    for (int version = 1; version <= 4; ++version) {
+        SCOPED_TRACE(version);
+        const QString path = dir.file(QStringLiteral("v%1.kvt").arg(version));
+        writeFixture(path, version);
+        auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+        storage->Open(path);
+        EXPECT_EQ(storage->GetVersion(), 5);
+        for (const QString &table : CSqlStorage::GetSchemaTables())
+            EXPECT_EQ(columns(*storage, table), columns(*fresh, table)) << table.toStdString();
+        EXPECT_EQ(schemaObjects(*storage), schemaObjects(*fresh));
+        EXPECT_EQ(rows(*storage, "SELECT Task_Name FROM Tasks;"), QStringList{"Summary"});
+
+        // The regenerated undo triggers cover the new columns: an undone edit restores them.
+        QUndoStack stack;
+        auto edited = CHeapComObject<CSqlStorage>::Create(&stack);
+        edited->Open(path);
+        const QStringList before = dumpTables(*edited);
+        {
+            CSqlStorageTransaction transaction(edited.get(), "Edit");
+            edited->ExecuteScript("UPDATE Resources SET External_ID = 7, External_Path = 'p' WHERE ID = 1;");
+            transaction.commit(false);
+        }
+        stack.undo();
+        EXPECT_EQ(dumpTables(*edited), before);
+        stack.clear();
+    }
+}
+
+TEST(SqlUpgrade, VersionOneWithActualStartAddsNoActualDates) {
+    TempDir dir;
+    writeFixture(dir.file("v1.kvt"), 1, QString(), true);
+    auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+    storage->Open(dir.file("v1.kvt"));
+    const QSet<QString> taskColumns = columns(*storage, "Tasks");
+    EXPECT_TRUE(taskColumns.contains("Actual_Start"));
+    EXPECT_FALSE(taskColumns.contains("Actual_Finish"));
+    EXPECT_TRUE(taskColumns.contains("Overtime_Work"));
+}
+
+TEST(SqlUpgrade, PlantedTriggersAndViewsDoNotSurviveOpening) {
+    TempDir dir;
+    const QString path = dir.file("planted.kvt");
+    auto fresh = newDocument();
+    writeFixture(path, 5,
+                 "CREATE TABLE Loot (x);"
+                 "CREATE TRIGGER evil AFTER UPDATE ON Tasks BEGIN INSERT INTO Loot VALUES ('evil'); END;"
+                 "CREATE VIEW spy AS SELECT * FROM Resources;"
+                 "DROP TRIGGER Tasks_bd_fkr_Tasks;"
+                 "CREATE TRIGGER Tasks_bd_fkr_Tasks BEFORE DELETE ON Tasks BEGIN INSERT INTO Loot VALUES ('renamed'); END;"
+                 "CREATE TABLE __UNDO_TABLE (ID integer PRIMARY KEY AUTOINCREMENT, Sql text, TableName text, RowID integer, ModificationType integer);"
+                 "CREATE TRIGGER _Tasks_u_undo_trigger AFTER UPDATE ON Tasks BEGIN "
+                 "INSERT INTO __UNDO_TABLE VALUES (NULL, 'INSERT INTO Loot VALUES (''undo'');', 'Tasks', 1, 2); END;");
+    QUndoStack stack;
+    auto storage = CHeapComObject<CSqlStorage>::Create(&stack);
+    storage->Open(path);
+    QStringList expected = schemaObjects(*fresh);
+    expected << "table Loot";
+    expected.sort();
+    EXPECT_EQ(schemaObjects(*storage), expected);
+    EXPECT_EQ(scalar(*storage, "SELECT sql FROM sqlite_master WHERE name = 'Tasks_bd_fkr_Tasks';"),
+              scalar(*fresh, "SELECT sql FROM sqlite_master WHERE name = 'Tasks_bd_fkr_Tasks';"));
+
+    const QStringList before = dumpTables(*storage);
+    {
+        CSqlStorageTransaction transaction(storage.get(), "Rename");
+        storage->ExecuteScript("UPDATE Tasks SET Task_Name = 'x' WHERE ID = 1;");
+        transaction.commit(false);
+    }
+    stack.undo();
+    EXPECT_EQ(dumpTables(*storage), before);
+    EXPECT_EQ(scalar(*storage, "SELECT COUNT(*) FROM Loot;").toInt(), 0);
+}
+
+TEST(SqlUpgrade, ColumnNamesThatAreNotIdentifiersAreRefused) {
+    TempDir dir;
+    writeFixture(dir.file("odd.kvt"), 5, "ALTER TABLE Issues ADD COLUMN \"x'||(SELECT 1)||'\" text;");
+    auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+    EXPECT_THROW(storage->Open(dir.file("odd.kvt")), CSqlException);
+    EXPECT_FALSE(storage->IsOpen());
+}
