@@ -121,11 +121,13 @@ TEST(SqlSchema, ReferenceTriggers) {
             ASSERT_NE(c.error, nullptr) << e.message().toStdString();
             EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.error))) << e.message().toStdString();
             // An aborted statement changes nothing of its own.
-            if (!QByteArray(c.statement).contains(';') || QByteArray(c.statement).count(';') == 1)
+            if (!QByteArray(c.statement).contains(';') || QByteArray(c.statement).count(';') == 1) {
                 EXPECT_EQ(dumpTables(*storage), before);
+            }
         }
-        if (c.check)
+        if (c.check) {
             EXPECT_EQ(scalar(*storage, QString::fromUtf8(c.check)).toString(), QString::fromUtf8(c.expected));
+        }
     }
 }
 
