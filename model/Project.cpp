@@ -83,6 +83,7 @@ CProject::CProject(IScheduleEngine *engine)
       m_tasks(&m_taskLinks, &m_assignments),
       m_rateGroups(&m_assignments),
       m_engine(engine) {
+    qRegisterMetaType<const IObjectsView *>();
     connect(this, &CProject::dosynchronizeSelectedObjects, this, &CProject::onsynchronizeSelectedObjects,
             Qt::QueuedConnection);
 }
