@@ -107,6 +107,17 @@ public:
 
     void Invalidate() override { invalidateIdCache(); }
 
+    // Adding keeps a fresh identifier cache fresh (the new object goes in last, as a rebuild
+    // would put it), so filling a container with lookups in between stays linear.
+    bool add(T *object) override {
+        m_keepIdCache = !m_idCacheStale;
+        const bool added = CObjectsContainer<T>::add(object);
+        m_keepIdCache = false;
+        if (added && !m_idCacheStale)
+            m_idCache.insert(containedObjectId(object).value(), object);
+        return added;
+    }
+
     // Identifier -> object, rebuilt when stale; a later object replaces an earlier one with the
     // same identifier.
     const IdCache &getIdCache() const {
@@ -126,6 +137,8 @@ public:
 
 protected:
     void invalidateIdCache() {
+        if (m_keepIdCache)
+            return;
         m_idCacheStale = true;
         m_idCache = IdCache();  // releases the buckets as well
     }
@@ -133,6 +146,7 @@ protected:
 private:
     mutable IdCache m_idCache;         // identifier -> object
     mutable bool m_idCacheStale = true;
+    bool m_keepIdCache = false;        // set while add() runs on a fresh cache
 };
 
 // Adds the list sorted by number and the cache by number (GetNumber() of the objects).

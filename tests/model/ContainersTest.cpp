@@ -43,6 +43,7 @@ TEST(ObjectsContainer, LookupsFollowAddAndRemove) {
     CRecordingContainer container;
     auto *resource = new CFakeResource(&container, 5, 7);
     EXPECT_EQ(container.findByNumber(7), nullptr);
+    EXPECT_EQ(container.findById(DBOID(5)), nullptr);  // a fresh identifier cache takes the addition
     container.add(resource);
     EXPECT_EQ(container.findByNumber(7), resource);
     EXPECT_EQ(container.findById(DBOID(5)), resource);
@@ -62,8 +63,20 @@ TEST(ObjectsContainer, EqualNumbersLookUpTheLaterOneAndSortBoth) {
     container.add(third);
     container.add(second);
     EXPECT_EQ(container.findByNumber(4), second);
-    const QList<IResource *> expected{first, second, third};
-    EXPECT_EQ(container.getSortedObjects(), expected);
+    EXPECT_EQ(container.getSortedObjects(), (QList<IResource *>{first, second, third}));
+}
+
+TEST(ObjectsContainer, EqualIdentifiersLookUpTheLaterOne) {
+    CRecordingContainer container;
+    auto *earlier = new CFakeResource(nullptr, 3, 1);
+    container.add(earlier);
+    EXPECT_EQ(container.findById(DBOID(3)), earlier);
+    auto *later = new CFakeResource(nullptr, 3, 2);
+    container.add(later);  // goes into the fresh identifier cache
+    EXPECT_EQ(container.findById(DBOID(3)), later);
+    container.Remove(DBOID(3));  // takes out the first one in list order
+    EXPECT_EQ(container.objects(), QList<IResource *>{later});
+    delete earlier;
 }
 
 TEST(ObjectsContainer, DestroyingAnObjectRemovesItAndClearDestroysEveryObject) {
