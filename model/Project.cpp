@@ -1,0 +1,330 @@
+#include "model/Project.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/IObjectsDisplay.h"
+#include "storage/NotSupportedException.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void throwLookupError(const char *message) {
+    throw std::logic_error(QCoreApplication::translate("CProject", message).toStdString());
+}
+
+template <class T>
+T *lookupOrThrow(const CObjectsWithIdContainer<T> &container, const DBOID &id, const char *message) {
+    T *object = isValid(id) ? container.findById(id) : nullptr;
+    if (!object)
+        throwLookupError(message);
+    return object;
+}
+
+// The last number of a list in number order; 0 when it is empty or ends with a null entry.
+template <class T>
+int lastNumber(const QList<T *> &sorted) {
+    return sorted.isEmpty() || !sorted.last() ? 0 : sorted.last()->GetNumber();
+}
+
+// The neighbour of the entry numbered n in a list in number order (step -1 previous, +1 next);
+// with wrap the ends join. Null when no entry has the number.
+template <class T>
+T *neighbour(const QList<T *> &sorted, int number, bool wrap, int step) {
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (!sorted.at(i) || sorted.at(i)->GetNumber() != number)
+            continue;
+        const qsizetype j = i + step;
+        if (j >= 0 && j < sorted.size())
+            return sorted.at(j);
+        if (!wrap)
+            return nullptr;
+        return step < 0 ? sorted.last() : sorted.first();
+    }
+    return nullptr;
+}
+
+// The standard week of the project calendar, or null.
+WorkWeekPtr standardWeek(const ICalendar *calendar) {
+    return calendar ? calendar->stdWeek() : WorkWeekPtr{};
+}
+
+// Seconds from midnight of a shift finish, 00:00 counting as 24:00.
+int finishSeconds(const QTime &finish) {
+    const int seconds = finish.msecsSinceStartOfDay() / 1000;
+    return seconds == 0 ? 24 * 3600 : seconds;
+}
+
+// Applies `change` to the first (or last) shift of every working day of a copy of the project
+// calendar's standard week and stores the copy. Days off stay days off.
+template <class Change>
+void changeWorkingDays(ICalendar *calendar, bool firstShift, Change change) {
+    const WorkWeekPtr week = standardWeek(calendar);
+    if (!week)
+        return;
+    WorkWeek copy = *week;
+    for (int day = 1; day <= 7; ++day) {
+        const DayCalendarPtr current = copy.dayCalendar(day);
+        if (!current || current->shifts.isEmpty())
+            continue;
+        DayCalendar changed = *current;
+        change(firstShift ? changed.shifts.first() : changed.shifts.last());
+        copy.setDayCalendar(day, changed);
+    }
+    calendar->setStdWeek(copy);
+}
+
+}  // namespace
+
+CProject::CProject(IScheduleEngine *engine)
+    : QObject(nullptr),
+      m_resources(&m_assignments),
+      m_tasks(&m_taskLinks, &m_assignments),
+      m_rateGroups(&m_assignments),
+      m_engine(engine) {
+    qRegisterMetaType<const IObjectsView *>();
+    connect(this, &CProject::dosynchronizeSelectedObjects, this, &CProject::onsynchronizeSelectedObjects,
+            Qt::QueuedConnection);
+}
+
+CProject::~CProject() {
+    // Baselines are only created by the baseline operations, which this build does not offer yet,
+    // so the vector is empty here; their destruction comes with them.
+    Q_ASSERT(m_baseLines.empty());
+    // The containers go in reverse order of construction, each destroying its objects.
+}
+
+// --- baselines ------------------------------------------------------------------------------
+
+int CProject::LoadBaseLines(const char *, int) {
+    throw CNotSupportedException(QStringLiteral("CProject::LoadBaseLines"));
+}
+
+int CProject::SaveBaseLines(char *, int) {
+    throw CNotSupportedException(QStringLiteral("CProject::SaveBaseLines"));
+}
+
+void CProject::CreateBaseLine(const QString &, const QString &) {
+    throw CNotSupportedException(QStringLiteral("CProject::CreateBaseLine"));
+}
+
+void CProject::SetCurrentBaseLine(int) {
+    throw CNotSupportedException(QStringLiteral("CProject::SetCurrentBaseLine"));
+}
+
+void CProject::DeleteBaseLine(int) {
+    throw CNotSupportedException(QStringLiteral("CProject::DeleteBaseLine"));
+}
+
+CBaseLine *CProject::GetCurrentBaseLine() const {
+    if (m_currentBaseLine < 0 || m_currentBaseLine >= int(m_baseLines.size()))
+        return nullptr;
+    return m_baseLines[std::size_t(m_currentBaseLine)];
+}
+
+// --- calendars ------------------------------------------------------------------------------
+
+ICalendar *CProject::AddCalendar(const QString &name, const DBOID &baseCalendar) {
+    if (!m_engine)
+        throw CNotSupportedException(QStringLiteral("CProject::AddCalendar without an engine"));
+    return m_engine->addCalendar(name, baseCalendar);
+}
+
+ICalendar *CProject::GetCalendar(const DBOID &id) const {
+    return isValid(id) ? m_calendars.findById(id) : nullptr;
+}
+
+void CProject::SetProjectCalendar(const DBOID &calendar) {
+    if (!m_engine)
+        throw CNotSupportedException(QStringLiteral("CProject::SetProjectCalendar without an engine"));
+    m_engine->editProjectCalendar(calendar);
+}
+
+std::pair<IProject::CalendarIterator, IProject::CalendarIterator> CProject::GetCalendars() const {
+    return {m_calendars.objects().cbegin(), m_calendars.objects().cend()};
+}
+
+// --- tasks and links ------------------------------------------------------------------------
+
+ITask *CProject::GetTask(const DBOID &id) const {
+    return lookupOrThrow(m_tasks, id, "Invalid task ID!");
+}
+
+int CProject::GetLastTaskNumber() const {
+    return lastNumber(m_tasks.getSortedObjects());
+}
+
+ITask *CProject::GetPrevTask(int number, bool wrap) const {
+    return neighbour(m_tasks.getSortedObjects(), number, wrap, -1);
+}
+
+ITask *CProject::GetPrevTaskByID(const DBOID &id, bool wrap) const {
+    return GetPrevTask(GetTask(id)->GetNumber(), wrap);
+}
+
+ITask *CProject::GetNextTask(int number, bool wrap) const {
+    return neighbour(m_tasks.getSortedObjects(), number, wrap, +1);
+}
+
+ITask *CProject::GetNextTaskByID(const DBOID &id, bool wrap) const {
+    return GetNextTask(GetTask(id)->GetNumber(), wrap);
+}
+
+TaskLink *CProject::GetTaskLink(const DBOID &id) const {
+    if (!isValid(id))
+        return nullptr;
+    return lookupOrThrow(m_taskLinks, id, "Invalid task link ID!");
+}
+
+TaskLink *CProject::FindTaskLink(const DBOID &predecessor, const DBOID &successor) const {
+    return m_taskLinks.FindLink(successor, predecessor);
+}
+
+// --- resources, rate groups, assignments ------------------------------------------------------
+
+IResource *CProject::GetResource(const DBOID &id) const {
+    return lookupOrThrow(m_resources, id, "Invalid resource ID!");
+}
+
+IResource *CProject::FindResourceByName(const QString &name) const {
+    if (name.isEmpty())
+        return nullptr;
+    for (IResource *resource : m_resources.objects())
+        if (resource && resource->GetName() == name)
+            return resource;
+    return nullptr;
+}
+
+int CProject::GetLastResourceNumber() const {
+    return lastNumber(m_resources.getSortedObjects());
+}
+
+IResource *CProject::GetPrevResource(int number, bool wrap) const {
+    return neighbour(m_resources.getSortedObjects(), number, wrap, -1);
+}
+
+IResource *CProject::GetPrevResourceByID(const DBOID &id, bool wrap) const {
+    return GetPrevResource(GetResource(id)->GetNumber(), wrap);
+}
+
+IResource *CProject::GetNextResource(int number, bool wrap) const {
+    return neighbour(m_resources.getSortedObjects(), number, wrap, +1);
+}
+
+IResource *CProject::GetNextResourceByID(const DBOID &id, bool wrap) const {
+    return GetNextResource(GetResource(id)->GetNumber(), wrap);
+}
+
+IRateGroup *CProject::GetRateGroup(const DBOID &id) const {
+    return lookupOrThrow(m_rateGroups, id, "Invalid rate group ID!");
+}
+
+IAssignment *CProject::GetAssignment(const DBOID &id) const {
+    return lookupOrThrow(m_assignments, id, "Invalid assignment ID!");
+}
+
+IAssignment *CProject::GetAssignmentOf(const DBOID &task, const DBOID &resource) const {
+    IAssignment *assignment = m_assignments.FindAssignment(task, resource);
+    if (!assignment)
+        throwLookupError("Invalid task and/or resource ID!");
+    return assignment;
+}
+
+// --- dates and default working times ----------------------------------------------------------
+
+const QDateTime &CProject::GetCurrentDate() const {
+    // Fixed at the first use in the process: midnight of that day, as a wall-clock model date.
+    static const QDateTime currentDate(QDate::currentDate(), QTime(0, 0), Qt::UTC);
+    return currentDate;
+}
+
+QTime CProject::GetDefaultStartTime() const {
+    const WorkWeekPtr week = standardWeek(GetProjectCalendar());
+    if (!week)
+        return QTime();
+    QTime earliest;
+    for (int day = 1; day <= 7; ++day) {
+        const DayCalendarPtr calendar = week->dayCalendar(day);
+        if (!calendar || calendar->shifts.isEmpty())
+            continue;  // a day off says nothing about when work starts
+        const QTime start = calendar->shifts.first().start;
+        if (earliest.isNull() || start < earliest)
+            earliest = start;
+    }
+    return earliest;
+}
+
+QTime CProject::GetDefaultEndTime() const {
+    const WorkWeekPtr week = standardWeek(GetProjectCalendar());
+    if (!week)
+        return QTime();
+    QTime latest;
+    for (int day = 1; day <= 7; ++day) {
+        const DayCalendarPtr calendar = week->dayCalendar(day);
+        if (!calendar || calendar->shifts.isEmpty())
+            continue;
+        const QTime finish = calendar->shifts.last().finish;
+        if (latest.isNull() || finishSeconds(finish) > finishSeconds(latest))
+            latest = finish;
+    }
+    return latest;
+}
+
+void CProject::SetDefaultStartTime(const QTime &time) {
+    changeWorkingDays(GetProjectCalendar(), true, [&](TimeShift &shift) { shift.start = time; });
+}
+
+void CProject::SetDefaultEndTime(const QTime &time) {
+    changeWorkingDays(GetProjectCalendar(), false, [&](TimeShift &shift) { shift.finish = time; });
+}
+
+// --- selection registry ----------------------------------------------------------------------
+
+void CProject::synchronizeSelectedObjects(const IObjectsView *sender) {
+    if (!sender)
+        return;
+    m_pending.insert(sender);
+    emit dosynchronizeSelectedObjects(sender);
+}
+
+void CProject::onsynchronizeSelectedObjects(const IObjectsView *sender) {
+    // The announcement was queued: a view that unregistered meanwhile may be gone already.
+    const auto pending = m_pending.find(sender);
+    if (!sender || pending == m_pending.end())
+        return;
+    m_pending.erase(pending);
+    const int type = sender->getObjectsType();
+    m_lastSenders[type] = const_cast<IObjectsView *>(sender);
+    const std::set<IObjectsDisplay *> displays = m_displays;  // a display may unregister while following
+    for (IObjectsDisplay *display : displays) {
+        if (display == static_cast<const IObjectsDisplay *>(sender) || !m_displays.contains(display))
+            continue;
+        if (display->getObjectsType() == type)
+            display->syncSelectionFrom(sender);
+    }
+}
+
+IObjectsView *CProject::GetObjectsDisplay(const IObjectsDisplay *display) const {
+    if (!display)
+        return nullptr;
+    const auto found = m_lastSenders.find(display->getObjectsType());
+    return found == m_lastSenders.end() ? nullptr : found->second;
+}
+
+void CProject::RegisterObjectsView(IObjectsDisplay *display) {
+    if (display)
+        m_displays.insert(display);
+}
+
+void CProject::UnregisterObjectsView(IObjectsDisplay *display) {
+    if (!display)
+        return;
+    m_displays.erase(display);
+    if (auto *view = dynamic_cast<IObjectsView *>(display)) {
+        m_pending.erase(view);
+        const auto last = m_lastSenders.find(display->getObjectsType());
+        if (last != m_lastSenders.end() && last->second == view)
+            m_lastSenders.erase(last);
+    }
+}

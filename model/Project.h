@@ -1,0 +1,124 @@
+#pragma once
+// CProject: the root of one document's object model. It owns the containers of assignments,
+// calendars, task links, resources, tasks and rate groups (and through them every model object),
+// the baselines and the levelling-exception map, and keeps the registry through which views of the
+// same kind of objects follow one another's selection. The engine creates and owns it.
+
+#include "model/AssignmentsContainer.h"
+#include "model/CalendarsContainer.h"
+#include "model/IProject.h"
+#include "model/ResourceRateGroupContainer.h"
+#include "model/ResourcesContainer.h"
+#include "model/TasksContainer.h"
+#include "model/TasksLinksCache.h"
+
+#include <QObject>
+
+#include <map>
+#include <set>
+#include <vector>
+
+class IScheduleEngine;
+
+class CProject : public QObject, public IProject {
+    Q_OBJECT
+    Q_INTERFACES(IBase IProject)
+
+public:
+    // The engine is not owned; it may be null for a project that is only read.
+    explicit CProject(IScheduleEngine *engine);
+    ~CProject() override;
+
+    // The containers, for the loader and the edit commands.
+    CAssignmentsContainer &assignments() { return m_assignments; }
+    CCalendarsContainer &calendars() { return m_calendars; }
+    CTasksLinksCache &taskLinks() { return m_taskLinks; }
+    CResourcesContainer &resources() { return m_resources; }
+    CTasksContainer &tasks() { return m_tasks; }
+    CResourceRateGroupContainer &rateGroups() { return m_rateGroups; }
+    // Set by the loader from the project's row.
+    void setID(const DBOID &id) { m_id = id; }
+    void setCalendarID(const DBOID &id) { m_calendarId = id; }
+    IScheduleEngine *engine() const { return m_engine; }
+
+    // IProject
+    LevelingExceptionMap *GetObjectsMap() override { return &m_levelingExceptions; }
+    int LoadBaseLines(const char *blob, int size) override;
+    int SaveBaseLines(char *buffer, int size) override;
+    void CreateBaseLine(const QString &name, const QString &comments) override;
+    void SetCurrentBaseLine(int index) override;
+    void DeleteBaseLine(int index) override;
+    CBaseLine *GetCurrentBaseLine() const override;
+    const std::vector<CBaseLine *> &GetBaseLines() const override { return m_baseLines; }
+    const DBOID &GetID() const override { return m_id; }
+    void SetMarker(int marker) override { m_marker = marker; }
+    int GetMarker() const override { return m_marker; }
+    ICalendar *AddCalendar(const QString &name, const DBOID &baseCalendar) override;
+    ICalendar *GetCalendar(const DBOID &id) const override;
+    ICalendar *GetProjectCalendar() const override { return GetCalendar(m_calendarId); }
+    const DBOID &GetCalendarID() const override { return m_calendarId; }
+    void SetProjectCalendar(const DBOID &calendar) override;
+    std::pair<CalendarIterator, CalendarIterator> GetCalendars() const override;
+    const QList<ITask *> &GetTasksList() const override { return m_tasks.objects(); }
+    const QList<ITask *> &GetTasks() const override { return m_tasks.getSortedObjects(); }
+    ITask *GetTask(const DBOID &id) const override;
+    ITask *GetTaskByNumber(int number) const override { return m_tasks.findByNumber(number); }
+    int GetLastTaskNumber() const override;
+    ITask *GetPrevTask(int number, bool wrap) const override;
+    ITask *GetPrevTaskByID(const DBOID &id, bool wrap) const override;
+    ITask *GetNextTask(int number, bool wrap) const override;
+    ITask *GetNextTaskByID(const DBOID &id, bool wrap) const override;
+    IIssuePtr GetIssue(const DBOID &) const override { return {}; }
+    const QList<TaskLink *> &GetTaskLinks() const override { return m_taskLinks.objects(); }
+    TaskLink *GetTaskLink(const DBOID &id) const override;
+    TaskLink *FindTaskLink(const DBOID &predecessor, const DBOID &successor) const override;
+    const QList<IResource *> &GetResourcesList() const override { return m_resources.objects(); }
+    int GetResourcesCount() const override { return int(m_resources.objects().size()); }
+    IResource *GetResource(const DBOID &id) const override;
+    IResource *GetResourceByNumber(int number) const override { return m_resources.findByNumber(number); }
+    IResource *FindResourceByName(const QString &name) const override;
+    int GetLastResourceNumber() const override;
+    IResource *GetPrevResource(int number, bool wrap) const override;
+    IResource *GetPrevResourceByID(const DBOID &id, bool wrap) const override;
+    IResource *GetNextResource(int number, bool wrap) const override;
+    IResource *GetNextResourceByID(const DBOID &id, bool wrap) const override;
+    const QList<IRateGroup *> &GetRateGroupsList() const override { return m_rateGroups.objects(); }
+    IRateGroup *GetRateGroup(const DBOID &id) const override;
+    const QList<IAssignment *> &GetAssignmentsList() const override { return m_assignments.objects(); }
+    IAssignment *GetAssignment(const DBOID &id) const override;
+    IAssignment *GetAssignmentOf(const DBOID &task, const DBOID &resource) const override;
+    const QDateTime &GetCurrentDate() const override;
+    QTime GetDefaultStartTime() const override;
+    void SetDefaultStartTime(const QTime &time) override;
+    QTime GetDefaultEndTime() const override;
+    void SetDefaultEndTime(const QTime &time) override;
+    void synchronizeSelectedObjects(const IObjectsView *sender) override;
+    IObjectsView *GetObjectsDisplay(const IObjectsDisplay *display) const override;
+    void RegisterObjectsView(IObjectsDisplay *display) override;
+    void UnregisterObjectsView(IObjectsDisplay *display) override;
+
+signals:
+    void dosynchronizeSelectedObjects(const IObjectsView *sender);
+    void CurrentBaseLineChanged();
+
+private slots:
+    void onsynchronizeSelectedObjects(const IObjectsView *sender);
+
+private:
+    CAssignmentsContainer m_assignments;      // every assignment
+    CCalendarsContainer m_calendars;          // every stored calendar
+    CTasksLinksCache m_taskLinks;             // every task link
+    CResourcesContainer m_resources;          // every resource
+    CTasksContainer m_tasks;                  // every task
+    CResourceRateGroupContainer m_rateGroups; // every rate group
+    DBOID m_id;                               // Projects.ID; invalid until loaded
+    DBOID m_calendarId;                       // Projects.Calendar_ID; invalid until loaded
+    int m_marker = 1;                         // the first day of the week
+    IScheduleEngine *m_engine;                // owns the project; not owned
+    std::vector<CBaseLine *> m_baseLines;     // owned
+    int m_currentBaseLine = 0;                // index into m_baseLines, -1 for none
+    LevelingExceptionMap m_levelingExceptions;      // filled and read by levelling only
+    std::set<IObjectsDisplay *> m_displays;         // registered displays; not owned
+    std::map<int, IObjectsView *> m_lastSenders;    // objects type -> last announcing view
+    std::multiset<const IObjectsView *> m_pending;  // announcements not yet delivered
+};

@@ -1,0 +1,89 @@
+#include "model/TasksLinksCache.h"
+
+CTasksLinksCache::~CTasksLinksCache() {
+    clear();
+}
+
+bool CTasksLinksCache::add(TaskLink *link) {
+    return link && CObjectsWithIdContainer::add(link);
+}
+
+void CTasksLinksCache::clear() {
+    CObjectsWithIdContainer::clear();
+    m_successorLists.freeAll();
+    m_predecessorLists.freeAll();
+}
+
+void CTasksLinksCache::Invalidate() {
+    CObjectsWithIdContainer::Invalidate();
+    m_successorLists.invalidate();
+    m_predecessorLists.invalidate();
+}
+
+const QList<TaskLink *> &CTasksLinksCache::GetSuccessorLinks(const DBOID &task) {
+    return m_successorLists.get(task.value(), objects(), [](const TaskLink *l) { return l->PredecessorID.value(); });
+}
+
+const QList<TaskLink *> &CTasksLinksCache::GetPredecessorLinks(const DBOID &task) {
+    return m_predecessorLists.get(task.value(), objects(), [](const TaskLink *l) { return l->SuccessorID.value(); });
+}
+
+TaskLink *CTasksLinksCache::FindLink(const DBOID &successor, const DBOID &predecessor) const {
+    for (TaskLink *link : objects())
+        if (link && link->SuccessorID == successor && link->PredecessorID == predecessor)
+            return link;
+    return nullptr;
+}
+
+void CTasksLinksCache::AddLinks(const std::vector<TaskLink> &links) {
+    for (const TaskLink &link : links) {
+        if (isValid(link.ID) && findById(link.ID))
+            continue;
+        auto *copy = new TaskLink(link);
+        if (!add(copy))
+            delete copy;
+    }
+}
+
+void CTasksLinksCache::RemoveLinks(const std::vector<TaskLink> &links) {
+    for (const TaskLink &link : links)
+        RemoveLink(link);
+}
+
+void CTasksLinksCache::RemoveLink(const TaskLink &link) {
+    if (!isValid(link.ID))
+        return;
+    TaskLink *held = findById(link.ID);
+    if (!held)
+        return;
+    Remove(link.ID);
+    delete held;
+}
+
+bool CTasksLinksCache::UpdateLink(const TaskLink &link) {
+    if (!isValid(link.ID))
+        return false;
+    TaskLink *held = findById(link.ID);
+    if (!held)
+        return false;
+    *held = link;
+    Invalidate();
+    return true;
+}
+
+void CTasksLinksCache::Assign(const CObjectsContainer<TaskLink> &other) {
+    clear();
+    for (const TaskLink *link : other.objects()) {
+        if (!link)
+            continue;
+        auto *copy = new TaskLink(*link);
+        if (!add(copy))
+            delete copy;
+    }
+    Invalidate();
+}
+
+void CTasksLinksCache::DropTaskLists(const DBOID &task) {
+    m_successorLists.drop(task.value());
+    m_predecessorLists.drop(task.value());
+}

@@ -1,0 +1,161 @@
+#include "Fakes.h"
+
+#include "model/AssignmentsContainer.h"
+#include "model/CalendarsContainer.h"
+#include "model/ResourceRateGroupContainer.h"
+#include "model/ResourcesContainer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the hook calls of a plain container over resources.
+class CRecordingContainer final : public CNumberedObjectsContainer<IResource> {
+public:
+    ~CRecordingContainer() override { clear(); }
+    int removedCalls = 0;
+
+protected:
+    void OnObjectRemoved(IResource *) override { ++removedCalls; }
+};
+
+}  // namespace
+
+TEST(ObjectsContainer, AddRefusesNullAndDuplicates) {
+    CRecordingContainer container;
+    auto *resource = new CFakeResource(&container, 5, 1);
+    EXPECT_TRUE(container.add(resource));
+    EXPECT_FALSE(container.add(resource));
+    EXPECT_FALSE(container.add(nullptr));
+    EXPECT_EQ(container.objects().size(), 1);
+}
+
+TEST(ObjectsContainer, RemoveOfAnAbsentIdentifierChangesNothing) {
+    CRecordingContainer container;
+    container.add(new CFakeResource(&container, 5, 1));
+    EXPECT_EQ(container.findById(DBOID(5))->GetNumber(), 1);  // caches built
+    container.Remove(DBOID(6));
+    EXPECT_EQ(container.removedCalls, 0);
+    EXPECT_EQ(container.objects().size(), 1);
+}
+
+TEST(ObjectsContainer, LookupsFollowAddAndRemove) {
+    CRecordingContainer container;
+    auto *resource = new CFakeResource(&container, 5, 7);
+    EXPECT_EQ(container.findByNumber(7), nullptr);
+    container.add(resource);
+    EXPECT_EQ(container.findByNumber(7), resource);
+    EXPECT_EQ(container.findById(DBOID(5)), resource);
+    container.Remove(DBOID(5));
+    EXPECT_EQ(container.removedCalls, 1);
+    EXPECT_EQ(container.findByNumber(7), nullptr);
+    EXPECT_EQ(container.findById(DBOID(5)), nullptr);
+    delete resource;  // Remove handed it back to us
+}
+
+TEST(ObjectsContainer, EqualNumbersLookUpTheLaterOneAndSortBoth) {
+    CRecordingContainer container;
+    auto *first = new CFakeResource(&container, 1, 4);
+    auto *third = new CFakeResource(&container, 2, 9);
+    auto *second = new CFakeResource(&container, 3, 4);
+    container.add(first);
+    container.add(third);
+    container.add(second);
+    EXPECT_EQ(container.findByNumber(4), second);
+    const QList<IResource *> expected{first, second, third};
+    EXPECT_EQ(container.getSortedObjects(), expected);
+}
+
+TEST(ObjectsContainer, DestroyingAnObjectRemovesItAndClearDestroysEveryObject) {
+    const int before = CFakeResource::destroyed;
+    CRecordingContainer container;
+    auto *a = new CFakeResource(&container, 1, 1);
+    container.add(a);
+    container.add(new CFakeResource(&container, 2, 2));
+    container.add(new CFakeResource(&container, 3, 3));
+    delete a;  // its destructor takes it out
+    EXPECT_EQ(container.objects().size(), 2);
+    EXPECT_EQ(container.findById(DBOID(1)), nullptr);
+    container.clear();  // each destructor calls Remove while the container clears
+    EXPECT_TRUE(container.objects().isEmpty());
+    EXPECT_EQ(CFakeResource::destroyed - before, 3);
+    EXPECT_EQ(container.removedCalls, 3);  // one for the deleted object, two from clear
+    EXPECT_TRUE(container.add(new CFakeResource(&container, 4, 4)));  // usable again
+}
+
+TEST(AssignmentsContainer, PerResourceListsFollowAChangedResource) {
+    CAssignmentsContainer assignments;
+    auto *a = new CFakeAssignment(&assignments, 1, 10, 100, 1000);
+    auto *b = new CFakeAssignment(&assignments, 2, 11, 100, 1000);
+    assignments.add(a);
+    assignments.add(b);
+    const QList<IAssignment *> &ofOld = assignments.GetResourceAssignments(DBOID(100));
+    const QList<IAssignment *> &ofNew = assignments.GetResourceAssignments(DBOID(200));
+    EXPECT_EQ(ofOld.size(), 2);
+    EXPECT_TRUE(ofNew.isEmpty());
+
+    b->setResource(200);
+    assignments.Invalidate();
+    EXPECT_EQ(assignments.GetResourceAssignments(DBOID(100)), QList<IAssignment *>{a});
+    EXPECT_EQ(assignments.GetResourceAssignments(DBOID(200)), QList<IAssignment *>{b});
+    EXPECT_EQ(&ofNew, &assignments.GetResourceAssignments(DBOID(200)));  // the list kept its address
+    EXPECT_EQ(assignments.GetTaskAssignments(DBOID(11)), QList<IAssignment *>{b});
+    EXPECT_EQ(assignments.GetRateGroupAssignments(DBOID(1000)).size(), 2);
+}
+
+TEST(AssignmentsContainer, FindAssignment) {
+    CAssignmentsContainer assignments;
+    auto *a = new CFakeAssignment(&assignments, 1, 10, 100, 1000);
+    assignments.add(a);
+    assignments.add(new CFakeAssignment(&assignments, 2, 10, 100, 1001));
+    EXPECT_EQ(assignments.FindAssignment(DBOID(10), DBOID(100)), a);  // the first in list order
+    EXPECT_EQ(assignments.FindAssignment(DBOID(10), DBOID(101)), nullptr);
+    EXPECT_EQ(assignments.FindAssignment(DBOID(), DBOID(100)), nullptr);
+    EXPECT_EQ(assignments.FindAssignment(DBOID(10), DBOID()), nullptr);
+}
+
+TEST(ResourcesContainer, RemovingAResourceRebuildsItsAssignmentList) {
+    CAssignmentsContainer assignments;
+    CResourcesContainer resources(&assignments);
+    auto *resource = new CFakeResource(&resources, 100, 1);
+    resources.add(resource);
+    assignments.add(new CFakeAssignment(&assignments, 1, 10, 100, 1000));
+    EXPECT_EQ(assignments.GetResourceAssignments(DBOID(100)).size(), 1);
+    resources.Remove(DBOID(100));
+    EXPECT_EQ(assignments.GetResourceAssignments(DBOID(100)).size(), 1);  // rebuilt from what is held
+    delete resource;
+}
+
+TEST(RateGroupContainer, ResourceListsShowAddedAndRemovedGroups) {
+    CAssignmentsContainer assignments;
+    CResourceRateGroupContainer groups(&assignments);
+    auto *g1 = new CFakeRateGroup(&groups, 1, 100);
+    auto *g2 = new CFakeRateGroup(&groups, 2, 200);
+    groups.add(g1);
+    groups.add(g2);
+    EXPECT_EQ(groups.GetResourceRateGroups(DBOID(100)), QList<IRateGroup *>{g1});
+    auto *g3 = new CFakeRateGroup(&groups, 3, 100);
+    groups.add(g3);
+    EXPECT_EQ(groups.GetResourceRateGroups(DBOID(100)), (QList<IRateGroup *>{g1, g3}));
+    EXPECT_EQ(groups.FindRateGroup(DBOID(100), DBOID(3)), g3);
+    EXPECT_EQ(groups.FindRateGroup(DBOID(200), DBOID(3)), nullptr);
+
+    groups.RemoveResourceRateGroups(DBOID(100));
+    EXPECT_TRUE(groups.GetResourceRateGroups(DBOID(100)).isEmpty());
+    EXPECT_EQ(groups.objects(), QList<IRateGroup *>{g2});
+    delete g1;  // taken out, not destroyed: the caller owns them now
+    delete g3;
+}
+
+TEST(CalendarsContainer, HoldsAndDestroysOnlyStoredCalendars) {
+    const int before = CFakeCalendar::destroyed;
+    CFakeCalendar merged(7, false);
+    {
+        CCalendarsContainer calendars;
+        EXPECT_FALSE(calendars.add(&merged));
+        EXPECT_FALSE(calendars.add(nullptr));
+        EXPECT_TRUE(calendars.add(new CFakeCalendar(1, true)));
+        EXPECT_EQ(calendars.findById(DBOID(1))->getID(), DBOID(1));
+    }
+    EXPECT_EQ(CFakeCalendar::destroyed - before, 1);
+}

@@ -1,0 +1,111 @@
+#include "Fakes.h"
+
+#include "model/AssignmentsContainer.h"
+#include "model/TasksContainer.h"
+#include "model/TasksLinksCache.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TaskLink link(int id, int predecessor, int successor) {
+    TaskLink result{DBOID(predecessor), DBOID(successor)};
+    result.ID = DBOID(id);
+    return result;
+}
+
+QList<int> ids(const QList<TaskLink *> &links) {
+    QList<int> result;
+    for (const TaskLink *l : links)
+        result.append(l->ID.value());
+    return result;
+}
+
+}  // namespace
+
+TEST(TasksLinksCache, ListsOfATaskWithoutLinksAreEmpty) {
+    CTasksLinksCache cache;
+    cache.AddLinks({link(1, 2, 3)});
+    EXPECT_TRUE(cache.GetPredecessorLinks(DBOID(9)).isEmpty());
+    EXPECT_TRUE(cache.GetSuccessorLinks(DBOID(3)).isEmpty());
+    EXPECT_EQ(ids(cache.GetPredecessorLinks(DBOID(3))), QList<int>{1});
+    EXPECT_EQ(ids(cache.GetSuccessorLinks(DBOID(2))), QList<int>{1});
+}
+
+TEST(TasksLinksCache, AddLinksSkipsHeldIdentifiersAndCopiesNewLinks) {
+    CTasksLinksCache cache;
+    cache.AddLinks({link(1, 2, 3)});
+    TaskLink changed = link(1, 2, 3);
+    changed.Lag = 600;
+    cache.AddLinks({changed, link(0, 4, 3), link(0, 5, 3)});
+    EXPECT_EQ(cache.objects().size(), 3);
+    EXPECT_EQ(cache.findById(DBOID(1))->Lag, 0);  // the held link is unchanged
+    EXPECT_EQ(cache.GetPredecessorLinks(DBOID(3)).size(), 3);
+    EXPECT_EQ(cache.FindLink(DBOID(3), DBOID(5))->PredecessorID, DBOID(5));
+    EXPECT_EQ(cache.FindLink(DBOID(5), DBOID(3)), nullptr);  // successor comes first
+}
+
+TEST(TasksLinksCache, UpdateLinkMovesALinkBetweenPredecessorLists) {
+    CTasksLinksCache cache;
+    cache.AddLinks({link(1, 2, 3), link(2, 2, 4)});
+    EXPECT_EQ(ids(cache.GetPredecessorLinks(DBOID(3))), QList<int>{1});
+    EXPECT_EQ(ids(cache.GetPredecessorLinks(DBOID(4))), QList<int>{2});
+
+    EXPECT_TRUE(cache.UpdateLink(link(1, 2, 4)));
+    EXPECT_TRUE(cache.GetPredecessorLinks(DBOID(3)).isEmpty());
+    EXPECT_EQ(ids(cache.GetPredecessorLinks(DBOID(4))), (QList<int>{1, 2}));
+    EXPECT_FALSE(cache.UpdateLink(link(8, 2, 4)));
+    EXPECT_FALSE(cache.UpdateLink(link(0, 2, 4)));
+}
+
+TEST(TasksLinksCache, RemoveAndAssign) {
+    CTasksLinksCache cache;
+    cache.AddLinks({link(1, 2, 3), link(2, 3, 4), link(3, 2, 4)});
+    cache.RemoveLinks({link(1, 0, 0), link(0, 3, 4), link(9, 0, 0)});
+    EXPECT_EQ(ids(cache.objects()), (QList<int>{2, 3}));
+    cache.RemoveLink(link(2, 0, 0));
+    EXPECT_EQ(ids(cache.GetSuccessorLinks(DBOID(2))), QList<int>{3});
+
+    CTasksLinksCache copy;
+    copy.AddLinks({link(7, 1, 2)});
+    copy.Assign(cache);
+    EXPECT_EQ(ids(copy.objects()), QList<int>{3});
+    EXPECT_NE(copy.objects().first(), cache.objects().first());  // copies, not shared records
+}
+
+TEST(TasksContainer, ChildrenInOrderOfAdditionAndAReparentedTaskComesLast) {
+    CTasksLinksCache links;
+    CAssignmentsContainer assignments;
+    CTasksContainer tasks(&links, &assignments);
+    auto *c = new CFakeTask(&tasks, 4, 30, 1);
+    auto *a = new CFakeTask(&tasks, 2, 10, 1);
+    auto *b = new CFakeTask(&tasks, 3, 20, 2);
+    tasks.add(c);
+    tasks.add(a);
+    tasks.add(b);
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), (QList<ITask *>{c, a}));  // not by number
+    EXPECT_TRUE(tasks.hasChangeFlags(DBOID(4)));
+
+    // The parent edit takes the task out, changes its parent and adds it again.
+    tasks.Remove(DBOID(4));
+    EXPECT_FALSE(tasks.hasChangeFlags(DBOID(4)));
+    c->setParent(2);
+    tasks.add(c);
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(2)), (QList<ITask *>{b, c}));
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), QList<ITask *>{a});
+    EXPECT_EQ(tasks.getSortedObjects(), (QList<ITask *>{a, b, c}));
+}
+
+TEST(TasksContainer, RemovingATaskDropsItsLinkListsWhichRebuildFromHeldLinks) {
+    CTasksLinksCache links;
+    CAssignmentsContainer assignments;
+    CTasksContainer tasks(&links, &assignments);
+    auto *task = new CFakeTask(&tasks, 3, 1);
+    tasks.add(task);
+    links.AddLinks({link(1, 2, 3), link(2, 3, 4)});
+    EXPECT_EQ(ids(links.GetPredecessorLinks(DBOID(3))), QList<int>{1});
+    tasks.Remove(DBOID(3));
+    EXPECT_EQ(ids(links.GetPredecessorLinks(DBOID(3))), QList<int>{1});  // the links stay held
+    EXPECT_EQ(ids(links.GetSuccessorLinks(DBOID(3))), QList<int>{2});
+    delete task;
+}
