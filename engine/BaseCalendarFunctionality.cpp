@@ -1,0 +1,303 @@
+#include "engine/BaseCalendarFunctionality.h"
+
+#include "engine/CalendarErrors.h"
+#include "engine/ShiftWalks.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int64_t D = kSecondsPerDay;
+
+// The window the day-to-day searches may not leave.
+const std::int64_t kWindowFirst = QDate(1956, 1, 1).toJulianDay();
+const std::int64_t kWindowLast = QDate(2054, 12, 31).toJulianDay();
+
+// Runs shorter than this are walked day by day.
+constexpr std::int64_t kMinimumRunForJump = 14;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+std::int64_t toSeconds(const QDateTime &m)
+{
+    return m.date().toJulianDay() * D + m.time().msecsSinceStartOfDay() / 1000;
+}
+
+QDateTime toMoment(std::int64_t seconds)
+{
+    const std::int64_t day = floorDiv(seconds, D);
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(seconds - day * D) * 1000), Qt::UTC);
+}
+
+void requireInWindow(std::int64_t day)
+{
+    if (day < kWindowFirst || day > kWindowLast)
+        throwWorkingTimeAbsent();
+}
+
+// Whole weeks of the run that may be skipped while strictly less than `remaining` is consumed.
+std::int64_t weeksToSkip(std::int64_t runDays, std::int64_t weekTotal, std::int64_t remaining)
+{
+    const std::int64_t weeks = runDays / 7;
+    return weekTotal == 0 ? weeks : std::min(weeks, (remaining - 1) / weekTotal);
+}
+
+} // namespace
+
+// --- day access ------------------------------------------------------------------------------
+
+const ResolvedDay &BaseCalendarFunctionality::dayOf(std::int64_t julianDay) const
+{
+    return *resolveDay(QDate::fromJulianDay(julianDay)).day;
+}
+
+bool BaseCalendarFunctionality::weekPatternRun(std::int64_t, std::int64_t &, std::int64_t &) const
+{
+    return false;
+}
+
+std::int64_t BaseCalendarFunctionality::weekTotal(std::int64_t firstDay) const
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < 7; ++i)
+        total += dayOf(firstDay + i).workTime().value();
+    return total;
+}
+
+std::int64_t BaseCalendarFunctionality::totalOfDays(std::int64_t first, std::int64_t last) const
+{
+    std::int64_t sum = 0;
+    for (std::int64_t d = first; d <= last;) {
+        std::int64_t runFirst = 0, runLast = 0;
+        if (last - d + 1 >= kMinimumRunForJump && weekPatternRun(d, runFirst, runLast)) {
+            const std::int64_t weeks = (std::min(runLast, last) - d + 1) / 7;
+            if (weeks >= 2) {
+                sum += weeks * weekTotal(d);
+                d += weeks * 7;
+                continue;
+            }
+        }
+        sum += dayOf(d).workTime().value();
+        ++d;
+    }
+    return sum;
+}
+
+// --- adding working time ---------------------------------------------------------------------
+
+std::int64_t BaseCalendarFunctionality::forward(std::int64_t moment, std::int64_t remaining) const
+{
+    std::int64_t day = floorDiv(moment, D);
+    int t = int(moment - day * D);
+    while (remaining > 0) {
+        if (t == 0) {
+            std::int64_t first = 0, last = 0;
+            if (weekPatternRun(day, first, last)) {
+                last = std::min(last, kWindowLast + 7);
+                if (last - day + 1 >= kMinimumRunForJump) {
+                    const std::int64_t week = weekTotal(day);
+                    const std::int64_t k = weeksToSkip(last - day + 1, week, remaining);
+                    if (k > 0) {
+                        requireInWindow(day + 1);
+                        requireInWindow(day + 7 * k);
+                        remaining -= k * week;
+                        day += 7 * k;
+                        continue;
+                    }
+                }
+            }
+        }
+        const ResolvedDay &rd = dayOf(day);
+        if (t == 0 && rd.workTime().value() < remaining) {
+            remaining -= rd.workTime().value();
+        } else {
+            const int reached = shiftwalk::consumeForward(rd.spans(), t, remaining);
+            if (remaining == 0) {
+                if (reached == D)
+                    requireInWindow(day + 1);
+                return day * D + reached;
+            }
+        }
+        t = 0;
+        requireInWindow(++day);
+    }
+    return day * D + t;
+}
+
+std::int64_t BaseCalendarFunctionality::backward(std::int64_t moment, std::int64_t remaining) const
+{
+    std::int64_t endDay = floorDiv(moment - 1, D);
+    int t = int(moment - endDay * D);
+    while (remaining > 0) {
+        if (t == D) {
+            std::int64_t first = 0, last = 0;
+            if (weekPatternRun(endDay, first, last)) {
+                first = std::max(first, kWindowFirst - 7);
+                if (endDay - first + 1 >= kMinimumRunForJump) {
+                    const std::int64_t week = weekTotal(endDay - 6);
+                    const std::int64_t k = weeksToSkip(endDay - first + 1, week, remaining);
+                    if (k > 0) {
+                        requireInWindow(endDay - 1);
+                        requireInWindow(endDay - 7 * k);
+                        remaining -= k * week;
+                        endDay -= 7 * k;
+                        continue;
+                    }
+                }
+            }
+        }
+        const ResolvedDay &rd = dayOf(endDay);
+        if (t == D && rd.workTime().value() < remaining) {
+            remaining -= rd.workTime().value();
+        } else {
+            const int reached = shiftwalk::consumeBackward(rd.spans(), t, remaining);
+            if (remaining == 0) {
+                if (reached == 0)
+                    requireInWindow(endDay - 1);
+                return endDay * D + reached;
+            }
+        }
+        t = int(D);
+        requireInWindow(--endDay);
+    }
+    return endDay * D + t;
+}
+
+QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const
+{
+    const std::int64_t start = toSeconds(from);
+    if (span.value() >= 0) {
+        const std::int64_t reached = forward(start, span.value());
+        return toMoment(snap ? nearestFuture(reached) : reached);
+    }
+    const std::int64_t reached = backward(start, -span.value());
+    return toMoment(snap ? nearestPast(reached) : reached);
+}
+
+QDateTime BaseCalendarFunctionality::addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const
+{
+    const std::int64_t start = toSeconds(from);
+    if (span.value() >= 0) {
+        std::int64_t remaining = span.value();
+        const std::int64_t day = floorDiv(start, D);
+        const int t = shiftwalk::consumeInsideShiftForward(dayOf(day).spans(), int(start - day * D), remaining);
+        span = Duration(remaining);
+        return toMoment(day * D + t);
+    }
+    std::int64_t remaining = -span.value();
+    const std::int64_t endDay = floorDiv(start - 1, D);
+    const int t = shiftwalk::consumeInsideShiftBackward(dayOf(endDay).spans(), int(start - endDay * D), remaining);
+    span = Duration(-remaining);
+    return toMoment(endDay * D + t);
+}
+
+// --- nearest working moments -----------------------------------------------------------------
+
+std::int64_t BaseCalendarFunctionality::nearestFuture(std::int64_t moment) const
+{
+    std::int64_t day = floorDiv(moment, D);
+    int t = shiftwalk::firstAtOrAfter(dayOf(day).spans(), int(moment - day * D));
+    while (t < 0) {
+        if (++day > kWindowLast)
+            throwWorkingTimeAbsent();
+        std::int64_t first = 0, last = 0;
+        if (weekPatternRun(day, first, last) && std::min(last, kWindowLast + 7) - day + 1 >= kMinimumRunForJump
+            && weekTotal(day) == 0) {
+            day = std::min(last, kWindowLast + 7);  // every day of the run is off
+            continue;
+        }
+        t = shiftwalk::firstAtOrAfter(dayOf(day).spans(), 0);
+    }
+    return day * D + t;
+}
+
+std::int64_t BaseCalendarFunctionality::nearestPast(std::int64_t moment) const
+{
+    std::int64_t endDay = floorDiv(moment - 1, D);
+    int t = shiftwalk::lastAtOrBefore(dayOf(endDay).spans(), int(moment - endDay * D));
+    while (t < 0) {
+        requireInWindow(--endDay);
+        std::int64_t first = 0, last = 0;
+        if (weekPatternRun(endDay, first, last) && endDay - std::max(first, kWindowFirst - 7) + 1 >= kMinimumRunForJump
+            && weekTotal(endDay - 6) == 0) {
+            endDay = std::max(first, kWindowFirst - 7);  // every day of the run is off
+            requireInWindow(endDay);
+            continue;
+        }
+        t = shiftwalk::lastAtOrBefore(dayOf(endDay).spans(), int(D));
+    }
+    return endDay * D + t;
+}
+
+QDateTime BaseCalendarFunctionality::nearestFutureWorktime(const QDateTime &moment) const
+{
+    return toMoment(nearestFuture(toSeconds(moment)));
+}
+
+QDateTime BaseCalendarFunctionality::nearestPastWorktime(const QDateTime &moment) const
+{
+    return toMoment(nearestPast(toSeconds(moment)));
+}
+
+// --- working time between two moments --------------------------------------------------------
+
+Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const QDateTime &to) const
+{
+    if (!from.isValid() || !to.isValid())
+        return Duration(0);
+    std::int64_t a = toSeconds(from), b = toSeconds(to);
+    if (a == b)
+        return Duration(0);
+    const bool reversed = a > b;
+    if (reversed)
+        std::swap(a, b);
+    const std::int64_t dayA = floorDiv(a, D), dayB = floorDiv(b, D);
+    const int ta = int(a - dayA * D), tb = int(b - dayB * D);
+    std::int64_t sum = 0;
+    if (dayA == dayB) {
+        sum = shiftwalk::workBetween(dayOf(dayA).spans(), ta, tb);
+    } else {
+        sum = shiftwalk::workBetween(dayOf(dayA).spans(), ta, int(D));
+        if (dayB - dayA > 1)
+            sum += totalOfDays(dayA + 1, dayB - 1);
+        if (tb != 0)
+            sum += shiftwalk::workBetween(dayOf(dayB).spans(), 0, tb);
+    }
+    return Duration(reversed ? -sum : sum);
+}
+
+// --- one resolved day ------------------------------------------------------------------------
+
+Duration BaseCalendarFunctionality::workTimeDuration(const QDate &date) const
+{
+    return resolveDay(date).day->workTime();
+}
+
+bool BaseCalendarFunctionality::isDayOff(const QDate &date) const
+{
+    return resolveDay(date).day->isDayOff();
+}
+
+std::tuple<DayCalendarPtr, ERESOLVEDBY, DBOID> BaseCalendarFunctionality::dayCalendar(const QDate &date) const
+{
+    const Resolution r = resolveDay(date);
+    return {r.day->day(), r.level, r.id};
+}
+
+QTime BaseCalendarFunctionality::startOfWorkTime(const QDate &date) const
+{
+    const ResolvedDay &day = *resolveDay(date).day;
+    return day.isDayOff() ? QTime() : day.day()->shifts.front().start;
+}
+
+QTime BaseCalendarFunctionality::endOfWorkTime(const QDate &date) const
+{
+    const ResolvedDay &day = *resolveDay(date).day;
+    return day.isDayOff() ? QTime() : day.day()->shifts.back().finish;
+}
+
+const QString &BaseCalendarFunctionality::GetName() const
+{
+    static const QString empty;
+    return empty;
+}

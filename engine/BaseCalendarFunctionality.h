@@ -1,0 +1,65 @@
+#pragma once
+// BaseCalendarFunctionality: the working-time arithmetic of every calendar (adding a span,
+// consuming a span inside one shift, the nearest working moment forwards and backwards, the
+// working time between two moments) and the read operations on one resolved day, written once
+// on top of resolveDay. A stored Calendar and MergedCalendars differ only in how they resolve a
+// day.
+//
+// Moments are handled as wall-clock seconds (Julian day x 86,400 + second of the day): forward
+// operations read D 00:00 as the start of D, backward ones as 24:00 of D-1. Results carry the
+// Qt::UTC spec. Day-to-day searches stop with the working-time-absent QString once the day
+// reached leaves the years 1956-2054.
+//
+// Whole days are skipped by their cached totals, and where the calendar reports a run of days
+// that follow one weekly pattern (weekPatternRun), whole weeks are skipped at once.
+
+#include "engine/ResolvedDay.h"
+#include "model/ICalendar.h"
+
+#include <cstdint>
+
+class BaseCalendarFunctionality : public ICalendar {
+public:
+    // The resolved day of a date: the calendar's own record (not a copy), the level that produced
+    // it and the ID of the exception, work week or standard week that supplied it.
+    struct Resolution {
+        const ResolvedDay *day;
+        ERESOLVEDBY level;
+        DBOID id;
+    };
+    virtual Resolution resolveDay(const QDate &date) const = 0;
+
+    // The run of days around `day` that follows one weekly pattern (see weekPatternRun).
+    bool runOf(std::int64_t day, std::int64_t &first, std::int64_t &last) const
+    {
+        return weekPatternRun(day, first, last);
+    }
+
+    QDateTime addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const override;
+    QDateTime addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const override;
+    QDateTime nearestFutureWorktime(const QDateTime &moment) const override;
+    QDateTime nearestPastWorktime(const QDateTime &moment) const override;
+    Duration workTimeBetween(const QDateTime &from, const QDateTime &to) const override;
+    Duration workTimeDuration(const QDate &date) const override;
+    bool isDayOff(const QDate &date) const override;
+    std::tuple<DayCalendarPtr, ERESOLVEDBY, DBOID> dayCalendar(const QDate &date) const override;
+    QTime startOfWorkTime(const QDate &date) const override;
+    QTime endOfWorkTime(const QDate &date) const override;
+    const QString &GetName() const override;
+
+protected:
+    // A run of days first..last around `day` in which the resolved day depends on the weekday
+    // only (no exception date, no work-week boundary). False when the calendar cannot say.
+    virtual bool weekPatternRun(std::int64_t day, std::int64_t &first, std::int64_t &last) const;
+
+private:
+    const ResolvedDay &dayOf(std::int64_t julianDay) const;
+    std::int64_t forward(std::int64_t moment, std::int64_t remaining) const;
+    std::int64_t backward(std::int64_t moment, std::int64_t remaining) const;
+    std::int64_t nearestFuture(std::int64_t moment) const;
+    std::int64_t nearestPast(std::int64_t moment) const;
+    std::int64_t totalOfDays(std::int64_t first, std::int64_t last) const;
+    std::int64_t weekTotal(std::int64_t firstDay) const;
+};
+
+Q_DECLARE_INTERFACE(BaseCalendarFunctionality, "BaseCalendarFunctionality")

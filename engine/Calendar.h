@@ -1,0 +1,99 @@
+#pragma once
+// Calendar: a stored working calendar (a row of Calendars with its work weeks, standard week and
+// exceptions). A date resolves, first level wins, to: an exception of the calendar (1), an
+// exception of its base calendar (2), a work week of the calendar (3), a work week of the base (4),
+// the calendar's standard week (5), the base calendar's standard week (6). Week days that say
+// useBase pass the date on to the next level. A date no level answers is a day off.
+//
+// Resolving a date never allocates: exceptions through one sorted index (a binary search), work
+// weeks by a scan of the calendar's few weeks, and the day returned is the calendar's own record.
+// Every record is checked when it enters the calendar; a refused record leaves the calendar as it
+// was.
+//
+// The fill operations (assignStdWeek, appendWorkWeek, eraseWorkWeek, appendException,
+// eraseException) are the loader's; the ICalendar edits write the document (see the edit code).
+// A calendar finds its base calendar through the lookup given at construction (the project's
+// calendars).
+
+#include "engine/BaseCalendarFunctionality.h"
+#include "engine/ExceptionIndex.h"
+#include "engine/ResolvedRecords.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Calendar : public QObject, public BaseCalendarFunctionality {
+    Q_OBJECT
+    Q_INTERFACES(BaseCalendarFunctionality ICalendar)
+
+public:
+    // Finds a calendar of the project by ID; null when there is none.
+    using CalendarLookup = std::function<ICalendar *(const DBOID &)>;
+
+    explicit Calendar(CalendarLookup lookup = {});
+    ~Calendar() override;
+
+    // --- identity, set by the loader ---------------------------------------------------------
+    void setID(const DBOID &id) { m_id = id; }
+    void setName(const QString &name) { m_name = name; }
+    void assignBaseCalendarID(const DBOID &id) { m_baseId = id; }
+
+    // --- filling (loader and the in-memory side of edits) ------------------------------------
+    // Makes the week the standard week (ID, name and days; start and finish become today).
+    void assignStdWeek(const WorkWeek &week);
+    // Adds a copy of the week under `id`; refuses invalid days and overlapping ranges.
+    void appendWorkWeek(const WorkWeek &week, const DBOID &id);
+    void eraseWorkWeek(const DBOID &id);
+    // Adds a copy of the exception under `id`, replacing one with the exception's own ID.
+    void appendException(const CalendarException &exception, const DBOID &id);
+    void eraseException(const DBOID &id);
+    // The in-memory side of setException / setWorkWeek: replaces the record with the argument's
+    // ID after checking it; an ID the calendar does not hold changes nothing.
+    void replaceException(const CalendarException &exception);
+    void replaceWorkWeek(const WorkWeek &week);
+
+    // --- ICalendar ----------------------------------------------------------------------------
+    Resolution resolveDay(const QDate &date) const override;
+    const CalendarExceptionList &exceptions() const override { return m_exceptionRecords; }
+    void setException(const CalendarException &exception) override;
+    void removeException(const DBOID &id) override;
+    void addException(const CalendarException &exception) override;
+    const WorkWeekList &workWeeks() const override { return m_weekRecords; }
+    void setWorkWeek(const WorkWeek &week) override;
+    void removeWorkWeek(const DBOID &id) override;
+    void addWorkWeek(const WorkWeek &week) override;
+    WorkWeekPtr stdWeek() const override { return m_stdWeek->week; }
+    void setStdWeek(const WorkWeek &week) override;
+    bool isBaseCalendar() const override { return !isValid(m_baseId); }
+    const DBOID &baseCalendarID() const override { return m_baseId; }
+    void setBaseCalendarID(const DBOID &id) override;
+    const DBOID &getID() const override { return m_id; }
+    const QString &GetName() const override { return m_name; }
+    bool isStoredCalendar() const override { return true; }
+
+protected:
+    bool weekPatternRun(std::int64_t day, std::int64_t &first, std::int64_t &last) const override;
+
+private:
+    const Calendar *baseCalendar() const;
+    const ResolvedDay *findInWeeks(std::int64_t day, int weekday, DBOID &id) const;
+    const ResolvedDay *findInStdWeek(int weekday, DBOID &id) const;
+    void narrowRun(std::int64_t day, std::int64_t &first, std::int64_t &last) const;
+    void rerankExceptions();
+
+    CalendarLookup m_lookup;  // the project's calendars, for the base calendar
+    DBOID m_id;               // Calendars.ID
+    DBOID m_baseId;           // Calendars.Base_Calendar_ID; invalid for a base calendar
+    QString m_name;           // Calendars.Name
+
+    std::shared_ptr<ResolvedWeek> m_stdWeek;                 // the standard week
+    std::vector<std::shared_ptr<ResolvedWeek>> m_weeks;      // dated work weeks, in order added
+    WorkWeekList m_weekRecords;                              // their records, same order
+    std::vector<std::shared_ptr<ResolvedException>> m_exceptionsAdded;  // in order added
+    std::vector<std::shared_ptr<ResolvedException>> m_ranked;           // in ranking order
+    CalendarExceptionList m_exceptionRecords;                // records, in order added
+    ExceptionIndex m_index;                                  // date -> winning exception
+};
