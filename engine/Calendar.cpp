@@ -1,5 +1,9 @@
 #include "engine/Calendar.h"
 
+#include "engine/IScheduleEngine.h"
+#include "model/CalendarsContainer.h"
+#include "model/IProject.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -20,12 +24,36 @@ auto findIf(List &list, Pred pred)
 
 } // namespace
 
-Calendar::Calendar(CalendarLookup lookup)
-    : m_lookup(std::move(lookup)), m_stdWeek(std::make_shared<ResolvedWeek>(std::make_shared<const WorkWeek>()))
+Calendar::Calendar(CalendarLookup lookup, ICalendarAccessor *rows, ISqlStorage *storage)
+    : m_lookup(std::move(lookup)), m_rows(rows), m_storage(storage),
+      m_stdWeek(std::make_shared<ResolvedWeek>(std::make_shared<const WorkWeek>()))
 {
 }
 
-Calendar::~Calendar() = default;
+Calendar::Calendar(CCalendarsContainer *container, IScheduleEngine *engine, ISqlStorage *storage)
+    : Calendar(
+          [engine](const DBOID &id) -> ICalendar * {
+              IProject *project = engine ? engine->getProject() : nullptr;
+              return project ? project->GetCalendar(id) : nullptr;
+          },
+          engine, storage)
+{
+    m_container = container;
+}
+
+Calendar::~Calendar()
+{
+    if (!m_container || m_container->isClearing())
+        return;
+    // Remove() takes the first object with the ID: only when that is this calendar.
+    for (const ICalendar *calendar : m_container->objects()) {
+        if (calendar && calendar->getID() == m_id) {
+            if (calendar == this)
+                m_container->Remove(m_id);
+            return;
+        }
+    }
+}
 
 // --- filling ---------------------------------------------------------------------------------
 

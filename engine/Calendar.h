@@ -11,9 +11,9 @@
 // was.
 //
 // The fill operations (assignStdWeek, appendWorkWeek, eraseWorkWeek, appendException,
-// eraseException) are the loader's; the ICalendar edits write the document (see the edit code).
-// A calendar finds its base calendar through the lookup given at construction (the project's
-// calendars).
+// eraseException) are the loader's; the ICalendar edits write the document, each in a named storage
+// transaction that becomes one undoable step (CalendarEdits.cpp). A calendar finds its base
+// calendar through the lookup given at construction (the project's calendars).
 
 #include "engine/BaseCalendarFunctionality.h"
 #include "engine/ExceptionIndex.h"
@@ -25,6 +25,11 @@
 #include <memory>
 #include <vector>
 
+class CCalendarsContainer;
+class ICalendarAccessor;
+class IScheduleEngine;
+class ISqlStorage;
+
 class Calendar : public QObject, public BaseCalendarFunctionality {
     Q_OBJECT
     Q_INTERFACES(BaseCalendarFunctionality ICalendar)
@@ -33,7 +38,14 @@ public:
     // Finds a calendar of the project by ID; null when there is none.
     using CalendarLookup = std::function<ICalendar *(const DBOID &)>;
 
-    explicit Calendar(CalendarLookup lookup = {});
+    // A calendar of the project's calendars container. The base calendar is looked up in the
+    // engine's project; edits write their rows through the engine's calendar accessor inside named
+    // transactions of the storage. Nothing is owned: the container owns the calendar, and a
+    // calendar taken out of it must not outlive it. Destroying the calendar takes it out of the
+    // container (unless the container is clearing).
+    Calendar(CCalendarsContainer *container, IScheduleEngine *engine, ISqlStorage *storage);
+    // A calendar of any set of calendars. Without rows writer or storage every edit does nothing.
+    explicit Calendar(CalendarLookup lookup = {}, ICalendarAccessor *rows = nullptr, ISqlStorage *storage = nullptr);
     ~Calendar() override;
 
     // --- identity, set by the loader ---------------------------------------------------------
@@ -78,6 +90,25 @@ protected:
     bool weekPatternRun(std::int64_t day, std::int64_t &first, std::int64_t &last) const override;
 
 private:
+    // Everything an edit may change, put back when it fails.
+    struct Snapshot {
+        DBOID baseId;
+        std::shared_ptr<ResolvedWeek> stdWeek;
+        std::vector<std::shared_ptr<ResolvedWeek>> weeks;
+        WorkWeekList weekRecords;
+        std::vector<std::shared_ptr<ResolvedException>> exceptions;
+        CalendarExceptionList exceptionRecords;
+    };
+    struct EditFailure;  // how one edit reports a failure (CalendarEdits.cpp)
+
+    // Runs edit inside a storage transaction named undoText (translated, context "Calendar") and
+    // commits it with change notification. On failure the calendar is put back as it was, the
+    // transaction is rolled back and the error leaves as `failure` says. Nothing happens without
+    // rows writer or storage.
+    void runEdit(const char *undoText, const EditFailure &failure, const std::function<void()> &edit);
+    Snapshot snapshot() const;
+    void restore(const Snapshot &state);
+
     const Calendar *baseCalendar() const;
     const ResolvedDay *findInWeeks(std::int64_t day, int weekday, DBOID &id) const;
     const ResolvedDay *findInStdWeek(int weekday, DBOID &id) const;
@@ -85,6 +116,9 @@ private:
     void rerankExceptions();
 
     CalendarLookup m_lookup;  // the project's calendars, for the base calendar
+    CCalendarsContainer *m_container = nullptr;  // the container holding the calendar; not owned
+    ICalendarAccessor *m_rows = nullptr;         // writes the edits' rows (the engine); not owned
+    ISqlStorage *m_storage = nullptr;            // where edits open their transactions; not owned
     DBOID m_id;               // Calendars.ID
     DBOID m_baseId;           // Calendars.Base_Calendar_ID; invalid for a base calendar
     QString m_name;           // Calendars.Name
