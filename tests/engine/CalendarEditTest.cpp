@@ -11,7 +11,10 @@
 #include "storage/SqlException.h"
 #include "storage/SqlStorage.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUndoStack>
 
@@ -374,14 +377,21 @@ TEST_F(CalendarEditsOnDocument, RefusedEditRollsBackRowsAndLeavesCalendarAsItWas
 
 TEST_F(CalendarEditsOnDocument, FailedAddExceptionWritesTheTraceLog)
 {
+    // A folder of this process alone: other test processes write trace lines at the same time.
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(application + QStringLiteral("-trace-%1").arg(QCoreApplication::applicationPid()));
     const QString path = CalendarTrace::logFilePath(QDate::currentDate());
     ASSERT_FALSE(path.isEmpty());
+    const QString ownFolder = QFileInfo(CalendarTrace::logFolder()).path();  // this test's data folder
     QFile::remove(path);
     thrownBy([&] { standard().addException(holiday("2024-05-01", "2024-05-10", 1, kTouching)); });
+    QCoreApplication::setApplicationName(application);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    file.close();
+    QDir(ownFolder).removeRecursively();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(">\t\t\t Calendar::addException start")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(">\t\t\t Calendar::addException failed")));
