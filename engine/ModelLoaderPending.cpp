@@ -4,7 +4,6 @@
 #include "engine/ScheduleEngine.h"
 
 void CScheduleEngine::LoadTasks() {}
-void CScheduleEngine::LoadTaskLinks() {}
 void CScheduleEngine::LoadResources() {}
 void CScheduleEngine::LoadRateGroups() {}
 void CScheduleEngine::LoadResourceRates() {}

@@ -56,4 +56,9 @@ void CScheduleEngine::reloadWholeModel(bool &recalc) {
     }
 }
 
-void CScheduleEngine::reloadObjectRows(const ChangedTablesMap &, bool &) {}
+void CScheduleEngine::reloadObjectRows(const ChangedTablesMap &tables, bool &recalc) {
+    if (changed(tables, "Tasks_Linkage")) {
+        ReloadTaskLinkRows(tables.value(QStringLiteral("Tasks_Linkage")));
+        recalc = true;
+    }
+}

@@ -101,12 +101,36 @@ public:
     void LoadAssignments();
     void LoadTimePhases();
     void LoadActualOvertimeWork();
+    // Overwrites the record's five fields from the current row.
+    static void ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link);
+
+    // --- reloading changed rows (ModelReload.cpp and the loaders) -------------------------------
+    // Each changed row is read again: a row that exists is updated in place or inserted, a row
+    // that is gone leaves the model. The kinds of change logged for the row do not matter.
+    void ReloadTaskLinkRows(const ChangedTable &table);
 
     // --- IScheduleEngine: queries and services --------------------------------------------------
     IProject *getProject() override;
     IConfig *getConfig() override { return m_config; }
     void markProjectModified(bool now) override;
     void recalculate() override;
+
+    // Lookups through the project's containers (ScheduleEngineQueries.cpp).
+    ITask *getTask(const DBOID &task) override;
+    const QList<ITask *> &getSubTasks(const DBOID &task) override;
+    bool hasSubTasks(const DBOID &task) override;
+    int getTaskOutlineLevel(const DBOID &task) override;
+    const QList<TaskLink *> &getPredecessorLinks(const DBOID &task) override;
+    const QList<TaskLink *> &getSuccessorLinks(const DBOID &task) override;
+    IAssignment *getAssignment(const DBOID &task, const DBOID &resource) override;
+    const QList<IAssignment *> &getTaskAssignments(const DBOID &task) override;
+    IAssignment *getAssignment(const DBOID &assignment) override;
+    IResource *getResource(const DBOID &resource) override;
+    const QList<IAssignment *> &getResourceAssignments(const DBOID &resource) override;
+    const QList<IRateGroup *> &getResourceRateGroups(const DBOID &resource) override;
+    IRateGroup *getRateGroup(const DBOID &group) override;
+    const QList<IAssignment *> &getRateGroupAssignments(const DBOID &group) override;
+    ICalendar *getTaskCalendar(const DBOID &task) override;
 
     void checkTaskForNewConstraintType(const DBOID &task, ETaskConstraintType type) override;
     void editTaskPhysicalPercentComplete(const DBOID &task, int percent) override;

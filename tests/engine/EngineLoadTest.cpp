@@ -127,6 +127,55 @@ TEST_F(EngineLoadTest, CalendarChangesFollowUndoAndRedo) {
     EXPECT_NE(engine->project()->GetCalendar(DBOID(9)), nullptr);
 }
 
+TEST_F(EngineLoadTest, LinksLoadAndFollowUndoAndRedoByRowExistence) {
+    storage->ExecuteScript(
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+        "  (2, 1, 1, 'A', 'false', 'false'), (3, 1, 2, 'B', 'false', 'false'), (4, 1, 3, 'C', 'false', 'false');"
+        "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES "
+        "  (1, 2, 3, 1, 0), (2, 3, 4, 2, -3600);");
+    engine = newEngine();
+    TaskLink *first = engine->project()->taskLinks().findById(DBOID(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(engine->project()->GetTaskLinks().size(), 2);
+    EXPECT_EQ(engine->getPredecessorLinks(DBOID(4)).size(), 1);
+    EXPECT_EQ(engine->getPredecessorLinks(DBOID(4)).first()->Lag, -3600);
+
+    // One range: a row inserted and then updated (bits 3), an update and a delete.
+    namedTransaction("Relink",
+                     "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) "
+                     "  VALUES (3, 2, 4, 1, 0);"
+                     "UPDATE Tasks_Linkage SET Lag = 7200, Linkage_Type = 3 WHERE ID = 3;"
+                     "UPDATE Tasks_Linkage SET Linkage_Type = 4 WHERE ID = 1;"
+                     "DELETE FROM Tasks_Linkage WHERE ID = 2;");
+    expectModelMatchesFreshLoad();
+    EXPECT_EQ(engine->project()->taskLinks().findById(DBOID(1)), first) << "records keep their identity";
+    EXPECT_EQ(first->LinkType, TaskLink::StartToFinish);
+    EXPECT_TRUE(engine->needsRecalculation());
+
+    undoStack.undo();
+    expectModelMatchesFreshLoad();
+    EXPECT_EQ(engine->project()->taskLinks().findById(DBOID(3)), nullptr);
+    undoStack.redo();
+    expectModelMatchesFreshLoad();
+    ASSERT_NE(engine->project()->taskLinks().findById(DBOID(3)), nullptr);
+    EXPECT_EQ(engine->project()->taskLinks().findById(DBOID(3))->Lag, 7200);
+}
+
+TEST_F(EngineLoadTest, LinkTypeOutOfRangeRefusesTheDocument) {
+    storage->ExecuteScript(
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+        "  (2, 1, 1, 'A', 'false', 'false'), (3, 1, 2, 'B', 'false', 'false');"
+        "PRAGMA ignore_check_constraints = ON;"
+        "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (1, 2, 3, 9, 0);"
+        "PRAGMA ignore_check_constraints = OFF;");
+    try {
+        newEngine(false);
+        FAIL() << "the load must fail";
+    } catch (const CModelLoadError &error) {
+        EXPECT_TRUE(error.message().contains("Linkage_Type")) << error.what();
+    }
+}
+
 TEST_F(EngineLoadTest, ReloadReportsOnceWithTheWholeMap) {
     settle();
     engine->passes = 0;

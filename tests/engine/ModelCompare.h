@@ -66,11 +66,21 @@ inline void expectSameCalendars(CProject &a, CProject &b) {
     }
 }
 
+inline void expectSameLinks(CProject &a, CProject &b) {
+    ASSERT_EQ(a.taskLinks().objects().size(), b.taskLinks().objects().size());
+    for (TaskLink *la : a.taskLinks().objects()) {
+        TaskLink *lb = b.taskLinks().findById(la->ID);
+        ASSERT_NE(lb, nullptr) << "link " << la->ID.value();
+        EXPECT_TRUE(*la == *lb) << "link " << la->ID.value();
+    }
+}
+
 // Every object of the two models, compared field by field.
 inline void expectSameModel(CProject &a, CProject &b) {
     EXPECT_EQ(a.GetID(), b.GetID());
     EXPECT_EQ(a.GetCalendarID(), b.GetCalendarID());
     expectSameCalendars(a, b);
+    expectSameLinks(a, b);
 }
 
 }  // namespace kvt::test
