@@ -26,12 +26,13 @@ void CScheduleEngine::LoadTaskLinks() {
     forEachRow(m_storage, QStringLiteral("SELECT * FROM Tasks_Linkage;"), [&](const CSqlQuery &row) {
         TaskLink read;
         ReadTaskLinkRow(row, read);
-        if (isValid(read.ID) && cache.findById(read.ID))
-            cache.UpdateLink(read);
+        if (TaskLink *held = isValid(read.ID) ? cache.findById(read.ID) : nullptr)
+            *held = read;  // same identifier: only the per-task lists go stale (below)
         else
             cache.add(new TaskLink(read));
         seen.push_back(read.ID.value());
     });
+    cache.Invalidate();
     std::vector<TaskLink> gone;
     for (TaskLink *link : cache.objects())
         if (link && std::find(seen.rbegin(), seen.rend(), link->ID.value()) == seen.rend())
@@ -41,6 +42,7 @@ void CScheduleEngine::LoadTaskLinks() {
 
 void CScheduleEngine::ReloadTaskLinkRows(const ChangedTable &table) {
     CTasksLinksCache &cache = m_project->taskLinks();
+    bool updated = false;
     for (const auto &entry : table.rows) {
         // The row's existence decides, whatever kinds of change the range logged for it.
         bool found = false;
@@ -51,11 +53,17 @@ void CScheduleEngine::ReloadTaskLinkRows(const ChangedTable &table) {
                        found = true;
                    });
         TaskLink *held = cache.findById(DBOID(entry.first));
-        if (found && held)
-            cache.UpdateLink(read);
-        else if (found)
+        if (found && held) {
+            // The identifier stays, so the identifier cache stays valid: one invalidation at the
+            // end instead of a rebuild per row.
+            *held = read;
+            updated = true;
+        } else if (found) {
             cache.add(new TaskLink(read));
-        else if (held)
+        } else if (held) {
             cache.RemoveLink(TaskLink(*held));
+        }
     }
+    if (updated)
+        cache.Invalidate();
 }

@@ -114,4 +114,15 @@ void BM_ReloadAfterUndo(benchmark::State &state) {
 }
 BENCHMARK(BM_ReloadAfterUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same undo and redo with no engine listening: the storage's own share of the time above.
+void BM_UndoRedoStorageOnly(benchmark::State &state) {
+    LargeDocument &document = LargeDocument::instance();
+    for (auto _ : state) {
+        document.undoStack.undo();
+        document.undoStack.redo();
+    }
+    state.counters["rows"] = 1000;
+}
+BENCHMARK(BM_UndoRedoStorageOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
