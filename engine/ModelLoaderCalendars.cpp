@@ -17,6 +17,17 @@ using namespace kvt::load;
 
 namespace {
 
+// Erases every held record (week or exception) whose identifier no row carries any more.
+template <class HeldList, class Rows, class Erase>
+void eraseStale(const HeldList &held, const Rows &rows, Erase erase) {
+    std::vector<DBOID> stale;
+    for (const auto &record : held)
+        if (record && std::none_of(rows.begin(), rows.end(), [&](const auto &row) { return row.id == record->id; }))
+            stale.push_back(record->id);
+    for (const DBOID &id : stale)
+        erase(id);
+}
+
 // The shifts of one day row, in ascending order of start.
 QList<TimeShift> loadTimeShifts(ISqlStorage *storage, int dayCalendarId) {
     QList<TimeShift> shifts;
@@ -61,12 +72,7 @@ void loadWorkWeeks(ISqlStorage *storage, Calendar &calendar) {
                    weeks.push_back(week);
                });
     // Weeks whose rows are gone leave first, so that a moved week cannot collide with them.
-    std::vector<DBOID> stale;
-    for (const WorkWeekPtr &held : calendar.workWeeks())
-        if (held && std::none_of(weeks.begin(), weeks.end(), [&](const WorkWeek &w) { return w.id == held->id; }))
-            stale.push_back(held->id);
-    for (const DBOID &id : stale)
-        calendar.eraseWorkWeek(id);
+    eraseStale(calendar.workWeeks(), weeks, [&](const DBOID &id) { calendar.eraseWorkWeek(id); });
     // The day queries run after the week query has finished, one statement at a time.
     for (WorkWeek &week : weeks) {
         loadWeekDays(storage, week);
@@ -99,13 +105,7 @@ void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
                    exception.type = toInt(row.value(QStringLiteral("Type")));
                    exceptions.push_back(exception);
                });
-    std::vector<DBOID> stale;
-    for (const CalendarExceptionPtr &held : calendar.exceptions())
-        if (held && std::none_of(exceptions.begin(), exceptions.end(),
-                                 [&](const CalendarException &e) { return e.id == held->id; }))
-            stale.push_back(held->id);
-    for (const DBOID &id : stale)
-        calendar.eraseException(id);
+    eraseStale(calendar.exceptions(), exceptions, [&](const DBOID &id) { calendar.eraseException(id); });
     for (CalendarException &exception : exceptions) {
         forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Calendar_Exception_ID = :Calendar_Exception_ID;"),
                    QStringLiteral(":Calendar_Exception_ID"), exception.id.value(),
