@@ -43,14 +43,58 @@ struct Chunk {
 
 }  // namespace
 
+CSqlQueryPtr CTimePhaseWriter::query(EStatement statement) {
+    CSqlQueryPtr &q = m_queries[statement];
+    if (q)
+        return q;
+    QString text;
+    switch (statement) {
+    case InsertOvertime:
+        text = QStringLiteral("INSERT INTO Actual_Overtime_Work (start, finish, Load, Units, Assignment_ID) "
+                              "VALUES (:start, :finish, :Load, :Units, :Assignment_ID);");
+        break;
+    case UpdateOvertime:
+        text = QStringLiteral("UPDATE Actual_Overtime_Work SET start = :start, finish = :finish, Load = :Load, "
+                              "Units = :Units WHERE (ID = :ID);");
+        break;
+    case DeleteOvertime:
+        text = QStringLiteral("DELETE FROM Actual_Overtime_Work WHERE (ID = :ID)");
+        break;
+    case UpdatePhase:
+        text = QStringLiteral("UPDATE Time_Phased SET Time_Type = :Time_Type, Duration = :Duration, Load = :Load, "
+                              "Load_Units = :Load_Units WHERE (ID = :ID);");
+        break;
+    case DeletePhase:
+        text = QStringLiteral("DELETE FROM Time_Phased WHERE (ID = :ID)");
+        break;
+    case InsertPhase:
+        text = QStringLiteral("INSERT INTO Time_Phased (Time_Type, Duration, Load, Load_Units, Previous_ID, "
+                              "Assignment_ID, Overtime_Flag) VALUES (:Time_Type, :Duration, :Load, :Load_Units, "
+                              ":Previous_ID, :Assignment_ID, :Overtime_Flag);");
+        break;
+    case SelectPhases:
+        text = QStringLiteral("SELECT * FROM Time_Phased WHERE (Assignment_ID = :Assignment_ID);");
+        break;
+    case SetPreviousId:
+    case SetDuration:
+    case SetLoad:
+    case SetTimeType:
+        text = QStringLiteral("UPDATE Time_Phased SET %1 = :Value WHERE (ID = :ID);")
+                   .arg(QLatin1String(columnName(EColumn(statement - SetPreviousId))));
+        break;
+    case StatementCount:
+        break;
+    }
+    q = m_storage->GetQuery(text);
+    return q;
+}
+
 std::int64_t proportionalLoad(std::int64_t load, std::int64_t part, std::int64_t whole) {
     return whole == 0 ? 0 : load * part / whole;
 }
 
 DBOID CTimePhaseWriter::insertActualOvertimeWork(const DBOID &assignment, const QDateTime &start, int seconds) {
-    CSqlQueryPtr q = m_storage->GetQuery(QStringLiteral(
-        "INSERT INTO Actual_Overtime_Work (start, finish, Load, Units, Assignment_ID) "
-        "VALUES (:start, :finish, :Load, :Units, :Assignment_ID);"));
+    CSqlQueryPtr q = query(InsertOvertime);
     q->bindValue(QStringLiteral(":start"), start);
     q->bindValue(QStringLiteral(":finish"), start.addSecs(seconds));
     q->bindValue(QStringLiteral(":Load"), 0);
@@ -61,9 +105,7 @@ DBOID CTimePhaseWriter::insertActualOvertimeWork(const DBOID &assignment, const 
 }
 
 void CTimePhaseWriter::updateActualOvertimeWork(const DBOID &row, const QDateTime &start, const QDateTime &finish) {
-    CSqlQueryPtr q = m_storage->GetQuery(QStringLiteral(
-        "UPDATE Actual_Overtime_Work SET start = :start, finish = :finish, Load = :Load, Units = :Units "
-        "WHERE (ID = :ID);"));
+    CSqlQueryPtr q = query(UpdateOvertime);
     q->bindValue(QStringLiteral(":start"), start);
     q->bindValue(QStringLiteral(":finish"), finish);
     q->bindValue(QStringLiteral(":Load"), 0);
@@ -73,14 +115,14 @@ void CTimePhaseWriter::updateActualOvertimeWork(const DBOID &row, const QDateTim
 }
 
 void CTimePhaseWriter::deleteActualOvertimeWork(const DBOID &row) {
-    CSqlQueryPtr q = m_storage->GetQuery(QStringLiteral("DELETE FROM Actual_Overtime_Work WHERE (ID = :ID)"));
+    CSqlQueryPtr q = query(DeleteOvertime);
     q->bindValue(QStringLiteral(":ID"), row.value());
     q->execute();
 }
 
 void CTimePhaseWriter::updateTimePhaseValue(const TimePhase &phase, EColumn column, const QVariant &value) {
-    CSqlQueryPtr q = m_storage->GetQuery(
-        QStringLiteral("UPDATE Time_Phased SET %1 = :Value WHERE (ID = :ID);").arg(QLatin1String(columnName(column))));
+    static constexpr EStatement statements[] = {SetPreviousId, SetDuration, SetLoad, SetTimeType};
+    CSqlQueryPtr q = query(statements[int(column)]);
     q->bindValue(QStringLiteral(":Value"), value);
     q->bindValue(QStringLiteral(":ID"), phase.id.value());
     q->execute();
@@ -95,9 +137,7 @@ void CTimePhaseWriter::updateTimePhaseValue(const TimePhase &phase, const QStrin
 
 void CTimePhaseWriter::updateTimePhase(const TimePhase &phase, ETimePhaseType type, const Duration &duration,
                                        std::int64_t load) {
-    CSqlQueryPtr q = m_storage->GetQuery(QStringLiteral(
-        "UPDATE Time_Phased SET Time_Type = :Time_Type, Duration = :Duration, Load = :Load, "
-        "Load_Units = :Load_Units WHERE (ID = :ID);"));
+    CSqlQueryPtr q = query(UpdatePhase);
     q->bindValue(QStringLiteral(":Time_Type"), toStored(type));
     q->bindValue(QStringLiteral(":Duration"), qint64(duration.value()));
     q->bindValue(QStringLiteral(":Load"), loadValue(load));
@@ -107,7 +147,7 @@ void CTimePhaseWriter::updateTimePhase(const TimePhase &phase, ETimePhaseType ty
 }
 
 void CTimePhaseWriter::deleteTimePhase(const TimePhase &phase) {
-    CSqlQueryPtr q = m_storage->GetQuery(QStringLiteral("DELETE FROM Time_Phased WHERE (ID = :ID)"));
+    CSqlQueryPtr q = query(DeletePhase);
     q->bindValue(QStringLiteral(":ID"), phase.id.value());
     q->execute();
 }
@@ -115,9 +155,7 @@ void CTimePhaseWriter::deleteTimePhase(const TimePhase &phase) {
 DBOID CTimePhaseWriter::insertTimePhase(const DBOID &assignment, const DBOID &previous, ETimePhaseType type,
                                         const Duration &duration, std::int64_t load, const DBOID &next,
                                         bool overtime) {
-    CSqlQueryPtr q = m_storage->GetQuery(QStringLiteral(
-        "INSERT INTO Time_Phased (Time_Type, Duration, Load, Load_Units, Previous_ID, Assignment_ID, Overtime_Flag) "
-        "VALUES (:Time_Type, :Duration, :Load, :Load_Units, :Previous_ID, :Assignment_ID, :Overtime_Flag);"));
+    CSqlQueryPtr q = query(InsertPhase);
     q->bindValue(QStringLiteral(":Time_Type"), toStored(type));
     q->bindValue(QStringLiteral(":Duration"), qint64(duration.value()));
     q->bindValue(QStringLiteral(":Load"), loadValue(load));
@@ -153,7 +191,7 @@ void CTimePhaseWriter::DefragmentTimePhases(const DBOID &assignment) {
     // The assignment's rows keyed by their predecessor (NULL is 0); a later row with the same key
     // replaces an earlier one.
     std::map<int, Chunk> byPrevious;
-    CSqlQueryPtr q = m_storage->GetQuery(QStringLiteral("SELECT * FROM Time_Phased WHERE (Assignment_ID = :Assignment_ID);"));
+    CSqlQueryPtr q = query(SelectPhases);
     q->bindValue(QStringLiteral(":Assignment_ID"), assignment.value());
     q->execute();
     while (q->next()) {

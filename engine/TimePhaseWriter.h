@@ -15,9 +15,12 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <memory>
 
+class CSqlQuery;
 class ICalendar;
 class ISqlStorage;
+using CSqlQueryPtr = std::shared_ptr<CSqlQuery>;
 
 class CTimePhaseWriter {
 public:
@@ -56,7 +59,15 @@ public:
     void DefragmentTimePhases(const DBOID &assignment);
 
 private:
-    ISqlStorage *m_storage;  // not owned
+    // The statements, each prepared once and re-run with new values.
+    enum EStatement {
+        InsertOvertime, UpdateOvertime, DeleteOvertime, UpdatePhase, DeletePhase, InsertPhase, SelectPhases,
+        SetPreviousId, SetDuration, SetLoad, SetTimeType, StatementCount
+    };
+    CSqlQueryPtr query(EStatement statement);
+
+    ISqlStorage *m_storage;                            // not owned
+    CSqlQueryPtr m_queries[StatementCount];            // prepared on first use
 };
 
 // The share of `load` that `part` of `whole` seconds carries (64-bit product, truncated toward
