@@ -16,6 +16,14 @@ bool pinned(Duration value) { return value != Duration(-1); }
 
 }  // namespace
 
+template <class Get>
+Duration CResource::sumOverAssignments(Get get) const {
+    Duration sum;
+    for (const IAssignment *assignment : GetAssignments())
+        sum += get(assignment);
+    return sum;
+}
+
 CResource::CResource(CResourcesContainer *container, IScheduleEngine *engine, const DBOID &calendar, int number)
     : m_engine(engine), m_container(container), m_calendarId(calendar), m_number(number) {}
 
@@ -149,25 +157,17 @@ Duration CResource::GetOvertimeWork() const { return GetActualOvertimeWork() + G
 Duration CResource::GetAssignedOvertimeWork() const {
     if (pinned(m_pinned.assignedOvertimeWork))
         return m_pinned.assignedOvertimeWork;
-    Duration sum;
-    for (const IAssignment *assignment : GetAssignments())
-        sum += assignment->GetOvertimeWork();
-    return sum;
+    return sumOverAssignments([](const IAssignment *a) { return a->GetOvertimeWork(); });
 }
 
 Duration CResource::GetRemainingOvertimeWork() const {
-    Duration sum;
-    for (const IAssignment *assignment : GetAssignments())
-        sum += assignment->GetRemainingOvertimeWork();
-    return sum;
+    return sumOverAssignments([](const IAssignment *a) { return a->GetRemainingOvertimeWork(); });
 }
 
 Duration CResource::GetActualOvertimeWork() const {
-    Duration sum;
-    for (const IAssignment *assignment : GetAssignments())
-        sum += assignment->GetActualOvertimeWork();
-    return sum;
+    return sumOverAssignments([](const IAssignment *a) { return a->GetActualOvertimeWork(); });
 }
+
 
 void CResource::UnassignFromAllTasks() { m_engine->unassignResourceFromAllTasks(m_id); }
 

@@ -136,6 +136,9 @@ public:
 private:
     // Sums the work of the assignments: material resources by their share of the units.
     Duration sumWork(bool actual) const;
+    // The sum of one duration over the assignments.
+    template <class Get>
+    Duration sumOverAssignments(Get get) const;
 
     // The figures that CopyComputedValues pins; -1 while not pinned.
     struct Pinned {
