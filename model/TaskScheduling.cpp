@@ -8,7 +8,6 @@
 #include "model/IResource.h"
 #include "model/TaskSegments.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -16,21 +15,16 @@ namespace {
 QList<AssignmentPhasesView> assignmentViews(const QList<IAssignment *> &assignments) {
     QList<AssignmentPhasesView> views;
     views.reserve(assignments.size());
-    for (const IAssignment *assignment : assignments)
-        if (assignment)
-            views.append({assignment->GetCalendar(), taskPhaseViews(*assignment)});
+    for (const IAssignment *assignment : assignments) {
+        if (!assignment)
+            continue;
+        const IResource *resource = assignment->GetResource();
+        const bool carriesWork = assignment->GetResourceID() != CTask::UnassignedResourceID &&
+                                 (!resource || resource->GetType() != EResourceType::Material);
+        views.append({assignment->GetCalendar(), taskPhaseViews(*assignment), assignment->GetUnits(), carriesWork});
+    }
     return views;
 }
-
-// Phase duration x 100 / units, truncated; 0 for zero units.
-std::int64_t loadOf(const TaskPhaseView &phase, double units) {
-    if (units == 0.0)
-        return 0;
-    return std::int64_t(double(phase.duration.value()) * 100.0 / units);
-}
-
-// The integer part of 100 x part / whole + 0.5.
-int roundedPercent(double part, double whole) { return int(100.0 * part / whole + 0.5); }
 
 }  // namespace
 
@@ -48,38 +42,17 @@ void CTask::UpdateAfterScheduling() {
         seconds += interval.first.secsTo(interval.second);
     m_duration = Duration(seconds);
 
-    std::int64_t actualPhases = 0, totalPhases = 0, actualLoad = 0, totalLoad = 0;
-    QDateTime progress;
-    for (const IAssignment *assignment : GetAssignments()) {
-        if (!assignment)
-            continue;
-        const IResource *resource = assignment->GetResource();
-        const bool counted = assignment->GetResourceID() != UnassignedResourceID &&
-                             (!resource || resource->GetType() != EResourceType::Material);
-        const double units = assignment->GetUnits();
-        for (const TaskPhaseView &phase : taskPhaseViews(*assignment)) {
-            if (phase.type == ETimePhaseType::Gap)
-                continue;
-            const std::int64_t load = counted ? loadOf(phase, units) : 0;
-            totalLoad += load;
-            totalPhases += phase.duration.value();
-            if (phase.type != ETimePhaseType::RemainingWork) {
-                actualPhases += phase.duration.value();
-                actualLoad += load;
-                if (!progress.isValid() || phase.finish > progress)
-                    progress = phase.finish;
-            }
-        }
-    }
-    m_actualPhaseDuration = Duration(actualPhases);
-    m_totalPhaseDuration = Duration(totalPhases);
-    m_totalLoad = int(totalLoad);
-    m_actualLoad = int(actualLoad);
-    if (totalPhases != 0)
-        m_percentComplete = roundedPercent(double(actualPhases), double(totalPhases));
-    if (m_totalLoad != 0)
-        m_percentWorkComplete = roundedPercent(double(std::uint32_t(m_actualLoad)), double(std::uint32_t(m_totalLoad)));
-    m_progressDate = progress.isValid() ? progress : m_start;
+    const TaskPhaseSums sums = sumTaskPhases(views);
+    m_actualPhaseDuration = sums.actual;
+    m_totalPhaseDuration = sums.total;
+    m_totalLoad = int(sums.totalLoad);
+    m_actualLoad = int(sums.actualLoad);
+    if (sums.total != Duration(0))
+        m_percentComplete = roundedPercent(double(sums.actual.value()), double(sums.total.value()));
+    // From the 64-bit sums: a long task at low units can hold more load than an int.
+    if (sums.totalLoad != 0)
+        m_percentWorkComplete = roundedPercent(double(sums.actualLoad), double(sums.totalLoad));
+    m_progressDate = sums.progress.isValid() ? sums.progress : m_start;
 
     if (m_duration == Duration(0) && !IsMilestone() && !IsSummary() && m_start.isValid() && m_finish.isValid() &&
         GetID() != ProjectSummaryTaskID)

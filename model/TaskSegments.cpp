@@ -85,3 +85,27 @@ DateTimeRanges buildTaskWorkIntervals(const QList<AssignmentPhasesView> &assignm
     }
     return intervals;
 }
+
+TaskPhaseSums sumTaskPhases(const QList<AssignmentPhasesView> &assignments) {
+    TaskPhaseSums sums;
+    for (const AssignmentPhasesView &assignment : assignments) {
+        for (const TaskPhaseView &phase : assignment.phases) {
+            if (phase.type == ETimePhaseType::Gap)
+                continue;
+            const std::int64_t load = assignment.carriesWork && assignment.units != 0.0
+                                          ? std::int64_t(double(phase.duration.value()) * 100.0 / assignment.units)
+                                          : 0;
+            sums.totalLoad += load;
+            sums.total += phase.duration;
+            if (phase.type != ETimePhaseType::RemainingWork) {
+                sums.actual += phase.duration;
+                sums.actualLoad += load;
+                if (!sums.progress.isValid() || phase.finish > sums.progress)
+                    sums.progress = phase.finish;
+            }
+        }
+    }
+    return sums;
+}
+
+int roundedPercent(double part, double whole) { return int(100.0 * part / whole + 0.5); }

@@ -15,6 +15,7 @@
 
 #include <QList>
 
+#include <cstdint>
 #include <functional>
 
 class IAssignment;
@@ -29,11 +30,23 @@ struct TaskPhaseView {
     DateTimeRanges intervals;                             // the working intervals it occupies
 };
 
-// One assignment: its working calendar (may be null: then only an empty gap is bridged) and its
-// phases in chain order.
+// One assignment: its working calendar (may be null: then only an empty gap is bridged), its
+// phases in chain order, its units and whether its phases count as work (a real resource that
+// is not material).
 struct AssignmentPhasesView {
     const ICalendar *calendar = nullptr;
     QList<TaskPhaseView> phases;
+    double units = 100.0;
+    bool carriesWork = true;
+};
+
+// The progress figures of a task's phases (gaps left out).
+struct TaskPhaseSums {
+    Duration actual{0};       // durations of the actual phases
+    Duration total{0};        // durations of all phases
+    std::int64_t actualLoad = 0;  // actual phase duration x 100 / units, truncated per phase
+    std::int64_t totalLoad = 0;   // phase duration x 100 / units, truncated per phase
+    QDateTime progress;       // the latest finish of an actual phase; null without one
 };
 
 // True when the gap from the first date-time to the second can be bridged.
@@ -60,6 +73,10 @@ private:
 
 // The phases of an assignment as the builders see them, in chain order.
 QList<TaskPhaseView> taskPhaseViews(const IAssignment &assignment);
+
+TaskPhaseSums sumTaskPhases(const QList<AssignmentPhasesView> &assignments);
+// The integer part of 100 x part / whole + 0.5 (whole not 0).
+int roundedPercent(double part, double whole);
 
 DateTimeRanges buildTaskChunks(const QList<AssignmentPhasesView> &assignments);
 DateTimeRanges buildTaskWorkIntervals(const QList<AssignmentPhasesView> &assignments);

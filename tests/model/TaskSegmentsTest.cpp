@@ -99,4 +99,46 @@ TEST(TaskSegmentsTest, WorkIntervalsAreTheSortedUnionOfTheWorkingIntervals) {
     EXPECT_EQ(buildTaskWorkIntervals(assignments), expected);
 }
 
+struct SumsCase {
+    const char *name;
+    QList<AssignmentPhasesView> assignments;
+    qint64 actual, total, actualLoad, totalLoad;
+    int percent;  // rounded percent of the durations; -1 when the total is 0
+    QDateTime progress;
+};
+
+TEST(TaskSegmentsTest, PhaseSumsLoadsAndRounding) {
+    const auto A = ETimePhaseType::ActualWork;
+    const auto R = ETimePhaseType::RemainingWork;
+    const auto G = ETimePhaseType::Gap;
+    auto p = [](ETimePhaseType type, qint64 seconds, QDateTime finish = {}) {
+        return TaskPhaseView{type, {}, finish, Duration(seconds), {}};
+    };
+    const QList<SumsCase> cases = {
+        {"one third rounds down", {{nullptr, {p(A, 1, m(0, 9)), p(R, 2)}}}, 1, 3, 1, 3, 33, m(0, 9)},
+        {"two thirds round up", {{nullptr, {p(A, 2, m(0, 9)), p(R, 1)}}}, 2, 3, 2, 3, 67, m(0, 9)},
+        {"an eighth: 12.5 rounds to 13", {{nullptr, {p(A, 1, m(0, 9)), p(R, 7)}}}, 1, 8, 1, 8, 13, m(0, 9)},
+        {"all remaining: 0 % and no progress date", {{nullptr, {p(R, 5), p(R, 5)}}}, 0, 10, 0, 10, 0, {}},
+        {"gaps are left out", {{nullptr, {p(A, 4, m(0, 10)), p(G, 100, m(0, 16)), p(R, 4)}}}, 4, 8, 4, 8, 50, m(0, 10)},
+        {"the latest actual finish over all assignments",
+         {{nullptr, {p(A, 1, m(1, 9))}}, {nullptr, {p(A, 1, m(0, 9)), p(R, 2)}}}, 2, 4, 2, 4, 50, m(1, 9)},
+        {"units scale the load, truncated per phase",
+         {{nullptr, {p(A, 10, m(0, 9)), p(R, 10)}, 300.0, true}}, 10, 20, 3, 6, 50, m(0, 9)},
+        {"material and placeholder carry no load",
+         {{nullptr, {p(A, 10, m(0, 9))}, 100.0, false}, {nullptr, {p(R, 30)}}}, 10, 40, 0, 30, 25, m(0, 9)},
+        {"nothing at all", {}, 0, 0, 0, 0, -1, {}},
+    };
+    for (const SumsCase &c : cases) {
+        const TaskPhaseSums sums = sumTaskPhases(c.assignments);
+        EXPECT_EQ(sums.actual, Duration(c.actual)) << c.name;
+        EXPECT_EQ(sums.total, Duration(c.total)) << c.name;
+        EXPECT_EQ(sums.actualLoad, c.actualLoad) << c.name;
+        EXPECT_EQ(sums.totalLoad, c.totalLoad) << c.name;
+        EXPECT_EQ(sums.progress, c.progress) << c.name;
+        if (c.percent >= 0) {
+            EXPECT_EQ(roundedPercent(double(sums.actual.value()), double(sums.total.value())), c.percent) << c.name;
+        }
+    }
+}
+
 }  // namespace
