@@ -286,6 +286,10 @@ private:
     double cachedCost(double &cache, CostQuery query);
     // Sum of a with-children cost over the children plus the task's own value.
     double costWithChildren(double own, double (ITask::*withChildren)());
+    // Actual or remaining work: the children's sum for a summary task, 0 for a milestone, else the
+    // assignments' sum; kept in `cache` until ResetCachedValues.
+    const Duration &cachedWork(Duration &cache, const Duration &(ITask::*childWork)(),
+                               Duration (IAssignment::*phaseDuration)() const);
     // Sum of a work figure over the non-placeholder, non-material assignments.
     Duration assignmentWork(Duration (IAssignment::*phaseDuration)() const) const;
     // The longest parent chain a walk follows: the number of tasks of the container (a longer

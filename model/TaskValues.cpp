@@ -115,34 +115,28 @@ Duration CTask::assignmentWork(Duration (IAssignment::*phaseDuration)() const) c
     return Duration(sum);
 }
 
-const Duration &CTask::GetActualWork() {
-    if (m_actualWork.value() != -1)
-        return m_actualWork;
+const Duration &CTask::cachedWork(Duration &cache, const Duration &(ITask::*childWork)(),
+                                  Duration (IAssignment::*phaseDuration)() const) {
+    if (cache.value() != -1)
+        return cache;
     if (IsSummary()) {
         Duration sum{0};
         for (ITask *child : GetChildren())
             if (child)
-                sum += child->GetActualWork();
-        m_actualWork = sum;
+                sum += (child->*childWork)();
+        cache = sum;
     } else {
-        m_actualWork = IsMilestone() ? Duration(0) : assignmentWork(&IAssignment::GetActualDuration);
+        cache = IsMilestone() ? Duration(0) : assignmentWork(phaseDuration);
     }
-    return m_actualWork;
+    return cache;
+}
+
+const Duration &CTask::GetActualWork() {
+    return cachedWork(m_actualWork, &ITask::GetActualWork, &IAssignment::GetActualDuration);
 }
 
 const Duration &CTask::GetRemainingWork() {
-    if (m_remainingWork.value() != -1)
-        return m_remainingWork;
-    if (IsSummary()) {
-        Duration sum{0};
-        for (ITask *child : GetChildren())
-            if (child)
-                sum += child->GetRemainingWork();
-        m_remainingWork = sum;
-    } else {
-        m_remainingWork = IsMilestone() ? Duration(0) : assignmentWork(&IAssignment::GetRemainingDuration);
-    }
-    return m_remainingWork;
+    return cachedWork(m_remainingWork, &ITask::GetRemainingWork, &IAssignment::GetRemainingDuration);
 }
 
 const Duration &CTask::GetRegularWork() {

@@ -3,7 +3,6 @@
 // (children by parent identifier, links, assignments) and logs every edit it receives as text,
 // binding a few edits back to the task like the real commands do.
 
-#include "NotBuiltProject.h"
 #include "NotBuiltScheduleEngine.h"
 #include "Fakes.h"
 
