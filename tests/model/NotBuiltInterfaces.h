@@ -7,6 +7,7 @@
 #include "model/IRateGroup.h"
 #include "model/ICalendar.h"
 #include "model/IObjectsDisplay.h"
+#include "model/IProject.h"
 #include "storage/NotSupportedException.h"
 
 #pragma GCC diagnostic push
@@ -357,6 +358,64 @@ class CNotBuiltIObjectsDisplay : public IObjectsDisplay {
 public:
     int getObjectsType() const override { throw CNotSupportedException(QStringLiteral("IObjectsDisplay::getObjectsType")); }
     void syncSelectionFrom(const IObjectsView *view) override { throw CNotSupportedException(QStringLiteral("IObjectsDisplay::syncSelectionFrom")); }
+};
+
+class CNotBuiltIProject : public IProject {
+public:
+    LevelingExceptionMap *GetObjectsMap() override { throw CNotSupportedException(QStringLiteral("IProject::GetObjectsMap")); }
+    int LoadBaseLines(const char *blob, int size) override { throw CNotSupportedException(QStringLiteral("IProject::LoadBaseLines")); }
+    int SaveBaseLines(char *buffer, int size) override { throw CNotSupportedException(QStringLiteral("IProject::SaveBaseLines")); }
+    void CreateBaseLine(const QString &name, const QString &comments) override { throw CNotSupportedException(QStringLiteral("IProject::CreateBaseLine")); }
+    void SetCurrentBaseLine(int index) override { throw CNotSupportedException(QStringLiteral("IProject::SetCurrentBaseLine")); }
+    void DeleteBaseLine(int index) override { throw CNotSupportedException(QStringLiteral("IProject::DeleteBaseLine")); }
+    CBaseLine *GetCurrentBaseLine() const override { throw CNotSupportedException(QStringLiteral("IProject::GetCurrentBaseLine")); }
+    const std::vector<CBaseLine *> &GetBaseLines() const override { throw CNotSupportedException(QStringLiteral("IProject::GetBaseLines")); }
+    const DBOID &GetID() const override { throw CNotSupportedException(QStringLiteral("IProject::GetID")); }
+    void SetMarker(int marker) override { throw CNotSupportedException(QStringLiteral("IProject::SetMarker")); }
+    int GetMarker() const override { throw CNotSupportedException(QStringLiteral("IProject::GetMarker")); }
+    ICalendar *AddCalendar(const QString &name, const DBOID &baseCalendar) override { throw CNotSupportedException(QStringLiteral("IProject::AddCalendar")); }
+    ICalendar *GetCalendar(const DBOID &id) const override { throw CNotSupportedException(QStringLiteral("IProject::GetCalendar")); }
+    ICalendar *GetProjectCalendar() const override { throw CNotSupportedException(QStringLiteral("IProject::GetProjectCalendar")); }
+    const DBOID &GetCalendarID() const override { throw CNotSupportedException(QStringLiteral("IProject::GetCalendarID")); }
+    void SetProjectCalendar(const DBOID &calendar) override { throw CNotSupportedException(QStringLiteral("IProject::SetProjectCalendar")); }
+    std::pair<CalendarIterator, CalendarIterator> GetCalendars() const override { throw CNotSupportedException(QStringLiteral("IProject::GetCalendars")); }
+    const QList<ITask *> &GetTasksList() const override { throw CNotSupportedException(QStringLiteral("IProject::GetTasksList")); }
+    const QList<ITask *> &GetTasks() const override { throw CNotSupportedException(QStringLiteral("IProject::GetTasks")); }
+    ITask *GetTask(const DBOID &id) const override { throw CNotSupportedException(QStringLiteral("IProject::GetTask")); }
+    ITask *GetTaskByNumber(int number) const override { throw CNotSupportedException(QStringLiteral("IProject::GetTaskByNumber")); }
+    int GetLastTaskNumber() const override { throw CNotSupportedException(QStringLiteral("IProject::GetLastTaskNumber")); }
+    ITask *GetPrevTask(int number, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetPrevTask")); }
+    ITask *GetPrevTaskByID(const DBOID &id, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetPrevTaskByID")); }
+    ITask *GetNextTask(int number, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetNextTask")); }
+    ITask *GetNextTaskByID(const DBOID &id, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetNextTaskByID")); }
+    IIssuePtr GetIssue(const DBOID &id) const override { throw CNotSupportedException(QStringLiteral("IProject::GetIssue")); }
+    const QList<TaskLink *> &GetTaskLinks() const override { throw CNotSupportedException(QStringLiteral("IProject::GetTaskLinks")); }
+    TaskLink *GetTaskLink(const DBOID &id) const override { throw CNotSupportedException(QStringLiteral("IProject::GetTaskLink")); }
+    TaskLink *FindTaskLink(const DBOID &predecessor, const DBOID &successor) const override { throw CNotSupportedException(QStringLiteral("IProject::FindTaskLink")); }
+    const QList<IResource *> &GetResourcesList() const override { throw CNotSupportedException(QStringLiteral("IProject::GetResourcesList")); }
+    int GetResourcesCount() const override { throw CNotSupportedException(QStringLiteral("IProject::GetResourcesCount")); }
+    IResource *GetResource(const DBOID &id) const override { throw CNotSupportedException(QStringLiteral("IProject::GetResource")); }
+    IResource *GetResourceByNumber(int number) const override { throw CNotSupportedException(QStringLiteral("IProject::GetResourceByNumber")); }
+    IResource *FindResourceByName(const QString &name) const override { throw CNotSupportedException(QStringLiteral("IProject::FindResourceByName")); }
+    int GetLastResourceNumber() const override { throw CNotSupportedException(QStringLiteral("IProject::GetLastResourceNumber")); }
+    IResource *GetPrevResource(int number, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetPrevResource")); }
+    IResource *GetPrevResourceByID(const DBOID &id, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetPrevResourceByID")); }
+    IResource *GetNextResource(int number, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetNextResource")); }
+    IResource *GetNextResourceByID(const DBOID &id, bool wrap) const override { throw CNotSupportedException(QStringLiteral("IProject::GetNextResourceByID")); }
+    const QList<IRateGroup *> &GetRateGroupsList() const override { throw CNotSupportedException(QStringLiteral("IProject::GetRateGroupsList")); }
+    IRateGroup *GetRateGroup(const DBOID &id) const override { throw CNotSupportedException(QStringLiteral("IProject::GetRateGroup")); }
+    const QList<IAssignment *> &GetAssignmentsList() const override { throw CNotSupportedException(QStringLiteral("IProject::GetAssignmentsList")); }
+    IAssignment *GetAssignment(const DBOID &id) const override { throw CNotSupportedException(QStringLiteral("IProject::GetAssignment")); }
+    IAssignment *GetAssignmentOf(const DBOID &task, const DBOID &resource) const override { throw CNotSupportedException(QStringLiteral("IProject::GetAssignmentOf")); }
+    const QDateTime &GetCurrentDate() const override { throw CNotSupportedException(QStringLiteral("IProject::GetCurrentDate")); }
+    QTime GetDefaultStartTime() const override { throw CNotSupportedException(QStringLiteral("IProject::GetDefaultStartTime")); }
+    void SetDefaultStartTime(const QTime &time) override { throw CNotSupportedException(QStringLiteral("IProject::SetDefaultStartTime")); }
+    QTime GetDefaultEndTime() const override { throw CNotSupportedException(QStringLiteral("IProject::GetDefaultEndTime")); }
+    void SetDefaultEndTime(const QTime &time) override { throw CNotSupportedException(QStringLiteral("IProject::SetDefaultEndTime")); }
+    void synchronizeSelectedObjects(const IObjectsView *sender) override { throw CNotSupportedException(QStringLiteral("IProject::synchronizeSelectedObjects")); }
+    IObjectsView *GetObjectsDisplay(const IObjectsDisplay *display) const override { throw CNotSupportedException(QStringLiteral("IProject::GetObjectsDisplay")); }
+    void RegisterObjectsView(IObjectsDisplay *display) override { throw CNotSupportedException(QStringLiteral("IProject::RegisterObjectsView")); }
+    void UnregisterObjectsView(IObjectsDisplay *display) override { throw CNotSupportedException(QStringLiteral("IProject::UnregisterObjectsView")); }
 };
 
 #pragma GCC diagnostic pop
