@@ -25,10 +25,11 @@ int clampToInt(std::int64_t value) { return int(std::min<std::int64_t>(value, IN
 
 std::int64_t hoursPerDay() {
     static const QString name = QStringLiteral("@hours_per_day");
-    return positiveSetting(name, 8);
+    return std::min<std::int64_t>(positiveSetting(name, 8), INT_MAX);
 }
 
-std::int64_t workingDaySeconds() { return std::min<std::int64_t>(hoursPerDay(), INT_MAX) * 3600; }
+// Held at INT_MAX, so products of two settings stay far inside 64 bits.
+std::int64_t workingDaySeconds() { return std::min<std::int64_t>(hoursPerDay() * 3600, INT_MAX); }
 
 std::int64_t workingMonthSeconds() {
     static const QString name = QStringLiteral("@days_per_month");

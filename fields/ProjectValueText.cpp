@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -42,6 +43,9 @@ QString currentDateText(IFieldDocument *document, const QVariant *option, bool r
 
 QString projectValueText(e_ColumnType field, IFieldDocument *document, bool hideUnset, const QVariant *option,
                          bool raw) {
+    const QVariant none;
+    if (!option)
+        option = &none;
     switch (field) {
     case 0x7001:
         return QString::number(1440);
@@ -72,10 +76,11 @@ QString projectValueText(e_ColumnType field, IFieldDocument *document, bool hide
         } catch (const std::logic_error &) {
             return {};  // no project summary task
         }
+    // Less the placeholder resource and the project summary task; never below zero.
     case 0x6005:
-        return QString::number(project->GetResourcesList().size() - 1);
+        return QString::number(std::max<qsizetype>(0, project->GetResourcesList().size() - 1));
     case 0x6006:
-        return QString::number(project->GetTasksList().size() - 1);
+        return QString::number(std::max<qsizetype>(0, project->GetTasksList().size() - 1));
     case 0x6007:
         return projectCalendarName(*project);
     default:
