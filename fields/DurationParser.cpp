@@ -1,7 +1,7 @@
 #include "fields/DurationParser.h"
 
 #include "fields/DurationUnits.h"
-#include "fields/FieldErrors.h"
+#include "model/TaskErrors.h"
 #include "model/ITask.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #pragma once
-// throwLogicErrorIf: the one way the model's edit rules refuse an edit. The message is thrown as
+// throwLogicErrorIf: the one way the model's edit rules and the field layer refuse an input. The message is thrown as
 // std::logic_error carrying its UTF-8 text; callers translate it first.
 
 #include <QString>
