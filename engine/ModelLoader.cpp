@@ -1,0 +1,73 @@
+// CScheduleEngine::LoadModel and the project row.
+
+#include "engine/ModelLoader.h"
+#include "engine/ScheduleEngine.h"
+
+#include "model/Project.h"
+#include "storage/NotSupportedException.h"
+#include "storage/SqlException.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+using namespace kvt::load;
+
+namespace {
+
+QString loadFailure(const QString &reason) {
+    return QCoreApplication::translate("CScheduleEngine", "The project could not be loaded: %1").arg(reason);
+}
+
+}  // namespace
+
+void CScheduleEngine::LoadModel() {
+    try {
+        LoadCalendars();
+        LoadProject();
+        LoadTasks();
+        LoadTaskLinks();
+        LoadResources();
+        LoadRateGroups();
+        LoadResourceRates();
+        LoadAssignments();
+        LoadTimePhases();
+        LoadActualOvertimeWork();
+        return;
+    } catch (const CModelLoadError &error) {
+        clearModel();
+        throw CModelLoadError(loadFailure(error.message()));
+    } catch (const CSqlException &error) {
+        qDebug() << "SQL exception: " << error.message() << " in query " << error.script();
+        clearModel();
+        throw CModelLoadError(loadFailure(error.message()));
+    } catch (const std::exception &error) {
+        clearModel();
+        throw CModelLoadError(loadFailure(QString::fromUtf8(error.what())));
+    } catch (const char *error) {
+        // The calendar checks throw their messages as C strings.
+        clearModel();
+        throw CModelLoadError(loadFailure(QString::fromUtf8(error)));
+    } catch (const QString &error) {
+        clearModel();
+        throw CModelLoadError(loadFailure(error));
+    }
+}
+
+void CScheduleEngine::clearModel() {
+    CProject &project = *m_project;
+    project.assignments().clear();
+    project.taskLinks().clear();
+    project.tasks().clear();
+    project.rateGroups().clear();
+    project.resources().clear();
+    project.calendars().clear();
+    project.setCalendarID(DBOID());
+}
+
+void CScheduleEngine::LoadProject() {
+    m_project->setCalendarID(DBOID());
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Projects;"), [this](const CSqlQuery &row) {
+        m_project->setCalendarID(DBOID(toInt(row.value(QStringLiteral("Calendar_ID")))));
+        m_project->setID(DBOID(toInt(row.value(QStringLiteral("ID")))));
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Reading the object model from the document database: the error of a failed load and the small
+// row helpers every loader shares.
+//
+// Columns are read by name. NULL reads as 0, 0.0, false, an empty text or a null date; booleans
+// accept the stored forms "true"/"false", "True"/"False" and 1/0. Dates are wall-clock values:
+// they come back with the UTC spec, never shifted by the process time zone. Codes (task type,
+// link type, ...) are checked against their ranges: a document with a code out of range is
+// refused with a CModelLoadError that names the table, row and column.
+
+#include "storage/ISqlStorage.h"
+#include "storage/SqlQuery.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+
+// The document's model could not be read; the message says which row and why (translated).
+class CModelLoadError : public std::runtime_error {
+public:
+    explicit CModelLoadError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;  // the translated message
+};
+
+namespace kvt::load {
+
+using RowFunction = std::function<void(const CSqlQuery &row)>;
+
+// Runs sql and calls onRow for every row. Throws CSqlException when the statement cannot be
+// compiled or a step fails: a failed read never passes for an empty table.
+void forEachRow(ISqlStorage *storage, const QString &sql, const RowFunction &onRow);
+// The same with one integer bound to the placeholder `name`.
+void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, int value, const RowFunction &onRow);
+
+int toInt(const QVariant &value);
+double toDouble(const QVariant &value);
+bool toBool(const QVariant &value);
+QString toText(const QVariant &value);
+QDate toDate(const QVariant &value);
+QTime toTime(const QVariant &value);
+// "yyyy-MM-ddThh:mm:ss" (or with a space) -> that wall-clock moment with the UTC spec.
+QDateTime toDateTime(const QVariant &value);
+
+// A code column checked against [low, high]; throws CModelLoadError naming table, row and column.
+int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high);
+// The same for a nullable column: NULL gives the schema's default for it.
+int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue);
+
+}  // namespace kvt::load

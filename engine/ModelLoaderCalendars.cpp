@@ -1,0 +1,159 @@
+// CScheduleEngine::LoadCalendars: the stored calendars with their work weeks, days, shifts and
+// exceptions. Calendars already loaded keep their objects (views may hold them); weeks and
+// exceptions are replaced by identifier.
+
+#include "engine/Calendar.h"
+#include "engine/ModelLoader.h"
+#include "engine/ScheduleEngine.h"
+
+#include "model/Project.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <vector>
+
+using namespace kvt::load;
+
+namespace {
+
+// The shifts of one day row, in ascending order of start.
+QList<TimeShift> loadTimeShifts(ISqlStorage *storage, int dayCalendarId) {
+    QList<TimeShift> shifts;
+    forEachRow(storage, QStringLiteral("SELECT * FROM Time_Shifts WHERE Day_Calendar_ID = :Day_Calendar_ID ORDER BY start;"),
+               QStringLiteral(":Day_Calendar_ID"), dayCalendarId, [&](const CSqlQuery &row) {
+                   shifts.append(TimeShift(toTime(row.value(QStringLiteral("start"))),
+                                           toTime(row.value(QStringLiteral("finish")))));
+               });
+    return shifts;
+}
+
+DayCalendar readDay(ISqlStorage *storage, const CSqlQuery &row) {
+    DayCalendar day;
+    day.useBase = toBool(row.value(QStringLiteral("Use_Base")));
+    day.shifts = loadTimeShifts(storage, toInt(row.value(QStringLiteral("ID"))));
+    return day;
+}
+
+void loadWeekDays(ISqlStorage *storage, WorkWeek &week) {
+    forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Work_Week_ID = :Work_Week_ID;"),
+               QStringLiteral(":Work_Week_ID"), week.id.value(), [&](const CSqlQuery &row) {
+                   const int dayNumber = toInt(row.value(QStringLiteral("Day_Number")));
+                   if (dayNumber < 1 || dayNumber > 7) {
+                       // The schema refuses such rows; a damaged file may still hold one.
+                       qWarning() << "Day_Calendars row" << row.value(QStringLiteral("ID")).toInt()
+                                  << "skipped: Day_Number" << dayNumber << "is not a weekday";
+                       return;
+                   }
+                   week.setDayCalendar(dayNumber, readDay(storage, row));
+               });
+}
+
+void loadWorkWeeks(ISqlStorage *storage, Calendar &calendar) {
+    std::vector<WorkWeek> weeks;
+    forEachRow(storage, QStringLiteral("SELECT * FROM Work_Weeks WHERE Calendar_ID = :Calendar_ID;"),
+               QStringLiteral(":Calendar_ID"), calendar.getID().value(), [&](const CSqlQuery &row) {
+                   WorkWeek week;
+                   week.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
+                   week.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
+                   week.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
+                   week.name = toText(row.value(QStringLiteral("Name")));
+                   weeks.push_back(week);
+               });
+    // Weeks whose rows are gone leave first, so that a moved week cannot collide with them.
+    std::vector<DBOID> stale;
+    for (const WorkWeekPtr &held : calendar.workWeeks())
+        if (held && std::none_of(weeks.begin(), weeks.end(), [&](const WorkWeek &w) { return w.id == held->id; }))
+            stale.push_back(held->id);
+    for (const DBOID &id : stale)
+        calendar.eraseWorkWeek(id);
+    // The day queries run after the week query has finished, one statement at a time.
+    for (WorkWeek &week : weeks) {
+        loadWeekDays(storage, week);
+        if (week.name.isEmpty()) {
+            calendar.assignStdWeek(week);
+            calendar.eraseWorkWeek(week.id);
+        } else {
+            calendar.eraseWorkWeek(week.id);
+            calendar.appendWorkWeek(week, week.id);
+        }
+    }
+}
+
+void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
+    std::vector<CalendarException> exceptions;
+    forEachRow(storage, QStringLiteral("SELECT * FROM Calendar_Exceptions WHERE Calendar_ID = :Calendar_ID;"),
+               QStringLiteral(":Calendar_ID"), calendar.getID().value(), [&](const CSqlQuery &row) {
+                   CalendarException exception;
+                   exception.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
+                   exception.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
+                   exception.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
+                   exception.name = toText(row.value(QStringLiteral("Name")));
+                   exception.daysOfWeek = toInt(row.value(QStringLiteral("Days_Of_Week")));
+                   exception.monthMonth = toInt(row.value(QStringLiteral("Month_Month")));
+                   exception.monthDay = toInt(row.value(QStringLiteral("Month_Day")));
+                   exception.monthItem = toInt(row.value(QStringLiteral("Month_Item")));
+                   exception.monthPosition = toInt(row.value(QStringLiteral("Month_Position")));
+                   exception.occurrences = toInt(row.value(QStringLiteral("Occurrences")));
+                   exception.period = toInt(row.value(QStringLiteral("Period")));
+                   exception.type = toInt(row.value(QStringLiteral("Type")));
+                   exceptions.push_back(exception);
+               });
+    std::vector<DBOID> stale;
+    for (const CalendarExceptionPtr &held : calendar.exceptions())
+        if (held && std::none_of(exceptions.begin(), exceptions.end(),
+                                 [&](const CalendarException &e) { return e.id == held->id; }))
+            stale.push_back(held->id);
+    for (const DBOID &id : stale)
+        calendar.eraseException(id);
+    for (CalendarException &exception : exceptions) {
+        forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Calendar_Exception_ID = :Calendar_Exception_ID;"),
+                   QStringLiteral(":Calendar_Exception_ID"), exception.id.value(),
+                   [&](const CSqlQuery &row) { exception.setDayCalendar(readDay(storage, row)); });
+        calendar.appendException(exception, exception.id);
+    }
+}
+
+}  // namespace
+
+void CScheduleEngine::LoadCalendars() {
+    CCalendarsContainer &calendars = m_project->calendars();
+    struct Row {
+        DBOID id, base;
+        QString name;
+    };
+    std::vector<Row> rows;
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Calendars ORDER BY Base_Calendar_ID;"), [&](const CSqlQuery &row) {
+        // The initial data writes the text "NULL" for a base calendar: it reads as 0, no base.
+        rows.push_back({DBOID(toInt(row.value(QStringLiteral("ID")))),
+                        DBOID(toInt(row.value(QStringLiteral("Base_Calendar_ID")))),
+                        toText(row.value(QStringLiteral("Name")))});
+    });
+
+    std::vector<int> seen;
+    seen.reserve(rows.size());
+    for (const Row &row : rows) {
+        auto *calendar = isValid(row.id) ? dynamic_cast<Calendar *>(calendars.findById(row.id)) : nullptr;
+        if (!calendar) {
+            CProject *project = m_project.get();
+            calendar = new Calendar([project](const DBOID &id) { return project->GetCalendar(id); });
+            calendar->setID(row.id);
+            calendars.add(calendar);
+        }
+        calendar->assignBaseCalendarID(row.base);
+        calendar->setName(row.name);
+        loadWorkWeeks(m_storage, *calendar);
+        loadExceptions(m_storage, *calendar);
+        seen.push_back(row.id.value());
+    }
+
+    std::vector<DBOID> gone;
+    for (ICalendar *calendar : calendars.objects())
+        if (calendar && std::find(seen.rbegin(), seen.rend(), calendar->getID().value()) == seen.rend())
+            gone.push_back(calendar->getID());
+    for (const DBOID &id : gone) {
+        ICalendar *calendar = calendars.findById(id);
+        calendars.Remove(id);
+        detach(calendar, calendars);
+    }
+}

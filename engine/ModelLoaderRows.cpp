@@ -1,0 +1,102 @@
+#include "engine/ModelLoader.h"
+
+#include "storage/SqlException.h"
+
+#include <QCoreApplication>
+
+#include <sqlite3.h>
+
+namespace kvt::load {
+
+namespace {
+
+void runRows(const CSqlQueryPtr &query, const RowFunction &onRow) {
+    query->execute();
+    while (query->next())
+        onRow(*query);
+    const CSqlQuery::Error error = query->lastError();
+    if (error.code != 0 && error.code != SQLITE_DONE && error.code != SQLITE_ROW)
+        throw CSqlException(error.code, error.message, query->text());
+}
+
+}  // namespace
+
+void forEachRow(ISqlStorage *storage, const QString &sql, const RowFunction &onRow) {
+    runRows(storage->GetQuery(sql), onRow);
+}
+
+void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, int value, const RowFunction &onRow) {
+    CSqlQueryPtr query = storage->GetQuery(sql);
+    query->bindValue(name, value);
+    runRows(query, onRow);
+}
+
+int toInt(const QVariant &value) { return value.toInt(); }
+
+double toDouble(const QVariant &value) { return value.toDouble(); }
+
+bool toBool(const QVariant &value) {
+    // Integers: non-zero; texts: anything but "", "0" and "false" in any case.
+    return value.toBool();
+}
+
+QString toText(const QVariant &value) { return value.toString(); }
+
+QDate toDate(const QVariant &value) {
+    const QString text = value.toString().trimmed();
+    return text.isEmpty() ? QDate() : QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QTime toTime(const QVariant &value) {
+    const QString text = value.toString().trimmed();
+    return text.isEmpty() ? QTime() : QTime::fromString(text, Qt::ISODate);
+}
+
+QDateTime toDateTime(const QVariant &value) {
+    QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith(QLatin1Char('Z')))
+        text.chop(1);
+    // Date and time are parsed apart so that no local-time rule (a DST gap) can move the value.
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (text.size() > 11) {
+        time = QTime::fromString(text.mid(11), Qt::ISODate);
+        if (!time.isValid())
+            return {};
+    }
+    return QDateTime(date, time, Qt::UTC);
+}
+
+namespace {
+
+[[noreturn]] void refuse(const CSqlQuery &row, const char *table, const char *column, const QString &value) {
+    throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "%1 row %2: %3 holds the invalid value \"%4\".")
+                              .arg(QString::fromLatin1(table), row.value(QStringLiteral("ID")).toString(),
+                                   QString::fromLatin1(column), value));
+}
+
+}  // namespace
+
+int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue) {
+    const QVariant value = row.value(QString::fromLatin1(column));
+    if (value.isNull())
+        return nullValue;
+    bool ok = false;
+    const qlonglong code = value.toLongLong(&ok);
+    if (!ok || code < low || code > high)
+        refuse(row, table, column, value.toString());
+    return int(code);
+}
+
+int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high) {
+    // NULL in a code column without a default is as wrong as any other value out of range.
+    if (row.value(QString::fromLatin1(column)).isNull())
+        refuse(row, table, column, QStringLiteral("NULL"));
+    return checkedCodeOr(row, table, column, low, high, low);
+}
+
+}  // namespace kvt::load

@@ -1,0 +1,64 @@
+// CScheduleEngine::onDatabaseModified: a change that reached only the database (a storage undo or
+// redo, or a named transaction committed with notification) is read back into the model, then
+// reported through the change hub.
+
+#include "engine/ModelLoader.h"
+#include "engine/ScheduleEngine.h"
+
+#include "storage/SqlException.h"
+
+#include <QDebug>
+
+namespace {
+
+bool changed(const ChangedTablesMap &tables, const char *name) { return tables.contains(QLatin1String(name)); }
+
+}  // namespace
+
+void CScheduleEngine::onDatabaseModified(const ChangedTablesMap &tables) {
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        qDebug() << "Database modified:" << it.key();
+
+    bool recalc = false;
+    try {
+        if (changed(tables, "Calendars") || changed(tables, "Calendar_Exceptions") || changed(tables, "Work_Weeks") ||
+            changed(tables, "Day_Calendars") || changed(tables, "Time_Shifts")) {
+            LoadCalendars();
+            recalc = true;
+        }
+        if (changed(tables, "Projects")) {
+            LoadProject();
+            recalc = true;
+        }
+        reloadObjectRows(tables, recalc);
+    } catch (const CSqlException &error) {
+        qDebug() << "SQL exception: " << error.message() << " in query " << error.script();
+        reloadWholeModel(recalc);
+    } catch (const std::exception &error) {
+        // A row that names an object the model lacks: the row-by-row reload cannot be trusted,
+        // and no exception may escape into the storage's undo or redo.
+        qWarning() << "Reload after a database change failed:" << error.what();
+        reloadWholeModel(recalc);
+    } catch (...) {
+        qWarning() << "Reload after a database change failed";
+        reloadWholeModel(recalc);
+    }
+    emitOnProjectModified(recalc, tables);
+}
+
+void CScheduleEngine::reloadWholeModel(bool &recalc) {
+    recalc = true;
+    try {
+        clearModel();
+        LoadModel();
+    } catch (const std::exception &error) {
+        qCritical() << "The model could not be read back from the database:" << error.what();
+    }
+}
+
+void CScheduleEngine::reloadObjectRows(const ChangedTablesMap &tables, bool &recalc) {
+    if (changed(tables, "Tasks_Linkage")) {
+        ReloadTaskLinkRows(tables.value(QStringLiteral("Tasks_Linkage")));
+        recalc = true;
+    }
+}

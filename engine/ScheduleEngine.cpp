@@ -1,0 +1,192 @@
+#include "engine/ScheduleEngine.h"
+
+#include "engine/ModelLoader.h"
+#include "model/ITask.h"
+#include "model/Project.h"
+#include "storage/ComObject.h"
+#include "storage/ConfigPropertyFilters.h"
+#include "storage/IConfig.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QMetaObject>
+
+#include <exception>
+
+namespace {
+
+// View class identifier -> the Tasks_Attributes column of its per-task settings (the schema spells
+// the columns "Veiw").
+const QHash<QUuid, QString> &viewSettingsColumns() {
+    static const QHash<QUuid, QString> columns = {
+        {QUuid(QStringLiteral("{9d6422dd-a237-40b5-9f0b-1e6bde70a09a}")), QStringLiteral("Veiw1_Settings")},  // Gantt chart
+        {QUuid(QStringLiteral("{6C5CFD78-50F7-4503-88A8-1B8B301714ED}")), QStringLiteral("Veiw1_Settings")},  // roll-up chart
+        {QUuid(QStringLiteral("{723395F5-1354-4f03-941A-5BA90043DA99}")), QStringLiteral("Veiw1_Settings")},  // date roll-up chart
+        {QUuid(QStringLiteral("{94e5560d-4782-4038-a914-9363a2d7cee4}")), QStringLiteral("Veiw2_Settings")},  // network diagram
+        {QUuid(QStringLiteral("{6d3ac758-54d5-4f84-8890-96ef2653c212}")), QStringLiteral("Veiw3_Settings")},  // descriptive network
+    };
+    return columns;
+}
+
+// Merges one report into the pending tables: rows keep the bits they had, table bits are ORed.
+void mergeTables(ChangedTablesMap &into, const ChangedTablesMap &report) {
+    for (auto it = report.cbegin(); it != report.cend(); ++it) {
+        ChangedTable &record = into[it.key()];
+        for (const auto &row : it.value().rows)
+            record.rows.insert(row);
+        record.bits |= it.value().bits;
+    }
+}
+
+}  // namespace
+
+CScheduleEngine::CScheduleEngine(IConfig *config, ISqlStorage *storage, QUndoStack *undoStack,
+                                 LevelingExceptionsCallback levelingExceptions,
+                                 ManualLevelingCallback manualLeveling)
+    : m_config(config), m_storage(storage), m_undoStack(undoStack),
+      m_levelingExceptions(std::move(levelingExceptions)), m_manualLeveling(std::move(manualLeveling)) {
+    qRegisterMetaType<ChangedTablesMap>("ChangedTablesMap");
+    m_project = CHeapComObject<CProject>::Create(static_cast<IScheduleEngine *>(this));
+}
+
+CScheduleEngine::~CScheduleEngine() {
+    for (auto &entry : m_detached)
+        entry.second();
+    m_detached.clear();
+    m_changedTables.clear();
+    m_project.reset();
+}
+
+void CScheduleEngine::initialize(bool notify) {
+    if (m_config && !m_criticalPathFilter) {
+        m_criticalPathFilter = ConnectProjectConfigProperties(m_config, this, SLOT(onUpdateCriticalPath()));
+        m_criticalPathFilter->AddProperty(QStringLiteral("multiple_critical_path"));
+        m_criticalPathFilter->AddProperty(QStringLiteral("@critical_path_sensitivity"));
+    }
+    LoadModel();
+    calculateSchedule();
+    if (notify)
+        emitOnProjectModified(false);
+}
+
+IProject *CScheduleEngine::getProject() { return m_project.get(); }
+
+// --- change hub -------------------------------------------------------------------------------
+
+void CScheduleEngine::emitOnProjectModified(bool recalc, const ChangedTablesMap &tables) {
+    m_recalculate = m_recalculate || recalc;
+    m_modified = true;
+    mergeTables(m_changedTables, tables);
+    if (m_suspension == 0)
+        postProjectModifiedHelper();
+}
+
+void CScheduleEngine::emitOnProjectModified(bool recalc) { emitOnProjectModified(recalc, ChangedTablesMap()); }
+
+void CScheduleEngine::disableProjectUpdate() { ++m_suspension; }
+
+void CScheduleEngine::enableProjectUpdate() {
+    if (m_suspension <= 0)
+        return;
+    if (--m_suspension == 0)
+        postProjectModifiedHelper();
+}
+
+void CScheduleEngine::postProjectModifiedHelper() {
+    if (signalsBlocked())
+        return;
+    QMetaObject::invokeMethod(this, "emitOnProjectModifiedHelper", Qt::QueuedConnection);
+}
+
+void CScheduleEngine::emitOnProjectModifiedHelper() {
+    try {
+        flush();
+    } catch (const std::exception &error) {
+        // The batch stays pending; the next report flushes it again.
+        qCritical() << "Schedule update failed:" << error.what();
+    } catch (...) {
+        qCritical() << "Schedule update failed";
+    }
+}
+
+void CScheduleEngine::flush() {
+    resetCachedValues();
+    if (!m_modified)
+        return;
+    if (m_recalculate) {
+        calculateSchedule();
+        runAutomaticLeveling();
+        m_recalculate = false;
+    }
+    m_modified = false;
+    // Emit a copy: a listener may report a new change while the signal runs.
+    const ChangedTablesMap tables = std::exchange(m_changedTables, ChangedTablesMap());
+    emit onProjectModified(tables);
+}
+
+void CScheduleEngine::onUpdateCriticalPath() { emitOnProjectModified(true, ChangedTablesMap()); }
+
+void CScheduleEngine::markProjectModified(bool now) {
+    m_modified = true;
+    m_recalculate = true;
+    if (now)
+        flush();
+    else
+        postProjectModifiedHelper();
+}
+
+void CScheduleEngine::recalculate() {
+    blockSignals(true);
+    try {
+        calculateSchedule();
+    } catch (...) {
+        blockSignals(false);
+        throw;
+    }
+    blockSignals(false);
+}
+
+// --- hooks --------------------------------------------------------------------------------------
+
+void CScheduleEngine::calculateSchedule() {}
+
+void CScheduleEngine::runAutomaticLeveling() {}
+
+void CScheduleEngine::invalidateTaskGraph() {}
+
+void CScheduleEngine::resetCachedValues() {}
+
+// --- services -----------------------------------------------------------------------------------
+
+QString CScheduleEngine::taskViewSettingsColumn(const QUuid &view) { return viewSettingsColumns().value(view); }
+
+const QDateTime &CScheduleEngine::earlierDate(const QDateTime &a, const QDateTime &b) {
+    return (a.isNull() || a > b) ? b : a;
+}
+
+bool CScheduleEngine::hasPredecessorsInHierarchy(const ITask *task) {
+    // Bounded by the number of ancestors; a parent cycle in a damaged file cannot loop forever.
+    for (int depth = 0; task && depth < 100000; ++depth) {
+        if (task->GetID() == DBOID(1))
+            return false;
+        if (!task->GetPredecessors().isEmpty())
+            return true;
+        task = task->GetParent();
+    }
+    return false;
+}
+
+bool CScheduleEngine::isCurrentDateTimeInRange(const QDateTime &from, const QDateTime &to) {
+    // Model dates are wall-clock values kept with the UTC spec: compare the local wall clock so.
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime now(local.date(), local.time(), Qt::UTC);
+    return (!from.isValid() || from <= now) && (!to.isValid() || now <= to);
+}
+
+void CScheduleEngine::checkTaskForNewConstraintType(const DBOID &, ETaskConstraintType) {
+    throw CNotSupportedException(QStringLiteral("CScheduleEngine::checkTaskForNewConstraintType - not implemented"));
+}
+
+void CScheduleEngine::editTaskPhysicalPercentComplete(const DBOID &, int) {}
+
+void CScheduleEngine::editTasksPhysicalPercentComplete(const std::set<int> &, int) {}
