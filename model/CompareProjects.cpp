@@ -4,7 +4,10 @@
 
 #include "model/Project.h"
 
+#include "model/Assignment.h"
 #include "model/IAssignment.h"
+#include "model/Resource.h"
+#include "model/ResourceRateGroup.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
@@ -48,9 +51,13 @@ void match(const QList<T *> &mine, const QList<T *> &theirs, const char *countMe
 
 // The objects' own values. Resources, rate groups and assignments compare themselves (each throws
 // its own message); objects of another implementation (test doubles) are matched by structure only.
-void compareValues(const IResource *, const IResource *) {}
-void compareValues(const IRateGroup *, const IRateGroup *) {}
-void compareValues(const IAssignment *, const IAssignment *) {}
+template <class Concrete, class Interface>
+void compareValues(const Interface *mine, const Interface *theirs) {
+    const auto *a = dynamic_cast<const Concrete *>(mine);
+    const auto *b = dynamic_cast<const Concrete *>(theirs);
+    if (a && b)
+        a->Compare(*b);
+}
 
 }  // namespace
 
@@ -83,7 +90,7 @@ bool CProject::CompareProjects(const CProject *other) const {
         if (!theirs)
             continue;
         const IResource *mine = GetResource(theirs->GetID());
-        compareValues(mine, theirs);
+        compareValues<CResource>(mine, theirs);
         match(mine->GetRateGroups(), theirs->GetRateGroups(), "Resource's rate groups count is not the same",
               "Can't find the same resource's rate group");
         match(mine->GetAssignments(), theirs->GetAssignments(), "Resource's assignments count is not the same",
@@ -96,7 +103,7 @@ bool CProject::CompareProjects(const CProject *other) const {
         if (!theirs)
             continue;
         const IRateGroup *mine = GetRateGroup(theirs->GetID());
-        compareValues(mine, theirs);
+        compareValues<CResourceRateGroup>(mine, theirs);
         match(mine->GetAssignments(), theirs->GetAssignments(), "Rate group's assignments count is not the same",
               "Can't find the same rate group's assignment");
     }
@@ -106,7 +113,7 @@ bool CProject::CompareProjects(const CProject *other) const {
     for (const IAssignment *theirs : other->GetAssignmentsList()) {
         if (!theirs)
             continue;
-        compareValues(GetAssignment(theirs->GetID()), theirs);
+        compareValues<CAssignment>(GetAssignment(theirs->GetID()), theirs);
     }
     return true;
 }
