@@ -13,6 +13,7 @@
 #include "model/ITask.h"
 
 #include <QList>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -29,24 +30,21 @@ DBOID idOf(const T *object) {
 }
 
 // Same count, and every entry of `mine` (nulls skipped) has one with the same identifier in
-// `theirs`. The search is linear: a diagnostic, run only on request.
+// `theirs`. Identifiers are looked up in a hash set, so a pair of lists costs linear time.
 template <class T>
 void match(const QList<T *> &mine, const QList<T *> &theirs, const char *countMessage, const char *findMessage) {
     if (mine.size() != theirs.size())
         differ(countMessage);
-    for (const T *entry : mine) {
-        if (!entry)
-            continue;
-        const DBOID id = idOf(entry);
-        bool found = false;
-        for (const T *candidate : theirs)
-            if (candidate && idOf(candidate) == id) {
-                found = true;
-                break;
-            }
-        if (!found)
+    if (mine.isEmpty())
+        return;
+    QSet<std::int32_t> ids;
+    ids.reserve(theirs.size());
+    for (const T *candidate : theirs)
+        if (candidate)
+            ids.insert(idOf(candidate).value());
+    for (const T *entry : mine)
+        if (entry && !ids.contains(idOf(entry).value()))
             differ(findMessage);
-    }
 }
 
 // The objects' own values. Resources, rate groups and assignments compare themselves (each throws
