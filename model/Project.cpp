@@ -1,11 +1,17 @@
 #include "model/Project.h"
 
 #include "engine/IScheduleEngine.h"
+#include "model/BaseLine.h"
 #include "model/IObjectsDisplay.h"
+#include "model/ITask.h"
 #include "storage/NotSupportedException.h"
 
 #include <QCoreApplication>
 
+#include <QtEndian>
+
+#include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -89,32 +95,121 @@ CProject::CProject(IScheduleEngine *engine)
 }
 
 CProject::~CProject() {
-    // Baselines are only created by the baseline operations, which this build does not offer yet,
-    // so the vector is empty here; their destruction comes with them.
-    Q_ASSERT(m_baseLines.empty());
+    for (CBaseLine *baseLine : m_baseLines)
+        delete baseLine;
+    m_baseLines.clear();
     // The containers go in reverse order of construction, each destroying its objects.
 }
 
 // --- baselines ------------------------------------------------------------------------------
 
-int CProject::LoadBaseLines(const char *, int) {
-    throw CNotSupportedException(QStringLiteral("CProject::LoadBaseLines"));
+int CProject::LoadBaseLines(const char *blob, int size) {
+    m_baseLinesError.clear();
+    if (!blob || size <= 0)
+        return 0;
+    const auto damaged = [this](int read) {
+        m_baseLinesError = tr("The baselines stored in the document are damaged; %n baseline(s) could be read.",
+                              nullptr, read);
+    };
+    if (size < 4) {
+        damaged(0);
+        return 0;
+    }
+    m_currentBaseLine = qFromLittleEndian<std::int32_t>(blob);
+    int position = 4;
+    int read = 0;
+    while (position < size) {
+        if (size - position < 4) {
+            damaged(read);
+            break;
+        }
+        const std::int32_t length = qFromLittleEndian<std::int32_t>(blob + position);
+        if (length < 0 || length > size - position - 4) {
+            damaged(read);
+            break;
+        }
+        auto baseLine = std::make_unique<CBaseLine>();
+        const int accepted = baseLine->ReadBlob(blob + position + 4, length);
+        if (accepted < 0) {
+            damaged(read);
+            break;
+        }
+        m_baseLines.push_back(baseLine.release());
+        ++read;
+        position += 4 + length;
+        if (accepted != length)
+            damaged(read);  // kept without its entries; the following records are still read
+    }
+    emit CurrentBaseLineChanged();
+    return position;
 }
 
-int CProject::SaveBaseLines(char *, int) {
-    throw CNotSupportedException(QStringLiteral("CProject::SaveBaseLines"));
+int CProject::SaveBaseLines(char *buffer, int size) {
+    qint64 needed = 4;
+    for (const CBaseLine *baseLine : m_baseLines)
+        needed += 4 + baseLine->GetBlobSize();
+    if (needed > std::numeric_limits<int>::max())
+        throw std::runtime_error(tr("The baselines are too large to be saved.").toStdString());
+    if (!buffer || size == 0)
+        return int(needed);
+    if (size < needed)
+        return 0;
+    const CBaseLine *current = GetCurrentBaseLine();
+    qToLittleEndian<std::int32_t>(current ? m_currentBaseLine : -1, buffer);
+    char *at = buffer + 4;
+    for (const CBaseLine *baseLine : m_baseLines) {
+        const int length = baseLine->GetBlobSize();
+        qToLittleEndian<std::int32_t>(length, at);
+        baseLine->WriteBlob(at + 4, length);
+        at += 4 + length;
+    }
+    return int(needed);
 }
 
-void CProject::CreateBaseLine(const QString &, const QString &) {
-    throw CNotSupportedException(QStringLiteral("CProject::CreateBaseLine"));
+void CProject::CreateBaseLine(const QString &name, const QString &comments) {
+    auto baseLine = std::make_unique<CBaseLine>();
+    for (ITask *task : m_tasks.objects()) {
+        if (!task)
+            continue;
+        CBaseLine::Entry entry;
+        entry.taskId = task->GetID().value();
+        entry.start = CBaseLine::StoredTaskDate(task->GetStart());
+        entry.finish = CBaseLine::StoredTaskDate(task->GetFinish());
+        entry.work = task->GetWork();
+        entry.cost = task->GetCostWithChildren();
+        baseLine->SetEntry(entry);
+    }
+    baseLine->SetName(name);
+    baseLine->SetComments(comments);
+    m_baseLines.push_back(baseLine.release());
+    m_currentBaseLine = int(m_baseLines.size()) - 1;
+    emit CurrentBaseLineChanged();
+    emit BaseLinesChanged();
 }
 
-void CProject::SetCurrentBaseLine(int) {
-    throw CNotSupportedException(QStringLiteral("CProject::SetCurrentBaseLine"));
+void CProject::SetCurrentBaseLine(int index) {
+    if (index < 0 || index >= int(m_baseLines.size()))
+        return;
+    const bool changed = index != m_currentBaseLine;
+    m_currentBaseLine = index;
+    emit CurrentBaseLineChanged();
+    if (changed)
+        emit BaseLinesChanged();
 }
 
-void CProject::DeleteBaseLine(int) {
-    throw CNotSupportedException(QStringLiteral("CProject::DeleteBaseLine"));
+void CProject::DeleteBaseLine(int index) {
+    if (index < 0 || index >= int(m_baseLines.size()))
+        return;
+    const bool wasCurrent = index == m_currentBaseLine;
+    delete m_baseLines[std::size_t(index)];
+    m_baseLines.erase(m_baseLines.begin() + index);
+    if (m_baseLines.empty())
+        m_currentBaseLine = -1;
+    else if (index <= m_currentBaseLine && m_currentBaseLine != 0)
+        --m_currentBaseLine;
+    if (wasCurrent)
+        emit CurrentBaseLineChanged();
+    emit BaseLinesChanged();
 }
 
 CBaseLine *CProject::GetCurrentBaseLine() const {

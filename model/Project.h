@@ -11,6 +11,7 @@
 #include "model/ResourcesContainer.h"
 #include "model/TasksContainer.h"
 #include "model/TasksLinksCache.h"
+#include "storage/IBaseLinesStore.h"
 
 #include <QObject>
 
@@ -20,7 +21,7 @@
 
 class IScheduleEngine;
 
-class CProject : public QObject, public IProject {
+class CProject : public QObject, public IProject, public IBaseLinesStore {
     Q_OBJECT
     Q_INTERFACES(IBase IProject)
 
@@ -41,7 +42,18 @@ public:
     void setCalendarID(const DBOID &id) { m_calendarId = id; }
     IScheduleEngine *engine() const { return m_engine; }
 
-    // IProject
+    // Compares this model (in memory) with other (reloaded from the same database): structure by
+    // identifiers, and the values of resources, rate groups and assignments. Returns true when
+    // they agree; throws std::runtime_error naming the first difference, or std::logic_error
+    // when other holds an object that this one lacks. Neither model is changed.
+    bool CompareProjects(const CProject *other) const;
+
+    // Why the last LoadBaseLines stopped early or dropped entries; empty when the blob was sound.
+    const QString &GetBaseLinesError() const { return m_baseLinesError; }
+
+    // IProject and IBaseLinesStore. The blob is outside input: LoadBaseLines never reads past
+    // size; it keeps the baselines read before a damaged record, stops there and says why in
+    // GetBaseLinesError().
     LevelingExceptionMap *GetObjectsMap() override { return &m_levelingExceptions; }
     int LoadBaseLines(const char *blob, int size) override;
     int SaveBaseLines(char *buffer, int size) override;
@@ -100,6 +112,9 @@ public:
 signals:
     void dosynchronizeSelectedObjects(const IObjectsView *sender);
     void CurrentBaseLineChanged();
+    // The set of baselines or the current one changed in a way the next save must keep (a baseline
+    // created or deleted, another one made current); loading emits nothing of this kind.
+    void BaseLinesChanged();
 
 private slots:
     void onsynchronizeSelectedObjects(const IObjectsView *sender);
@@ -117,6 +132,7 @@ private:
     IScheduleEngine *m_engine;                // owns the project; not owned
     std::vector<CBaseLine *> m_baseLines;     // owned
     int m_currentBaseLine = 0;                // index into m_baseLines, -1 for none
+    QString m_baseLinesError;                 // why the last blob read stopped early
     LevelingExceptionMap m_levelingExceptions;      // filled and read by levelling only
     std::set<IObjectsDisplay *> m_displays;         // registered displays; not owned
     std::map<int, IObjectsView *> m_lastSenders;    // objects type -> last announcing view

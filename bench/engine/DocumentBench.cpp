@@ -1,0 +1,76 @@
+// Document benchmarks: save and reopen a 50 MB document (10,000 tasks with 5,000-character notes
+// and 9,999 links); the consistency check of a 10,000-task document.
+
+#include "engine/Document.h"
+#include "storage/ComObject.h"
+#include "storage/ISqlStorage.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::shared_ptr<CDocument> newDocument() {
+    QStandardPaths::setTestModeEnabled(true);  // the settings defaults go to a test location
+    auto document = CHeapComObject<CDocument>::Create();
+    document->Initialize();
+    return document;
+}
+
+// A saved document of `tasks` tasks in a chain, each with notes of noteLength characters.
+QString savedPlan(const QTemporaryDir &dir, int tasks, int noteLength) {
+    auto document = newDocument();
+    document->Open(QString());
+    ISqlStorage *storage = document->GetStorage();
+    storage->ExecuteScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Task_Notes, Estimated_Flag, Milestone_Flag) "
+        "SELECT i, 1, i - 1, 'Task ' || i, substr(printf('%.*c', %2, 'x'), 1, %2), 'false', 'false' FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) "
+        "SELECT i - 1, i, i + 1, 1, 0 FROM n WHERE i < %1;")
+                                  .arg(tasks + 1)
+                                  .arg(noteLength));
+    const QString path = dir.filePath(QStringLiteral("plan.kvt"));
+    document->Save(path);
+    return path;
+}
+
+void BM_SaveDocument50MB(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString path = savedPlan(dir, 10000, 5000);
+    auto document = newDocument();
+    document->Open(path);
+    const QString target = dir.filePath(QStringLiteral("copy.kvt"));
+    for (auto _ : state)
+        document->Save(target);
+    state.counters["bytes"] = double(QFileInfo(target).size());
+}
+BENCHMARK(BM_SaveDocument50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenDocument50MB(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString path = savedPlan(dir, 10000, 5000);
+    for (auto _ : state) {
+        auto document = newDocument();
+        document->Open(path);
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_OpenDocument50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CheckConsistency10kTasks(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString path = savedPlan(dir, 10000, 0);
+    auto document = newDocument();
+    document->Open(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document->CheckConsistency());
+}
+BENCHMARK(BM_CheckConsistency10kTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

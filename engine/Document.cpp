@@ -1,0 +1,276 @@
+#include "engine/Document.h"
+
+#include "engine/ScheduleEngine.h"
+#include "model/Project.h"
+#include "storage/ComObject.h"
+#include "storage/Config.h"
+#include "storage/KvtUndoStack.h"
+#include "storage/NotSupportedException.h"
+#include "storage/SqlStorage.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kResourcePoolProperty = QStringLiteral("resource_pool_file_path");
+const QString kDatabaseVersionProperty = QStringLiteral("database_version_property");
+const QString kDatabaseVersion = QStringLiteral("1.3.0");
+// The project-office server offered until the user names another.
+const QString kDefaultOfficeServer = QStringLiteral("https://projectoffice.example.com/");
+
+QString translate(const char *text) {
+    return QCoreApplication::translate("CBaseDocument", text);
+}
+
+void setDefault(QSettings &settings, const QString &key, const QVariant &value) {
+    if (!settings.contains(key))
+        settings.setValue(key, value);
+}
+
+}  // namespace
+
+CBaseDocument::CBaseDocument(IDocumentServices *services)
+    : m_name(NameFromPath(QString())), m_services(services ? services : documentServices()) {}
+
+CBaseDocument::~CBaseDocument() {
+    // Commands on the stack may refer to the engine and the storage: they go first, while
+    // everything they refer to is still there.
+    delete m_undoStack;
+    m_undoStack = nullptr;
+    m_engine.reset();
+    m_config.reset();
+    m_storage.reset();
+}
+
+QString CBaseDocument::NameFromPath(const QString &path) {
+    if (path.isEmpty())
+        return QCoreApplication::translate("", "unnamed");
+    return QFileInfo(path).completeBaseName();
+}
+
+void CBaseDocument::WriteSettingsDefaults() {
+    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Kavetra"));
+    // Passwords have no default here: the online login asks for them or keeps them in a secret
+    // store, never in these settings.
+    settings.beginGroup(QStringLiteral("QLTAPILoginSettings"));
+    setDefault(settings, QStringLiteral("Login email"), QString());
+    setDefault(settings, QStringLiteral("Login quillet Uurl"), kDefaultOfficeServer);
+    setDefault(settings, QStringLiteral("Login show disclaimer"), true);
+    settings.beginGroup(QStringLiteral("QLTAPIProxySettings"));
+    setDefault(settings, QStringLiteral("Proxy ost"), QString());
+    setDefault(settings, QStringLiteral("Proxy user name"), QString());
+    setDefault(settings, QStringLiteral("Proxy  port"), 8080);
+    setDefault(settings, QStringLiteral("Proxy use proxy"), false);
+    setDefault(settings, QStringLiteral("Proxy authentication required"), false);
+    settings.endGroup();
+    settings.endGroup();
+}
+
+std::shared_ptr<CScheduleEngine> CBaseDocument::CreateEngine() {
+    // The engine calls the document's callbacks as they are when levelling runs, so callbacks set
+    // after Initialize reach it; an unset one answers false (nothing applied, nothing accepted).
+    CScheduleEngine::LevelingExceptionsCallback levelingExceptions =
+        [this](LevelingExceptionMap *exceptions, IConfig *config) {
+            return m_levelingExceptions ? m_levelingExceptions(exceptions, config) : false;
+        };
+    CScheduleEngine::ManualLevelingCallback manualLeveling = [this](CResourceLeveler *leveler) {
+        return m_manualLeveling ? m_manualLeveling(leveler) : false;
+    };
+    return CHeapComObject<CScheduleEngine>::Create(GetConfig(), GetStorage(), GetUndoStack(),
+                                                   std::move(levelingExceptions), std::move(manualLeveling));
+}
+
+void CBaseDocument::Initialize() {
+    m_undoStack = new CKvtUndoStack(this);
+    m_storage = CHeapComObject<CSqlStorage>::Create(m_undoStack);
+    m_config = CHeapComObject<CConfig>::Create();
+    m_engine = CreateEngine();
+    WriteSettingsDefaults();
+
+    connect(m_storage.get(), &CSqlStorage::OnStorageModified, m_engine.get(), &CScheduleEngine::onDatabaseModified);
+    connect(m_engine.get(), &CScheduleEngine::onProjectModified, this, &CBaseDocument::OnDocumentModified);
+    connect(m_undoStack, &CKvtUndoStack::onBeginMacro, m_engine.get(), &CScheduleEngine::disableProjectUpdate);
+    connect(m_undoStack, &CKvtUndoStack::onEndMacro, m_engine.get(), &CScheduleEngine::enableProjectUpdate);
+    connect(m_engine->project(), &CProject::BaseLinesChanged, m_undoStack, &QUndoStack::resetClean);
+}
+
+void CBaseDocument::Open(const QString &path) {
+    m_storage->Open(path, m_engine->project());
+    m_config->Load(m_storage.get());
+    m_filePath = path;
+    m_name = NameFromPath(path);
+    m_engine->initialize(true);
+    m_config->SetProperty(kDatabaseVersionProperty, kDatabaseVersion);
+    ReportDamagedBaseLines();
+}
+
+void CBaseDocument::ReportDamagedBaseLines() {
+    const QString error = m_engine->project()->GetBaseLinesError();
+    if (error.isEmpty())
+        return;
+    IDocumentServices *services = m_services;
+    const QString text = translate("Baselines error");
+    m_services->postDelayedCall([services, text, error] { services->showCriticalMessageWithDetails(text, error); });
+}
+
+void CBaseDocument::NewFromFile(const QString &path) {
+    m_storage->Open(QString(), m_engine->project());
+    m_config->Load(m_storage.get());
+    m_engine->initialize(false);
+    ImportFile(path);
+    m_undoStack->clear();
+}
+
+void CBaseDocument::Save(const QString &path) {
+    if (path.isEmpty())
+        return;
+    m_storage->Save(path, m_engine->project());  // throws with nothing changed when it fails
+    m_undoStack->setClean();
+    m_filePath = path;
+    m_name = NameFromPath(path);
+    if (IsResourcePool()) {
+        ReplaceResourcePoolFile();
+        return;
+    }
+    try {
+        m_engine->updateExternalTasks(m_filePath);
+    } catch (const CNotSupportedException &) {
+        // No external tasks can be refreshed in this build; the save itself is done.
+    }
+}
+
+void CBaseDocument::ReplaceResourcePoolFile() {
+    const QString pool = GetResourcePoolFilePath();
+    // The pool file is replaced in one step: written beside itself, then renamed over it, so a
+    // failure leaves the previous pool file whole.
+    QFile saved(m_filePath);
+    QSaveFile target(pool);
+    QString failure;
+    if (!saved.open(QIODevice::ReadOnly))
+        failure = saved.errorString();
+    else if (!target.open(QIODevice::WriteOnly))
+        failure = target.errorString();
+    else {
+        while (!saved.atEnd() && failure.isEmpty()) {
+            const QByteArray chunk = saved.read(1 << 20);
+            if (chunk.isEmpty() && saved.error() != QFileDevice::NoError)
+                failure = saved.errorString();
+            else if (target.write(chunk) != chunk.size())
+                failure = target.errorString();
+        }
+        if (failure.isEmpty() && !target.commit())
+            failure = target.errorString();
+    }
+    if (failure.isEmpty())
+        return;
+    target.cancelWriting();
+    qWarning().noquote() << "Resource pool file" << pool << "not replaced:" << failure;
+    m_services->showCriticalMessageWithDetails(translate("File system error"),
+                                               translate("Can not asses resource pool file"));
+}
+
+void CBaseDocument::AutoSave() {
+    const QString folder = QDir::homePath() + QStringLiteral("/Kavetra/");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("_autotmp.") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+    m_storage->Save(file, m_engine->project());
+    if (!m_lastAutoSaveFile.isEmpty() && m_lastAutoSaveFile != file)
+        QDir().remove(m_lastAutoSaveFile);
+    m_lastAutoSaveFile = file;
+}
+
+bool CBaseDocument::IsSaveAsRequired() const {
+    return m_storage && m_storage->IsSaveAsRequired();
+}
+
+void CBaseDocument::ImportFile(const QString &) {
+    throw translate("Invalid format - error of XML data parsing");
+}
+
+void CBaseDocument::ExportFile(const QString &) {
+    throw translate("Export is not supported");
+}
+
+void CBaseDocument::UpdateFile(const QString &) {
+    throw translate("Update is not supported");
+}
+
+// --- IDocument ----------------------------------------------------------------------------------
+
+QUndoStack *CBaseDocument::GetUndoStack() { return m_undoStack; }
+ISqlStorage *CBaseDocument::GetStorage() { return m_storage.get(); }
+IScheduleEngine *CBaseDocument::GetScheduleEngine() { return m_engine.get(); }
+IConfig *CBaseDocument::GetConfig() { return m_config.get(); }
+
+IProject *CBaseDocument::GetProject() {
+    if (!m_engine)
+        throw std::logic_error("The document has no engine before Initialize");
+    return m_engine->getProject();
+}
+
+bool CBaseDocument::CheckConsistency() {
+    qDebug() << "-----------------CheckConsistency start---------------------------";
+    std::shared_ptr<CScheduleEngine> second = CreateEngine();
+    second->initialize(true);
+    const CProject *mine = m_engine->project();
+    const CProject *reloaded = second->project();
+    bool same = true;
+    try {
+        if (mine && reloaded)
+            mine->CompareProjects(reloaded);
+    } catch (const std::runtime_error &error) {
+        IDocumentServices *services = m_services;
+        const QString text = QCoreApplication::translate("", "Consistency Error");
+        const QString details = QString::fromUtf8(error.what());
+        m_services->postDelayedCall([services, text, details] { services->showCriticalMessageWithDetails(text, details); });
+        same = false;
+    }
+    qDebug() << "-----------------CheckConsistency end---------------------------";
+    return same;
+}
+
+void CBaseDocument::SetManualLevelingCallback(ManualLevelingCallback callback) {
+    m_manualLeveling = std::move(callback);
+}
+
+void CBaseDocument::SetLevelingExceptionsCallback(LevelingExceptionsCallback callback) {
+    m_levelingExceptions = std::move(callback);
+}
+
+bool CBaseDocument::IsResourcePool() {
+    return !GetResourcePoolFilePath().isEmpty();
+}
+
+void CBaseDocument::SetResourcePoolFilePath(const QString &path) {
+    m_config->SetProperty(kResourcePoolProperty, path);
+}
+
+QString CBaseDocument::GetResourcePoolFilePath() {
+    return m_config ? m_config->GetProperty(kResourcePoolProperty, QString()).toString() : QString();
+}
+
+QString CBaseDocument::GetDocumentUuid() {
+    return m_storage ? m_storage->GetDocumentUuid() : QString();
+}
+
+// --- CDocument ----------------------------------------------------------------------------------
+
+void CDocument::ImportFile(const QString &path) {
+    services()->importDocument(GetScheduleEngine(), path);
+}
+
+void CDocument::ExportFile(const QString &path) {
+    services()->exportDocument(GetScheduleEngine(), path);
+}
+
+void CDocument::UpdateFile(const QString &) {}

@@ -1,0 +1,132 @@
+#pragma once
+// CBaseDocument and CDocument: one open project file. The document owns its storage, project
+// configuration, schedule engine (which owns the object model) and undo stack, creates them in
+// that fixed order in Initialize and wires their change signals:
+//   storage OnStorageModified -> engine onDatabaseModified
+//   engine onProjectModified  -> document OnDocumentModified
+//   undo stack onBeginMacro / onEndMacro -> engine disableProjectUpdate / enableProjectUpdate
+//   project BaseLinesChanged  -> the undo stack leaves its clean state (baselines are saved data
+//                                outside the undo history, so closing asks to save)
+//
+//   auto document = CHeapComObject<CDocument>::Create();
+//   document->Initialize();
+//   document->Open(path);          // or Open("") for a new document, or NewFromFile(path)
+//   ...
+//   document->Save(path);          // throws when the file cannot be written; nothing changes then
+//
+// Failures are exceptions (CSqlException, std::runtime_error, CModelLoadError; QString from
+// import and export), shown by the document window. GUI thread only.
+
+#include "engine/IDocument.h"
+#include "engine/IDocumentServices.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CConfig;
+class CKvtUndoStack;
+class CScheduleEngine;
+class CSqlStorage;
+
+class CBaseDocument : public QObject, public IDocument {
+    Q_OBJECT
+    Q_INTERFACES(IBase IDocument)
+
+public:
+    // services: message boxes, delayed calls, import and export (not owned; null takes the
+    // registered services).
+    explicit CBaseDocument(IDocumentServices *services = nullptr);
+    ~CBaseDocument() override;
+
+    // Creates and wires undo stack, storage, configuration and engine, and writes the missing
+    // settings defaults. Called once, right after construction.
+    void Initialize();
+    // Opens the file at path, or creates a new document ("unnamed") when path is empty. A damaged
+    // baselines stream does not stop the open: the baselines read before the damage are kept and
+    // a message is posted.
+    void Open(const QString &path);
+    // A new document with the file at path imported into it; nothing to undo afterwards.
+    void NewFromFile(const QString &path);
+    // Writes the whole document to path through a temporary file, then makes path the document's
+    // path and marks the undo stack clean. Throws when the file cannot be written: the previous
+    // file, the path and the modified state stay as they were.
+    void Save(const QString &path);
+    // Writes a copy named "_autotmp." + local "yyyy-MM-dd-hh-mm-ss" into the "Kavetra" folder of
+    // the home folder and removes this document's previous copy. Path, name and modified state
+    // are not touched. Throws like Save.
+    void AutoSave();
+    bool IsSaveAsRequired() const;
+    // The file of the last auto-save; empty before the first.
+    const QString &GetLastAutoSaveFile() const { return m_lastAutoSaveFile; }
+
+    virtual void ImportFile(const QString &path);
+    virtual void ExportFile(const QString &path);
+    virtual void UpdateFile(const QString &path);
+
+    // IDocument
+    QUndoStack *GetUndoStack() override;
+    ISqlStorage *GetStorage() override;
+    IScheduleEngine *GetScheduleEngine() override;
+    IProject *GetProject() override;
+    IConfig *GetConfig() override;
+    bool CheckConsistency() override;
+    const QString &GetName() const override { return m_name; }
+    void SetName(const QString &name) override { m_name = name; }
+    const QString &GetFilePath() const override { return m_filePath; }
+    void SetManualLevelingCallback(ManualLevelingCallback callback) override;
+    const ManualLevelingCallback &GetManualLevelingCallback() const override { return m_manualLeveling; }
+    void SetLevelingExceptionsCallback(LevelingExceptionsCallback callback) override;
+    const LevelingExceptionsCallback &GetLevelingExceptionsCallback() const override {
+        return m_levelingExceptions;
+    }
+    bool IsResourcePool() override;
+    void SetResourcePoolFilePath(const QString &path) override;
+    QString GetResourcePoolFilePath() override;
+    QString GetDocumentUuid() override;
+
+    // The display name of a path: "unnamed" for an empty one, else the file name without its
+    // last extension.
+    static QString NameFromPath(const QString &path);
+    // Writes the login and proxy settings defaults that are missing (never a password).
+    static void WriteSettingsDefaults();
+
+signals:
+    void OnDocumentModified();
+
+protected:
+    IDocumentServices *services() const { return m_services; }
+
+private:
+    // A new engine on this document's storage, configuration and undo stack.
+    std::shared_ptr<CScheduleEngine> CreateEngine();
+    // Replaces the resource pool file with the just-saved document; reports a failure.
+    void ReplaceResourcePoolFile();
+    // Posts a message about baselines that could not be read in full.
+    void ReportDamagedBaseLines();
+
+    std::shared_ptr<CSqlStorage> m_storage;          // null until Initialize
+    std::shared_ptr<CScheduleEngine> m_engine;       // null until Initialize
+    std::shared_ptr<CConfig> m_config;               // null until Initialize
+    QString m_filePath;                              // empty for a new or imported document
+    QString m_name;                                  // display name
+    QString m_lastAutoSaveFile;                      // empty before the first auto-save
+    CKvtUndoStack *m_undoStack = nullptr;            // Qt child of this object
+    ManualLevelingCallback m_manualLeveling;         // may be empty
+    LevelingExceptionsCallback m_levelingExceptions; // may be empty
+    IDocumentServices *m_services;                   // not owned; never null
+};
+
+// The document the application creates: import and export go through the dispatch of the
+// document services.
+class CDocument : public CBaseDocument {
+    Q_OBJECT
+
+public:
+    using CBaseDocument::CBaseDocument;
+
+    void ImportFile(const QString &path) override;
+    void ExportFile(const QString &path) override;
+    void UpdateFile(const QString &path) override;
+};

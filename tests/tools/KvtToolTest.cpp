@@ -1,0 +1,79 @@
+// Runs kvt-tool on a saved document and on files it cannot open.
+
+#include "TestSupport.h"
+
+#include "model/Project.h"
+#include "storage/SqlQuery.h"
+#include "storage/SqlStorage.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ToolRun runTool(const QStringList &arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+TEST(KvtToolTest, DumpsASavedDocument) {
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("plan.kvt"));
+    {
+        CSqlStorage storage(nullptr);
+        storage.Open(QString());
+        CSqlQueryPtr rename = storage.GetQuery(QStringLiteral("UPDATE Tasks SET Task_Name = :name WHERE ID = 1;"));
+        rename->bindValue(QStringLiteral(":name"), QStringLiteral("Проект\nтест"));
+        rename->execute();
+        rename.reset();
+        CProject project(nullptr);
+        project.CreateBaseLine(QStringLiteral("План"), QStringLiteral("first"));
+        storage.Save(path, &project);
+    }
+    const ToolRun run = runTool({QStringLiteral("dump"), path});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty());
+    for (const char *expected : {"header\n  version 5\n", "name baseline_0\n", "name baseline_0_BaseLinesData\n",
+                                 "table Tasks rows 1\n", "'Проект\\nтест'", "table Project_Config rows",
+                                 "baselines 1 current 0\n", "baseline 0 name 'План'"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(expected))) << expected << "\n" << run.out.left(2000).toStdString();
+}
+
+TEST(KvtToolTest, FilesThatCannotBeOpenedReportTheStoragesMessage) {
+    kvt::test::TempDir dir;
+    const QString garbage = dir.file(QStringLiteral("garbage.kvt"));
+    ASSERT_TRUE(kvt::test::writeFile(garbage, QByteArray(500, '\x5a')));
+    const QString truncated = dir.file(QStringLiteral("truncated.kvt"));
+    {
+        CSqlStorage storage(nullptr);
+        storage.Open(QString());
+        storage.Save(truncated);
+    }
+    const QByteArray whole = kvt::test::readFile(truncated);
+    ASSERT_TRUE(kvt::test::writeFile(truncated, whole.left(whole.size() / 2)));
+
+    for (const QString &path : {garbage, truncated}) {
+        SCOPED_TRACE(path.toStdString());
+        const ToolRun run = runTool({QStringLiteral("dump"), path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.trimmed(), QStringLiteral("Cannot open the file."));
+    }
+    const ToolRun missing = runTool({QStringLiteral("dump"), dir.file(QStringLiteral("missing.kvt"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_FALSE(missing.err.isEmpty());
+    EXPECT_EQ(runTool({QStringLiteral("list")}).exitCode, 2);
+}
