@@ -163,6 +163,12 @@ void CScheduleEngine::ReloadRateGroupRows(const std::map<int, int> &rows) {
     std::vector<DBOID> added;
     forEachChangedRow(m_storage, rows, kRateGroupRow, [&](int id, const CSqlQuery *row) {
         auto *held = static_cast<CResourceRateGroup *>(groups.findById(DBOID(id)));
+        // A group that stops being its resource's default (or is gone) leaves the resource
+        // without one, as a fresh load would.
+        if (held)
+            if (auto *owner = static_cast<CResource *>(m_project->resources().findById(held->GetResourceID())))
+                if (owner->defaultRateGroupID() == held->GetID())
+                    owner->setDefaultRateGroupID(DBOID());
         if (row && held) {
             held->LoadFromRecord(*row);
             if (toBool(row->value(QStringLiteral("Default_Flag"))))
