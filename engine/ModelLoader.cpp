@@ -1,5 +1,6 @@
 // CScheduleEngine::LoadModel and the project row.
 
+#include "engine/MergedCalendarCache.h"
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
 
@@ -54,6 +55,8 @@ void CScheduleEngine::LoadModel() {
 }
 
 void CScheduleEngine::clearModel() {
+    // Merged calendars point at the calendars: they go first.
+    m_mergedCalendars->clear();
     CProject &project = *m_project;
     project.assignments().clear();
     project.taskLinks().clear();

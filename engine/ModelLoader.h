@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 // The document's model could not be read; the message says which row and why (translated).
@@ -41,7 +42,15 @@ void forEachRow(ISqlStorage *storage, const QString &sql, const RowFunction &onR
 // The same with one integer bound to the placeholder `name`.
 void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, int value, const RowFunction &onRow);
 
+// Reads the changed rows of one table back, one statement reused for every row: sql selects one
+// row by the placeholder ":ID"; onRow gets the identifier and the row, or null when the row is
+// gone. The row's existence is what counts, not the kinds of change the undo log noted for it.
+using ChangedRowFunction = std::function<void(int id, const CSqlQuery *row)>;
+void forEachChangedRow(ISqlStorage *storage, const std::map<int, int> &rows, const QString &sql,
+                       const ChangedRowFunction &onRow);
+
 int toInt(const QVariant &value);
+qint64 toInt64(const QVariant &value);
 double toDouble(const QVariant &value);
 bool toBool(const QVariant &value);
 QString toText(const QVariant &value);

@@ -43,27 +43,22 @@ void CScheduleEngine::LoadTaskLinks() {
 void CScheduleEngine::ReloadTaskLinkRows(const ChangedTable &table) {
     CTasksLinksCache &cache = m_project->taskLinks();
     bool updated = false;
-    for (const auto &entry : table.rows) {
-        // The row's existence decides, whatever kinds of change the range logged for it.
-        bool found = false;
-        TaskLink read;
-        forEachRow(m_storage, QStringLiteral("SELECT * FROM Tasks_Linkage WHERE ID = :ID;"), QStringLiteral(":ID"),
-                   entry.first, [&](const CSqlQuery &row) {
-                       ReadTaskLinkRow(row, read);
-                       found = true;
-                   });
-        TaskLink *held = cache.findById(DBOID(entry.first));
-        if (found && held) {
-            // The identifier stays, so the identifier cache stays valid: one invalidation at the
-            // end instead of a rebuild per row.
-            *held = read;
-            updated = true;
-        } else if (found) {
-            cache.add(new TaskLink(read));
-        } else if (held) {
-            cache.RemoveLink(TaskLink(*held));
-        }
-    }
+    forEachChangedRow(m_storage, table.rows, QStringLiteral("SELECT * FROM Tasks_Linkage WHERE ID = :ID;"),
+                      [&](int id, const CSqlQuery *row) {
+                          TaskLink *held = cache.findById(DBOID(id));
+                          if (row && held) {
+                              // The identifier stays, so the identifier cache stays valid: one
+                              // invalidation at the end instead of a rebuild per row.
+                              ReadTaskLinkRow(*row, *held);
+                              updated = true;
+                          } else if (row) {
+                              TaskLink read;
+                              ReadTaskLinkRow(*row, read);
+                              cache.add(new TaskLink(read));
+                          } else if (held) {
+                              cache.RemoveLink(TaskLink(*held));
+                          }
+                      });
     if (updated)
         cache.Invalidate();
 }

@@ -6,17 +6,23 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace kvt::load {
 
 namespace {
+
+void throwIfFailed(const CSqlQuery &query) {
+    const CSqlQuery::Error error = query.lastError();
+    if (error.code != 0 && error.code != SQLITE_DONE && error.code != SQLITE_ROW)
+        throw CSqlException(error.code, error.message, query.text());
+}
 
 void runRows(const CSqlQueryPtr &query, const RowFunction &onRow) {
     query->execute();
     while (query->next())
         onRow(*query);
-    const CSqlQuery::Error error = query->lastError();
-    if (error.code != 0 && error.code != SQLITE_DONE && error.code != SQLITE_ROW)
-        throw CSqlException(error.code, error.message, query->text());
+    throwIfFailed(*query);
 }
 
 }  // namespace
@@ -31,7 +37,26 @@ void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, i
     runRows(query, onRow);
 }
 
+void forEachChangedRow(ISqlStorage *storage, const std::map<int, int> &rows, const QString &sql,
+                       const ChangedRowFunction &onRow) {
+    // Copy the identifiers first: onRow may change the model that owns the map.
+    std::vector<int> ids;
+    ids.reserve(rows.size());
+    for (const auto &entry : rows)
+        ids.push_back(entry.first);
+    CSqlQueryPtr query = storage->GetQuery(sql);
+    for (int id : ids) {
+        query->bindValue(QStringLiteral(":ID"), id);
+        query->execute();
+        const bool found = query->next();
+        throwIfFailed(*query);
+        onRow(id, found ? query.get() : nullptr);
+    }
+}
+
 int toInt(const QVariant &value) { return value.toInt(); }
+
+qint64 toInt64(const QVariant &value) { return value.toLongLong(); }
 
 double toDouble(const QVariant &value) { return value.toDouble(); }
 

@@ -2,6 +2,7 @@
 // redo, or a named transaction committed with notification) is read back into the model, then
 // reported through the change hub.
 
+#include "engine/MergedCalendarCache.h"
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
 
@@ -23,6 +24,7 @@ void CScheduleEngine::onDatabaseModified(const ChangedTablesMap &tables) {
     try {
         if (changed(tables, "Calendars") || changed(tables, "Calendar_Exceptions") || changed(tables, "Work_Weeks") ||
             changed(tables, "Day_Calendars") || changed(tables, "Time_Shifts")) {
+            m_mergedCalendars->clear();
             LoadCalendars();
             recalc = true;
         }
@@ -57,8 +59,36 @@ void CScheduleEngine::reloadWholeModel(bool &recalc) {
 }
 
 void CScheduleEngine::reloadObjectRows(const ChangedTablesMap &tables, bool &recalc) {
+    auto rowsOf = [&](const char *name) { return tables.value(QLatin1String(name)).rows; };
+    if (changed(tables, "Tasks")) {
+        ReloadTaskRows(rowsOf("Tasks"));
+        recalc = true;
+    }
+    if (changed(tables, "Tasks_Attributes")) {
+        // Expanded and rollup flags: the outline shown changes, the dates do not.
+        ReloadTaskAttributeRows(rowsOf("Tasks_Attributes"));
+    }
     if (changed(tables, "Tasks_Linkage")) {
         ReloadTaskLinkRows(tables.value(QStringLiteral("Tasks_Linkage")));
+        recalc = true;
+    }
+    // Resources, rate groups and rates change costs, not dates.
+    if (changed(tables, "Resources"))
+        ReloadResourceRows(rowsOf("Resources"));
+    if (changed(tables, "Resource_Rate_Groups"))
+        ReloadRateGroupRows(rowsOf("Resource_Rate_Groups"));
+    if (changed(tables, "Resource_Rates"))
+        ReloadResourceRateRows(rowsOf("Resource_Rates"));
+    if (changed(tables, "Assignments")) {
+        ReloadAssignmentRows(rowsOf("Assignments"));
+        recalc = true;
+    }
+    if (changed(tables, "Time_Phased")) {
+        LoadTimePhases();
+        recalc = true;
+    }
+    if (changed(tables, "Actual_Overtime_Work")) {
+        LoadActualOvertimeWork();
         recalc = true;
     }
 }

@@ -1,7 +1,9 @@
 #include "engine/ScheduleEngine.h"
 
+#include "engine/MergedCalendarCache.h"
 #include "engine/ModelLoader.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "model/Project.h"
 #include "storage/ComObject.h"
 #include "storage/ConfigPropertyFilters.h"
@@ -47,9 +49,14 @@ CScheduleEngine::CScheduleEngine(IConfig *config, ISqlStorage *storage, QUndoSta
       m_levelingExceptions(std::move(levelingExceptions)), m_manualLeveling(std::move(manualLeveling)) {
     qRegisterMetaType<ChangedTablesMap>("ChangedTablesMap");
     m_project = CHeapComObject<CProject>::Create(static_cast<IScheduleEngine *>(this));
+    CProject *project = m_project.get();
+    m_mergedCalendars = std::make_unique<CMergedCalendarCache>([project](const DBOID &id) { return project->GetCalendar(id); });
 }
 
 CScheduleEngine::~CScheduleEngine() {
+    // The live objects go first: a detached object's destructor takes its identifier out of its
+    // container, which must not reach a live object with the same identifier.
+    clearModel();
     for (auto &entry : m_detached)
         entry.second();
     m_detached.clear();
@@ -76,6 +83,8 @@ IProject *CScheduleEngine::getProject() { return m_project.get(); }
 void CScheduleEngine::emitOnProjectModified(bool recalc, const ChangedTablesMap &tables) {
     m_recalculate = m_recalculate || recalc;
     m_modified = true;
+    // Merged calendars are built over the stored ones: a calendar change drops them.
+    m_mergedCalendars->clearIfCalendarsChanged(tables);
     mergeTables(m_changedTables, tables);
     if (m_suspension == 0)
         postProjectModifiedHelper();
@@ -154,7 +163,15 @@ void CScheduleEngine::runAutomaticLeveling() {}
 
 void CScheduleEngine::invalidateTaskGraph() {}
 
-void CScheduleEngine::resetCachedValues() {}
+void CScheduleEngine::resetCachedValues() {
+    for (ITask *task : m_project->GetTasksList())
+        if (auto *stored = dynamic_cast<CTask *>(task))
+            stored->ResetCachedValues();
+}
+
+ICalendar *CScheduleEngine::mergedCalendar(const DBOID &taskCalendar, const DBOID &resourceCalendar) {
+    return m_mergedCalendars->mergedCalendar(taskCalendar, resourceCalendar);
+}
 
 // --- services -----------------------------------------------------------------------------------
 

@@ -18,7 +18,9 @@
 // GUI thread only. Edit operations that are not offered yet throw CNotSupportedException
 // (CScheduleEngineStubs).
 
+#include "engine/IMergedCalendarSource.h"
 #include "engine/ScheduleEngineStubs.h"
+#include "model/ResourceRate.h"
 #include "model/LevelingException.h"
 #include "storage/SqlTypes.h"
 
@@ -31,17 +33,22 @@
 #include <map>
 #include <memory>
 
+class CAssignment;
 class CConfigPropertyFilter;
+class CMergedCalendarCache;
 class CProject;
+class CResource;
+class CResourceRateGroup;
+class CTask;
 class CResourceLeveler;
 class CSqlQuery;
 class IConfig;
 class ISqlStorage;
 class QUndoStack;
 
-class CScheduleEngine : public QObject, public CScheduleEngineStubs {
+class CScheduleEngine : public QObject, public CScheduleEngineStubs, public IMergedCalendarSource {
     Q_OBJECT
-    Q_INTERFACES(IBase IScheduleEngine)
+    Q_INTERFACES(IBase IScheduleEngine IMergedCalendarSource)
 
 public:
     // The levelling-exceptions callback: shows (or settles) the unsolved levelling periods.
@@ -103,11 +110,32 @@ public:
     void LoadActualOvertimeWork();
     // Overwrites the record's five fields from the current row.
     static void ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link);
+    // loading: row readers shared by the loaders and the reload. Each returns a new object that
+    // the caller adds to its container; codes out of range throw CModelLoadError.
+    CTask *ReadTaskRow(const CSqlQuery &row);
+    CResource *ReadResourceRow(const CSqlQuery &row);
+    // Also makes the group its resource's default rate group when the row's Default_Flag is set.
+    CResourceRateGroup *ReadRateGroupRow(const CSqlQuery &row);
+    // (group identifier, rate).
+    static std::pair<DBOID, CResourceRate> ReadResourceRateRow(const CSqlQuery &row);
+    CAssignment *NewAssignmentFromRow(const CSqlQuery &row);
+    // The merged calendars of the assignments; the engine owns them and drops them whenever the
+    // calendars change (a calendar report, a reload).
+    ICalendar *mergedCalendar(const DBOID &taskCalendar, const DBOID &resourceCalendar) override;
+    CMergedCalendarCache &mergedCalendars() { return *m_mergedCalendars; }
 
     // --- reloading changed rows (ModelReload.cpp and the loaders) -------------------------------
     // Each changed row is read again: a row that exists is updated in place or inserted, a row
     // that is gone leaves the model. The kinds of change logged for the row do not matter.
     void ReloadTaskLinkRows(const ChangedTable &table);
+    // loading: the other row-wise tables (rows: identifier -> logged change bits).
+    void ReloadTaskRows(const std::map<int, int> &rows);
+    // Tasks_Attributes rows are keyed by their own identifier: their tasks are read again.
+    void ReloadTaskAttributeRows(const std::map<int, int> &rows);
+    void ReloadResourceRows(const std::map<int, int> &rows);
+    void ReloadRateGroupRows(const std::map<int, int> &rows);
+    void ReloadResourceRateRows(const std::map<int, int> &rows);
+    void ReloadAssignmentRows(const std::map<int, int> &rows);
 
     // --- IScheduleEngine: queries and services --------------------------------------------------
     IProject *getProject() override;
@@ -180,6 +208,9 @@ private:
     void reloadWholeModel(bool &recalc);
     // Empties every container of the project (a failed load leaves no partial model).
     void clearModel();
+    // loading: puts a rate into its group (in row order) / takes one out of a group.
+    void placeRate(const DBOID &group, const CResourceRate &rate);
+    static void removeRate(CResourceRateGroup &group, const DBOID &rate);
     // Keeps an object a reload took out of its container: views or undo commands may still hold
     // it, and an undo may put it back. It is deleted with the engine unless a container holds it
     // again by then.
@@ -205,4 +236,5 @@ private:
     ChangedTablesMap m_changedTables;                 // merged tables of the batch
     CConfigPropertyFilter *m_criticalPathFilter = nullptr;  // child of this object
     std::map<const void *, std::function<void()>> m_detached;  // object -> its release
+    std::unique_ptr<CMergedCalendarCache> m_mergedCalendars;   // loading: owned
 };

@@ -10,22 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
+#include <malloc.h>
 
 #include <memory>
 
 namespace {
 
-// Resident memory of the process in KiB.
-double residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble();
-    return 0;
-}
+// Heap bytes in use, in KiB (resident memory does not shrink when a previous iteration frees).
+double heapInUseKiB() { return double(mallinfo2().uordblks) / 1024.0; }
 
 const char *kDocumentScript = R"SQL(
 WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 10001)
@@ -73,12 +65,12 @@ void BM_LoadModel(benchmark::State &state) {
     CProject *project = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
-        before = residentKiB();
+        before = heapInUseKiB();
         state.ResumeTiming();
         auto engine = CHeapComObject<CScheduleEngine>::Create(nullptr, document.storage.get(), nullptr);
         engine->initialize(false);
         state.PauseTiming();
-        after = residentKiB();
+        after = heapInUseKiB();
         project = engine->project();
         state.counters["tasks"] = double(project->GetTasksList().size());
         state.counters["links"] = double(project->GetTaskLinks().size());

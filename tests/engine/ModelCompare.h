@@ -2,7 +2,10 @@
 // Field-by-field comparison of two loaded object models, for the load and reload tests.
 
 #include "engine/Calendar.h"
+#include "model/Assignment.h"
 #include "model/Project.h"
+#include "model/Resource.h"
+#include "model/Task.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +78,118 @@ inline void expectSameLinks(CProject &a, CProject &b) {
     }
 }
 
+// Every stored column of two task records.
+inline void expectSameTaskRecord(const TaskRecord &x, const TaskRecord &y) {
+    const std::string where = "task " + std::to_string(x.id.value());
+    EXPECT_EQ(x.id, y.id) << where;
+    EXPECT_EQ(x.parentId, y.parentId) << where;
+    EXPECT_EQ(x.number, y.number) << where;
+    EXPECT_EQ(x.name, y.name) << where;
+    EXPECT_EQ(x.notes, y.notes) << where;
+    EXPECT_EQ(x.hyperlink, y.hyperlink) << where;
+    EXPECT_EQ(x.hyperlinkAddress, y.hyperlinkAddress) << where;
+    EXPECT_EQ(x.hyperlinkSubAddress, y.hyperlinkSubAddress) << where;
+    EXPECT_EQ(x.taskType, y.taskType) << where;
+    EXPECT_EQ(x.constraintType, y.constraintType) << where;
+    EXPECT_EQ(x.constraintDate, y.constraintDate) << where;
+    EXPECT_EQ(x.actualStart, y.actualStart) << where;
+    EXPECT_EQ(x.actualFinish, y.actualFinish) << where;
+    EXPECT_EQ(x.priority, y.priority) << where;
+    EXPECT_EQ(x.estimated, y.estimated) << where;
+    EXPECT_EQ(x.milestone, y.milestone) << where;
+    EXPECT_EQ(x.fixedCostAccrual, y.fixedCostAccrual) << where;
+    EXPECT_EQ(x.fixedCost, y.fixedCost) << where;
+    EXPECT_EQ(x.plannedOvertimeWork, y.plannedOvertimeWork) << where;
+    EXPECT_EQ(x.externalId, y.externalId) << where;
+    EXPECT_EQ(x.externalPath, y.externalPath) << where;
+    EXPECT_EQ(x.expanded, y.expanded) << where;
+    EXPECT_EQ(x.rollup, y.rollup) << where;
+    EXPECT_EQ(x.durationDisplayType, y.durationDisplayType) << where;
+    EXPECT_EQ(x.calendarId, y.calendarId) << where;
+    EXPECT_EQ(x.ignoreResourceCalendars, y.ignoreResourceCalendars) << where;
+}
+
+inline void expectSameTasks(CProject &a, CProject &b) {
+    ASSERT_EQ(a.tasks().objects().size(), b.tasks().objects().size());
+    for (ITask *ta : a.tasks().objects()) {
+        ITask *tb = b.tasks().findById(ta->GetID());
+        ASSERT_NE(tb, nullptr) << "task " << ta->GetID().value();
+        expectSameTaskRecord(static_cast<CTask *>(ta)->storedRecord(), static_cast<CTask *>(tb)->storedRecord());
+        EXPECT_EQ(a.tasks().GetChildTasks(ta->GetID()).size(), b.tasks().GetChildTasks(ta->GetID()).size());
+    }
+}
+
+inline void expectSameResources(CProject &a, CProject &b) {
+    ASSERT_EQ(a.resources().objects().size(), b.resources().objects().size());
+    for (IResource *ia : a.resources().objects()) {
+        auto *ra = static_cast<CResource *>(ia);
+        auto *rb = static_cast<CResource *>(b.resources().findById(ia->GetID()));
+        ASSERT_NE(rb, nullptr) << "resource " << ia->GetID().value();
+        const std::string where = "resource " + std::to_string(ia->GetID().value());
+        EXPECT_EQ(ra->GetNumber(), rb->GetNumber()) << where;
+        EXPECT_EQ(ra->GetCalendarID(), rb->GetCalendarID()) << where;
+        EXPECT_EQ(ra->defaultRateGroupID(), rb->defaultRateGroupID()) << where;
+        const CResource::Fields &x = ra->fields(), &y = rb->fields();
+        for (auto field : {&CResource::Fields::name, &CResource::Fields::initials, &CResource::Fields::materialLabel,
+                           &CResource::Fields::email, &CResource::Fields::department, &CResource::Fields::role,
+                           &CResource::Fields::jobTitle, &CResource::Fields::group, &CResource::Fields::code,
+                           &CResource::Fields::notes, &CResource::Fields::hyperlink,
+                           &CResource::Fields::hyperlinkAddress, &CResource::Fields::hyperlinkSubAddress,
+                           &CResource::Fields::externalPath})
+            EXPECT_EQ(x.*field, y.*field) << where;
+        EXPECT_EQ(x.type, y.type) << where;
+        EXPECT_EQ(x.accrueAt, y.accrueAt) << where;
+        EXPECT_EQ(x.maxUnits, y.maxUnits) << where;
+        EXPECT_EQ(x.externalId, y.externalId) << where;
+    }
+}
+
+inline void expectSameRateGroups(CProject &a, CProject &b) {
+    ASSERT_EQ(a.rateGroups().objects().size(), b.rateGroups().objects().size());
+    for (IRateGroup *ga : a.rateGroups().objects()) {
+        IRateGroup *gb = b.rateGroups().findById(ga->GetID());
+        ASSERT_NE(gb, nullptr) << "rate group " << ga->GetID().value();
+        EXPECT_EQ(ga->GetResourceID(), gb->GetResourceID());
+        EXPECT_EQ(ga->GetName(), gb->GetName());
+        EXPECT_TRUE(ga->GetRates() == gb->GetRates()) << "rates of group " << ga->GetID().value();
+    }
+}
+
+inline void expectSameAssignments(CProject &a, CProject &b) {
+    ASSERT_EQ(a.assignments().objects().size(), b.assignments().objects().size());
+    for (IAssignment *aa : a.assignments().objects()) {
+        IAssignment *ab = b.assignments().findById(aa->GetID());
+        ASSERT_NE(ab, nullptr) << "assignment " << aa->GetID().value();
+        const std::string where = "assignment " + std::to_string(aa->GetID().value());
+        EXPECT_EQ(aa->GetTaskID(), ab->GetTaskID()) << where;
+        EXPECT_EQ(aa->GetResourceID(), ab->GetResourceID()) << where;
+        EXPECT_EQ(aa->GetRateGroupID(), ab->GetRateGroupID()) << where;
+        EXPECT_EQ(aa->GetNotes(), ab->GetNotes()) << where;
+        EXPECT_EQ(aa->GetUnits(), ab->GetUnits()) << where;
+        EXPECT_EQ(aa->GetRequestDemand(), ab->GetRequestDemand()) << where;
+        EXPECT_EQ(aa->GetOvertimeWork(), ab->GetOvertimeWork()) << where;
+        ASSERT_EQ(aa->GetTimePhases().size(), ab->GetTimePhases().size()) << where;
+        for (std::size_t i = 0; i < aa->GetTimePhases().size(); ++i)
+            EXPECT_TRUE(*aa->GetTimePhases()[i] == *ab->GetTimePhases()[i]) << where << " phase " << i;
+        EXPECT_TRUE(aa->GetActualOvertimeWorkData() == ab->GetActualOvertimeWorkData()) << where;
+        // The per-key lists agree as well.
+        EXPECT_EQ(a.assignments().GetTaskAssignments(aa->GetTaskID()).size(),
+                  b.assignments().GetTaskAssignments(aa->GetTaskID()).size()) << where;
+        EXPECT_EQ(a.assignments().GetResourceAssignments(aa->GetResourceID()).size(),
+                  b.assignments().GetResourceAssignments(aa->GetResourceID()).size()) << where;
+    }
+}
+
 // Every object of the two models, compared field by field.
 inline void expectSameModel(CProject &a, CProject &b) {
     EXPECT_EQ(a.GetID(), b.GetID());
     EXPECT_EQ(a.GetCalendarID(), b.GetCalendarID());
     expectSameCalendars(a, b);
+    expectSameTasks(a, b);
     expectSameLinks(a, b);
+    expectSameResources(a, b);
+    expectSameRateGroups(a, b);
+    expectSameAssignments(a, b);
 }
 
 }  // namespace kvt::test

@@ -1,0 +1,166 @@
+// Assignments with their time-phase chains and actual overtime work. Assignment objects keep
+// their identity across reloads; the chains and the overtime records are rebuilt whole.
+
+#include "engine/ModelLoader.h"
+#include "engine/ScheduleEngine.h"
+
+#include "model/Assignment.h"
+#include "model/Project.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+using namespace kvt::load;
+
+namespace {
+
+const QString kAssignmentRow = QStringLiteral("SELECT * FROM Assignments WHERE ID = :ID;");
+
+// The assignment's own reader takes the code as it stands: check it first.
+void checkAssignmentRow(const CSqlQuery &row) { checkedCode(row, "Assignments", "Request_Demand", 0, 2); }
+
+TimePhasePtr readTimePhase(const CSqlQuery &row) {
+    auto phase = std::make_shared<TimePhase>();
+    phase->id = DBOID(toInt(row.value(QStringLiteral("ID"))));
+    phase->assignmentId = DBOID(toInt(row.value(QStringLiteral("Assignment_ID"))));
+    phase->timeType = fromStored<ETimePhaseType>(checkedCode(row, "Time_Phased", "Time_Type", 1, 3));
+    phase->duration = Duration(toInt64(row.value(QStringLiteral("Duration"))));
+    phase->load = toInt64(row.value(QStringLiteral("Load")));
+    phase->loadUnits = checkedCode(row, "Time_Phased", "Load_Units", 1, 3);
+    phase->overtime = toBool(row.value(QStringLiteral("Overtime_Flag")));
+    phase->previousId = DBOID(toInt(row.value(QStringLiteral("Previous_ID"))));
+    return phase;
+}
+
+// Appends the chain that starts at the phase without a predecessor and follows Previous_ID.
+// Phases off that chain (a second first phase, a phase whose predecessor is gone, the later of
+// two phases with one predecessor) are left out with a warning.
+void attachChain(IAssignment &assignment, std::vector<TimePhasePtr>::const_iterator begin,
+                 std::vector<TimePhasePtr>::const_iterator end) {
+    std::unordered_map<int, TimePhasePtr> byPrevious;
+    byPrevious.reserve(std::size_t(end - begin));
+    for (auto it = begin; it != end; ++it)
+        byPrevious.emplace((*it)->previousId.value(), *it);
+    TimePhases &chain = assignment.GetTimePhases();
+    chain.reserve(byPrevious.size());
+    int key = 0;
+    // Bounded by the number of phases: a cycle in a damaged file cannot loop forever.
+    for (std::size_t i = 0; i < byPrevious.size(); ++i) {
+        const auto found = byPrevious.find(key);
+        if (found == byPrevious.end())
+            break;
+        chain.push_back(found->second);
+        key = found->second->id.value();
+    }
+    if (chain.size() != std::size_t(end - begin))
+        qWarning() << "Assignment" << assignment.GetID().value() << "has" << (end - begin) - qsizetype(chain.size())
+                   << "time phases off its chain; they are not used";
+}
+
+}  // namespace
+
+CAssignment *CScheduleEngine::NewAssignmentFromRow(const CSqlQuery &row) {
+    checkAssignmentRow(row);
+    auto *assignment = new CAssignment(&m_project->assignments(), static_cast<IScheduleEngine *>(this));
+    assignment->LoadFromRecord(row);
+    return assignment;
+}
+
+void CScheduleEngine::LoadAssignments() {
+    CAssignmentsContainer &assignments = m_project->assignments();
+    std::vector<int> seen;
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Assignments;"), [&](const CSqlQuery &row) {
+        const DBOID id(toInt(row.value(QStringLiteral("ID"))));
+        if (auto *held = isValid(id) ? static_cast<CAssignment *>(assignments.findById(id)) : nullptr) {
+            checkAssignmentRow(row);
+            held->LoadFromRecord(row);
+        } else {
+            assignments.add(NewAssignmentFromRow(row));
+        }
+        seen.push_back(id.value());
+    });
+    std::sort(seen.begin(), seen.end());
+    std::vector<DBOID> gone;
+    for (IAssignment *assignment : assignments.objects())
+        if (assignment && !std::binary_search(seen.begin(), seen.end(), assignment->GetID().value()))
+            gone.push_back(assignment->GetID());
+    for (const DBOID &id : gone) {
+        IAssignment *assignment = assignments.findById(id);
+        assignments.Remove(id);
+        detach(assignment, assignments);
+    }
+    assignments.Invalidate();
+}
+
+void CScheduleEngine::LoadTimePhases() {
+    CProject &project = *m_project;
+    for (IAssignment *assignment : project.GetAssignmentsList())
+        if (assignment)
+            assignment->GetTimePhases().clear();
+    std::vector<TimePhasePtr> phases;
+    phases.reserve(1024);
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Time_Phased;"),
+               [&](const CSqlQuery &row) { phases.push_back(readTimePhase(row)); });
+    std::stable_sort(phases.begin(), phases.end(), [](const TimePhasePtr &a, const TimePhasePtr &b) {
+        return a->assignmentId.value() < b->assignmentId.value();
+    });
+    for (auto run = phases.cbegin(); run != phases.cend();) {
+        const DBOID assignment = (*run)->assignmentId;
+        const auto end = std::find_if(run, phases.cend(), [&](const TimePhasePtr &p) { return p->assignmentId != assignment; });
+        // Throws "Invalid assignment ID!" for a phase of an assignment that is not loaded.
+        attachChain(*project.GetAssignment(assignment), run, end);
+        run = end;
+    }
+}
+
+void CScheduleEngine::LoadActualOvertimeWork() {
+    CProject &project = *m_project;
+    for (IAssignment *assignment : project.GetAssignmentsList())
+        if (assignment)
+            assignment->GetActualOvertimeWorkData().clear();
+    std::vector<ActualOvertimeWork> records;
+    records.reserve(1024);
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Actual_Overtime_Work;"), [&](const CSqlQuery &row) {
+        ActualOvertimeWork record;
+        record.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
+        record.assignmentId = DBOID(toInt(row.value(QStringLiteral("Assignment_ID"))));
+        record.start = toDateTime(row.value(QStringLiteral("start")));
+        record.finish = toDateTime(row.value(QStringLiteral("finish")));
+        record.units = toDouble(row.value(QStringLiteral("Units")));
+        record.load = toInt(row.value(QStringLiteral("Load")));
+        records.push_back(record);
+    });
+    // By assignment, then by start: each list comes out sorted, equal starts in row order.
+    std::stable_sort(records.begin(), records.end(), [](const ActualOvertimeWork &a, const ActualOvertimeWork &b) {
+        if (a.assignmentId != b.assignmentId)
+            return a.assignmentId.value() < b.assignmentId.value();
+        return a.start < b.start;
+    });
+    IAssignment *current = nullptr;
+    for (const ActualOvertimeWork &record : records) {
+        if (!current || current->GetID() != record.assignmentId)
+            current = project.GetAssignment(record.assignmentId);  // throws "Invalid assignment ID!"
+        current->GetActualOvertimeWorkData().push_back(record);
+    }
+}
+
+void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
+    CAssignmentsContainer &assignments = m_project->assignments();
+    forEachChangedRow(m_storage, rows, kAssignmentRow, [&](int id, const CSqlQuery *row) {
+        auto *held = static_cast<CAssignment *>(assignments.findById(DBOID(id)));
+        if (row && held) {
+            checkAssignmentRow(*row);
+            held->LoadFromRecord(*row);
+        } else if (row) {
+            assignments.add(NewAssignmentFromRow(*row));
+        } else if (held) {
+            assignments.Remove(DBOID(id));
+            detach(static_cast<IAssignment *>(held), assignments);
+        }
+    });
+    // Tasks, resources or rate groups may have changed: the per-key lists are rebuilt.
+    assignments.Invalidate();
+}

@@ -1,0 +1,234 @@
+// Resources, their rate groups and the groups' cost rates: the whole tables at load, and row by
+// row after a database-only change.
+
+#include "engine/ModelLoader.h"
+#include "engine/ScheduleEngine.h"
+
+#include "model/Project.h"
+#include "model/RateGroupRates.h"
+#include "model/Resource.h"
+#include "model/ResourceRateGroup.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <unordered_map>
+
+using namespace kvt::load;
+
+namespace {
+
+struct ResourceRow {
+    DBOID id, calendar;
+    int number = 0;
+    CResource::Fields fields;
+};
+
+ResourceRow readResourceRecord(const CSqlQuery &row) {
+    auto text = [&](const char *column) { return toText(row.value(QString::fromLatin1(column))); };
+    ResourceRow resource;
+    resource.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
+    resource.number = toInt(row.value(QStringLiteral("Resource_Number")));
+    resource.calendar = DBOID(toInt(row.value(QStringLiteral("Calendar_ID"))));
+    CResource::Fields &fields = resource.fields;
+    fields.name = text("Resource_Name");
+    fields.initials = text("Resource_Initials");
+    fields.materialLabel = text("Resource_MaterialLabel");
+    fields.email = text("Resource_Email");
+    fields.role = text("Resource_Role");
+    fields.department = text("Resource_Department");
+    fields.jobTitle = text("Resource_JobTitle");
+    fields.group = text("Resource_Group");
+    fields.code = text("Resource_Code");
+    fields.notes = text("Resource_Notes");
+    fields.hyperlink = text("Resource_Hyperlink");
+    fields.hyperlinkAddress = text("Resource_Address");
+    fields.hyperlinkSubAddress = text("Resource_SubAddress");
+    fields.type = fromStored<EResourceType>(checkedCode(row, "Resources", "Resource_Type", 1, 2));
+    fields.accrueAt = fromStored<EAccrueAtType>(checkedCodeOr(row, "Resources", "Resource_Accrue_Type", 1, 3, 3));
+    fields.maxUnits = toDouble(row.value(QStringLiteral("Max_Units")));
+    fields.externalId = DBOID(toInt(row.value(QStringLiteral("External_ID"))));
+    fields.externalPath = text("External_Path");
+    return resource;
+}
+
+const QString kResourceRow = QStringLiteral("SELECT * FROM Resources WHERE ID = :ID;");
+const QString kRateGroupRow = QStringLiteral("SELECT * FROM Resource_Rate_Groups WHERE ID = :ID;");
+const QString kRateRow = QStringLiteral("SELECT * FROM Resource_Rates WHERE ID = :ID;");
+
+// The groups of the placeholder resource "Unassigned" carry no stored rates: they keep the ones
+// they were made with.
+bool isPlaceholderGroup(const IRateGroup &group) { return group.GetResourceID() == DBOID(1); }
+
+// The group that holds a dated or default rate with that identifier, or null.
+CResourceRateGroup *groupHoldingRate(CProject &project, const DBOID &rate) {
+    for (IRateGroup *group : project.rateGroups().objects()) {
+        const RateGroupRates &rates = group->GetRates();
+        if (rates.DefaultRate.ID == rate || std::any_of(rates.DatedRates.begin(), rates.DatedRates.end(),
+                                                        [&](const CResourceRate &r) { return r.ID == rate; }))
+            return static_cast<CResourceRateGroup *>(group);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CResource *CScheduleEngine::ReadResourceRow(const CSqlQuery &row) {
+    const ResourceRow read = readResourceRecord(row);
+    return new CResource(&m_project->resources(), static_cast<IScheduleEngine *>(this), read.id, read.calendar,
+                         read.number, read.fields);
+}
+
+void CScheduleEngine::LoadResources() {
+    CResourcesContainer &resources = m_project->resources();
+    resources.clear();
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Resources;"),
+               [&](const CSqlQuery &row) { resources.add(ReadResourceRow(row)); });
+}
+
+CResourceRateGroup *CScheduleEngine::ReadRateGroupRow(const CSqlQuery &row) {
+    const DBOID id(toInt(row.value(QStringLiteral("ID"))));
+    const DBOID resource(toInt(row.value(QStringLiteral("Resource_ID"))));
+    auto *group = new CResourceRateGroup(&m_project->rateGroups(), static_cast<IScheduleEngine *>(this), id, resource,
+                                         toText(row.value(QStringLiteral("Rate_Group_Name"))));
+    if (toBool(row.value(QStringLiteral("Default_Flag")))) {
+        // A flag on a group whose resource is not loaded marks nothing.
+        if (auto *owner = static_cast<CResource *>(m_project->resources().findById(resource)))
+            owner->setDefaultRateGroupID(id);
+    }
+    return group;
+}
+
+void CScheduleEngine::LoadRateGroups() {
+    CResourceRateGroupContainer &groups = m_project->rateGroups();
+    groups.clear();
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Resource_Rate_Groups;"),
+               [&](const CSqlQuery &row) { groups.add(ReadRateGroupRow(row)); });
+}
+
+std::pair<DBOID, CResourceRate> CScheduleEngine::ReadResourceRateRow(const CSqlQuery &row) {
+    const CResourceRate rate(DBOID(toInt(row.value(QStringLiteral("ID")))),
+                             checkedCode(row, "Resource_Rates", "Currency", 1, 2),
+                             toDouble(row.value(QStringLiteral("Standard_Rate"))),
+                             toDouble(row.value(QStringLiteral("Overtime_Rate"))),
+                             toDouble(row.value(QStringLiteral("Cost_Per_Use"))),
+                             checkedCode(row, "Resource_Rates", "Period", CResourceRate::PerMinute, CResourceRate::PerYear),
+                             toDateTime(row.value(QStringLiteral("Start_Date"))),
+                             toDateTime(row.value(QStringLiteral("Finish_Date"))));
+    return {DBOID(toInt(row.value(QStringLiteral("Group_ID")))), rate};
+}
+
+void CScheduleEngine::LoadResourceRates() {
+    std::unordered_map<int, RateGroupRates> byGroup;
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Resource_Rates;"), [&](const CSqlQuery &row) {
+        const auto [group, rate] = ReadResourceRateRow(row);
+        RateGroupRates &rates = byGroup[group.value()];
+        if (rate.isDefaultRate())
+            rates.DefaultRate = rate;  // a later default row of the group wins
+        else
+            rates.DatedRates.push_back(rate);
+    });
+    for (IRateGroup *group : m_project->rateGroups().objects()) {
+        if (!group || isPlaceholderGroup(*group))
+            continue;
+        CRateGroupRates(*static_cast<CResourceRateGroup *>(group)).Assign(byGroup[group->GetID().value()]);
+    }
+}
+
+// --- row by row -------------------------------------------------------------------------------------
+
+void CScheduleEngine::ReloadResourceRows(const std::map<int, int> &rows) {
+    CResourcesContainer &resources = m_project->resources();
+    forEachChangedRow(m_storage, rows, kResourceRow, [&](int id, const CSqlQuery *row) {
+        auto *held = static_cast<CResource *>(resources.findById(DBOID(id)));
+        if (row && held) {
+            // Every stored column; the default rate group comes from the rate groups' rows.
+            const ResourceRow read = readResourceRecord(*row);
+            held->fields() = read.fields;
+            held->setCalendarID(read.calendar);
+            held->setNumber(read.number);
+        } else if (row) {
+            resources.add(ReadResourceRow(*row));
+        } else if (held) {
+            resources.Remove(DBOID(id));
+            detach(static_cast<IResource *>(held), resources);
+        }
+    });
+    // Numbers may have changed.
+    resources.Invalidate();
+}
+
+void CScheduleEngine::ReloadRateGroupRows(const std::map<int, int> &rows) {
+    CResourceRateGroupContainer &groups = m_project->rateGroups();
+    std::vector<DBOID> added;
+    forEachChangedRow(m_storage, rows, kRateGroupRow, [&](int id, const CSqlQuery *row) {
+        auto *held = static_cast<CResourceRateGroup *>(groups.findById(DBOID(id)));
+        // A group that stops being its resource's default (or is gone) leaves the resource
+        // without one, as a fresh load would.
+        if (held)
+            if (auto *owner = static_cast<CResource *>(m_project->resources().findById(held->GetResourceID())))
+                if (owner->defaultRateGroupID() == held->GetID())
+                    owner->setDefaultRateGroupID(DBOID());
+        if (row && held) {
+            held->LoadFromRecord(*row);
+            if (toBool(row->value(QStringLiteral("Default_Flag"))))
+                if (auto *owner = static_cast<CResource *>(m_project->resources().findById(held->GetResourceID())))
+                    owner->setDefaultRateGroupID(held->GetID());
+        } else if (row) {
+            groups.add(ReadRateGroupRow(*row));
+            added.push_back(DBOID(id));
+        } else if (held) {
+            groups.Remove(DBOID(id));
+            detach(static_cast<IRateGroup *>(held), groups);
+        }
+    });
+    groups.Invalidate();
+    // A group that came back brings the rates its rows hold (they came back with it).
+    for (const DBOID &id : added)
+        forEachRow(m_storage, QStringLiteral("SELECT * FROM Resource_Rates WHERE Group_ID = :Group_ID;"),
+                   QStringLiteral(":Group_ID"), id.value(), [&](const CSqlQuery &row) {
+                       const auto [groupId, rate] = ReadResourceRateRow(row);
+                       placeRate(groupId, rate);
+                   });
+}
+
+void CScheduleEngine::ReloadResourceRateRows(const std::map<int, int> &rows) {
+    forEachChangedRow(m_storage, rows, kRateRow, [&](int id, const CSqlQuery *row) {
+        // A rate that moved between default and dated, or between groups, is taken out first.
+        if (CResourceRateGroup *holder = groupHoldingRate(*m_project, DBOID(id)))
+            removeRate(*holder, DBOID(id));
+        if (row) {
+            const auto [groupId, rate] = ReadResourceRateRow(*row);
+            placeRate(groupId, rate);
+        }
+    });
+}
+
+void CScheduleEngine::placeRate(const DBOID &groupId, const CResourceRate &rate) {
+    auto *group = static_cast<CResourceRateGroup *>(m_project->rateGroups().findById(groupId));
+    if (!group) {
+        qDebug() << "Rate" << rate.ID.value() << "names rate group" << groupId.value() << "which is not loaded";
+        return;
+    }
+    if (isPlaceholderGroup(*group))
+        return;
+    RateGroupRates rates = group->GetRates();
+    if (rate.isDefaultRate()) {
+        rates.DefaultRate = rate;
+    } else {
+        // Dated rates stay in row order, as a fresh load reads them.
+        std::erase_if(rates.DatedRates, [&](const CResourceRate &r) { return r.ID == rate.ID; });
+        const auto at = std::find_if(rates.DatedRates.begin(), rates.DatedRates.end(),
+                                     [&](const CResourceRate &r) { return r.ID.value() > rate.ID.value(); });
+        rates.DatedRates.insert(at, rate);
+    }
+    CRateGroupRates(*group).Assign(rates);
+}
+
+void CScheduleEngine::removeRate(CResourceRateGroup &group, const DBOID &rate) {
+    RateGroupRates rates = group.GetRates();
+    if (rates.DefaultRate.ID == rate)
+        rates.DefaultRate = CResourceRate();  // the group falls back to a new default rate
+    std::erase_if(rates.DatedRates, [&](const CResourceRate &r) { return r.ID == rate; });
+    CRateGroupRates(group).Assign(rates);
+}
