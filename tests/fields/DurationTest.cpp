@@ -38,7 +38,7 @@ struct ParseCase {
 
 class ParseTable : public DurationTest, public ::testing::WithParamInterface<ParseCase> {};
 
-TEST_P(ParseTable, ReadsTextAsThePartsSay) {
+TEST_P(ParseTable, ReadsText) {
     const ParseCase &c = GetParam();
     CBaseDurationParser parser(QString::fromUtf8(c.text), c.allowNegative, unit(c.defaultUnit));
     EXPECT_EQ(parser.isValid(), c.valid) << c.text;
@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1.49s", false, E::Day, true, 1, E::Second, false},
         ParseCase{"-0.5s", true, E::Day, true, 0, E::Second, false},
         ParseCase{"1,000d", false, E::Day, false, 0, E::Day, false},          // no group separators
-        ParseCase{"5", false, E::None, true, 0, E::None, false}));             // no default unit
+        ParseCase{"5", false, E::None, true, 0, E::None, false}),  // no default unit
+    [](const ::testing::TestParamInfo<ParseCase> &info) { return "case" + std::to_string(info.index); });
 
 TEST_F(DurationTest, AUnitWordBecomesTheDefaultForTheNextText) {
     CBaseDurationParser parser(QStringLiteral("5d"), false, unit(E::Hour));
