@@ -48,6 +48,7 @@ void BM_TaskNameEditsThenUndos(benchmark::State &state) {
             tasks.add(new CTask(&tasks, engine.get(), record));
         }
         storage->EndTransaction(true, false);
+        insert.reset();  // no query may outlive its storage
         const size_t heapBefore = heapInUse();
         state.ResumeTiming();
 
