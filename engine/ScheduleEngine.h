@@ -36,6 +36,7 @@
 class CAssignment;
 class CConfigPropertyFilter;
 class CMergedCalendarCache;
+struct EditContext;
 class CProject;
 class CResource;
 class CResourceRateGroup;
@@ -163,6 +164,53 @@ public:
     void checkTaskForNewConstraintType(const DBOID &task, ETaskConstraintType type) override;
     void editTaskPhysicalPercentComplete(const DBOID &task, int percent) override;
     void editTasksPhysicalPercentComplete(const std::set<int> &tasks, int percent) override;
+
+    // --- edits (ScheduleEngineEdits.cpp): single-field task and issue edits, run by the commands -
+    // The engine as an edit routine sees it: itself, the storage, the undo stack, the project.
+    // Virtual so that a test engine can hand the routines a project of its own (one with issues).
+    virtual EditContext editContext();
+    void editTaskName(const DBOID &task, const QString &name) override;
+    void editTaskNotes(const DBOID &task, const QString &notes) override;
+    void editTaskHyperlink(const DBOID &task, const QString &hyperlink) override;
+    void editTaskAddress(const DBOID &task, const QString &address) override;
+    void editTaskSubaddress(const DBOID &task, const QString &subAddress) override;
+    void editTaskType(const DBOID &task, ETaskType type) override;
+    void editTaskConstraintType(const DBOID &task, ETaskConstraintType type) override;
+    void editTaskConstraintDate(const DBOID &task, const QDateTime &date) override;
+    bool editTaskActualStart(const DBOID &task, const QDateTime &date) override;
+    bool editTaskActualFinish(const DBOID &task, const QDateTime &date) override;
+    void editTaskPriority(const DBOID &task, int priority) override;
+    void setTaskEstimated(const DBOID &task, bool estimated) override;
+    void setTaskMilestone(const DBOID &task, bool milestone) override;
+    void setTaskExpanded(const DBOID &task, bool expanded) override;
+    void setTaskRollup(const DBOID &task, bool rollup) override;
+    void editTaskDurationDisplayType(const DBOID &task, DurationType type) override;
+    void setTaskIgnoreResourceCalendars(const DBOID &task, bool ignore) override;
+    void editTaskAccrueType(const DBOID &task, EAccrueAtType accrual) override;
+    void editTaskFixedCost(const DBOID &task, double cost) override;
+    void setTaskExternalId(const DBOID &task, const DBOID &externalId) override;
+    void setTaskExternalPath(const DBOID &task, const QString &path) override;
+    void editTaskCalendar(const DBOID &task, const DBOID &calendar) override;
+    void setTaskViewSettings(const DBOID &task, const QUuid &view, const QByteArray &settings) override;
+    void getTaskViewSettings(const DBOID &task, const QUuid &view, QByteArray &settings) override;
+    IIssuePtr getIssue(const DBOID &issue) override;
+    IIssuePtr findIssue(const DBOID &issue) override;
+    void editIssueProjectId(const DBOID &issue, const DBOID &project) override;
+    void editIssueTaskId(const DBOID &issue, const DBOID &task) override;
+    void editIssueResourceId(const DBOID &issue, const DBOID &resource) override;
+    void editIssueTitle(const DBOID &issue, const QString &title) override;
+    void editIssueCreationTime(const DBOID &issue, const QDateTime &time) override;
+    void editIssueUpdatedTime(const DBOID &issue, const QDateTime &time) override;
+    void editIssuePriority(const DBOID &issue, EIssuePriority priority) override;
+    void editIssueSeverity(const DBOID &issue, EIssueSeverity severity) override;
+    void editIssueStatus(const DBOID &issue, EIssueStatus status) override;
+    void editIssueType(const DBOID &issue, EIssueType type) override;
+    void editIssueEstimatedTime(const DBOID &issue, const QDateTime &time) override;
+    void editIssueDeadLine(const DBOID &issue, const QDateTime &time) override;
+    void editIssueCreatedBy(const DBOID &issue, const QString &name) override;
+    void editIssueUpdatedBy(const DBOID &issue, const QString &name) override;
+    void editIssueReportedBy(const DBOID &issue, const QString &name) override;
+    void editIssueDeletedBy(const DBOID &issue, const QString &name) override;
 
 signals:
     void onProjectModified(const ChangedTablesMap &tables);

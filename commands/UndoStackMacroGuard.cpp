@@ -1,0 +1,44 @@
+#include "commands/UndoStackMacroGuard.h"
+
+#include "storage/KvtUndoStack.h"
+
+#include <QDebug>
+
+#include <exception>
+
+CUndoStackMacroGuard::CUndoStackMacroGuard(QUndoStack *undoStack, const QString &text) : m_undoStack(undoStack) {
+    if (!m_undoStack)
+        return;
+    m_startIndex = m_undoStack->index();
+    m_exceptions = std::uncaught_exceptions();
+    // QUndoStack does not tell whether a macro is open: the guards count their nesting on the
+    // stack itself, in a dynamic property.
+    m_outermost = !m_undoStack->property("kvtMacroDepth").toInt();
+    m_undoStack->setProperty("kvtMacroDepth", m_undoStack->property("kvtMacroDepth").toInt() + 1);
+    qDebug() << "Beginning UndoStack macro.";
+    if (auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack))
+        kvtStack->beginMacro(text);
+    else
+        m_undoStack->beginMacro(text);
+}
+
+CUndoStackMacroGuard::~CUndoStackMacroGuard() {
+    if (!m_undoStack)
+        return;
+    auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack);
+    if (kvtStack)
+        kvtStack->endMacro();
+    else
+        m_undoStack->endMacro();
+    m_undoStack->setProperty("kvtMacroDepth", m_undoStack->property("kvtMacroDepth").toInt() - 1);
+    qDebug() << "Ending UndoStack macro.";
+    if (!m_outermost || !kvtStack || std::uncaught_exceptions() <= m_exceptions)
+        return;
+    try {
+        kvtStack->rollBackToIndex(m_startIndex);
+    } catch (const std::exception &error) {
+        qCritical() << "Rolling back a failed undo-stack macro failed:" << error.what();
+    } catch (...) {
+        qCritical() << "Rolling back a failed undo-stack macro failed";
+    }
+}

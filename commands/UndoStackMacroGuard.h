@@ -1,0 +1,33 @@
+#pragma once
+// Opens an undo-stack macro for the guard's lifetime: every compound edit opens its macro through
+// this guard, so no exception can leave a macro open (an open macro holds back every later
+// rescheduling of the engine).
+//
+//   {
+//       CUndoStackMacroGuard macro(undoStack, tr("Unassign Resource(s)"));
+//       ... edits ...
+//   }   // the macro ends here, also when an edit throws
+//
+// On the document's CKvtUndoStack the macro goes through its beginMacro/endMacro, so the engine
+// hears of it. When the guard is left by an exception, the outermost guard also rolls the partial
+// macro back (undoes and discards it), so a failed compound edit leaves the document as it was.
+// A null stack makes the guard do nothing. Debug output marks both ends of a macro.
+
+#include <QString>
+
+class QUndoStack;
+
+class CUndoStackMacroGuard {
+public:
+    CUndoStackMacroGuard(QUndoStack *undoStack, const QString &text);
+    ~CUndoStackMacroGuard();
+
+    CUndoStackMacroGuard(const CUndoStackMacroGuard &) = delete;
+    CUndoStackMacroGuard &operator=(const CUndoStackMacroGuard &) = delete;
+
+private:
+    QUndoStack *m_undoStack;  // not owned; may be null
+    int m_startIndex = 0;     // the stack's index before the macro
+    int m_exceptions = 0;     // exceptions in flight when the macro was opened
+    bool m_outermost = false; // no macro was open before this one
+};
