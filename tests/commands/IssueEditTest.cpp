@@ -4,7 +4,7 @@
 
 #include "CommandsFixture.h"
 
-#include "../model/NotBuiltEngine.h"
+#include "../model/NotBuiltInterfaces.h"
 #include "commands/EditContext.h"
 #include "commands/EditValueText.h"
 #include "model/Issue.h"
