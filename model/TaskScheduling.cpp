@@ -1,0 +1,82 @@
+// CTask: what the scheduling pass rebuilds after it has laid out a task, and the aligned-phases
+// check.
+
+#include "model/Task.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/IAssignment.h"
+#include "model/IResource.h"
+#include "model/TaskSegments.h"
+
+#include <cstdint>
+
+namespace {
+
+QList<AssignmentPhasesView> assignmentViews(const QList<IAssignment *> &assignments) {
+    QList<AssignmentPhasesView> views;
+    views.reserve(assignments.size());
+    for (const IAssignment *assignment : assignments) {
+        if (!assignment)
+            continue;
+        const IResource *resource = assignment->GetResource();
+        const bool carriesWork = assignment->GetResourceID() != CTask::UnassignedResourceID &&
+                                 (!resource || resource->GetType() != EResourceType::Material);
+        views.append({assignment->GetCalendar(), taskPhaseViews(*assignment), assignment->GetUnits(), carriesWork});
+    }
+    return views;
+}
+
+}  // namespace
+
+void CTask::BuildChunks() { m_chunks = buildTaskChunks(assignmentViews(GetAssignments())); }
+
+void CTask::BuildWorkIntervals() { m_workIntervals = buildTaskWorkIntervals(assignmentViews(GetAssignments())); }
+
+void CTask::UpdateAfterScheduling() {
+    const QList<AssignmentPhasesView> views = assignmentViews(GetAssignments());
+    m_chunks = buildTaskChunks(views);
+    m_workIntervals = buildTaskWorkIntervals(views);
+
+    std::int64_t seconds = 0;
+    for (const DateTimeRange &interval : m_workIntervals)
+        seconds += interval.first.secsTo(interval.second);
+    m_duration = Duration(seconds);
+
+    const TaskPhaseSums sums = sumTaskPhases(views);
+    m_actualPhaseDuration = sums.actual;
+    m_totalPhaseDuration = sums.total;
+    m_totalLoad = int(sums.totalLoad);
+    m_actualLoad = int(sums.actualLoad);
+    if (sums.total != Duration(0))
+        m_percentComplete = roundedPercent(double(sums.actual.value()), double(sums.total.value()));
+    // From the 64-bit sums: a long task at low units can hold more load than an int.
+    if (sums.totalLoad != 0)
+        m_percentWorkComplete = roundedPercent(double(sums.actualLoad), double(sums.totalLoad));
+    m_progressDate = sums.progress.isValid() ? sums.progress : m_start;
+
+    if (m_duration == Duration(0) && !IsMilestone() && !IsSummary() && m_start.isValid() && m_finish.isValid() &&
+        GetID() != ProjectSummaryTaskID)
+        m_stored.milestone = true;
+}
+
+bool CTask::HasAlignedAssignments() {
+    if (m_alignedAssignmentsComputed)
+        return m_alignedAssignments;
+    const QList<IAssignment *> &assignments = GetAssignments();
+    m_alignedAssignments = true;
+    if (assignments.size() > 1) {
+        QList<QList<TaskPhaseView>> phases;
+        for (const IAssignment *assignment : assignments)
+            phases.append(assignment ? taskPhaseViews(*assignment) : QList<TaskPhaseView>());
+        // Aligned to the first means aligned pairwise.
+        for (qsizetype i = 1; i < phases.size() && m_alignedAssignments; ++i) {
+            const QList<TaskPhaseView> &a = phases.first();
+            const QList<TaskPhaseView> &b = phases.at(i);
+            m_alignedAssignments = a.size() == b.size();
+            for (qsizetype k = 0; k < a.size() && m_alignedAssignments; ++k)
+                m_alignedAssignments = a.at(k).duration == b.at(k).duration && a.at(k).type == b.at(k).type;
+        }
+    }
+    m_alignedAssignmentsComputed = true;
+    return m_alignedAssignments;
+}
