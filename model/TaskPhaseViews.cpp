@@ -2,8 +2,21 @@
 
 #include "model/TaskSegments.h"
 
+#include "engine/TimePhase.h"
 #include "model/IAssignment.h"
 
-// The time-phase record is not part of the model yet: until it is, an assignment shows the task
-// builders no phases.
-QList<TaskPhaseView> taskPhaseViews(const IAssignment &) { return {}; }
+QList<TaskPhaseView> taskPhaseViews(const IAssignment &assignment) {
+    const TimePhases &phases = assignment.GetTimePhases();
+    QList<TaskPhaseView> views;
+    views.reserve(qsizetype(phases.size()));
+    for (const TimePhasePtr &phase : phases) {
+        if (!phase)
+            continue;
+        DateTimeRanges intervals;
+        intervals.reserve(phase->intervals.size());
+        for (const auto &interval : phase->intervals)
+            intervals.append(DateTimeRange(interval.first, interval.second));
+        views.append({phase->timeType, phase->start, phase->finish, phase->duration, std::move(intervals)});
+    }
+    return views;
+}

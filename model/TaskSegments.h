@@ -1,7 +1,7 @@
 #pragma once
-// Builders of a task's segments ("chunks") and working intervals from its assignments' laid-out
-// time phases. They read a small view of each phase, so they do not depend on how the engine
-// stores the phases.
+// Builders of a task's segments ("chunks"), working intervals and progress sums from its
+// assignments' laid-out time phases. They read a small view of each phase (taskPhaseViews copies
+// it from the assignment's TimePhase records), so tables of layouts can drive them in tests.
 //
 // Both builders fold the assignments in order into one list of (start, finish) pairs kept sorted
 // by start: an interval that overlaps or touches a segment joins it, and a gap between two

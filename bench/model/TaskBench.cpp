@@ -1,6 +1,6 @@
 // Outline numbers of every task of a 10,000-task project, flat and in groups of 100 under summary tasks.
 
-#include "NotBuiltEngine.h"
+#include "NotBuiltScheduleEngine.h"
 
 #include "model/Task.h"
 #include "model/TasksContainer.h"
@@ -10,7 +10,7 @@
 namespace {
 
 // Answers the structure queries from the task container.
-class CStructureEngine : public CNotBuiltIScheduleEngine {
+class CStructureEngine : public CNotBuiltScheduleEngine {
 public:
     CStructureEngine() : container(nullptr, nullptr) {}
     ~CStructureEngine() override { container.clear(); }

@@ -3,9 +3,11 @@
 // (children by parent identifier, links, assignments) and logs every edit it receives as text,
 // binding a few edits back to the task like the real commands do.
 
-#include "NotBuiltEngine.h"
+#include "NotBuiltProject.h"
+#include "NotBuiltScheduleEngine.h"
 #include "Fakes.h"
 
+#include "engine/TimePhase.h"
 #include "model/Task.h"
 #include "model/TasksContainer.h"
 
@@ -53,10 +55,27 @@ public:
     Duration GetActualOvertimeWork() const override { return actualOvertime; }
     Duration GetRemainingOvertimeWork() const override { return remainingOvertime; }
     const Duration &GetOvertimeWork() const override { return plannedOvertime; }
+    const TimePhases &GetTimePhases() const override { return phases; }
+    TimePhases &GetTimePhases() override { return phases; }
+
+    // Appends a laid-out phase working through the given intervals.
+    void addPhase(ETimePhaseType type, QList<QPair<QDateTime, QDateTime>> intervals) {
+        auto phase = std::make_shared<TimePhase>();
+        phase->timeType = type;
+        phase->start = intervals.first().first;
+        phase->finish = intervals.last().second;
+        qint64 seconds = 0;
+        for (const auto &interval : intervals)
+            seconds += interval.first.secsTo(interval.second);
+        phase->duration = Duration(type == ETimePhaseType::Gap ? phase->start.secsTo(phase->finish) : seconds);
+        phase->intervals = std::move(intervals);
+        phases.push_back(phase);
+    }
 
     Duration actual{0}, remaining{0}, actualOvertime{0}, remainingOvertime{0}, plannedOvertime{0};
     QString notes;
     ICalendar *calendar = nullptr;
+    TimePhases phases;
     mutable int reads = 0;
 
 private:
@@ -74,7 +93,7 @@ public:
     ICalendar *projectCalendar = nullptr;
 };
 
-class CRecordingEngine : public QObject, public CNotBuiltIScheduleEngine {
+class CRecordingEngine : public QObject, public CNotBuiltScheduleEngine {
     Q_OBJECT
 
 public:

@@ -357,4 +357,60 @@ TEST_F(TaskTest, EqualityComparesAttributesAndResultsNotIdentity) {
     EXPECT_FALSE(a->IsEqual(&fake));
 }
 
+TEST_F(TaskTest, UpdateAfterSchedulingRebuildsSegmentsSumsAndProgress) {
+    CTask *task = engine.addTask(2, 1);
+    task->setStart(utc(2024, 1, 8, 8));
+    task->setFinish(utc(2024, 1, 8, 17));
+    CTestResource worker(5, EResourceType::Work), other(6, EResourceType::Work);
+    CTestAssignment a(1, &worker, 50.0), b(2, &other, 50.0);
+    using Span = QPair<QDateTime, QDateTime>;
+    a.addPhase(ETimePhaseType::ActualWork, {Span(utc(2024, 1, 8, 8), utc(2024, 1, 8, 12))});
+    a.addPhase(ETimePhaseType::Gap, {Span(utc(2024, 1, 8, 12), utc(2024, 1, 8, 14))});
+    a.addPhase(ETimePhaseType::RemainingWork, {Span(utc(2024, 1, 8, 14), utc(2024, 1, 8, 17))});
+    engine.assignments[2] = {&a};
+    task->UpdateAfterScheduling();
+
+    const DateTimeRanges split = {{utc(2024, 1, 8, 8), utc(2024, 1, 8, 12)}, {utc(2024, 1, 8, 14), utc(2024, 1, 8, 17)}};
+    EXPECT_EQ(task->GetChunks(), split);  // no calendar: the gap stays
+    EXPECT_EQ(task->GetWorkIntervals(), split);
+    EXPECT_EQ(task->GetDuration(), Duration(7 * 3600));
+    EXPECT_EQ(task->GetTotalDuration(), Duration(7 * 3600));  // gaps left out
+    EXPECT_EQ(task->GetActualDuration(), Duration(4 * 3600));
+    EXPECT_EQ(task->GetPercentComplete(), 57);
+    EXPECT_EQ(task->GetTotalLoad(), 50400);
+    EXPECT_EQ(task->GetPercentWorkComplete(), 57);
+    EXPECT_EQ(task->GetProgressDate(), utc(2024, 1, 8, 12));
+    EXPECT_FALSE(task->IsMilestone());
+
+    // A second assignment with the same phase pattern is aligned; one phase longer is not.
+    b.addPhase(ETimePhaseType::ActualWork, {Span(utc(2024, 1, 8, 8), utc(2024, 1, 8, 12))});
+    b.addPhase(ETimePhaseType::Gap, {Span(utc(2024, 1, 8, 12), utc(2024, 1, 8, 14))});
+    b.addPhase(ETimePhaseType::RemainingWork, {Span(utc(2024, 1, 8, 14), utc(2024, 1, 8, 17))});
+    engine.assignments[2] = {&a, &b};
+    EXPECT_TRUE(task->HasAlignedAssignments());
+    b.phases.back()->duration = Duration(1);
+    EXPECT_TRUE(task->HasAlignedAssignments());  // cached
+    task->ResetCachedValues();
+    EXPECT_FALSE(task->HasAlignedAssignments());
+}
+
+TEST_F(TaskTest, UpdateAfterSchedulingWithoutWorkKeepsPercentagesAndMarksAMilestone) {
+    CTask *task = engine.addTask(2, 1);
+    CTask *summary = engine.addTask(3, 2);
+    engine.addTask(4, 3, 3);
+    CTask *root = engine.addTask(1, 0, 0);
+    for (CTask *t : {task, summary, root}) {
+        t->setStart(utc(2024, 1, 8, 8));
+        t->setFinish(utc(2024, 1, 8, 8));
+        t->setPercentComplete(40);
+        t->UpdateAfterScheduling();
+    }
+    EXPECT_EQ(task->GetPercentComplete(), 40);  // zero denominator: the old value stays
+    EXPECT_EQ(task->GetProgressDate(), utc(2024, 1, 8, 8));
+    EXPECT_TRUE(task->IsMilestone());
+    EXPECT_FALSE(summary->IsMilestone());
+    EXPECT_FALSE(root->IsMilestone());
+    EXPECT_TRUE(engine.calls.isEmpty());  // in memory only
+}
+
 }  // namespace
