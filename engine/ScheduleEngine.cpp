@@ -148,11 +148,7 @@ void CScheduleEngine::recalculate() {
 
 // --- hooks --------------------------------------------------------------------------------------
 
-void CScheduleEngine::calculateSchedule() {}
-
 void CScheduleEngine::runAutomaticLeveling() {}
-
-void CScheduleEngine::invalidateTaskGraph() {}
 
 void CScheduleEngine::resetCachedValues() {}
 
