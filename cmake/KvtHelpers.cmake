@@ -39,3 +39,14 @@ function(kvt_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# kvt_gui_test(name SOURCES ... LIBS ...): kvt_test for widget tests: its main creates a
+# QApplication (offscreen platform) instead of a QCoreApplication.
+function(kvt_gui_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kvt_test_support_gui GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVT_TESTDATA=${KVT_TESTDATA_DIR}")
+endfunction()

@@ -277,3 +277,48 @@ TEST(GuardedEdits, AddedLinksAreStoredAndUndone) {
     f.engine->addTaskPredecessors(b->GetID(), {link});
     EXPECT_EQ(f.undoStack.count(), count);
 }
+
+TEST(TaskAlignment, ConflictIsReportedOncePerPassWhileWarningsAreOn) {
+    ScheduleFixture f;
+    f.config->SetProperty(QStringLiteral("@show_schedule_warnings"), true);
+    CTask *t = f.task(8, "2024-01-08 12:00");
+    t->setConstraintType(ETaskConstraintType::FinishNoLaterThan);
+    CTask *u = f.task(8, "2024-01-08 12:00");
+    u->setConstraintType(ETaskConstraintType::MustStartOn);
+    bool shown = false;
+    QDateTime start, finish;
+    // Finish no later than Mon 12:00 but bound to start Tue 09:00: the work still starts at the
+    // bound, so the task finishes after its constraint date.
+    f.engine->alignTask(t, at("2024-01-09 09:00"), QDateTime(), false, &start, &finish, &shown);
+    EXPECT_EQ(start, at("2024-01-09 09:00"));
+    EXPECT_EQ(finish, at("2024-01-09 18:00"));
+    QDateTime s2, f2;
+    f.engine->alignTask(u, at("2024-01-09 09:00"), QDateTime(), false, &s2, &f2, &shown);
+    EXPECT_EQ(f.reporter->tasks, QStringList{t->GetName()});
+
+    f.config->SetProperty(QStringLiteral("@show_schedule_warnings"), false);
+    bool again = false;
+    QDateTime s3, f3;
+    f.engine->alignTask(t, at("2024-01-09 09:00"), QDateTime(), false, &s3, &f3, &again);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(f.reporter->tasks.size(), 1);
+}
+
+TEST(TaskAlignment, LayoutRewritesChunksAndANegativeChunkIsEmpty) {
+    ScheduleFixture f;
+    CTask *t = f.task(6, "2024-01-08 11:00");
+    IAssignment *a = t->GetAssignments().first();
+    auto gap = std::make_shared<TimePhase>();
+    gap->timeType = ETimePhaseType::Gap;
+    gap->duration = Duration(-5);
+    a->GetTimePhases().push_back(gap);
+    f.schedule();
+    const TimePhase &work = *a->GetTimePhases().front();
+    // 6 h from Mon 11:00: 11-13 and 14-18.
+    EXPECT_EQ(work.start, at("2024-01-08 11:00"));
+    EXPECT_EQ(work.finish, at("2024-01-08 18:00"));
+    ASSERT_EQ(work.intervals.size(), 2);
+    EXPECT_EQ(work.intervals.at(1).first, at("2024-01-08 14:00"));
+    EXPECT_EQ(gap->intervals.size(), 1);
+    EXPECT_EQ(gap->start, gap->finish);
+}
