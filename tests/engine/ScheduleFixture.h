@@ -17,8 +17,6 @@
 #include "storage/Config.h"
 #include "storage/KvtUndoStack.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 namespace kvt::test {

@@ -8,6 +8,8 @@
 
 #include <QUndoStack>
 
+#include <gtest/gtest.h>
+
 using namespace kvt::test;
 
 namespace {
