@@ -9,6 +9,7 @@
 // start - L, FF late finish <= succ late finish - L, SF late start <= succ late finish - L.
 
 #include "engine/ScheduleEngine.h"
+#include "engine/SchedulingPassDates.h"
 #include "engine/TaskGraph.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -21,18 +22,8 @@
 
 namespace {
 
-QDateTime later(const QDateTime &a, const QDateTime &b) {
-    if (!a.isValid())
-        return b;
-    return b.isValid() && b > a ? b : a;
-}
-
-// The earlier of two bounds where a null bound means "no bound".
-QDateTime earlierBound(const QDateTime &a, const QDateTime &b) {
-    if (!a.isValid())
-        return b;
-    return b.isValid() && b < a ? b : a;
-}
+using kvt::scheduling::earlierBound;
+using kvt::scheduling::later;
 
 bool validType(const TaskLink &link) { return link.LinkType >= 1 && link.LinkType <= 4; }
 

@@ -2,6 +2,7 @@
 // passes; nested summaries come first (hierarchy order).
 
 #include "engine/ScheduleEngine.h"
+#include "engine/SchedulingPassDates.h"
 #include "model/ITask.h"
 #include "model/Task.h"
 
@@ -9,17 +10,9 @@
 
 namespace {
 
-QDateTime later(const QDateTime &a, const QDateTime &b) {
-    if (!a.isValid())
-        return b;
-    return b.isValid() && b > a ? b : a;
-}
-
-QDateTime earliest(const QDateTime &a, const QDateTime &b) {
-    if (!a.isValid())
-        return b;
-    return b.isValid() && b < a ? b : a;
-}
+using kvt::scheduling::later;
+// The earliest valid date of the subtasks.
+const auto earliest = kvt::scheduling::earlierBound;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "engine/IConflictReporter.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/SchedulingPassDates.h"
 #include "engine/TimePhase.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -18,12 +19,7 @@ std::shared_ptr<IConflictReporter> &defaultReporterSlot() {
     return reporter;
 }
 
-// The later of two bounds; a null date never wins.
-QDateTime later(const QDateTime &a, const QDateTime &b) {
-    if (!a.isValid())
-        return b;
-    return b.isValid() && b > a ? b : a;
-}
+using kvt::scheduling::later;
 
 bool before(const QDateTime &t, const QDateTime &bound) { return !t.isValid() || t < bound; }
 
