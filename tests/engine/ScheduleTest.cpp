@@ -324,3 +324,23 @@ TEST(TaskAlignment, LayoutRewritesChunksAndANegativeChunkIsEmpty) {
     EXPECT_EQ(gap->intervals.size(), 1);
     EXPECT_EQ(gap->start, gap->finish);
 }
+
+TEST(SchedulingPass, CycleInStoredLinksResetsTheGraphAndThePassStops) {
+    ScheduleFixture f;
+    CTask *a = f.task(8, "2024-01-08 09:00");
+    CTask *b = f.task(8);
+    f.link(a, b);
+    f.link(b, a);
+    EXPECT_NO_THROW(f.schedule());
+    EXPECT_TRUE(f.engine->taskGraph().isDirty());
+    EXPECT_NO_THROW(f.schedule());  // reported once; the next pass tries again and stops again
+    TaskGraph graph;
+    ASSERT_TRUE(CTaskGraphCache::buildDependencyGraph(f.engine.get(), graph, true));
+    TaskGraphOrder order;
+    try {
+        CTaskGraphCache::topologicalOrder(graph, order);
+        FAIL();
+    } catch (const std::invalid_argument &e) {
+        EXPECT_STREQ(e.what(), "The graph must be a DAG.");
+    }
+}
