@@ -65,6 +65,15 @@ void BM_RescheduleWithBuiltGraph(benchmark::State &state) {
 }
 BENCHMARK(BM_RescheduleWithBuiltGraph)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_BuildTaskGraph(benchmark::State &state) {
+    auto f = network(int(state.range(0)));
+    for (auto _ : state) {
+        f->engine->invalidateTaskGraph();
+        f->engine->buildTaskGraph();
+    }
+}
+BENCHMARK(BM_BuildTaskGraph)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_SummaryToSummaryLink(benchmark::State &state) {
     ScheduleFixture f;
     CTask *x = f.summary();
