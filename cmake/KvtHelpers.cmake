@@ -13,9 +13,19 @@ endfunction()
 # kvt_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 # Tests run headless and with the test mode of QStandardPaths, so no user setting is touched.
 function(kvt_test name)
+  _kvt_gtest(${name} kvt_test_support ${ARGN})
+endfunction()
+
+# kvt_gui_test(name SOURCES ... LIBS ...): kvt_test for widget tests: its main creates a
+# QApplication (offscreen platform) instead of a QCoreApplication.
+function(kvt_gui_test name)
+  _kvt_gtest(${name} kvt_test_support_gui ${ARGN})
+endfunction()
+
+function(_kvt_gtest name support)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kvt_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVT_TESTDATA=${KVT_TESTDATA_DIR}")
@@ -39,3 +49,4 @@ function(kvt_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+

@@ -157,11 +157,7 @@ void CScheduleEngine::recalculate() {
 
 // --- hooks --------------------------------------------------------------------------------------
 
-void CScheduleEngine::calculateSchedule() {}
-
 void CScheduleEngine::runAutomaticLeveling() {}
-
-void CScheduleEngine::invalidateTaskGraph() {}
 
 void CScheduleEngine::resetCachedValues() {
     for (ITask *task : m_project->GetTasksList())

@@ -21,6 +21,8 @@
 #include "engine/IMergedCalendarSource.h"
 #include "engine/ScheduleEngineStubs.h"
 #include "model/ResourceRate.h"
+
+#include "model/IAssignment.h"
 #include "model/LevelingException.h"
 #include "storage/SqlTypes.h"
 
@@ -41,6 +43,9 @@ class CProject;
 class CResource;
 class CResourceRateGroup;
 class CTask;
+
+class CTaskGraphCache;
+class IConflictReporter;
 class CResourceLeveler;
 class CSqlQuery;
 class IConfig;
@@ -212,6 +217,29 @@ public:
     void editIssueReportedBy(const DBOID &issue, const QString &name) override;
     void editIssueDeletedBy(const DBOID &issue, const QString &name) override;
 
+    // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
+    // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
+    CTaskGraphCache &taskGraph();
+    void buildTaskGraph();
+    // Who shows constraint conflicts; null falls back to the process-wide default.
+    void setConflictReporter(std::shared_ptr<IConflictReporter> reporter) { m_conflictReporter = std::move(reporter); }
+    // One task's dates from its link bounds, constraint and assignments' work. With layout the
+    // assignments' chunks are laid out in working time; outputs are written only when null.
+    // conflictShown is the pass's once-only flag for the conflict report.
+    void alignTask(ITask *task, const QDateTime &leftBound, const QDateTime &rightBound, bool layout,
+                   QDateTime *startOut, QDateTime *finishOut, bool *conflictShown);
+    // Lays out the chunks of one type (and the gaps among them) from position on, starting at
+    // moment (which receives the end of the run); returns the position after the run.
+    static TimePhases::iterator layOutChunkRun(ETimePhaseType type, TimePhases::iterator position,
+                                               TimePhases::iterator end, const ICalendar &calendar,
+                                               QDateTime &moment);
+    // Derives a summary task's dates, slack and sums from its direct subtasks.
+    void layoutParentTask(ITask *summary);
+    // Guarded link and outline edits: refused with a cycle message before anything is stored.
+    void addTaskPredecessors(const DBOID &task, const std::vector<TaskLink> &links) override;
+    void addTaskSuccessors(const DBOID &task, const std::vector<TaskLink> &links) override;
+    void editTaskParent(const DBOID &task, const DBOID &parent) override;
+
 signals:
     void onProjectModified(const ChangedTablesMap &tables);
     void onTaskExpandedCollapsed(const DBOID &task, bool expanded);
@@ -285,4 +313,9 @@ private:
     CConfigPropertyFilter *m_criticalPathFilter = nullptr;  // child of this object
     std::map<const void *, std::function<void()>> m_detached;  // object -> its release
     std::unique_ptr<CMergedCalendarCache> m_mergedCalendars;   // loading: owned
+
+    // scheduling
+    std::shared_ptr<CTaskGraphCache> m_taskGraph;         // created on first use
+    std::shared_ptr<IConflictReporter> m_conflictReporter;  // may be null (the default then)
+    bool m_graphCycleReported = false;                    // a stored cycle is logged once
 };

@@ -1,0 +1,222 @@
+// The scheduling pass: a forward pass in dependency order gives scheduled and early dates, a
+// backward pass in reverse order late dates, slack and the critical flag, then summary tasks are
+// rolled up bottom-up.
+//
+// Link arithmetic is in working time of the project calendar. Forward, a link with lag L bounds
+// the successor: FS start >= pred finish + L, SS start >= pred start + L, FF finish >= pred finish
+// + L, SF finish >= pred start + L. Backward, the same inequalities read the other way bound the
+// predecessor's late dates: FS late finish <= succ late start - L, SS late start <= succ late
+// start - L, FF late finish <= succ late finish - L, SF late start <= succ late finish - L.
+
+#include "engine/ScheduleEngine.h"
+#include "engine/SchedulingPassDates.h"
+#include "engine/TaskGraph.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/Project.h"
+#include "model/Task.h"
+
+#include <QDebug>
+
+#include <boost/graph/depth_first_search.hpp>
+
+namespace {
+
+using kvt::scheduling::earlierBound;
+using kvt::scheduling::later;
+
+bool validType(const TaskLink &link) { return link.LinkType >= 1 && link.LinkType <= 4; }
+
+void warnLinkType(const TaskLink &link) {
+    qWarning() << "Scheduling skips link" << link.ID.value() << "with unknown type" << link.LinkType;
+}
+
+bool isRigid(ETaskConstraintType type) {
+    switch (type) {
+    case ETaskConstraintType::StartNoLaterThan:
+    case ETaskConstraintType::FinishNoLaterThan:
+    case ETaskConstraintType::MustStartOn:
+    case ETaskConstraintType::MustFinishOn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Late dates of one task from the bounds its successors impose: its remaining work ends no later
+// than the finish bound and starts no later than the start bound, in each assignment's calendar.
+// Work already done cannot move, so a task with actual work keeps its early start as late start.
+void alignLate(const ITask *task, const QDateTime &startBound, const QDateTime &finishBound, QDateTime *lateStart,
+               QDateTime *lateFinish) {
+    bool started = false;
+    for (const IAssignment *assignment : task->GetAssignments()) {
+        const ICalendar *calendar = assignment ? assignment->GetCalendar() : nullptr;
+        if (!calendar)
+            continue;
+        const Duration remaining = assignment->GetRemainingDurationWithGaps();
+        started = started || assignment->GetActualDuration() != Duration(0);
+        QDateTime finish = finishBound;
+        if (startBound.isValid())
+            finish = earlierBound(finish, calendar->addWorkTimeSpan(startBound, remaining, false));
+        const QDateTime start = calendar->addWorkTimeSpan(finish, -remaining, false);
+        finish = calendar->addWorkTimeSpan(start, remaining, false);  // a finish on a shift's end
+        *lateStart = earlierBound(*lateStart, start);
+        *lateFinish = later(*lateFinish, finish);
+    }
+    if (started)
+        *lateStart = task->GetEarlyStart();
+}
+
+}  // namespace
+
+CTaskGraphCache &CScheduleEngine::taskGraph() {
+    if (!m_taskGraph)
+        m_taskGraph = std::make_shared<CTaskGraphCache>(this);
+    return *m_taskGraph;
+}
+
+void CScheduleEngine::invalidateTaskGraph() { taskGraph().reset(); }
+
+void CScheduleEngine::buildTaskGraph() { taskGraph().build(); }
+
+void CScheduleEngine::calculateSchedule() {
+    if (!m_project)
+        return;
+    CTaskGraphCache &cache = taskGraph();
+    try {
+        cache.build();
+        m_graphCycleReported = false;
+    } catch (const std::exception &error) {
+        // A cycle in the stored links: the cache is empty again; say so once, not on every pass.
+        if (!m_graphCycleReported)
+            qWarning() << "Scheduling stopped:" << error.what();
+        m_graphCycleReported = true;
+        return;
+    }
+    const TaskGraph &graph = cache.dependencyGraph();
+    const TaskGraphOrder &order = cache.dependencyOrder();
+    const ICalendar *lagCalendar = m_project->GetProjectCalendar();
+    if (!lagCalendar)
+        return;
+
+    // Forward pass.
+    QDateTime projectFinish;
+    bool conflictShown = false;
+    for (TaskGraphVertexId v : order) {
+        auto *task = static_cast<CTask *>(graph[v].task);
+        QDateTime startBound, finishBound, earlyStartBound, earlyFinishBound;
+        for (auto [e, eEnd] = boost::in_edges(v, graph); e != eEnd; ++e) {
+            const TaskLink &link = graph[*e];
+            if (!validType(link)) {
+                warnLinkType(link);
+                continue;
+            }
+            const ITask *pred = graph[boost::source(*e, graph)].task;
+            const Duration lag(link.Lag);
+            if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
+                const bool snap = !task->IsMilestone();
+                const QDateTime x = lagCalendar->addWorkTimeSpan(pred->GetFinish(), lag, snap);
+                const QDateTime y = lagCalendar->addWorkTimeSpan(pred->GetEarlyFinish(), lag, snap);
+                if (link.LinkType == TaskLink::FinishToStart) {
+                    startBound = later(startBound, x);
+                    earlyStartBound = later(earlyStartBound, y);
+                } else {
+                    finishBound = later(finishBound, x);
+                    earlyFinishBound = later(earlyFinishBound, y);
+                }
+            } else {
+                const QDateTime x = lagCalendar->addWorkTimeSpan(pred->GetStart(), lag, false);
+                const QDateTime y = lagCalendar->addWorkTimeSpan(pred->GetEarlyStart(), lag, false);
+                if (link.LinkType == TaskLink::StartToStart) {
+                    startBound = later(startBound, x);
+                    earlyStartBound = later(earlyStartBound, y);
+                } else {
+                    finishBound = later(finishBound, x);
+                    earlyFinishBound = later(earlyFinishBound, y);
+                }
+            }
+        }
+        QDateTime start, finish, earlyStart, earlyFinish;
+        alignTask(task, startBound, finishBound, true, &start, &finish, &conflictShown);
+        if (task->IsMilestone())
+            finish = start;
+        alignTask(task, earlyStartBound, earlyFinishBound, false, &earlyStart, &earlyFinish, &conflictShown);
+        if (task->IsMilestone())
+            earlyFinish = earlyStart;
+        task->setStart(start);
+        task->setFinish(finish);
+        task->setEarlyStart(earlyStart);
+        task->setEarlyFinish(earlyFinish);
+        task->UpdateAfterScheduling();
+        projectFinish = later(projectFinish, finish);
+    }
+
+    // Backward pass.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const TaskGraphVertexId v = *it;
+        auto *task = static_cast<CTask *>(graph[v].task);
+        QDateTime lateFinishBound = projectFinish, lateStartBound;
+        QDateTime freeFinishBound, freeStartBound;  // the same bounds from the successors' early dates
+        for (auto [e, eEnd] = boost::out_edges(v, graph); e != eEnd; ++e) {
+            const TaskLink &link = graph[*e];
+            if (!validType(link)) {
+                warnLinkType(link);
+                continue;
+            }
+            const ITask *succ = graph[boost::target(*e, graph)].task;
+            const Duration lead(-std::int64_t(link.Lag));
+            const bool fromSuccStart = link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::StartToStart;
+            const QDateTime late = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetLateStart() : succ->GetLateFinish(), lead, false);
+            const QDateTime early = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetEarlyStart() : succ->GetEarlyFinish(), lead, false);
+            if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
+                lateFinishBound = earlierBound(lateFinishBound, late);
+                freeFinishBound = earlierBound(freeFinishBound, early);
+            } else {
+                lateStartBound = earlierBound(lateStartBound, late);
+                freeStartBound = earlierBound(freeStartBound, early);
+            }
+        }
+
+        QDateTime lateStart, lateFinish;
+        if (isRigid(task->GetConstraintType())) {
+            lateStart = task->GetStart();
+            lateFinish = task->GetFinish();
+        } else {
+            alignLate(task, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
+        }
+        if (task->IsMilestone())
+            lateStart = lateFinish;
+        task->setLateStart(lateStart);
+        task->setLateFinish(lateFinish);
+
+        const ICalendar *calendar = task->GetCalendar();
+        const auto between = [calendar](const QDateTime &a, const QDateTime &b) {
+            return calendar ? calendar->workTimeBetween(a, b) : Duration(0);
+        };
+        const Duration finishSlack = between(task->GetEarlyFinish(), lateFinish);
+        const Duration startSlack = between(task->GetEarlyStart(), lateStart);
+        const Duration totalSlack = std::min(startSlack, finishSlack);
+        Duration freeSlack = totalSlack;
+        if (freeFinishBound.isValid() || freeStartBound.isValid()) {
+            Duration free = totalSlack;
+            if (freeFinishBound.isValid())
+                free = std::min(free, between(task->GetEarlyFinish(), freeFinishBound));
+            if (freeStartBound.isValid())
+                free = std::min(free, between(task->GetEarlyStart(), freeStartBound));
+            freeSlack = free < Duration(0) ? totalSlack : free;
+        }
+        task->setStartSlack(startSlack);
+        task->setFinishSlack(finishSlack);
+        task->setTotalSlack(totalSlack);
+        task->setFreeSlack(freeSlack);
+        task->setCritical(totalSlack <= Duration(0));
+    }
+
+    // Summary roll-up, bottom-up.
+    const TaskGraph &outline = cache.hierarchyGraph();
+    for (TaskGraphVertexId v : cache.hierarchyOrder()) {
+        ITask *task = outline[v].task;
+        if (task && task->IsSummary())
+            layoutParentTask(task);
+    }
+}

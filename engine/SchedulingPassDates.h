@@ -1,0 +1,21 @@
+#pragma once
+// Bounds of the scheduling pass: a null date is "no bound" and never wins the later of two bounds;
+// the earlier of two bounds keeps the valid one.
+
+#include <QDateTime>
+
+namespace kvt::scheduling {
+
+inline QDateTime later(const QDateTime &a, const QDateTime &b) {
+    if (!a.isValid())
+        return b;
+    return b.isValid() && b > a ? b : a;
+}
+
+inline QDateTime earlierBound(const QDateTime &a, const QDateTime &b) {
+    if (!a.isValid())
+        return b;
+    return b.isValid() && b < a ? b : a;
+}
+
+}  // namespace kvt::scheduling

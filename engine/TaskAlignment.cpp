@@ -1,0 +1,175 @@
+// The per-task step of the scheduling pass: constraint, conflict report, start of the work and the
+// layout of each assignment's chunks in working time.
+
+#include "engine/IConflictReporter.h"
+#include "engine/ScheduleEngine.h"
+#include "engine/SchedulingPassDates.h"
+#include "engine/TimePhase.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "storage/IConfig.h"
+
+#include <QDebug>
+
+namespace {
+
+std::shared_ptr<IConflictReporter> &defaultReporterSlot() {
+    static std::shared_ptr<IConflictReporter> reporter;
+    return reporter;
+}
+
+using kvt::scheduling::later;
+
+bool before(const QDateTime &t, const QDateTime &bound) { return !t.isValid() || t < bound; }
+
+}  // namespace
+
+std::shared_ptr<IConflictReporter> defaultConflictReporter() { return defaultReporterSlot(); }
+
+void setDefaultConflictReporter(std::shared_ptr<IConflictReporter> reporter) {
+    defaultReporterSlot() = std::move(reporter);
+}
+
+TimePhases::iterator CScheduleEngine::layOutChunkRun(ETimePhaseType type, TimePhases::iterator position,
+                                                     TimePhases::iterator end, const ICalendar &calendar,
+                                                     QDateTime &moment) {
+    for (; position != end; ++position) {
+        TimePhase &chunk = **position;
+        if (chunk.timeType != type && chunk.timeType != ETimePhaseType::Gap)
+            break;
+        chunk.intervals.clear();
+        Duration rest = chunk.duration;
+        if (rest < Duration(0))
+            rest = Duration(0);  // a negative length holds no work
+        do {
+            const QDateTime from = calendar.nearestFutureWorktime(moment);
+            moment = calendar.addTimeSpanInsideWorkShift(from, rest);
+            chunk.intervals.append({from, moment});
+        } while (rest > Duration(0));
+        chunk.start = chunk.intervals.first().first;
+        chunk.finish = moment;
+    }
+    return position;
+}
+
+void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const QDateTime &rightBound, bool layout,
+                                QDateTime *startOut, QDateTime *finishOut, bool *conflictShown) {
+    QDateTime start, finish;
+    bool conflict = false;
+    const QDateTime &t = task->GetConstraintDate();
+    const ICalendar *calendar = task->GetCalendar();
+
+    if (task->HasPredecessorsInHierarchy()) {
+        if (leftBound.isValid())
+            start = leftBound;
+    } else {
+        const bool leftConflict = leftBound.isValid() && before(t, leftBound);
+        const bool rightConflict = rightBound.isValid() && t.isValid() && t > rightBound;
+        switch (static_cast<int>(task->GetConstraintType())) {
+        case 3:  // start no earlier than
+            if (t.isValid() && calendar)
+                start = calendar->nearestFutureWorktime(t);
+            conflict = rightConflict;
+            break;
+        case 4:  // start no later than
+            if (t.isValid() && calendar)
+                start = calendar->nearestPastWorktime(t);
+            conflict = leftConflict;
+            break;
+        case 5:  // finish no earlier than
+            if (t.isValid() && calendar)
+                finish = calendar->nearestFutureWorktime(t);
+            conflict = rightConflict;
+            break;
+        case 6:  // finish no later than
+            if (t.isValid() && calendar)
+                finish = calendar->nearestPastWorktime(t);
+            conflict = leftConflict;
+            break;
+        case 7:  // must start on
+            if (t.isValid() && calendar)
+                start = calendar->nearestFutureWorktime(t);
+            conflict = leftConflict || rightConflict;
+            break;
+        case 8:  // must finish on
+            if (t.isValid() && calendar)
+                finish = calendar->nearestPastWorktime(t);
+            conflict = leftConflict || rightConflict;
+            break;
+        default:  // as soon or as late as possible
+            break;
+        }
+    }
+
+    if (conflict && conflictShown && !*conflictShown && m_config &&
+        m_config->GetProperty(QStringLiteral("@show_schedule_warnings"), true).toBool()) {
+        *conflictShown = true;
+        const auto reporter = m_conflictReporter ? m_conflictReporter : defaultConflictReporter();
+        if (reporter)
+            reporter->reportConflict(m_config, task->GetName());
+        else
+            qWarning() << "Scheduling conflict: the constraint of task" << task->GetName()
+                       << "cannot be kept together with its links";
+    }
+
+    const QList<IAssignment *> &assignments = task->GetAssignments();
+    if (!start.isValid() && finish.isValid()) {
+        for (IAssignment *assignment : assignments) {
+            const ICalendar *own = assignment ? assignment->GetCalendar() : nullptr;
+            if (!own)
+                continue;
+            const QDateTime c = own->addWorkTimeSpan(finish, -assignment->GetTotalDuration(), false);
+            start = CScheduleEngine::earlierDate(start, c);
+        }
+    }
+    if (!start.isValid()) {
+        if (leftBound.isValid()) {
+            start = leftBound;
+        } else if (calendar && rightBound.isValid()) {
+            Duration longest{0};
+            for (IAssignment *assignment : assignments)
+                if (assignment)
+                    longest = std::max(longest, assignment->GetTotalDuration());
+            start = calendar->addWorkTimeSpan(rightBound, -longest, false);
+        } else if (calendar && m_project) {
+            start = calendar->nearestFutureWorktime(getProject()->GetCurrentDate());
+        }
+    }
+
+    QDateTime taskStart, taskFinish;
+    for (IAssignment *assignment : assignments) {
+        const ICalendar *own = assignment ? assignment->GetCalendar() : nullptr;
+        if (!own)
+            continue;
+        TimePhases &chunks = assignment->GetTimePhases();
+        auto position = chunks.begin();
+        QDateTime a = start;
+        const Duration actual = assignment->GetActualDuration();
+        if (actual != Duration(0)) {
+            taskStart = start;
+            if (layout)
+                position = layOutChunkRun(ETimePhaseType::ActualWork, position, chunks.end(), *own, a);
+            else
+                a = own->addWorkTimeSpan(a, actual, false);
+        }
+        const Duration remaining = assignment->GetRemainingDurationWithGaps();
+        QDateTime h, g;
+        if (rightBound.isValid())
+            h = own->addWorkTimeSpan(rightBound, -remaining, false);
+        if (finish.isValid())
+            g = own->addWorkTimeSpan(finish, -remaining, false);
+        const QDateTime f = later(later(later(a, leftBound), h), g);
+        taskStart = CScheduleEngine::earlierDate(taskStart, f);
+        QDateTime e = f;
+        if (layout)
+            layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e);
+        else
+            e = own->addWorkTimeSpan(f, remaining, false);
+        taskFinish = later(taskFinish, e);
+    }
+    if (startOut && startOut->isNull())
+        *startOut = taskStart;
+    if (finishOut && finishOut->isNull())
+        *finishOut = taskFinish;
+}

@@ -1,0 +1,199 @@
+#include "engine/TaskGraph.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+
+#include <boost/graph/depth_first_search.hpp>
+#include <boost/graph/topological_sort.hpp>
+
+#include <QHash>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Adds edges for one stored link; links that touch summary tasks reach every plain task below.
+class EdgeAdder {
+public:
+    EdgeAdder(IScheduleEngine *engine, TaskGraph &graph, const QHash<int, TaskGraphVertexId> &vertices, bool forward)
+        : m_engine(engine), m_graph(graph), m_vertices(vertices), m_forward(forward) {}
+
+    void add(ITask *predecessor, ITask *successor, const TaskLink &link) {
+        const bool fromSummary = predecessor->IsSummary();
+        const bool toSummary = successor->IsSummary();
+        if (!fromSummary && !toSummary)
+            edge(predecessor, successor, link);
+        else if (!fromSummary)
+            expandLinkToSummarySuccessor(predecessor, successor, link);
+        else if (!toSummary)
+            expandLinkFromSummaryPredecessor(predecessor, successor, link);
+        else
+            expandLinkBetweenSummaries(predecessor, successor, link);
+    }
+
+private:
+    void expandLinkToSummarySuccessor(ITask *predecessor, ITask *summary, const TaskLink &link) {
+        for (ITask *sub : m_engine->getSubTasks(summary->GetID())) {
+            if (!sub)
+                continue;
+            if (sub->IsSummary())
+                expandLinkToSummarySuccessor(predecessor, sub, link);
+            else
+                edge(predecessor, sub, link);
+        }
+    }
+    void expandLinkFromSummaryPredecessor(ITask *summary, ITask *successor, const TaskLink &link) {
+        for (ITask *sub : m_engine->getSubTasks(summary->GetID())) {
+            if (!sub)
+                continue;
+            if (sub->IsSummary())
+                expandLinkFromSummaryPredecessor(sub, successor, link);
+            else
+                edge(sub, successor, link);
+        }
+    }
+    void expandLinkBetweenSummaries(ITask *summary, ITask *successor, const TaskLink &link) {
+        for (ITask *sub : m_engine->getSubTasks(summary->GetID())) {
+            if (!sub)
+                continue;
+            if (sub->IsSummary())
+                expandLinkBetweenSummaries(sub, successor, link);
+            else
+                expandLinkToSummarySuccessor(sub, successor, link);
+        }
+    }
+    void edge(ITask *from, ITask *to, const TaskLink &link) {
+        const auto a = m_vertices.constFind(from->GetID().value());
+        const auto b = m_vertices.constFind(to->GetID().value());
+        if (a == m_vertices.constEnd() || b == m_vertices.constEnd())
+            return;
+        if (m_forward)
+            boost::add_edge(*a, *b, link, m_graph);
+        else
+            boost::add_edge(*b, *a, link, m_graph);
+    }
+
+    IScheduleEngine *m_engine;
+    TaskGraph &m_graph;
+    const QHash<int, TaskGraphVertexId> &m_vertices;
+    bool m_forward;
+};
+
+// Sets the flag on the first back edge.
+struct CycleVisitor : boost::default_dfs_visitor {
+    bool *found;
+    explicit CycleVisitor(bool *flag) : found(flag) {}
+    template <class Edge, class Graph>
+    void back_edge(Edge, const Graph &) const { *found = true; }
+};
+
+ITask *findTask(IProject *project, const DBOID &id) {
+    try {
+        return project->GetTask(id);
+    } catch (const std::logic_error &) {
+        return nullptr;  // a link to a task that is gone constrains nothing
+    }
+}
+
+}  // namespace
+
+void CTaskGraphCache::reset() {
+    m_dependencies = TaskGraph();
+    m_hierarchy = TaskGraph();
+    m_dependencyOrder.clear();
+    m_hierarchyOrder.clear();
+    m_dirty = true;
+}
+
+void CTaskGraphCache::build() {
+    if (!m_dirty)
+        return;
+    try {
+        bool built = buildDependencyGraph(m_engine, m_dependencies, true);
+        if (built)
+            topologicalOrder(m_dependencies, m_dependencyOrder);
+        built = built && buildHierarchyGraph(m_engine, m_hierarchy, true);
+        if (built)
+            topologicalOrder(m_hierarchy, m_hierarchyOrder);
+        if (!built) {
+            reset();
+            return;
+        }
+        m_dirty = false;
+    } catch (...) {
+        reset();  // a half-built cache must not be used by the next pass
+        throw;
+    }
+}
+
+bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward) {
+    IProject *project = engine ? engine->getProject() : nullptr;
+    if (!project)
+        return false;
+    const QList<ITask *> &tasks = project->GetTasksList();
+    QHash<int, TaskGraphVertexId> vertices;
+    vertices.reserve(tasks.size());
+    for (ITask *task : tasks)
+        if (task && !task->IsSummary())
+            vertices.insert(task->GetID().value(), boost::add_vertex(TaskGraphVertex{task}, graph));
+
+    EdgeAdder adder(engine, graph, vertices, forward);
+    for (ITask *task : tasks) {
+        if (!task)
+            continue;
+        for (const TaskLink *link : task->GetPredecessors()) {
+            if (!link)
+                continue;
+            if (ITask *predecessor = findTask(project, link->PredecessorID))
+                adder.add(predecessor, task, *link);
+        }
+    }
+    return true;
+}
+
+bool CTaskGraphCache::buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &graph, bool childToParent) {
+    IProject *project = engine ? engine->getProject() : nullptr;
+    if (!project)
+        return false;
+    const QList<ITask *> &tasks = project->GetTasksList();
+    QHash<int, TaskGraphVertexId> vertices;
+    vertices.reserve(tasks.size());
+    for (ITask *task : tasks)
+        if (task)
+            vertices.insert(task->GetID().value(), boost::add_vertex(TaskGraphVertex{task}, graph));
+
+    TaskLink outline;  // invalid identifiers, finish-to-start, no lag
+    const auto count = boost::num_vertices(graph);
+    for (TaskGraphVertexId v = 0; v < count; ++v) {
+        ITask *parent = graph[v].task->GetParent();
+        if (!parent)
+            continue;
+        const auto p = vertices.constFind(parent->GetID().value());
+        if (p == vertices.constEnd())
+            continue;
+        if (childToParent)
+            boost::add_edge(v, *p, outline, graph);
+        else
+            boost::add_edge(*p, v, outline, graph);
+    }
+    return true;
+}
+
+bool CTaskGraphCache::hasCycle(const TaskGraph &graph) {
+    if (boost::num_vertices(graph) == 0)
+        return false;
+    bool found = false;
+    boost::depth_first_search(graph, boost::visitor(CycleVisitor(&found)));
+    return found;
+}
+
+void CTaskGraphCache::topologicalOrder(const TaskGraph &graph, TaskGraphOrder &order) {
+    if (boost::num_vertices(graph) == 0)
+        return;
+    TaskGraphOrder finished;
+    finished.reserve(boost::num_vertices(graph));
+    boost::topological_sort(graph, std::back_inserter(finished));
+    order.insert(order.begin(), finished.rbegin(), finished.rend());
+}

@@ -1,0 +1,67 @@
+#pragma once
+// CTaskGraphCache: the dependency graph (plain tasks, one edge per link, links that touch summary
+// tasks expanded onto every plain task below them) and the hierarchy graph (every task, one edge
+// between a task and its parent), each with its topological order. Built lazily from the project
+// at the start of a scheduling pass; reset by every link, task or outline edit.
+//
+// The static builders also serve the engine's guarded edits, which build a trial graph that already
+// holds the change and refuse the edit when it has a cycle.
+//
+// Vertices hold task pointers that stay valid until the next reset; nothing is owned. GUI thread
+// only.
+
+#include "engine/ITaskGraph.h"
+#include "model/TaskLink.h"
+
+#include <boost/graph/adjacency_list.hpp>
+
+#include <vector>
+
+class IScheduleEngine;
+class ITask;
+
+struct TaskGraphVertex {
+    ITask *task = nullptr;
+};
+
+// Bidirectional: the forward pass reads in-edges, the backward pass out-edges. Each edge carries a
+// copy of its stored link (type and lag).
+using TaskGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::bidirectionalS, TaskGraphVertex, TaskLink>;
+using TaskGraphVertexId = TaskGraph::vertex_descriptor;
+using TaskGraphOrder = std::vector<TaskGraphVertexId>;
+
+class CTaskGraphCache final : public ITaskGraph {
+public:
+    explicit CTaskGraphCache(IScheduleEngine *engine) : m_engine(engine) {}
+
+    void reset() override;
+    bool isDirty() const { return m_dirty; }
+
+    // Builds both graphs and orders when dirty. A cycle in the stored links throws the library's
+    // not-a-DAG error ("The graph must be a DAG."); the cache is then reset before the error leaves.
+    void build();
+
+    const TaskGraph &dependencyGraph() const { return m_dependencies; }
+    const TaskGraph &hierarchyGraph() const { return m_hierarchy; }
+    // Every task before its successors.
+    const TaskGraphOrder &dependencyOrder() const { return m_dependencyOrder; }
+    // Every task before its parent.
+    const TaskGraphOrder &hierarchyOrder() const { return m_hierarchyOrder; }
+
+    // Plain tasks as vertices, one edge per link (forward: predecessor to successor). False when
+    // there is no engine or project.
+    static bool buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward);
+    // Every task as a vertex, one edge between each task and its parent.
+    static bool buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &graph, bool childToParent);
+    static bool hasCycle(const TaskGraph &graph);
+    // Depth-first finishing order, reversed: every vertex before the vertices its edges reach.
+    static void topologicalOrder(const TaskGraph &graph, TaskGraphOrder &order);
+
+private:
+    IScheduleEngine *m_engine;  // not owned
+    bool m_dirty = true;
+    TaskGraph m_dependencies;
+    TaskGraph m_hierarchy;
+    TaskGraphOrder m_dependencyOrder;
+    TaskGraphOrder m_hierarchyOrder;
+};

@@ -1,0 +1,131 @@
+// The link and outline edits whose acceptance rests on the task graph: each builds a trial graph
+// that already holds the change and refuses the edit, before anything is stored, when that graph
+// has a cycle.
+
+#include "commands/AddTaskLinksCmd.h"
+#include "commands/UpdateTaskParentCmd.h"
+#include "engine/ScheduleEngine.h"
+#include "engine/TaskGraph.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "model/TasksContainer.h"
+#include "model/TasksLinksCache.h"
+
+#include <QUndoStack>
+
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void refuse(const char *text) {
+    throw std::logic_error(CScheduleEngine::tr(text).toStdString());
+}
+
+// True when a dependency graph of the project as it stands now has a cycle.
+bool trialHasCycle(IScheduleEngine *engine) {
+    TaskGraph trial;
+    return CTaskGraphCache::buildDependencyGraph(engine, trial, true) && CTaskGraphCache::hasCycle(trial);
+}
+
+}  // namespace
+
+namespace {
+
+enum class LinkSide { Predecessors, Successors };
+
+void addLinks(CScheduleEngine &engine, const DBOID &taskId, const std::vector<TaskLink> &links, LinkSide side) {
+    for (const TaskLink &link : links)
+        if ((side == LinkSide::Predecessors ? link.SuccessorID : link.PredecessorID) != taskId)
+            throw std::logic_error("Task ID and task link data do not match!");
+    CProject *project = engine.project();
+    if (!project)
+        return;
+    CTasksLinksCache &cache = project->taskLinks();
+    {
+        CTasksLinksCache saved;
+        saved.Assign(cache);
+        bool cycle = false;
+        try {
+            cache.AddLinks(links);
+            cycle = trialHasCycle(&engine);
+        } catch (...) {
+            cache.Assign(saved);
+            throw;
+        }
+        cache.Assign(saved);
+        if (cycle)
+            refuse(side == LinkSide::Predecessors ? "You have entered task predecessor(s) that create a cycle"
+                                                  : "You have entered task successor(s) that create a cycle");
+    }
+    bool anyNew = false;
+    for (const TaskLink &link : links)
+        anyNew = anyNew || !cache.FindLink(link.SuccessorID, link.PredecessorID);
+    ITask *task = anyNew ? project->GetTask(taskId) : nullptr;
+    if (task) {
+        auto *command = new CAddTaskLinksCmd(&engine, engine.storage(), &cache, task, links, &engine.taskGraph());
+        command->setText(CScheduleEngine::tr(side == LinkSide::Predecessors ? "Add Task Predecessors"
+                                                                           : "Add Task Successors"));
+        if (engine.undoStack()) {
+            engine.undoStack()->push(command);
+        } else {
+            std::unique_ptr<QUndoCommand> owned(command);
+            owned->redo();
+        }
+    }
+    engine.invalidateTaskGraph();
+}
+
+}  // namespace
+
+void CScheduleEngine::addTaskPredecessors(const DBOID &task, const std::vector<TaskLink> &links) {
+    addLinks(*this, task, links, LinkSide::Predecessors);
+}
+
+void CScheduleEngine::addTaskSuccessors(const DBOID &task, const std::vector<TaskLink> &links) {
+    addLinks(*this, task, links, LinkSide::Successors);
+}
+
+void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent) {
+    if (taskId == CTask::ProjectSummaryTaskID || !m_project)
+        return;
+    const DBOID parentId = isValid(newParent) ? newParent : CTask::ProjectSummaryTaskID;
+    auto *task = dynamic_cast<CTask *>(m_project->GetTask(taskId));
+    if (!task || task->GetParentID() == parentId)
+        return;
+    ITask *parent = m_project->GetTask(parentId);
+    static const char *const cycleText = "You have entered parent/child relationship that creates a cycle";
+    // Under itself or under one of its own descendants the outline would lose its root.
+    for (const ITask *walk = parent; walk; walk = walk->GetParent())
+        if (walk->GetID() == taskId)
+            refuse(cycleText);
+
+    CTasksContainer &tasks = m_project->tasks();
+    const DBOID oldParent = task->GetParentID();
+    const auto refile = [&](const DBOID &under) {
+        tasks.Remove(taskId);
+        task->setParentID(under);
+        tasks.add(task);
+    };
+    bool cycle = false;
+    try {
+        refile(parentId);
+        cycle = trialHasCycle(this);
+    } catch (...) {
+        refile(oldParent);
+        throw;
+    }
+    refile(oldParent);
+    if (cycle)
+        refuse(cycleText);
+
+    parent->SetConstraintType(ETaskConstraintType::AsSoonAsPossible);
+    auto *command = new CUpdateTaskParentCmd(this, m_storage, &tasks, task, parentId);
+    command->setText(tr("Edit Task Parent"));
+    if (m_undoStack) {
+        m_undoStack->push(command);
+    } else {
+        std::unique_ptr<QUndoCommand> owned(command);
+        owned->redo();
+    }
+    invalidateTaskGraph();
+}
