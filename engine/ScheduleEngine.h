@@ -158,10 +158,38 @@ public:
     const QList<TaskLink *> &getSuccessorLinks(const DBOID &task) override;
     IAssignment *getAssignment(const DBOID &task, const DBOID &resource) override;
     const QList<IAssignment *> &getTaskAssignments(const DBOID &task) override;
+
+    // --- costs (ScheduleEngineCosts.cpp): task costs from its assignments, baseline values ---
+    double getTaskActualCost(const DBOID &task) override;
+    double getTaskRemainingCost(const DBOID &task) override;
+    double getTaskCost(const DBOID &task) override;
+    double getTaskTotalCost(const DBOID &task) override;
+    double getTaskActualOvertimeCost(const DBOID &task) override;
+    double getTaskRemainingOvertimeCost(const DBOID &task) override;
+    double getTaskOvertimeCost(const DBOID &task) override;
+    double getTaskActualFixedCost(const DBOID &task) override;
+    const QDateTime &getTaskBaselineStart(const DBOID &task) override;
+    const QDateTime &getTaskBaselineFinish(const DBOID &task) override;
+    const Duration &getTaskBaselineDuration(const DBOID &task) override;
+    double getTaskBaselineCost(const DBOID &task) override;
     IAssignment *getAssignment(const DBOID &assignment) override;
     IResource *getResource(const DBOID &resource) override;
     const QList<IAssignment *> &getResourceAssignments(const DBOID &resource) override;
     const QList<IRateGroup *> &getResourceRateGroups(const DBOID &resource) override;
+
+    // --- resource queries (ScheduleEngineResourceQueries.cpp): rate groups, rates in force, costs ---
+    IRateGroup *getResourceDefaultRateGroup(const DBOID &resource) override;
+    IRateGroup *getResourceRateGroup(const DBOID &resource, const DBOID &group) override;
+    double getResourceStandardRate(const DBOID &resource) override;
+    double getResourceOvertimeRate(const DBOID &resource) override;
+    double getResourceCostPerUse(const DBOID &resource) override;
+    double getResourceActualCost(const DBOID &resource) override;
+    double getResourceRemainingCost(const DBOID &resource) override;
+    double getResourceCost(const DBOID &resource) override;
+    double getResourceTotalCost(const DBOID &resource) override;
+    double getResourceActualOvertimeCost(const DBOID &resource) override;
+    double getResourceRemainingOvertimeCost(const DBOID &resource) override;
+    double getResourceOvertimeCost(const DBOID &resource) override;
     IRateGroup *getRateGroup(const DBOID &group) override;
     const QList<IAssignment *> &getRateGroupAssignments(const DBOID &group) override;
     ICalendar *getTaskCalendar(const DBOID &task) override;
