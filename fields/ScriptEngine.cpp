@@ -1,0 +1,245 @@
+#include "fields/ScriptEngine.h"
+
+#include "fields/ScriptEngineNatives.h"
+#include "fields/ScriptEngineWatchdog.h"
+#include "storage/IConfig.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace ScriptEngine {
+namespace {
+
+const char *const kDurationUnits[] = {"Seconds", "ElapsedSeconds", "Minutes", "ElapsedMinutes", "Hours",
+                                      "ElapsedHours", "Days", "ElapsedDays", "Weeks", "ElapsedWeeks",
+                                      "Months", "ElapsedMonths", "Years", "ElapsedYears"};
+const char *const kDateFormats[] = {
+    "pjDateDefault",           "pjDate_mm_dd_yy_hh_mmAM", "pjDate_mm_dd_yy",         "pjDate_mm_dd_yyyy",
+    "pjDate_mmmm_dd_yyyy_hh_mmAM", "pjDate_mmmm_dd_yyyy", "pjDate_mmm_dd_hh_mmAM",   "pjDate_mmm_dd_yyy",
+    "pjDate_mmmm_dd",          "pjDate_mmm_dd",           "pjDate_ddd_mm_dd_yy_hh_mmAM", "pjDate_ddd_mm_dd_yy",
+    "pjDate_ddd_mmm_dd_yyy",   "pjDate_ddd_hh_mmAM",      "pjDate_mm_dd",            "pjDate_dd",
+    "pjDate_hh_mmAM",          "pjDate_ddd_mmm_dd",       "pjDate_ddd_mm_dd",        "pjDate_ddd_dd"};
+
+struct NativeSpec {
+    const char *name;
+    int length;
+};
+const NativeSpec kNatives[] = {{"CDate", 1},       {"DateValue", 1},   {"Day", 1},     {"Hex", 1},
+                               {"Hour", 1},        {"Minute", 1},      {"Second", 1},  {"Month", 1},
+                               {"ProjDurConv", 0}, {"ProjDateConv", 0}, {"Weekday", 0}, {"Year", 0}};
+
+// Makes every global binding read-only and freezes the built-in objects and their prototypes.
+const char kLockDown[] = R"((function(g) {
+  var names = Object.getOwnPropertyNames(g);
+  for (var k = 0; k < names.length; ++k) {
+    var d = Object.getOwnPropertyDescriptor(g, names[k]);
+    if (d.configurable || d.writable)
+      Object.defineProperty(g, names[k], { value: g[names[k]], writable: false, configurable: false,
+                                            enumerable: d.enumerable });
+    var v = g[names[k]];
+    if (v !== null && (typeof v === "object" || typeof v === "function")) {
+      if (typeof v === "function" && v.prototype) Object.freeze(v.prototype);
+      Object.freeze(v);
+    }
+  }
+  Object.freeze(Object.getPrototypeOf(function() {}));
+  Object.preventExtensions(g);
+}))";
+
+// Runs one formula as strict code in its own scope; a thrown value comes back marked.
+const char kRunner[] = R"((function(formula$) {
+  "use strict";
+  try { return { value: eval(formula$) }; } catch (e) { return { thrown: true, value: e }; }
+}))";
+
+}  // namespace
+
+QString configDateTimeFormat(IConfig *config) {
+    const QString fallback = QStringLiteral("dd.MM.yyyy h:mm:ss");
+    return config ? config->GetProperty(QStringLiteral("date_time_format"), fallback).toString() : fallback;
+}
+
+CKvtScriptEngine::CKvtScriptEngine()
+    : m_engine(std::make_unique<QJSEngine>()), m_natives(std::make_unique<CKvtScriptNatives>(*this)) {
+    m_functionCtor = m_engine->globalObject().property(QStringLiteral("Function"));
+    defineConstants();
+    defineNatives();
+    fillCatalogue();
+    lockDown();
+    m_runner = m_engine->evaluate(QString::fromLatin1(kRunner));
+    m_watchdog = std::make_unique<CKvtScriptWatchdog>(*m_engine);
+}
+
+CKvtScriptEngine::~CKvtScriptEngine() {
+    m_watchdog.reset();
+    for (FunctionList *list : {&conversionFunctions, &dateTimeFunctions, &generalFunctions, &mathFunctions,
+                               &applicationFunctions, &textFunctions})
+        list->clear();
+}
+
+void CKvtScriptEngine::defineConstants() {
+    QJSValue global = m_engine->globalObject();
+    for (int code = 1; code <= 14; ++code) {
+        const QString unit = QStringLiteral("pj") + QLatin1String(kDurationUnits[code - 1]);
+        global.setProperty(unit, code);
+        global.setProperty(unit + QStringLiteral("Estimated"), code + 200);
+    }
+    for (int code = 0; code < int(std::size(kDateFormats)); ++code)
+        global.setProperty(QLatin1String(kDateFormats[code]), code);
+}
+
+void CKvtScriptEngine::defineNatives() {
+    QJSValue global = m_engine->globalObject();
+    const QJSValue natives = m_engine->newQObject(m_natives.get());
+    QJSEngine::setObjectOwnership(m_natives.get(), QJSEngine::CppOwnership);
+    static const char *const params[] = {"", "a"};
+    for (const NativeSpec &spec : kNatives) {
+        const QString name = QLatin1String(spec.name);
+        const QString factory = QStringLiteral("(function(n) { return function %1(%2) { return n.call(\"%1\", arguments); }; })")
+                                    .arg(name, QLatin1String(params[spec.length]));
+        global.setProperty(name, m_engine->evaluate(factory).call({natives}));
+    }
+}
+
+void CKvtScriptEngine::lockDown() { m_engine->evaluate(QString::fromLatin1(kLockDown)).call({m_engine->globalObject()}); }
+
+bool CKvtScriptEngine::registerScriptFunction(const CKvtScriptEcma262Function &function) {
+    const QString definition = function.definition();
+    if (function.name().isEmpty() || definition.isEmpty())
+        return false;
+    if (checkSyntax(definition).state != CScriptSyntaxCheckResult::Valid)
+        return false;
+    m_engine->evaluate(definition, QString(), 1);
+    return true;
+}
+
+QJSValue CKvtScriptEngine::evaluateProgram(const QString &program, IConfig *config) {
+    currentConfig = config;
+    QJSValue record;
+    {
+        CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
+        record = m_runner.call({QJSValue(program)});
+    }
+    m_engine->setInterrupted(false);
+    if (record.isError()) {  // interrupted: not catchable by the runner
+        m_hasException = true;
+        m_exception = QJSValue(QCoreApplication::translate("CKvtScriptEngine", "The formula ran too long"));
+        return record;
+    }
+    m_hasException = record.property(QStringLiteral("thrown")).toBool();
+    const QJSValue value = record.property(QStringLiteral("value"));
+    m_exception = m_hasException ? value : QJSValue();
+    return value;
+}
+
+CScriptSyntaxCheckResult CKvtScriptEngine::checkSyntax(const QString &text) {
+    CScriptSyntaxCheckResult result;
+    const QJSValue compiled = m_functionCtor.callAsConstructor({QJSValue(text)});
+    if (!compiled.isError())
+        return result;
+    result.state = CScriptSyntaxCheckResult::Error;
+    result.errorMessage = compiled.toString();
+    // The position: parse the text once more with the engine interrupted, so nothing can run.
+    QStringList trace;
+    m_engine->setInterrupted(true);
+    m_engine->evaluate(text, QString(), 1, &trace);
+    m_engine->setInterrupted(false);
+    static const QRegularExpression position(QStringLiteral(":(\\d+):(-?\\d+)"));
+    const QRegularExpressionMatch match = position.match(trace.value(0));
+    if (!match.hasMatch())
+        return result;
+    result.errorLineNumber = match.captured(1).toInt();
+    result.errorColumnNumber = qMax(1, match.captured(2).toInt());
+    qsizetype offset = 0;
+    for (int line = 1; line < result.errorLineNumber && offset >= 0; ++line) {
+        offset = text.indexOf(QLatin1Char('\n'), offset);
+        if (offset >= 0)
+            ++offset;
+    }
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (offset < 0 || offset + result.errorColumnNumber - 1 >= end)
+        result.state = CScriptSyntaxCheckResult::Intermediate;
+    return result;
+}
+
+bool isScriptFailure(const QJSValue &value, const CKvtScriptEngine &engine) {
+    return value.isError() || engine.hasUncaughtException();
+}
+
+QString scriptResultText(const QJSValue &value, const CKvtScriptEngine &engine) {
+    if (isScriptFailure(value, engine)) {
+        const QString text = engine.hasUncaughtException() ? engine.uncaughtException().toString() : QString();
+        return text.isEmpty() ? QCoreApplication::translate("CKvtScriptEngine", "#ERROR") : QLatin1Char('#') + text;
+    }
+    return value.isUndefined() ? QString() : value.toString();
+}
+
+bool scriptValueToInt(const QJSValue &value, int &result) {
+    if (value.isNumber()) {
+        const double number = value.toNumber();
+        if (!std::isfinite(number) || number >= 2147483648.0 || number <= -2147483649.0)
+            return false;
+        result = static_cast<int>(number);
+        return true;
+    }
+    bool ok = false;
+    if (value.isString())
+        result = value.toString().toInt(&ok, 10);
+    else if (value.isVariant()) {
+        const QVariant variant = value.toVariant();
+        result = variant.toInt(&ok);
+        if (!ok && variant.canConvert<QString>())
+            result = variant.toString().toInt(&ok, 10);
+    }
+    return ok;
+}
+
+bool scriptValueToDateTime(const QJSValue &value, const CKvtScriptEngine &engine, QDateTime &result) {
+    const auto fromSeconds = [](double seconds) {
+        return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<quint32>(static_cast<qint64>(seconds))));
+    };
+    if (value.isDate())
+        result = value.toDateTime();
+    else if (value.isString())
+        result = parseDateTimeText(value.toString(), engine.currentConfig);
+    else if (value.isNumber())
+        result = fromSeconds(value.toNumber());
+    else if (value.isVariant()) {
+        const QVariant variant = value.toVariant();
+        bool ok = false;
+        const uint seconds = variant.toUInt(&ok);
+        if (variant.canConvert<QDateTime>() && variant.toDateTime().isValid())
+            result = variant.toDateTime();
+        else if (ok)
+            result = fromSeconds(seconds);
+        else
+            result = parseDateTimeText(variant.toString(), engine.currentConfig);
+    } else
+        return false;
+    return result.isValid();
+}
+
+QDateTime parseDateTimeText(const QString &text, IConfig *config) {
+    if (text.isEmpty())
+        return {};
+    QDateTime result = QDateTime::fromString(text, Qt::TextDate);
+    if (!result.isValid())
+        result = QDateTime::fromString(text, Qt::ISODate);
+    for (const QLocale &locale : {QLocale::system(), QLocale()}) {
+        for (QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat})
+            if (!result.isValid())
+                result = locale.toDateTime(text, format);
+    }
+    if (!result.isValid() && config) {
+        const QString pattern = configDateTimeFormat(config);
+        if (!pattern.isEmpty())
+            result = QDateTime::fromString(text, pattern);
+    }
+    return result;
+}
+
+}  // namespace ScriptEngine

@@ -1,0 +1,43 @@
+#pragma once
+// A thread that interrupts the formula engine when an evaluation outlives its time limit. It only
+// ever calls QJSEngine::setInterrupted, which is safe from another thread. Owned by the engine.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QJSEngine;
+
+namespace ScriptEngine {
+
+class CKvtScriptWatchdog {
+public:
+    explicit CKvtScriptWatchdog(QJSEngine &engine);
+    ~CKvtScriptWatchdog();
+
+    // Arms the watchdog for one evaluation and disarms it when it goes out of scope.
+    class Armed {
+    public:
+        Armed(CKvtScriptWatchdog &watchdog, std::chrono::milliseconds limit);
+        ~Armed();
+        Armed(const Armed &) = delete;
+        Armed &operator=(const Armed &) = delete;
+
+    private:
+        CKvtScriptWatchdog &m_watchdog;
+    };
+
+private:
+    void run();
+
+    QJSEngine &m_engine;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+}  // namespace ScriptEngine

@@ -1,0 +1,169 @@
+#include "FieldFakes.h"
+
+#include "fields/ColumnTypes.h"
+#include "fields/FieldKinds.h"
+#include "fields/FieldNames.h"
+#include "fields/KvtScripter.h"
+#include "fields/ScriptFieldsDecoder.h"
+#include "fields/ScriptFormula.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+using namespace ScriptEngine;
+using kvt::test::CMapConfig;
+
+namespace {
+
+CKvtScripter &engine() { return CKvtScripter::instance(); }
+
+QString run(const QString &program, IConfig *config = nullptr) {
+    return scriptResultText(engine().evaluateProgram(program, config), engine());
+}
+
+class CMapDecoder : public IKvtScriptFieldsDecoderIf {
+public:
+    QString decode(int field) override { return values.value(field); }
+    IConfig *getConfig() override { return config; }
+    QHash<int, QString> values;
+    IConfig *config = nullptr;
+};
+
+int fieldOf(const char *name) { return fieldIdFromReference(QString::fromLatin1(name)); }
+
+}  // namespace
+
+TEST(ScriptCatalogue, ListsInOrderWithNames) {
+    const auto names = [](const FunctionList &list) {
+        QStringList result;
+        for (const auto &f : list)
+            result << f->name();
+        return result.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(names(engine().conversionFunctions),
+              "CDate,DateValue,Day,Hex,Hour,Minute,Month,ProjDurConv,ProjDateConv,Second,Str,Weekday,Year,Asc,Chr,"
+              "CBool,DateSerial,TimeSerial,DateTimeSerial,Val");
+    EXPECT_EQ(names(engine().generalFunctions),
+              "eval,isInfinite,isNaN,Number,parseFloat,parseInt,String,isNumeric,IIf,isNull");
+    EXPECT_EQ(engine().mathFunctions.size(), 18u);
+    EXPECT_EQ(engine().mathFunctions[13]->name(), "random()");
+    EXPECT_EQ(engine().mathFunctions[0]->syntax, "Math.abs( x )");
+    EXPECT_EQ(engine().mathFunctions[0]->caption, "abs( x )");
+    EXPECT_TRUE(engine().dateTimeFunctions.empty() && engine().applicationFunctions.empty() &&
+                engine().textFunctions.empty());
+    EXPECT_EQ(engine().conversionFunctions[13]->definition(), "function Asc( str )\n{\nreturn str.charCodeAt(0);\n}");
+    EXPECT_EQ(engine().conversionFunctions[0]->definition(), "");
+}
+
+TEST(ScriptEngineTest, ConstantsAndScriptFunctions) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"pjSeconds", "1"},        {"pjElapsedYears", "14"},   {"pjHoursEstimated", "205"},
+        {"pjDateDefault", "0"},    {"pjDate_ddd_dd", "19"},    {"pjDate_mmm_dd_yyy", "7"},
+        {"Asc('A')", "65"},        {"Chr(66)", "B"},           {"CBool('')", "false"},
+        {"IIf(1, 'a', 'b')", "a"}, {"isNull(null)", "true"},   {"isNumeric('1.2.3')", "true"},
+        {"isNumeric('1a')", "false"}, {"Val('12') + 1", "13"}, {"Hex(255)", "ff"},
+        {"Hex('x')", ""},          {"Math.max(1, 4, 2)", "4"}, {"", ""},
+        {"DateSerial(2026, 0, 1).getMonth()", "0"},
+        {"Day(DateSerial(2026, 0, 31))", "31"}, {"Month(DateSerial(2026, 0, 31))", "1"},
+        {"Year(DateSerial(2026, 0, 31))", "2026"}, {"Weekday(DateSerial(2026, 0, 4))", "7"},
+        {"Hour(DateTimeSerial(2026, 0, 1, 13, 14, 15))", "13"},
+        {"Minute(DateTimeSerial(2026, 0, 1, 13, 14, 15))", "14"},
+        {"Second(DateTimeSerial(2026, 0, 1, 13, 14, 15))", "15"},
+        {"CDate('no date')", "false"}, {"CDate(5)", "false"}, {"Day(1, 2)", ""},
+        {"ProjDurConv('abc', pjHours)", ""}, {"ProjDateConv(DateSerial(2026, 0, 1))", ""},
+    };
+    for (const auto &[program, expected] : cases)
+        EXPECT_EQ(run(QString::fromLatin1(program)), QString::fromLatin1(expected)) << program;
+}
+
+TEST(ScriptEngineTest, DurationAndDateConversions) {
+    EXPECT_EQ(run("ProjDurConv(28800, pjHours)"), "8 Hr(s)");
+    EXPECT_EQ(run("ProjDurConv(28800, pjHoursEstimated)"), "8 Hr(s)?");
+    EXPECT_EQ(run("ProjDurConv(28800, 99)"), run("ProjDurConv(28800)"));
+    CMapConfig config;
+    config.values.insert("date_time_format", "yyyy-MM-dd");
+    EXPECT_EQ(run("ProjDateConv(DateSerial(2026, 0, 2))", &config), "2026-01-02");
+    EXPECT_EQ(run("ProjDateConv(DateSerial(2026, 0, 2), pjDate_mm_dd_yyyy)", &config), "01.02.2026");
+    EXPECT_EQ(run("ProjDateConv(DateSerial(2026, 0, 2), 20)", &config), "");
+    EXPECT_EQ(run("ProjDateConv(DateSerial(2026, 0, 2), -1)", &config), "");
+    EXPECT_EQ(run("DateValue('2026-03-04')", &config), "2026-03-04");
+}
+
+TEST(ScriptEngineTest, FailuresShowAsTexts) {
+    EXPECT_TRUE(run("noSuchName + 1").startsWith("#ReferenceError"));
+    EXPECT_EQ(run("throw 5"), "#5");
+    EXPECT_EQ(run("1 +").left(1), "#");
+    EXPECT_FALSE(isScriptFailure(engine().evaluateProgram("", nullptr), engine()));
+}
+
+TEST(ScriptEngineTest, FormulasCannotChangeEachOther) {
+    EXPECT_TRUE(run("pjHours = 1").startsWith("#"));
+    EXPECT_TRUE(run("Asc = function() { return 0; }").startsWith("#"));
+    run("try { String.prototype.charCodeAt = function() { return 0; } } catch (e) {}");
+    run("var leaked = 3; isNumeric('12')");
+    EXPECT_EQ(run("Asc('A')"), "65");
+    EXPECT_EQ(run("pjHours"), "5");
+    EXPECT_EQ(run("typeof leaked"), "undefined");
+    EXPECT_EQ(run("typeof i"), "undefined");
+}
+
+TEST(ScriptEngineTest, RunawayFormulaIsInterrupted) {
+    engine().setTimeLimit(std::chrono::milliseconds(100));
+    EXPECT_TRUE(run("while(true){}").startsWith("#"));
+    engine().setTimeLimit(std::chrono::milliseconds(2000));
+    EXPECT_EQ(run("1 + 1"), "2");
+}
+
+TEST(ScriptEngineTest, SyntaxCheck) {
+    EXPECT_EQ(engine().checkSyntax("1 + 2").state, CScriptSyntaxCheckResult::Valid);
+    const CScriptSyntaxCheckResult bad = engine().checkSyntax("a = 1;\nb = (2 +* 3)");
+    EXPECT_EQ(bad.state, CScriptSyntaxCheckResult::Error);
+    EXPECT_EQ(bad.errorLineNumber, 2);
+    EXPECT_EQ(bad.errorColumnNumber, 9);  // the "*"
+    EXPECT_FALSE(bad.errorMessage.isEmpty());
+    EXPECT_EQ(engine().checkSyntax("a = (1 +\n 2 + 3  ").state, CScriptSyntaxCheckResult::Intermediate);
+    // A text that would close a wrapping function never runs.
+    engine().checkSyntax("}); globalThis.hacked = 1; (function(){");
+    EXPECT_EQ(run("typeof hacked"), "undefined");
+}
+
+TEST(ScriptFormulaTest, FieldReferences) {
+    CScriptFormula formula("[[Name]]");
+    ASSERT_EQ(formula.fieldRefs().size(), 1);
+    EXPECT_EQ(formula.fieldRefs()[0].text, "[Name]");
+    EXPECT_EQ(formula.fieldRefs()[0].position, 1);
+    CMapDecoder decoder;
+    decoder.values.insert(fieldOf("Name"), "Build");
+    EXPECT_EQ(scriptResultText(formula.evaluate(&decoder), engine()), "Build");
+
+    CScriptFormula unknown("[NoSuchField] + 1");
+    EXPECT_TRUE(unknown.fieldRefs().isEmpty());
+    EXPECT_TRUE(scriptResultText(unknown.evaluate(&decoder), engine()).startsWith("#"));
+
+    CScriptFormula duration("[Duration] / 3600");
+    decoder.values.insert(fieldOf("Duration"), "28800");
+    EXPECT_EQ(scriptResultText(duration.evaluate(&decoder), engine()), "8");
+}
+
+TEST(ScriptFormulaTest, FieldValuesAreData) {
+    CMapDecoder decoder;
+    const QString hostile[] = {"\"); alert(1); (\"", "\"quoted\"", "back\\slash", "line\nbreak", "a\" + \"b"};
+    for (const QString &name : hostile) {
+        decoder.values.insert(fieldOf("Name"), name);
+        EXPECT_EQ(scriptResultText(CScriptFormula("[Name]").evaluate(&decoder), engine()), name) << name.toStdString();
+    }
+    decoder.values.insert(fieldOf("Duration"), "1; globalThis.x = 1");
+    EXPECT_EQ(scriptResultText(CScriptFormula("[Duration]").evaluate(&decoder), engine()), "1; globalThis.x = 1");
+    decoder.values.insert(fieldOf("Milestone"), "1");
+    EXPECT_EQ(scriptResultText(CScriptFormula("[Milestone] === true").evaluate(&decoder), engine()), "true");
+}
+
+TEST(ScriptFormulaTest, SyntaxCheckWithSampleValues) {
+    EXPECT_EQ(CScriptFormula("[Name] + [Duration] * 2").checkSyntax(nullptr).state, CScriptSyntaxCheckResult::Valid);
+    EXPECT_NE(CScriptFormula("[Fixed Cost Accrual] == 1").checkSyntax(nullptr).state,
+              CScriptSyntaxCheckResult::Valid);
+    CFakeDecoder fake(nullptr);
+    EXPECT_EQ(fake.decode(fieldOf("Name")), "fake");
+    EXPECT_EQ(fake.decode(fieldOf("Cost")), "1.1");
+    EXPECT_EQ(fake.decode(fieldOf("Milestone")), "true");
+}
