@@ -245,6 +245,26 @@ public:
     void editIssueReportedBy(const DBOID &issue, const QString &name) override;
     void editIssueDeletedBy(const DBOID &issue, const QString &name) override;
 
+    // resource edits (ScheduleEngineResourceEdits.cpp): one Resources column each, never rescheduling
+    void editResourceCalendar(const DBOID &resource, const DBOID &calendar) override;
+    void editResourceName(const DBOID &resource, const QString &value) override;
+    void editResourceInitials(const DBOID &resource, const QString &value) override;
+    void editResourceMaterialLabel(const DBOID &resource, const QString &value) override;
+    void editResourceEmail(const DBOID &resource, const QString &value) override;
+    void editResourceDepartment(const DBOID &resource, const QString &value) override;
+    void editResourceRole(const DBOID &resource, const QString &value) override;
+    void editResourceJobTitle(const DBOID &resource, const QString &value) override;
+    void editResourceGroup(const DBOID &resource, const QString &value) override;
+    void editResourceCode(const DBOID &resource, const QString &value) override;
+    void editResourceNotes(const DBOID &resource, const QString &value) override;
+    void editResourceHyperlink(const DBOID &resource, const QString &value) override;
+    void editResourceHyperlinkAddress(const DBOID &resource, const QString &value) override;
+    void editResourceHyperlinkSubaddress(const DBOID &resource, const QString &value) override;
+    void editResourceAccrueType(const DBOID &resource, EAccrueAtType accrual) override;
+    void editResourceMaxUnits(const DBOID &resource, double units) override;
+    void editResourceExternalId(const DBOID &resource, const DBOID &externalId) override;
+    void editResourceExternalPath(const DBOID &resource, const QString &path) override;
+
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
     CTaskGraphCache &taskGraph();
