@@ -20,6 +20,10 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : 
 
 std::int64_t toSeconds(const QDateTime &m)
 {
+    // A null moment has no Julian day: it stands at day 0, outside every window, instead of
+    // overflowing the multiplication.
+    if (!m.date().isValid())
+        return 0;
     return m.date().toJulianDay() * D + m.time().msecsSinceStartOfDay() / 1000;
 }
 
