@@ -5,3 +5,5 @@ kvt_gui_test(kvt_user_columns_tests
   LIBS kvt_fields kvt_engine Qt6::Test)
 target_include_directories(kvt_user_columns_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/model ${PROJECT_SOURCE_DIR}/tests/engine)
 kvt_test_tz(kvt_user_columns_tests)
+# The formula suite computes with dates too.
+kvt_test_tz(kvt_script_tests)
