@@ -3,7 +3,9 @@
 
 #include "engine/Document.h"
 #include "fields/GraphIndicatorsImageStorage.h"
+#include "fields/UserColumnCellData.h"
 #include "fields/UserColumnTaskDataHandler.h"
+#include "fields/UserColumnsStorage.h"
 #include "storage/ComObject.h"
 
 #include <QPixmap>
@@ -137,4 +139,31 @@ TEST_F(UserColumnHandlerTest, ConditionsEvaluateWithTheTask) {
     CUserColumnTaskDataHandler handler(document.get(), &task);
     EXPECT_EQ(settings.indicators->findMatchingCondition(&handler, "1"), -1);
     EXPECT_EQ(settings.indicators->findMatchingCondition(&handler, "150"), 2);
+}
+
+TEST_F(UserColumnHandlerTest, SheetCellRoad) {
+    CustomFieldSettingsTable &tasks = CUserColumnsStorage::instance().documentTable(document.get(), ColumnType::TaskKind);
+    // Value kind 0: the ordinary data, not editable.
+    EXPECT_FALSE(userColumnCellData(document.get(), ColumnType::TaskKind, &task, 0x5000, Qt::DisplayRole).has_value());
+    EXPECT_FALSE(isUserColumnEditable(document.get(), ColumnType::TaskKind, 0x5000));
+    // Another column or role: the ordinary data.
+    EXPECT_FALSE(userColumnCellData(document.get(), ColumnType::TaskKind, &task, 3, Qt::DisplayRole).has_value());
+    *getCustomFieldSettings(0x5001, tasks.settings) = formulaColumn("[Duration] / 3600");
+    EXPECT_FALSE(userColumnCellData(document.get(), ColumnType::TaskKind, &task, 0x5001, Qt::ToolTipRole).has_value());
+    EXPECT_EQ(userColumnCellData(document.get(), ColumnType::TaskKind, &task, 0x5001, Qt::DisplayRole)->toString(), "8");
+    EXPECT_FALSE(isUserColumnEditable(document.get(), ColumnType::TaskKind, 0x5001));
+    // No task, or a sheet of another kind: an empty value.
+    EXPECT_FALSE(userColumnCellData(document.get(), ColumnType::TaskKind, nullptr, 0x5001, Qt::DisplayRole)->isValid());
+    CustomFieldSettingsTable &resources =
+        CUserColumnsStorage::instance().documentTable(document.get(), ColumnType::ResourceKind);
+    *getCustomFieldSettings(0x5001, resources.settings) = formulaColumn("1");
+    EXPECT_FALSE(userColumnCellData(document.get(), ColumnType::ResourceKind, &task, 0x5001, Qt::DisplayRole)->isValid());
+    // A lookup column is editable and shows "#OUT OF RANGE".
+    CustomFieldSettings &lookup = *getCustomFieldSettings(0x5002, tasks.settings);
+    lookup.valueKind = CustomValueLookup;
+    lookup.resetAttributes();
+    EXPECT_TRUE(isUserColumnEditable(document.get(), ColumnType::TaskKind, 0x5002));
+    EXPECT_EQ(userColumnCellData(document.get(), ColumnType::TaskKind, &task, 0x5002, Qt::DisplayRole)->toString(),
+              "#OUT OF RANGE");
+    CUserColumnsStorage::instance().removeDocument(document.get());
 }
