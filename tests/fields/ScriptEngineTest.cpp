@@ -92,6 +92,8 @@ TEST(ScriptEngineTest, DurationAndDateConversions) {
 TEST(ScriptEngineTest, FailuresShowAsTexts) {
     EXPECT_TRUE(run("noSuchName + 1").startsWith("#ReferenceError"));
     EXPECT_EQ(run("throw 5"), "#5");
+    EXPECT_EQ(run("new Error('returned, not thrown')"), "#ERROR");
+    EXPECT_EQ(run("throw ''"), "#ERROR");
     EXPECT_EQ(run("1 +").left(1), "#");
     EXPECT_FALSE(isScriptFailure(engine().evaluateProgram("", nullptr), engine()));
 }
@@ -154,6 +156,10 @@ TEST(ScriptFormulaTest, FieldValuesAreData) {
     }
     decoder.values.insert(fieldOf("Duration"), "1; globalThis.x = 1");
     EXPECT_EQ(scriptResultText(CScriptFormula("[Duration]").evaluate(&decoder), engine()), "1; globalThis.x = 1");
+    for (const auto &[value, expected] : {std::pair{"08", "16"}, {"-007.5", "-15"}, {"00.5", "1"}, {"0", "0"}}) {
+        decoder.values.insert(fieldOf("Duration"), value);
+        EXPECT_EQ(scriptResultText(CScriptFormula("[Duration] * 2").evaluate(&decoder), engine()), expected) << value;
+    }
     decoder.values.insert(fieldOf("Milestone"), "1");
     EXPECT_EQ(scriptResultText(CScriptFormula("[Milestone] === true").evaluate(&decoder), engine()), "true");
 }
