@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +32,9 @@ QString translate(const char *text) {
     return QCoreApplication::translate("CBaseDocument", text);
 }
 
+// The next document identifier; counts up for the life of the process.
+std::atomic<quint64> nextDocumentId{1};
+
 void setDefault(QSettings &settings, const QString &key, const QVariant &value) {
     if (!settings.contains(key))
         settings.setValue(key, value);
@@ -39,7 +43,8 @@ void setDefault(QSettings &settings, const QString &key, const QVariant &value) 
 }  // namespace
 
 CBaseDocument::CBaseDocument(IDocumentServices *services)
-    : m_name(NameFromPath(QString())), m_services(services ? services : documentServices()) {}
+    : m_name(NameFromPath(QString())), m_services(services ? services : documentServices()),
+      m_documentId(nextDocumentId.fetch_add(1)) {}
 
 CBaseDocument::~CBaseDocument() {
     // Commands on the stack may refer to the engine and the storage: they go first, while

@@ -85,6 +85,7 @@ public:
     void SetResourcePoolFilePath(const QString &path) override;
     QString GetResourcePoolFilePath() override;
     QString GetDocumentUuid() override;
+    quint64 GetDocumentId() const override { return m_documentId; }
 
     // The display name of a path: "unnamed" for an empty one, else the file name without its
     // last extension.
@@ -116,6 +117,7 @@ private:
     ManualLevelingCallback m_manualLeveling;         // may be empty
     LevelingExceptionsCallback m_levelingExceptions; // may be empty
     IDocumentServices *m_services;                   // not owned; never null
+    const quint64 m_documentId;                      // unique in the process, never reused
 };
 
 // The document the application creates: import and export go through the dispatch of the

@@ -47,6 +47,9 @@ public:
     virtual QString GetResourcePoolFilePath() = 0;
     // The identifier kept in the container header; empty without a storage.
     virtual QString GetDocumentUuid() = 0;
+    // This open document's identifier in the process: never 0 and never given to another
+    // document, also after this one is closed (keys of per-document tables).
+    virtual quint64 GetDocumentId() const = 0;
 };
 
 Q_DECLARE_INTERFACE(IDocument, "KVT.IDocument/1.0")

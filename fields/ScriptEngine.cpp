@@ -48,6 +48,12 @@ const char kLockDown[] = R"((function(g) {
   Object.preventExtensions(g);
 }))";
 
+// The catalogue lists "Str( number )" and "isInfinite( x )" as if the engine had them; it has
+// not, so they are defined here: the number's text, and whether the value is an infinity.
+const char kCatalogueExtras[] =
+    "function Str(number) { return String(number); }\n"
+    "function isInfinite(x) { return x === Infinity || x === -Infinity; }";
+
 // Runs one formula as strict code in its own scope; a thrown value comes back marked.
 const char kRunner[] = R"((function(formula$) {
   "use strict";
@@ -66,6 +72,7 @@ CKvtScriptEngine::CKvtScriptEngine()
     m_functionCtor = m_engine->globalObject().property(QStringLiteral("Function"));
     defineConstants();
     defineNatives();
+    m_engine->evaluate(QString::fromLatin1(kCatalogueExtras));
     fillCatalogue();
     lockDown();
     m_runner = m_engine->evaluate(QString::fromLatin1(kRunner));

@@ -36,6 +36,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<std::chrono::steady_clock::time_point> m_deadline;
+    // When the waiting thread wakes next (max while it waits for no deadline).
+    std::chrono::steady_clock::time_point m_wakeAt = std::chrono::steady_clock::time_point::max();
     bool m_stop = false;
     std::thread m_thread;
 };

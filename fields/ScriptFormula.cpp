@@ -44,8 +44,11 @@ QString CScriptFormula::scriptLiteral(int field, const QString &value) {
                    ? QStringLiteral("true")
                    : QStringLiteral("false");
     }
-    if (!isTextField(field) && !isDateField(field) && (value.isEmpty() || number.match(value).hasMatch()))
-        return value;
+    if (!isTextField(field) && !isDateField(field) && (value.isEmpty() || number.match(value).hasMatch())) {
+        // Strict code refuses a number with leading zeros ("08"); the value is decimal.
+        static const QRegularExpression leadingZeros(QStringLiteral("^(-?)0+(?=\\d)"));
+        return QString(value).replace(leadingZeros, QStringLiteral("\\1"));
+    }
     QString literal = QStringLiteral("\"");
     for (const QChar c : value) {
         switch (c.unicode()) {

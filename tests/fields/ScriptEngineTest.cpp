@@ -92,6 +92,8 @@ TEST(ScriptEngineTest, DurationAndDateConversions) {
 TEST(ScriptEngineTest, FailuresShowAsTexts) {
     EXPECT_TRUE(run("noSuchName + 1").startsWith("#ReferenceError"));
     EXPECT_EQ(run("throw 5"), "#5");
+    EXPECT_EQ(run("new Error('returned, not thrown')"), "#ERROR");
+    EXPECT_EQ(run("throw ''"), "#ERROR");
     EXPECT_EQ(run("1 +").left(1), "#");
     EXPECT_FALSE(isScriptFailure(engine().evaluateProgram("", nullptr), engine()));
 }
@@ -154,6 +156,10 @@ TEST(ScriptFormulaTest, FieldValuesAreData) {
     }
     decoder.values.insert(fieldOf("Duration"), "1; globalThis.x = 1");
     EXPECT_EQ(scriptResultText(CScriptFormula("[Duration]").evaluate(&decoder), engine()), "1; globalThis.x = 1");
+    for (const auto &[value, expected] : {std::pair{"08", "16"}, {"-007.5", "-15"}, {"00.5", "1"}, {"0", "0"}}) {
+        decoder.values.insert(fieldOf("Duration"), value);
+        EXPECT_EQ(scriptResultText(CScriptFormula("[Duration] * 2").evaluate(&decoder), engine()), expected) << value;
+    }
     decoder.values.insert(fieldOf("Milestone"), "1");
     EXPECT_EQ(scriptResultText(CScriptFormula("[Milestone] === true").evaluate(&decoder), engine()), "true");
 }
@@ -166,4 +172,51 @@ TEST(ScriptFormulaTest, SyntaxCheckWithSampleValues) {
     EXPECT_EQ(fake.decode(fieldOf("Name")), "fake");
     EXPECT_EQ(fake.decode(fieldOf("Cost")), "1.1");
     EXPECT_EQ(fake.decode(fieldOf("Milestone")), "true");
+}
+
+TEST(ScriptEngineTest, EveryConstant) {
+    const char *const units[] = {"Seconds", "ElapsedSeconds", "Minutes", "ElapsedMinutes", "Hours",
+                                 "ElapsedHours", "Days", "ElapsedDays", "Weeks", "ElapsedWeeks",
+                                 "Months", "ElapsedMonths", "Years", "ElapsedYears"};
+    for (int code = 1; code <= 14; ++code) {
+        const QString unit = QStringLiteral("pj") + QLatin1String(units[code - 1]);
+        EXPECT_EQ(run(unit), QString::number(code)) << unit.toStdString();
+        EXPECT_EQ(run(unit + "Estimated"), QString::number(code + 200)) << unit.toStdString();
+    }
+    const char *const formats[] = {
+        "pjDateDefault", "pjDate_mm_dd_yy_hh_mmAM", "pjDate_mm_dd_yy", "pjDate_mm_dd_yyyy",
+        "pjDate_mmmm_dd_yyyy_hh_mmAM", "pjDate_mmmm_dd_yyyy", "pjDate_mmm_dd_hh_mmAM", "pjDate_mmm_dd_yyy",
+        "pjDate_mmmm_dd", "pjDate_mmm_dd", "pjDate_ddd_mm_dd_yy_hh_mmAM", "pjDate_ddd_mm_dd_yy",
+        "pjDate_ddd_mmm_dd_yyy", "pjDate_ddd_hh_mmAM", "pjDate_mm_dd", "pjDate_dd", "pjDate_hh_mmAM",
+        "pjDate_ddd_mmm_dd", "pjDate_ddd_mm_dd", "pjDate_ddd_dd"};
+    for (int code = 0; code < 20; ++code)
+        EXPECT_EQ(run(QLatin1String(formats[code])), QString::number(code)) << formats[code];
+}
+
+TEST(ScriptEngineTest, MoreNativesAndCatalogueExtras) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"CDate('2026-03-04T10:20:30') instanceof Date", "true"},
+        {"Year(CDate('2026-03-04T10:20:30'))", "2026"},
+        {"Minute(CDate('2026-03-04T10:20:30'))", "20"},
+        {"CDate()", "false"},
+        {"Hex(255.9)", "ff"},
+        {"Hex('255')", "ff"},
+        {"Hour(TimeSerial(13, 14, 15))", "13"},
+        {"Month('no date')", ""},
+        {"Str(12.5)", "12.5"},
+        {"isInfinite(1 / 0)", "true"},
+        {"isInfinite(-Infinity)", "true"},
+        {"isInfinite(1e300)", "false"},
+        {"ProjDurConv(28800, pjHours, 1)", ""},
+    };
+    for (const auto &[program, expected] : cases)
+        EXPECT_EQ(run(QString::fromLatin1(program)), QString::fromLatin1(expected)) << program;
+    // Without a configuration DateValue writes Qt's text date.
+    EXPECT_EQ(run("DateValue('2026-03-04T10:20:30')"),
+              QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)).toString(Qt::TextDate));
+
+    CKvtScriptEcma262Function broken("Broken( x )", "Broken( x )", "", "return (x;");
+    EXPECT_FALSE(engine().registerScriptFunction(broken));
+    CKvtScriptEcma262Function empty("Empty( x )", "Empty( x )", "", "");
+    EXPECT_FALSE(engine().registerScriptFunction(empty));
 }
