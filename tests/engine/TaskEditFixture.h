@@ -122,6 +122,35 @@ INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag
         }
     }
 
+    // A chunk of the given type and hours at the end of the assignment's chain; before start().
+    void addChunk(int assignment, ETimePhaseType type, double hours) {
+        CSqlQueryPtr p = storage->GetQuery(QStringLiteral(
+            "INSERT INTO Time_Phased (Assignment_ID, Time_Type, Duration, Load, Load_Units, Previous_ID) "
+            "VALUES (:id, :type, :d, :d, 2, (SELECT max(ID) FROM Time_Phased WHERE Assignment_ID = :id));"));
+        p->bindValue("id", assignment);
+        p->bindValue("type", int(type));
+        p->bindValue("d", qint64(hours * kHour));
+        p->execute();
+    }
+
+    // The resource on the task at the units, with one remaining-work chunk of the given hours. The
+    // task's placeholder row (identifier = task) is re-pointed when assignment == task; otherwise
+    // a row is inserted. Before start().
+    void assign(int assignment, int taskId, int resource, double units, double hours) {
+        CSqlQueryPtr q = storage->GetQuery(
+            assignment == taskId
+                ? QStringLiteral("UPDATE Assignments SET Resource_ID = :r, Rate_Group_ID = :r, Units = :u WHERE ID = :a;")
+                : QStringLiteral("INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) "
+                                 "VALUES (:a, :t, :r, :r, :u);"));
+        q->bindValue("a", assignment);
+        q->bindValue("t", taskId);
+        q->bindValue("r", resource);
+        q->bindValue("u", units);
+        q->execute();
+        if (hours > 0)
+            addChunk(assignment, ETimePhaseType::RemainingWork, hours);
+    }
+
     // A stored link; call before start().
     void addLink(int id, int predecessor, int successor, int type = 1, int lag = 0) {
         storage->ExecuteScript(QStringLiteral("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, "
