@@ -280,7 +280,7 @@ public:
     void unassignResourceFromAllTasks(const DBOID &resource) override;
     // After the task's set of resources changed: reschedules at once, then keeps the work W it had
     // before (or, on a fixed-work task, sets the duration to W x 100 / the working units) and
-    // flushes the change.
+    // flushes the change (at the end of the open undo macro, if there is one).
     void applyEffortDrivenRule(ITask *task, const Duration &work);
     // Work setters (ScheduleEngineWorkEdits.cpp): refusals are thrown as QString values.
     void setTaskWork(const DBOID &task, const Duration &work) override;

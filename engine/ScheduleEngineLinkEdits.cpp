@@ -5,6 +5,7 @@
 
 #include "commands/EditTaskLinkCmd.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/TaskGraph.h"
 #include "model/ITask.h"
 #include "model/Project.h"
 #include "model/TasksLinksCache.h"
@@ -93,7 +94,7 @@ void CScheduleEngine::editTaskLink(const DBOID &task, const TaskLink &link) {
     if (!stored)
         throw std::logic_error(tr("Invalid task link data!").toStdString());
     if (*stored != link) {
-        auto command = std::make_unique<CEditTaskLinkCmd>(this, m_storage, &cache, link, *stored);
+        auto command = std::make_unique<CEditTaskLinkCmd>(this, m_storage, &cache, link, *stored, &taskGraph());
         command->setText(tr("Edit Task Dependency"));
         if (m_undoStack) {
             m_undoStack->push(command.release());

@@ -148,6 +148,23 @@ TEST_F(TaskLinkEditTest, EditingALinkWritesTypeAndLagAsOneUndoStep) {
     EXPECT_EQ(undoStack.count(), 1);
 }
 
+TEST_F(TaskLinkEditTest, UndoAndRedoOfALinkEditRescheduleWithTheLagTheyRestore) {
+    settle();
+    const QDateTime before = task(6)->GetStart();
+    TaskLink later = *cache().findById(DBOID(13));
+    later.Lag = 8 * kHour;
+    engine->editTaskLink(DBOID(4), later);
+    settle();
+    const QDateTime after = task(6)->GetStart();
+    EXPECT_GT(after, before);
+    undoStack.undo();
+    settle();
+    EXPECT_EQ(task(6)->GetStart(), before) << "the schedule uses the restored lag";
+    undoStack.redo();
+    settle();
+    EXPECT_EQ(task(6)->GetStart(), after);
+}
+
 TEST_F(TaskLinkEditTest, EditingALinkIsRefusedForAnotherTaskOrAnUnknownLink) {
     TaskLink link = *cache().findById(DBOID(10));
     link.Lag = 60;
