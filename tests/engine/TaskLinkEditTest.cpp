@@ -3,6 +3,8 @@
 
 #include "TaskEditFixture.h"
 
+#include "storage/SqlException.h"
+
 using namespace kvt::test;
 
 namespace {
@@ -183,6 +185,12 @@ TEST_F(TaskLinkEditTest, EditingALinkIsRefusedForAnotherTaskOrAnUnknownLink) {
             EXPECT_STREQ(error.what(), "Invalid task link data!");
         }
     }
+    // A type the table refuses: nothing is kept.
+    link = *cache().findById(DBOID(10));
+    link.LinkType = 9;
+    EXPECT_THROW(engine->editTaskLink(DBOID(4), link), CSqlException);
+    EXPECT_EQ(cache().findById(DBOID(10))->LinkType, TaskLink::FinishToStart);
+    EXPECT_EQ(count("SELECT Linkage_Type FROM Tasks_Linkage WHERE ID = 10"), 1);
     EXPECT_EQ(undoStack.count(), 0);
 }
 
