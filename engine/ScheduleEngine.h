@@ -46,6 +46,7 @@ class CTask;
 
 class CTaskGraphCache;
 class IConflictReporter;
+class ITrayMessages;
 class CResourceLeveler;
 class CSqlQuery;
 class IConfig;
@@ -265,6 +266,21 @@ public:
     void editResourceExternalId(const DBOID &resource, const DBOID &externalId) override;
     void editResourceExternalPath(const DBOID &resource, const QString &path) override;
 
+    // --- resource levelling (ScheduleEngineLeveling.cpp, ResourceLeveler*.cpp) -----------------
+    // Detects the conflicts, lets the manual-levelling callback show and edit the commands and
+    // applies them, when accepted, in one undo macro "Manual Leveling".
+    void runManualLeveling() override;
+    // Who shows the levelling messages; null falls back to the process-wide default.
+    void setTrayMessages(std::shared_ptr<ITrayMessages> tray) { m_trayMessages = std::move(tray); }
+    // True while an automatic levelling run is in progress (a nested run does nothing).
+    bool isAutomaticLevelingRunning() const { return m_automaticLevelingRunning; }
+
+private:
+    void showTrayMessage(const QString &text);
+    std::shared_ptr<ITrayMessages> m_trayMessages;  // may be null (the default then)
+    bool m_automaticLevelingRunning = false;        // guards automatic levelling against re-entry
+
+public:
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
     CTaskGraphCache &taskGraph();
