@@ -40,6 +40,18 @@ private:
     bool &m_flag;
 };
 
+// Holds back the engine's change flushes for its lifetime (as an open undo macro does).
+class CUpdateHold {
+public:
+    explicit CUpdateHold(CScheduleEngine &engine) : m_engine(engine) { m_engine.disableProjectUpdate(); }
+    ~CUpdateHold() { m_engine.enableProjectUpdate(); }
+    CUpdateHold(const CUpdateHold &) = delete;
+    CUpdateHold &operator=(const CUpdateHold &) = delete;
+
+private:
+    CScheduleEngine &m_engine;
+};
+
 }  // namespace
 
 void CScheduleEngine::showTrayMessage(const QString &text) {
@@ -56,11 +68,18 @@ void CScheduleEngine::runManualLeveling() {
     leveler.detectConflicts();
     if (!m_manualLeveling)
         return;
-    // The macro is open while the dialog runs, so that nothing reschedules under it; the guard
-    // closes it on every path, and a failed apply takes the partial edits back.
-    CUndoStackMacroGuard macro(m_undoStack, translate("Manual Leveling"));
-    if (!m_manualLeveling(&leveler))
+    bool accepted = false;
+    {
+        // Nothing reschedules while the dialog shows the conflicts.
+        const CUpdateHold hold(*this);
+        accepted = m_manualLeveling(&leveler);
+    }
+    if (!accepted)
         return;
+    // The macro opens only for an accepted dialog: a cancelled one leaves no empty undo step and
+    // keeps the redo history. The guard closes it on every path; a failed apply takes the
+    // partial edits back.
+    CUndoStackMacroGuard macro(m_undoStack, translate("Manual Leveling"));
     leveler.applyCommands();
     recalculate();
     leveler.clear();

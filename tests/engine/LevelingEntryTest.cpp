@@ -194,7 +194,7 @@ TEST(ManualLevelingTest, WithoutDialogOnlyDetects) {
 
 TEST(ManualLevelingTest, DialogSeesTheCommandsAndItsAnswerDecides) {
     {
-        TwoTasks f({.manualCallback = true});
+        TwoTasks f({.undoStack = true, .manualCallback = true});
         QStringList seen;
         f.manualDialog = [&](CResourceLeveler *leveler) {
             for (const LevelingCommand &c : leveler->commands())
@@ -204,6 +204,7 @@ TEST(ManualLevelingTest, DialogSeesTheCommandsAndItsAnswerDecides) {
         };
         f.engine->runManualLeveling();
         EXPECT_EQ(seen, QStringList{"B"});
+        EXPECT_EQ(f.undoStack.count(), 0);
         EXPECT_TRUE(f.engine->startEdits.isEmpty());
         EXPECT_TRUE(f.tray->messages.isEmpty());
     }
