@@ -114,8 +114,8 @@ public:
     // Makes the commands for every over-allocated period; a period that moving tasks cannot solve
     // is recorded in the exception map and makes the result false.
     bool detectConflicts();
-    // Executes the commands in order through the tasks' undoable setters, rescheduling after
-    // each. The first failure leaves at once (what was applied stays applied).
+    // Executes the commands in order through the tasks' undoable setters and reschedules the
+    // project. The first failure leaves at once (what was applied stays applied).
     void applyCommands();
     bool hasCommands() const { return !m_commands.empty(); }
     Commands &commands() { return m_commands; }

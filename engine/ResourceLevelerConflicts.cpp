@@ -163,12 +163,22 @@ void CResourceLeveler::delayTask(int resourceId, const LoadedTask &loaded, const
     }
 }
 
+// Commands go only to movable tasks, whose dates depend on no other task's: an earlier command
+// cannot change where a later one starts, so the project is rescheduled once after the last
+// command instead of after each. The exception is a task kept as late as possible, which follows
+// the project's finish: the schedule is brought up to date before such a task is edited.
 void CResourceLeveler::applyCommands() {
+    bool stale = false;
     for (const LevelingCommand &command : m_commands) {
         ITask *task = m_project->GetTask(DBOID(command.taskId));
+        if (stale && task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible) {
+            m_engine->recalculate();
+            stale = false;
+        }
         const ICalendar *calendar = task->GetCalendar();
         if (!calendar)
             throw QStringLiteral("Task \"%1\" has no calendar.").arg(command.taskName);
+        stale = true;
         if (command.kind == LevelingCommand::MoveRight) {
             QDateTime moved = calendar->addWorkTimeSpan(task->GetStart(), Duration(command.amount), true);
             if (isEndOfWorkDay(*calendar, moved))
@@ -178,6 +188,7 @@ void CResourceLeveler::applyCommands() {
             const QDateTime gapEnd = calendar->addWorkTimeSpan(command.splitDate, Duration(command.amount), true);
             task->SplitTaskRange({command.splitDate, gapEnd});
         }
-        m_engine->recalculate();
     }
+    if (stale)
+        m_engine->recalculate();
 }
