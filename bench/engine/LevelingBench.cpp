@@ -59,6 +59,7 @@ std::unique_ptr<LevelingFixture> overallocatedProject(int tasks, int resources) 
 void BM_AutomaticLevelingRun(benchmark::State &state) {
     int messages = 0;
     qsizetype edits = 0;
+    QString last;
     for (auto _ : state) {
         state.PauseTiming();
         auto f = overallocatedProject(int(state.range(0)), int(state.range(1)));
@@ -66,12 +67,14 @@ void BM_AutomaticLevelingRun(benchmark::State &state) {
         f->engine->runAutomaticLeveling();
         state.PauseTiming();
         messages = int(f->tray->messages.size());
+        last = f->tray->messages.isEmpty() ? QString() : f->tray->messages.last();
         edits = f->engine->startEdits.size() + f->engine->splitEdits.size();
         f.reset();
         state.ResumeTiming();
     }
     state.counters["edits"] = double(edits);
     state.counters["messages"] = messages;
+    state.SetLabel(last.toStdString());
 }
 BENCHMARK(BM_AutomaticLevelingRun)->Args({2000, 50})->Unit(benchmark::kMillisecond)->Iterations(1);
 
