@@ -157,8 +157,6 @@ void CScheduleEngine::recalculate() {
 
 // --- hooks --------------------------------------------------------------------------------------
 
-void CScheduleEngine::runAutomaticLeveling() {}
-
 void CScheduleEngine::resetCachedValues() {
     for (ITask *task : m_project->GetTasksList())
         if (auto *stored = dynamic_cast<CTask *>(task))
