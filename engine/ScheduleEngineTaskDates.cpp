@@ -8,6 +8,7 @@
 #include "model/Project.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "storage/SqlStorageTransaction.h"
 
 #include <QDebug>
 
@@ -183,10 +184,13 @@ void CScheduleEngine::editTaskPercentWorkComplete(const DBOID &task, double perc
     const QDateTime date = workProgressDateForPercent(t, percent);
     if (!date.isValid())
         return;
+    // The assignments' progress edits nest in one storage transaction: the model reloads once.
+    CSqlStorageTransaction transaction(m_storage, tr("Edit Task Percent Work Completed"));
     const QList<IAssignment *> assignments = t->GetAssignments();
     for (IAssignment *a : assignments)
         if (isWorkResource(a))
             a->SetProgress(date);
+    transaction.commit(true);
 }
 
 namespace {
