@@ -118,8 +118,10 @@ TEST_F(AssignmentEdit, RateGroupMustBelongToTheResource) {
     EXPECT_EQ(column(10, "Rate_Group_ID"), QString::number(r + 50));
     EXPECT_EQ(f.assignment(10)->GetRateGroupID(), DBOID(r + 50));
     EXPECT_EQ(f.undoStack.text(0), "Edit Assignment Rate Group");
+    EXPECT_EQ(f.engine->getRateGroupAssignments(DBOID(r + 50)).size(), 1);
     f.undoStack.undo();
     EXPECT_EQ(f.assignment(10)->GetRateGroupID(), DBOID(r));
+    EXPECT_TRUE(f.engine->getRateGroupAssignments(DBOID(r + 50)).isEmpty());
     EXPECT_THROW(f.engine->editAssignmentRateGroup(DBOID(10), DBOID(999)), std::logic_error);
 }
 
