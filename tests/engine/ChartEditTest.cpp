@@ -263,4 +263,26 @@ TEST_F(OneTask, FixedWorkChunkResizeScalesUnits) {
     EXPECT_DOUBLE_EQ(g.assignment(11)->GetUnits(), 300.0);
 }
 
+TEST(ChainEditWithoutUndoStack, EditsRunOnceAndReachTheModel) {
+    ChainFixture f(false);
+    f.addTask(2);
+    f.addAssignment(2, {{Remaining, 16 * H}});
+    f.start();
+    f.engine->splitTask(DBOID(2), f.at("2027-01-04 10:00"), Days);
+    f.settle();
+    EXPECT_EQ(f.chain(10), QStringList({"2/3600/3600", "3/28800/28800", "2/54000/54000"}));
+    ASSERT_EQ(f.assignment(10)->GetTimePhases().size(), 3u);
+    // A quarter of 16 hours lies past the gap: the search walks through it.
+    f.engine->editTaskPercentComplete(DBOID(2), 25);
+    f.settle();
+    // (The search stops within a second of its target.)
+    const QStringList chain = f.chain(10);
+    ASSERT_EQ(chain.size(), 4);
+    EXPECT_EQ(chain.mid(0, 2), QStringList({"1/3600/3600", "3/28800/28800"}));
+    EXPECT_NEAR(chain[2].section('/', 1, 1).toLongLong(), 10800, 1);
+    EXPECT_TRUE(chain[2].startsWith("1/") && chain[3].startsWith("2/"));
+    EXPECT_EQ(f.task(2)->GetPercentComplete(), 25);
+    EXPECT_EQ(f.undoStack.count(), 0);
+}
+
 }  // namespace
