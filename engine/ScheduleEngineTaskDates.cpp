@@ -213,11 +213,15 @@ void CScheduleEngine::editTasksPercentComplete(const std::set<int> &tasks, doubl
     if (std::all_of(list.begin(), list.end(),
                     [percent](const ITask *t) { return qFuzzyCompare(double(t->GetPercentComplete()), percent); }))
         return;
-    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Percent Completed"));
-    for (ITask *t : list) {
+    const QString macroText = tr("Edit Task Percent Completed");
+    CUndoStackMacroGuard macro(m_undoStack, macroText);
+    // One storage transaction for the whole list: the model reloads and reschedules once, when
+    // the macro ends. A task's progress relabels its own rows only, so no task of the list reads
+    // what another one's edit changed.
+    CSqlStorageTransaction transaction(m_storage, macroText);
+    for (ITask *t : list)
         editTaskPercentComplete(t->GetID(), percent);
-        recalculateFresh();
-    }
+    transaction.commit(true);
 }
 
 void CScheduleEngine::editTasksPercentWorkComplete(const std::set<int> &tasks, double percent) {
@@ -227,11 +231,15 @@ void CScheduleEngine::editTasksPercentWorkComplete(const std::set<int> &tasks, d
     if (std::all_of(list.begin(), list.end(),
                     [percent](const ITask *t) { return qFuzzyCompare(double(t->GetPercentWorkComplete()), percent); }))
         return;
-    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Percent Work Completed"));
-    for (ITask *t : list) {
+    const QString macroText = tr("Edit Task Percent Work Completed");
+    CUndoStackMacroGuard macro(m_undoStack, macroText);
+    // One storage transaction for the whole list: the model reloads and reschedules once, when
+    // the macro ends. A task's progress relabels its own rows only, so no task of the list reads
+    // what another one's edit changed.
+    CSqlStorageTransaction transaction(m_storage, macroText);
+    for (ITask *t : list)
         editTaskPercentWorkComplete(t->GetID(), percent);
-        recalculateFresh();
-    }
+    transaction.commit(true);
 }
 
 void CScheduleEngine::editTasksCompleteThrough(const std::set<int> &tasks, const QDateTime &date) {
@@ -240,11 +248,11 @@ void CScheduleEngine::editTasksCompleteThrough(const std::set<int> &tasks, const
     const QList<ITask *> list = tasksByNumber(*m_project, tasks);
     if (std::none_of(list.begin(), list.end(), [&date](const ITask *t) { return t->GetProgressDate() != date; }))
         return;
-    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Percent Completed"));
-    for (ITask *t : list) {
-        if (t->GetProgressDate() == date)
-            continue;
-        resizeTaskProgress(t->GetID(), date);
-        recalculateFresh();
-    }
+    const QString macroText = tr("Edit Task Percent Completed");
+    CUndoStackMacroGuard macro(m_undoStack, macroText);
+    CSqlStorageTransaction transaction(m_storage, macroText);
+    for (ITask *t : list)
+        if (t->GetProgressDate() != date)
+            resizeTaskProgress(t->GetID(), date);
+    transaction.commit(true);
 }
