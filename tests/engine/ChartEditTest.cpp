@@ -3,6 +3,8 @@
 
 #include "ChainFixture.h"
 
+#include "engine/ChartEditSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -283,6 +285,49 @@ TEST(ChainEditWithoutUndoStack, EditsRunOnceAndReachTheModel) {
     EXPECT_TRUE(chain[2].startsWith("1/") && chain[3].startsWith("2/"));
     EXPECT_EQ(f.task(2)->GetPercentComplete(), 25);
     EXPECT_EQ(f.undoStack.count(), 0);
+}
+
+}  // namespace
+
+// --- the period of a split unit --------------------------------------------------------------------
+
+namespace {
+
+struct PeriodCase {
+    EDurationType unit;
+    const char *start;
+    int firstDayOfWeek;
+    const char *from;  // null: no period
+    const char *to;
+};
+
+TEST(SplitUnitPeriod, EveryUnitOfTheTable) {
+    const PeriodCase cases[] = {
+        {EDurationType::Second, "2027-01-06 10:17", 1, "2027-01-06 10:17", "2027-01-06 10:17"},
+        {EDurationType::Minute, "2027-01-06 10:17", 1, "2027-01-06 10:17", "2027-01-06 10:18"},
+        {EDurationType::Hour, "2027-01-06 10:17", 1, "2027-01-06 10:00", "2027-01-06 11:00"},
+        {EDurationType::Day, "2027-01-06 10:17", 1, "2027-01-06 00:00", "2027-01-07 00:00"},
+        {EDurationType::Week, "2027-01-06 10:17", 1, "2027-01-04 00:00", "2027-01-11 00:00"},  // Wednesday, weeks from Monday
+        {EDurationType::Week, "2027-01-06 10:17", 7, "2027-01-03 00:00", "2027-01-10 00:00"},  // weeks from Sunday
+        {EDurationType::Week, "2027-01-04 10:17", 5, "2027-01-01 00:00", "2027-01-08 00:00"},  // Monday, weeks from Friday
+        {EDurationType::Month, "2027-01-06 10:17", 1, "2027-01-01 00:00", "2027-02-01 00:00"},
+        {EDurationType::Year, "2027-05-06 10:17", 1, "2027-01-01 00:00", "2028-01-01 00:00"},
+        {EDurationType::ElapsedDay, "2027-01-06 10:17", 1, nullptr, nullptr},
+        {EDurationType::None, "2027-01-06 10:17", 1, nullptr, nullptr},
+    };
+    for (const PeriodCase &c : cases) {
+        SCOPED_TRACE(int(c.unit));
+        const auto period = chartedit::unitPeriod(ChainFixture::at(c.start).addSecs(5).addMSecs(250),
+                                                  DurationType(c.unit), c.firstDayOfWeek);
+        if (!c.from) {
+            EXPECT_FALSE(period);
+            continue;
+        }
+        ASSERT_TRUE(period);
+        const QDateTime from = ChainFixture::at(c.from).addSecs(c.unit == EDurationType::Second ? 5 : 0);
+        EXPECT_EQ(period->first, from);
+        EXPECT_EQ(period->second, c.unit == EDurationType::Second ? from.addSecs(1) : ChainFixture::at(c.to));
+    }
 }
 
 }  // namespace
