@@ -248,6 +248,15 @@ TEST_F(OneTask, RemovingFirstChunkMovesStartOfConstrainedTask) {
     f.settle();
     EXPECT_EQ(f.taskColumn(2, "Constraint_Type"), "3");
     EXPECT_EQ(f.task(2)->GetConstraintDate(), f.task(2)->GetCalendar()->nearestFutureWorktime(second));
+    // One undo restores the chain and the constraint date.
+    f.undoStack.undo();
+    f.settle();
+    EXPECT_EQ(f.taskColumn(2, "Constraint_Date"), "2027-01-04T09:00:00");
+    EXPECT_EQ(f.chain(10), QStringList({"2/28800/28800", "3/28800/28800", "2/28800/28800"}));
+    f.undoStack.redo();
+    f.settle();
+    EXPECT_EQ(f.task(2)->GetConstraintDate(), f.task(2)->GetCalendar()->nearestFutureWorktime(second));
+    EXPECT_EQ(f.chain(10), QStringList({"2/28800/28800"}));
 }
 
 TEST_F(OneTask, FixedWorkChunkResizeScalesUnits) {
