@@ -8,6 +8,7 @@
 #include "engine/ChartEditSupport.h"
 #include "engine/TimePhaseWriter.h"
 #include "model/Assignment.h"
+#include "model/AssignmentsContainer.h"
 #include "model/Project.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
@@ -30,6 +31,24 @@ bool editAssignmentColumn(const EditContext &context, const DBOID &assignment, c
     return editObjectField<CAssignment>(context, &IProject::GetAssignment, assignment, EditTemplates::Assignments,
                                         column, value, read, setter, undoText, recalc);
 }
+
+// Rate_Group_ID of an assignment: besides the member, the container's lists per rate group
+// change at every apply.
+class CEditAssignmentRateGroupField : public CBaseEditCommand<DBOID> {
+public:
+    CEditAssignmentRateGroupField(const EditContext &context, const DBOID &assignment, const DBOID &newGroup,
+                                  const DBOID &oldGroup, CAssignmentsContainer *container)
+        : CBaseEditCommand<DBOID>(context.engine, context.storage, assignment, newGroup, oldGroup,
+                                  EditTemplates::forColumn(EditTemplates::Assignments, "Rate_Group_ID"), false) {
+        m_binder = std::make_unique<_editBindAnalogueRawPtr<DBOID, CAssignment, IAssignment>>(
+            &m_current, &IProject::GetAssignment,
+            [container](CAssignment &object, const DBOID &stored) {
+                object.setRateGroupID(stored);
+                container->Invalidate();
+            },
+            context.project, &m_id);
+    }
+};
 
 }  // namespace
 
@@ -100,10 +119,12 @@ void CScheduleEngine::editAssignmentRateGroup(const DBOID &assignment, const DBO
         throw std::logic_error("Assignment's resource and rate group do not match!");
     if (a->GetRateGroupID() == group)
         return;
-    if (editAssignmentColumn(editContext(), assignment, "Rate_Group_ID", group,
-                             [](const CAssignment &object) { return object.GetRateGroupID(); },
-                             &CAssignment::setRateGroupID, tr("Edit Assignment Rate Group"), false))
-        m_project->assignments().Invalidate();
+    const EditContext context = editContext();
+    CAssignmentsContainer *container = &m_project->assignments();
+    pushEditCommand(context.undoStack,
+                    std::make_unique<CEditAssignmentRateGroupField>(context, assignment, group, a->GetRateGroupID(),
+                                                                    container),
+                    tr("Edit Assignment Rate Group"));
 }
 
 // --- the chain ------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The progress searches: the date at which a task reaches a percent complete (working time of its
 // assignments) or a percent work complete (work of its work resources). Both move a candidate
-// date in shrinking steps until the measure meets the target or stops changing; each keeps its
-// round limit and also stops after a wall-clock bound, so no calendar shape can hang the edit.
+// date in shrinking steps until the measure meets the target; a step that lands in a gap (the
+// measure does not change) walks on instead of ending there. Each keeps its round limit and also
+// stops after a wall-clock bound, so no calendar shape can hang the edit.
 
 #include "engine/ScheduleEngine.h"
 
@@ -61,25 +62,24 @@ QDateTime CScheduleEngine::progressDateForPercent(ITask *task, double percent) {
 
     QDateTime x = calendar.addWorkTimeSpan(s, Duration(std::int64_t(double(task->GetDuration().value()) * percent / 100.0)), true);
     std::int64_t measure = workingTime(*task, s, x);
+    // A step that leaves the measure unchanged has landed in a gap of every assignment: the next
+    // step (of the same size) walks on through it instead of ending the search there.
     for (int round = 0; std::llabs(measure - target) > 1; ++round) {
         if (round >= PercentRounds || clock.elapsed() > SearchTimeLimitMs)
             break;
         x = calendar.addWorkTimeSpan(x, Duration((target - measure) / 2), true);
-        const std::int64_t next = workingTime(*task, s, x);
-        if (next == measure)
-            return x;
-        measure = next;
+        measure = workingTime(*task, s, x);
     }
     if (std::llabs(measure - target) <= 1)
         return x;
 
-    // On elapsed time between start and finish, halving the bracket.
+    // On elapsed time between start and finish, halving the bracket until it closes.
     QDateTime low = s;
     QDateTime high = f;
     x = s.addSecs(std::int64_t(double(s.secsTo(f)) * percent / 100.0));
     measure = workingTime(*task, s, x);
     for (int round = 0; std::llabs(measure - target) > 1 && round < PercentRounds; ++round) {
-        if (clock.elapsed() > 2 * SearchTimeLimitMs)
+        if (clock.elapsed() > 2 * SearchTimeLimitMs || low.secsTo(high) < 2)
             break;
         if (measure < target) {
             low = x;
@@ -88,10 +88,7 @@ QDateTime CScheduleEngine::progressDateForPercent(ITask *task, double percent) {
             high = x;
             x = x.addSecs(-(low.secsTo(high) / 2));
         }
-        const std::int64_t next = workingTime(*task, s, x);
-        if (next == measure)
-            break;
-        measure = next;
+        measure = workingTime(*task, s, x);
     }
     return x;
 }
@@ -115,10 +112,8 @@ QDateTime CScheduleEngine::workProgressDateForPercent(ITask *task, double percen
         if (step == 0)
             break;
         x = calendar.addWorkTimeSpan(x, Duration(measure < target ? step : -step), true);
-        const double next = work(*task, s, x);
-        if (next == measure)
-            break;
-        measure = next;
+        // An unchanged measure means a gap: the next step walks on through it.
+        measure = work(*task, s, x);
     }
     return x;
 }

@@ -8,6 +8,7 @@
 #include "model/Project.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "storage/SqlStorageTransaction.h"
 
 #include <QDebug>
 
@@ -183,10 +184,13 @@ void CScheduleEngine::editTaskPercentWorkComplete(const DBOID &task, double perc
     const QDateTime date = workProgressDateForPercent(t, percent);
     if (!date.isValid())
         return;
+    // The assignments' progress edits nest in one storage transaction: the model reloads once.
+    CSqlStorageTransaction transaction(m_storage, tr("Edit Task Percent Work Completed"));
     const QList<IAssignment *> assignments = t->GetAssignments();
     for (IAssignment *a : assignments)
         if (isWorkResource(a))
             a->SetProgress(date);
+    transaction.commit(true);
 }
 
 namespace {
@@ -209,11 +213,15 @@ void CScheduleEngine::editTasksPercentComplete(const std::set<int> &tasks, doubl
     if (std::all_of(list.begin(), list.end(),
                     [percent](const ITask *t) { return qFuzzyCompare(double(t->GetPercentComplete()), percent); }))
         return;
-    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Percent Completed"));
-    for (ITask *t : list) {
+    const QString macroText = tr("Edit Task Percent Completed");
+    CUndoStackMacroGuard macro(m_undoStack, macroText);
+    // One storage transaction for the whole list: the model reloads and reschedules once, when
+    // the macro ends. A task's progress relabels its own rows only, so no task of the list reads
+    // what another one's edit changed.
+    CSqlStorageTransaction transaction(m_storage, macroText);
+    for (ITask *t : list)
         editTaskPercentComplete(t->GetID(), percent);
-        recalculateFresh();
-    }
+    transaction.commit(true);
 }
 
 void CScheduleEngine::editTasksPercentWorkComplete(const std::set<int> &tasks, double percent) {
@@ -223,11 +231,15 @@ void CScheduleEngine::editTasksPercentWorkComplete(const std::set<int> &tasks, d
     if (std::all_of(list.begin(), list.end(),
                     [percent](const ITask *t) { return qFuzzyCompare(double(t->GetPercentWorkComplete()), percent); }))
         return;
-    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Percent Work Completed"));
-    for (ITask *t : list) {
+    const QString macroText = tr("Edit Task Percent Work Completed");
+    CUndoStackMacroGuard macro(m_undoStack, macroText);
+    // One storage transaction for the whole list: the model reloads and reschedules once, when
+    // the macro ends. A task's progress relabels its own rows only, so no task of the list reads
+    // what another one's edit changed.
+    CSqlStorageTransaction transaction(m_storage, macroText);
+    for (ITask *t : list)
         editTaskPercentWorkComplete(t->GetID(), percent);
-        recalculateFresh();
-    }
+    transaction.commit(true);
 }
 
 void CScheduleEngine::editTasksCompleteThrough(const std::set<int> &tasks, const QDateTime &date) {
@@ -236,11 +248,11 @@ void CScheduleEngine::editTasksCompleteThrough(const std::set<int> &tasks, const
     const QList<ITask *> list = tasksByNumber(*m_project, tasks);
     if (std::none_of(list.begin(), list.end(), [&date](const ITask *t) { return t->GetProgressDate() != date; }))
         return;
-    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Percent Completed"));
-    for (ITask *t : list) {
-        if (t->GetProgressDate() == date)
-            continue;
-        resizeTaskProgress(t->GetID(), date);
-        recalculateFresh();
-    }
+    const QString macroText = tr("Edit Task Percent Completed");
+    CUndoStackMacroGuard macro(m_undoStack, macroText);
+    CSqlStorageTransaction transaction(m_storage, macroText);
+    for (ITask *t : list)
+        if (t->GetProgressDate() != date)
+            resizeTaskProgress(t->GetID(), date);
+    transaction.commit(true);
 }

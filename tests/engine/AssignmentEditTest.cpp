@@ -118,8 +118,10 @@ TEST_F(AssignmentEdit, RateGroupMustBelongToTheResource) {
     EXPECT_EQ(column(10, "Rate_Group_ID"), QString::number(r + 50));
     EXPECT_EQ(f.assignment(10)->GetRateGroupID(), DBOID(r + 50));
     EXPECT_EQ(f.undoStack.text(0), "Edit Assignment Rate Group");
+    EXPECT_EQ(f.engine->getRateGroupAssignments(DBOID(r + 50)).size(), 1);
     f.undoStack.undo();
     EXPECT_EQ(f.assignment(10)->GetRateGroupID(), DBOID(r));
+    EXPECT_TRUE(f.engine->getRateGroupAssignments(DBOID(r + 50)).isEmpty());
     EXPECT_THROW(f.engine->editAssignmentRateGroup(DBOID(10), DBOID(999)), std::logic_error);
 }
 
@@ -165,6 +167,23 @@ TEST_F(AssignmentEdit, TimePhasesReplaceTheChain) {
     f.undoStack.undo();
     f.settle();
     EXPECT_EQ(f.phaseTable(), before);
+}
+
+TEST_F(AssignmentEdit, RefusedRowLeavesTheOldChainAndNoStep) {
+    f.addTask(2);
+    f.addAssignment(2, {{Remaining, 8 * H}, {Gap, 8 * H}, {Remaining, 8 * H}});
+    f.start();
+    const QStringList before = f.phaseTable();
+    auto good = std::make_shared<TimePhase>();
+    good->timeType = Remaining;
+    good->duration = Duration(H);
+    auto bad = std::make_shared<TimePhase>(*good);
+    bad->timeType = ETimePhaseType{7};  // outside the column's CHECK range
+    EXPECT_ANY_THROW(f.engine->setAssignmentTimePhases(DBOID(10), {good, bad}));
+    f.settle();
+    EXPECT_EQ(f.phaseTable(), before);
+    EXPECT_EQ(f.undoStack.count(), 0);
+    EXPECT_EQ(f.assignment(10)->GetTimePhases().size(), 3u);
 }
 
 TEST_F(AssignmentEdit, ActualOvertimeInsertDeleteAndCut) {

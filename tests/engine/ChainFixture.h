@@ -45,11 +45,16 @@ struct ChainRow {
 
 struct ChainFixture {
     CKvtUndoStack undoStack;
-    std::shared_ptr<CSqlStorage> storage = newDocument(&undoStack);
+    const bool withUndoStack;
+    std::shared_ptr<CSqlStorage> storage;
     std::shared_ptr<CConfig> config = CHeapComObject<CConfig>::Create();
     std::shared_ptr<CScheduleEngine> engine;
     int nextAssignment = 10;
     int nextResource = 2;
+
+    // Without an undo stack every edit runs once and cannot be undone.
+    explicit ChainFixture(bool undo = true)
+        : withUndoStack(undo), storage(newDocument(undo ? &undoStack : nullptr)) {}
 
     static QDateTime at(const char *text) {
         const QDateTime m = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm"));
@@ -117,7 +122,8 @@ struct ChainFixture {
     // Loads and schedules the document, wired as a document window wires its engine.
     void start() {
         config->Load(storage.get());
-        engine = CHeapComObject<CScheduleEngine>::Create(config.get(), storage.get(), &undoStack);
+        engine = CHeapComObject<CScheduleEngine>::Create(config.get(), storage.get(),
+                                                         withUndoStack ? &undoStack : nullptr);
         QObject::connect(storage.get(), &CSqlStorage::OnStorageModified, engine.get(),
                          &CScheduleEngine::onDatabaseModified);
         QObject::connect(&undoStack, &CKvtUndoStack::onBeginMacro, engine.get(),

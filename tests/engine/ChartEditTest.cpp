@@ -3,6 +3,8 @@
 
 #include "ChainFixture.h"
 
+#include "engine/ChartEditSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -246,6 +248,15 @@ TEST_F(OneTask, RemovingFirstChunkMovesStartOfConstrainedTask) {
     f.settle();
     EXPECT_EQ(f.taskColumn(2, "Constraint_Type"), "3");
     EXPECT_EQ(f.task(2)->GetConstraintDate(), f.task(2)->GetCalendar()->nearestFutureWorktime(second));
+    // One undo restores the chain and the constraint date.
+    f.undoStack.undo();
+    f.settle();
+    EXPECT_EQ(f.taskColumn(2, "Constraint_Date"), "2027-01-04T09:00:00");
+    EXPECT_EQ(f.chain(10), QStringList({"2/28800/28800", "3/28800/28800", "2/28800/28800"}));
+    f.undoStack.redo();
+    f.settle();
+    EXPECT_EQ(f.task(2)->GetConstraintDate(), f.task(2)->GetCalendar()->nearestFutureWorktime(second));
+    EXPECT_EQ(f.chain(10), QStringList({"2/28800/28800"}));
 }
 
 TEST_F(OneTask, FixedWorkChunkResizeScalesUnits) {
@@ -261,6 +272,71 @@ TEST_F(OneTask, FixedWorkChunkResizeScalesUnits) {
     g.settle();
     EXPECT_DOUBLE_EQ(g.assignment(10)->GetUnits(), 100.0 * double(work.value()) / double(work.value() + 8 * H));
     EXPECT_DOUBLE_EQ(g.assignment(11)->GetUnits(), 300.0);
+}
+
+TEST(ChainEditWithoutUndoStack, EditsRunOnceAndReachTheModel) {
+    ChainFixture f(false);
+    f.addTask(2);
+    f.addAssignment(2, {{Remaining, 16 * H}});
+    f.start();
+    f.engine->splitTask(DBOID(2), f.at("2027-01-04 10:00"), Days);
+    f.settle();
+    EXPECT_EQ(f.chain(10), QStringList({"2/3600/3600", "3/28800/28800", "2/54000/54000"}));
+    ASSERT_EQ(f.assignment(10)->GetTimePhases().size(), 3u);
+    // A quarter of 16 hours lies past the gap: the search walks through it.
+    f.engine->editTaskPercentComplete(DBOID(2), 25);
+    f.settle();
+    // (The search stops within a second of its target.)
+    const QStringList chain = f.chain(10);
+    ASSERT_EQ(chain.size(), 4);
+    EXPECT_EQ(chain.mid(0, 2), QStringList({"1/3600/3600", "3/28800/28800"}));
+    EXPECT_NEAR(chain[2].section('/', 1, 1).toLongLong(), 10800, 1);
+    EXPECT_TRUE(chain[2].startsWith("1/") && chain[3].startsWith("2/"));
+    EXPECT_EQ(f.task(2)->GetPercentComplete(), 25);
+    EXPECT_EQ(f.undoStack.count(), 0);
+}
+
+}  // namespace
+
+// --- the period of a split unit --------------------------------------------------------------------
+
+namespace {
+
+struct PeriodCase {
+    EDurationType unit;
+    const char *start;
+    int firstDayOfWeek;
+    const char *from;  // null: no period
+    const char *to;
+};
+
+TEST(SplitUnitPeriod, EveryUnitOfTheTable) {
+    const PeriodCase cases[] = {
+        {EDurationType::Second, "2027-01-06 10:17", 1, "2027-01-06 10:17", "2027-01-06 10:17"},
+        {EDurationType::Minute, "2027-01-06 10:17", 1, "2027-01-06 10:17", "2027-01-06 10:18"},
+        {EDurationType::Hour, "2027-01-06 10:17", 1, "2027-01-06 10:00", "2027-01-06 11:00"},
+        {EDurationType::Day, "2027-01-06 10:17", 1, "2027-01-06 00:00", "2027-01-07 00:00"},
+        {EDurationType::Week, "2027-01-06 10:17", 1, "2027-01-04 00:00", "2027-01-11 00:00"},  // Wednesday, weeks from Monday
+        {EDurationType::Week, "2027-01-06 10:17", 7, "2027-01-03 00:00", "2027-01-10 00:00"},  // weeks from Sunday
+        {EDurationType::Week, "2027-01-04 10:17", 5, "2027-01-01 00:00", "2027-01-08 00:00"},  // Monday, weeks from Friday
+        {EDurationType::Month, "2027-01-06 10:17", 1, "2027-01-01 00:00", "2027-02-01 00:00"},
+        {EDurationType::Year, "2027-05-06 10:17", 1, "2027-01-01 00:00", "2028-01-01 00:00"},
+        {EDurationType::ElapsedDay, "2027-01-06 10:17", 1, nullptr, nullptr},
+        {EDurationType::None, "2027-01-06 10:17", 1, nullptr, nullptr},
+    };
+    for (const PeriodCase &c : cases) {
+        SCOPED_TRACE(int(c.unit));
+        const auto period = chartedit::unitPeriod(ChainFixture::at(c.start).addSecs(5).addMSecs(250),
+                                                  DurationType(c.unit), c.firstDayOfWeek);
+        if (!c.from) {
+            EXPECT_FALSE(period);
+            continue;
+        }
+        ASSERT_TRUE(period);
+        const QDateTime from = ChainFixture::at(c.from).addSecs(c.unit == EDurationType::Second ? 5 : 0);
+        EXPECT_EQ(period->first, from);
+        EXPECT_EQ(period->second, c.unit == EDurationType::Second ? from.addSecs(1) : ChainFixture::at(c.to));
+    }
 }
 
 }  // namespace
