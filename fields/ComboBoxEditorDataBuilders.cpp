@@ -2,11 +2,11 @@
 
 #include "fields/DataTableModel.h"
 #include "fields/EditorData.h"
+#include "fields/EditorDataBuilders.h"
 
 namespace {
 
-template <class Key>
-QVariant build(const QMap<Key, QString> &items, const QVariant &currentValue, QAbstractItemModel *sourceModel,
+QVariant build(const QMap<QString, QString> &items, const QVariant &currentValue, QAbstractItemModel *sourceModel,
                const QModelIndex &cell, int sortOrder, const QString &text) {
     if (items.isEmpty())
         return {};
@@ -26,15 +26,17 @@ QVariant build(const QMap<Key, QString> &items, const QVariant &currentValue, QA
     return QVariant::fromValue(data);
 }
 
-int sortOrderOf(int sortMode) {
-    return sortMode == 0 ? -1 : sortMode == 1 ? 0 : 1;
-}
-
 }  // namespace
 
 QVariant makeComboBoxEditorData(const QMap<int, QString> &items, int currentValue, QAbstractItemModel *sourceModel,
                                 const QModelIndex &cell, int sortMode, const QString &text) {
-    return build(items, QVariant(currentValue), sourceModel, cell, sortOrderOf(sortMode), text);
+    QVariant result = makeCellComboBoxEditorData(items, currentValue, sourceModel, cell, false, false, sortMode, QString());
+    if (!text.isEmpty() && result.isValid()) {
+        auto data = result.value<CComboBoxEditorData>();
+        data.setText(text);
+        result = QVariant::fromValue(data);
+    }
+    return result;
 }
 
 QVariant makeComboBoxEditorData(const QMap<int, QString> &items, int currentValue, int sortMode,

@@ -137,6 +137,8 @@ int CDataTableModel::getColumnIndex(int key) const {
 }
 
 void CDataTableModel::setBaseTable(const IDataTablePtr &table) {
+    if (table.get() == static_cast<IDataTable *>(this))
+        return;  // a table cannot show itself first
     beginResetModel();
     m_rows.clear();
     m_base = table;
