@@ -103,6 +103,11 @@ TEST_F(ResourceListTextTest, BracketsReadUnitsAndLabel) {
     }
 }
 
+TEST_F(ResourceListTextTest, EntryTextsKeepPercentSignsOfNames) {
+    EXPECT_EQ(workResourceText(QStringLiteral("A%2"), 50), QStringLiteral("A%2 [50%]"));
+    EXPECT_EQ(materialResourceText(QStringLiteral("B%1"), QStringLiteral("%2"), 250), QStringLiteral("B%1 [2.5 %2]"));
+}
+
 TEST_F(ResourceListTextTest, TableFormOfAText) {
     const IDataTablePtr table = resourceNamesTable(QStringLiteral("Welder [50%];;Welder;[3]"));
     ASSERT_EQ(table->getRowCount(), 2);
