@@ -265,6 +265,17 @@ public:
     void editResourceExternalId(const DBOID &resource, const DBOID &externalId) override;
     void editResourceExternalPath(const DBOID &resource, const QString &path) override;
 
+    // --- adding, numbering, moving and deleting tasks and resources ---------------------------
+    // (ScheduleEngineTaskStructure.cpp, ScheduleEngineResourceStructure.cpp)
+    ITask *addTask(int number) override;
+    ITask *insertTask(int number) override;
+    void moveTask(const DBOID &task, int newNumber) override;
+    void deleteTask(const DBOID &task, bool withSubTasks) override;
+    IResource *addResource(int number) override;
+    IResource *insertResource(int number) override;
+    void moveResource(const DBOID &resource, int newNumber) override;
+    void deleteResource(const DBOID &resource) override;
+
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
     CTaskGraphCache &taskGraph();
