@@ -157,10 +157,7 @@ public:
 
     void Invalidate() override {
         this->invalidateIdCache();
-        m_numberCache = NumberCache();
-        m_numberCacheStale = true;
-        m_sorted.clear();
-        m_sortedStale = true;
+        invalidateNumberCaches();
     }
 
     // The objects in ascending order of number (equal numbers keep insertion order).
@@ -193,11 +190,11 @@ public:
     // Tells the container that a held object's number changed from oldNumber. When the number
     // caches are fresh and the object keeps its place in number order (a shift into a free
     // number between its neighbours, as renumbering does), they are updated in place in
-    // logarithmic time; otherwise every cache is rebuilt on the next query. The object keeps its
-    // place in insertion order.
+    // logarithmic time; otherwise they are rebuilt on the next query. The object keeps its place
+    // in insertion order, so the caches by identifier and per key stay as they are.
     void NumberChanged(T *object, int oldNumber) {
         if (!object || m_sortedStale || m_numberCacheStale) {
-            this->Invalidate();
+            invalidateNumberCaches();
             return;
         }
         const int newNumber = object->GetNumber();
@@ -211,7 +208,7 @@ public:
                              (at == begin || numberOf(*(at - 1)) < std::min(oldNumber, newNumber)) &&
                              (at + 1 == end || numberOf(*(at + 1)) > std::max(oldNumber, newNumber));
         if (!inOrder) {
-            this->Invalidate();
+            invalidateNumberCaches();
             return;
         }
         m_numberCache.remove(oldNumber);
@@ -219,6 +216,13 @@ public:
     }
 
 private:
+    void invalidateNumberCaches() {
+        m_numberCache = NumberCache();
+        m_numberCacheStale = true;
+        m_sorted.clear();
+        m_sortedStale = true;
+    }
+
     // Null entries sort first.
     static int numberOf(const T *object) { return object ? object->GetNumber() : std::numeric_limits<int>::min(); }
 
