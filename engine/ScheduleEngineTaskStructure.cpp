@@ -12,6 +12,7 @@
 #include "commands/EditCommandPush.h"
 #include "commands/MoveTaskToCmd.h"
 #include "commands/UndoStackMacroGuard.h"
+#include "model/IAssignment.h"
 #include "model/Project.h"
 #include "model/Task.h"
 #include "storage/SqlQuery.h"
@@ -39,20 +40,12 @@ QList<ITask *> tasksFrom(const CProject &project, int number) {
     return shifted;
 }
 
-// The one assignment of a new task: the placeholder resource at 100 units, written as the
-// assignment of a first resource is ("Assign Resource").
-void assignPlaceholder(CScheduleEngine &engine, const DBOID &task) {
-    CUndoStackMacroGuard macro(engine.undoStack(), QStringLiteral("Assign Resource"));
-    CSqlStorageTransaction transaction(engine.storage(), QStringLiteral("Assign Resource"));
-    CSqlQueryPtr query = engine.storage()->GetQuery(QStringLiteral(
-        "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units, Request_Demand, Assignment_Notes) "
-        "VALUES (:Task_ID, :Resource_ID, :Rate_Group_ID, :Units, :Request_Demand, :Assignment_Notes);"));
-    query->bindValue(QStringLiteral(":Task_ID"), task.value());
-    query->bindValue(QStringLiteral(":Resource_ID"), CTask::UnassignedResourceID.value());
-    query->bindValue(QStringLiteral(":Rate_Group_ID"), 1);
-    query->bindValue(QStringLiteral(":Units"), 100.0);
-    query->bindValue(QStringLiteral(":Request_Demand"), 0);
-    query->bindValue(QStringLiteral(":Assignment_Notes"), QStringLiteral(""));
+// Takes the placeholder assignment off a task that is being deleted, as the unassignment of a
+// task's one extra row does ("Unassign Resource"): the task is left without any assignment.
+void dropPlaceholderAssignment(ISqlStorage *storage, const IAssignment &placeholder) {
+    CSqlStorageTransaction transaction(storage, QStringLiteral("Unassign Resource"));
+    CSqlQueryPtr query = storage->GetQuery(QStringLiteral("DELETE FROM Assignments WHERE (ID = :ID);"));
+    query->bindValue(QStringLiteral(":ID"), placeholder.GetID().value());
     query->execute();
     transaction.commit(true);
 }
@@ -75,7 +68,7 @@ ITask *CScheduleEngine::addTask(int number) {
     pushEditCommand(m_undoStack, std::make_unique<CAddTaskCommand>(this, m_storage, &project.tasks(), task),
                     tr("Add Task"));
 
-    assignPlaceholder(*this, task->GetID());
+    task->AssignResource(CTask::UnassignedResourceID, QString(), 100.0);
 
     // The outline place: under the task before it when that one is an expanded summary task,
     // beside it otherwise; a collapsed summary passes the new task one level up.
@@ -135,8 +128,8 @@ void CScheduleEngine::deleteTask(const DBOID &taskId, bool withSubTasks) {
     // Nothing may refer to the task any more: assignments, progress and links go, each an undoable
     // step of its own.
     task->UnassignAllResources();
-    if (task->GetAssignment(CTask::UnassignedResourceID))
-        task->UnassignResource(CTask::UnassignedResourceID);
+    if (const IAssignment *placeholder = task->GetAssignment(CTask::UnassignedResourceID))
+        dropPlaceholderAssignment(m_storage, *placeholder);
     task->SetPercentWorkComplete(0);
     task->SetPercentComplete(0);
     task->RemoveAllPredecessors();

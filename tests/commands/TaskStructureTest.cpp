@@ -1,11 +1,12 @@
-// Adding, inserting and moving tasks: numbers, the outline place of a new task, its placeholder
-// assignment, one undo step per operation that restores the document exactly, refusals that
-// change nothing, and objects of undone additions freed with their command.
+// Adding, inserting, moving and deleting tasks: numbers, the outline place of a new task, its
+// placeholder assignment, one undo step per operation that restores the document exactly,
+// refusals that change nothing, and objects of undone additions freed with their command.
 
-#include "CommandsFixture.h"
+#include "StructureFixture.h"
 
 #include "commands/MoveTaskToCmd.h"
 #include "model/IAssignment.h"
+#include "model/IResource.h"
 #include "storage/SqlException.h"
 
 #include <QPointer>
@@ -13,7 +14,7 @@
 namespace kvt::test {
 namespace {
 
-class TaskStructure : public CommandsFixture {
+class TaskStructure : public StructureFixture {
 protected:
     // Tasks numbered 1 to count, added through the engine.
     void addTasks(int count) {
@@ -37,7 +38,6 @@ protected:
             numbers[row.section('|', 0, 0).toInt()] = row.section('|', 1, 1).toInt();
         return numbers;
     }
-    QStringList dump() { return dumpTables(*m_storage).filter(QRegularExpression(QStringLiteral("^(?!__)"))); }
 };
 
 TEST_P(TaskStructure, AddingAtTheEndNumbersTheTaskAndGivesItThePlaceholderAssignment) {
@@ -242,6 +242,155 @@ TEST_P(TaskStructure, OutlineLevelsCountTheAncestors) {
     EXPECT_EQ(m_engine->getTaskOutlineLevel(idOf(2)), 2);
     EXPECT_TRUE(m_engine->hasSubTasks(idOf(1)));
 }
+
+// A project whose task 2 is a summary task over tasks 3 and 4, with links into and out of the
+// branch, a real resource on task 3 and a view's settings on task 3.
+class TaskDeletion : public TaskStructure {
+protected:
+    void SetUp() override {
+        TaskStructure::SetUp();
+        addTasks(5);
+        m_engine->editTaskParent(idOf(3), idOf(2));
+        m_engine->editTaskParent(idOf(4), idOf(2));
+        m_engine->addTaskPredecessors(idOf(3), {link(1, 3)});
+        m_engine->addTaskPredecessors(idOf(5), {link(3, 5), link(4, 5)});
+        IResource *resource = m_engine->addResource(-1);
+        m_engine->assignResourceWithUnits(idOf(3), resource->GetID(), "notes", 50.0, true);
+        m_engine->editTaskName(idOf(3), "Third");
+        m_engine->setTaskViewSettings(idOf(3), QUuid(), QByteArray("\0settings", 9));
+        settle();
+    }
+    TaskLink link(int predecessor, int successor) {
+        TaskLink made;
+        made.PredecessorID = idOf(predecessor);
+        made.SuccessorID = idOf(successor);
+        made.LinkType = TaskLink::FinishToStart;
+        return made;
+    }
+    // What the model holds, per task number: identifier, parent, links in and out, assignments.
+    QStringList model() {
+        QStringList lines;
+        for (ITask *task : m_engine->project()->GetTasks()) {
+            QStringList assignments;
+            for (const IAssignment *assignment : m_engine->getTaskAssignments(task->GetID()))
+                assignments << QStringLiteral("%1:%2:%3")
+                                   .arg(assignment->GetID().value())
+                                   .arg(assignment->GetResourceID().value())
+                                   .arg(assignment->GetUnits());
+            lines << QStringLiteral("%1 id%2 parent%3 pred%4 succ%5 [%6] %7")
+                         .arg(task->GetNumber())
+                         .arg(task->GetID().value())
+                         .arg(task->GetParentID().value())
+                         .arg(task->GetPredecessors().size())
+                         .arg(task->GetSuccessors().size())
+                         .arg(assignments.join(','), task->GetName());
+        }
+        lines << QStringLiteral("links %1").arg(m_engine->project()->GetTaskLinks().size());
+        lines << QStringLiteral("assignments %1").arg(m_engine->project()->GetAssignmentsList().size());
+        return lines;
+    }
+    // The undo round trips of a deletion: undo restores both states exactly, redo deletes again.
+    void checkUndoRestores(const QStringList &beforeDump, const QStringList &beforeModel) {
+        const QStringList afterDump = dump();
+        const QStringList afterModel = model();
+        for (int round = 0; round < 2; ++round) {
+            m_undoStack->undo();
+            settle();
+            EXPECT_EQ(dump(), beforeDump);
+            EXPECT_EQ(model(), beforeModel);
+            m_undoStack->redo();
+            settle();
+            EXPECT_EQ(dump(), afterDump);
+            EXPECT_EQ(model(), afterModel);
+        }
+    }
+};
+
+TEST_P(TaskDeletion, ABranchGoesWithItsLinksAndAssignmentsAndOneUndoBringsItBack) {
+    const QStringList beforeDump = dump();
+    const QStringList beforeModel = model();
+    const int stepsBefore = steps();
+    const DBOID summary = idOf(2), third = idOf(3), fourth = idOf(4);
+    QSignalSpy deleted(m_engine.get(), &CScheduleEngine::onTaskDeleted);
+
+    m_engine->deleteTask(summary, true);
+    settle();
+    for (const DBOID &id : {summary, third, fourth}) {
+        EXPECT_THROW(m_engine->project()->GetTask(id), std::logic_error);
+        EXPECT_EQ(stored(id.value(), "count(*)"), "0");
+        EXPECT_EQ(scalar(*m_storage, QStringLiteral("SELECT count(*) FROM Assignments WHERE Task_ID = %1")
+                                         .arg(id.value())).toInt(), 0);
+    }
+    EXPECT_EQ(deleted.size(), 3);
+    EXPECT_EQ(m_engine->project()->GetTaskLinks().size(), 0);
+    EXPECT_EQ(scalar(*m_storage, QStringLiteral("SELECT count(*) FROM Tasks_Linkage")).toInt(), 0);
+    EXPECT_EQ(model().size(), 5) << "tasks 1 and 5 stay, numbered as before (the gap stays)";
+    if (!withStack())
+        return;
+    ASSERT_EQ(steps(), stepsBefore + 1);
+    EXPECT_EQ(m_undoStack->text(steps() - 1), "Delete Task");
+    checkUndoRestores(beforeDump, beforeModel);
+}
+
+TEST_P(TaskDeletion, WithoutItsSubtasksASummaryLeavesThemAtTheTopLevel) {
+    const QStringList beforeDump = dump();
+    const QStringList beforeModel = model();
+    const DBOID summary = idOf(2);
+    const int base = steps();
+    const DBOID outer = m_engine->addTask(-1)->GetID();
+    m_engine->getTask(summary)->SetParent(outer);  // the children must not follow to this parent
+    settle();
+    const QStringList nestedDump = dump();
+    const QStringList nestedModel = model();
+
+    m_engine->deleteTask(summary, false);
+    settle();
+    EXPECT_THROW(m_engine->project()->GetTask(summary), std::logic_error);
+    for (int number : {3, 4}) {
+        EXPECT_EQ(byNumber(number)->GetParentID(), DBOID(1));
+        EXPECT_EQ(stored(idOf(number).value(), "Parent_ID"), "1");
+        EXPECT_EQ(m_engine->getTaskOutlineLevel(idOf(number)), 1);
+    }
+    EXPECT_EQ(m_engine->getTaskAssignments(idOf(3)).size(), 1) << "the subtasks keep their assignments";
+    if (!withStack())
+        return;
+    checkUndoRestores(nestedDump, nestedModel);
+    m_undoStack->setIndex(base);
+    settle();
+    EXPECT_EQ(dump(), beforeDump);
+    EXPECT_EQ(model(), beforeModel);
+}
+
+TEST_P(TaskDeletion, TheProjectSummaryTaskAndUnknownTasksAreRefused) {
+    const QStringList before = dump();
+    const int stepsBefore = steps();
+    try {
+        m_engine->deleteTask(DBOID(1), true);
+        ADD_FAILURE() << "the project summary task was deleted";
+    } catch (const std::logic_error &error) {
+        EXPECT_STREQ(error.what(), "You cannot delete or modify a project summary task");
+    }
+    EXPECT_THROW(m_engine->deleteTask(DBOID(999), false), std::logic_error);
+    EXPECT_THROW(m_engine->deleteTask(DBOID(), false), std::logic_error);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(steps(), stepsBefore);
+}
+
+TEST_P(TaskDeletion, ADeletedTaskIsFreedWhenItsCommandIsDropped) {
+    QPointer<CTask> task = dynamic_cast<CTask *>(byNumber(5));
+    m_engine->deleteTask(task->GetID(), false);
+    settle();
+    if (!withStack()) {
+        EXPECT_TRUE(task.isNull()) << "nothing can bring it back";
+        return;
+    }
+    ASSERT_FALSE(task.isNull()) << "kept for an undo";
+    m_undoStack->clear();
+    EXPECT_TRUE(task.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(UndoStack, TaskDeletion, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "WithStack" : "WithoutStack"; });
 
 INSTANTIATE_TEST_SUITE_P(UndoStack, TaskStructure, ::testing::Values(true, false),
                          [](const auto &info) { return info.param ? "WithStack" : "WithoutStack"; });
