@@ -1,6 +1,7 @@
 #include "commands/EditTaskLinkCmd.h"
 
 #include "commands/CommandSupport.h"
+#include "engine/ITaskGraph.h"
 #include "model/TasksLinksCache.h"
 #include "storage/SqlQuery.h"
 
@@ -10,8 +11,8 @@ using kvt::commands::inTransaction;
 using kvt::commands::reportChange;
 
 CEditTaskLinkCmd::CEditTaskLinkCmd(QObject *engine, ISqlStorage *storage, CTasksLinksCache *links,
-                                   const TaskLink &newValue, const TaskLink &oldValue)
-    : m_engine(engine), m_storage(storage), m_links(links), m_new(newValue), m_old(oldValue) {}
+                                   const TaskLink &newValue, const TaskLink &oldValue, ITaskGraph *graph)
+    : m_engine(engine), m_storage(storage), m_links(links), m_graph(graph), m_new(newValue), m_old(oldValue) {}
 
 void CEditTaskLinkCmd::apply(const TaskLink &value) {
     if (!m_storage)
@@ -27,5 +28,7 @@ void CEditTaskLinkCmd::apply(const TaskLink &value) {
         query->execute();
     });
     m_links->UpdateLink(value);
+    if (m_graph)
+        m_graph->reset();
     reportChange(m_engine, tables);
 }

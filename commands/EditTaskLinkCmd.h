@@ -2,8 +2,8 @@
 // CEditTaskLinkCmd: the undo command behind the engine's editTaskLink. It holds the link's new and
 // old values (all five fields); redo writes the new type and lag to the link's Tasks_Linkage row,
 // undo the old ones. Each apply is one unnamed storage transaction, after which the cached link
-// takes all five fields of the applied value and the engine hears of the change with a
-// recalculation request. The ends of a link are never written. Nothing passed in is owned; all must
+// takes all five fields of the applied value, the task graph (whose edges hold copies of the
+// links) is reset, and the engine hears of the change with a recalculation request. The ends of a link are never written. Nothing passed in is owned; all must
 // outlive the command.
 
 #include "model/TaskLink.h"
@@ -12,12 +12,13 @@
 
 class CTasksLinksCache;
 class ISqlStorage;
+class ITaskGraph;
 class QObject;
 
 class CEditTaskLinkCmd : public QUndoCommand {
 public:
     CEditTaskLinkCmd(QObject *engine, ISqlStorage *storage, CTasksLinksCache *links, const TaskLink &newValue,
-                     const TaskLink &oldValue);
+                     const TaskLink &oldValue, ITaskGraph *graph);
 
     void redo() override { apply(m_new); }
     void undo() override { apply(m_old); }
@@ -30,6 +31,7 @@ private:
     QObject *m_engine;          // receives the change report; may be null
     ISqlStorage *m_storage;     // without storage nothing is applied
     CTasksLinksCache *m_links;  // the project's link cache
+    ITaskGraph *m_graph;        // the engine's task graph; may be null
     TaskLink m_new;             // the value redo applies
     TaskLink m_old;             // the value undo applies
 };

@@ -265,6 +265,17 @@ public:
     void editResourceExternalId(const DBOID &resource, const DBOID &externalId) override;
     void editResourceExternalPath(const DBOID &resource, const QString &path) override;
 
+    // --- adding, numbering, moving and deleting tasks and resources ---------------------------
+    // (ScheduleEngineTaskStructure.cpp, ScheduleEngineResourceStructure.cpp)
+    ITask *addTask(int number) override;
+    ITask *insertTask(int number) override;
+    void moveTask(const DBOID &task, int newNumber) override;
+    void deleteTask(const DBOID &task, bool withSubTasks) override;
+    IResource *addResource(int number) override;
+    IResource *insertResource(int number) override;
+    void moveResource(const DBOID &resource, int newNumber) override;
+    void deleteResource(const DBOID &resource) override;
+
     // --- links, assignments and work (ScheduleEngineLinkEdits.cpp, ScheduleEngineAssignEdits.cpp) -
     // Link deletions are named storage transactions; the link cache follows through the reload.
     void deletePredecessorLink(const DBOID &task, const DBOID &predecessor) override;
@@ -280,7 +291,7 @@ public:
     void unassignResourceFromAllTasks(const DBOID &resource) override;
     // After the task's set of resources changed: reschedules at once, then keeps the work W it had
     // before (or, on a fixed-work task, sets the duration to W x 100 / the working units) and
-    // flushes the change.
+    // flushes the change (at the end of the open undo macro, if there is one).
     void applyEffortDrivenRule(ITask *task, const Duration &work);
     // Work setters (ScheduleEngineWorkEdits.cpp): refusals are thrown as QString values.
     void setTaskWork(const DBOID &task, const Duration &work) override;

@@ -107,7 +107,13 @@ void CScheduleEngine::applyEffortDrivenRule(ITask *task, const Duration &work) {
         if (units > 0.0)
             task->SetDuration(Duration(std::int64_t(std::trunc(double(work.value()) * 100.0 / units))), false);
     }
-    markProjectModified(true);
+    // Flushed at once; inside an undo macro the macro's end flushes the whole change instead.
+    if (m_suspension > 0) {
+        m_modified = true;
+        m_recalculate = true;
+    } else {
+        markProjectModified(true);
+    }
 }
 
 DBOID CScheduleEngine::assignResourceWithUnits(const DBOID &task, const DBOID &resource, const QString &notes,

@@ -3,16 +3,16 @@
 // rows through the engine's database-change handler (at the first run and at every undo and
 // redo). The edit pushes a CEditTaskLinkCmd, which keeps the cache in step itself.
 
+#include "commands/EditCommandPush.h"
 #include "commands/EditTaskLinkCmd.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/TaskGraph.h"
 #include "model/ITask.h"
 #include "model/Project.h"
 #include "model/TasksLinksCache.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorageTransaction.h"
-
-#include <QUndoStack>
 
 #include <memory>
 #include <stdexcept>
@@ -93,13 +93,11 @@ void CScheduleEngine::editTaskLink(const DBOID &task, const TaskLink &link) {
     if (!stored)
         throw std::logic_error(tr("Invalid task link data!").toStdString());
     if (*stored != link) {
-        auto command = std::make_unique<CEditTaskLinkCmd>(this, m_storage, &cache, link, *stored);
-        command->setText(tr("Edit Task Dependency"));
-        if (m_undoStack) {
-            m_undoStack->push(command.release());
-        } else {
-            command->redo();  // without an undo stack the edit is made once and cannot be undone
-        }
+        // Without an undo stack the edit is made once and cannot be undone; a refused value (a
+        // link type out of range) leaves nothing on the stack.
+        pushEditCommand(m_undoStack,
+                        std::make_unique<CEditTaskLinkCmd>(this, m_storage, &cache, link, *stored, &taskGraph()),
+                        tr("Edit Task Dependency"));
     }
     invalidateTaskGraph();
 }

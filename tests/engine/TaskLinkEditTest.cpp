@@ -3,6 +3,8 @@
 
 #include "TaskEditFixture.h"
 
+#include "storage/SqlException.h"
+
 using namespace kvt::test;
 
 namespace {
@@ -148,6 +150,23 @@ TEST_F(TaskLinkEditTest, EditingALinkWritesTypeAndLagAsOneUndoStep) {
     EXPECT_EQ(undoStack.count(), 1);
 }
 
+TEST_F(TaskLinkEditTest, UndoAndRedoOfALinkEditRescheduleWithTheLagTheyRestore) {
+    settle();
+    const QDateTime before = task(6)->GetStart();
+    TaskLink later = *cache().findById(DBOID(13));
+    later.Lag = 8 * kHour;
+    engine->editTaskLink(DBOID(4), later);
+    settle();
+    const QDateTime after = task(6)->GetStart();
+    EXPECT_GT(after, before);
+    undoStack.undo();
+    settle();
+    EXPECT_EQ(task(6)->GetStart(), before) << "the schedule uses the restored lag";
+    undoStack.redo();
+    settle();
+    EXPECT_EQ(task(6)->GetStart(), after);
+}
+
 TEST_F(TaskLinkEditTest, EditingALinkIsRefusedForAnotherTaskOrAnUnknownLink) {
     TaskLink link = *cache().findById(DBOID(10));
     link.Lag = 60;
@@ -166,6 +185,12 @@ TEST_F(TaskLinkEditTest, EditingALinkIsRefusedForAnotherTaskOrAnUnknownLink) {
             EXPECT_STREQ(error.what(), "Invalid task link data!");
         }
     }
+    // A type the table refuses: nothing is kept.
+    link = *cache().findById(DBOID(10));
+    link.LinkType = 9;
+    EXPECT_THROW(engine->editTaskLink(DBOID(4), link), CSqlException);
+    EXPECT_EQ(cache().findById(DBOID(10))->LinkType, TaskLink::FinishToStart);
+    EXPECT_EQ(count("SELECT Linkage_Type FROM Tasks_Linkage WHERE ID = 10"), 1);
     EXPECT_EQ(undoStack.count(), 0);
 }
 

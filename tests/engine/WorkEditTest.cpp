@@ -49,7 +49,17 @@ TEST_F(WorkEditTest, FixedDurationWithoutWorkTakesUnitsFromTheDuration) {
     assign(20, 2, 5, 10.0, 16);
     addTask(3, ETaskType::FixedDurationEffortDriven, 0);
     assign(3, 3, 3, 100.0, 0);  // neither work nor duration
+    addTask(4, ETaskType::FixedDuration, 0);
+    assign(4, 4, 2, 0.0, 16);
+    assign(40, 4, 5, 10.0, 16);
     start();
+    // Only a material resource with work to spread: refused, nothing divided by zero.
+    engine->unassignResource(DBOID(4), DBOID(2));
+    undoStack.clear();
+    ASSERT_EQ(storedAssignments(4), QStringList{"5:10"});
+    EXPECT_EQ(refusal([&] { engine->setTaskWork(DBOID(4), hours(8)); }),
+              "The task has no work resource to take the work.");
+    EXPECT_EQ(storedAssignments(4), QStringList{"5:10"});
     ASSERT_EQ(task(2)->GetRegularWork(), Duration(0));
     engine->setTaskWork(DBOID(2), hours(32));
     // 32 h / 16 h / one work resource x 100, the material included.
