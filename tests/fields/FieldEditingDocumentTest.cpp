@@ -10,6 +10,7 @@
 #include "fields/TaskFieldEditing.h"
 #include "fields/TaskLinking.h"
 #include "model/IResource.h"
+#include "storage/NotSupportedException.h"
 
 #include <QLocale>
 
@@ -31,6 +32,50 @@ private:
     TaskEditFixture &m_f;
 };
 
+// The fixture's engine with a stand-in for adding a calendar while the engine does not offer it
+// (a new resource gets its own calendar): the Calendars row, a standard week and seven day
+// calendars that use the base, in one notifying storage step.
+class FieldEditEngine : public TaskEditEngine {
+public:
+    using TaskEditEngine::TaskEditEngine;
+    ICalendar *addCalendar(const QString &name, const DBOID &baseCalendar) override {
+        try {
+            return CScheduleEngine::addCalendar(name, baseCalendar);
+        } catch (const CNotSupportedException &) {
+        }
+        CSqlStorageTransaction transaction(storage(), QStringLiteral("Add Calendar"));
+        CSqlQueryPtr query =
+            storage()->GetQuery(QStringLiteral("INSERT INTO Calendars (Base_Calendar_ID, Name) VALUES (:base, :name);"));
+        query->bindValue("base", baseCalendar.value());
+        query->bindValue("name", name);
+        query->execute();
+        const int calendar = int(query->lastInsertRowId());
+        query->prepare(QStringLiteral("INSERT INTO Work_Weeks (Calendar_ID) VALUES (:calendar);"));
+        query->bindValue("calendar", calendar);
+        query->execute();
+        const int week = int(query->lastInsertRowId());
+        for (int day = 1; day <= 7; ++day) {
+            query->prepare(
+                QStringLiteral("INSERT INTO Day_Calendars (Work_Week_ID, Use_Base, Day_Number) VALUES (:week, 1, :day);"));
+            query->bindValue("week", week);
+            query->bindValue("day", day);
+            query->execute();
+        }
+        transaction.commit(true);
+        return project()->GetCalendar(DBOID(calendar));
+    }
+};
+
+// TaskEditFixture::start with that engine.
+void startWithCalendarStandIn(TaskEditFixture &f) {
+    f.engine = CHeapComObject<FieldEditEngine>::Create(f.config.get(), f.storage.get(), &f.undoStack);
+    QObject::connect(f.storage.get(), &CSqlStorage::OnStorageModified, f.engine.get(), &CScheduleEngine::onDatabaseModified);
+    QObject::connect(&f.undoStack, &CKvtUndoStack::onBeginMacro, f.engine.get(), &CScheduleEngine::disableProjectUpdate);
+    QObject::connect(&f.undoStack, &CKvtUndoStack::onEndMacro, f.engine.get(), &CScheduleEngine::enableProjectUpdate);
+    f.engine->initialize(false);
+    TaskEditFixture::settle();
+}
+
 // Tasks 2 to 5 (numbers 1 to 4) with the placeholder resource; resources Ann, Bob, Cid, Mat.
 class FieldEditingDocumentTest : public ::testing::Test {
 protected:
@@ -38,7 +83,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         for (int id = 2; id <= 5; ++id)
             f.addTask(id);
-        f.start();
+        startWithCalendarStandIn(f);
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
@@ -70,6 +115,24 @@ TEST_F(FieldEditingDocumentTest, ResourceNamesTextAssignsAndUndoes) {
     f.settle();
     EXPECT_EQ(f.storedAssignments(2), QStringList({QStringLiteral("1:100")}));
     EXPECT_EQ(f.assignments(2), QStringList({QStringLiteral("1:100")}));
+}
+
+// (A new material resource needs the resource type edit, which the engine does not offer yet; the
+// field tests cover that path on fakes.)
+TEST_F(FieldEditingDocumentTest, UnknownNamesBecomeNewResources) {
+    assignResourcesFromText(f.task(3), QStringLiteral("Helper;Ann [50%]"), &document);
+    f.settle();
+    IResource *helper = f.project().FindResourceByName(QStringLiteral("Helper"));
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(helper->GetType(), EResourceType::Work);
+    EXPECT_EQ(resourceNamesText(f.task(3), true), QStringLiteral("Ann [50%];Helper"));
+    EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM Resources WHERE Resource_Name = 'Helper'")), 1);
+    ASSERT_EQ(f.undoStack.count(), 1);
+    f.undoStack.undo();
+    f.settle();
+    EXPECT_EQ(f.project().FindResourceByName(QStringLiteral("Helper")), nullptr);
+    EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM Resources WHERE Resource_Name = 'Helper'")), 0);
+    EXPECT_EQ(f.storedAssignments(3), QStringList({QStringLiteral("1:100")}));
 }
 
 TEST_F(FieldEditingDocumentTest, DependencyTextsWriteLinks) {
