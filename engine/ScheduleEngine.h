@@ -267,6 +267,17 @@ public:
     void editResourceExternalId(const DBOID &resource, const DBOID &externalId) override;
     void editResourceExternalPath(const DBOID &resource, const QString &path) override;
 
+    // --- adding, numbering, moving and deleting tasks and resources ---------------------------
+    // (ScheduleEngineTaskStructure.cpp, ScheduleEngineResourceStructure.cpp)
+    ITask *addTask(int number) override;
+    ITask *insertTask(int number) override;
+    void moveTask(const DBOID &task, int newNumber) override;
+    void deleteTask(const DBOID &task, bool withSubTasks) override;
+    IResource *addResource(int number) override;
+    IResource *insertResource(int number) override;
+    void moveResource(const DBOID &resource, int newNumber) override;
+    void deleteResource(const DBOID &resource) override;
+
     // --- links, assignments and work (ScheduleEngineLinkEdits.cpp, ScheduleEngineAssignEdits.cpp) -
     // Link deletions are named storage transactions; the link cache follows through the reload.
     void deletePredecessorLink(const DBOID &task, const DBOID &predecessor) override;

@@ -20,7 +20,8 @@ QString linkTypeName(unsigned int linkType) {
 }
 
 QString workResourceText(const QString &name, int units) {
-    return units == 100 ? name : QStringLiteral("%1 [%2%]").arg(name).arg(units);
+    // One arg() call: a "%2" inside the name must stay text.
+    return units == 100 ? name : QStringLiteral("%1 [%2%]").arg(name, QString::number(units));
 }
 
 QString materialResourceText(const QString &name, const QString &label, int units) {

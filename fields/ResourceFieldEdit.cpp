@@ -1,0 +1,222 @@
+#include "fields/ResourceFieldAccess.h"
+
+#include "fields/ComboBoxEditorDataBuilders.h"
+#include "fields/EditorDataBuilders.h"
+#include "fields/FieldServices.h"
+#include "fields/IFieldEditDocument.h"
+#include "fields/TaskFieldEditing.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "storage/GlobalConfig.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+bool isMaterial(const IResource *resource) {
+    return resource && resource->GetType() == EResourceType::Material;
+}
+
+bool isWork(const IResource *resource) {
+    return resource && !isMaterial(resource);
+}
+
+// The key of the current item of combo data; nothing for any other value.
+std::optional<int> comboKey(const QVariant &value) {
+    if (!holdsEditorData<CComboBoxEditorData>(value))
+        return std::nullopt;
+    bool ok = false;
+    const int key = value.value<CComboBoxEditorData>().currentValue(1).toInt(&ok);
+    return ok ? std::optional<int>(key) : std::nullopt;
+}
+
+// A finite number (0 for an empty value), or a warning and nothing.
+std::optional<double> numberOf(const QVariant &value, const char *warning) {
+    if (!value.isValid() || value.toString().trimmed().isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (ok && std::isfinite(number))
+        return number;
+    fieldServices()->showWarningMessage(QCoreApplication::translate("", warning));
+    return std::nullopt;
+}
+
+// Null in the sense of the cell editors: no value, or a null text.
+bool isNullValue(const QVariant &value) {
+    return value.isNull() || (value.metaType() == QMetaType::fromType<QString>() && value.toString().isNull());
+}
+
+QVariant baseCalendarData(IFieldEditDocument *document, IResource *resource, QAbstractItemModel *model,
+                          const QModelIndex &cell) {
+    if (isMaterial(resource))
+        return {};
+    QMap<int, QString> items;
+    DBOID current;
+    IProject *project = document ? document->GetProject() : nullptr;
+    if (project) {
+        const auto range = project->GetCalendars();
+        for (auto it = range.first; it != range.second; ++it) {
+            const ICalendar *calendar = *it;
+            if (!calendar || !calendar->isBaseCalendar())
+                continue;
+            items.insert(calendar->getID().value(), calendar->GetName());
+            if (!isValid(current))
+                current = calendar->getID();
+        }
+    }
+    if (resource)
+        if (const ICalendar *own = resource->GetCalendar())
+            current = own->isBaseCalendar() ? own->getID() : own->baseCalendarID();
+    return makeCellComboBoxEditorData(items, current.value(), model, cell, false, false, 0, QString());
+}
+
+}  // namespace
+
+bool isEditableResourceField(e_ColumnType field) {
+    return field == 3 || (field >= 13 && field <= 16) || field == 19 || field == 8193 ||
+           (field >= 8195 && field <= 8207);
+}
+
+bool canEditResourceField(e_ColumnType field, IResource *resource) {
+    switch (field) {
+    case 3: case 13: case 14: case 15: case 16: case 19: case 8196:
+    case 8198: case 8199: case 8200: case 8201: case 8202: case 8203: case 8205: case 8207:
+        return true;
+    case 8193: return !resource || resource->GetAssignments().isEmpty();
+    case 8195: case 8204: case 8206: return !resource || isWork(resource);
+    case 8197: return !resource || isMaterial(resource);
+    default: return false;
+    }
+}
+
+QVariant resourceFieldData(IFieldEditDocument *document, IResource *resource, e_ColumnType field,
+                           QAbstractItemModel *model, const QModelIndex &cell) {
+    if (!canEditResourceField(field, resource))
+        return {};
+    const QString text = resourceFieldText(field, resource, document);
+    switch (field) {
+    case 19: {
+        const QMap<int, QString> items{{1, QCoreApplication::translate("", "Start")},
+                                       {2, QCoreApplication::translate("", "End")},
+                                       {3, QCoreApplication::translate("", "Prorated")}};
+        const int current = resource ? toStored(resource->GetAccrueAt())
+                                     : CGlobalConfig::instance().GetProperty(QStringLiteral("@fixed_costs_accrual"), 3).toInt();
+        return makeComboBoxEditorData(items, current, model, cell, 0, QString());
+    }
+    case 8193: {
+        const QMap<int, QString> items{{1, QCoreApplication::translate("", "Work")},
+                                       {2, QCoreApplication::translate("", "Material")}};
+        return makeFieldComboEditorData(items, resource ? toStored(resource->GetType()) : 1, model, cell, QString());
+    }
+    case 13: case 14: case 15: case 8198:
+        return QVariant::fromValue(
+            CHyperLinkEditData(model, cell, text, document ? document->GetDocument() : nullptr));
+    case 3: case 16: case 8196: case 8197: case 8199: case 8200: case 8201: case 8202: case 8203:
+        return QVariant::fromValue(CLineEditEditorData(model, cell, true, text, QString()));
+    case 8204: {
+        if (isMaterial(resource))
+            return {};
+        CSpinBoxEditorData data(model, cell);
+        data.value = resource ? resource->GetMaxUnits() : 100.0;
+        data.minimum = 0;
+        data.maximum = 1000000;
+        data.singleStep = 1;
+        data.decimals = 2;
+        data.suffix = QStringLiteral("%");
+        return QVariant::fromValue(data);
+    }
+    case 8205: case 8206: case 8207:
+        return makeNumericLineEditEditorData(model, cell, text);
+    case 8195:
+        return baseCalendarData(document, resource, model, cell);
+    default:
+        return {};
+    }
+}
+
+void setResourceFieldValue(e_ColumnType field, IResource *resource, IFieldEditDocument *document,
+                           const QVariant &value) {
+    if (field == 0 || !resource || !document)
+        return;
+    const QString text = value.toString();
+    switch (field) {
+    case 3: resource->SetName(text); break;
+    case 16: resource->SetNotes(text); break;
+    case 13:
+        resource->SetHyperlink(text);
+        if (resource->GetHyperlinkAddress().isEmpty())
+            resource->SetHyperlinkAddress(text);
+        break;
+    case 14:
+        resource->SetHyperlinkAddress(text);
+        if (resource->GetHyperlink().isEmpty())
+            resource->SetHyperlink(text);
+        break;
+    case 15: resource->SetHyperlinkSubAddress(text); break;
+    case 19:
+        if (const auto key = comboKey(value))
+            resource->SetAccrueAt(fromStored<EAccrueAtType>(*key));
+        break;
+    case 8193:
+        if (const auto key = comboKey(value))
+            resource->SetType(fromStored<EResourceType>(*key));
+        break;
+    case 8195:
+        if (isMaterial(resource))
+            break;
+        if (const auto key = comboKey(value))
+            if (ICalendar *calendar = resource->GetCalendar())
+                calendar->setBaseCalendarID(DBOID(*key));
+        break;
+    case 8196: resource->SetInitials(text); break;
+    case 8197:
+        if (!isMaterial(resource))
+            break;
+        resource->SetMaterialLabel(text);
+        if (resource->GetInitials().isEmpty() && !text.isEmpty())
+            resource->SetInitials(text.left(1));
+        break;
+    case 8198: resource->SetEmail(text); break;
+    case 8199: resource->SetDepartment(text); break;
+    case 8200: resource->SetRole(text); break;
+    case 8201: resource->SetJobTitle(text); break;
+    case 8202: resource->SetGroup(text); break;
+    case 8203: resource->SetCode(text); break;
+    case 8204: {
+        if (isMaterial(resource))
+            break;
+        if (isNullValue(value)) {
+            resource->SetMaxUnits(0.0);
+            break;
+        }
+        QVariant units;
+        if (CSpinBoxEditorData::parseNumber(text, units))
+            resource->SetMaxUnits(units.toDouble());
+        else
+            fieldServices()->showWarningMessage(
+                QCoreApplication::translate("", "You have entered invalid max units value"));
+        break;
+    }
+    case 8205:
+        if (const auto rate = numberOf(value, QT_TRANSLATE_NOOP("", "You have entered invalid rate value")))
+            resource->SetStandardRate(*rate);
+        break;
+    case 8206:
+        if (isMaterial(resource))
+            break;
+        if (const auto rate = numberOf(value, QT_TRANSLATE_NOOP("", "You have entered invalid rate value")))
+            resource->SetOvertimeRate(*rate);
+        break;
+    case 8207:
+        if (const auto cost = numberOf(value, QT_TRANSLATE_NOOP("", "You have entered invalid cost per use value")))
+            resource->SetCostPerUse(*cost);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,176 @@
+#include "fields/TaskFieldEditing.h"
+
+#include "fields/ComboBoxEditorDataBuilders.h"
+#include "fields/DataTableModel.h"
+#include "fields/EditorDataBuilders.h"
+#include "fields/FieldKinds.h"
+#include "fields/IFieldEditDocument.h"
+#include "fields/ResourceNamesText.h"
+#include "fields/TaskFieldText.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "storage/IConfig.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kDependencyPattern = QStringLiteral("^(\\d+;)*(\\d+)*$");
+const QString kResourceListPattern = QStringLiteral("^(.+;)*(.+)*$");
+const QString kDigitsPattern = QStringLiteral("^\\d*$");
+
+bool yesNoValue(e_ColumnType field, const ITask *task) {
+    if (!task)
+        return false;
+    switch (field) {
+    case 4101: return task->IsEstimated();
+    case 4102: return task->IsMilestone();
+    case 4104: return task->IsRollup();
+    case 4105: return task->IsIgnoreResourceCalendar();
+    default: return false;
+    }
+}
+
+QDateTime dateValue(e_ColumnType field, const ITask *task) {
+    if (!task)
+        return {};
+    switch (field) {
+    case 22: return task->GetStart();
+    case 23: return task->GetFinish();
+    case 4099: return task->GetConstraintDate();
+    case 4107: return task->GetBaselineStart();
+    case 4108: return task->GetBaselineFinish();
+    case 4126: return task->GetEarlyStart();
+    case 4127: return task->GetEarlyFinish();
+    case 4128: return task->GetLateStart();
+    case 4129: return task->GetLateFinish();
+    case 4135: return task->GetProgressDate();
+    case 4147: return task->GetActualStart();
+    case 4148: return task->GetActualFinish();
+    default: return {};
+    }
+}
+
+QVariant spinBoxData(const QString &text, IFieldEditDocument *document, QAbstractItemModel *model,
+                     const QModelIndex &cell) {
+    CSpinBoxEditorData data(model, cell, text);
+    if (IConfig *config = document ? document->GetConfig() : nullptr)
+        data.decimals = config->GetProperty(QStringLiteral("@duration_precision"), 2).toInt();
+    return QVariant::fromValue(data);
+}
+
+QVariant dateData(e_ColumnType field, ITask *task, IFieldEditDocument *document, bool hideUnset,
+                  QAbstractItemModel *model, const QModelIndex &cell) {
+    const QDateTime date = dateValue(field, task);
+    if (hideUnset && !date.isValid())
+        return QVariant::fromValue(CDateTimeEditData());
+    DBOID calendar;
+    if (ICalendar *own = task ? task->GetCalendar() : nullptr)
+        calendar = own->getID();
+    else if (IProject *project = document ? document->GetProject() : nullptr)
+        calendar = project->GetCalendarID();
+    CDateTimeEditData data(calendar, date, document ? document->GetDocument() : nullptr);
+    data.model = model;
+    data.row = cell.isValid() ? cell.row() : -1;
+    data.column = cell.isValid() ? cell.column() : -1;
+    return QVariant::fromValue(data);
+}
+
+QVariant constraintData(const ITask *task, QAbstractItemModel *model, const QModelIndex &cell) {
+    static const char *const texts[] = {
+        QT_TRANSLATE_NOOP("", "As Late As Possible"),   QT_TRANSLATE_NOOP("", "As Soon As Possible"),
+        QT_TRANSLATE_NOOP("", "Start no earlier than"), QT_TRANSLATE_NOOP("", "Start no later than"),
+        QT_TRANSLATE_NOOP("", "Finish no earlier than"), QT_TRANSLATE_NOOP("", "Finish no later than"),
+        QT_TRANSLATE_NOOP("", "Must start on"),          QT_TRANSLATE_NOOP("", "Must finish on")};
+    QMap<int, QString> items;
+    for (int key = 1; key <= 8; ++key)
+        items.insert(key, QCoreApplication::translate("", texts[key - 1]));
+    return makeFieldComboEditorData(items, task ? toStored(task->GetConstraintType()) : 3, model, cell, QString());
+}
+
+// The project's resources (not the placeholder) with the task's resources as the edit text.
+QVariant resourceData(ITask *task, IFieldEditDocument *document, QAbstractItemModel *model, const QModelIndex &cell) {
+    QMap<int, QString> items;
+    if (IProject *project = document ? document->GetProject() : nullptr)
+        for (const IResource *resource : project->GetResourcesList())
+            if (resource && resource->GetID() != DBOID(1))
+                items.insert(resource->GetID().value(), resource->GetName());
+    const QString current = resourceNamesText(task, true);
+    int key = INVALID_DBOID.value();
+    if (task)
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            if (it.value() == current) {
+                key = it.key();
+                break;
+            }
+    QVariant result = makeCellComboBoxEditorData(items, key, model, cell, false, true, 0, kResourceListPattern);
+    if (holdsEditorData<CComboBoxEditorData>(result)) {
+        auto data = result.value<CComboBoxEditorData>();
+        if (data.currentIndex == -1) {
+            data.setText(current);
+            result = QVariant::fromValue(data);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+QVariant makeFieldComboEditorData(const QMap<int, QString> &items, int currentKey, QAbstractItemModel *model,
+                                  const QModelIndex &cell, const QString &pattern) {
+    return makeCellComboBoxEditorData(items, currentKey, model, cell, false, false, 0, pattern);
+}
+
+QVariant makeYesNoEditorData(bool current) {
+    IDataTablePtr table = CDataTableModel::create();
+    CDataTableModel *rows = CDataTableModel::of(table);
+    rows->resetSize(0, 2);
+    const bool keys[] = {false, true};
+    for (bool key : keys) {
+        const int row = rows->appendRow();
+        rows->setCellValue(row, 0, key ? QCoreApplication::translate("", "Yes") : QCoreApplication::translate("", "No"));
+        rows->setCellValue(row, 1, key);
+    }
+    CComboBoxEditorData data(nullptr, QModelIndex(), false, false, QString(), table);
+    data.setCurrentValue(current, 1);
+    return QVariant::fromValue(data);
+}
+
+QVariant taskFieldData(e_ColumnType field, ITask *task, IFieldEditDocument *document, bool hideUnset,
+                       const QVariant *option, QAbstractItemModel *model, const QModelIndex &cell) {
+    if (!canEditTaskField(field, task))
+        return {};
+    const QString text = taskFieldText(field, task, document, hideUnset, option, false);
+    if (isBooleanField(field))
+        return makeYesNoEditorData(yesNoValue(field, task));
+    if (isDurationField(field))
+        return spinBoxData(text, document, model, cell);
+    if (isHyperlinkField(field))
+        return QVariant::fromValue(CHyperLinkEditData(model, cell, text, document ? document->GetDocument() : nullptr));
+    if (isTextField(field))
+        return QVariant::fromValue(CLineEditEditorData(model, cell, true, text, QString()));
+    if (isDateField(field))
+        return dateData(field, task, document, hideUnset, model, cell);
+    if (field == 4117 || field == 4119 || field == 4120)
+        return makeLineEditEditorData(model, cell, text, false);
+    if (field == 4100)
+        return QVariant::fromValue(CLineEditEditorData(model, cell, false, text, kDigitsPattern));
+    if (field == 4106)
+        return makeNumericLineEditEditorData(model, cell, text);
+    switch (field) {
+    case 4136: case 4137:
+        return QVariant::fromValue(CLineEditEditorData(model, cell, false, text, kDependencyPattern));
+    case 19: {
+        const QMap<int, QString> items{{1, QCoreApplication::translate("", "Start")},
+                                       {2, QCoreApplication::translate("", "End")},
+                                       {3, QCoreApplication::translate("", "Prorated")}};
+        return makeComboBoxEditorData(items, task ? toStored(task->GetFixedCostAccrual()) : 3, model, cell, 0,
+                                      QString());
+    }
+    case 4098: return constraintData(task, model, cell);
+    case 4138: return resourceData(task, document, model, cell);
+    default: return {};
+    }
+}

@@ -1,0 +1,302 @@
+#include "fields/TaskFieldEditing.h"
+
+#include "commands/UndoStackMacroGuard.h"
+#include "engine/IScheduleEngine.h"
+#include "fields/DurationParser.h"
+#include "fields/EditorData.h"
+#include "fields/EditorDataBuilders.h"
+#include "fields/FieldServices.h"
+#include "fields/IFieldEditDocument.h"
+#include "fields/ResourceAssignText.h"
+#include "fields/TaskDependencyParser.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const DurationType kHours(EDurationType::Hour);
+const DurationType kDays(EDurationType::Day);
+
+void warn(const char *text) {
+    fieldServices()->showWarningMessage(QCoreApplication::translate("", text));
+}
+
+bool isEmptyValue(const QVariant &value) {
+    return !value.isValid();
+}
+
+// A value whose text is empty: no value, or an empty text.
+bool isBlank(const QVariant &value) {
+    return !value.isValid() || value.toString().trimmed().isEmpty();
+}
+
+std::optional<int> comboKey(const QVariant &value) {
+    if (!holdsEditorData<CComboBoxEditorData>(value))
+        return std::nullopt;
+    bool ok = false;
+    const int key = value.value<CComboBoxEditorData>().currentValue(1).toInt(&ok);
+    return ok ? std::optional<int>(key) : std::nullopt;
+}
+
+// A yes/no value: the key of combo data, a bool, or the texts "Yes"/"No" and "true"/"false".
+std::optional<bool> flagOf(const QVariant &value) {
+    if (holdsEditorData<CComboBoxEditorData>(value)) {
+        const QVariant key = value.value<CComboBoxEditorData>().currentValue(1);
+        return key.isValid() ? std::optional<bool>(key.toBool()) : std::nullopt;
+    }
+    if (value.metaType() == QMetaType::fromType<bool>())
+        return value.toBool();
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QCoreApplication::translate("", "Yes"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QCoreApplication::translate("", "No"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+// A date of the value as a wall-clock time with the UTC spec; invalid when it does not read.
+QDateTime dateOf(const QVariant &value) {
+    QDateTime date = value.toDateTime();
+    if (!date.isValid() && value.metaType() == QMetaType::fromType<QString>())
+        date = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+    if (!date.isValid())
+        return {};
+    return QDateTime(date.date(), date.time(), Qt::UTC);
+}
+
+// Reads a duration text; a warning and nothing when it does not read.
+std::optional<CBaseDurationParser> durationOf(const QVariant &value, DurationType defaultUnit) {
+    CBaseDurationParser parser(value.toString(), false, defaultUnit);
+    if (!parser.isValid()) {
+        warn(QT_TRANSLATE_NOOP("", "Invalid Duration"));
+        return std::nullopt;
+    }
+    return parser;
+}
+
+using DurationSetter = void (ITask::*)(Duration);
+
+void setDuration(ITask *task, IFieldEditDocument *document, const QVariant &value, DurationType unit,
+                 const char *macroText, DurationSetter setter) {
+    const auto parser = durationOf(value, unit);
+    if (!parser)
+        return;
+    CUndoStackMacroGuard macro(document->GetUndoStack(), QCoreApplication::translate("", macroText));
+    (task->*setter)(parser->getValue());
+}
+
+void setStartOrFinish(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
+    if (isEmptyValue(value))
+        return;
+    const QDateTime date = dateOf(value);
+    if (!date.isValid()) {
+        // A cleared date lets the task start as soon as possible; a text that is no date is refused.
+        if (isBlank(value))
+            task->SetConstraintType(ETaskConstraintType::AsSoonAsPossible);
+        else
+            warn(QT_TRANSLATE_NOOP("", "You have entered invalid date"));
+        return;
+    }
+    const bool alt = fieldServices()->keyboardModifiers().testFlag(Qt::AltModifier);
+    const QDateTime finish = task->GetFinish();
+    if (field == 22) {
+        if (alt && date < finish) {
+            IProject *project = document->GetProject();
+            if (ICalendar *calendar = project ? project->GetProjectCalendar() : nullptr)
+                task->SetDuration(calendar->workTimeBetween(date, finish), true);
+        }
+        task->SetStart(date);
+    } else if (!alt) {
+        task->SetFinish(date);
+    } else if (date < finish) {
+        task->ResizeTask(date, finish, ETimePhaseType::Gap);
+    } else {
+        task->ResizeTask(finish, date, ETimePhaseType::RemainingWork);
+    }
+}
+
+void setPercentage(e_ColumnType field, ITask *task, const QVariant &value) {
+    int percent = 0;
+    if (!isEmptyValue(value)) {
+        bool ok = false;
+        percent = parsePercentText(value.toString(), &ok);
+        if (!ok || percent > 100) {
+            warn(QT_TRANSLATE_NOOP("", "You have entered invalid completion percentage"));
+            return;
+        }
+    }
+    if (field == 4117)
+        task->SetPercentComplete(percent);
+    else if (field == 4119)
+        task->SetPercentWorkComplete(percent);
+    else
+        task->SetPhysicalPercentComplete(percent);
+}
+
+void setDependencies(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
+    static const QRegularExpression form(QStringLiteral("^(\\d+;)*(\\d+)*$"));
+    const QString text = value.toString().trimmed();
+    if (!text.isEmpty() && !form.match(text).hasMatch()) {
+        warn(field == 4136 ? QT_TRANSLATE_NOOP("", "You have entered invalid predecessors data")
+                           : QT_TRANSLATE_NOOP("", "You have entered invalid successors data"));
+        return;
+    }
+    CTaskDependencyParser parser(document->GetProject(), task);
+    if (field == 4136)
+        parser.setPredecessors(text);
+    else
+        parser.setSuccessors(text);
+}
+
+QString resourceListText(const QVariant &value) {
+    if (!holdsEditorData<CComboBoxEditorData>(value))
+        return value.toString();
+    const auto data = value.value<CComboBoxEditorData>();
+    return data.currentIndex >= 0 ? data.currentValue(0).toString() : data.text;
+}
+
+void setFixedCost(ITask *task, const QVariant &value) {
+    static const QRegularExpression form(QStringLiteral("^(\\d+)(\\.)?(\\d+)?$"));
+    const QString text = value.toString();
+    if (text.isEmpty()) {
+        task->SetFixedCost(0.0);
+        return;
+    }
+    bool ok = false;
+    const double cost = form.match(text).hasMatch() ? QString(text).remove(QLatin1Char(' ')).toDouble(&ok) : 0.0;
+    if (!ok || !std::isfinite(cost)) {
+        warn(QT_TRANSLATE_NOOP("", "You have entered invalid fixed cost"));
+        return;
+    }
+    task->SetFixedCost(cost);
+}
+
+void setPriority(ITask *task, const QVariant &value) {
+    if (isBlank(value))
+        return;
+    bool ok = false;
+    const int priority = value.toInt(&ok);
+    if (!ok || priority < 0) {
+        warn(QT_TRANSLATE_NOOP("", "You have entered invalid task priority"));
+        return;
+    }
+    task->SetPriority(priority);
+}
+
+void setFlag(ITask *task, const QVariant &value, void (ITask::*setter)(bool)) {
+    if (task->IsSummary())
+        return;
+    if (const auto flag = flagOf(value))
+        (task->*setter)(*flag);
+}
+
+// Writes the field; false for a field this layer does not edit.
+bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
+    switch (field) {
+    case 3: task->SetName(value.toString()); break;
+    case 7: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task Actual Work"), &ITask::SetActualWork); break;
+    case 8: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task Remaining Work"), &ITask::SetRemainingWork); break;
+    case 12: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task Regular Work"), &ITask::SetWork); break;
+    case 27: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task overtime Work"), &ITask::SetPlannedOvertimeWork); break;
+    case 13:
+        task->SetHyperlink(value.toString());
+        if (task->GetHyperlinkAddress().isEmpty())
+            task->SetHyperlinkAddress(value.toString());
+        break;
+    case 14:
+        task->SetHyperlinkAddress(value.toString());
+        if (task->GetHyperlink().isEmpty())
+            task->SetHyperlink(value.toString());
+        break;
+    case 15: task->SetHyperlinkSubAddress(value.toString()); break;
+    case 16: task->SetNotes(value.toString()); break;
+    case 17:
+        if (!task->IsSummary())
+            setDuration(task, document, value, kDays, QT_TRANSLATE_NOOP("", "Edit Task Remaining Duration"), &ITask::SetRemainingDuration);
+        break;
+    case 18:
+        if (!task->IsSummary())
+            setDuration(task, document, value, kDays, QT_TRANSLATE_NOOP("", "Edit Task Actual Duration"), &ITask::SetActualDuration);
+        break;
+    case 19:
+        if (const auto key = comboKey(value))
+            task->SetFixedCostAccrual(fromStored<EAccrueAtType>(*key));
+        break;
+    case 22: case 23: setStartOrFinish(field, task, document, value); break;
+    case 24: {
+        if (isEmptyValue(value))
+            break;
+        if (const auto parser = durationOf(value, task->GetDurationFormat())) {
+            CUndoStackMacroGuard macro(document->GetUndoStack(), QCoreApplication::translate("", "Edit Task Duration"));
+            parser->applyTo(task);
+        }
+        break;
+    }
+    case 4098:
+        if (const auto key = comboKey(value))
+            task->SetConstraintType(fromStored<ETaskConstraintType>(*key));
+        break;
+    case 4099: {
+        if (isBlank(value)) {
+            task->SetConstraintDate(QDateTime());
+            break;
+        }
+        const QDateTime date = dateOf(value);
+        if (date.isValid())
+            task->SetConstraintDate(date);
+        else
+            warn(QT_TRANSLATE_NOOP("", "You have entered invalid constraint date"));
+        break;
+    }
+    case 4100: setPriority(task, value); break;
+    case 4101: setFlag(task, value, &ITask::SetEstimated); break;
+    case 4102: setFlag(task, value, &ITask::SetMilestone); break;
+    case 4103: break;
+    case 4104: setFlag(task, value, &ITask::SetRollup); break;
+    case 4105: setFlag(task, value, &ITask::SetIgnoreResourceCalendar); break;
+    case 4106: setFixedCost(task, value); break;
+    case 4116: setDuration(task, document, value, kDays, QT_TRANSLATE_NOOP("", "Edit Task Total Duration"), &ITask::SetTotalDuration); break;
+    case 4117: case 4119: case 4120: setPercentage(field, task, value); break;
+    case 4136: case 4137: setDependencies(field, task, document, value); break;
+    case 4138: assignResourcesFromText(task, resourceListText(value), document); break;
+    case 4147: case 4148: {
+        if (isEmptyValue(value))
+            break;
+        const QDateTime date = dateOf(value);
+        if (!date.isValid())
+            warn(QT_TRANSLATE_NOOP("", "You have entered invalid date"));
+        else if (field == 4147)
+            task->SetActualStart(date);
+        else
+            task->SetActualFinish(date);
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void setTaskFieldValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
+    if (!task || !document)
+        return;
+    if (!applyValue(field, task, document, value))
+        return;
+    if (field == 3 || field == 13 || field == 14 || field == 15)
+        return;
+    if (IScheduleEngine *engine = document->GetScheduleEngine())
+        engine->markProjectModified(true);
+}

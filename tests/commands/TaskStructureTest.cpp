@@ -1,0 +1,399 @@
+// Adding, inserting, moving and deleting tasks: numbers, the outline place of a new task, its
+// placeholder assignment, one undo step per operation that restores the document exactly,
+// refusals that change nothing, and objects of undone additions freed with their command.
+
+#include "StructureFixture.h"
+
+#include "commands/MoveTaskToCmd.h"
+#include "model/IAssignment.h"
+#include "model/IResource.h"
+#include "storage/SqlException.h"
+
+#include <QPointer>
+
+namespace kvt::test {
+namespace {
+
+class TaskStructure : public StructureFixture {
+protected:
+    // Tasks numbered 1 to count, added through the engine.
+    void addTasks(int count) {
+        for (int i = 0; i < count; ++i)
+            m_engine->addTask(-1);
+        settle();
+    }
+    ITask *byNumber(int number) { return m_engine->project()->GetTaskByNumber(number); }
+    DBOID idOf(int number) { return byNumber(number)->GetID(); }
+    // Number -> task identifier, as the model holds them.
+    std::map<int, int> modelNumbers() {
+        std::map<int, int> numbers;
+        for (ITask *task : m_engine->project()->GetTasks())
+            numbers[task->GetNumber()] = task->GetID().value();
+        return numbers;
+    }
+    // Number -> task identifier, as the database holds them.
+    std::map<int, int> storedNumbers() {
+        std::map<int, int> numbers;
+        for (const QString &row : rows(*m_storage, QStringLiteral("SELECT Task_Number, ID FROM Tasks")))
+            numbers[row.section('|', 0, 0).toInt()] = row.section('|', 1, 1).toInt();
+        return numbers;
+    }
+};
+
+TEST_P(TaskStructure, AddingAtTheEndNumbersTheTaskAndGivesItThePlaceholderAssignment) {
+    addTasks(5);
+    const int before = steps();
+    QSignalSpy added(m_engine.get(), &CScheduleEngine::onTaskAdded);
+    ITask *task = m_engine->addTask(-1);
+    EXPECT_EQ(task->GetStart(), m_engine->project()->GetCurrentDate()) << "until the first scheduling pass";
+    settle();
+
+    EXPECT_EQ(task->GetNumber(), 6);
+    EXPECT_EQ(byNumber(6), task);
+    EXPECT_EQ(stored(task->GetID().value(), "Task_Number"), "6");
+    EXPECT_EQ(stored(task->GetID().value(), "Task_Type"), "3");
+    EXPECT_EQ(stored(task->GetID().value(), "Constraint_Type"), "3");
+    EXPECT_EQ(stored(task->GetID().value(), "Priority"), "500");
+    EXPECT_EQ(stored(task->GetID().value(), "Estimated_Flag"), "true");
+    EXPECT_EQ(stored(task->GetID().value(), "Task_Name"), "");
+    EXPECT_EQ(stored(task->GetID().value(), "Expanded_Flag", "Tasks_Attributes", "Task_ID"), "true");
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().first().toInt(), 6);
+
+    const QList<IAssignment *> &assignments = m_engine->getTaskAssignments(task->GetID());
+    ASSERT_EQ(assignments.size(), 1);
+    EXPECT_EQ(assignments.first()->GetResourceID(), DBOID(1));
+    EXPECT_EQ(assignments.first()->GetUnits(), 100.0);
+    EXPECT_EQ(rows(*m_storage, QStringLiteral("SELECT Resource_ID, Rate_Group_ID, Units FROM Assignments "
+                                              "WHERE Task_ID = %1").arg(task->GetID().value())),
+              QStringList{"1|1|100"});
+    if (withStack()) {
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(m_undoStack->text(steps() - 1), "Add Task");
+    }
+}
+
+struct OutlineCase {
+    const char *name;
+    int number;        // where the task is added (-1: at the end)
+    bool collapse;     // summary task 4 collapsed first
+    int parentNumber;  // the expected parent's number (0: the project summary task)
+};
+
+TEST_P(TaskStructure, ANewTaskIsPlacedInTheOutlineByTheTaskBeforeIt) {
+    // Tasks 1 to 5; task 4 is a summary task over task 5.
+    const OutlineCase cases[] = {
+        {"after a subtask of an expanded summary: a sibling of that subtask", -1, false, 4},
+        {"after a subtask of a collapsed summary: beside the summary", -1, true, 0},
+        {"right after an expanded summary: its child", 5, false, 4},
+        {"right after a collapsed summary: its sibling", 5, true, 0},
+        {"after a plain top-level task: top level", 2, false, 0},
+    };
+    for (const OutlineCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        addTasks(5);
+        m_engine->editTaskParent(idOf(5), idOf(4));
+        if (c.collapse)
+            m_engine->setTaskExpanded(idOf(4), false);
+        const DBOID summary = idOf(4);
+        settle();
+
+        ITask *task = m_engine->addTask(c.number);
+        const DBOID expected = c.parentNumber ? summary : DBOID(1);
+        EXPECT_EQ(task->GetParentID(), expected);
+        EXPECT_EQ(stored(task->GetID().value(), "Parent_ID"), QString::number(expected.value()));
+        EXPECT_EQ(m_engine->getTaskOutlineLevel(task->GetID()), c.parentNumber ? 2 : 1);
+        settle();
+    }
+}
+
+TEST_P(TaskStructure, AddingAtATakenNumberShiftsTheTasksAboveInOneUndoStep) {
+    addTasks(5);
+    const std::map<int, int> numbers = modelNumbers();
+    const QStringList before = dump();
+    const int stepsBefore = steps();
+
+    ITask *task = m_engine->addTask(3);
+    settle();
+    const DBOID id = task->GetID();
+    EXPECT_EQ(task->GetNumber(), 3);
+    for (int number = 3; number <= 5; ++number)
+        EXPECT_EQ(modelNumbers().at(number + 1), numbers.at(number)) << "task " << number << " moved up by one";
+    EXPECT_EQ(modelNumbers(), storedNumbers());
+    if (!withStack())
+        return;
+
+    ASSERT_EQ(steps(), stepsBefore + 1);
+    const QUndoCommand *macro = m_undoStack->command(steps() - 1);
+    EXPECT_EQ(macro->text(), "Add Task");
+    // The moves come first, from the highest number down.
+    for (int i = 0; i < 3; ++i) {
+        const auto *move = dynamic_cast<const CMoveTaskToCmd *>(macro->child(i));
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->oldNumber(), 5 - i);
+        EXPECT_EQ(move->newNumber(), 6 - i);
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        m_undoStack->undo();
+        settle();
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(modelNumbers(), numbers);
+        EXPECT_THROW(m_engine->project()->GetTask(id), std::logic_error);
+        m_undoStack->redo();
+        settle();
+        EXPECT_EQ(idOf(3), id) << "a redo stores the task under the same identifier";
+        EXPECT_EQ(modelNumbers(), storedNumbers());
+        EXPECT_EQ(m_engine->getTaskAssignments(id).size(), 1);
+    }
+}
+
+TEST_P(TaskStructure, InsertingMovesTheTasksAsStepsOfTheirOwnBeforeTheAddition) {
+    addTasks(4);
+    const QStringList before = dump();
+    const int stepsBefore = steps();
+    ITask *task = m_engine->insertTask(2);
+    settle();
+    EXPECT_EQ(task->GetNumber(), 2);
+    EXPECT_EQ(modelNumbers().size(), 6u);
+    EXPECT_EQ(modelNumbers(), storedNumbers());
+    if (!withStack())
+        return;
+    ASSERT_EQ(steps(), stepsBefore + 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_undoStack->text(stepsBefore + i), "Move Task");
+    EXPECT_EQ(m_undoStack->text(stepsBefore + 3), "Add Task");
+    m_undoStack->setIndex(stepsBefore);
+    settle();
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_P(TaskStructure, MovingRenumbersOneTaskWithoutRescheduling) {
+    addTasks(3);
+    const DBOID id = idOf(2);
+    const int stepsBefore = steps();
+
+    m_engine->moveTask(id, 2);
+    EXPECT_EQ(steps(), stepsBefore) << "the own number is no move";
+
+    m_engine->moveTask(id, 7);
+    EXPECT_EQ(byNumber(7)->GetID(), id);
+    EXPECT_EQ(byNumber(2), nullptr);
+    EXPECT_EQ(stored(id.value(), "Task_Number"), "7");
+    EXPECT_FALSE(m_engine->needsRecalculation());
+    EXPECT_TRUE(m_engine->pendingTables().contains("Tasks"));
+    EXPECT_EQ(m_engine->project()->GetNextTask(3, false)->GetID(), id);
+    settle();
+    if (withStack()) {
+        EXPECT_EQ(m_undoStack->text(steps() - 1), "Move Task");
+        m_undoStack->undo();
+        EXPECT_EQ(byNumber(2)->GetID(), id);
+        EXPECT_EQ(stored(id.value(), "Task_Number"), "2");
+    }
+    // The caches kept in place agree with rebuilt ones.
+    const QList<ITask *> kept = m_engine->project()->GetTasks();
+    m_engine->project()->tasks().Invalidate();
+    EXPECT_EQ(m_engine->project()->GetTasks(), kept);
+}
+
+TEST_P(TaskStructure, RefusedMovesChangeNothing) {
+    addTasks(3);
+    const QStringList before = dump();
+    const int stepsBefore = steps();
+    const DBOID id = idOf(1);
+
+    EXPECT_THROW(m_engine->moveTask(id, 3), CSqlException) << "the number is held by another task";
+    EXPECT_THROW(m_engine->moveTask(DBOID(1), 5), std::logic_error);
+    EXPECT_THROW(m_engine->moveTask(id, 0), std::logic_error);
+    EXPECT_THROW(m_engine->moveTask(DBOID(999), 5), std::logic_error);
+    EXPECT_THROW(m_engine->addTask(0), std::logic_error);
+    EXPECT_THROW(m_engine->insertTask(-3), std::logic_error);
+    try {
+        m_engine->moveTask(DBOID(1), 5);
+    } catch (const std::logic_error &error) {
+        EXPECT_STREQ(error.what(), "You cannot move a project summary task");
+    }
+    EXPECT_EQ(byNumber(1)->GetID(), id);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(steps(), stepsBefore);
+}
+
+TEST_P(TaskStructure, TheObjectOfAnUndoneAdditionIsFreedWithItsCommand) {
+    if (!withStack())
+        GTEST_SKIP() << "without an undo stack nothing is undone";
+    addTasks(1);
+    QPointer<CTask> task = dynamic_cast<CTask *>(m_engine->addTask(-1));
+    settle();
+    m_undoStack->undo();
+    settle();
+    ASSERT_FALSE(task.isNull()) << "the command keeps the object for a redo";
+    m_undoStack->clear();
+    EXPECT_TRUE(task.isNull());
+    EXPECT_EQ(modelNumbers().size(), 2u);
+}
+
+TEST_P(TaskStructure, OutlineLevelsCountTheAncestors) {
+    addTasks(2);
+    m_engine->editTaskParent(idOf(2), idOf(1));
+    EXPECT_EQ(m_engine->getTaskOutlineLevel(DBOID(1)), 0);
+    EXPECT_EQ(m_engine->getTaskOutlineLevel(idOf(1)), 1);
+    EXPECT_EQ(m_engine->getTaskOutlineLevel(idOf(2)), 2);
+    EXPECT_TRUE(m_engine->hasSubTasks(idOf(1)));
+}
+
+// A project whose task 2 is a summary task over tasks 3 and 4, with links into and out of the
+// branch, a real resource on task 3 and a view's settings on task 3.
+class TaskDeletion : public TaskStructure {
+protected:
+    void SetUp() override {
+        TaskStructure::SetUp();
+        addTasks(5);
+        m_engine->editTaskParent(idOf(3), idOf(2));
+        m_engine->editTaskParent(idOf(4), idOf(2));
+        m_engine->addTaskPredecessors(idOf(3), {link(1, 3)});
+        m_engine->addTaskPredecessors(idOf(5), {link(3, 5), link(4, 5)});
+        IResource *resource = m_engine->addResource(-1);
+        m_engine->assignResourceWithUnits(idOf(3), resource->GetID(), "notes", 50.0, true);
+        m_engine->editTaskName(idOf(3), "Third");
+        m_engine->setTaskViewSettings(idOf(3), QUuid(), QByteArray("\0settings", 9));
+        settle();
+    }
+    TaskLink link(int predecessor, int successor) {
+        TaskLink made;
+        made.PredecessorID = idOf(predecessor);
+        made.SuccessorID = idOf(successor);
+        made.LinkType = TaskLink::FinishToStart;
+        return made;
+    }
+    // What the model holds, per task number: identifier, parent, links in and out, assignments.
+    QStringList model() {
+        QStringList lines;
+        for (ITask *task : m_engine->project()->GetTasks()) {
+            QStringList assignments;
+            for (const IAssignment *assignment : m_engine->getTaskAssignments(task->GetID()))
+                assignments << QStringLiteral("%1:%2:%3")
+                                   .arg(assignment->GetID().value())
+                                   .arg(assignment->GetResourceID().value())
+                                   .arg(assignment->GetUnits());
+            lines << QStringLiteral("%1 id%2 parent%3 pred%4 succ%5 [%6] %7")
+                         .arg(task->GetNumber())
+                         .arg(task->GetID().value())
+                         .arg(task->GetParentID().value())
+                         .arg(task->GetPredecessors().size())
+                         .arg(task->GetSuccessors().size())
+                         .arg(assignments.join(','), task->GetName());
+        }
+        lines << QStringLiteral("links %1").arg(m_engine->project()->GetTaskLinks().size());
+        lines << QStringLiteral("assignments %1").arg(m_engine->project()->GetAssignmentsList().size());
+        return lines;
+    }
+    // The undo round trips of a deletion: undo restores both states exactly, redo deletes again.
+    void checkUndoRestores(const QStringList &beforeDump, const QStringList &beforeModel) {
+        const QStringList afterDump = dump();
+        const QStringList afterModel = model();
+        for (int round = 0; round < 2; ++round) {
+            m_undoStack->undo();
+            settle();
+            EXPECT_EQ(dump(), beforeDump);
+            EXPECT_EQ(model(), beforeModel);
+            m_undoStack->redo();
+            settle();
+            EXPECT_EQ(dump(), afterDump);
+            EXPECT_EQ(model(), afterModel);
+        }
+    }
+};
+
+TEST_P(TaskDeletion, ABranchGoesWithItsLinksAndAssignmentsAndOneUndoBringsItBack) {
+    const QStringList beforeDump = dump();
+    const QStringList beforeModel = model();
+    const int stepsBefore = steps();
+    const DBOID summary = idOf(2), third = idOf(3), fourth = idOf(4);
+    QSignalSpy deleted(m_engine.get(), &CScheduleEngine::onTaskDeleted);
+
+    m_engine->deleteTask(summary, true);
+    settle();
+    for (const DBOID &id : {summary, third, fourth}) {
+        EXPECT_THROW(m_engine->project()->GetTask(id), std::logic_error);
+        EXPECT_EQ(stored(id.value(), "count(*)"), "0");
+        EXPECT_EQ(scalar(*m_storage, QStringLiteral("SELECT count(*) FROM Assignments WHERE Task_ID = %1")
+                                         .arg(id.value())).toInt(), 0);
+    }
+    EXPECT_EQ(deleted.size(), 3);
+    EXPECT_EQ(m_engine->project()->GetTaskLinks().size(), 0);
+    EXPECT_EQ(scalar(*m_storage, QStringLiteral("SELECT count(*) FROM Tasks_Linkage")).toInt(), 0);
+    EXPECT_EQ(model().size(), 5) << "tasks 1 and 5 stay, numbered as before (the gap stays)";
+    if (!withStack())
+        return;
+    ASSERT_EQ(steps(), stepsBefore + 1);
+    EXPECT_EQ(m_undoStack->text(steps() - 1), "Delete Task");
+    checkUndoRestores(beforeDump, beforeModel);
+}
+
+TEST_P(TaskDeletion, WithoutItsSubtasksASummaryLeavesThemAtTheTopLevel) {
+    const QStringList beforeDump = dump();
+    const QStringList beforeModel = model();
+    const DBOID summary = idOf(2);
+    const int base = steps();
+    const DBOID outer = m_engine->addTask(-1)->GetID();
+    m_engine->getTask(summary)->SetParent(outer);  // the children must not follow to this parent
+    settle();
+    const QStringList nestedDump = dump();
+    const QStringList nestedModel = model();
+
+    m_engine->deleteTask(summary, false);
+    settle();
+    EXPECT_THROW(m_engine->project()->GetTask(summary), std::logic_error);
+    for (int number : {3, 4}) {
+        EXPECT_EQ(byNumber(number)->GetParentID(), DBOID(1));
+        EXPECT_EQ(stored(idOf(number).value(), "Parent_ID"), "1");
+        EXPECT_EQ(m_engine->getTaskOutlineLevel(idOf(number)), 1);
+    }
+    EXPECT_EQ(m_engine->getTaskAssignments(idOf(3)).size(), 1) << "the subtasks keep their assignments";
+    if (!withStack())
+        return;
+    checkUndoRestores(nestedDump, nestedModel);
+    m_undoStack->setIndex(base);
+    settle();
+    EXPECT_EQ(dump(), beforeDump);
+    EXPECT_EQ(model(), beforeModel);
+}
+
+TEST_P(TaskDeletion, TheProjectSummaryTaskAndUnknownTasksAreRefused) {
+    const QStringList before = dump();
+    const int stepsBefore = steps();
+    try {
+        m_engine->deleteTask(DBOID(1), true);
+        ADD_FAILURE() << "the project summary task was deleted";
+    } catch (const std::logic_error &error) {
+        EXPECT_STREQ(error.what(), "You cannot delete or modify a project summary task");
+    }
+    EXPECT_THROW(m_engine->deleteTask(DBOID(999), false), std::logic_error);
+    EXPECT_THROW(m_engine->deleteTask(DBOID(), false), std::logic_error);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(steps(), stepsBefore);
+}
+
+TEST_P(TaskDeletion, ADeletedTaskIsFreedWhenItsCommandIsDropped) {
+    QPointer<CTask> task = dynamic_cast<CTask *>(byNumber(5));
+    m_engine->deleteTask(task->GetID(), false);
+    settle();
+    if (!withStack()) {
+        EXPECT_TRUE(task.isNull()) << "nothing can bring it back";
+        return;
+    }
+    ASSERT_FALSE(task.isNull()) << "kept for an undo";
+    m_undoStack->clear();
+    EXPECT_TRUE(task.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(UndoStack, TaskDeletion, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "WithStack" : "WithoutStack"; });
+
+INSTANTIATE_TEST_SUITE_P(UndoStack, TaskStructure, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "WithStack" : "WithoutStack"; });
+
+}  // namespace
+}  // namespace kvt::test
