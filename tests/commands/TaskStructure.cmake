@@ -6,3 +6,4 @@ kvt_test(kvt_structure_edit_tests
           ${CMAKE_CURRENT_LIST_DIR}/TaskStructureTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ResourceStructureTest.cpp
           ${PROJECT_SOURCE_DIR}/tests/storage/SqlTestSupport.cpp
   LIBS kvt_engine kvt_commands Qt6::Test)
+kvt_test_tz(kvt_structure_edit_tests)
