@@ -78,6 +78,8 @@ void CScheduleEngine::deleteResource(const DBOID &resourceId) {
     if (resourceId == CTask::UnassignedResourceID)
         throw std::logic_error("Can`t delete 'UNASSIGNED' resource");
     IResource *resource = m_project->GetResource(resourceId);
+    if (!m_storage)
+        return;
     CUndoStackMacroGuard macro(m_undoStack, QStringLiteral("Delete Resource"));
     resource->UnassignFromAllTasks();
     // The storage records the delete as its own undo step; the reload takes the resource, its

@@ -2,6 +2,8 @@
 // - a task inserted at the top of a project of N tasks (every task moves up by one number), and
 //   the undo of that insertion, for N = 1,000, 2,000 and 5,000: the time per moved task stays
 //   flat when renumbering is linear;
+// - a summary task with 1,000 subtasks, chained by 999 links and each holding its placeholder
+//   assignment, deleted with its subtasks in a project of 2,000 tasks, and that deletion undone.
 // The scheduling pass of the flush that follows is not timed.
 
 #include "engine/ScheduleEngine.h"
@@ -28,7 +30,8 @@ struct Document {
     std::shared_ptr<CSqlStorage> storage;
     std::shared_ptr<CScheduleEngine> engine;
 
-    explicit Document(int count) {
+    // With branch, tasks 2 to branch + 1 are subtasks of task 1, each linked to the next.
+    explicit Document(int count, int branch = 0) {
         storage = CHeapComObject<CSqlStorage>::Create(&undoStack);
         storage->Open(QString());
         engine = CHeapComObject<CScheduleEngine>::Create(nullptr, storage.get(), &undoStack);
@@ -40,16 +43,25 @@ struct Document {
         {
             CSqlQueryPtr task = storage->GetQuery(QStringLiteral(
                 "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) "
-                "VALUES (:id, 1, :number, '', 'true', 'false');"));
+                "VALUES (:id, :parent, :number, '', 'true', 'false');"));
             CSqlQueryPtr attributes = storage->GetQuery(QStringLiteral(
                 "INSERT INTO Tasks_Attributes (Task_ID, Expanded_Flag, Rollup_Flag) VALUES (:id, 'true', 'false');"));
             CSqlQueryPtr assignment = storage->GetQuery(QStringLiteral(
                 "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES (:id, 1, 1, 100);"));
+            CSqlQueryPtr link = storage->GetQuery(QStringLiteral(
+                "INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) "
+                "VALUES (:id - 1, :id, 1, 0);"));
             for (int number = 1; number <= count; ++number) {
+                const bool inBranch = number >= 2 && number <= branch + 1;
                 for (const CSqlQueryPtr &query : {task, attributes, assignment}) {
                     query->bindValue("id", number + 1);
+                    query->bindValue("parent", inBranch ? 2 : 1);
                     query->bindValue("number", number);
                     query->execute();
+                }
+                if (inBranch && number > 2) {
+                    link->bindValue("id", number + 1);
+                    link->execute();
                 }
             }
         }
@@ -98,6 +110,42 @@ void BM_InsertTaskAtTheTop(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_InsertTaskAtTheTop)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DeleteLinkedBranchThenUndo(benchmark::State &state) {
+    const int branch = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<Document>(2 * branch, branch);
+        const int linksBefore = int(document->engine->project()->GetTaskLinks().size());
+        state.ResumeTiming();
+
+        QElapsedTimer timer;
+        timer.start();
+        document->engine->deleteTask(DBOID(2), true);
+        const double deleteNs = double(timer.nsecsElapsed());
+
+        state.PauseTiming();
+        Document::settle();
+        const int tasksLeft = int(document->engine->project()->GetTasksList().size());
+        state.ResumeTiming();
+
+        timer.restart();
+        document->undoStack.undo();
+        const double undoNs = double(timer.nsecsElapsed());
+
+        state.PauseTiming();
+        Document::settle();
+        const bool restored = int(document->engine->project()->GetTaskLinks().size()) == linksBefore &&
+                              int(document->engine->project()->GetTasksList().size()) == 2 * branch + 1;
+        state.counters["delete_ms"] = deleteNs / 1e6;
+        state.counters["undo_ms"] = undoNs / 1e6;
+        state.counters["tasks_left"] = tasksLeft;
+        state.counters["restored"] = restored ? 1 : 0;
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteLinkedBranchThenUndo)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

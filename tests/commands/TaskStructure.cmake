@@ -3,6 +3,7 @@
 kvt_test(kvt_structure_edit_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CommandsFixture.h ${CMAKE_CURRENT_LIST_DIR}/CommandsFixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/StructureFixture.h ${CMAKE_CURRENT_LIST_DIR}/StructureFixture.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/TaskStructureTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/TaskStructureTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ResourceStructureTest.cpp
           ${PROJECT_SOURCE_DIR}/tests/storage/SqlTestSupport.cpp
   LIBS kvt_engine kvt_commands Qt6::Test)
+kvt_test_tz(kvt_structure_edit_tests)
