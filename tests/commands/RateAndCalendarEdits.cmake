@@ -5,3 +5,9 @@ kvt_test(kvt_calendar_accessor_tests
           ${PROJECT_SOURCE_DIR}/tests/storage/SqlTestSupport.cpp
   LIBS kvt_engine kvt_commands Qt6::Test)
 kvt_test_tz(kvt_calendar_accessor_tests)
+
+# Rates, rate groups, the resource type and peak units on a loaded document.
+kvt_test(kvt_rate_edit_tests
+  SOURCES RateEditTest.cpp ${PROJECT_SOURCE_DIR}/tests/storage/SqlTestSupport.cpp
+  LIBS kvt_engine kvt_commands Qt6::Test)
+kvt_test_tz(kvt_rate_edit_tests)
