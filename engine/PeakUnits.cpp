@@ -7,25 +7,23 @@
 
 #include <algorithm>
 
-double peakOfSpans(std::vector<UnitsSpan> spans) {
-    struct Step {
-        QDateTime at;
-        double change;  // +units at a start, -units at a finish
-    };
-    std::vector<Step> steps;
-    steps.reserve(spans.size() * 2);
-    for (const UnitsSpan &span : spans) {
-        if (!span.start.isValid() || !span.finish.isValid() || !(span.start < span.finish))
-            continue;
-        steps.push_back({span.start, span.units});
-        steps.push_back({span.finish, -span.units});
-    }
+void CUnitsProfile::add(const QDateTime &start, const QDateTime &finish, double units) {
+    if (!start.isValid() || !finish.isValid())
+        return;
+    const qint64 from = start.toMSecsSinceEpoch(), to = finish.toMSecsSinceEpoch();
+    if (from >= to)
+        return;
+    m_steps.push_back({from, units});
+    m_steps.push_back({to, -units});
+}
+
+double CUnitsProfile::peak() {
     // At one moment the spans that end there leave before the spans that begin there join.
-    std::sort(steps.begin(), steps.end(), [](const Step &a, const Step &b) {
+    std::sort(m_steps.begin(), m_steps.end(), [](const Step &a, const Step &b) {
         return a.at < b.at || (a.at == b.at && a.change < b.change);
     });
     double level = 0.0, peak = 0.0;
-    for (const Step &step : steps) {
+    for (const Step &step : m_steps) {
         level += step.change;
         peak = std::max(peak, level);
     }
@@ -33,8 +31,10 @@ double peakOfSpans(std::vector<UnitsSpan> spans) {
 }
 
 double resourcePeakUnits(const IResource &resource) {
-    std::vector<UnitsSpan> spans;
-    for (const IAssignment *assignment : resource.GetAssignments()) {
+    CUnitsProfile profile;
+    const QList<IAssignment *> &assignments = resource.GetAssignments();
+    profile.reserve(std::size_t(assignments.size()) * 4);
+    for (const IAssignment *assignment : assignments) {
         if (!assignment)
             continue;
         const ITask *task = assignment->GetTask();
@@ -43,8 +43,8 @@ double resourcePeakUnits(const IResource &resource) {
         const double units = static_cast<float>(assignment->GetUnits());
         for (const TimePhasePtr &phase : assignment->GetTimePhases())
             if (phase && !phase->isOfType(ETimePhaseType::Gap))
-                spans.push_back({phase->start, phase->finish, units});
+                profile.add(phase->start, phase->finish, units);
     }
-    const double peak = peakOfSpans(std::move(spans));
+    const double peak = profile.peak();
     return resource.GetType() == EResourceType::Material ? peak / 100.0 : peak;
 }

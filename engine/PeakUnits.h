@@ -9,14 +9,22 @@
 
 class IResource;
 
-struct UnitsSpan {
-    QDateTime start;   // first moment of the span
-    QDateTime finish;  // first moment after it
-    double units;      // percent
-};
+// Collects working spans and answers the peak of their summed units.
+class CUnitsProfile {
+public:
+    void reserve(std::size_t spans) { m_steps.reserve(2 * spans); }
+    // Empty, reversed or undated spans count nothing.
+    void add(const QDateTime &start, const QDateTime &finish, double units);
+    // 0 without spans. Sorts the collected steps.
+    double peak();
 
-// The peak of the spans' summed units; 0 without spans. Empty or reversed spans count nothing.
-double peakOfSpans(std::vector<UnitsSpan> spans);
+private:
+    struct Step {
+        qint64 at;      // milliseconds of the wall-clock moment (all model dates share the UTC spec)
+        double change;  // +units at a start, -units at a finish
+    };
+    std::vector<Step> m_steps;
+};
 
 // The resource's peak units over its assignments: milestones and split gaps add nothing, units are
 // taken at single precision, and a material resource's peak is divided by 100 (a quantity).

@@ -102,7 +102,9 @@ ICalendar *CScheduleEngine::addCalendar(const QString &name, const DBOID &baseCa
 }
 
 void CScheduleEngine::editProjectCalendar(const DBOID &calendar) {
-    if (!m_storage || !m_undoStack)
+    // Without an undo stack (an import, a headless engine) the edit runs once like every other
+    // edit: ignoring it would lose the calendar the caller set.
+    if (!m_storage)
         return;
     const DBOID old = m_project->GetCalendarID();
     if (old == calendar)

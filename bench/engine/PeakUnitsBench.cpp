@@ -1,5 +1,5 @@
 // Peak units of one resource with 2,000 assignments of 5 working phases each (10,000 spans,
-// staggered so that up to 20 assignments overlap), read through the engine.
+// staggered an hour apart so that 40 phases overlap at the peak), read through the engine.
 
 #include "SqlTestSupport.h"
 

@@ -116,14 +116,14 @@ TEST_P(CalendarAccessor, NamesAreRefusedCaseSensitivelyAndEmptyNamesNever) {
 TEST_P(CalendarAccessor, TheProjectCalendarEditIsOneReschedulingStep) {
     CProject *project = m_engine->project();
     m_engine->editProjectCalendar(DBOID(4));
+    EXPECT_TRUE(m_engine->needsRecalculation());
     settle();
-    if (!withStack()) {  // a project calendar is changed only where it can be undone
-        EXPECT_EQ(project->GetCalendarID(), DBOID(1));
-        EXPECT_EQ(count("SELECT Calendar_ID FROM Projects"), 1);
-        return;
-    }
     EXPECT_EQ(project->GetCalendarID(), DBOID(4));
     EXPECT_EQ(count("SELECT Calendar_ID FROM Projects"), 4);
+    if (!withStack()) {  // the edit is made, it just cannot be undone
+        EXPECT_EQ(steps(), 0);
+        return;
+    }
     ASSERT_EQ(steps(), 1);
     EXPECT_EQ(m_undoStack->text(0), "Edit Project Calendar");
 
