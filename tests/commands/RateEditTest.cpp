@@ -14,6 +14,7 @@
 #include "model/Resource.h"
 #include "storage/ComObject.h"
 #include "storage/KvtUndoStack.h"
+#include "storage/SqlException.h"
 
 #include <QCoreApplication>
 
@@ -218,6 +219,10 @@ TEST_P(RateEdits, RefusalsComeBeforeAnythingIsWritten) {
     EXPECT_EQ(refusalOf([&] { m_engine->notImplementedRateGroupOperation(DBOID(10), RateGroupRates()); }),
               "NO IMPLEMENTATION");
     m_engine->setResourceRate(DBOID(10), DBOID(102), mismatched);  // equal in all eight fields: nothing
+    CResourceRate badPeriod = mismatched;
+    badPeriod.Period = 9;  // the schema refuses it: rolled back, the model keeps its rate
+    EXPECT_THROW(m_engine->setResourceRate(DBOID(10), DBOID(102), badPeriod), CSqlException);
+    EXPECT_EQ(group(10)->GetRate(DBOID(102)).Period, 2);
     EXPECT_EQ(dumpTables(*m_storage), before);
     EXPECT_EQ(steps(), 0);
     EXPECT_EQ(group(10)->GetRates().DatedRates.size(), 3u);
