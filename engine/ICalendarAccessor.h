@@ -27,8 +27,12 @@ public:
     virtual DBOID insertCalendar(const ICalendar *calendar) = 0;
     // Writes Base_Calendar_ID and Name from the calendar's current values.
     virtual void updateCalendar(const ICalendar *calendar) = 0;
-    // Refused with "Calendar with this name already exist" for a name the project already has.
+    // One undo step "Add Calendar" holding the Calendars row and, for a derived calendar, a standard
+    // week that takes every day from the base. Refused with "Calendar with this name already exist"
+    // for a name the project already has (case-sensitive; empty names are never compared) and with
+    // "Invalid calendar ID!" for an unknown base.
     virtual ICalendar *addCalendar(const QString &name, const DBOID &baseCalendar) = 0;
+    // One rescheduling undo step "Edit Project Calendar"; the current calendar makes none.
     virtual void editProjectCalendar(const DBOID &calendar) = 0;
 };
 

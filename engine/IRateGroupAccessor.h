@@ -1,7 +1,7 @@
 #pragma once
 // IRateGroupAccessor: the engine's rate-group and rate edits. Every operation takes the group's
 // identifier first (addRateGroup the resource's); an identifier that names no group throws
-// "Invalid rate group ID!". The operations stand in the order of the interface's virtual table.
+// "Can`t find appropriate rate group". The operations stand in the order of the interface's virtual table.
 
 #include "model/DBOID.h"
 #include "model/IRateGroup.h"

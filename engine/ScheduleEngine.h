@@ -48,6 +48,7 @@ class CTask;
 class CTaskGraphCache;
 class IConflictReporter;
 class ITrayMessages;
+class IWarningNotifier;
 class CResourceLeveler;
 class CSqlQuery;
 class IConfig;
@@ -365,6 +366,51 @@ private:
     void showTrayMessage(const QString &text);
     std::shared_ptr<ITrayMessages> m_trayMessages;  // may be null (the default then)
     bool m_automaticLevelingRunning = false;        // guards automatic levelling against re-entry
+
+public:
+    // --- rates, rate groups, resource type and calendars (ScheduleEngineRateEdits.cpp,
+    // ScheduleEngineRateGroupEdits.cpp, ScheduleEngineResourceType.cpp, ScheduleEngineCalendarEdits.cpp)
+    // The wall clock (a model date-time with the UTC spec) that decides which rate is in force now;
+    // the system's local wall clock unless one is set (tests fix it).
+    using WallClock = std::function<QDateTime()>;
+    void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
+    QDateTime wallClockNow() const;
+    // Who shows the warnings of refused edits; null: the log.
+    void setWarningNotifier(std::shared_ptr<IWarningNotifier> notifier) { m_warnings = std::move(notifier); }
+    void editResourceStandardRate(const DBOID &resource, double rate) override;
+    void editResourceOvertimeRate(const DBOID &resource, double rate) override;
+    void editResourceCostPerUse(const DBOID &resource, double cost) override;
+    // Refused while the resource is assigned: the warning lists the tasks and nothing changes.
+    void editResourceType(const DBOID &resource, EResourceType type) override;
+    double getResourcePeakUnits(const DBOID &resource) override;
+    void editRateGroupName(const DBOID &group, const QString &name) override;
+    void setDefaultRateGroup(const DBOID &group) override;
+    void notImplementedRateGroupOperation(const DBOID &group, const RateGroupRates &rates) override;
+    IRateGroup *addRateGroup(const DBOID &resource, const QString &name) override;
+    // Refused for the default group and for a group that assignments use.
+    void deleteRateGroup(const DBOID &group) override;
+    CResourceRate addResourceRate(const DBOID &group, const CResourceRate &rate) override;
+    void deleteResourceRate(const DBOID &group, const DBOID &rate) override;
+    void setResourceRate(const DBOID &group, const DBOID &rate, const CResourceRate &newRate) override;
+    // Calendar rows: no transaction of their own, the calling calendar's named edit holds one.
+    DBOID addCalendarException(const CalendarException &exception, const DBOID &calendar) override;
+    void updateCalendarException(const CalendarException &exception) override;
+    void removeCalendarException(const DBOID &exception) override;
+    DBOID addWorkWeek(const WorkWeek &week, const DBOID &calendar) override;
+    void updateWorkWeek(const WorkWeek &week) override;
+    void removeWorkWeek(const DBOID &week) override;
+    DBOID insertCalendar(const ICalendar *calendar) override;
+    void updateCalendar(const ICalendar *calendar) override;
+    // One undo step "Add Calendar"; refused for an unknown base and a name already in use.
+    ICalendar *addCalendar(const QString &name, const DBOID &baseCalendar) override;
+    void editProjectCalendar(const DBOID &calendar) override;
+
+private:
+    // One amount of the rate in force of the resource's default group.
+    void editDefaultResourceRate(const DBOID &resource, double value, double (IResource::*current)() const,
+                                 double CResourceRate::*amount, const char *column, const QString &undoText);
+    WallClock m_wallClock;                         // empty: the system clock
+    std::shared_ptr<IWarningNotifier> m_warnings;  // may be null
 
 public:
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---

@@ -56,8 +56,6 @@ const QList<IRateGroup *> &CScheduleEngine::getResourceRateGroups(const DBOID &r
     return m_project->rateGroups().GetResourceRateGroups(resource);
 }
 
-IRateGroup *CScheduleEngine::getRateGroup(const DBOID &group) { return m_project->GetRateGroup(group); }
-
 const QList<IAssignment *> &CScheduleEngine::getRateGroupAssignments(const DBOID &group) {
     return m_project->assignments().GetRateGroupAssignments(group);
 }

@@ -1,60 +1,60 @@
-// Read-only resource queries: its rate groups, the rates in force today, and its cost sums over
+// Read-only resource queries: its rate groups, the rates in force now, and its cost sums over
 // its assignments.
 
 #include "engine/ScheduleEngine.h"
 
+#include "commands/ResourceRateCommands.h"
 #include "engine/AssignmentSums.h"
 
 #include "model/IAssignment.h"
 #include "model/IRateGroup.h"
 #include "model/Project.h"
+#include "model/Resource.h"
 #include "model/ResourceRate.h"
 
-namespace {
-
-
-}  // namespace
+#include <stdexcept>
 
 IRateGroup *CScheduleEngine::getResourceRateGroup(const DBOID &resource, const DBOID &group) {
-    for (IRateGroup *candidate : getResourceRateGroups(resource)) {
-        if (candidate && candidate->GetID() == group)
-            return candidate;
-    }
-    return nullptr;
+    IRateGroup *found = isValid(group) ? m_project->rateGroups().findById(group) : nullptr;
+    if (!found)
+        throw std::logic_error("Can`t find appropriate rate group");
+    if (found->GetResourceID() != resource)
+        throw std::logic_error("Can`t find appropriate rate group for specified resource");
+    return found;
 }
 
 IRateGroup *CScheduleEngine::getResourceDefaultRateGroup(const DBOID &resource) {
-    for (IRateGroup *candidate : getResourceRateGroups(resource)) {
-        if (candidate && candidate->IsDefault())
-            return candidate;
-    }
-    return nullptr;
+    auto *object = dynamic_cast<CResource *>(m_project->GetResource(resource));
+    // A resource that has no default group (none loaded or made yet) answers null.
+    if (!object || !isValid(object->defaultRateGroupID()))
+        return nullptr;
+    return getResourceRateGroup(resource, object->defaultRateGroupID());
 }
 
 namespace {
 
-// The rate of the resource's default group in force on the project's current date; null rate
-// (all zero) when the resource has no default group.
-const CResourceRate &rateInForceToday(CScheduleEngine &engine, const DBOID &resource) {
+// The rate of the resource's default group in force now; a null rate (all zero) when the resource
+// has no default group.
+const CResourceRate &rateInForceNow(CScheduleEngine &engine, const DBOID &resource) {
     static const CResourceRate none;
-    IRateGroup *group = engine.getResourceDefaultRateGroup(resource);
-    if (!group || !engine.getProject())
+    const IRateGroup *group = engine.getResourceDefaultRateGroup(resource);
+    if (!group)
         return none;
-    return group->GetRateAt(engine.getProject()->GetCurrentDate().date());
+    return CEditDefaultResourceRateCommand::rateInForce(group->GetRates(), engine.wallClockNow());
 }
 
 }  // namespace
 
 double CScheduleEngine::getResourceStandardRate(const DBOID &resource) {
-    return rateInForceToday(*this, resource).StandardRate;
+    return rateInForceNow(*this, resource).StandardRate;
 }
 
 double CScheduleEngine::getResourceOvertimeRate(const DBOID &resource) {
-    return rateInForceToday(*this, resource).OvertimeRate;
+    return rateInForceNow(*this, resource).OvertimeRate;
 }
 
 double CScheduleEngine::getResourceCostPerUse(const DBOID &resource) {
-    return rateInForceToday(*this, resource).CostPerUse;
+    return rateInForceNow(*this, resource).CostPerUse;
 }
 
 double CScheduleEngine::getResourceActualCost(const DBOID &resource) {

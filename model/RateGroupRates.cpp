@@ -26,25 +26,51 @@ CResourceRate &CRateGroupRates::GetRate(const DBOID &rate) {
     throw refusal("Invalid rate ID!");
 }
 
-void CRateGroupRates::AddRate(const CResourceRate &rate) {
+void CRateGroupRates::CheckAdd(const CResourceRate &rate) const {
     if (rate.isDefaultRate()) {
         if (isValid(m_rates->DefaultRate.ID))
             throw refusal("You are attempting to add default rate to rate group that already has one!");
-        m_rates->DefaultRate = rate;
         return;
     }
-    const auto &dated = m_rates->DatedRates;
-    if (std::any_of(dated.begin(), dated.end(), [&](const CResourceRate &r) { return r.ID == rate.ID; }))
+    if (IndexOf(rate.ID) >= 0)
         throw refusal("Rate with this ID is already present");
-    m_rates->DatedRates.push_back(rate);
+}
+
+void CRateGroupRates::CheckDelete(const DBOID &rate) const {
+    if (m_rates->DefaultRate.ID == rate)
+        throw refusal("Can`t delete default rate");
+    if (IndexOf(rate) < 0)
+        throw refusal("Can`t find appropriate rate to delete");
+}
+
+int CRateGroupRates::IndexOf(const DBOID &rate) const {
+    const auto &dated = m_rates->DatedRates;
+    const auto found = std::find_if(dated.begin(), dated.end(), [&](const CResourceRate &r) { return r.ID == rate; });
+    return found == dated.end() ? -1 : int(found - dated.begin());
+}
+
+void CRateGroupRates::AddRate(const CResourceRate &rate) {
+    CheckAdd(rate);
+    if (rate.isDefaultRate())
+        m_rates->DefaultRate = rate;
+    else
+        m_rates->DatedRates.push_back(rate);
+}
+
+void CRateGroupRates::InsertRate(int index, const CResourceRate &rate) {
+    if (rate.isDefaultRate()) {
+        AddRate(rate);
+        return;
+    }
+    CheckAdd(rate);
+    auto &dated = m_rates->DatedRates;
+    const auto place = index < 0 || std::size_t(index) >= dated.size() ? dated.end() : dated.begin() + index;
+    dated.insert(place, rate);
 }
 
 void CRateGroupRates::DeleteRate(const DBOID &rate) {
-    if (m_rates->DefaultRate.ID == rate)
-        throw refusal("Can`t delete default rate");
+    CheckDelete(rate);
     auto &dated = m_rates->DatedRates;
-    const auto removed = std::remove_if(dated.begin(), dated.end(), [&](const CResourceRate &r) { return r.ID == rate; });
-    if (removed == dated.end())
-        throw refusal("Can`t find appropriate rate to delete");
-    dated.erase(removed, dated.end());
+    dated.erase(std::remove_if(dated.begin(), dated.end(), [&](const CResourceRate &r) { return r.ID == rate; }),
+                dated.end());
 }

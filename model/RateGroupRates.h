@@ -21,6 +21,13 @@ public:
     // rate" for the default rate's identifier and "Can`t find appropriate rate to delete" for an
     // absent one.
     void DeleteRate(const DBOID &rate);
+    // Throw what AddRate / DeleteRate would throw, changing nothing (commands decide before writing).
+    void CheckAdd(const CResourceRate &rate) const;
+    void CheckDelete(const DBOID &rate) const;
+    // The place of a dated rate in the list; -1 when no dated rate has the identifier.
+    int IndexOf(const DBOID &rate) const;
+    // Puts a dated rate back at a former place (the end when the list is shorter).
+    void InsertRate(int index, const CResourceRate &rate);
     // Replaces the default rate and the dated rates at once (the loader's refresh).
     void Assign(const RateGroupRates &rates) { *m_rates = rates; }
 

@@ -58,6 +58,8 @@ std::vector<ResourceCase> resourceCases() {
          member(&F::hyperlinkAddress), "http://x/", "Edit Resource Hyperlink Address"},
         {"Resource_SubAddress", [](IScheduleEngine &e, const DBOID &r) { e.editResourceHyperlinkSubaddress(r, "#a"); },
          member(&F::hyperlinkSubAddress), "#a", "Edit Resource Hyperlink Subaddress"},
+        {"Resource_Type", [](IScheduleEngine &e, const DBOID &r) { e.editResourceType(r, EResourceType::Material); },
+         member(&F::type), "2", "Edit Resource Type"},
         {"Resource_Accrue_Type",
          [](IScheduleEngine &e, const DBOID &r) { e.editResourceAccrueType(r, EAccrueAtType::End); },
          member(&F::accrueAt), "2", "Edit Resource Accrue At Type"},
