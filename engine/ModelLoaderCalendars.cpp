@@ -135,8 +135,8 @@ void CScheduleEngine::LoadCalendars() {
     for (const Row &row : rows) {
         auto *calendar = isValid(row.id) ? dynamic_cast<Calendar *>(calendars.findById(row.id)) : nullptr;
         if (!calendar) {
-            CProject *project = m_project.get();
-            calendar = new Calendar([project](const DBOID &id) { return project->GetCalendar(id); });
+            // Its edits write through this engine's calendar rows, in the storage's transactions.
+            calendar = new Calendar(&calendars, this, m_storage);
             calendar->setID(row.id);
             calendars.add(calendar);
         }

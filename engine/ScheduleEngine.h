@@ -265,6 +265,21 @@ public:
     void editResourceExternalId(const DBOID &resource, const DBOID &externalId) override;
     void editResourceExternalPath(const DBOID &resource, const QString &path) override;
 
+    // --- rates, rate groups, resource type and calendars (ScheduleEngineRateEdits.cpp,
+    // ScheduleEngineRateGroupEdits.cpp, ScheduleEngineResourceType.cpp, ScheduleEngineCalendarEdits.cpp)
+    // Calendar rows: no transaction of their own, the calling calendar's named edit holds one.
+    DBOID addCalendarException(const CalendarException &exception, const DBOID &calendar) override;
+    void updateCalendarException(const CalendarException &exception) override;
+    void removeCalendarException(const DBOID &exception) override;
+    DBOID addWorkWeek(const WorkWeek &week, const DBOID &calendar) override;
+    void updateWorkWeek(const WorkWeek &week) override;
+    void removeWorkWeek(const DBOID &week) override;
+    DBOID insertCalendar(const ICalendar *calendar) override;
+    void updateCalendar(const ICalendar *calendar) override;
+    // One undo step "Add Calendar"; refused for an unknown base and a name already in use.
+    ICalendar *addCalendar(const QString &name, const DBOID &baseCalendar) override;
+    void editProjectCalendar(const DBOID &calendar) override;
+
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
     CTaskGraphCache &taskGraph();

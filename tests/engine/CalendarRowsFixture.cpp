@@ -1,5 +1,6 @@
 #include "CalendarRowsFixture.h"
 
+#include "engine/CalendarRows.h"
 #include "storage/SqlQuery.h"
 
 #include <utility>
@@ -21,13 +22,6 @@ CSqlQueryPtr run(ISqlStorage &storage, const char *sql, Bindings values)
 }
 
 QVariant idValue(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
-QVariant dateValue(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); }
-
-DBOID firstId(ISqlStorage &storage, const char *sql, Bindings values)
-{
-    CSqlQueryPtr query = run(storage, sql, values);
-    return query->next() ? DBOID(query->value(0).toInt()) : DBOID();
-}
 
 bool boolValue(const QVariant &value)
 {
@@ -73,141 +67,52 @@ void SqlCalendarRows::notifyWrite()
         beforeWrite();
 }
 
-void SqlCalendarRows::writeShifts(const DBOID &day, const DayCalendarPtr &calendar)
-{
-    if (!calendar)
-        return;
-    for (const TimeShift &shift : calendar->shifts)
-        run(*m_storage,
-            "INSERT INTO Time_Shifts \t\t(Day_Calendar_ID, start, finish) \tVALUES \t\t(:Day_Calendar_ID, :start, :finish);",
-            {{":Day_Calendar_ID", idValue(day)}, {":start", shift.start}, {":finish", shift.finish}});
-}
-
-void SqlCalendarRows::replaceShifts(const DBOID &day, const DayCalendarPtr &calendar)
-{
-    run(*m_storage, "DELETE FROM Time_Shifts \tWHERE \t\tDay_Calendar_ID = :ID;", {{":ID", idValue(day)}});
-    writeShifts(day, calendar);
-}
-
-void SqlCalendarRows::bindException(CSqlQuery &query, const CalendarException &e)
-{
-    query.bindValue(QStringLiteral(":Name"), e.name.isNull() ? QString(QLatin1String("")) : e.name);
-    query.bindValue(QStringLiteral(":Time_Period_Start"), dateValue(e.start));
-    query.bindValue(QStringLiteral(":Time_Period_Finish"), dateValue(e.finish));
-    query.bindValue(QStringLiteral(":Occurrences"), e.occurrences);
-    query.bindValue(QStringLiteral(":Type"), e.type);
-    query.bindValue(QStringLiteral(":Period"), e.period);
-    query.bindValue(QStringLiteral(":Days_Of_Week"), e.daysOfWeek);
-    query.bindValue(QStringLiteral(":Month_Item"), e.monthItem);
-    query.bindValue(QStringLiteral(":Month_Position"), e.monthPosition);
-    query.bindValue(QStringLiteral(":Month_Month"), e.monthMonth);
-    query.bindValue(QStringLiteral(":Month_Day"), e.monthDay);
-}
-
 DBOID SqlCalendarRows::addCalendarException(const CalendarException &exception, const DBOID &calendar)
 {
     notifyWrite();
-    CSqlQueryPtr q = m_storage->GetQuery(QString());
-    q->prepare(QStringLiteral(
-        "INSERT INTO Calendar_Exceptions \t\t(Calendar_ID, Name, Time_Period_Start, Time_Period_Finish, Occurrences, "
-        "Type, Period, Days_Of_Week, Month_Item, Month_Position, Month_Month, Month_Day) \tVALUES \t\t(:Calendar_ID, "
-        ":Name, :Time_Period_Start, :Time_Period_Finish, :Occurrences, :Type, :Period, :Days_Of_Week, :Month_Item, "
-        ":Month_Position, :Month_Month, :Month_Day);"));
-    q->bindValue(QStringLiteral(":Calendar_ID"), idValue(calendar));
-    bindException(*q, exception);
-    q->execute();
-    const DBOID id(int(q->lastInsertRowId()));
-    CSqlQueryPtr day = run(*m_storage, "INSERT INTO Day_Calendars \t\t(Calendar_Exception_ID) \tVALUES \t\t(:Calendar_Exception_ID);",
-                           {{":Calendar_Exception_ID", idValue(id)}});
-    writeShifts(DBOID(int(day->lastInsertRowId())), exception.dayCalendar());
-    return id;
+    return CCalendarRows(m_storage).addCalendarException(exception, calendar);
 }
 
 void SqlCalendarRows::updateCalendarException(const CalendarException &exception)
 {
     notifyWrite();
-    CSqlQueryPtr q = m_storage->GetQuery(QString());
-    q->prepare(QStringLiteral(
-        "UPDATE Calendar_Exceptions \tSET \t\tName = :Name, \t\tTime_Period_Start = :Time_Period_Start, "
-        "\t\tTime_Period_Finish = :Time_Period_Finish, \t\tOccurrences = :Occurrences, \t\tType = :Type, "
-        "\t\tPeriod = :Period, \t\tDays_Of_Week = :Days_Of_Week, \t\tMonth_Item = :Month_Item, "
-        "\t\tMonth_Position = :Month_Position, \t\tMonth_Month = :Month_Month, \t\tMonth_Day = :Month_Day "
-        "\tWHERE \t\tID = :ID;"));
-    q->bindValue(QStringLiteral(":ID"), idValue(exception.id));
-    bindException(*q, exception);
-    q->execute();
-    const DBOID day = firstId(*m_storage, "SELECT ID \tFROM Day_Calendars \tWHERE  \t\tCalendar_Exception_ID = :Calendar_Exception_ID;",
-                              {{":Calendar_Exception_ID", idValue(exception.id)}});
-    replaceShifts(day, exception.dayCalendar());
+    CCalendarRows(m_storage).updateCalendarException(exception);
 }
 
 void SqlCalendarRows::removeCalendarException(const DBOID &exception)
 {
     notifyWrite();
-    run(*m_storage, "DELETE FROM Calendar_Exceptions \tWHERE \tID = :ID;", {{":ID", idValue(exception)}});
+    CCalendarRows(m_storage).removeCalendarException(exception);
 }
 
 DBOID SqlCalendarRows::addWorkWeek(const WorkWeek &week, const DBOID &calendar)
 {
     notifyWrite();
-    CSqlQueryPtr q = run(*m_storage,
-                         "INSERT INTO Work_Weeks \t\t(Calendar_ID, Name, Time_Period_Start, Time_Period_Finish)  \tVALUES  "
-                         "\t\t(:Calendar_ID, :Name, :Time_Period_Start, :Time_Period_Finish);",
-                         {{":Calendar_ID", idValue(calendar)}, {":Name", week.name},
-                          {":Time_Period_Start", dateValue(week.start)}, {":Time_Period_Finish", dateValue(week.finish)}});
-    const DBOID id(int(q->lastInsertRowId()));
-    for (int d = 1; d <= 7; ++d) {
-        const DayCalendarPtr day = week.dayCalendar(d);
-        CSqlQueryPtr row = run(*m_storage,
-                               "INSERT INTO Day_Calendars \t\t(Work_Week_ID, Use_Base, Day_Number) \tVALUES "
-                               "\t\t(:Work_Week_ID, :Use_Base, :Day_Number);",
-                               {{":Work_Week_ID", idValue(id)}, {":Use_Base", day && day->useBase}, {":Day_Number", d}});
-        writeShifts(DBOID(int(row->lastInsertRowId())), day);
-    }
-    return id;
+    return CCalendarRows(m_storage).addWorkWeek(week, calendar);
 }
 
 void SqlCalendarRows::updateWorkWeek(const WorkWeek &week)
 {
     notifyWrite();
-    run(*m_storage,
-        "UPDATE Work_Weeks \tSET \t\tName = :Name, \t\tTime_Period_Start = :Time_Period_Start, "
-        "\t\tTime_Period_Finish = :Time_Period_Finish \tWHERE \t\tID = :ID;",
-        {{":ID", idValue(week.id)}, {":Name", week.name}, {":Time_Period_Start", dateValue(week.start)},
-         {":Time_Period_Finish", dateValue(week.finish)}});
-    for (int d = 1; d <= 7; ++d) {
-        const DayCalendarPtr day = week.dayCalendar(d);
-        const DBOID row = firstId(*m_storage,
-                                  "SELECT ID \tFROM Day_Calendars \tWHERE \t\tWork_Week_ID = :Work_Week_ID \t\tAND "
-                                  "\t\tDay_Number = :Day_Number;",
-                                  {{":Work_Week_ID", idValue(week.id)}, {":Day_Number", d}});
-        run(*m_storage, "UPDATE Day_Calendars \tSET \t\tUse_Base = :Use_Base \tWHERE \t\tID = :ID;",
-            {{":Use_Base", day && day->useBase}, {":ID", idValue(row)}});
-        replaceShifts(row, day);
-    }
+    CCalendarRows(m_storage).updateWorkWeek(week);
 }
 
 void SqlCalendarRows::removeWorkWeek(const DBOID &week)
 {
     notifyWrite();
-    run(*m_storage, "DELETE FROM Work_Weeks\tWHERE \t\tID = :ID;", {{":ID", idValue(week)}});
+    CCalendarRows(m_storage).removeWorkWeek(week);
 }
 
 DBOID SqlCalendarRows::insertCalendar(const ICalendar *calendar)
 {
     notifyWrite();
-    CSqlQueryPtr q = run(*m_storage, "INSERT INTO Calendars \t\t(Base_Calendar_ID, Name) \tVALUES \t\t(:Base_Calendar_ID, :Name);",
-                         {{":Base_Calendar_ID", idValue(calendar->baseCalendarID())}, {":Name", calendar->GetName()}});
-    return DBOID(int(q->lastInsertRowId()));
+    return CCalendarRows(m_storage).insertCalendar(*calendar);
 }
 
 void SqlCalendarRows::updateCalendar(const ICalendar *calendar)
 {
     notifyWrite();
-    run(*m_storage,
-        "UPDATE Calendars \tSET \t\tBase_Calendar_ID = :Base_Calendar_ID, \t\tName = :Name \tWHERE \t\tID = :ID;",
-        {{":Base_Calendar_ID", idValue(calendar->baseCalendarID())}, {":Name", calendar->GetName()},
-         {":ID", idValue(calendar->getID())}});
+    CCalendarRows(m_storage).updateCalendar(*calendar);
 }
 
 // --- loading and describing --------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
-// Calendars on a real document: a writer of the calendar rows (the storage side of the engine's
-// calendar accessor, statements with bound values), a loader that builds a calendar from its
+// Calendars on a real document: a writer of the calendar rows (the engine's own row writer
+// behind a hook that lets a test make a write fail), a loader that builds a calendar from its
 // rows, and a readable description of a calendar for comparing states.
 
 #include "engine/Calendar.h"
@@ -33,9 +33,6 @@ public:
     void editProjectCalendar(const DBOID &) override {}
 
 private:
-    void writeShifts(const DBOID &day, const DayCalendarPtr &calendar);
-    void replaceShifts(const DBOID &day, const DayCalendarPtr &calendar);
-    void bindException(CSqlQuery &query, const CalendarException &exception);
     void notifyWrite();
 
     ISqlStorage *m_storage;  // not owned
