@@ -5,6 +5,7 @@
 
 #include "pluginhost/XmlCodeMaps.h"
 
+#include "engine/ExceptionExpansion.h"
 #include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -85,6 +86,9 @@ void Xml2KvtImportImpl::readWeekDays(CXmlNode *calendarElement, ICalendar *calen
         if (index >= 1) {
             week.setDayCalendar(index, day);
             stored = true;
+        } else {
+            // DayType 0 is how older files write a dated exception inside the week.
+            reportSkipped(QStringLiteral("Skipped element \"WeekDays/WeekDay\" with DayType 0 (an exception in an older form)"));
         }
     }
     if (!stored)
@@ -149,6 +153,13 @@ void Xml2KvtImportImpl::readExceptions(CXmlNode *calendarElement, ICalendar *cal
         if (boolValue(element, "DayWorking"))
             readWorkingTimes(element, day);
         exception.setDayCalendar(day);
+        // A calendar cannot hold an exception without a start, of an unknown type or with an
+        // impossible recurrence: it is left out and reported.
+        if (!isValidException(exception)) {
+            reportSkipped(QStringLiteral("Skipped exception \"%1\" of calendar \"%2\": its dates or recurrence are invalid")
+                              .arg(exception.name, calendar->GetName()));
+            continue;
+        }
         calendar->addException(exception);
     }
 }

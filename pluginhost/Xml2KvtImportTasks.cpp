@@ -94,8 +94,12 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         }
         if (has("ConstraintDate"))
             constraintDate = dateTimeValue(element, "ConstraintDate");
-        if (has("Priority"))
-            task->SetPriority(intValue(element, "Priority"));
+        if (has("Priority")) {
+            const int priority = intValue(element, "Priority", 500);
+            if (priority < 0 || priority > 1000)
+                reportMalformed("Priority", QString::number(priority));
+            task->SetPriority(std::clamp(priority, 0, 1000));
+        }
         if (has("Estimated"))
             task->SetEstimated(boolValue(element, "Estimated"));
         if (has("Milestone"))

@@ -11,6 +11,11 @@
 
 #include <memory>
 
+#include <ostream>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace kvt::test {
 
 // A new, empty document.
