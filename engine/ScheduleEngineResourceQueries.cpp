@@ -24,11 +24,9 @@ IRateGroup *CScheduleEngine::getResourceRateGroup(const DBOID &resource, const D
 }
 
 IRateGroup *CScheduleEngine::getResourceDefaultRateGroup(const DBOID &resource) {
-    for (IRateGroup *candidate : getResourceRateGroups(resource)) {
-        if (candidate && candidate->IsDefault())
-            return candidate;
-    }
-    return nullptr;
+    // The resource names its default group; asking each group would ask this again.
+    const IResource *owner = getResource(resource);
+    return owner ? owner->GetDefaultRateGroup() : nullptr;
 }
 
 namespace {

@@ -14,8 +14,10 @@
 #include "model/CalendarTypes.h"
 
 class CXmlNode;
+class CResourceRate;
 class ICalendar;
 class IProject;
+class IResource;
 
 namespace IETool {
 
@@ -42,6 +44,8 @@ protected:
     void writeTimePeriod(CXmlNode *parent, const QDate &start, const QDate &finish);
     void writeTasks(CXmlNode *tasks);
     void writeResources(CXmlNode *resources);
+    void writeRates(CXmlNode *resourceElement, const IResource *resource);
+    void writeRate(CXmlNode *rates, const CResourceRate &rate, const QString &groupName);
     void writeAssignments(CXmlNode *assignments);
 
     // Adds name with value as a child; nothing for an empty value.

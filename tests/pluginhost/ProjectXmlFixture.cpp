@@ -43,6 +43,18 @@ INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES
   (11, 2, 1, 1, 100), (12, 4, 1, 1, 100), (13, 5, 1, 1, 100), (14, 6, 1, 1, 100);
 INSERT INTO Time_Phased (ID, Assignment_ID, Time_Type, Duration, Load, Load_Units) VALUES
   (11, 11, 2, 57600, 57600, 1), (12, 12, 2, 28800, 28800, 1), (13, 13, 2, 0, 0, 1), (14, 14, 2, 14400, 14400, 1);
+INSERT INTO Calendars (ID, Base_Calendar_ID, Name) VALUES (20, 1, NULL), (21, 1, NULL);
+INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Initials, Resource_MaterialLabel, Resource_Email,
+                       Resource_Group, Resource_Notes, Resource_Type, Resource_Accrue_Type, Max_Units, Calendar_ID) VALUES
+  (2, 1, 'Smith & Sons', 'S&S', NULL, 'smith@example.com', 'Crew <A>', 'Two
+lines', 1, 3, 150, 20),
+  (3, 2, 'Concrete', NULL, 'm3', NULL, NULL, NULL, 2, 1, 100, 21);
+INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES
+  (20, 2, 'A', 'true'), (21, 2, 'B', 'false'), (22, 3, 'A', 'true');
+INSERT INTO Resource_Rates (ID, Group_ID, Currency, Standard_Rate, Overtime_Rate, Cost_Per_Use, Period, Start_Date,
+                            Finish_Date) VALUES
+  (30, 20, 1, 50, 75, 10, 2, NULL, NULL), (31, 20, 1, 60, 90, 0, 2, '2031-03-01', NULL),
+  (32, 21, 1, 400, 0, 0, 3, NULL, NULL), (33, 22, 1, 12.5, 0, 0, 2, NULL, NULL);
 )SQL";
 
 std::shared_ptr<CBaseDocument> newXmlDocument() {

@@ -23,8 +23,8 @@ std::shared_ptr<CBaseDocument> newXmlDocument();
 // A new document with the SQL run on it, saved into dir and opened again.
 std::shared_ptr<CBaseDocument> documentFromSql(const TempDir &dir, const QString &sql);
 // The small plan: five tasks (one summary with two children), four links of all types with lags,
-// names and notes with markup characters, and a Standard calendar with four exceptions and a
-// work week.
+// names and notes with markup characters, a Standard calendar with four exceptions and a work
+// week, a work resource with rate groups A (with a dated rate) and B, and a material resource.
 extern const char *const kSmallPlanSql;
 
 // One line per task (number, name, outline, type, constraint, flags, notes, ...), per link and
