@@ -279,6 +279,16 @@ public:
     // One undo step "Add Calendar"; refused for an unknown base and a name already in use.
     ICalendar *addCalendar(const QString &name, const DBOID &baseCalendar) override;
     void editProjectCalendar(const DBOID &calendar) override;
+    // --- adding, numbering, moving and deleting tasks and resources ---------------------------
+    // (ScheduleEngineTaskStructure.cpp, ScheduleEngineResourceStructure.cpp)
+    ITask *addTask(int number) override;
+    ITask *insertTask(int number) override;
+    void moveTask(const DBOID &task, int newNumber) override;
+    void deleteTask(const DBOID &task, bool withSubTasks) override;
+    IResource *addResource(int number) override;
+    IResource *insertResource(int number) override;
+    void moveResource(const DBOID &resource, int newNumber) override;
+    void deleteResource(const DBOID &resource) override;
 
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.

@@ -190,6 +190,34 @@ public:
 
     T *findByNumber(int number) const { return getNumberCache().value(number, nullptr); }
 
+    // Tells the container that a held object's number changed from oldNumber. When the number
+    // caches are fresh and the object keeps its place in number order (a shift into a free
+    // number between its neighbours, as renumbering does), they are updated in place in
+    // logarithmic time; otherwise every cache is rebuilt on the next query. The object keeps its
+    // place in insertion order.
+    void NumberChanged(T *object, int oldNumber) {
+        if (!object || m_sortedStale || m_numberCacheStale) {
+            this->Invalidate();
+            return;
+        }
+        const int newNumber = object->GetNumber();
+        // The sorted list still orders the object by its old number.
+        const auto numberAt = [&](const T *entry) { return entry == object ? oldNumber : numberOf(entry); };
+        const auto begin = m_sorted.cbegin();
+        const auto end = m_sorted.cend();
+        auto at = std::lower_bound(begin, end, oldNumber,
+                                   [&](const T *entry, int number) { return numberAt(entry) < number; });
+        const bool inOrder = at != end && *at == object &&
+                             (at == begin || numberOf(*(at - 1)) < std::min(oldNumber, newNumber)) &&
+                             (at + 1 == end || numberOf(*(at + 1)) > std::max(oldNumber, newNumber));
+        if (!inOrder) {
+            this->Invalidate();
+            return;
+        }
+        m_numberCache.remove(oldNumber);
+        m_numberCache.insert(newNumber, object);
+    }
+
 private:
     // Null entries sort first.
     static int numberOf(const T *object) { return object ? object->GetNumber() : std::numeric_limits<int>::min(); }

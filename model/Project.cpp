@@ -10,6 +10,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -36,19 +37,21 @@ int lastNumber(const QList<T *> &sorted) {
 
 // The neighbour of the entry numbered n in a list in number order (step -1 previous, +1 next);
 // with wrap the ends join. Null when no entry has the number.
+// The list is in ascending number order with null entries first, so the entry is found by
+// binary search (renumbering asks once per moved object).
 template <class T>
 T *neighbour(const QList<T *> &sorted, int number, bool wrap, int step) {
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        if (!sorted.at(i) || sorted.at(i)->GetNumber() != number)
-            continue;
-        const qsizetype j = i + step;
-        if (j >= 0 && j < sorted.size())
-            return sorted.at(j);
-        if (!wrap)
-            return nullptr;
-        return step < 0 ? sorted.last() : sorted.first();
-    }
-    return nullptr;
+    const auto at = std::lower_bound(sorted.cbegin(), sorted.cend(), number, [](const T *entry, int wanted) {
+        return !entry || entry->GetNumber() < wanted;
+    });
+    if (at == sorted.cend() || !*at || (*at)->GetNumber() != number)
+        return nullptr;
+    const qsizetype j = (at - sorted.cbegin()) + step;
+    if (j >= 0 && j < sorted.size())
+        return sorted.at(j);
+    if (!wrap)
+        return nullptr;
+    return step < 0 ? sorted.last() : sorted.first();
 }
 
 // The standard week of the project calendar, or null.

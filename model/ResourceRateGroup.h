@@ -50,6 +50,7 @@ public:
 
     // For the edit commands: set the stored fields after the database was written.
     void setID(const DBOID &id) { m_id = id; }
+    void setResourceID(const DBOID &resource) { m_resourceId = resource; }
     void setNameField(const QString &name) { m_name = name; }
 
 private:

@@ -66,6 +66,10 @@ public:
     virtual int columnIndex(const QString &name) const;
     // Number of result columns (known after the first execution).
     int columnCount() const { return static_cast<int>(m_columnNames.size()); }
+    // Name of a result column (known after the first execution); empty for an index out of range.
+    QString columnName(int index) const {
+        return index >= 0 && index < columnCount() ? m_columnNames[std::size_t(index)] : QString();
+    }
     Error lastError() const;
     // Rowid of the row inserted by the last execution; 0 when it inserted nothing or failed.
     qint64 lastInsertRowId() const { return m_insertRowId; }

@@ -163,7 +163,7 @@ TEST(EngineServicesTest, QtInterfacesAndServices) {
     EXPECT_EQ(engine->getProject(), static_cast<IProject *>(engine->project()));
     EXPECT_THROW(engine->checkTaskForNewConstraintType(DBOID(1), ETaskConstraintType::MustStartOn),
                  CNotSupportedException);
-    EXPECT_THROW(engine->moveTask(DBOID(1), 3), CNotSupportedException) << "edits come with their commands";
+    EXPECT_THROW(engine->updateExternalTasks(QString()), CNotSupportedException) << "operations come with their stages";
 
     const QDateTime a(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC), b(QDate(2024, 5, 2), QTime(8, 0), Qt::UTC);
     EXPECT_EQ(&CScheduleEngine::earlierDate(QDateTime(), b), &b);

@@ -1,0 +1,168 @@
+#include "commands/AddResourceCommand.h"
+
+#include "commands/CommandSupport.h"
+#include "model/RateGroupRates.h"
+#include "model/Resource.h"
+#include "model/ResourceRateGroup.h"
+#include "model/ResourceRateGroupContainer.h"
+#include "model/ResourcesContainer.h"
+#include "storage/SqlQuery.h"
+
+#include <QMetaObject>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+QVariant idOrNull(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
+QVariant dateOrNull(const QDateTime &date) { return date.isValid() ? QVariant(date) : QVariant(); }
+
+// The identifiers the database gave, kept until the transaction has committed.
+struct WrittenGroup {
+    DBOID id;
+    RateGroupRates rates;
+};
+
+DBOID insertResourceRow(ISqlStorage *storage, const CResource &resource) {
+    CSqlQueryPtr query = storage->GetQuery(QStringLiteral(
+        "INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Initials, Resource_MaterialLabel, "
+        "Resource_Group, Resource_Code, Resource_Notes, Resource_Hyperlink, Resource_Address, Resource_SubAddress, "
+        "Resource_Type, Resource_Accrue_Type, Max_Units, Calendar_ID, External_ID, External_Path) VALUES (:ID, "
+        ":Resource_Number, :Resource_Name, :Resource_Initials, :Resource_MaterialLabel, :Resource_Group, "
+        ":Resource_Code, :Resource_Notes, :Resource_Hyperlink, :Resource_Address, :Resource_SubAddress, "
+        ":Resource_Type, :Resource_Accrue_Type, :Max_Units, :Calendar_ID, :External_ID, :External_Path);"));
+    query->bindValue(QStringLiteral(":ID"), idOrNull(resource.GetID()));
+    query->bindValue(QStringLiteral(":Resource_Number"), resource.GetNumber());
+    query->bindValue(QStringLiteral(":Resource_Name"), resource.GetName());
+    query->bindValue(QStringLiteral(":Resource_Initials"), resource.GetInitials());
+    query->bindValue(QStringLiteral(":Resource_MaterialLabel"), resource.GetMaterialLabel());
+    query->bindValue(QStringLiteral(":Resource_Group"), resource.GetGroup());
+    query->bindValue(QStringLiteral(":Resource_Code"), resource.GetCode());
+    query->bindValue(QStringLiteral(":Resource_Notes"), resource.GetNotes());
+    query->bindValue(QStringLiteral(":Resource_Hyperlink"), resource.GetHyperlink());
+    query->bindValue(QStringLiteral(":Resource_Address"), resource.GetHyperlinkAddress());
+    query->bindValue(QStringLiteral(":Resource_SubAddress"), resource.GetHyperlinkSubAddress());
+    query->bindValue(QStringLiteral(":Resource_Type"), toStored(resource.GetType()));
+    query->bindValue(QStringLiteral(":Resource_Accrue_Type"), toStored(resource.GetAccrueAt()));
+    query->bindValue(QStringLiteral(":Max_Units"), resource.GetMaxUnits());
+    query->bindValue(QStringLiteral(":Calendar_ID"), resource.GetCalendarID().value());
+    query->bindValue(QStringLiteral(":External_ID"), idOrNull(resource.GetExternalID()));
+    query->bindValue(QStringLiteral(":External_Path"), resource.GetExternalPath());
+    query->execute();
+    return isValid(resource.GetID()) ? resource.GetID() : DBOID(int(query->lastInsertRowId()));
+}
+
+// One rate; returns its identifier.
+DBOID insertRateRow(ISqlStorage *storage, const DBOID &group, const CResourceRate &rate) {
+    CSqlQueryPtr query = storage->GetQuery(QStringLiteral(
+        "INSERT INTO Resource_Rates (ID, Group_ID, Currency, Standard_Rate, Overtime_Rate, Cost_Per_Use, Start_Date, "
+        "Finish_Date, Period) VALUES (:ID, :Group_ID, :Currency, :Standard_Rate, :Overtime_Rate, :Cost_Per_Use, "
+        ":Start_Date, :Finish_Date, :Period);"));
+    query->bindValue(QStringLiteral(":ID"), idOrNull(rate.ID));
+    query->bindValue(QStringLiteral(":Group_ID"), group.value());
+    query->bindValue(QStringLiteral(":Currency"), int(rate.Currency));
+    query->bindValue(QStringLiteral(":Standard_Rate"), rate.StandardRate);
+    query->bindValue(QStringLiteral(":Overtime_Rate"), rate.OvertimeRate);
+    query->bindValue(QStringLiteral(":Cost_Per_Use"), rate.CostPerUse);
+    query->bindValue(QStringLiteral(":Start_Date"), dateOrNull(rate.StartDate));
+    query->bindValue(QStringLiteral(":Finish_Date"), dateOrNull(rate.FinishDate));
+    query->bindValue(QStringLiteral(":Period"), int(rate.Period));
+    query->execute();
+    return DBOID(int(query->lastInsertRowId()));
+}
+
+// One group with its default rate and its dated rates.
+WrittenGroup insertRateGroupRows(ISqlStorage *storage, const DBOID &resource, const CResourceRateGroup &group,
+                                 bool isDefault) {
+    CSqlQueryPtr query = storage->GetQuery(QStringLiteral(
+        "INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES (:ID, "
+        ":Resource_ID, :Rate_Group_Name, :Default_Flag);"));
+    query->bindValue(QStringLiteral(":ID"), idOrNull(group.GetID()));
+    query->bindValue(QStringLiteral(":Resource_ID"), resource.value());
+    query->bindValue(QStringLiteral(":Rate_Group_Name"), group.GetName());
+    query->bindValue(QStringLiteral(":Default_Flag"), isDefault);
+    query->execute();
+    WrittenGroup written{isValid(group.GetID()) ? group.GetID() : DBOID(int(query->lastInsertRowId())),
+                         group.GetRates()};
+    written.rates.DefaultRate.ID = insertRateRow(storage, written.id, written.rates.DefaultRate);
+    for (CResourceRate &rate : written.rates.DatedRates)
+        rate.ID = insertRateRow(storage, written.id, rate);
+    return written;
+}
+
+}  // namespace
+
+CBaseAddDeleteResourceCommand::CBaseAddDeleteResourceCommand(QObject *engine, ISqlStorage *storage,
+                                                             CResourcesContainer *resources,
+                                                             CResourceRateGroupContainer *groups, CResource *resource,
+                                                             QList<CResourceRateGroup *> rateGroups)
+    : m_engine(engine), m_storage(storage), m_resources(resources), m_groups(groups), m_resource(resource),
+      m_rateGroups(std::move(rateGroups)) {}
+
+CBaseAddDeleteResourceCommand::~CBaseAddDeleteResourceCommand() {
+    if (m_filed)
+        return;
+    qDeleteAll(m_rateGroups);
+    delete m_resource;
+}
+
+void CBaseAddDeleteResourceCommand::apply(bool insert) {
+    if (!m_storage || !m_resource)
+        return;
+    std::function<void()> takeIdentifiers;
+    m_storage->BeginTransaction();
+    try {
+        if (insert)
+            takeIdentifiers = insertRows();
+        else
+            deleteRows();
+    } catch (...) {
+        m_storage->EndTransaction(false, false);
+        throw;
+    }
+    const ChangedTablesMap tables = m_storage->GetChangedTables(m_storage->EndTransaction(true, false));
+    if (insert) {
+        takeIdentifiers();
+        m_resources->add(m_resource);
+        for (CResourceRateGroup *group : m_rateGroups)
+            m_groups->add(group);
+    } else {
+        m_resources->Remove(m_resource->GetID());
+        m_groups->RemoveResourceRateGroups(m_resource->GetID());
+    }
+    m_filed = insert;
+    if (!m_engine)
+        return;
+    QMetaObject::invokeMethod(m_engine, "emitOnProjectModified", Qt::DirectConnection, Q_ARG(bool, false),
+                              Q_ARG(ChangedTablesMap, tables));
+    QMetaObject::invokeMethod(m_engine, insert ? "onResourceAdded" : "onResourceDeleted", Qt::DirectConnection,
+                              Q_ARG(int, m_resource->GetNumber()));
+}
+
+std::function<void()> CBaseAddDeleteResourceCommand::insertRows() {
+    if (m_rateGroups.isEmpty())
+        throw std::logic_error("Specify resource rate groups!");
+    const DBOID resourceId = insertResourceRow(m_storage, *m_resource);
+    std::vector<WrittenGroup> written;
+    for (qsizetype i = 0; i < m_rateGroups.size(); ++i)
+        written.push_back(insertRateGroupRows(m_storage, resourceId, *m_rateGroups.at(i), i == 0));
+    return [this, resourceId, written] {
+        m_resource->setID(resourceId);
+        for (qsizetype i = 0; i < m_rateGroups.size(); ++i) {
+            CResourceRateGroup *group = m_rateGroups.at(i);
+            group->setID(written[std::size_t(i)].id);
+            group->setResourceID(resourceId);
+            CRateGroupRates(*group).Assign(written[std::size_t(i)].rates);
+        }
+        m_resource->setDefaultRateGroupID(m_rateGroups.first()->GetID());
+    };
+}
+
+void CBaseAddDeleteResourceCommand::deleteRows() {
+    CSqlQueryPtr query = m_storage->GetQuery(QStringLiteral("DELETE FROM Resources WHERE (ID = :ID)"));
+    query->bindValue(QStringLiteral(":ID"), m_resource->GetID().value());
+    query->execute();
+}

@@ -1,0 +1,153 @@
+// Adding, numbering, moving and deleting tasks. Each operation is one undo-stack entry (a macro
+// for adding and deleting, one command for a move) made of the undoable steps of the task's own
+// edits and the commands of AddDeleteTaskCommand and MoveTaskToCmd.
+//
+// Renumbering runs in time logarithmic per moved task (the container keeps its number caches
+// while a task shifts into a free number), so adding a task at the top of a large project stays
+// linear in the number of tasks.
+
+#include "engine/ScheduleEngine.h"
+
+#include "commands/AddDeleteTaskCommand.h"
+#include "commands/EditCommandPush.h"
+#include "commands/MoveTaskToCmd.h"
+#include "commands/UndoStackMacroGuard.h"
+#include "model/Project.h"
+#include "model/Task.h"
+#include "storage/SqlQuery.h"
+#include "storage/SqlStorageTransaction.h"
+
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void refuse(const char *text) { throw std::logic_error(CScheduleEngine::tr(text).toStdString()); }
+
+// Real tasks are numbered from 1; the project summary task holds 0.
+void checkTaskNumber(int number) {
+    if (number < 1)
+        refuse("Invalid task number!");
+}
+
+// The tasks numbered number or higher, highest first: the order in which they can be shifted up
+// by one without two of them sharing a number.
+QList<ITask *> tasksFrom(const CProject &project, int number) {
+    QList<ITask *> shifted;
+    const QList<ITask *> &sorted = project.GetTasks();
+    for (auto it = sorted.crbegin(); it != sorted.crend() && *it && (*it)->GetNumber() >= number; ++it)
+        shifted.append(*it);
+    return shifted;
+}
+
+// The one assignment of a new task: the placeholder resource at 100 units, written as the
+// assignment of a first resource is ("Assign Resource").
+void assignPlaceholder(CScheduleEngine &engine, const DBOID &task) {
+    CUndoStackMacroGuard macro(engine.undoStack(), QStringLiteral("Assign Resource"));
+    CSqlStorageTransaction transaction(engine.storage(), QStringLiteral("Assign Resource"));
+    CSqlQueryPtr query = engine.storage()->GetQuery(QStringLiteral(
+        "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units, Request_Demand, Assignment_Notes) "
+        "VALUES (:Task_ID, :Resource_ID, :Rate_Group_ID, :Units, :Request_Demand, :Assignment_Notes);"));
+    query->bindValue(QStringLiteral(":Task_ID"), task.value());
+    query->bindValue(QStringLiteral(":Resource_ID"), CTask::UnassignedResourceID.value());
+    query->bindValue(QStringLiteral(":Rate_Group_ID"), 1);
+    query->bindValue(QStringLiteral(":Units"), 100.0);
+    query->bindValue(QStringLiteral(":Request_Demand"), 0);
+    query->bindValue(QStringLiteral(":Assignment_Notes"), QStringLiteral(""));
+    query->execute();
+    transaction.commit(true);
+}
+
+}  // namespace
+
+ITask *CScheduleEngine::addTask(int number) {
+    CProject &project = *m_project;
+    if (number == -1)
+        number = project.GetLastTaskNumber() + 1;
+    checkTaskNumber(number);
+    CUndoStackMacroGuard macro(m_undoStack, tr("Add Task"));
+    if (project.GetTaskByNumber(number))
+        for (ITask *task : tasksFrom(project, number))
+            moveTask(task->GetID(), task->GetNumber() + 1);
+
+    auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), number);
+    task->setStart(project.GetCurrentDate());
+    task->setFinish(project.GetCurrentDate());
+    pushEditCommand(m_undoStack, std::make_unique<CAddTaskCommand>(this, m_storage, &project.tasks(), task),
+                    tr("Add Task"));
+
+    assignPlaceholder(*this, task->GetID());
+
+    // The outline place: under the task before it when that one is an expanded summary task,
+    // beside it otherwise; a collapsed summary passes the new task one level up.
+    if (ITask *previous = project.GetPrevTaskByID(task->GetID(), false)) {
+        DBOID parent = previous->IsSummary() ? previous->GetID() : previous->GetParentID();
+        if (isValid(parent)) {
+            const ITask *candidate = project.GetTask(parent);
+            if (!candidate->IsExpanded())
+                parent = candidate->GetParentID();
+        }
+        // The parent is a summary task already, so re-parenting moves no assignment.
+        editTaskParent(task->GetID(), parent);
+    }
+    invalidateTaskGraph();
+    return task;
+}
+
+ITask *CScheduleEngine::insertTask(int number) {
+    checkTaskNumber(number);
+    for (ITask *task : tasksFrom(*m_project, number))
+        moveTask(task->GetID(), task->GetNumber() + 1);
+    return addTask(number);
+}
+
+void CScheduleEngine::moveTask(const DBOID &taskId, int newNumber) {
+    ITask *task = m_project->GetTask(taskId);
+    if (task->GetNumber() == newNumber)
+        return;
+    if (taskId == CTask::ProjectSummaryTaskID)
+        refuse("You cannot move a project summary task");
+    checkTaskNumber(newNumber);
+    if (const ITask *holder = m_project->GetTaskByNumber(newNumber)) {
+        // Two tasks already share the number: renumbering them is not offered.
+        const ITask *next = m_project->GetNextTask(holder->GetNumber(), false);
+        if (next && next != task && next->GetNumber() <= newNumber)
+            throw std::runtime_error("Not implemented");
+    }
+    auto command = std::make_unique<CMoveTaskToCmd>(this, m_storage, &m_project->tasks(), taskId, task->GetNumber(),
+                                                    newNumber);
+    pushEditCommand(m_undoStack, std::move(command), tr("Move Task"));
+}
+
+void CScheduleEngine::deleteTask(const DBOID &taskId, bool withSubTasks) {
+    if (taskId == CTask::ProjectSummaryTaskID)
+        refuse("You cannot delete or modify a project summary task");
+    auto *task = dynamic_cast<CTask *>(m_project->GetTask(taskId));
+    if (!task)
+        throw std::logic_error("Invalid task ID!");
+    CUndoStackMacroGuard macro(m_undoStack, tr("Delete Task"));
+    task->SetExpanded(true);
+    if (withSubTasks) {
+        const QList<ITask *> children = getSubTasks(taskId);
+        for (ITask *child : children)
+            deleteTask(child->GetID(), true);
+    }
+
+    // Nothing may refer to the task any more: assignments, progress and links go, each an undoable
+    // step of its own.
+    task->UnassignAllResources();
+    if (task->GetAssignment(CTask::UnassignedResourceID))
+        task->UnassignResource(CTask::UnassignedResourceID);
+    task->SetPercentWorkComplete(0);
+    task->SetPercentComplete(0);
+    task->RemoveAllPredecessors();
+    task->RemoveAllSuccessors();
+
+    // Subtasks left behind move to the top level.
+    const QList<ITask *> children = getSubTasks(taskId);
+    for (ITask *child : children)
+        child->SetParent(DBOID());
+
+    pushEditCommand(m_undoStack, std::make_unique<CDeleteTaskCommand>(this, m_storage, &m_project->tasks(), task),
+                    tr("Delete Task"));
+    invalidateTaskGraph();
+}
