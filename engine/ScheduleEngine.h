@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 class CAssignment;
 class CConfigPropertyFilter;
@@ -289,6 +290,56 @@ public:
     IResource *insertResource(int number) override;
     void moveResource(const DBOID &resource, int newNumber) override;
     void deleteResource(const DBOID &resource) override;
+    // --- task dates, duration, progress, chart and assignment edits ---------------------------
+    // (ScheduleEngineTaskDates.cpp, ScheduleEngineProgress.cpp, ScheduleEngineChartEdits.cpp,
+    // ScheduleEngineAssignmentResize.cpp, ScheduleEngineAssignmentEdits.cpp)
+    void editTaskStartDate(const DBOID &task, const QDateTime &start) override;
+    void editTaskFinishDate(const DBOID &task, const QDateTime &finish) override;
+    void editTaskDuration(const DBOID &task, const Duration &duration, bool adjustUnits) override;
+    void setTaskActualDuration(const DBOID &task, const Duration &duration) override;
+    void setTaskRemainingDuration(const DBOID &task, const Duration &duration) override;
+    void editTaskPercentComplete(const DBOID &task, double percent) override;
+    void editTasksPercentComplete(const std::set<int> &tasks, double percent) override;
+    void editTaskPercentWorkComplete(const DBOID &task, double percent) override;
+    void editTasksPercentWorkComplete(const std::set<int> &tasks, double percent) override;
+    void shiftTaskWorkTimePhase(const DBOID &task, const QDateTime &oldStart, const QDateTime &oldFinish,
+                                const QDateTime &newStart, const QDateTime &newFinish) override;
+    bool splitTask(const DBOID &task, const QDateTime &date, DurationType unit) override;
+    void splitTaskAssignments(const DBOID &task, const QDateTime &from, const QDateTime &to) override;
+    void resizeTaskChunk(const DBOID &task, int chunkIndex, const QDateTime &newFinish) override;
+    void resizeTask(const DBOID &task, const QDateTime &from, const QDateTime &to, const QDateTime &limit,
+                    ETimePhaseType mode) override;
+    void editTasksCompleteThrough(const std::set<int> &tasks, const QDateTime &date) override;
+    void resizeTaskProgress(const DBOID &task, const QDateTime &progressDate) override;
+    void editAssignmentDuration(const DBOID &assignment, const Duration &duration) override;
+    void editAssignmentNotes(const DBOID &assignment, const QString &notes) override;
+    void editAssignmentUnits(const DBOID &assignment, double units) override;
+    void editAssignmentRequestDemand(const DBOID &assignment, ERequestDemandType value) override;
+    void editAssignmentOvertimeWork(const DBOID &assignment, const Duration &work) override;
+    void editAssignmentRateGroup(const DBOID &assignment, const DBOID &group) override;
+    void setAssignmentTimePhases(const DBOID &assignment, const TimePhases &phases) override;
+    void setAssignmentActualOvertimeWork(const DBOID &assignment, const QDateTime &from, const QDateTime &to,
+                                         int seconds) override;
+    void resizeAssignment(const DBOID &assignment, const QDateTime &from, const QDateTime &to,
+                          const QDateTime &limit, ETimePhaseType mode) override;
+    void editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) override;
+    void splitAssignment(const DBOID &assignment, const QDateTime &date, DurationType unit) override;
+    void splitAssignmentAt(const DBOID &assignment, const QDateTime &from, const QDateTime &to) override;
+    // resizeAssignment with its result: the assignment's new start and new finish, each null
+    // unless this call moved it.
+    std::pair<QDateTime, QDateTime> resizeAssignmentDates(const DBOID &assignment, const QDateTime &from,
+                                                          const QDateTime &to, const QDateTime &limit,
+                                                          ETimePhaseType mode);
+    // The progress searches: the date at which the task reaches percent complete (working time
+    // of its assignments) or percent work complete (work of its work resources).
+    QDateTime progressDateForPercent(ITask *task, double percent);
+    QDateTime workProgressDateForPercent(ITask *task, double percent);
+    // The scheduling pass inside a compound edit, with every task's cached sums (work, chunks)
+    // forgotten first, so that the next step reads the values the edit so far produced.
+    void recalculateFresh();
+    // The Units column alone, one undo step, without the effort-driven rule of
+    // editAssignmentUnits (which would change the duration back that a caller just set).
+    void editAssignmentUnitsOnly(const DBOID &assignment, double units);
 
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
