@@ -340,6 +340,28 @@ public:
     // The Units column alone, one undo step, without the effort-driven rule of
     // editAssignmentUnits (which would change the duration back that a caller just set).
     void editAssignmentUnitsOnly(const DBOID &assignment, double units);
+    // --- links, assignments and work (ScheduleEngineLinkEdits.cpp, ScheduleEngineAssignEdits.cpp) -
+    // Link deletions are named storage transactions; the link cache follows through the reload.
+    void deletePredecessorLink(const DBOID &task, const DBOID &predecessor) override;
+    void deletePredecessorLinks(const DBOID &task) override;
+    void deleteSuccessorLink(const DBOID &task, const DBOID &successor) override;
+    void deleteSuccessorLinks(const DBOID &task) override;
+    void editTaskLink(const DBOID &task, const TaskLink &link) override;
+    DBOID assignResourceWithUnits(const DBOID &task, const DBOID &resource, const QString &notes, double units,
+                                  bool createWorkPhase) override;
+    DBOID assignResource(IAssignment *assignment, const DBOID &resource) override;
+    void unassignResource(const DBOID &task, const DBOID &resource) override;
+    void unassignResources(const DBOID &task) override;
+    void unassignResourceFromAllTasks(const DBOID &resource) override;
+    // After the task's set of resources changed: reschedules at once, then keeps the work W it had
+    // before (or, on a fixed-work task, sets the duration to W x 100 / the working units) and
+    // flushes the change (at the end of the open undo macro, if there is one).
+    void applyEffortDrivenRule(ITask *task, const Duration &work);
+    // Work setters (ScheduleEngineWorkEdits.cpp): refusals are thrown as QString values.
+    void setTaskWork(const DBOID &task, const Duration &work) override;
+    void setTaskOvertimeWork(const DBOID &task, const Duration &work) override;
+    void setTaskActualWork(const DBOID &task, const Duration &work) override;
+    void setTaskRemainingWork(const DBOID &task, const Duration &work) override;
 
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
