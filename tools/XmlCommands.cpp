@@ -77,15 +77,14 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
         out << "id\tuid\tname\toutline\tstart\tfinish\tearly_start\tearly_finish\tlate_start\tlate_finish\t"
                "total_slack\tfree_slack\tcritical\n";
         for (ITask *task : document->GetProject()->GetTasksList()) {
-            const DBOID id = task->GetID();
             QString name = task->GetName();
             name.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            out << task->GetNumber() << '\t' << id.value() << '\t' << name << '\t' << task->GetOutlineNumber() << '\t'
+            out << task->GetNumber() << '\t' << task->GetID().value() << '\t' << name << '\t' << task->GetOutlineNumber() << '\t'
                 << dateText(task->GetStart()) << '\t' << dateText(task->GetFinish()) << '\t'
-                << dateText(engine->getTaskEarlyStart(id)) << '\t' << dateText(engine->getTaskEarlyFinish(id)) << '\t'
-                << dateText(engine->getTaskLateStart(id)) << '\t' << dateText(engine->getTaskLateFinish(id)) << '\t'
-                << engine->getTaskTotalSlack(id).value() / 60 << '\t' << engine->getTaskFreeSlack(id).value() / 60
-                << '\t' << (engine->isTaskCritical(id) ? 1 : 0) << '\n';
+                << dateText(task->GetEarlyStart()) << '\t' << dateText(task->GetEarlyFinish()) << '\t'
+                << dateText(task->GetLateStart()) << '\t' << dateText(task->GetLateFinish()) << '\t'
+                << task->GetTotalSlack().value() / 60 << '\t' << task->GetFreeSlack().value() / 60 << '\t'
+                << (task->IsCritical() ? 1 : 0) << '\n';
         }
         return 0;
     });

@@ -19,7 +19,8 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));
     // The storage's own log lines would repeat its message; the tool prints the message itself.
-    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false"));
+    // The engine's debug lines would bury the messages on standard error.
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();

@@ -117,6 +117,9 @@ QStringList describeTasks(CBaseDocument &document) {
                      .arg(int(task->GetDurationFormat().value()))
                      .arg(task->GetNotes(), task->GetHyperlink());
     }
+    // In number order: the container's own order is not part of what a document holds.
+    std::sort(lines.begin(), lines.end(),
+              [](const QString &a, const QString &b) { return a.section(QLatin1Char(' '), 0, 0).toInt() < b.section(QLatin1Char(' '), 0, 0).toInt(); });
     return lines;
 }
 
