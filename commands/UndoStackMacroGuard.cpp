@@ -3,6 +3,7 @@
 #include "storage/KvtUndoStack.h"
 
 #include <QDebug>
+#include <QVariant>
 
 #include <exception>
 
