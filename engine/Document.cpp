@@ -131,7 +131,16 @@ void CBaseDocument::NewFromFile(const QString &path) {
     m_storage->Open(QString(), m_engine->project());
     m_config->Load(m_storage.get());
     m_engine->initialize(false);
-    ImportFile(path);
+    try {
+        ImportFile(path);
+    } catch (...) {
+        // A failed import leaves an empty new document, not the part it had built.
+        m_undoStack->clear();
+        m_storage->Open(QString(), m_engine->project());
+        m_config->Load(m_storage.get());
+        m_engine->initialize(false);
+        throw;
+    }
     m_undoStack->clear();
 }
 

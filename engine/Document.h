@@ -47,7 +47,8 @@ public:
     // baselines stream does not stop the open: the baselines read before the damage are kept and
     // a message is posted.
     void Open(const QString &path);
-    // A new document with the file at path imported into it; nothing to undo afterwards.
+    // A new document with the file at path imported into it; nothing to undo afterwards. When
+    // the import fails the document is left new and empty and the failure is thrown on.
     void NewFromFile(const QString &path);
     // Writes the whole document to path through a temporary file, then makes path the document's
     // path and marks the undo stack clean. Throws when the file cannot be written: the previous

@@ -229,8 +229,8 @@ private:
         }
         const std::uint64_t needed = std::uint64_t(old) + n;
         const std::uint64_t grown = std::uint64_t(old) + old / 2;
-        const std::uint64_t slots = std::min<std::uint64_t>(std::max(needed, grown), 0xFFFFFFFFu);
-        CPluginBuffer *fresh = CPluginBuffer::allocateElements(static_cast<unsigned>(slots), sizeof(T));
+        const std::uint64_t slotCount = std::min<std::uint64_t>(std::max(needed, grown), 0xFFFFFFFFu);
+        CPluginBuffer *fresh = CPluginBuffer::allocateElements(static_cast<unsigned>(slotCount), sizeof(T));
         T *e = elements(fresh);
         makeOrUndo(e + pos, make, [&] { CPluginBuffer::release(fresh); });
         if (old == 0) {

@@ -1,7 +1,11 @@
 // kvt-tool: command-line aid for tests and diagnosis.
-//   kvt-tool dump FILE.kvt   prints the document as text
+//   kvt-tool dump FILE.kvt              prints the document as text
+//   kvt-tool import IN.xml OUT.kvt      imports project XML into a new document and saves it
+//   kvt-tool export IN.kvt OUT.xml      writes a document as project XML
+//   kvt-tool schedule FILE.xml|FILE.kvt schedules and prints one line per task
 
 #include "tools/DocumentDump.h"
+#include "tools/XmlCommands.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -15,12 +19,23 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));
     // The storage's own log lines would repeat its message; the tool prints the message itself.
-    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false"));
+    // The engine's debug lines would bury the messages on standard error.
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 || args.at(1) != QLatin1String("dump")) {
-        err << "usage: kvt-tool dump FILE.kvt\n";
+    const QString command = args.value(1);
+    if (command == QLatin1String("import") && args.size() == 4)
+        return importXmlCommand(args.at(2), args.at(3), err);
+    if (command == QLatin1String("export") && args.size() == 4)
+        return exportXmlCommand(args.at(2), args.at(3), err);
+    if (command == QLatin1String("schedule") && args.size() == 3)
+        return scheduleCommand(args.at(2), out, err);
+    if (args.size() != 3 || command != QLatin1String("dump")) {
+        err << "usage: kvt-tool dump FILE.kvt\n"
+               "       kvt-tool import IN.xml OUT.kvt\n"
+               "       kvt-tool export IN.kvt OUT.xml\n"
+               "       kvt-tool schedule FILE.xml|FILE.kvt\n";
         return 2;
     }
     try {

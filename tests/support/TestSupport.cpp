@@ -13,6 +13,10 @@ QString testDataDir() {
     const QByteArray env = qgetenv("KVT_TESTDATA");
     if (!env.isEmpty() && QDir(QString::fromLocal8Bit(env)).exists())
         return QDir(QString::fromLocal8Bit(env)).absolutePath();
+#ifdef KVT_TESTDATA_DEFAULT
+    if (QDir(QStringLiteral(KVT_TESTDATA_DEFAULT)).exists())
+        return QDir(QStringLiteral(KVT_TESTDATA_DEFAULT)).absolutePath();
+#endif
     return {};
 }
 

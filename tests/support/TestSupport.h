@@ -19,7 +19,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Folder of the test files written by other programs (shared/testdata), or empty when absent.
+// Folder of the test files written by other programs (shared/testdata): KVT_TESTDATA, else the
+// folder configured at build time; empty when absent.
 QString testDataDir();
 
 // Whole content of a file, or an empty array when it cannot be read.

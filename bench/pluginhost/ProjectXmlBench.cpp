@@ -1,0 +1,135 @@
+// Project XML of a large plan: 5,000 tasks (100 summaries of 49 tasks each), 5,000 links and
+// three base calendars with 50 exceptions each. Export writes the whole document as text; import
+// reads that text into a new document (the new document itself is not timed).
+
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "storage/ISqlStorage.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kTasks = 5000;
+constexpr int kGroup = 50;  // one summary, then 49 tasks under it
+
+std::shared_ptr<CBaseDocument> newDocument() {
+    auto document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    document->Open(QString());
+    return document;
+}
+
+QString planSql() {
+    QStringList tasks;
+    QStringList assignments;
+    QStringList phases;
+    QStringList links;
+    for (int number = 1; number <= kTasks; ++number) {
+        const int id = number + 1;
+        const bool summary = (number - 1) % kGroup == 0;
+        const int parent = summary ? 1 : id - ((number - 1) % kGroup);
+        tasks << QStringLiteral("(%1, %2, %3, 'Task %3 & co', 3, '2031-01-06T09:00:00', 'false', 'false')")
+                     .arg(id)
+                     .arg(parent)
+                     .arg(number);
+        if (summary)
+            continue;
+        assignments << QStringLiteral("(%1, %1, 1, 1, 100)").arg(id);
+        phases << QStringLiteral("(%1, %1, 2, 28800, 28800, 1)").arg(id);
+    }
+    int link = 0;
+    // Chains inside each group, then a start-to-start link two tasks ahead until 5,000.
+    for (int number = 2; number < kTasks && link < kTasks; ++number) {
+        if ((number - 1) % kGroup != 0 && number % kGroup != 0)
+            links << QStringLiteral("(%1, %2, %3, 1, 0)").arg(++link).arg(number + 1).arg(number + 2);
+    }
+    for (int number = 2; link < kTasks && number + 2 <= kTasks; number += 3) {
+        if ((number - 1) % kGroup != 0 && (number + 1) % kGroup > 2)
+            links << QStringLiteral("(%1, %2, %3, 2, 3600)").arg(++link).arg(number + 1).arg(number + 3);
+    }
+    QStringList exceptions;
+    QStringList days;
+    int exception = 1000;
+    for (int calendar : {1, 4, 5}) {
+        for (int i = 0; i < 50; ++i, ++exception) {
+            const QString date = QDate(2031, 1, 1).addDays(7 * i + calendar).toString(Qt::ISODate);
+            exceptions << QStringLiteral("(%1, %2, 'Holiday %3', '%4', '%4', 1, 1)").arg(exception).arg(calendar).arg(i).arg(date);
+            days << QStringLiteral("(%1, NULL, 'false', %2, NULL)").arg(exception + 100000).arg(exception);
+        }
+    }
+    return QStringLiteral(
+               "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Constraint_Type, Constraint_Date, "
+               "Estimated_Flag, Milestone_Flag) VALUES %1;"
+               "INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES %2;"
+               "INSERT INTO Time_Phased (ID, Assignment_ID, Time_Type, Duration, Load, Load_Units) VALUES %3;"
+               "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES %4;"
+               "INSERT INTO Calendar_Exceptions (ID, Calendar_ID, Name, Time_Period_Start, Time_Period_Finish, "
+               "Occurrences, Type) VALUES %5;"
+               "INSERT INTO Day_Calendars (ID, Work_Week_ID, Use_Base, Calendar_Exception_ID, Day_Number) VALUES %6;")
+        .arg(tasks.join(QLatin1Char(',')), assignments.join(QLatin1Char(',')), phases.join(QLatin1Char(',')),
+             links.join(QLatin1Char(',')), exceptions.join(QLatin1Char(',')), days.join(QLatin1Char(',')));
+}
+
+// The plan, saved and opened again so the model is loaded as from a file.
+std::shared_ptr<CBaseDocument> &plan() {
+    static QTemporaryDir dir;
+    static std::shared_ptr<CBaseDocument> document = [] {
+        const QString path = dir.filePath(QStringLiteral("plan.kvt"));
+        {
+            auto fresh = newDocument();
+            fresh->GetStorage()->ExecuteScript(planSql());
+            fresh->Save(path);
+        }
+        auto opened = CHeapComObject<CBaseDocument>::Create();
+        opened->Initialize();
+        opened->Open(path);
+        return opened;
+    }();
+    return document;
+}
+
+void BM_ExportProjectXml(benchmark::State &state) {
+    IScheduleEngine *engine = plan()->GetScheduleEngine();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QString text = IETool::ProjectXmlTool(engine, nullptr).exportToText();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["chars"] = double(bytes);
+}
+BENCHMARK(BM_ExportProjectXml)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportProjectXml(benchmark::State &state) {
+    const QString text = IETool::ProjectXmlTool(plan()->GetScheduleEngine(), nullptr).exportToText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = newDocument();
+        state.ResumeTiming();
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(text);
+        state.PauseTiming();
+        if (document->GetProject() == nullptr)
+            state.SkipWithError("no project");
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportProjectXml)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

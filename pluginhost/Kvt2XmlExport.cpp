@@ -1,0 +1,85 @@
+// The writer's run and the "Project" element.
+
+#include "pluginhost/Kvt2XmlExportImpl.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "sdk/XmlNode.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace IETool {
+
+const char *Kvt2XmlExportImpl::namespaceUri() { return "http://schemas.quorvel.com/kavetra/project"; }
+
+CXmlNode *Kvt2XmlExportImpl::addValue(CXmlNode *parent, const char *name, const QByteArray &value) {
+    if (value.isEmpty())
+        return nullptr;
+    return parent->addChild(name, value.constData());
+}
+
+CXmlNode *Kvt2XmlExportImpl::addInt(CXmlNode *parent, const char *name, long long value) {
+    return parent->addChild(name, QByteArray::number(value).constData());
+}
+
+void Kvt2XmlExportImpl::run(QString &target) {
+    if (!m_engine)
+        return;
+    m_project = m_engine->getProject();
+    if (!m_project)
+        return;
+    if (m_fromFile)
+        m_projectName = QFileInfo(target).completeBaseName();
+    const double step = m_progress ? (m_fromFile ? 100.0 / 6 : 100.0 / 5) : 0;
+    double value = 0;
+
+    CXmlNode top;
+    top.setAttribute("version", "1.0");
+    top.setAttribute("encoding", "UTF-8");
+    CXmlNode *project = top.addChild("Project");
+    writeProject(project);
+    reportProgress(value += step);
+    writeCalendars(project->addChild("Calendars"));
+    reportProgress(value += step);
+    writeTasks(project->addChild("Tasks"));
+    reportProgress(value += step);
+    writeResources(project->addChild("Resources"));
+    reportProgress(value += step);
+    writeAssignments(project->addChild("Assignments"));
+    reportProgress(value += step);
+
+    const CPluginString text = top.toString(0);
+    if (!m_fromFile) {
+        target = QString::fromUtf8(text.c_str(), text.length());
+        return;
+    }
+    // Written beside the target and renamed over it: a failure leaves the previous file whole.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.c_str(), text.length()) != qint64(text.length()) ||
+        !file.commit()) {
+        file.cancelWriting();
+        throw std::runtime_error(QStringLiteral("Can't open file for writing %1\n").arg(target).toStdString());
+    }
+    reportProgress(value += step);
+}
+
+void Kvt2XmlExportImpl::writeProject(CXmlNode *project) {
+    project->setAttribute("xmlns", namespaceUri());
+    addInt(project, "CalendarUID", m_project->GetCalendarID().value());
+    addValue(project, "Company", "Quorvel");
+    addValue(project, "DefaultFinishTime", formatTime(m_project->GetDefaultEndTime()));
+    addValue(project, "DefaultStartTime", formatTime(m_project->GetDefaultStartTime()));
+    if (!m_projectName.isEmpty())
+        addValue(project, "Name", escapeText(m_projectName + QStringLiteral(".xml")));
+    addValue(project, "SaveVersion", "12");
+    if (const ITask *summary = m_project->GetTask(DBOID(1))) {
+        addValue(project, "StartDate", formatDateTime(summary->GetStart()));
+        addValue(project, "FinishDate", formatDateTime(summary->GetFinish()));
+    }
+}
+
+}  // namespace IETool

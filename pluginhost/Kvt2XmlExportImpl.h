@@ -1,0 +1,59 @@
+#pragma once
+// IETool::Kvt2XmlExportImpl: the project XML writer. One run turns the project of a schedule
+// engine into a project XML document: the "Project" element with its fields and the sections
+// "Calendars", "Tasks", "Resources" and "Assignments" (always present, empty when there is
+// nothing to write). Every text is escaped; a file is written through a temporary file that
+// replaces the target only when it is complete.
+//
+// The writer only reads the model. Section writers live in their own files:
+// Kvt2XmlExport.cpp (run and project), Kvt2XmlExportCalendars.cpp, Kvt2XmlExportTasks.cpp,
+// Kvt2XmlExportResources.cpp.
+
+#include "pluginhost/ExchangeImpl.h"
+
+#include "model/CalendarTypes.h"
+
+class CXmlNode;
+class CResourceRate;
+class ICalendar;
+class IProject;
+class IResource;
+
+namespace IETool {
+
+class Kvt2XmlExportImpl : public ExchangeImpl {
+public:
+    using ExchangeImpl::ExchangeImpl;
+
+    // target: the file path (file flag) or the string that receives the text. Without an engine
+    // or project nothing is written. Throws std::runtime_error "Can't open file for writing %1\n"
+    // or "Process is canceled.".
+    void run(QString &target) override;
+
+    // The namespace URI of every document this writer produces.
+    static const char *namespaceUri();
+
+protected:
+    void writeProject(CXmlNode *project);
+    void writeCalendars(CXmlNode *calendars);
+    void writeCalendar(CXmlNode *parent, const ICalendar *calendar, const QString &name);
+    void writeWeekDays(CXmlNode *calendarElement, const ICalendar *calendar);
+    void writeExceptions(CXmlNode *calendarElement, const ICalendar *calendar);
+    void writeWorkWeeks(CXmlNode *calendarElement, const ICalendar *calendar);
+    void writeWorkingTimes(CXmlNode *parent, const DayCalendar &day);
+    void writeTimePeriod(CXmlNode *parent, const QDate &start, const QDate &finish);
+    void writeTasks(CXmlNode *tasks);
+    void writeResources(CXmlNode *resources);
+    void writeRates(CXmlNode *resourceElement, const IResource *resource);
+    void writeRate(CXmlNode *rates, const CResourceRate &rate, const QString &groupName);
+    void writeAssignments(CXmlNode *assignments);
+
+    // Adds name with value as a child; nothing for an empty value.
+    static CXmlNode *addValue(CXmlNode *parent, const char *name, const QByteArray &value);
+    static CXmlNode *addInt(CXmlNode *parent, const char *name, long long value);
+
+    IProject *m_project = nullptr;  // the engine's project during a run
+    QString m_projectName;          // complete base name of the target file; empty for text
+};
+
+}  // namespace IETool

@@ -1,0 +1,122 @@
+// The writer's "Resources" section (resources with their cost rate tables) and "Assignments"
+// section. Assignments are not written yet: the section stays empty.
+
+#include "pluginhost/Kvt2XmlExportImpl.h"
+
+#include <algorithm>
+
+#include "model/IProject.h"
+#include "model/ResourceRate.h"
+#include "model/IRateGroup.h"
+#include "model/IResource.h"
+#include "sdk/XmlNode.h"
+
+namespace IETool {
+
+namespace {
+
+// The placeholder resource "Unassigned"; never written.
+const DBOID kPlaceholderResource(1);
+
+QByteArray cost(double value, int precision) { return ExchangeImpl::formatNumber(value * 100, precision); }
+
+// Rate format codes of a period, as the three places that write one need them; 0: not written.
+int resourceStandardFormat(int period) { return period >= 1 && period <= 5 ? period : 0; }
+int resourceOvertimeFormat(int period) { return period >= 1 && period <= 5 ? period : (period == 6 ? 7 : 0); }
+int rateFormat(int period) { return period >= 1 && period <= 5 ? period : 2; }
+
+const QDateTime kOpenStart(QDate(1984, 1, 1), QTime(0, 0), Qt::UTC);
+const QDateTime kOpenFinish(QDate(2049, 12, 31), QTime(23, 59, 6), Qt::UTC);
+
+}  // namespace
+
+void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
+    for (IResource *resource : m_project->GetResourcesList()) {
+        if (resource->GetID() == kPlaceholderResource)
+            continue;
+        const bool material = resource->GetType() == EResourceType::Material;
+        CXmlNode *r = resources->addChild("Resource");
+        addInt(r, "AccrueAt", toStored(resource->GetAccrueAt()));
+        addValue(r, "ActualCost", cost(resource->GetActualCost(), 0));
+        if (!material)
+            addValue(r, "ActualOvertimeCost", cost(resource->GetActualOvertimeCost(), 0));
+        addValue(r, "ActualOvertimeWork", formatDuration(resource->GetActualOvertimeWork()));
+        addValue(r, "ActualWork", formatDuration(resource->GetActualWork()));
+        addInt(r, "CalendarUID", resource->GetCalendarID().value());
+        addValue(r, "CostPerUse", cost(resource->GetCostPerUse(), 2));
+        addValue(r, "EmailAddress", escapeText(resource->GetEmail()));
+        addValue(r, "Group", escapeText(resource->GetGroup()));
+        addValue(r, "Hyperlink", escapeText(resource->GetHyperlink()));
+        addValue(r, "HyperlinkAddress", escapeText(resource->GetHyperlinkAddress()));
+        addValue(r, "HyperlinkSubAddress", escapeText(resource->GetHyperlinkSubAddress()));
+        addInt(r, "ID", resource->GetNumber());
+        addValue(r, "Initials", escapeText(resource->GetInitials()));
+        addValue(r, "IsNull", "0");
+        if (material)
+            addValue(r, "MaterialLabel", escapeText(resource->GetMaterialLabel()));
+        else
+            addValue(r, "MaxUnits", formatNumber(resource->GetMaxUnits() / 100, 3));
+        addValue(r, "Name", escapeText(resource->GetName()));
+        addValue(r, "Notes", escapeText(resource->GetNotes()));
+        const IRateGroup *group = resource->GetDefaultRateGroup();
+        const int period = group ? group->GetRates().DefaultRate.Period : 0;
+        if (!material) {
+            addValue(r, "OvertimeCost", cost(resource->GetOvertimeCost(), 0));
+            addValue(r, "OvertimeRate", formatNumber(resource->GetOvertimeRate(), 2));
+            if (const int format = resourceOvertimeFormat(period))
+                addInt(r, "OvertimeRateFormat", format);
+        }
+        addValue(r, "OvertimeWork", formatDuration(resource->GetOvertimeWork()));
+        addValue(r, "RegularWork", formatDuration(resource->GetRegularWork()));
+        addValue(r, "RemainingCost", cost(resource->GetRemainingCost(), 0));
+        if (!material)
+            addValue(r, "RemainingOvertimeCost", cost(resource->GetRemainingOvertimeCost(), 0));
+        addValue(r, "RemainingOvertimeWork", formatDuration(resource->GetRemainingOvertimeWork()));
+        addValue(r, "RemainingWork", formatDuration(resource->GetRemainingRegularWork()));
+        addValue(r, "StandardRate", formatNumber(resource->GetStandardRate(), 2));
+        if (const int format = resourceStandardFormat(period))
+            addInt(r, "StandardRateFormat", format);
+        addValue(r, "Type", material ? "0" : "1");
+        addInt(r, "UID", resource->GetID().value());
+        addValue(r, "Work", formatDuration(resource->GetWork()));
+        writeRates(r, resource);
+    }
+}
+
+void Kvt2XmlExportImpl::writeRates(CXmlNode *resourceElement, const IResource *resource) {
+    const auto hasRates = [](const IRateGroup *group) {
+        const RateGroupRates &rates = group->GetRates();
+        const CResourceRate &first = rates.DefaultRate;
+        return !group->GetName().isEmpty() &&
+               (first.StandardRate != 0 || first.OvertimeRate != 0 || first.CostPerUse != 0 || !rates.DatedRates.empty());
+    };
+    const QList<IRateGroup *> &groups = resource->GetRateGroups();
+    if (std::none_of(groups.cbegin(), groups.cend(), hasRates))
+        return;
+    CXmlNode *rates = resourceElement->addChild("Rates");
+    for (const IRateGroup *group : groups) {
+        writeRate(rates, group->GetRates().DefaultRate, group->GetName());
+        for (const CResourceRate &rate : group->GetRates().DatedRates)
+            writeRate(rates, rate, group->GetName());
+    }
+}
+
+void Kvt2XmlExportImpl::writeRate(CXmlNode *rates, const CResourceRate &rate, const QString &groupName) {
+    if (groupName.isEmpty() || (rate.StandardRate == 0 && rate.OvertimeRate == 0 && rate.CostPerUse == 0))
+        return;
+    CXmlNode *r = rates->addChild("Rate");
+    const int format = rateFormat(rate.Period);
+    addValue(r, "CostPerUse", cost(rate.CostPerUse, 0));
+    // Rates keep their cents: whole currency units would change them on the way.
+    addValue(r, "OvertimeRate", formatNumber(rate.OvertimeRate, 2));
+    addInt(r, "OvertimeRateFormat", format);
+    addValue(r, "RatesFrom", formatDateTime(rate.StartDate.isValid() ? rate.StartDate : kOpenStart));
+    addValue(r, "RatesTo", formatDateTime(rate.FinishDate.isValid() ? rate.FinishDate : kOpenFinish));
+    addInt(r, "RateTable", groupName.at(0).unicode() - 65);
+    addValue(r, "StandardRate", formatNumber(rate.StandardRate, 2));
+    addInt(r, "StandardRateFormat", format);
+}
+
+void Kvt2XmlExportImpl::writeAssignments(CXmlNode *) {}
+
+}  // namespace IETool

@@ -1,0 +1,49 @@
+// The project XML entry point.
+
+#include "pluginhost/ProjectXmlTool.h"
+
+#include "pluginhost/Kvt2XmlExportImpl.h"
+#include "pluginhost/Xml2KvtImportImpl.h"
+
+namespace IETool {
+
+ProjectXmlTool::ProjectXmlTool(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind)
+    : m_engine(engine), m_progress(progress), m_sourceKind(sourceKind) {}
+
+ProjectXmlTool::~ProjectXmlTool() = default;
+
+void ProjectXmlTool::importFromFile(const QString &path) {
+    m_current.reset();
+    m_current = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, true);
+    QString source = path;
+    m_current->run(source);
+}
+
+void ProjectXmlTool::importFromText(const QString &xml) {
+    m_current.reset();
+    m_current = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, false);
+    QString source = xml;
+    m_current->run(source);
+}
+
+void ProjectXmlTool::exportToFile(const QString &path) {
+    m_current.reset();
+    m_current = std::make_unique<Kvt2XmlExportImpl>(m_engine, m_progress, m_sourceKind, true);
+    QString target = path;
+    m_current->run(target);
+}
+
+QString ProjectXmlTool::exportToText() {
+    m_current.reset();
+    m_current = std::make_unique<Kvt2XmlExportImpl>(m_engine, m_progress, m_sourceKind, false);
+    QString target;
+    m_current->run(target);
+    return target;
+}
+
+QStringList ProjectXmlTool::warnings() const {
+    const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
+    return reader ? reader->warnings() : QStringList();
+}
+
+}  // namespace IETool

@@ -1,0 +1,38 @@
+#pragma once
+// IETool::ProjectXmlTool: the entry point of project XML for the import and export dispatch.
+// Each operation creates a new writer or reader with the tool's engine, progress delegate and
+// source kind, runs it, and keeps it until the next operation or the tool's end (so the caller
+// can still read the reader's warnings).
+
+#include "pluginhost/ExchangeImpl.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace IETool {
+
+class ProjectXmlTool {
+public:
+    ProjectXmlTool(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind = SourceXml);
+    ~ProjectXmlTool();
+
+    // Reader runs: a file's bytes or the text. Failures are thrown as a QString message (a file
+    // that cannot be opened as std::runtime_error "Can't open file %1\n").
+    void importFromFile(const QString &path);
+    void importFromText(const QString &xml);
+    // Writer runs. Failures are thrown as std::runtime_error.
+    void exportToFile(const QString &path);
+    QString exportToText();
+
+    // What the last import skipped (empty after an export).
+    QStringList warnings() const;
+
+private:
+    IScheduleEngine *m_engine;               // not owned
+    plugin::IProgressDelegate *m_progress;   // not owned; may be null
+    int m_sourceKind;
+    std::unique_ptr<ExchangeImpl> m_current;  // the writer or reader of the last operation
+};
+
+}  // namespace IETool

@@ -1,0 +1,318 @@
+// The reader's run, the "Project" element, "Settings", element access and diagnostics.
+
+#include "pluginhost/Xml2KvtImportImpl.h"
+
+#include "pluginhost/XmlCodeMaps.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "sdk/XmlNode.h"
+
+#include <QFile>
+#include <QObject>
+#include <QSignalBlocker>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace IETool {
+
+namespace {
+
+// A document codec that no converter knows; the run reports it as an encoding failure.
+struct EncodingError {};
+
+const QString kInvalidEncoding = QStringLiteral("Invalid format of a file encoding");
+
+}  // namespace
+
+Xml2KvtImportImpl::Xml2KvtImportImpl(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind,
+                                     bool fromFile)
+    : ExchangeImpl(engine, progress, sourceKind, fromFile) {}
+
+Xml2KvtImportImpl::~Xml2KvtImportImpl() = default;
+
+void Xml2KvtImportImpl::run(QString &source) {
+    m_share = m_progress ? 20 : 0;
+    QByteArray bytes;
+    if (m_fromFile) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("Can't open file %1\n").arg(source).toLocal8Bit().toStdString());
+        bytes = file.readAll();
+    } else {
+        bytes = source.toUtf8();
+    }
+    CXmlNode top;
+    // An empty text or one without any element leaves top empty: "Project" is not found below.
+    if (!bytes.isEmpty())
+        top.setXml(bytes.constData(), unsigned(bytes.size()));
+    bytes.clear();
+    try {
+        runParsed(top);
+    } catch (const std::exception &error) {
+        throw QString::fromUtf8(error.what());
+    } catch (const QString &) {
+        throw;
+    } catch (...) {
+        throw kInvalidEncoding;
+    }
+}
+
+void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
+    CXmlNode *projectElement = top.findChild("Project");
+    if (!projectElement)
+        throw std::invalid_argument("Document is empty or does not have a correct format.");
+    if (top.hasName("xml") || top.hasName("?xml")) {
+        const QByteArray encoding = QByteArray(top.attribute("encoding")->getValue()).trimmed();
+        if (!encoding.isEmpty() && encoding.compare("UTF-8", Qt::CaseInsensitive) != 0) {
+            m_codec = QStringDecoder(encoding.constData());
+            m_codecValid = m_codec.isValid();
+        }
+    }
+    if (!m_engine || !(m_project = m_engine->getProject()))
+        throw std::invalid_argument("Document is empty or does not have a correct format.");
+
+    QObject *engineObject = dynamic_cast<QObject *>(m_engine);
+    const QSignalBlocker blocker(engineObject);
+
+    readProject(projectElement);
+    reportUnknownChildren(projectElement, "Project",
+                          {"Amount", "Assignments", "CalendarUID", "Calendars", "Company", "DefaultFinishTime",
+                           "DefaultFixedCostAccrual", "DefaultStartTime", "FinishDate", "Name", "Resources",
+                           "SaveVersion", "Settings", "StartDate", "Tasks"});
+    if (CXmlNode *calendars = childNode(projectElement, "Calendars")) {
+        startSection(calendars, 0);
+        readCalendars(calendars);
+    }
+    if (CXmlNode *settings = childNode(projectElement, "Settings"))
+        readSettings(settings);
+    double base = m_share;
+    reportProgress(base);
+    CXmlNode *tasks = childNode(projectElement, "Tasks");
+    if (tasks) {
+        startSection(tasks, base);
+        readTasks(tasks);
+        readTaskLinks(tasks);
+    }
+    base += m_share;
+    reportProgress(base);
+    if (CXmlNode *resources = childNode(projectElement, "Resources")) {
+        startSection(resources, base);
+        readResources(projectElement);
+    }
+    base += m_share;
+    reportProgress(base);
+    if (CXmlNode *assignments = childNode(projectElement, "Assignments")) {
+        startSection(assignments, base);
+        readAssignments(assignments);
+    }
+    base += m_share;
+    reportProgress(base);
+    if (tasks)
+        completeTasks(tasks);
+    reportProgress(m_share + base);
+    reportProgressText(QStringLiteral("Please wait end of process ..."));
+    m_engine->markProjectModified(true);
+}
+
+void Xml2KvtImportImpl::readProject(CXmlNode *project) {
+    const int accrual = intValue(project, "DefaultFixedCostAccrual");
+    if (accrual >= 1 && accrual <= 3)
+        m_defaultAccrual = codes::accrualFromXml(accrual);
+    m_projectCalendarUid = intValue(project, "CalendarUID");
+}
+
+void Xml2KvtImportImpl::readSettings(CXmlNode *settings) {
+    const QTime start = timeValue(settings, "StartTime");
+    const QTime end = timeValue(settings, "EndTime");
+    if (!start.isValid() || !end.isValid() || start.secsTo(end) <= 0)
+        throw std::invalid_argument("Default end time is less or equal to default start time.");
+    ICalendar *calendar = m_project->GetProjectCalendar();
+    if (!calendar || !calendar->stdWeek())
+        return;
+    calendar->setStdWeek(fitStandardWeek(*calendar->stdWeek(), start, end));
+}
+
+WorkWeek Xml2KvtImportImpl::fitStandardWeek(const WorkWeek &week, const QTime &start, const QTime &end) {
+    WorkWeek fitted = week;
+    const auto seconds = [](const QTime &t) { return t.msecsSinceStartOfDay() / 1000; };
+    const int endSeconds = seconds(end);
+    for (int day = 1; day <= 7; ++day) {
+        const DayCalendarPtr source = week.dayCalendar(day);
+        if (!source || source->shifts.isEmpty())
+            continue;
+        DayCalendar changed = *source;
+        changed.shifts.clear();
+        const int offset = seconds(source->shifts.first().start) <= seconds(start)
+                               ? int(source->shifts.first().start.secsTo(start))
+                               : -int(start.secsTo(source->shifts.first().start));
+        for (const TimeShift &shift : source->shifts) {
+            const QTime from = shift.start.addSecs(offset);
+            const QTime to = shift.finish.addSecs(offset);
+            // A finish of 00:00 is the end of the day.
+            const int toSeconds = to == QTime(0, 0) ? 86400 : seconds(to);
+            if (toSeconds > endSeconds) {
+                if (seconds(from) < endSeconds)
+                    changed.shifts.append(TimeShift(from, end));
+                break;
+            }
+            changed.shifts.append(TimeShift(from, to));
+        }
+        fitted.setDayCalendar(day, changed);
+    }
+    return fitted;
+}
+
+// --- element access ------------------------------------------------------------------------------
+
+CXmlNode *Xml2KvtImportImpl::childNode(CXmlNode *parent, const char *name) {
+    if (!parent)
+        return nullptr;
+    // Children are sorted by name: the first of a name is found by bisection.
+    unsigned low = 0;
+    unsigned high = parent->childCount();
+    while (low < high) {
+        const unsigned middle = (low + high) / 2;
+        if (xmlNameCompare(parent->childAt(middle)->getName(), name) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    CXmlNode *child = parent->childAt(low);
+    return child && child->hasName(name) ? child : nullptr;
+}
+
+std::vector<CXmlNode *> Xml2KvtImportImpl::childNodes(CXmlNode *parent, const char *name) {
+    std::vector<CXmlNode *> nodes;
+    if (!parent)
+        return nodes;
+    // childAt hands out stable pointers only while the array does not change; the readers never
+    // add children to the elements they walk.
+    for (unsigned i = 0, n = parent->childCount(); i < n; ++i) {
+        CXmlNode *child = parent->childAt(i);
+        if (child->hasName(name))
+            nodes.push_back(child);
+    }
+    return nodes;
+}
+
+QString Xml2KvtImportImpl::decodeText(const char *bytes) {
+    if (!bytes || !*bytes)
+        return {};
+    if (!m_codecValid)
+        throw EncodingError{};
+    QString decoded = m_codec.decode(QByteArrayView(bytes));
+    if (m_codec.hasError())
+        throw EncodingError{};
+    bool ok = true;
+    QString text = unescapeText(decoded, &ok);
+    if (!ok)
+        reportSkipped(QStringLiteral("Unknown character reference kept as text"));
+    return text;
+}
+
+QString Xml2KvtImportImpl::text(CXmlNode *parent, const char *name) {
+    CXmlNode *child = childNode(parent, name);
+    return child ? decodeText(child->getText()) : QString();
+}
+
+int Xml2KvtImportImpl::intValue(CXmlNode *parent, const char *name, int fallback) {
+    CXmlNode *child = childNode(parent, name);
+    if (!child)
+        return fallback;
+    const QString value = decodeText(child->getText()).trimmed();
+    bool ok = false;
+    const int result = value.toInt(&ok, 10);
+    if (ok)
+        return result;
+    // Integers written with a fraction ("2.0") are read by their whole part.
+    const double number = value.toDouble(&ok);
+    if (ok && std::isfinite(number) && std::fabs(number) < 2e9)
+        return int(number);
+    if (!value.isEmpty())
+        reportMalformed(name, value);
+    return fallback;
+}
+
+double Xml2KvtImportImpl::numberValue(CXmlNode *parent, const char *name, double fallback) {
+    CXmlNode *child = childNode(parent, name);
+    if (!child)
+        return fallback;
+    const QString value = decodeText(child->getText()).trimmed();
+    bool ok = false;
+    const double result = value.toDouble(&ok);
+    if (ok && std::isfinite(result))
+        return result;
+    if (!value.isEmpty())
+        reportMalformed(name, value);
+    return fallback;
+}
+
+bool Xml2KvtImportImpl::boolValue(CXmlNode *parent, const char *name) {
+    return parseBool(text(parent, name).trimmed());
+}
+
+QDateTime Xml2KvtImportImpl::dateTimeValue(CXmlNode *parent, const char *name) {
+    const QString value = text(parent, name).trimmed();
+    const QDateTime result = parseDateTime(value);
+    if (!result.isValid() && !value.isEmpty())
+        reportMalformed(name, value);
+    return result;
+}
+
+QTime Xml2KvtImportImpl::timeValue(CXmlNode *parent, const char *name) {
+    const QString value = text(parent, name).trimmed();
+    const QTime result = parseTime(value);
+    if (!result.isValid() && !value.isEmpty())
+        reportMalformed(name, value);
+    return result;
+}
+
+// --- diagnostics -------------------------------------------------------------------------------
+
+void Xml2KvtImportImpl::reportUnknownChildren(CXmlNode *element, const char *path,
+                                              std::initializer_list<const char *> known) {
+    for (unsigned i = 0, n = element->childCount(); i < n; ++i) {
+        const char *name = element->childAt(i)->getName();
+        bool found = false;
+        for (const char *k : known)
+            found = found || xmlNameCompare(name, k) == 0;
+        if (!found) {
+            reportSkipped(QStringLiteral("Skipped element \"%1/%2\"")
+                              .arg(QLatin1String(path), QString::fromUtf8(name, int(xmlNameLength(name)))));
+        }
+    }
+}
+
+void Xml2KvtImportImpl::reportSkipped(const QString &what) {
+    ++m_skipped[what];
+    ++m_skippedCount;
+}
+
+void Xml2KvtImportImpl::reportMalformed(const char *element, const QString &value) {
+    reportSkipped(QStringLiteral("Malformed value \"%1\" of \"%2\" skipped").arg(value.left(64), QLatin1String(element)));
+}
+
+QStringList Xml2KvtImportImpl::warnings() const {
+    QStringList lines;
+    for (auto it = m_skipped.cbegin(); it != m_skipped.cend(); ++it)
+        lines << (it.value() == 1 ? it.key() : QStringLiteral("%1 (%2 times)").arg(it.key()).arg(it.value()));
+    return lines;
+}
+
+// --- progress ----------------------------------------------------------------------------------
+
+void Xml2KvtImportImpl::startSection(CXmlNode *section, double position) {
+    const int amount = intValue(section, "Amount");
+    m_step = amount >= 1 ? m_share / amount : 0;
+    m_position = position;
+}
+
+void Xml2KvtImportImpl::advance() {
+    m_position += m_step;
+    reportProgress(m_position);
+}
+
+}  // namespace IETool

@@ -1,0 +1,114 @@
+#pragma once
+// IETool::Xml2KvtImportImpl: the project XML reader. One run builds a project inside a schedule
+// engine from a project XML document, through the engine's edit interfaces and with the engine's
+// signals blocked: calendars, tasks with their outline and links, resources and assignments, then
+// the completion of tasks without assignments, and one recalculation at the end.
+//
+// Elements the reader does not use and values it cannot read are skipped and reported: warnings()
+// lists them (one line per kind, with its count) and skippedCount() counts them.
+//
+// Section readers live in their own files: Xml2KvtImport.cpp (run, project, settings),
+// Xml2KvtImportCalendars.cpp, Xml2KvtImportTasks.cpp, Xml2KvtImportResources.cpp.
+
+#include "pluginhost/ExchangeImpl.h"
+
+#include "model/CalendarTypes.h"
+#include "model/DBOID.h"
+
+#include <QHash>
+#include <QMap>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+class CXmlNode;
+class ICalendar;
+class IProject;
+
+namespace IETool {
+
+class Xml2KvtImportImpl : public ExchangeImpl {
+public:
+    Xml2KvtImportImpl(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind, bool fromFile);
+    ~Xml2KvtImportImpl() override;
+
+    // source: the file path (file flag) or the XML text. "Can't open file %1\n" is thrown as a
+    // std::runtime_error; every later failure as a QString with its message.
+    void run(QString &source) override;
+
+    // What the run skipped: "Skipped element \"Task/Baseline\" (12 times)", "Malformed value ...".
+    QStringList warnings() const;
+    int skippedCount() const { return m_skippedCount; }
+
+    // The project calendar's standard week cut to the working day from start to end.
+    static WorkWeek fitStandardWeek(const WorkWeek &week, const QTime &start, const QTime &end);
+
+protected:
+    void runParsed(CXmlNode &top);
+    void readProject(CXmlNode *project);
+    void readSettings(CXmlNode *settings);
+    void readCalendars(CXmlNode *calendars);
+    void readWeekDays(CXmlNode *calendarElement, ICalendar *calendar);
+    void readExceptions(CXmlNode *calendarElement, ICalendar *calendar);
+    void readWorkWeeks(CXmlNode *calendarElement, ICalendar *calendar);
+    void readWorkingTimes(CXmlNode *dayElement, DayCalendar &day);
+    bool readTimePeriod(CXmlNode *element, QDate &start, QDate &finish);
+    void readTasks(CXmlNode *tasks);
+    void readTaskLinks(CXmlNode *tasks);
+    void completeTasks(CXmlNode *tasks);
+    void readResources(CXmlNode *project);
+    void readAssignments(CXmlNode *assignments);
+
+    // --- element access --------------------------------------------------------------------
+    // The first direct child of that name (case-insensitive), or null; never creates one.
+    static CXmlNode *childNode(CXmlNode *parent, const char *name);
+    // Every direct child of that name, in document order.
+    static std::vector<CXmlNode *> childNodes(CXmlNode *parent, const char *name);
+    // The element's bytes through the document codec, entities decoded.
+    QString decodeText(const char *bytes);
+    // The decoded text of a direct child; empty when missing.
+    QString text(CXmlNode *parent, const char *name);
+    // Typed values of a direct child. A missing child gives the fallback; a child whose text
+    // cannot be read gives the fallback too and is reported.
+    int intValue(CXmlNode *parent, const char *name, int fallback = 0);
+    double numberValue(CXmlNode *parent, const char *name, double fallback = 0);
+    bool boolValue(CXmlNode *parent, const char *name);
+    QDateTime dateTimeValue(CXmlNode *parent, const char *name);
+    QTime timeValue(CXmlNode *parent, const char *name);
+
+    // Reports every child of element whose name is not in known (a sorted, case-insensitive
+    // list) as skipped under "path/name".
+    void reportUnknownChildren(CXmlNode *element, const char *path, std::initializer_list<const char *> known);
+    void reportSkipped(const QString &what);
+    void reportMalformed(const char *element, const QString &value);
+
+    // The section's progress step from its "Amount" child.
+    void startSection(CXmlNode *section, double position);
+    void advance();
+
+    IProject *project() const { return m_project; }
+
+    IProject *m_project = nullptr;
+    double m_share = 0;     // progress points of one section
+    double m_position = 0;  // progress position inside the current section
+    double m_step = 0;      // progress per item of the current section
+    QStringDecoder m_codec{QStringDecoder::Utf8};
+    bool m_codecValid = true;
+    int m_defaultAccrual = 3;     // prorated
+    int m_projectCalendarUid = 0;
+
+    QHash<DBOID, std::pair<QDateTime, QDateTime>> m_taskDates;  // new task ID -> Start, Finish
+    QHash<int, DBOID> m_taskUids;       // XML task UID -> new task ID
+    QHash<int, DBOID> m_calendarUids;   // XML calendar UID -> calendar ID
+    QHash<int, DBOID> m_assignedTasks;  // XML task UID -> assignment ID
+    QHash<int, DBOID> m_resourceUids;   // XML resource UID -> new resource ID
+
+    QMap<QString, int> m_skipped;  // "what" -> times
+    int m_skippedCount = 0;
+};
+
+}  // namespace IETool

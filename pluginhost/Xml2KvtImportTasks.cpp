@@ -1,0 +1,215 @@
+// The reader's "Tasks" section: tasks and their fields, the outline, predecessor links, and the
+// completion of tasks without assignments.
+
+#include "pluginhost/Xml2KvtImportImpl.h"
+
+#include "pluginhost/RtfToText.h"
+#include "pluginhost/XmlCodeMaps.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "sdk/XmlNode.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <stdexcept>
+
+namespace IETool {
+
+namespace {
+
+// The identity of a Task element as every pass reads it.
+struct TaskKey {
+    int uid = 0;
+    int id = 0;
+    bool isNull = false;
+    bool summary = false;
+    int outlineLevel = 0;
+
+    // Null tasks, the project summary task and elements without UID or ID are not tasks here.
+    bool skipped() const { return isNull || (summary && outlineLevel < 1) || uid < 1 || id < 1; }
+};
+
+}  // namespace
+
+void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
+    reportUnknownChildren(tasks, "Tasks", {"Amount", "Task"});
+    // Outline number -> task, in plain text order.
+    std::map<QString, DBOID> outline;
+    for (CXmlNode *element : childNodes(tasks, "Task")) {
+        TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
+                    boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
+        if (key.skipped()) {
+            advance();
+            continue;
+        }
+        reportUnknownChildren(
+            element, "Task",
+            {"ActualCost", "ActualDuration", "ActualFinish", "ActualOvertimeCost", "ActualOvertimeWork",
+             "ActualStart", "ActualWork", "CalendarUID", "ConstraintDate", "ConstraintType", "Cost", "Critical", "CV",
+             "Duration", "DurationFormat", "DurationNumber", "EarlyFinish", "EarlyStart", "EffortDriven", "Estimated",
+             "Finish", "FinishVariance", "FixedCost", "FixedCostAccrual", "FreeSlack", "Hyperlink",
+             "HyperlinkAddress", "HyperlinkSubAddress", "ID", "IgnoreResourceCalendar", "IsNull", "LateFinish",
+             "LateStart", "Milestone", "Name", "Notes", "OutlineLevel", "OutlineNumber", "OvertimeCost",
+             "OvertimeWork", "PercentComplete", "PercentWorkComplete", "PhysicalPercentComplete",
+             "PredecessorLink", "Priority", "RegularWork", "RemainingCost", "RemainingDuration",
+             "RemainingOvertimeCost", "RemainingWork", "Rollup", "Start", "StartVariance", "Summary", "TotalSlack",
+             "Type", "UID", "Work", "WorkVariance"});
+        const QString name = text(element, "Name");
+        ITask *task = m_engine->addTask(key.id);
+        const DBOID id = task->GetID();
+        m_taskUids.insert(key.uid, id);
+        task->SetName(name);
+        task->SetExpanded(true);
+
+        int constraintType = int(ETaskConstraintType::AsSoonAsPossible);
+        QDateTime constraintDate;
+        auto has = [element](const char *field) { return childNode(element, field) != nullptr; };
+
+        if (has("Hyperlink"))
+            task->SetHyperlink(text(element, "Hyperlink"));
+        if (has("HyperlinkAddress"))
+            task->SetHyperlinkAddress(text(element, "HyperlinkAddress"));
+        if (has("HyperlinkSubAddress"))
+            task->SetHyperlinkSubAddress(text(element, "HyperlinkSubAddress"));
+        if (has("Notes")) {
+            QString notes = text(element, "Notes");
+            if (notes.contains(QLatin1String("{\\rtf1\\")))
+                notes = rtfToText(notes.toLocal8Bit().constData());
+            task->SetNotes(notes);
+        }
+        if (has("Type")) {
+            const int type = codes::taskTypeFromXml(intValue(element, "Type"), boolValue(element, "EffortDriven"));
+            if (type != 0)
+                task->SetTaskType(fromStored<ETaskType>(type));
+        }
+        if (has("ConstraintType")) {
+            constraintType = codes::constraintFromXml(intValue(element, "ConstraintType"));
+            task->SetConstraintType(fromStored<ETaskConstraintType>(constraintType));
+        }
+        if (has("ConstraintDate"))
+            constraintDate = dateTimeValue(element, "ConstraintDate");
+        if (has("Priority")) {
+            const int priority = intValue(element, "Priority", 500);
+            if (priority < 0 || priority > 1000)
+                reportMalformed("Priority", QString::number(priority));
+            task->SetPriority(std::clamp(priority, 0, 1000));
+        }
+        if (has("Estimated"))
+            task->SetEstimated(boolValue(element, "Estimated"));
+        if (has("Milestone"))
+            task->SetMilestone(boolValue(element, "Milestone"));
+        if (has("IgnoreResourceCalendar"))
+            task->SetIgnoreResourceCalendar(boolValue(element, "IgnoreResourceCalendar"));
+        const int accrual = has("FixedCostAccrual") ? intValue(element, "FixedCostAccrual") : -1;
+        if (accrual < 0)
+            task->SetFixedCostAccrual(fromStored<EAccrueAtType>(m_defaultAccrual));
+        else if (accrual >= 1 && accrual <= 3)
+            task->SetFixedCostAccrual(fromStored<EAccrueAtType>(codes::accrualFromXml(accrual)));
+        if (has("OutlineNumber")) {
+            const QString number = text(element, "OutlineNumber").trimmed();
+            if (!number.isEmpty())
+                outline[number] = id;
+        }
+        if (has("DurationFormat")) {
+            const int format = codes::durationFormatFromXml(intValue(element, "DurationFormat"));
+            if (format != 0)
+                task->SetDurationFormat(DurationType(fromStored<EDurationType>(format)));
+        }
+        if (has("Rollup"))
+            task->SetRollup(boolValue(element, "Rollup"));
+        if (has("FixedCost"))
+            task->SetFixedCost(numberValue(element, "FixedCost") / 100);
+        const QDateTime start = dateTimeValue(element, "Start");
+        const QDateTime finish = dateTimeValue(element, "Finish");
+        m_taskDates.insert(id, {start, finish});
+        if (has("CalendarUID")) {
+            const int calendarUid = intValue(element, "CalendarUID");
+            if (calendarUid > 0) {
+                const auto it = m_calendarUids.constFind(calendarUid);
+                if (it == m_calendarUids.cend())
+                    throw std::invalid_argument("Task calendar has not been found");
+                task->SetCalendarID(*it);
+            }
+        }
+
+        if (constraintType == int(ETaskConstraintType::AsSoonAsPossible)) {
+            constraintDate = start;
+            constraintType = int(ETaskConstraintType::StartNoEarlierThan);
+            task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
+        } else if (constraintType == int(ETaskConstraintType::AsLateAsPossible)) {
+            constraintDate = finish;
+        }
+        task->SetConstraintDate(constraintDate);
+        advance();
+    }
+
+    for (const auto &[number, id] : outline) {
+        const int dot = number.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0)
+            continue;
+        const auto parent = outline.find(number.left(dot));
+        if (parent == outline.end())
+            throw std::invalid_argument(
+                "Parent task is not correctly specified. Check \"OutlineNumber\" tag for tasks.");
+        m_engine->editTaskParent(id, parent->second);
+    }
+}
+
+void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
+    for (CXmlNode *element : childNodes(tasks, "Task")) {
+        const TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
+                          boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
+        if (key.skipped())
+            continue;
+        const auto task = m_taskUids.constFind(key.uid);
+        if (task == m_taskUids.cend())
+            throw std::runtime_error("Wrong task Id while creating task link");
+        std::vector<TaskLink> links;
+        for (CXmlNode *linkElement : childNodes(element, "PredecessorLink")) {
+            reportUnknownChildren(linkElement, "PredecessorLink",
+                                  {"CrossProject", "CrossProjectName", "LagFormat", "LinkLag", "PredecessorUID",
+                                   "TaskID", "Type"});
+            const auto predecessor = m_taskUids.constFind(intValue(linkElement, "PredecessorUID"));
+            if (predecessor == m_taskUids.cend())
+                throw std::runtime_error("Wrong task Id while creating task link");
+            TaskLink link(*predecessor, *task);
+            link.LinkType = codes::linkTypeFromXml(intValue(linkElement, "Type", 1));
+            // Tenths of a minute to seconds, held inside the range a lag can store.
+            const long long lag = static_cast<long long>(intValue(linkElement, "LinkLag")) / 10 * 60;
+            link.Lag = static_cast<std::int32_t>(std::clamp<long long>(lag, INT32_MIN, INT32_MAX));
+            links.push_back(link);
+        }
+        if (!links.empty())
+            m_engine->getTask(*task)->AddPredecessors(links);
+    }
+}
+
+void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
+    ICalendar *calendar = m_project->GetProjectCalendar();
+    for (CXmlNode *element : childNodes(tasks, "Task")) {
+        if (boolValue(element, "IsNull") || boolValue(element, "Summary"))
+            continue;
+        const int uid = intValue(element, "UID");
+        const auto id = m_taskUids.constFind(uid);
+        if (id == m_taskUids.cend())
+            continue;
+        ITask *task = m_engine->getTask(*id);
+        if (!task)
+            throw std::logic_error(QStringLiteral("Task with uid \"%1\" was not loaded properly.").arg(uid).toStdString());
+        if (m_assignedTasks.contains(uid) || !task->GetChildren().isEmpty())
+            continue;
+        const auto [start, finish] = m_taskDates.value(*id);
+        if (calendar && start.isValid() && finish.isValid())
+            task->SetDuration(calendar->workTimeBetween(start, finish), false);
+        task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
+        task->SetConstraintDate(start);
+    }
+}
+
+}  // namespace IETool

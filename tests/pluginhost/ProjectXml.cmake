@@ -1,0 +1,22 @@
+# Project XML: value encodings, code maps and RTF notes (no document needed).
+kvt_test(kvt_project_xml_encoding_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlEncodingTest.cpp
+  LIBS kvt_pluginhost)
+
+# Project XML on real documents: the writer's golden file, round trips, the reader's failures and
+# the files other programs wrote.
+kvt_test(kvt_project_xml_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.h ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlWriterTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlReaderTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlTestDataTest.cpp
+  LIBS kvt_pluginhost)
+target_compile_definitions(kvt_project_xml_tests PRIVATE
+  KVT_PROJECT_XML_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
+kvt_test_tz(kvt_project_xml_tests)
+
+# kvt-tool import, export and schedule.
+kvt_test(kvt_project_xml_tool_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlToolTest.cpp
+  LIBS Qt6::Core)
+target_compile_definitions(kvt_project_xml_tool_tests PRIVATE KVT_TOOL_PATH="$<TARGET_FILE:kvt-tool>")
+add_dependencies(kvt_project_xml_tool_tests kvt-tool)

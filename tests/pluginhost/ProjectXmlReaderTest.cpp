@@ -1,0 +1,219 @@
+// The project XML reader on new documents: round trips of the small plan, the outline, the
+// constraint rule, link lags, the document codec, the reader's failures and what it reports as
+// skipped, and the document that a failed import leaves.
+
+#include "ProjectXmlFixture.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XmlDocumentServices.h"
+#include "storage/ComObject.h"
+
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+// Imports the text into a new document; returns the failure's message, empty on success.
+QString importText(CBaseDocument &document, const QString &xml, QStringList *warnings = nullptr) {
+    IETool::ProjectXmlTool tool(document.GetScheduleEngine(), nullptr);
+    QString failure;
+    try {
+        tool.importFromText(xml);
+    } catch (const QString &message) {
+        failure = message;
+    }
+    if (warnings)
+        *warnings = tool.warnings();
+    return failure;
+}
+
+// A document around the given Tasks and Calendars content, in the shape other programs write.
+QString projectXml(const QString &tasks, const QString &calendars = QString(), const QString &more = QString()) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<Project xmlns=\"http://schemas.microsoft.com/project\">%3<Calendars>%2</Calendars>"
+                          "<Tasks>%1</Tasks></Project>")
+        .arg(tasks, calendars, more);
+}
+
+QString task(int uid, const QString &outline, const QString &more = QString()) {
+    return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%2</OutlineNumber>"
+                          "<Start>2031-01-06T09:00:00</Start><Finish>2031-01-07T18:00:00</Finish>%3</Task>")
+        .arg(uid)
+        .arg(outline, more);
+}
+
+ITask *taskByNumber(CBaseDocument &document, int number) { return document.GetProject()->GetTaskByNumber(number); }
+
+}  // namespace
+
+TEST(ProjectXmlReader, SmallPlanRoundTrips) {
+    TempDir dir;
+    auto original = documentFromSql(dir, QString::fromUtf8(kSmallPlanSql));
+    const QString xml = IETool::ProjectXmlTool(original->GetScheduleEngine(), nullptr).exportToText();
+    auto copy = newXmlDocument();
+    QStringList warnings;
+    ASSERT_EQ(importText(*copy, xml, &warnings), QString());
+    EXPECT_EQ(describeLinks(*copy), describeLinks(*original));
+    EXPECT_EQ(describeCalendars(*copy), describeCalendars(*original));
+    // Tasks keep everything but the constraint, which the completion pass sets from the dates.
+    QStringList originalTasks = describeTasks(*original);
+    QStringList copiedTasks = describeTasks(*copy);
+    ASSERT_EQ(copiedTasks.size(), originalTasks.size());
+    for (QStringList *lines : {&originalTasks, &copiedTasks}) {
+        for (QString &line : *lines)
+            line.remove(QRegularExpression(QStringLiteral(" constraint \\S+ \\S*")));
+    }
+    EXPECT_EQ(copiedTasks, originalTasks);
+    EXPECT_EQ(taskByNumber(*copy, 1)->GetNotes(), taskByNumber(*original, 1)->GetNotes());
+    EXPECT_TRUE(taskByNumber(*copy, 1)->GetNotes().contains(QLatin1Char('\n')));
+    EXPECT_EQ(taskByNumber(*copy, 4)->GetParent()->GetNumber(), 2);
+}
+
+TEST(ProjectXmlReader, OutlineConstraintsAndLags) {
+    auto document = newXmlDocument();
+    const QString tasks =
+        task(1, QStringLiteral("1")) + task(2, QStringLiteral("1.1")) +
+        task(3, QStringLiteral("1.1.1"),
+             QStringLiteral("<ConstraintType>1</ConstraintType><PredecessorLink><PredecessorUID>4</PredecessorUID>"
+                            "<Type>1</Type><LinkLag>15</LinkLag></PredecessorLink>")) +
+        task(4, QStringLiteral("2"), QStringLiteral("<FixedCostAccrual>3</FixedCostAccrual>"));
+    ASSERT_EQ(importText(*document, projectXml(tasks)), QString());
+    EXPECT_EQ(taskByNumber(*document, 1)->GetParent()->GetID(), DBOID(1));
+    EXPECT_EQ(taskByNumber(*document, 2)->GetParent()->GetNumber(), 1);
+    EXPECT_EQ(taskByNumber(*document, 3)->GetParent()->GetNumber(), 2);
+    EXPECT_EQ(taskByNumber(*document, 4)->GetParent()->GetID(), DBOID(1));
+    EXPECT_EQ(taskByNumber(*document, 4)->GetFixedCostAccrual(), EAccrueAtType::End);
+    EXPECT_EQ(taskByNumber(*document, 1)->GetFixedCostAccrual(), EAccrueAtType::Prorated);
+    const QList<TaskLink *> &links = document->GetProject()->GetTaskLinks();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0]->Lag, 60);
+    EXPECT_EQ(links[0]->LinkType, TaskLink::FinishToStart);
+    // Plain tasks end up "start no earlier than" their Start, with the working time as duration.
+    ITask *plain = taskByNumber(*document, 4);
+    EXPECT_EQ(plain->GetConstraintType(), ETaskConstraintType::StartNoEarlierThan);
+    EXPECT_EQ(plain->GetConstraintDate(), QDateTime(QDate(2031, 1, 6), QTime(9, 0), Qt::UTC));
+}
+
+TEST(ProjectXmlReader, FailuresAreReportedWithTheirMessages) {
+    const QString calendar = QStringLiteral(
+        "<Calendar><UID>7</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>%1</WeekDays>"
+        "%2</Calendar>");
+    const struct {
+        QString xml;
+        const char *message;
+    } cases[] = {
+        {QStringLiteral("<Project><Tasks/></Project>"), "Document is empty or does not have a correct format."},
+        {QString(), "Document is empty or does not have a correct format."},
+        {QStringLiteral("no markup at all"), "Document is empty or does not have a correct format."},
+        {projectXml(task(1, QStringLiteral("1"),
+                         QStringLiteral("<PredecessorLink><PredecessorUID>9</PredecessorUID></PredecessorLink>"))),
+         "Wrong task Id while creating task link"},
+        {projectXml(task(1, QStringLiteral("1")) + task(2, QStringLiteral("3.1"))),
+         "Parent task is not correctly specified. Check \"OutlineNumber\" tag for tasks."},
+        {QStringLiteral("<xml><Project><CalendarUID>3</CalendarUID><Calendars/></Project></xml>"),
+         "Base calendar of a project was not found."},
+        {projectXml(QString(), calendar.arg(QStringLiteral("<WeekDay><DayType>8</DayType></WeekDay>"), QString())),
+         "Number of days should not be bigger than 7"},
+        {projectXml(QString(), calendar.arg(QStringLiteral("<WeekDay><DayType>-1</DayType></WeekDay>"), QString())),
+         "Number of days should not be below 0"},
+        {projectXml(QString(), calendar.arg(QString(), QStringLiteral(
+                                                           "<Exceptions><Exception><Type>6</Type><DaysOfWeek>0</DaysOfWeek>"
+                                                           "</Exception></Exceptions>"))),
+         "\"DaysOfWeek\" field in a calendar's exception is invalid while type of an exception is \"Weekly\""},
+        {projectXml(QString(), QString(), QStringLiteral("<Settings/>")),
+         "Default end time is less or equal to default start time."},
+        {projectXml(task(1, QStringLiteral("1"), QStringLiteral("<CalendarUID>44</CalendarUID>"))),
+         "Task calendar has not been found"},
+        {QStringLiteral("<xml encoding=\"no-such-codec\"><Project><Tasks>") + task(1, QStringLiteral("1")) +
+             QStringLiteral("</Tasks></Project></xml>"),
+         "Invalid format of a file encoding"},
+    };
+    for (const auto &c : cases) {
+        auto document = newXmlDocument();
+        EXPECT_EQ(importText(*document, c.xml), QString::fromUtf8(c.message)) << c.xml.toStdString();
+    }
+}
+
+TEST(ProjectXmlReader, TextsAreDecoded) {
+    auto document = newXmlDocument();
+    const QString tasks = QStringLiteral(
+        "<Task><UID>1</UID><ID>1</ID><Name>A &amp; B &lt;c&gt; &#x263A; &#65;</Name><Notes>x &lt; y\ny &gt; z</Notes>"
+        "<Hyperlink>http://h/?a=1&amp;b=2</Hyperlink></Task>"
+        "<Task><UID>2</UID><ID>2</ID><Name>rtf</Name><Notes>{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par "
+        "world}</Notes></Task>");
+    ASSERT_EQ(importText(*document, projectXml(tasks)), QString());
+    EXPECT_EQ(taskByNumber(*document, 1)->GetName(), QStringLiteral("A & B <c> \u263A A"));
+    EXPECT_EQ(taskByNumber(*document, 1)->GetNotes(), QStringLiteral("x < y\ny > z"));
+    EXPECT_EQ(taskByNumber(*document, 1)->GetHyperlink(), QStringLiteral("http://h/?a=1&b=2"));
+    EXPECT_EQ(taskByNumber(*document, 2)->GetNotes(), QStringLiteral("Hello\nworld"));
+
+    // The writer's "xml" element names the codec; any other top element's attribute is ignored.
+    const QByteArray latin1 = "<xml encoding=\"ISO-8859-1\" version=\"1.0\"><Project><Tasks><Task><UID>1</UID><ID>1</ID>"
+                              "<Name>caf\xe9</Name></Task></Tasks></Project></xml>";
+    auto encoded = newXmlDocument();
+    IETool::ProjectXmlTool tool(encoded->GetScheduleEngine(), nullptr);
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("latin1.xml"));
+    ASSERT_TRUE(writeFile(path, latin1));
+    tool.importFromFile(path);
+    EXPECT_EQ(taskByNumber(*encoded, 1)->GetName(), QString::fromUtf8("caf\xc3\xa9"));
+}
+
+TEST(ProjectXmlReader, SkippedElementsAndMalformedValuesAreReported) {
+    auto document = newXmlDocument();
+    const QString calendars = QStringLiteral(
+        "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>"
+        "<WeekDay><DayType>2</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime>"
+        "<ToTime>17:-0:00</ToTime></WorkingTime><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime>"
+        "</WorkingTime></WorkingTimes></WeekDay></WeekDays></Calendar>");
+    const QString tasks = task(1, QStringLiteral("1"), QStringLiteral("<Baseline><Number>0</Number></Baseline>"
+                                                                      "<ExtendedAttribute/>")) +
+                          task(2, QStringLiteral("2"), QStringLiteral("<Baseline/>"));
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, calendars, QStringLiteral("<Title>t</Title>")), &warnings),
+              QString());
+    const QString all = warnings.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QLatin1String("Skipped element \"Task/Baseline\" (2 times)"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Skipped element \"Task/ExtendedAttribute\""))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Skipped element \"Project/Title\""))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Malformed value \"17:-0:00\" of \"ToTime\" skipped"))) << all.toStdString();
+    // The well-formed working time of the day is kept.
+    const ICalendar *standard = document->GetProject()->GetProjectCalendar();
+    EXPECT_EQ(standard->stdWeek()->dayCalendar(1)->shifts, (QList<TimeShift>{TimeShift(QTime(8, 0), QTime(12, 0))}));
+}
+
+TEST(ProjectXmlReader, FailedImportLeavesAnEmptyDocument) {
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("broken.xml"));
+    ASSERT_TRUE(writeFile(path, projectXml(task(1, QStringLiteral("1")) + task(2, QStringLiteral("1.1")) +
+                                           task(3, QStringLiteral("2"), QStringLiteral("<PredecessorLink><PredecessorUID>77"
+                                                                                       "</PredecessorUID></PredecessorLink>")))
+                                    .toUtf8()));
+    CXmlDocumentServices services;
+    auto document = CHeapComObject<CDocument>::Create(&services);
+    document->Initialize();
+    QString failure;
+    try {
+        document->NewFromFile(path);
+    } catch (const QString &message) {
+        failure = message;
+    }
+    EXPECT_EQ(failure, QStringLiteral("Wrong task Id while creating task link"));
+    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 1);
+    EXPECT_FALSE(document->GetUndoStack()->canUndo());
+
+    // The same services import a good file.
+    const QString good = dir.file(QStringLiteral("good.XML"));
+    ASSERT_TRUE(writeFile(good, projectXml(task(1, QStringLiteral("1"))).toUtf8()));
+    auto imported = CHeapComObject<CDocument>::Create(&services);
+    imported->Initialize();
+    imported->NewFromFile(good);
+    EXPECT_EQ(imported->GetProject()->GetTasksList().size(), 2);
+}

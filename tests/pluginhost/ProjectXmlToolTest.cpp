@@ -1,0 +1,85 @@
+// kvt-tool import, export and schedule on a hand-written project XML file.
+
+#include "TestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ToolRun runTool(const QStringList &arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const char *kPlan = R"XML(<?xml version="1.0" encoding="UTF-8"?>
+<Project xmlns="http://schemas.microsoft.com/project">
+ <Tasks>
+  <Task><UID>1</UID><ID>1</ID><Name>Dig &amp; pour</Name><OutlineNumber>1</OutlineNumber>
+   <Start>2031-01-06T09:00:00</Start><Finish>2031-01-07T18:00:00</Finish></Task>
+  <Task><UID>2</UID><ID>2</ID><Name>Walls</Name><OutlineNumber>2</OutlineNumber>
+   <Start>2031-01-08T09:00:00</Start><Finish>2031-01-08T18:00:00</Finish>
+   <PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type><LinkLag>0</LinkLag></PredecessorLink></Task>
+ </Tasks>
+</Project>
+)XML";
+
+}  // namespace
+
+TEST(KvtToolProjectXml, ImportExportAndSchedule) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(xml, kPlan));
+    const QString kvt = dir.file(QStringLiteral("plan.kvt"));
+    ToolRun run = runTool({QStringLiteral("import"), xml, kvt});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QString out = dir.file(QStringLiteral("out.xml"));
+    run = runTool({QStringLiteral("export"), kvt, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray written = kvt::test::readFile(out);
+    EXPECT_TRUE(written.contains("<Name>Dig &amp; pour</Name>"));
+    EXPECT_TRUE(written.contains("<PredecessorUID>"));
+
+    for (const QString &source : {xml, kvt}) {
+        run = runTool({QStringLiteral("schedule"), source});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("id\tuid\tname\toutline\tstart\tfinish\tearly_start\tearly_finish\tlate_start\t"
+                                           "late_finish\ttotal_slack\tfree_slack\tcritical"));
+        const QStringList walls = lines[3].split(QLatin1Char('\t'));
+        ASSERT_EQ(walls.size(), 13);
+        EXPECT_EQ(walls[0], QStringLiteral("2"));
+        EXPECT_EQ(walls[2], QStringLiteral("Walls"));
+        EXPECT_EQ(walls[4], QStringLiteral("2031-01-08T09:00:00"));
+        EXPECT_EQ(walls[12], QStringLiteral("1"));
+    }
+}
+
+TEST(KvtToolProjectXml, FailuresGoToStandardErrorWithStatusOne) {
+    kvt::test::TempDir dir;
+    const QString bad = dir.file(QStringLiteral("bad.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(bad, "<Project><Tasks/></Project>"));
+    const QString kvt = dir.file(QStringLiteral("never.kvt"));
+    ToolRun run = runTool({QStringLiteral("import"), bad, kvt});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.trimmed(), QStringLiteral("Document is empty or does not have a correct format."));
+    EXPECT_FALSE(QFileInfo::exists(kvt));
+
+    run = runTool({QStringLiteral("schedule"), dir.file(QStringLiteral("missing.xml"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Can't open file "))) << run.err.toStdString();
+}

@@ -1,0 +1,91 @@
+#include "tools/XmlCommands.h"
+
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XmlDocumentServices.h"
+#include "storage/ComObject.h"
+
+#include <QTextStream>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// A document opened from a .kvt file, or a new one with an XML file imported into it.
+std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &err) {
+    auto document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    if (!CXmlDocumentServices::isProjectXml(path)) {
+        document->Open(path);
+        return document;
+    }
+    document->Open(QString());
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+    tool.importFromFile(path);
+    for (const QString &line : tool.warnings())
+        err << "warning: " << line << '\n';
+    return document;
+}
+
+QString dateText(const QDateTime &value) {
+    return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) : QString();
+}
+
+// Runs a command and turns its failures into a message and status 1.
+template <class Command>
+int guarded(QTextStream &err, Command command) {
+    try {
+        return command();
+    } catch (const QString &message) {
+        err << message.trimmed() << '\n';
+    } catch (const std::exception &error) {
+        err << QString::fromLocal8Bit(error.what()).trimmed() << '\n';
+    } catch (...) {
+        err << "Unknown error\n";
+    }
+    return 1;
+}
+
+}  // namespace
+
+int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream &err) {
+    return guarded(err, [&] {
+        // Nothing is saved unless the whole import succeeded.
+        std::shared_ptr<CBaseDocument> document = loadDocument(xmlPath, err);
+        document->Save(kvtPath);
+        return 0;
+    });
+}
+
+int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream &err) {
+    return guarded(err, [&] {
+        std::shared_ptr<CBaseDocument> document = loadDocument(kvtPath, err);
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToFile(xmlPath);
+        return 0;
+    });
+}
+
+int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
+    return guarded(err, [&] {
+        std::shared_ptr<CBaseDocument> document = loadDocument(path, err);
+        IScheduleEngine *engine = document->GetScheduleEngine();
+        engine->recalculate();
+        out << "id\tuid\tname\toutline\tstart\tfinish\tearly_start\tearly_finish\tlate_start\tlate_finish\t"
+               "total_slack\tfree_slack\tcritical\n";
+        for (ITask *task : document->GetProject()->GetTasksList()) {
+            QString name = task->GetName();
+            name.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out << task->GetNumber() << '\t' << task->GetID().value() << '\t' << name << '\t' << task->GetOutlineNumber() << '\t'
+                << dateText(task->GetStart()) << '\t' << dateText(task->GetFinish()) << '\t'
+                << dateText(task->GetEarlyStart()) << '\t' << dateText(task->GetEarlyFinish()) << '\t'
+                << dateText(task->GetLateStart()) << '\t' << dateText(task->GetLateFinish()) << '\t'
+                << task->GetTotalSlack().value() / 60 << '\t' << task->GetFreeSlack().value() / 60 << '\t'
+                << (task->IsCritical() ? 1 : 0) << '\n';
+        }
+        return 0;
+    });
+}
