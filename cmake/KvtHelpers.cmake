@@ -28,18 +28,26 @@ function(_kvt_gtest name support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVT_TESTDATA=${KVT_TESTDATA_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# kvt_test_tz(name): registers the tests of an existing test executable once more under other
-# time zones, for suites that compute with dates.
+# kvt_test_tz(name [ZONES zone...]): registers the tests of an existing test executable once more
+# under other time zones (Europe/Berlin and America/Sao_Paulo unless ZONES names others), for
+# suites that compute with dates. The zone reaches the test as "--kvt-tz=ZONE", which the test
+# main turns into TZ before anything reads the clock: a list of several variables in the
+# ENVIRONMENT property does not survive test discovery.
 function(kvt_test_tz name)
-  foreach(tz Europe/Berlin America/Sao_Paulo)
+  cmake_parse_arguments(ARG "" "" "ZONES" ${ARGN})
+  if(NOT ARG_ZONES)
+    set(ARG_ZONES Europe/Berlin America/Sao_Paulo)
+  endif()
+  foreach(tz IN LISTS ARG_ZONES)
     string(REPLACE "/" "_" suffix ${tz})
     gtest_discover_tests(${name}
       TEST_SUFFIX ".${suffix}"
+      EXTRA_ARGS "--kvt-tz=${tz}"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=${tz};KVT_TESTDATA=${KVT_TESTDATA_DIR}")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
 

@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <ctime>
+
 #ifdef KVT_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
@@ -15,7 +18,27 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+// "--kvt-tz=ZONE" runs the suite in another time zone: it becomes TZ before anything reads the
+// clock, and is taken out of the arguments.
+void applyTimeZoneArgument(int &argc, char **argv) {
+    static const char prefix[] = "--kvt-tz=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, sizeof prefix - 1) == 0) {
+            qputenv("TZ", QByteArray(argv[i] + sizeof prefix - 1));
+            tzset();
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+}  // namespace
+
 int main(int argc, char **argv) {
+    applyTimeZoneArgument(argc, argv);
     // Settings go to a private folder that disappears with the run.
     QTemporaryDir settingsDir(QDir::tempPath() + QStringLiteral("/kvt-settings-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
