@@ -62,7 +62,8 @@ TEST_P(ResourceStructure, TheFirstResourceOfANewDocumentComesWithItsCalendarGrou
               QStringList{"1|NULL"}) << "unnamed, derived from the project calendar";
     EXPECT_EQ(scalar(*m_storage, QStringLiteral("SELECT count(*) FROM Day_Calendars JOIN Work_Weeks ON "
                                                 "Work_Weeks.ID = Work_Week_ID WHERE Calendar_ID = %1 AND "
-                                                "Use_Base").arg(calendar)).toInt(), 7);
+                                                "lower(Use_Base) IN ('true', '1')").arg(calendar)).toInt(), 7)
+        << "every day of the new calendar's week follows its base calendar";
     EXPECT_NE(m_engine->project()->GetCalendar(DBOID(calendar)), nullptr);
 
     const IRateGroup *group = resource->GetDefaultRateGroup();
