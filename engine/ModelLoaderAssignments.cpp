@@ -192,14 +192,26 @@ void CScheduleEngine::ReloadTimePhaseRows(const std::map<int, int> &rows) {
                 break;
             }
     }
+    if (owners.empty())
+        return;
+    // One read of the table for all the chains: the identifiers go in as one bound JSON array.
+    QStringList ids;
+    for (int owner : owners)
+        ids << QString::number(owner);
+    std::vector<TimePhasePtr> phases;
+    forEachRow(m_storage,
+               QStringLiteral("SELECT * FROM Time_Phased WHERE Assignment_ID IN (SELECT value FROM json_each(:ids)) "
+                              "ORDER BY Assignment_ID, ID;"),
+               QStringLiteral(":ids"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']'),
+               [&](const CSqlQuery &row) { phases.push_back(readTimePhase(row)); });
+    auto run = phases.cbegin();
     for (int owner : owners) {
         // Throws "Invalid assignment ID!" for a phase of an assignment that is not loaded.
         IAssignment &assignment = *project.GetAssignment(DBOID(owner));
-        std::vector<TimePhasePtr> phases;
-        forEachRow(m_storage, QStringLiteral("SELECT * FROM Time_Phased WHERE Assignment_ID = :Assignment_ID ORDER BY ID;"),
-                   QStringLiteral("Assignment_ID"), owner,
-                   [&](const CSqlQuery &row) { phases.push_back(readTimePhase(row)); });
+        const auto end =
+            std::find_if(run, phases.cend(), [&](const TimePhasePtr &p) { return p->assignmentId.value() != owner; });
         assignment.GetTimePhases().clear();
-        attachChain(assignment, phases.cbegin(), phases.cend());
+        attachChain(assignment, run, end);
+        run = end;
     }
 }
