@@ -41,6 +41,8 @@ using RowFunction = std::function<void(const CSqlQuery &row)>;
 void forEachRow(ISqlStorage *storage, const QString &sql, const RowFunction &onRow);
 // The same with one integer bound to the placeholder `name`.
 void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, int value, const RowFunction &onRow);
+void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, const QVariant &value,
+                const RowFunction &onRow);
 
 // Reads the changed rows of one table back, one statement reused for every row: sql selects one
 // row by the placeholder ":ID"; onRow gets the identifier and the row, or null when the row is

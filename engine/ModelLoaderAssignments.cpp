@@ -10,6 +10,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -163,4 +164,54 @@ void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
     });
     // Tasks, resources or rate groups may have changed: the per-key lists are rebuilt.
     assignments.Invalidate();
+}
+
+// Only the chains that the changed rows belong to are read back: the assignment a row names now
+// and, for a row deleted or moved to another assignment, the assignment whose chain held it. Each
+// such chain is rebuilt whole, in the same row order as the full load, so the result equals it.
+void CScheduleEngine::ReloadTimePhaseRows(const std::map<int, int> &rows) {
+    // Without row identifiers, or when most of the table changed, the full read is cheaper.
+    constexpr std::size_t kRowWiseLimit = 256;
+    if (rows.empty() || rows.size() > kRowWiseLimit) {
+        LoadTimePhases();
+        return;
+    }
+    CProject &project = *m_project;
+    std::set<int> owners;
+    forEachChangedRow(m_storage, rows, QStringLiteral("SELECT Assignment_ID FROM Time_Phased WHERE ID = :ID;"),
+                      [&](int, const CSqlQuery *row) {
+                          if (row)
+                              owners.insert(toInt(row->value(QStringLiteral("Assignment_ID"))));
+                      });
+    for (IAssignment *assignment : project.GetAssignmentsList()) {
+        if (!assignment || owners.count(assignment->GetID().value()))
+            continue;
+        for (const TimePhasePtr &phase : assignment->GetTimePhases())
+            if (rows.count(phase->id.value())) {
+                owners.insert(assignment->GetID().value());
+                break;
+            }
+    }
+    if (owners.empty())
+        return;
+    // One read of the table for all the chains: the identifiers go in as one bound JSON array.
+    QStringList ids;
+    for (int owner : owners)
+        ids << QString::number(owner);
+    std::vector<TimePhasePtr> phases;
+    forEachRow(m_storage,
+               QStringLiteral("SELECT * FROM Time_Phased WHERE Assignment_ID IN (SELECT value FROM json_each(:ids)) "
+                              "ORDER BY Assignment_ID, ID;"),
+               QStringLiteral(":ids"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']'),
+               [&](const CSqlQuery &row) { phases.push_back(readTimePhase(row)); });
+    auto run = phases.cbegin();
+    for (int owner : owners) {
+        // Throws "Invalid assignment ID!" for a phase of an assignment that is not loaded.
+        IAssignment &assignment = *project.GetAssignment(DBOID(owner));
+        const auto end =
+            std::find_if(run, phases.cend(), [&](const TimePhasePtr &p) { return p->assignmentId.value() != owner; });
+        assignment.GetTimePhases().clear();
+        attachChain(assignment, run, end);
+        run = end;
+    }
 }

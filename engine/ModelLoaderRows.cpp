@@ -37,6 +37,13 @@ void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, i
     runRows(query, onRow);
 }
 
+void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, const QVariant &value,
+                const RowFunction &onRow) {
+    CSqlQueryPtr query = storage->GetQuery(sql);
+    query->bindValue(name, value);
+    runRows(query, onRow);
+}
+
 void forEachChangedRow(ISqlStorage *storage, const std::map<int, int> &rows, const QString &sql,
                        const ChangedRowFunction &onRow) {
     // Copy the identifiers first: onRow may change the model that owns the map.

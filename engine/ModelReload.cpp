@@ -84,7 +84,7 @@ void CScheduleEngine::reloadObjectRows(const ChangedTablesMap &tables, bool &rec
         recalc = true;
     }
     if (changed(tables, "Time_Phased")) {
-        LoadTimePhases();
+        ReloadTimePhaseRows(rowsOf("Time_Phased"));
         recalc = true;
     }
     if (changed(tables, "Actual_Overtime_Work")) {

@@ -413,6 +413,12 @@ private:
     std::shared_ptr<IWarningNotifier> m_warnings;  // may be null
 
 public:
+    // --- reading time phases back by changed rows (ModelLoaderAssignments.cpp) ---
+    // Re-reads the chains of the assignments that the changed Time_Phased rows belong or belonged
+    // to; the whole table when the map holds no row identifiers or very many.
+    void ReloadTimePhaseRows(const std::map<int, int> &rows);
+
+public:
     // --- scheduling (TaskGraph*.cpp, SchedulingPass.cpp, TaskAlignment.cpp, SummaryRollup.cpp) ---
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
     CTaskGraphCache &taskGraph();

@@ -13,10 +13,8 @@
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
-#include "storage/NotSupportedException.h"
 #include "storage/SqlStorageTransaction.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <stdexcept>
@@ -92,12 +90,7 @@ void CScheduleEngine::editAssignmentUnits(const DBOID &assignment, double units)
         return;
     recalculateFresh();
     if (task->GetTaskType() != ETaskType::FixedWork) {
-        try {
-            task->SetWork(oldWork);
-        } catch (const CNotSupportedException &) {
-            // The work edit is not offered by this engine: the task's work follows the new units.
-            qDebug() << "editAssignmentUnits: the task's work edit is not offered";
-        }
+        task->SetWork(oldWork);
     } else if (task->GetWork().value() > 0) {
         double sum = 0.0;
         for (const IAssignment *other : task->GetAssignments()) {

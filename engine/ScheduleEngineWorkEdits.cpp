@@ -91,9 +91,11 @@ void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
             for (IAssignment *assignment : assignments) {
                 if (regular != Duration(0)) {
                     if (isWorkResource(assignment))
-                        assignment->SetUnits(assignment->GetUnits() * double(work.value()) / double(regular.value()));
+                        editAssignmentUnitsOnly(assignment->GetID(), assignment->GetUnits() * double(work.value()) /
+                                                                         double(regular.value()));
                 } else {
-                    assignment->SetUnits(double(work.value()) / double(duration.value()) / workAssignments * 100.0);
+                    editAssignmentUnitsOnly(assignment->GetID(),
+                                            double(work.value()) / double(duration.value()) / workAssignments * 100.0);
                 }
             }
         });
@@ -109,7 +111,7 @@ void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
                     assignment->SetDuration(
                         share(assignment->GetActualDuration() + assignment->GetRemainingDuration(), regular, work));
                 } else {
-                    assignment->SetUnits(100.0);
+                    editAssignmentUnitsOnly(assignment->GetID(), 100.0);
                     assignment->SetDuration(Duration(work.value() / workAssignments));
                 }
             }

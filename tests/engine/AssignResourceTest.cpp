@@ -32,7 +32,8 @@ TEST_F(AssignResourceTest, FirstResourceRepointsThePlaceholderAssignment) {
     EXPECT_EQ(assignments(2), QStringList{"2:50"});
     EXPECT_EQ(rows(*storage, "SELECT Rate_Group_ID FROM Assignments WHERE ID = 2"), QStringList{"2"});
     EXPECT_EQ(count("SELECT count(*) FROM Time_Phased WHERE Assignment_ID = 2"), 1) << "phases stay";
-    EXPECT_TRUE(engine->calls.isEmpty()) << engine->calls.join(", ").toStdString();
+    EXPECT_EQ(rows(*storage, "SELECT Duration, Load FROM Time_Phased WHERE Assignment_ID = 2"),
+              QStringList{"57600|57600"});
     ASSERT_EQ(undoStack.count(), 1);
     EXPECT_EQ(undoStack.text(0), "Assign Resource");
 
@@ -53,7 +54,6 @@ TEST_F(AssignResourceTest, FurtherResourcesInsertRowsWithAWorkPhase) {
               QStringList{"3|3|50|0|night shift"});
     EXPECT_EQ(assignments(2), (QStringList{"2:100", "3:50"}));
     // One remaining-work chunk over the task's working span (16 h), loaded with half of it.
-    EXPECT_EQ(engine->calls, QStringList{QStringLiteral("phases %1 1").arg(id.value())});
     EXPECT_EQ(rows(*storage, QStringLiteral("SELECT Time_Type, Duration, Load FROM Time_Phased WHERE Assignment_ID = %1")
                                  .arg(id.value())),
               QStringList{"2|57600|28800"});
@@ -72,7 +72,6 @@ TEST_F(AssignResourceTest, FurtherResourcesInsertRowsWithAWorkPhase) {
 TEST_F(AssignResourceTest, WithoutTheWorkFlagNoPhaseIsWritten) {
     engine->assignResourceWithUnits(DBOID(2), DBOID(2), QString(), 100.0, true);
     const DBOID id = engine->assignResourceWithUnits(DBOID(2), DBOID(3), QString(), 100.0, false);
-    EXPECT_TRUE(engine->calls.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Time_Phased WHERE Assignment_ID = %1").arg(id.value())), 0);
 }
 

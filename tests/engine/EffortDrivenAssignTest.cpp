@@ -41,20 +41,29 @@ TEST_F(EffortDrivenAssignTest, FixedDurationEffortDrivenSharesTheWorkByUnits) {
 TEST_F(EffortDrivenAssignTest, FixedUnitsEffortDrivenShortensEachAssignment) {
     startWith(ETaskType::FixedUnitsEffortDriven);
     const DBOID bob = engine->assignResourceWithUnits(DBOID(2), DBOID(3), QString(), 100.0, true);
-    // 32 h of work set back to 16 h: each assignment's 16 h become 8 h.
-    EXPECT_EQ(engine->calls, (QStringList{QStringLiteral("phases %1 1").arg(bob.value()),
-                                          "assignment duration 2 28800",
-                                          QStringLiteral("assignment duration %1 28800").arg(bob.value())}));
+    // 32 h of work set back to 16 h: each assignment's 16 h become 8 h, and so does the task.
+    EXPECT_EQ(chunkOf(DBOID(2)), "28800|28800");
+    EXPECT_EQ(chunkOf(bob), "28800|28800");
+    EXPECT_EQ(assignments(2), (QStringList{"2:100", "3:100"}));
+    EXPECT_EQ(task(2)->GetRegularWork(), Duration(16 * kHour));
+    EXPECT_EQ(task(2)->GetDuration(), Duration(8 * kHour)) << "work x 100 / units: 16 h x 100 / 200";
+    ASSERT_EQ(undoStack.count(), 1);
+    undoStack.undo();
+    EXPECT_EQ(chunkOf(DBOID(2)), "57600|57600");
+    EXPECT_EQ(task(2)->GetDuration(), Duration(16 * kHour));
+    undoStack.redo();
+    EXPECT_EQ(chunkOf(DBOID(2)), "28800|28800");
+    EXPECT_EQ(task(2)->GetDuration(), Duration(8 * kHour));
 }
 
 TEST_F(EffortDrivenAssignTest, FixedWorkDurationIsWorkTimes100OverTheWorkingUnits) {
     startWith(ETaskType::FixedWork);
     engine->assignResourceWithUnits(DBOID(2), DBOID(5), QString(), 300.0, true);  // material: not counted
-    engine->calls.clear();
+    EXPECT_EQ(task(2)->GetDuration(), Duration(16 * kHour));
     engine->assignResourceWithUnits(DBOID(2), DBOID(3), QString(), 60.0, true);
     // 16 h x 100 / (100 + 60) = 36000 s.
-    ASSERT_FALSE(engine->calls.isEmpty());
-    EXPECT_EQ(engine->calls.last(), "task duration 2 36000 0");
+    EXPECT_EQ(task(2)->GetDuration(), Duration(36000));
+    EXPECT_EQ(task(2)->GetRegularWork(), Duration(16 * kHour)) << "a fixed-work task keeps its work";
 }
 
 TEST_F(EffortDrivenAssignTest, UnassigningFromAFixedUnitsTaskKeepsItsWork) {
@@ -65,7 +74,9 @@ TEST_F(EffortDrivenAssignTest, UnassigningFromAFixedUnitsTaskKeepsItsWork) {
     engine->unassignResource(DBOID(2), DBOID(3));
     EXPECT_EQ(assignments(2), QStringList{"2:100"});
     // 32 h before, 16 h left: Ann's 16 h become 32 h.
-    EXPECT_EQ(engine->calls, QStringList{"assignment duration 2 115200"});
+    EXPECT_EQ(chunkOf(DBOID(2)), "115200|115200");
+    EXPECT_EQ(task(2)->GetRegularWork(), Duration(32 * kHour));
+    EXPECT_EQ(task(2)->GetDuration(), Duration(32 * kHour));
     EXPECT_EQ(undoStack.text(0), "Unassign Resource");
     EXPECT_EQ(undoStack.text(undoStack.count() - 1), "Set Task Work");
 }
@@ -78,13 +89,39 @@ TEST_F(EffortDrivenAssignTest, UnassigningFromAFixedWorkTask) {
     start();
     engine->unassignResource(DBOID(2), DBOID(3));
     // Work before: 8 h + 16 h (material carries none) = 24 h; left: Ann at 50 % -> 48 h.
-    EXPECT_EQ(engine->calls, QStringList{"task duration 2 172800 0"});
+    EXPECT_EQ(task(2)->GetDuration(), Duration(48 * kHour));
+    EXPECT_EQ(task(2)->GetRegularWork(), Duration(24 * kHour));
 
     // Only the material resource left: no working units to divide by, the duration stays.
-    engine->calls.clear();
     engine->unassignResource(DBOID(2), DBOID(2));
-    EXPECT_TRUE(engine->calls.isEmpty()) << engine->calls.join(", ").toStdString();
     EXPECT_EQ(assignments(2), QStringList{"5:100"});
+    EXPECT_EQ(task(2)->GetDuration(), Duration(48 * kHour));
+}
+
+// A units edit on an effort-driven task keeps the task's work: the fixed-duration task shares it
+// anew by units, the fixed-units task's assignments change their duration.
+TEST_F(EffortDrivenAssignTest, UnitsEditsKeepTheWorkOfEffortDrivenTasks) {
+    for (ETaskType type : {ETaskType::FixedDurationEffortDriven, ETaskType::FixedUnitsEffortDriven}) {
+        SCOPED_TRACE(int(type));
+        TaskEditFixture f;
+        f.addTask(2, type, 0);
+        f.assign(2, 2, 2, 100.0, 16);
+        f.assign(20, 2, 3, 100.0, 16);
+        f.start();
+        ASSERT_EQ(f.task(2)->GetRegularWork(), Duration(32 * kHour));
+        f.engine->editAssignmentUnits(DBOID(20), 300.0);
+        EXPECT_EQ(f.task(2)->GetRegularWork(), Duration(32 * kHour));
+        EXPECT_EQ(f.storedAssignments(2), type == ETaskType::FixedDurationEffortDriven
+                                              ? (QStringList{"2:50", "3:150"})
+                                              : (QStringList{"2:100", "3:300"}));
+        // work x 100 / units: 32 h x 100 / 200 and 32 h x 100 / 400.
+        EXPECT_EQ(f.task(2)->GetDuration(),
+                  Duration((type == ETaskType::FixedDurationEffortDriven ? 16 : 8) * kHour));
+        while (f.undoStack.canUndo())
+            f.undoStack.undo();
+        EXPECT_EQ(f.storedAssignments(2), (QStringList{"2:100", "3:100"}));
+        EXPECT_EQ(f.task(2)->GetDuration(), Duration(16 * kHour));
+    }
 }
 
 }  // namespace

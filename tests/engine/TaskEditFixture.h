@@ -1,17 +1,13 @@
 #pragma once
 // A document seeded through SQL (tasks with their placeholder assignment and one remaining-work
-// chunk, four resources of which one is material, links) and an engine loaded from it, wired as a
-// document wires it, with an undo stack. The engine stands in for the assignment duration, time
-// phase, task duration and percent-work edits that other edit groups implement: it records each
-// call (and writes the time phases and overtime so that the model follows), while units edits are
-// real single-field edits.
+// chunk, four resources of which one is material, links) and the real engine loaded from it, wired
+// as a document wires it, with an undo stack.
 
 #include "../storage/SqlTestSupport.h"
 
 #include "commands/FieldEdit.h"
 #include "commands/FieldUpdate.h"
 #include "engine/ScheduleEngine.h"
-#include "engine/TimePhaseWriter.h"
 #include "model/Assignment.h"
 #include "model/Project.h"
 #include "model/Task.h"
@@ -29,52 +25,13 @@
 
 namespace kvt::test {
 
-class TaskEditEngine : public CScheduleEngine {
-public:
-    using CScheduleEngine::CScheduleEngine;
-    QStringList calls;  // the stand-in edits in call order
-
-    void editAssignmentUnits(const DBOID &id, double units) override {
-        calls << QStringLiteral("units %1 %2").arg(id.value()).arg(units);
-        editObjectField<CAssignment, double>(
-            editContext(), &IProject::GetAssignment, id, EditTemplates::Assignments, "Units", units,
-            [](const CAssignment &a) { return a.GetUnits(); }, &CAssignment::setUnitsField,
-            QStringLiteral("Edit Assignment Units"), true);
-    }
-    void editAssignmentOvertimeWork(const DBOID &id, const Duration &work) override {
-        calls << QStringLiteral("overtime %1 %2").arg(id.value()).arg(work.value());
-        editObjectField<CAssignment, Duration>(
-            editContext(), &IProject::GetAssignment, id, EditTemplates::Assignments, "Overtime_Work", work,
-            [](const CAssignment &a) { return a.GetOvertimeWork(); }, &CAssignment::setOvertimeWorkField,
-            QStringLiteral("Edit Assignment Overtime Work"), true);
-    }
-    void editAssignmentDuration(const DBOID &id, const Duration &duration) override {
-        calls << QStringLiteral("assignment duration %1 %2").arg(id.value()).arg(duration.value());
-    }
-    void setAssignmentTimePhases(const DBOID &id, const TimePhases &phases) override {
-        calls << QStringLiteral("phases %1 %2").arg(id.value()).arg(phases.size());
-        CSqlStorageTransaction transaction(storage(), QStringLiteral("Set Time Phases"));
-        CTimePhaseWriter writer(storage());
-        DBOID previous;
-        for (const TimePhasePtr &phase : phases)
-            previous = writer.insertTimePhase(id, previous, phase->timeType, phase->duration, phase->load, DBOID());
-        transaction.commit(true);
-    }
-    void editTaskDuration(const DBOID &id, const Duration &duration, bool adjustUnits) override {
-        calls << QStringLiteral("task duration %1 %2 %3").arg(id.value()).arg(duration.value()).arg(adjustUnits);
-    }
-    void editTaskPercentWorkComplete(const DBOID &id, double percent) override {
-        calls << QStringLiteral("percent work %1 %2").arg(id.value()).arg(percent);
-    }
-};
-
 constexpr std::int64_t kHour = 3600;
 
 struct TaskEditFixture {
     CKvtUndoStack undoStack;
     std::shared_ptr<CSqlStorage> storage = newDocument(&undoStack);
     std::shared_ptr<CConfig> config = CHeapComObject<CConfig>::Create();
-    std::shared_ptr<TaskEditEngine> engine;
+    std::shared_ptr<CScheduleEngine> engine;
 
     // Resources: 2 Ann, 3 Bob, 4 Cid (work), 5 Mat (material); each with its default rate group of
     // the same identifier.
@@ -164,7 +121,7 @@ INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag
 
     // The engine on the seeded document; the undo stack starts empty.
     void start(bool withUndoStack = true) {
-        engine = CHeapComObject<TaskEditEngine>::Create(config.get(), storage.get(),
+        engine = CHeapComObject<CScheduleEngine>::Create(config.get(), storage.get(),
                                                         withUndoStack ? &undoStack : nullptr);
         QObject::connect(storage.get(), &CSqlStorage::OnStorageModified, engine.get(),
                          &CScheduleEngine::onDatabaseModified);
@@ -181,7 +138,14 @@ INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag
     }
 
     CProject &project() { return *engine->project(); }
-    ITask *task(int id) { return engine->getTask(DBOID(id)); }
+    // The task with its cached sums dropped, so that they are read afresh from the model.
+    ITask *task(int id) {
+        settle();
+        ITask *found = engine->getTask(DBOID(id));
+        if (auto *stored = dynamic_cast<CTask *>(found))
+            stored->ResetCachedValues();
+        return found;
+    }
     qlonglong count(const QString &sql) { return scalar(*storage, sql).toLongLong(); }
     // "resource:units" of the task's assignments in the model, by assignment identifier.
     QStringList assignments(int taskId) {

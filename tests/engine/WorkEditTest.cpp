@@ -19,6 +19,13 @@ protected:
         return QStringLiteral("no refusal");
     }
     Duration hours(double h) { return Duration(std::int64_t(h * kHour)); }
+    // "assignment|duration|load" of the chunks of the task's assignments.
+    QStringList assignmentChunks(int taskId) {
+        return rows(*storage, QStringLiteral("SELECT p.Assignment_ID, p.Duration, p.Load FROM Time_Phased p JOIN "
+                                             "Assignments a ON a.ID = p.Assignment_ID WHERE a.Task_ID = %1 "
+                                             "ORDER BY p.Assignment_ID, p.ID")
+                                  .arg(taskId));
+    }
 };
 
 TEST_F(WorkEditTest, FixedDurationWorkScalesTheUnitsOfWorkResources) {
@@ -77,8 +84,15 @@ TEST_F(WorkEditTest, FixedUnitsWorkScalesEachAssignmentsDuration) {
     assign(20, 2, 3, 50.0, 8);
     start();
     engine->setTaskWork(DBOID(2), hours(40));  // 16 h + 4 h doubled
-    EXPECT_EQ(engine->calls, (QStringList{"assignment duration 2 115200", "assignment duration 20 57600"}));
+    EXPECT_EQ(assignmentChunks(2), (QStringList{"2|115200|115200", "20|57600|28800"})) << "16 h at 50 %";
+    EXPECT_EQ(storedAssignments(2), (QStringList{"2:100", "3:50"})) << "fixed units";
+    EXPECT_EQ(task(2)->GetRegularWork(), hours(40));
+    EXPECT_EQ(task(2)->GetDuration(), hours(32)) << "the longest assignment doubled";
+    ASSERT_EQ(undoStack.count(), 1);
     EXPECT_EQ(undoStack.text(0), "Set Task Work");
+    undoStack.undo();
+    EXPECT_EQ(assignmentChunks(2), (QStringList{"2|57600|57600", "20|28800|28800"}));
+    EXPECT_EQ(task(2)->GetDuration(), hours(16));
 }
 
 TEST_F(WorkEditTest, FixedWorkIsRefusedAndPlaceholderTasksIgnoreWork) {
@@ -92,7 +106,7 @@ TEST_F(WorkEditTest, FixedWorkIsRefusedAndPlaceholderTasksIgnoreWork) {
     engine->setTaskActualWork(DBOID(3), hours(8));
     engine->setTaskRemainingWork(DBOID(3), hours(8));
     EXPECT_EQ(undoStack.count(), 0);
-    EXPECT_TRUE(engine->calls.isEmpty());
+    EXPECT_EQ(task(2)->GetDuration(), hours(16));
     EXPECT_EQ(storedAssignments(2), QStringList{"2:100"});
 }
 
@@ -130,9 +144,9 @@ TEST_F(WorkEditTest, OvertimeIsSpreadOverTheWorkResources) {
     start();
     engine->setTaskOvertimeWork(DBOID(2), hours(10));
     // 3 h 20 min each; the regular work drops from 48 h by the 10 h: each 16 h becomes 12 h 40 min.
-    EXPECT_EQ(engine->calls, (QStringList{"overtime 2 12000", "overtime 20 12000", "overtime 21 12000",
-                                          "assignment duration 2 45600", "assignment duration 20 45600",
-                                          "assignment duration 21 45600", "assignment duration 22 45600"}));
+    EXPECT_EQ(assignmentChunks(2), (QStringList{"2|45600|45600", "20|45600|45600", "21|45600|45600",
+                                                "22|45600|45600"}));
+    EXPECT_EQ(task(2)->GetPlannedOvertimeWork(), hours(10));
     EXPECT_EQ(rows(*storage, "SELECT Overtime_Work FROM Assignments WHERE Task_ID = 2 ORDER BY ID"),
               (QStringList{"12000", "12000", "12000", "0"}));
     ASSERT_EQ(undoStack.count(), 1);
@@ -146,7 +160,9 @@ TEST_F(WorkEditTest, OvertimeCoveringAllWorkMakesAMilestone) {
     assign(2, 2, 2, 100.0, 4);
     start();
     engine->setTaskOvertimeWork(DBOID(2), hours(4));
-    EXPECT_EQ(engine->calls.last(), "task duration 2 0 1");
+    EXPECT_EQ(task(2)->GetDuration(), Duration(0));
+    EXPECT_TRUE(task(2)->IsMilestone());
+    EXPECT_EQ(task(2)->GetPlannedOvertimeWork(), hours(4));
 }
 
 TEST_F(WorkEditTest, ActualAndRemainingWorkBecomePercentWorkComplete) {
@@ -154,26 +170,27 @@ TEST_F(WorkEditTest, ActualAndRemainingWorkBecomePercentWorkComplete) {
     assign(2, 2, 2, 100.0, 16);
     start();
     engine->setTaskActualWork(DBOID(2), hours(4));
+    EXPECT_EQ(task(2)->GetPercentWorkComplete(), 25);
     engine->setTaskActualWork(DBOID(2), hours(16));
+    EXPECT_EQ(task(2)->GetPercentWorkComplete(), 100);
     engine->setTaskRemainingWork(DBOID(2), hours(4));
+    EXPECT_EQ(task(2)->GetPercentWorkComplete(), 75);
     engine->setTaskRemainingWork(DBOID(2), hours(16));
-    EXPECT_EQ(engine->calls, (QStringList{"percent work 2 25", "percent work 2 100", "percent work 2 75",
-                                          "percent work 2 0"}));
+    EXPECT_EQ(task(2)->GetPercentWorkComplete(), 0);
     EXPECT_EQ(undoStack.text(0), "Set Task Actual Work");
     EXPECT_EQ(undoStack.text(2), "Set Task Remaining Work");
 
     // Above the work: the work rises to it first (units 100 -> 150), then 100 % complete.
-    engine->calls.clear();
     engine->setTaskActualWork(DBOID(2), hours(24));
     EXPECT_EQ(storedAssignments(2), QStringList{"2:150"});
-    EXPECT_EQ(engine->calls.last(), "percent work 2 100");
+    EXPECT_EQ(task(2)->GetPercentWorkComplete(), 100);
     undoStack.undo();
     EXPECT_EQ(storedAssignments(2), QStringList{"2:100"}) << "one undo step";
+    EXPECT_EQ(task(2)->GetPercentWorkComplete(), 0);
 
-    engine->calls.clear();
     engine->setTaskRemainingWork(DBOID(2), hours(32));
     EXPECT_EQ(storedAssignments(2), QStringList{"2:200"});
-    EXPECT_EQ(engine->calls.last(), "percent work 2 0");
+    EXPECT_EQ(task(2)->GetPercentWorkComplete(), 0);
 }
 
 TEST_F(WorkEditTest, SummaryActualWorkIsSharedByTheSubtasksWork) {
@@ -184,7 +201,8 @@ TEST_F(WorkEditTest, SummaryActualWorkIsSharedByTheSubtasksWork) {
     assign(4, 4, 3, 100.0, 24);
     start();
     engine->setTaskActualWork(DBOID(2), hours(16));
-    EXPECT_EQ(engine->calls, (QStringList{"percent work 3 50", "percent work 4 50"}));
+    EXPECT_EQ(task(3)->GetPercentWorkComplete(), 50);
+    EXPECT_EQ(task(4)->GetPercentWorkComplete(), 50);
     ASSERT_EQ(undoStack.count(), 1);
     EXPECT_EQ(undoStack.text(0), "Set Task Actual Work");
 }

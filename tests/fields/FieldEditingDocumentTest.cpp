@@ -35,9 +35,9 @@ private:
 // The fixture's engine with a stand-in for adding a calendar while the engine does not offer it
 // (a new resource gets its own calendar): the Calendars row, a standard week and seven day
 // calendars that use the base, in one notifying storage step.
-class FieldEditEngine : public TaskEditEngine {
+class FieldEditEngine : public CScheduleEngine {
 public:
-    using TaskEditEngine::TaskEditEngine;
+    using CScheduleEngine::CScheduleEngine;
     ICalendar *addCalendar(const QString &name, const DBOID &baseCalendar) override {
         try {
             return CScheduleEngine::addCalendar(name, baseCalendar);
