@@ -149,10 +149,3 @@ BENCHMARK(BM_DeleteLinkedBranchThenUndo)->Arg(500)->Arg(1000)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,10 +15,6 @@ constexpr int kTasks = 1000;
 constexpr int kResources = 5;  // resources 2, 3, 4, 6 and 7 (5 is material)
 
 void BM_AssignFiveResourcesThenUndoAll(benchmark::State &state) {
-    int argc = 1;
-    char name[] = "kvt_assign_bench";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     for (auto _ : state) {
         state.PauseTiming();
         kvt::test::TaskEditFixture f;
@@ -66,4 +62,3 @@ BENCHMARK(BM_AssignFiveResourcesThenUndoAll)->Iterations(1)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();

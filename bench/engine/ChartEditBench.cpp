@@ -110,10 +110,3 @@ BENCHMARK(BM_ResizeInsideThousandRowChain)->Unit(benchmark::kMillisecond)->Itera
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,4 +2,4 @@
 # of a flush with nothing over-allocated.
 add_executable(kvt_leveling_bench LevelingBench.cpp ${PROJECT_SOURCE_DIR}/tests/storage/SqlTestSupport.cpp)
 target_include_directories(kvt_leveling_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine ${PROJECT_SOURCE_DIR}/tests/storage)
-target_link_libraries(kvt_leveling_bench PRIVATE kvt_engine benchmark::benchmark)
+target_link_libraries(kvt_leveling_bench PRIVATE kvt_engine kvt_bench_main)

@@ -3,7 +3,6 @@
 #include "fields/ScriptFieldsDecoder.h"
 #include "fields/ScriptFormula.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -16,10 +15,6 @@ public:
 
 // 1,000 evaluations of a formula with a field reference and a catalogue function.
 void BM_Evaluate1000(benchmark::State &state) {
-    static int argc = 1;
-    static char name[] = "kvt_script_bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);  // the script engine needs one
     ScriptEngine::CKvtScripter &engine = ScriptEngine::CKvtScripter::instance();
     const CScriptFormula formula(QStringLiteral("IIf([Duration] / 3600 > 4, 'long', 'short')"));
     CSampleDecoder decoder;
