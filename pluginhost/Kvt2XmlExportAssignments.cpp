@@ -15,6 +15,7 @@
 #include "model/ITask.h"
 #include "sdk/XmlNode.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace IETool {
@@ -100,33 +101,25 @@ void Kvt2XmlExportImpl::writeAssignmentTimephasedData(CXmlNode *assignmentElemen
     const ITask *task = assignment->GetTask();
     if (!calendar || !task)
         return;
+    // A phase's duration is working time; its value in the document is the work done in it:
+    // the duration at the assignment's units (a material resource's units are a quantity, and
+    // units of 0 count as 100 %). Stretches without work write no element: the next element's
+    // start shows them.
     const IResource *resource = assignment->GetResource();
     const bool material = resource && resource->GetType() == EResourceType::Material;
-    // Work at units u takes 100 / u times as much working time; units of 0 are taken as 100 %.
     const double units = assignment->GetUnits();
-    const double factor = material || units <= 0 ? 1.0 : 100.0 / units;
+    const double share = material || units <= 0 ? 1.0 : units / 100.0;
 
     QDateTime position = task->GetStart();
-    std::int64_t total = 0;
-    std::int64_t scaled = 0;
     for (const TimePhasePtr &phase : assignment->GetTimePhases()) {
         if (!phase)
             continue;
         const Duration d = phase->duration;
         const QDateTime end = calendar->addWorkTimeSpan(position, d, false);
-        if (phase->isOfType(ETimePhaseType::Gap)) {
-            total += d.value();
-            if (total < scaled) {
-                position = end;
-                writeTimephasedData(assignmentElement, int(ETimePhaseType::Gap), assignment->GetID(), unitOf(d),
-                                    Duration(0), position, end);
-            }
-        } else {
-            const Duration s(std::int64_t(double(d.value()) * factor));
-            scaled += s.value();
-            total += d.value();
-            writeTimephasedData(assignmentElement, int(phase->timeType), assignment->GetID(), unitOf(s), d, position,
-                                calendar->addWorkTimeSpan(position, s, false));
+        if (!phase->isOfType(ETimePhaseType::Gap)) {
+            const Duration work(std::llround(double(d.value()) * share));
+            writeTimephasedData(assignmentElement, int(phase->timeType), assignment->GetID(), unitOf(work), work,
+                                position, end);
         }
         position = end;
     }

@@ -8,12 +8,14 @@
 #include "engine/TimePhase.h"
 #include "model/IAssignment.h"
 #include "model/ICalendar.h"
+#include "model/IResource.h"
 #include "model/ITask.h"
 #include "sdk/XmlNode.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace IETool {
@@ -68,6 +70,12 @@ const char *kDebugDateFormat = "dd.MM.yyyy  hh:mm:ss.zzz";
 
 void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
     const ICalendar *calendar = assignment->GetCalendar();
+    // A value is the work of its stretch; the stretch lasts work / units of working time (a
+    // material resource's units are a quantity, and units of 0 count as 100 %).
+    const IResource *resource = assignment->GetResource();
+    const bool material = resource && resource->GetType() == EResourceType::Material;
+    const double units = assignment->GetUnits();
+    const double span = material || units <= 0 ? 1.0 : 100.0 / units;
     std::vector<Phase> collected;
     for (CXmlNode *element : childNodes(assignmentElement, "TimephasedData")) {
         Phase phase;
@@ -76,7 +84,7 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         phase.key = intValue(element, "UID");
         phase.start = dateTimeValue(element, "Start");
         phase.finish = dateTimeValue(element, "Finish");
-        phase.duration = parseDuration(text(element, "Value"));
+        phase.duration = Duration(std::llround(double(parseDuration(text(element, "Value")).value()) * span));
         phase.load = phase.duration.value();
         if (phase.duration == Duration(0)) {
             if (!calendar || !phase.start.isValid() || !phase.finish.isValid())

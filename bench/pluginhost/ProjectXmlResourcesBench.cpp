@@ -50,12 +50,12 @@ QString planSql() {
     const int count = assignmentCount();
     const int taskCount = (count + kPerTask - 1) / kPerTask;
     int assignment = 0;
-    int phase = 0;
+    int phase = 100;
     for (int t = 0; t < taskCount; ++t) {
         const int task = t + 2;
         tasks << QStringLiteral("(%1, 1, %2, 'Task %2', 3, '2031-01-06T09:00:00', 'false', 'false')").arg(task).arg(t + 1);
         for (int k = 0; k < kPerTask && assignment < count; ++k) {
-            const int id = ++assignment;
+            const int id = 100 + ++assignment;  // above the rows of a new document
             const int resource = (t * kPerTask + k) % kResources + 2;
             assignments << QStringLiteral("(%1, %2, %3, %4, 100)").arg(id).arg(task).arg(resource).arg(2 * resource);
             const int first = ++phase;

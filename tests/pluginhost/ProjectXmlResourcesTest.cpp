@@ -33,7 +33,7 @@ INSERT INTO Resource_Rates (ID, Group_ID, Currency, Standard_Rate, Overtime_Rate
   (34, 23, 1, 80, 120, 5, 3, NULL, NULL), (35, 23, 1, 95, 130, 0, 3, '2031-06-01T00:00:00', NULL),
   (36, 21, 1, 420, 0, 0, 3, '2031-04-01T00:00:00', '2031-09-30T00:00:00');
 INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES
-  (15, 5, 2, 21, 100), (16, 6, 3, 22, 100), (17, 6, 2, 23, 100);
+  (15, 5, 2, 21, 100), (16, 6, 3, 22, 100), (17, 6, 2, 23, 50);
 INSERT INTO Time_Phased (ID, Assignment_ID, Previous_ID, Time_Type, Duration, Load, Load_Units) VALUES
   (15, 15, NULL, 1, 14400, 14400, 2), (16, 15, 15, 2, 43200, 43200, 2),
   (17, 16, NULL, 2, 7200, 7200, 2), (18, 17, NULL, 1, 3600, 3600, 2), (19, 17, 18, 2, 10800, 10800, 2);
@@ -159,7 +159,7 @@ TEST(ProjectXmlResources, PlanWithResourcesRatesAndPhasesRoundTrips) {
     const QStringList assignments = describeAssignments(*copy);
     EXPECT_EQ(assignments.filter(QStringLiteral("units 100 group B phases 1:14400:14400 2:43200:43200")).size(), 1)
         << assignments.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(assignments.filter(QStringLiteral("group C phases 1:3600:3600 2:10800:10800")).size(), 1);
+    EXPECT_EQ(assignments.filter(QStringLiteral("units 50 group C phases 1:3600:3600 2:10800:10800")).size(), 1);
 }
 
 TEST(ProjectXmlResources, ResourceFieldsAndRateTablesAreRead) {

@@ -7,6 +7,8 @@
 #include "model/ICalendar.h"
 #include "model/IAssignment.h"
 #include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
 
 #include <QDirIterator>
@@ -27,7 +29,9 @@ struct Expected {
     int resources = 0;         // work and material resources
     int assignments = 0;       // assignments of those resources
     qint64 assignedWork = 0;   // their "Work", in seconds
-    bool workFromPhases = true;  // every such assignment at 100 % with phases summing to its work
+    // "task number/resource number" -> "Work" of each such assignment whose phases carry all of
+    // its work (the file's own figures then agree with each other).
+    QHash<QString, qint64> phasedWork;
 };
 
 // "PT8H30M0S" in seconds.
@@ -47,8 +51,8 @@ Expected countElements(const QByteArray &bytes) {
     QStringList path;
     QHash<QString, QString> fields;
     int links = 0;
-    QSet<int> taskUids;
-    QSet<int> resourceUids;
+    QHash<int, int> taskUids;      // UID -> ID
+    QHash<int, int> resourceUids;  // UID -> ID
     QList<QHash<QString, QString>> assignments;
     qint64 phased = 0;
     while (!xml.atEnd()) {
@@ -88,7 +92,7 @@ Expected countElements(const QByteArray &bytes) {
                 if (!skipped) {
                     ++expected.tasks;
                     expected.links += links;
-                    taskUids.insert(fields.value(QStringLiteral("UID")).toInt());
+                    taskUids.insert(fields.value(QStringLiteral("UID")).toInt(), fields.value(QStringLiteral("ID")).toInt());
                 }
             }
             if (path.size() == 3 && path[2] == QLatin1String("Resource")) {
@@ -98,7 +102,7 @@ Expected countElements(const QByteArray &bytes) {
                                      fields.value(QStringLiteral("Type")) == QLatin1String("2");
                 if (!skipped) {
                     ++expected.resources;
-                    resourceUids.insert(fields.value(QStringLiteral("UID")).toInt());
+                    resourceUids.insert(fields.value(QStringLiteral("UID")).toInt(), fields.value(QStringLiteral("ID")).toInt());
                 }
             }
             if (path.size() == 3 && path[2] == QLatin1String("Assignment")) {
@@ -112,14 +116,14 @@ Expected countElements(const QByteArray &bytes) {
         }
     }
     for (const QHash<QString, QString> &fields : assignments) {
-        if (taskUids.contains(fields.value(QStringLiteral("TaskUID")).toInt()) &&
-            resourceUids.contains(fields.value(QStringLiteral("ResourceUID")).toInt())) {
+        const int taskUid = fields.value(QStringLiteral("TaskUID")).toInt();
+        const int resourceUid = fields.value(QStringLiteral("ResourceUID")).toInt();
+        if (taskUids.contains(taskUid) && resourceUids.contains(resourceUid)) {
             ++expected.assignments;
             const qint64 work = durationSeconds(fields.value(QStringLiteral("Work")));
             expected.assignedWork += work;
-            // Full units with phases that carry all of the work: the phases give the work as it stands.
-            if (fields.value(QStringLiteral("Units")).toDouble() != 1 || fields.value(QStringLiteral("phased")).toLongLong() != work)
-                expected.workFromPhases = false;
+            if (fields.value(QStringLiteral("phased")).toLongLong() == work)
+                expected.phasedWork.insert(QStringLiteral("%1/%2").arg(taskUids.value(taskUid)).arg(resourceUids.value(resourceUid)), work);
         }
     }
     return expected;
@@ -177,20 +181,25 @@ TEST(ProjectXmlTestData, EveryFileImportsWithMatchingCounts) {
         // Resources without the placeholder; assignments and their work without the placeholder's.
         EXPECT_EQ(project->GetResourcesList().size() - 1, expected.resources);
         int assignments = 0;
-        qint64 work = 0;
         for (const IAssignment *assignment : project->GetAssignmentsList()) {
             if (assignment->GetResourceID() == DBOID(1))
                 continue;
             ++assignments;
-            work += assignment->GetWork().value();
+            const QString key = QStringLiteral("%1/%2").arg(assignment->GetTask()->GetNumber()).arg(assignment->GetResource()->GetNumber());
+            // Known difference: these two assignments have work on a Saturday that only the
+            // task's calendar works; the phases are laid on the resource's calendar, which drops it.
+            const bool knownDifference = path.endsWith(QLatin1String("/mspditimephasedsegments.xml")) &&
+                                         (key == QLatin1String("7/2") || key == QLatin1String("8/3"));
+            if (expected.phasedWork.contains(key) && !knownDifference) {
+                EXPECT_EQ(assignment->GetWork().value(), expected.phasedWork.value(key)) << key.toStdString();
+                ++workCompared;
+            }
         }
         EXPECT_EQ(assignments, expected.assignments);
-        if (expected.workFromPhases) {
-            EXPECT_EQ(work, expected.assignedWork);
-            ++workCompared;
-        }
+        if (path.endsWith(QLatin1String("/mspditimephased.xml")))
+            EXPECT_GE(expected.phasedWork.size(), 38);
     }
     EXPECT_GT(seen, 50);
-    EXPECT_GT(workCompared, 20);
+    EXPECT_GT(workCompared, 300);
     EXPECT_GT(imported, seen / 2);
 }
