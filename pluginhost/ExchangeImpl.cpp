@@ -4,6 +4,9 @@
 
 #include "pluginhost/IProgressDelegate.h"
 
+#include "model/IRateGroup.h"
+#include "model/IResource.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -194,6 +197,18 @@ void ExchangeImpl::reportProgress(double value) {
 void ExchangeImpl::reportProgressText(const QString &text) {
     if (m_progress)
         m_progress->setText(CPluginString(text.toUtf8().constData()));
+}
+
+double ExchangeImpl::rateFactor(int format) {
+    static const double factors[] = {1, 0.0167, 1, 24, 168, 672, 1, 8760};
+    return format >= 0 && format <= 7 ? factors[format] : 1;
+}
+
+IRateGroup *ExchangeImpl::findRateGroup(const IResource *resource, const QString &name) {
+    for (IRateGroup *group : resource->GetRateGroups())
+        if (group->GetName() == name)
+            return group;
+    return nullptr;
 }
 
 }  // namespace IETool

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTime>
 
+class IRateGroup;
+class IResource;
 class IScheduleEngine;
 namespace plugin {
 class IProgressDelegate;
@@ -54,6 +56,12 @@ public:
     // their characters. A reference that names no character is kept as it stands; ok (when
     // given) becomes false then.
     static QString unescapeText(const QString &text, bool *ok = nullptr);
+
+    // The factor that turns a resource rate of that rate format code into a rate per hour:
+    // 0 -> 1, 1 -> 0.0167, 2 -> 1, 3 -> 24, 4 -> 168, 5 -> 672, 6 -> 1, 7 -> 8760; other codes 1.
+    static double rateFactor(int format);
+    // The first rate group of the resource with exactly that name, or null.
+    static IRateGroup *findRateGroup(const IResource *resource, const QString &name);
 
 protected:
     // Progress: nothing without a delegate; otherwise the value (truncated) is shown and a cancel

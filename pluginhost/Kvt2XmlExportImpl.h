@@ -7,13 +7,15 @@
 //
 // The writer only reads the model. Section writers live in their own files:
 // Kvt2XmlExport.cpp (run and project), Kvt2XmlExportCalendars.cpp, Kvt2XmlExportTasks.cpp,
-// Kvt2XmlExportResources.cpp.
+// Kvt2XmlExportResources.cpp, Kvt2XmlExportAssignments.cpp.
 
 #include "pluginhost/ExchangeImpl.h"
 
 #include "model/CalendarTypes.h"
+#include "model/DBOID.h"
 
 class CXmlNode;
+class IAssignment;
 class CResourceRate;
 class ICalendar;
 class IProject;
@@ -47,6 +49,10 @@ protected:
     void writeRates(CXmlNode *resourceElement, const IResource *resource);
     void writeRate(CXmlNode *rates, const CResourceRate &rate, const QString &groupName);
     void writeAssignments(CXmlNode *assignments);
+    void writeAssignmentTimephasedData(CXmlNode *assignmentElement, const IAssignment *assignment);
+    // One "TimephasedData" element: kind is the phase's Time_Type, value its work.
+    void writeTimephasedData(CXmlNode *assignmentElement, int kind, const DBOID &assignment, int unit,
+                             Duration value, const QDateTime &start, const QDateTime &finish);
 
     // Adds name with value as a child; nothing for an empty value.
     static CXmlNode *addValue(CXmlNode *parent, const char *name, const QByteArray &value);

@@ -1,5 +1,4 @@
-// The writer's "Resources" section (resources with their cost rate tables) and "Assignments"
-// section. Assignments are not written yet: the section stays empty.
+// The writer's "Resources" section: resources with their cost rate tables.
 
 #include "pluginhost/Kvt2XmlExportImpl.h"
 
@@ -116,7 +115,5 @@ void Kvt2XmlExportImpl::writeRate(CXmlNode *rates, const CResourceRate &rate, co
     addValue(r, "StandardRate", formatNumber(rate.StandardRate, 2));
     addInt(r, "StandardRateFormat", format);
 }
-
-void Kvt2XmlExportImpl::writeAssignments(CXmlNode *) {}
 
 }  // namespace IETool

@@ -44,6 +44,12 @@ void Xml2KvtImportImpl::run(QString &source) {
     } else {
         bytes = source.toUtf8();
     }
+    // The element parser knows no comments: they go before parsing, so the elements after a
+    // comment stay where they are.
+    for (qsizetype from = bytes.indexOf("<!--"); from >= 0; from = bytes.indexOf("<!--", from)) {
+        const qsizetype to = bytes.indexOf("-->", from + 4);
+        bytes.remove(from, to < 0 ? bytes.size() - from : to + 3 - from);
+    }
     CXmlNode top;
     // An empty text or one without any element leaves top empty: "Project" is not found below.
     if (!bytes.isEmpty())

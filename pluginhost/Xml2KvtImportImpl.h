@@ -8,7 +8,8 @@
 // lists them (one line per kind, with its count) and skippedCount() counts them.
 //
 // Section readers live in their own files: Xml2KvtImport.cpp (run, project, settings),
-// Xml2KvtImportCalendars.cpp, Xml2KvtImportTasks.cpp, Xml2KvtImportResources.cpp.
+// Xml2KvtImportCalendars.cpp, Xml2KvtImportTasks.cpp, Xml2KvtImportResources.cpp,
+// Xml2KvtImportAssignments.cpp, Xml2KvtImportTimephased.cpp.
 
 #include "pluginhost/ExchangeImpl.h"
 
@@ -17,6 +18,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -26,6 +28,8 @@
 #include <vector>
 
 class CXmlNode;
+class IAssignment;
+class IResource;
 class ICalendar;
 class IProject;
 
@@ -61,7 +65,13 @@ protected:
     void readTaskLinks(CXmlNode *tasks);
     void completeTasks(CXmlNode *tasks);
     void readResources(CXmlNode *project);
+    void readRates(CXmlNode *rates, IResource *resource);
     void readAssignments(CXmlNode *assignments);
+    // Time phases of one assignment: documents of this program, of the spreadsheet bridge and of
+    // the foreign project file plug-in.
+    void readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);
+    void readSpreadsheetTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);
+    void readForeignTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);
 
     // --- element access --------------------------------------------------------------------
     // The first direct child of that name (case-insensitive), or null; never creates one.
@@ -106,6 +116,7 @@ protected:
     QHash<int, DBOID> m_calendarUids;   // XML calendar UID -> calendar ID
     QHash<int, DBOID> m_assignedTasks;  // XML task UID -> assignment ID
     QHash<int, DBOID> m_resourceUids;   // XML resource UID -> new resource ID
+    QSet<int> m_costResourceUids;       // XML UIDs of cost resources, which are not read
 
     QMap<QString, int> m_skipped;  // "what" -> times
     int m_skippedCount = 0;

@@ -1,27 +1,198 @@
-// The reader's "Resources" and "Assignments" sections. Resources and assignments are not read
-// yet: each element is reported as skipped, so a caller can tell what the document held.
+// The reader's "Resources" section: work and material resources with their fields, cost rate
+// tables and resource calendars.
 
 #include "pluginhost/Xml2KvtImportImpl.h"
 
+#include "pluginhost/RtfToText.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/IRateGroup.h"
+#include "model/IResource.h"
+#include "model/ResourceRate.h"
 #include "sdk/XmlNode.h"
+
+#include <QDebug>
+
+#include <map>
+#include <stdexcept>
 
 namespace IETool {
 
+namespace {
+
+// Rates whose start lies before this date or whose end lies after the other are open-ended: the
+// writer marks open ends with 1984-01-01 and 2049-12-31.
+const QDate kOpenStartLimit(1990, 1, 1);
+const QDate kOpenFinishLimit(2045, 1, 1);
+
+// A "Rate" element's StandardRateFormat as a rate period.
+int periodFromFormat(int format) {
+    if (format >= 1 && format <= 5)
+        return format;
+    if (format == 6)
+        return CResourceRate::PerHour;
+    if (format == 7)
+        return CResourceRate::PerYear;
+    qDebug("Format \"%d\" of a rate is not supported.", format);
+    return CResourceRate::PerHour;
+}
+
+// The rate group of a "RateTable" or "CostRateTable" index: A for 0, B for 1 and so on. A
+// negative index names the default group.
+QString groupName(int index) { return QString(QChar(char16_t(65 + index))); }
+
+}  // namespace
+
 void Xml2KvtImportImpl::readResources(CXmlNode *project) {
     CXmlNode *resources = childNode(project, "Resources");
+    if (!resources)
+        return;
+    std::map<DBOID, int> resourceCalendars;  // resource ID -> XML calendar UID
     for (CXmlNode *element : childNodes(resources, "Resource")) {
+        const bool isNull = boolValue(element, "IsNull");
+        const int uid = intValue(element, "UID");
+        const int number = intValue(element, "ID");
+        const QString name = text(element, "Name");
+        if (isNull || uid == 0 || name == QLatin1String("Unassigned"))
+            continue;
+        const int type = intValue(element, "Type", 1);
+        if (type == 2) {
+            qDebug("Resource: \"%s\":%d. Cost resources is not supported now.", name.toLocal8Bit().constData(), uid);
+            m_costResourceUids.insert(uid);
+            reportSkipped(QStringLiteral("Skipped cost resource \"Resources/Resource\""));
+            continue;
+        }
+        IResource *resource = nullptr;
+        try {
+            resource = m_engine->addResource(number);
+        } catch (const std::logic_error &) {
+            resource = m_project->GetResourceByNumber(number);
+        }
+        if (!resource)
+            throw std::logic_error("Resource cannot be added");
+        m_resourceUids.insert(uid, resource->GetID());
+        resource->SetName(name);
+        resource->SetType(type == 1 ? EResourceType::Work : EResourceType::Material);
+        const bool material = type != 1;
+
+        const auto has = [element](const char *field) { return childNode(element, field) != nullptr; };
+        if (has("Initials"))
+            resource->SetInitials(text(element, "Initials"));
+        if (material && has("MaterialLabel"))
+            resource->SetMaterialLabel(text(element, "MaterialLabel"));
+        if (has("Code"))
+            resource->SetCode(text(element, "Code"));
+        if (has("Group"))
+            resource->SetGroup(text(element, "Group"));
+        if (has("EmailAddress"))
+            resource->SetEmail(text(element, "EmailAddress"));
+        if (has("Hyperlink"))
+            resource->SetHyperlink(text(element, "Hyperlink"));
+        if (has("HyperlinkAddress"))
+            resource->SetHyperlinkAddress(text(element, "HyperlinkAddress"));
+        if (has("HyperlinkSubAddress"))
+            resource->SetHyperlinkSubAddress(text(element, "HyperlinkSubAddress"));
+        if (!material && has("MaxUnits"))
+            resource->SetMaxUnits(numberValue(element, "MaxUnits") * 100);
+        if (has("AccrueAt")) {
+            const int accrual = intValue(element, "AccrueAt");
+            if (accrual >= 1 && accrual <= 3)
+                resource->SetAccrueAt(fromStored<EAccrueAtType>(accrual));
+            else
+                qDebug("AccrueType is invalid \"%s\":%d", name.toLocal8Bit().constData(), uid);
+        }
+        if (has("StandardRate"))
+            resource->SetStandardRate(numberValue(element, "StandardRate") *
+                                      rateFactor(intValue(element, "StandardRateFormat")));
+        if (!material && has("OvertimeRate"))
+            resource->SetOvertimeRate(numberValue(element, "OvertimeRate") *
+                                      rateFactor(intValue(element, "OvertimeRateFormat")));
+        if (has("CostPerUse"))
+            resource->SetCostPerUse(numberValue(element, "CostPerUse") / 100);
+        if (has("CalendarUID")) {
+            const int calendarUid = intValue(element, "CalendarUID");
+            if (calendarUid > 0)
+                resourceCalendars[resource->GetID()] = calendarUid;
+        }
+        if (CXmlNode *rates = childNode(element, "Rates"))
+            readRates(rates, resource);
+        if (has("Notes")) {
+            QString notes = text(element, "Notes");
+            if (notes.contains(QLatin1String("{\\rtf1\\")))
+                notes = rtfToText(notes.toLocal8Bit().constData());
+            resource->SetNotes(notes);
+        }
         advance();
-        // The placeholder resource of other programs (UID 0) stands for no resource.
-        if (intValue(element, "UID") != 0)
-            reportSkipped(QStringLiteral("Skipped element \"Resources/Resource\""));
+    }
+
+    CXmlNode *calendars = childNode(project, "Calendars");
+    for (const auto &[resourceId, calendarUid] : resourceCalendars) {
+        CXmlNode *found = nullptr;
+        for (CXmlNode *calendar : childNodes(calendars, "Calendar")) {
+            if (intValue(calendar, "UID") == calendarUid) {
+                found = calendar;
+                break;
+            }
+        }
+        if (!found)
+            continue;
+        IResource *resource = m_engine->getResource(resourceId);
+        const auto base = m_calendarUids.constFind(intValue(found, "BaseCalendarUID"));
+        if (base == m_calendarUids.cend())
+            throw std::invalid_argument(
+                QStringLiteral("Base calendar of resource \"%1\" was not found").arg(resource->GetName()).toStdString());
+        if (boolValue(found, "IsBaseCalendar"))
+            throw std::invalid_argument(QStringLiteral("Resource: \"%1\". Resource calendar can not be base.")
+                                            .arg(resource->GetName())
+                                            .toStdString());
+        ICalendar *calendar = resource->GetCalendar();
+        readWeekDays(found, calendar);
+        readExceptions(found, calendar);
+        readWorkWeeks(found, calendar);
+        calendar->setBaseCalendarID(*base);
     }
 }
 
-void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
-    for (unsigned i = 0, n = assignments->childCount(); i < n; ++i) {
-        if (assignments->childAt(i)->hasName("Assignment")) {
-            advance();
-            reportSkipped(QStringLiteral("Skipped element \"Assignments/Assignment\""));
+void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
+    for (CXmlNode *element : childNodes(rates, "Rate")) {
+        const double standardRate = numberValue(element, "StandardRate");
+        const double overtimeRate = numberValue(element, "OvertimeRate");
+        const double costPerUse = numberValue(element, "CostPerUse") / 100;
+        if (standardRate == 0 && overtimeRate == 0 && costPerUse == 0)
+            continue;
+        QDateTime from = dateTimeValue(element, "RatesFrom");
+        QDateTime to = dateTimeValue(element, "RatesTo");
+        if (from.isValid() && from.date() < kOpenStartLimit)
+            from = QDateTime();
+        if (to.isValid() && to.date() > kOpenFinishLimit)
+            to = QDateTime();
+        const int index = intValue(element, "RateTable");
+        const int period = periodFromFormat(intValue(element, "StandardRateFormat"));
+        const int currency = std::max(1, intValue(element, "Currency", 1));
+
+        IRateGroup *group = nullptr;
+        if (index <= 0) {
+            group = resource->GetDefaultRateGroup();
+        } else {
+            const QString name = groupName(index);
+            group = findRateGroup(resource, name);
+            if (!group)
+                group = resource->AddRateGroup(name);
+        }
+        if (!group)
+            continue;
+        CResourceRate rate(DBOID(), currency, standardRate, overtimeRate, costPerUse, period, from, to);
+        if (!from.isValid()) {
+            // The group's first rate is its default rate, which carries no dates here: it applies
+            // wherever no dated rate does.
+            rate.FinishDate = QDateTime();
+            const CResourceRate &first = group->GetRates().DefaultRate;
+            rate.ID = first.ID;
+            group->SetRate(first.ID, rate);
+        } else {
+            group->AddRate(rate);
         }
     }
 }

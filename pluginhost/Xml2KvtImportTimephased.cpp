@@ -1,0 +1,234 @@
+// The reader's time-phased data: the "TimephasedData" elements of one assignment turned into its
+// list of time phases, for documents of this program, of the spreadsheet bridge ("XlsImport") and
+// of the foreign project file plug-in ("MppImport").
+
+#include "pluginhost/Xml2KvtImportImpl.h"
+
+#include "engine/IScheduleEngine.h"
+#include "engine/TimePhase.h"
+#include "model/IAssignment.h"
+#include "model/ICalendar.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "sdk/XmlNode.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace IETool {
+
+namespace {
+
+// A phase while it is read: the key groups the elements of one stretch of the document.
+struct Phase {
+    int key = 0;
+    ETimePhaseType kind = ETimePhaseType::RemainingWork;
+    QDateTime start;
+    QDateTime finish;
+    Duration duration{0};
+    std::int64_t load = 0;
+};
+
+TimePhases toTimePhases(const std::vector<Phase> &phases, const DBOID &assignment) {
+    TimePhases result;
+    result.reserve(phases.size());
+    for (const Phase &phase : phases) {
+        auto p = std::make_shared<TimePhase>();
+        p->assignmentId = assignment;
+        p->timeType = phase.kind;
+        p->start = phase.start;
+        p->finish = phase.finish;
+        p->duration = phase.duration;
+        p->load = phase.load;
+        p->loadUnits = 2;
+        result.push_back(std::move(p));
+    }
+    return result;
+}
+
+// XML "Type" 1 is work to do, 2 work done.
+bool kindFromType(int type, bool allowGap, ETimePhaseType &kind) {
+    switch (type) {
+    case 1: kind = ETimePhaseType::RemainingWork; return true;
+    case 2: kind = ETimePhaseType::ActualWork; return true;
+    case 0:
+        if (allowGap) {
+            kind = ETimePhaseType::Gap;
+            return true;
+        }
+        [[fallthrough]];
+    default: qDebug("TimePhase type \"%d\" is not supported.", type); return false;
+    }
+}
+
+const char *kDebugDateFormat = "dd.MM.yyyy  hh:mm:ss.zzz";
+
+}  // namespace
+
+void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
+    const ICalendar *calendar = assignment->GetCalendar();
+    // A value is the work of its stretch; the stretch lasts work / units of working time (a
+    // material resource's units are a quantity, and units of 0 count as 100 %).
+    const IResource *resource = assignment->GetResource();
+    const bool material = resource && resource->GetType() == EResourceType::Material;
+    const double units = assignment->GetUnits();
+    const double span = material || units <= 0 ? 1.0 : 100.0 / units;
+    std::vector<Phase> collected;
+    for (CXmlNode *element : childNodes(assignmentElement, "TimephasedData")) {
+        Phase phase;
+        if (!kindFromType(intValue(element, "Type"), false, phase.kind))
+            continue;
+        phase.key = intValue(element, "UID");
+        phase.start = dateTimeValue(element, "Start");
+        phase.finish = dateTimeValue(element, "Finish");
+        phase.duration = Duration(std::llround(double(parseDuration(text(element, "Value")).value()) * span));
+        phase.load = phase.duration.value();
+        if (phase.duration == Duration(0)) {
+            if (!calendar || !phase.start.isValid() || !phase.finish.isValid())
+                continue;
+            phase.duration = calendar->workTimeBetween(phase.start, phase.finish);
+            if (phase.duration <= Duration(0))
+                continue;
+            phase.kind = ETimePhaseType::Gap;
+            phase.load = 0;
+        }
+        collected.push_back(phase);
+    }
+    std::stable_sort(collected.begin(), collected.end(),
+                     [](const Phase &a, const Phase &b) { return a.start < b.start; });
+
+    // Fit each stretch of work to the working time between its start and finish: one that holds
+    // more working time than its work is cut, and the rest of it becomes a stretch without work.
+    // The working time between the two dates is computed on the calendar in one step, so dates
+    // far apart cost no more than near ones.
+    std::vector<Phase> kept;
+    kept.reserve(collected.size());
+    for (Phase &phase : collected) {
+        if (phase.kind == ETimePhaseType::Gap) {
+            kept.push_back(phase);
+            continue;
+        }
+        if (!phase.start.isValid() || !phase.finish.isValid() || phase.start.date() > phase.finish.date())
+            continue;
+        qDebug() << "DateTime test:";
+        qDebug("   Start - %s", qPrintable(phase.start.toString(QLatin1String(kDebugDateFormat))));
+        qDebug("   Finish - %s", qPrintable(phase.finish.toString(QLatin1String(kDebugDateFormat))));
+        const Duration available = calendar ? calendar->workTimeBetween(phase.start, phase.finish) : phase.duration;
+        if (phase.duration == available) {
+            kept.push_back(phase);
+        } else if (phase.duration < available) {
+            Phase rest;
+            rest.key = phase.key;
+            rest.kind = ETimePhaseType::Gap;
+            rest.duration = available - phase.duration;
+            rest.load = rest.duration.value();
+            rest.start = phase.start.addSecs(phase.duration.value());
+            rest.finish = phase.finish;
+            phase.finish = rest.start;
+            kept.push_back(phase);
+            kept.push_back(rest);
+        }
+        // More work than working time: the element cannot be placed and is dropped.
+    }
+
+    // Neighbours of one stretch (same key and kind, one starting where the other finishes) become
+    // one phase.
+    std::vector<Phase> merged;
+    merged.reserve(kept.size());
+    for (const Phase &phase : kept) {
+        if (!merged.empty()) {
+            Phase &last = merged.back();
+            if (last.key == phase.key && last.kind == phase.kind && last.finish == phase.start) {
+                last.duration += phase.duration;
+                last.load += phase.load;
+                last.finish = phase.finish;
+                continue;
+            }
+        }
+        merged.push_back(phase);
+    }
+    m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(merged, assignment->GetID()));
+}
+
+void Xml2KvtImportImpl::readSpreadsheetTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
+    const ICalendar *calendar = assignment->GetCalendar();
+    if (!assignment->GetTask() || !calendar || !assignment->GetResource() ||
+        assignment->GetResourceID() == DBOID(1))
+        return;
+    const auto [start, finish] = m_taskDates.value(assignment->GetTaskID());
+    if (start.isNull() || finish.isNull())
+        return;
+    const std::int64_t total = calendar->workTimeBetween(start, finish).value();
+    // The leading sign and digits of the text; a share outside 0..100 is clamped to it.
+    const QString percentText = text(assignmentElement, "PercentWorkComplete").trimmed();
+    qsizetype length = 0;
+    if (length < percentText.size() && (percentText[0] == u'-' || percentText[0] == u'+'))
+        ++length;
+    while (length < percentText.size() && percentText[length].isDigit() && length < 12)
+        ++length;
+    const std::int64_t percent = std::clamp<std::int64_t>(percentText.left(length).toLongLong(), 0, 100);
+    const std::int64_t done = percent * total / 100;
+
+    std::vector<Phase> phases;
+    if (done > 0)
+        phases.push_back({0, ETimePhaseType::ActualWork, {}, {}, Duration(done), done});
+    if (total - done > 0)
+        phases.push_back({0, ETimePhaseType::RemainingWork, {}, {}, Duration(total - done), total - done});
+    m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(phases, assignment->GetID()));
+}
+
+void Xml2KvtImportImpl::readForeignTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
+    const ICalendar *calendar = assignment->GetCalendar();
+    std::vector<Phase> first;
+    std::vector<Phase> second;
+    for (CXmlNode *element : childNodes(assignmentElement, "TimephasedData")) {
+        Phase phase;
+        if (!kindFromType(intValue(element, "Type"), true, phase.kind))
+            continue;
+        const int list = intValue(element, "TypeID");
+        if (list != 1 && list != 2) {
+            qDebug("Undefined work type \"%d\" for the assignment \"%d\"", list, int(assignment->GetID().value()));
+            continue;
+        }
+        phase.duration = parseDuration(text(element, "Value"));
+        if (phase.duration == Duration(0))
+            continue;
+        phase.key = intValue(element, "ID");
+        phase.load = parseDuration(text(element, "Load")).value();
+        (list == 1 ? first : second).push_back(phase);
+    }
+
+    const auto [taskStart, taskFinish] = m_taskDates.value(assignment->GetTaskID());
+    if (first.size() == 1 && first.front().key == 0 && taskStart.isValid() && taskFinish.isValid() && calendar) {
+        Duration later(0);
+        for (const Phase &phase : second)
+            later += phase.duration;
+        const Duration total = calendar->workTimeBetween(taskStart, taskFinish);
+        const Duration rest = total - first.front().duration - later;
+        if (rest > Duration(0))
+            first.insert(first.begin(), Phase{-1, ETimePhaseType::Gap, {}, {}, rest, 0});
+    }
+    const auto byKey = [](const Phase &a, const Phase &b) { return a.key < b.key; };
+    std::stable_sort(first.begin(), first.end(), byKey);
+    std::stable_sort(second.begin(), second.end(), byKey);
+    std::vector<Phase> phases = std::move(second);
+    phases.insert(phases.end(), first.begin(), first.end());
+
+    const QDateTime assignedTaskStart = dateTimeValue(assignmentElement, "TaskStart");
+    const QDateTime assignmentStart = dateTimeValue(assignmentElement, "Start");
+    if (calendar && assignedTaskStart.isValid() && assignmentStart.isValid()) {
+        const Duration delay = calendar->workTimeBetween(assignedTaskStart, assignmentStart);
+        if (delay > Duration(0))
+            phases.insert(phases.begin(), Phase{0, ETimePhaseType::Gap, {}, {}, delay, 0});
+    }
+    m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(phases, assignment->GetID()));
+    if (assignedTaskStart.isValid()) {
+        m_engine->editTaskConstraintType(assignment->GetTaskID(), ETaskConstraintType::StartNoEarlierThan);
+        m_engine->editTaskConstraintDate(assignment->GetTaskID(), assignedTaskStart);
+    }
+}
+
+}  // namespace IETool
