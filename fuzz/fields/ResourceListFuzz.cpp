@@ -29,7 +29,8 @@ void checkEntry(const QString &entry) {
 
 void roundTrip(const QString &name, const QString &label, int units) {
     // A label with digits reads partly as a number ("t2" comes back as "t"): letters only.
-    static const QRegularExpression word(QStringLiteral("^[A-Za-z_]+$"));
+    // Anchored on the whole text: "$" alone would also accept a label that ends in a line break.
+    static const QRegularExpression word(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_]+")));
     if (name.isEmpty() || name != name.simplified() || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))
         return;
     QString readName, bracket, readLabel;
