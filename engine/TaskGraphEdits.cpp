@@ -42,17 +42,18 @@ void addLinks(CScheduleEngine &engine, const DBOID &taskId, const std::vector<Ta
         return;
     CTasksLinksCache &cache = project->taskLinks();
     {
-        CTasksLinksCache saved;
-        saved.Assign(cache);
+        // The trial links go in last and are taken out again: the held links keep their order
+        // and their addresses, without copying every link of the project twice per edit.
+        const qsizetype held = cache.objects().size();
         bool cycle = false;
         try {
             cache.AddLinks(links);
             cycle = trialHasCycle(&engine);
         } catch (...) {
-            cache.Assign(saved);
+            cache.DropLastLinks(cache.objects().size() - held);
             throw;
         }
-        cache.Assign(saved);
+        cache.DropLastLinks(cache.objects().size() - held);
         if (cycle)
             refuse(side == LinkSide::Predecessors ? "You have entered task predecessor(s) that create a cycle"
                                                   : "You have entered task successor(s) that create a cycle");

@@ -84,6 +84,17 @@ public:
         }
     }
 
+    // Takes the last object out of the container without destroying it; null when empty or
+    // while clearing.
+    T *TakeLast() {
+        if (m_clearing || m_objects.isEmpty())
+            return nullptr;
+        T *object = m_objects.takeLast();
+        OnObjectRemoved(object);
+        Invalidate();
+        return object;
+    }
+
     // The objects in insertion order.
     const ObjectList &objects() const { return m_objects; }
     bool isClearing() const { return m_clearing; }

@@ -45,6 +45,11 @@ void CTasksLinksCache::AddLinks(const std::vector<TaskLink> &links) {
     }
 }
 
+void CTasksLinksCache::DropLastLinks(qsizetype count) {
+    for (; count > 0; --count)
+        delete TakeLast();
+}
+
 void CTasksLinksCache::RemoveLinks(const std::vector<TaskLink> &links) {
     for (const TaskLink &link : links)
         RemoveLink(link);

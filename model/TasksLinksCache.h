@@ -26,6 +26,9 @@ public:
 
     // Adds a copy of each record, skipping records whose valid identifier is already held.
     void AddLinks(const std::vector<TaskLink> &links);
+    // Deletes the last count links (those a trial AddLinks appended), leaving the others, their
+    // order and their addresses as they were.
+    void DropLastLinks(qsizetype count);
     // Removes and deletes the held link of each record with a valid, held identifier.
     void RemoveLinks(const std::vector<TaskLink> &links);
     void RemoveLink(const TaskLink &link);

@@ -16,7 +16,11 @@
 
 namespace {
 
-constexpr int kTasks = 5000;
+// KVT_BENCH_TASKS sets a smaller plan (e.g. 1000) to see how the time grows with its size.
+const int kTasks = [] {
+    const int wanted = qEnvironmentVariableIntValue("KVT_BENCH_TASKS");
+    return wanted > 0 ? wanted : 5000;
+}();
 constexpr int kGroup = 50;  // one summary, then 49 tasks under it
 
 std::shared_ptr<CBaseDocument> newDocument() {

@@ -215,6 +215,29 @@ TEST_F(TaskLinkEditTest, AddedLinksRedoUnderTheSameIdentifiers) {
     expectCacheMatchesTable();
 }
 
+TEST_F(TaskLinkEditTest, ARefusedCycleLeavesTheHeldLinksAsTheyWere) {
+    const QList<TaskLink *> held = cache().objects();
+    const QList<TaskLink *> intoFour = cache().GetPredecessorLinks(DBOID(4));
+    const QStringList before = storedLinks();
+    // T6 ahead of T2 closes 2 -> 4 -> 6 -> 2; the copy of a held link is skipped by the trial.
+    TaskLink heldCopy = *cache().findById(DBOID(10));
+    EXPECT_THROW(engine->addTaskPredecessors(DBOID(2), {TaskLink(DBOID(6), DBOID(2))}), std::logic_error);
+    EXPECT_THROW(engine->addTaskSuccessors(DBOID(4), {heldCopy, TaskLink(DBOID(4), DBOID(2))}), std::logic_error);
+    EXPECT_EQ(undoStack.count(), 0);
+    EXPECT_EQ(storedLinks(), before);
+    EXPECT_EQ(cache().objects(), held) << "the same links, in the same order, at the same addresses";
+    EXPECT_EQ(cache().GetPredecessorLinks(DBOID(4)), intoFour);
+    EXPECT_TRUE(cache().GetPredecessorLinks(DBOID(2)).isEmpty());
+    EXPECT_EQ(cache().FindLink(DBOID(2), DBOID(6)), nullptr);
+
+    // An accepted link after the refusals lands in the table and the lists.
+    engine->addTaskPredecessors(DBOID(6), {TaskLink(DBOID(2), DBOID(6))});
+    ASSERT_EQ(undoStack.count(), 1);
+    EXPECT_NE(cache().FindLink(DBOID(6), DBOID(2)), nullptr);
+    EXPECT_EQ(cache().GetPredecessorLinks(DBOID(6)).size(), 2);
+    expectCacheMatchesTable();
+}
+
 TEST(TaskLinkNoStackTest, DeletionsAndEditsRunOnceWithoutAnUndoStack) {
     TaskEditFixture f;
     f.addTask(2);
