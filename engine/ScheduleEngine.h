@@ -175,6 +175,16 @@ public:
     const QDateTime &getTaskBaselineFinish(const DBOID &task) override;
     const Duration &getTaskBaselineDuration(const DBOID &task) override;
     double getTaskBaselineCost(const DBOID &task) override;
+    // --- computed schedule values of a task (ScheduleEngineScheduleValues.cpp) ---
+    const QDateTime &getTaskEarlyStart(const DBOID &task) override;
+    const QDateTime &getTaskEarlyFinish(const DBOID &task) override;
+    const QDateTime &getTaskLateStart(const DBOID &task) override;
+    const QDateTime &getTaskLateFinish(const DBOID &task) override;
+    const Duration &getTaskStartSlack(const DBOID &task) override;
+    const Duration &getTaskFinishSlack(const DBOID &task) override;
+    const Duration &getTaskFreeSlack(const DBOID &task) override;
+    const Duration &getTaskTotalSlack(const DBOID &task) override;
+    bool isTaskCritical(const DBOID &task) override;
     IAssignment *getAssignment(const DBOID &assignment) override;
     IResource *getResource(const DBOID &resource) override;
     const QList<IAssignment *> &getResourceAssignments(const DBOID &resource) override;

@@ -43,7 +43,19 @@ void check(ScheduleFixture &f, const std::vector<Expect> &table) {
         EXPECT_EQ(e.task->GetTotalSlack(), Duration(std::int64_t(e.totalSlackHours * H)));
         EXPECT_EQ(e.task->GetFreeSlack(), Duration(std::int64_t(e.freeSlackHours * H)));
         EXPECT_EQ(e.task->IsCritical(), e.critical);
+        // The engine's accessor answers with the same computed values.
+        const DBOID id = e.task->GetID();
+        EXPECT_EQ(f.engine->getTaskEarlyStart(id), e.task->GetEarlyStart());
+        EXPECT_EQ(f.engine->getTaskEarlyFinish(id), e.task->GetEarlyFinish());
+        EXPECT_EQ(f.engine->getTaskLateStart(id), e.task->GetLateStart());
+        EXPECT_EQ(f.engine->getTaskLateFinish(id), e.task->GetLateFinish());
+        EXPECT_EQ(f.engine->getTaskStartSlack(id), e.task->GetStartSlack());
+        EXPECT_EQ(f.engine->getTaskFinishSlack(id), e.task->GetFinishSlack());
+        EXPECT_EQ(f.engine->getTaskFreeSlack(id), e.task->GetFreeSlack());
+        EXPECT_EQ(f.engine->getTaskTotalSlack(id), e.task->GetTotalSlack());
+        EXPECT_EQ(f.engine->isTaskCritical(id), e.task->IsCritical());
     }
+    EXPECT_THROW(f.engine->getTaskTotalSlack(DBOID(987654)), std::logic_error);
 }
 
 }  // namespace
