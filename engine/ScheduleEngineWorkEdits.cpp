@@ -49,6 +49,25 @@ void namedWorkEdit(CScheduleEngine &engine, const QString &name, Body &&body) {
 
 [[noreturn]] void refuse(const char *text) { throw CScheduleEngine::tr(text); }
 
+
+// Shares an amount of work among the subtasks of a summary task in proportion to their work, as
+// one named step: edit is the engine's setter for one subtask; reset forgets the cached values
+// before each subtask's share is read.
+template <class Reset>
+void shareAmongSubtasks(CScheduleEngine &engine, ITask &summary, const Duration &work, const Duration &amount,
+                        const QString &name, void (CScheduleEngine::*edit)(const DBOID &, const Duration &),
+                        Reset &&reset) {
+    if (work == Duration(0))
+        refuse("The work of a summary task without work cannot be shared among its subtasks.");
+    const QList<ITask *> children = summary.GetChildren();
+    namedWorkEdit(engine, name, [&] {
+        for (ITask *child : children) {
+            reset();
+            (engine.*edit)(child->GetID(), share(child->GetWork(), work, amount));
+        }
+    });
+}
+
 }  // namespace
 
 void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
@@ -153,15 +172,8 @@ void CScheduleEngine::setTaskActualWork(const DBOID &task, const Duration &actua
     const Duration work = target->GetWork();
     const QString name = tr("Set Task Actual Work");
     if (target->IsSummary()) {
-        if (work == Duration(0))
-            refuse("The work of a summary task without work cannot be shared among its subtasks.");
-        const QList<ITask *> children = target->GetChildren();
-        namedWorkEdit(*this, name, [&] {
-            for (ITask *child : children) {
-                resetCachedValues();
-                setTaskActualWork(child->GetID(), share(child->GetWork(), work, actual));
-            }
-        });
+        shareAmongSubtasks(*this, *target, work, actual, name, &CScheduleEngine::setTaskActualWork,
+                           [this] { resetCachedValues(); });
         return;
     }
     if (target->IsUnassigned())
@@ -185,15 +197,8 @@ void CScheduleEngine::setTaskRemainingWork(const DBOID &task, const Duration &re
     const Duration work = target->GetWork();
     const QString name = tr("Set Task Remaining Work");
     if (target->IsSummary()) {
-        if (work == Duration(0))
-            refuse("The work of a summary task without work cannot be shared among its subtasks.");
-        const QList<ITask *> children = target->GetChildren();
-        namedWorkEdit(*this, name, [&] {
-            for (ITask *child : children) {
-                resetCachedValues();
-                setTaskRemainingWork(child->GetID(), share(child->GetWork(), work, remaining));
-            }
-        });
+        shareAmongSubtasks(*this, *target, work, remaining, name, &CScheduleEngine::setTaskRemainingWork,
+                           [this] { resetCachedValues(); });
         return;
     }
     if (target->IsUnassigned())
