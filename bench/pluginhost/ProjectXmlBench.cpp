@@ -2,19 +2,21 @@
 // three base calendars with 50 exceptions each. Export writes the whole document as text; import
 // reads that text into a new document (the new document itself is not timed).
 
+#include "PlanDocuments.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 #include "storage/ISqlStorage.h"
 
-#include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+using kvt::bench::newDocument;
+using kvt::bench::reopenedPlan;
 
 // KVT_BENCH_TASKS sets a smaller plan (e.g. 1000) to see how the time grows with its size.
 const int kTasks = [] {
@@ -22,13 +24,6 @@ const int kTasks = [] {
     return wanted > 0 ? wanted : 5000;
 }();
 constexpr int kGroup = 50;  // one summary, then 49 tasks under it
-
-std::shared_ptr<CBaseDocument> newDocument() {
-    auto document = CHeapComObject<CBaseDocument>::Create();
-    document->Initialize();
-    document->Open(QString());
-    return document;
-}
 
 QString planSql() {
     QStringList tasks;
@@ -84,18 +79,7 @@ QString planSql() {
 // The plan, saved and opened again so the model is loaded as from a file.
 std::shared_ptr<CBaseDocument> &plan() {
     static QTemporaryDir dir;
-    static std::shared_ptr<CBaseDocument> document = [] {
-        const QString path = dir.filePath(QStringLiteral("plan.kvt"));
-        {
-            auto fresh = newDocument();
-            fresh->GetStorage()->ExecuteScript(planSql());
-            fresh->Save(path);
-        }
-        auto opened = CHeapComObject<CBaseDocument>::Create();
-        opened->Initialize();
-        opened->Open(path);
-        return opened;
-    }();
+    static std::shared_ptr<CBaseDocument> document = reopenedPlan(dir, planSql());
     return document;
 }
 
@@ -128,12 +112,3 @@ void BM_ImportProjectXml(benchmark::State &state) {
 BENCHMARK(BM_ImportProjectXml)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

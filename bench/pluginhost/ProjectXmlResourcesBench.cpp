@@ -3,19 +3,21 @@
 // Export writes the whole document as text; import reads that text into a new document (the new
 // document itself is not timed). KVT_BENCH_ASSIGNMENTS sets a smaller number of assignments.
 
+#include "PlanDocuments.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 #include "storage/ISqlStorage.h"
 
-#include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+using kvt::bench::newDocument;
+using kvt::bench::reopenedPlan;
 
 constexpr int kResources = 500;
 constexpr int kPerTask = 5;
@@ -23,13 +25,6 @@ constexpr int kPerTask = 5;
 int assignmentCount() {
     const int wanted = qEnvironmentVariableIntValue("KVT_BENCH_ASSIGNMENTS");
     return wanted > 0 ? wanted : 10000;
-}
-
-std::shared_ptr<CBaseDocument> newDocument() {
-    auto document = CHeapComObject<CBaseDocument>::Create();
-    document->Initialize();
-    document->Open(QString());
-    return document;
 }
 
 QString planSql() {
@@ -83,18 +78,7 @@ QString planSql() {
 // The plan, saved and opened again so the model is loaded as from a file.
 std::shared_ptr<CBaseDocument> &plan() {
     static QTemporaryDir dir;
-    static std::shared_ptr<CBaseDocument> document = [] {
-        const QString path = dir.filePath(QStringLiteral("plan.kvt"));
-        {
-            auto fresh = newDocument();
-            fresh->GetStorage()->ExecuteScript(planSql());
-            fresh->Save(path);
-        }
-        auto opened = CHeapComObject<CBaseDocument>::Create();
-        opened->Initialize();
-        opened->Open(path);
-        return opened;
-    }();
+    static std::shared_ptr<CBaseDocument> document = reopenedPlan(dir, planSql());
     return document;
 }
 
@@ -127,12 +111,3 @@ void BM_ImportResourcePlan(benchmark::State &state) {
 BENCHMARK(BM_ImportResourcePlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
