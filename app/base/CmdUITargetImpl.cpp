@@ -2,9 +2,15 @@
 
 #include "app/base/CmdUIExecuterCaller.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
+// A copy of the children to walk: a command may attach or detach children while it runs. Targets
+// have few children, so the copy stays on the stack.
+using ChildrenCopy = QVarLengthArray<std::shared_ptr<ICmdUITarget>, 8>;
+
 bool ownerLess(const std::shared_ptr<ICmdUITarget> &a, const std::shared_ptr<ICmdUITarget> &b) {
     return a.owner_before(b);
 }
@@ -76,8 +82,7 @@ bool ICmdUITargetImpl::ownChecked(const QString &commandId) const {
 }
 
 bool ICmdUITargetImpl::isAcceptable(const QString &commandId) {
-    // A copy: a child's answer may attach or detach children.
-    const Children children = m_children;
+    const ChildrenCopy children(m_children.begin(), m_children.end());
     for (const auto &child : children) {
         if (child->isAcceptable(commandId))
             return true;
@@ -86,7 +91,7 @@ bool ICmdUITargetImpl::isAcceptable(const QString &commandId) {
 }
 
 bool ICmdUITargetImpl::isChecked(const QString &commandId) {
-    const Children children = m_children;
+    const ChildrenCopy children(m_children.begin(), m_children.end());
     for (const auto &child : children) {
         if (child->isChecked(commandId))
             return true;
@@ -100,7 +105,7 @@ void ICmdUITargetImpl::execute(const QString &commandId, const QVariant &value) 
         if (entry != m_commands.end())
             emit entry->second.relay->execute(value);
     }
-    const Children children = m_children;
+    const ChildrenCopy children(m_children.begin(), m_children.end());
     for (const auto &child : children) {
         if (child->isAcceptable(commandId))
             child->execute(commandId, value);
