@@ -1,0 +1,49 @@
+#include "app/GuiServices.h"
+
+#include "app/base/DelayedCall.h"
+#include "app/base/MessageBox.h"
+#include "app/base/TrayMessage.h"
+#include "engine/IConflictReporter.h"
+#include "engine/IDocumentServices.h"
+#include "engine/ITrayMessages.h"
+#include "pluginhost/XmlDocumentServices.h"
+#include "widgets/ConflictDlg.h"
+
+namespace {
+class CTrayMessages : public ITrayMessages {
+public:
+    void showTrayMessage(const QString &text) override { ::showTrayMessage(text); }
+};
+
+// Message boxes and deferred calls of the program; import and export of other formats stay with
+// the services registered before (the plug-in dispatch replaces them when it exists).
+class CAppDocumentServices : public IDocumentServices {
+public:
+    explicit CAppDocumentServices(IDocumentServices *next) : m_next(next) {}
+
+    void showCriticalMessageWithDetails(const QString &text, const QString &informativeText) override {
+        ::showCriticalMessageWithDetails(text, informativeText);
+    }
+    void postDelayedCall(DelayedFunctionType call) override {
+        if (!::postDelayedCall(call))
+            m_next->postDelayedCall(std::move(call));
+    }
+    void importDocument(IScheduleEngine *engine, const QString &path) override {
+        m_next->importDocument(engine, path);
+    }
+    void exportDocument(IScheduleEngine *engine, const QString &path) override {
+        m_next->exportDocument(engine, path);
+    }
+
+private:
+    IDocumentServices *m_next;  // not owned; lives for the whole process
+};
+}  // namespace
+
+void registerGuiServices() {
+    static CAppDocumentServices appServices(documentServices());
+    static CXmlDocumentServices xmlServices(&appServices);
+    setDocumentServices(&xmlServices);
+    setDefaultConflictReporter(std::make_shared<CConflictDialogReporter>());
+    setDefaultTrayMessages(std::make_shared<CTrayMessages>());
+}
