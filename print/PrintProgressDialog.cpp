@@ -77,3 +77,14 @@ CPdfExportDialog::CPdfExportDialog(const QString &text, QWidget *parent) : CPrin
     adjustSize();
     setFixedSize(minimumSizeHint());
 }
+
+std::unique_ptr<IProgress> showPrintProgress(IPrintUi::ProgressKind kind, const QString &text) {
+    QWidget *parent = QApplication::activeWindow();
+    std::unique_ptr<CPrintProgressDialogBase> dialog;
+    if (kind == IPrintUi::ProgressKind::PdfExport)
+        dialog = std::make_unique<CPdfExportDialog>(text, parent);
+    else
+        dialog = std::make_unique<CPrintProgressDialog>(text, parent);
+    dialog->show();
+    return dialog;
+}

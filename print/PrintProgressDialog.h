@@ -4,9 +4,12 @@
 // setValue let Qt process pending events so that Cancel can be pressed. Closing the window or
 // Cancel sets the cancel flag.
 
+#include "print/IPrintUi.h"
 #include "print/IProgress.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QLabel;
 class QMovie;
@@ -55,3 +58,7 @@ class CPdfExportDialog : public CPrintProgressDialogBase {
 public:
     CPdfExportDialog(const QString &text, QWidget *parent);
 };
+
+// Shows the progress window of a job kind, parented to the active window, for an IPrintUi
+// implementation to hand to the renderer; the window closes when the object is destroyed.
+std::unique_ptr<IProgress> showPrintProgress(IPrintUi::ProgressKind kind, const QString &text);

@@ -1,9 +1,12 @@
 #include "PrintFakes.h"
 #include "TestSupport.h"
 
+#include "print/PrintProgressDialog.h"
 #include "print/PrintableObjRender.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -248,4 +251,26 @@ TEST_F(RendererTest, WithoutInstalledPrintersEverythingGoesToPdf) {
     ASSERT_NE(render.printer(), nullptr);
     EXPECT_EQ(render.printer()->outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(render.printer()->docName(), QStringLiteral("Gantt <Chart> - plan"));
+}
+
+TEST(PrintProgressWindowTest, CancelStopsTheJobAndTheBarCountsSteps) {
+    std::unique_ptr<IProgress> progress = showPrintProgress(IPrintUi::ProgressKind::Print, QStringLiteral("Print <b>x</b>"));
+    auto *dialog = dynamic_cast<CPrintProgressDialog *>(progress.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+    progress->setRange(4);
+    progress->step();
+    progress->step();
+    EXPECT_EQ(progress->range(), 4);
+    EXPECT_EQ(progress->value(), 2);
+    EXPECT_FALSE(progress->wasCanceled());
+    auto *box = dialog->findChild<QDialogButtonBox *>();
+    ASSERT_NE(box, nullptr);
+    box->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_TRUE(progress->wasCanceled());
+    EXPECT_FALSE(dialog->isVisible());
+
+    auto pdf = showPrintProgress(IPrintUi::ProgressKind::PdfExport, QStringLiteral("Export"));
+    EXPECT_NE(dynamic_cast<CPdfExportDialog *>(pdf.get()), nullptr);
 }
