@@ -1,0 +1,125 @@
+#pragma once
+// Recording fakes of the printing tests: a printable that logs every call the renderer makes and
+// paints a solid page, a progress sink that cancels on request, and a user interface that answers
+// the file prompt and records what it was shown.
+
+#include "print/IPrintUi.h"
+#include "print/IPrintable.h"
+#include "print/IProgress.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QStringList>
+
+#include <functional>
+
+namespace kvt::test {
+
+class FakePrintable : public IPrintable {
+public:
+    void setScaling(const CPageScaling &s) override { log << QStringLiteral("setScaling"); m_scaling = s; }
+    const CPageScaling &scaling() const override { return m_scaling; }
+    bool isTallerThanWide() override { return false; }
+    void setPageRect(const QRect &rect) override {
+        log << QStringLiteral("setPageRect");
+        m_rect = rect;
+    }
+    const QRect &pageRect() const override {
+        log << QStringLiteral("pageRect");
+        return m_rect;
+    }
+    int pageCount() override {
+        log << QStringLiteral("pageCount");
+        return pages;
+    }
+    QString title() override { return QStringLiteral("Gantt <Chart>"); }
+    QSize contentSize() override { return QSize(); }
+    void printPage(int page, QPaintDevice *device) override {
+        QPainter painter(device);
+        paintPage(page, &painter);
+    }
+    void paintPage(int page, QPainter *painter) override {
+        log << QStringLiteral("paintPage %1").arg(page);
+        if (throwOnPage == page)
+            throw QStringLiteral("cannot paint");
+        painter->fillRect(QRect(0, 0, m_rect.width(), m_rect.height() / 2), QColor(30, 60, 200));
+        QFont font = painter->font();
+        font.setPointSize(24);
+        painter->setFont(font);
+        painter->drawText(QRect(0, m_rect.height() / 2, m_rect.width(), 100), Qt::AlignCenter,
+                          QStringLiteral("Body %1").arg(page + 1));
+    }
+    void createPrintCache(IProgress *progress) override {
+        log << QStringLiteral("createPrintCache");
+        cacheEmpty = false;
+        if (onCreateCache)
+            onCreateCache(progress);
+    }
+    void releasePrintCache() override {
+        log << QStringLiteral("releasePrintCache");
+        cacheEmpty = true;
+    }
+    bool isPrintCacheEmpty() override {
+        log << QStringLiteral("isPrintCacheEmpty");
+        return cacheEmpty;
+    }
+    bool checkPrintable() override {
+        log << QStringLiteral("checkPrintable");
+        return true;
+    }
+    bool canFitToPages() override { return true; }
+    bool canScale() override { return true; }
+    void beginPrinting() override { log << QStringLiteral("beginPrinting"); }
+    void endPrinting() override { log << QStringLiteral("endPrinting"); }
+
+    mutable QStringList log;
+    int pages = 3;
+    int throwOnPage = -1;
+    bool cacheEmpty = true;
+    std::function<void(IProgress *)> onCreateCache;
+
+private:
+    CPageScaling m_scaling;
+    QRect m_rect;
+};
+
+class FakeProgress : public IProgress {
+public:
+    bool wasCanceled() override { return canceled || (cancelAfterSteps >= 0 && steps >= cancelAfterSteps); }
+    void step() override { ++steps; }
+    void setRange(int count) override { m_range = count; }
+    int range() override { return m_range; }
+    void setValue(int value) override { m_value = value; }
+    int value() override { return m_value; }
+    void setFormat(const QString &format) override { formats << format; }
+
+    bool canceled = false;
+    int cancelAfterSteps = -1;
+    int steps = 0;
+    QStringList formats;
+
+private:
+    int m_range = 0;
+    int m_value = 0;
+};
+
+class FakePrintUi : public IPrintUi {
+public:
+    QString getSaveFileName(const QString &caption, const QString &proposedName, const QString &filter) override {
+        prompts << caption + QLatin1Char('|') + proposedName + QLatin1Char('|') + filter;
+        return answer;
+    }
+    void showWarning(const QString &text) override { warnings << text; }
+    std::unique_ptr<IProgress> openProgress(ProgressKind kind, const QString &text) override {
+        progressTexts << QString::number(int(kind)) + QLatin1Char('|') + text;
+        return std::make_unique<FakeProgress>();
+    }
+
+    QString answer;
+    QStringList prompts;
+    QStringList warnings;
+    QStringList progressTexts;
+};
+
+}  // namespace kvt::test
