@@ -1,5 +1,6 @@
 #include "app/GuiServices.h"
 
+#include "app/PrintUi.h"
 #include "app/base/DelayedCall.h"
 #include "app/base/MessageBox.h"
 #include "app/base/TrayMessage.h"
@@ -46,4 +47,5 @@ void registerGuiServices() {
     setDocumentServices(&xmlServices);
     setDefaultConflictReporter(std::make_shared<CConflictDialogReporter>());
     setDefaultTrayMessages(std::make_shared<CTrayMessages>());
+    registerPrintUi();
 }

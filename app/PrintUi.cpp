@@ -1,0 +1,26 @@
+#include "app/PrintUi.h"
+
+#include "app/base/FileDialogs.h"
+#include "app/base/MessageBox.h"
+#include "print/IPrintUi.h"
+#include "print/PrintProgressDialog.h"
+
+namespace {
+class CAppPrintUi : public IPrintUi {
+public:
+    QString getSaveFileName(const QString &caption, const QString &proposedName, const QString &filter) override {
+        // Links are not resolved, so the file written is the one the user chose.
+        return getSaveFileNameInLastDir(nullptr, caption, proposedName, filter, nullptr,
+                                        QFileDialog::DontResolveSymlinks);
+    }
+    void showWarning(const QString &text) override { showWarningMessage(text); }
+    std::unique_ptr<IProgress> openProgress(ProgressKind kind, const QString &text) override {
+        return showPrintProgress(kind, text);
+    }
+};
+}  // namespace
+
+void registerPrintUi() {
+    static CAppPrintUi ui;
+    IPrintUi::setInstance(&ui);
+}
