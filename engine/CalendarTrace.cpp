@@ -8,7 +8,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <exception>
 
 namespace CalendarTrace {
@@ -55,10 +54,8 @@ void appendToFile(const QByteArray &line)
 void write(const QString &message)
 {
     try {
-        const QByteArray line = traceLine(message);
-        std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-        std::fflush(stdout);
-        appendToFile(line);
+        // Only to the log file: standard output belongs to the program's own output.
+        appendToFile(traceLine(message));
     } catch (const std::exception &) {
         // A trace line is never worth failing the edit it describes.
     }

@@ -151,6 +151,9 @@ public:
     IConfig *getConfig() override { return m_config; }
     void markProjectModified(bool now) override;
     void recalculate() override;
+    // Why the last scheduling pass stopped before computing anything (a cycle in the stored
+    // links); empty when it ran.
+    const QString &scheduleStopReason() const { return m_scheduleStopReason; }
 
     // Lookups through the project's containers (ScheduleEngineQueries.cpp).
     ITask *getTask(const DBOID &task) override;
@@ -447,6 +450,9 @@ public:
                                                QDateTime &moment);
     // Derives a summary task's dates, slack and sums from its direct subtasks.
     void layoutParentTask(ITask *summary);
+    // Moves an "as late as possible" task as late as its successors' scheduled dates and the
+    // project finish (the finish bound) let it, never before where the forward pass put it.
+    void placeAsLateAsPossible(ITask *task, const QDateTime &startBound, const QDateTime &finishBound);
     // Guarded link and outline edits: refused with a cycle message before anything is stored.
     void addTaskPredecessors(const DBOID &task, const std::vector<TaskLink> &links) override;
     void addTaskSuccessors(const DBOID &task, const std::vector<TaskLink> &links) override;
@@ -530,4 +536,5 @@ private:
     std::shared_ptr<CTaskGraphCache> m_taskGraph;         // created on first use
     std::shared_ptr<IConflictReporter> m_conflictReporter;  // may be null (the default then)
     bool m_graphCycleReported = false;                    // a stored cycle is logged once
+    QString m_scheduleStopReason;                         // see scheduleStopReason()
 };

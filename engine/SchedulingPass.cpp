@@ -7,6 +7,11 @@
 // + L, SF finish >= pred start + L. Backward, the same inequalities read the other way bound the
 // predecessor's late dates: FS late finish <= succ late start - L, SS late start <= succ late
 // start - L, FF late finish <= succ late finish - L, SF late start <= succ late finish - L.
+//
+// A task with work done keeps its start: its slack is that of its remaining work (the finish
+// side), and a task with all its work done keeps its dates as late dates and is never critical.
+// An "as late as possible" task gets its early dates like any other task, then, in the backward
+// pass, is moved as late as its successors' scheduled dates and the project finish allow.
 
 #include "engine/ScheduleEngine.h"
 #include "engine/SchedulingPassDates.h"
@@ -31,30 +36,33 @@ void warnLinkType(const TaskLink &link) {
     qWarning() << "Scheduling skips link" << link.ID.value() << "with unknown type" << link.LinkType;
 }
 
-bool isRigid(ETaskConstraintType type) {
-    switch (type) {
-    case ETaskConstraintType::StartNoLaterThan:
-    case ETaskConstraintType::FinishNoLaterThan:
-    case ETaskConstraintType::MustStartOn:
-    case ETaskConstraintType::MustFinishOn:
-        return true;
-    default:
-        return false;
+// Work already done and the work still to do of a task, over its assignments.
+struct Progress {
+    bool started = false;   // some actual work
+    bool remaining = false; // some remaining work
+};
+
+Progress progressOf(const ITask *task) {
+    Progress progress;
+    for (const IAssignment *assignment : task->GetAssignments()) {
+        if (!assignment)
+            continue;
+        progress.started = progress.started || assignment->GetActualDuration() != Duration(0);
+        progress.remaining = progress.remaining || assignment->GetRemainingDurationWithGaps() != Duration(0);
     }
+    return progress;
 }
 
 // Late dates of one task from the bounds its successors impose: its remaining work ends no later
 // than the finish bound and starts no later than the start bound, in each assignment's calendar.
 // Work already done cannot move, so a task with actual work keeps its early start as late start.
-void alignLate(const ITask *task, const QDateTime &startBound, const QDateTime &finishBound, QDateTime *lateStart,
-               QDateTime *lateFinish) {
-    bool started = false;
+void alignLate(const ITask *task, bool started, const QDateTime &startBound, const QDateTime &finishBound,
+               QDateTime *lateStart, QDateTime *lateFinish) {
     for (const IAssignment *assignment : task->GetAssignments()) {
         const ICalendar *calendar = assignment ? assignment->GetCalendar() : nullptr;
         if (!calendar)
             continue;
         const Duration remaining = assignment->GetRemainingDurationWithGaps();
-        started = started || assignment->GetActualDuration() != Duration(0);
         QDateTime finish = finishBound;
         if (startBound.isValid())
             finish = earlierBound(finish, calendar->addWorkTimeSpan(startBound, remaining, false));
@@ -67,7 +75,48 @@ void alignLate(const ITask *task, const QDateTime &startBound, const QDateTime &
         *lateStart = task->GetEarlyStart();
 }
 
+// The bounds a task's own constraint puts on its late dates. The forward pass applies a
+// constraint only to a task without predecessors, so the backward pass does the same: "no later
+// than" dates cap the late dates, "must" dates hold the task where the forward pass put it.
+enum class LatePin { None, Scheduled };
+
+LatePin constrainLate(const ITask *task, QDateTime *startBound, QDateTime *finishBound) {
+    if (task->HasPredecessorsInHierarchy())
+        return LatePin::None;
+    const QDateTime &date = task->GetConstraintDate();
+    const ICalendar *calendar = task->GetCalendar();
+    switch (task->GetConstraintType()) {
+    case ETaskConstraintType::StartNoLaterThan:
+        if (date.isValid() && calendar)
+            *startBound = earlierBound(*startBound, task->GetStart() > date ? task->GetStart() : date);
+        return LatePin::None;
+    case ETaskConstraintType::FinishNoLaterThan:
+        if (date.isValid() && calendar)
+            *finishBound = earlierBound(*finishBound, task->GetFinish() > date ? task->GetFinish() : date);
+        return LatePin::None;
+    case ETaskConstraintType::MustStartOn:
+    case ETaskConstraintType::MustFinishOn:
+        return LatePin::Scheduled;
+    default:
+        return LatePin::None;
+    }
+}
+
 }  // namespace
+
+void CScheduleEngine::placeAsLateAsPossible(ITask *task, const QDateTime &startBound, const QDateTime &finishBound) {
+    auto *plain = static_cast<CTask *>(task);
+    QDateTime latest, unused;
+    alignLate(task, false, startBound, finishBound, &latest, &unused);
+    latest = later(latest, task->GetStart());
+    QDateTime start, finish;
+    alignTask(task, latest, QDateTime(), true, &start, &finish, nullptr);
+    if (task->IsMilestone())
+        finish = start;
+    plain->setStart(start);
+    plain->setFinish(finish);
+    plain->UpdateAfterScheduling();
+}
 
 CTaskGraphCache &CScheduleEngine::taskGraph() {
     if (!m_taskGraph)
@@ -86,10 +135,12 @@ void CScheduleEngine::calculateSchedule() {
     try {
         cache.build();
         m_graphCycleReported = false;
+        m_scheduleStopReason.clear();
     } catch (const std::exception &error) {
         // A cycle in the stored links: the cache is empty again; say so once, not on every pass.
+        m_scheduleStopReason = QStringLiteral("Scheduling stopped: ") + QString::fromLocal8Bit(error.what());
         if (!m_graphCycleReported)
-            qWarning() << "Scheduling stopped:" << error.what();
+            qWarning().noquote() << m_scheduleStopReason;
         m_graphCycleReported = true;
         return;
     }
@@ -98,6 +149,18 @@ void CScheduleEngine::calculateSchedule() {
     const ICalendar *lagCalendar = m_project->GetProjectCalendar();
     if (!lagCalendar)
         return;
+
+    // An "as late as possible" task without predecessors starts its early dates where the project
+    // starts: at the earliest start of the other tasks without predecessors.
+    QDateTime projectStart;
+    for (TaskGraphVertexId v : order) {
+        ITask *task = graph[v].task;
+        if (boost::in_degree(v, graph) != 0 || task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible)
+            continue;
+        QDateTime start, finish;
+        alignTask(task, QDateTime(), QDateTime(), false, &start, &finish, nullptr);
+        projectStart = earlierBound(projectStart, start);
+    }
 
     // Forward pass.
     QDateTime projectFinish;
@@ -136,6 +199,11 @@ void CScheduleEngine::calculateSchedule() {
                 }
             }
         }
+        if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !startBound.isValid() &&
+            !finishBound.isValid()) {
+            startBound = projectStart;
+            earlyStartBound = projectStart;
+        }
         QDateTime start, finish, earlyStart, earlyFinish;
         alignTask(task, startBound, finishBound, true, &start, &finish, &conflictShown);
         if (task->IsMilestone())
@@ -157,6 +225,7 @@ void CScheduleEngine::calculateSchedule() {
         auto *task = static_cast<CTask *>(graph[v].task);
         QDateTime lateFinishBound = projectFinish, lateStartBound;
         QDateTime freeFinishBound, freeStartBound;  // the same bounds from the successors' early dates
+        QDateTime placeFinishBound = projectFinish, placeStartBound;  // and from their scheduled dates
         for (auto [e, eEnd] = boost::out_edges(v, graph); e != eEnd; ++e) {
             const TaskLink &link = graph[*e];
             if (!validType(link)) {
@@ -168,26 +237,34 @@ void CScheduleEngine::calculateSchedule() {
             const bool fromSuccStart = link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::StartToStart;
             const QDateTime late = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetLateStart() : succ->GetLateFinish(), lead, false);
             const QDateTime early = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetEarlyStart() : succ->GetEarlyFinish(), lead, false);
+            const QDateTime placed = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetStart() : succ->GetFinish(), lead, false);
             if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
                 lateFinishBound = earlierBound(lateFinishBound, late);
                 freeFinishBound = earlierBound(freeFinishBound, early);
+                placeFinishBound = earlierBound(placeFinishBound, placed);
             } else {
                 lateStartBound = earlierBound(lateStartBound, late);
                 freeStartBound = earlierBound(freeStartBound, early);
+                placeStartBound = earlierBound(placeStartBound, placed);
             }
         }
 
+        const Progress progress = progressOf(task);
+        const bool done = progress.started && !progress.remaining;
         QDateTime lateStart, lateFinish;
-        if (isRigid(task->GetConstraintType())) {
+        if (done || constrainLate(task, &lateStartBound, &lateFinishBound) == LatePin::Scheduled) {
+            // Finished work, or a date the task must keep: the late dates are the scheduled ones.
             lateStart = task->GetStart();
             lateFinish = task->GetFinish();
         } else {
-            alignLate(task, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
+            alignLate(task, progress.started, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
         }
         if (task->IsMilestone())
             lateStart = lateFinish;
         task->setLateStart(lateStart);
         task->setLateFinish(lateFinish);
+        if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started)
+            placeAsLateAsPossible(task, placeStartBound, placeFinishBound);
 
         const ICalendar *calendar = task->GetCalendar();
         const auto between = [calendar](const QDateTime &a, const QDateTime &b) {
@@ -195,7 +272,8 @@ void CScheduleEngine::calculateSchedule() {
         };
         const Duration finishSlack = between(task->GetEarlyFinish(), lateFinish);
         const Duration startSlack = between(task->GetEarlyStart(), lateStart);
-        const Duration totalSlack = std::min(startSlack, finishSlack);
+        // Once work has begun its start cannot move: the slack is that of the remaining work.
+        const Duration totalSlack = progress.started ? finishSlack : std::min(startSlack, finishSlack);
         Duration freeSlack = totalSlack;
         if (freeFinishBound.isValid() || freeStartBound.isValid()) {
             Duration free = totalSlack;
@@ -209,7 +287,7 @@ void CScheduleEngine::calculateSchedule() {
         task->setFinishSlack(finishSlack);
         task->setTotalSlack(totalSlack);
         task->setFreeSlack(freeSlack);
-        task->setCritical(totalSlack <= Duration(0));
+        task->setCritical(!done && totalSlack <= Duration(0));  // finished work delays nothing
     }
 
     // Summary roll-up, bottom-up.

@@ -23,6 +23,18 @@ using kvt::scheduling::later;
 
 bool before(const QDateTime &t, const QDateTime &bound) { return !t.isValid() || t < bound; }
 
+// Where work of the given length that may begin at the moment does begin: work never starts at
+// the end of a shift or in non-working time but at the next working moment. A moment without
+// work (a milestone) stays at the end of a shift, where the work before it finished, and moves
+// forward only from inside non-working time.
+QDateTime workingStart(const ICalendar &calendar, const QDateTime &moment, const Duration &work) {
+    if (!moment.isValid())
+        return moment;
+    if (work == Duration(0) && calendar.nearestPastWorktime(moment) == moment)
+        return moment;
+    return calendar.nearestFutureWorktime(moment);
+}
+
 }  // namespace
 
 std::shared_ptr<IConflictReporter> defaultConflictReporter() { return defaultReporterSlot(); }
@@ -159,7 +171,7 @@ void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const Q
             h = own->addWorkTimeSpan(rightBound, -remaining, false);
         if (finish.isValid())
             g = own->addWorkTimeSpan(finish, -remaining, false);
-        const QDateTime f = later(later(later(a, leftBound), h), g);
+        const QDateTime f = workingStart(*own, later(later(later(a, leftBound), h), g), remaining);
         taskStart = CScheduleEngine::earlierDate(taskStart, f);
         QDateTime e = f;
         if (layout)

@@ -95,9 +95,11 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
         return;
     ITask *parent = m_project->GetTask(parentId);
     static const char *const cycleText = "You have entered parent/child relationship that creates a cycle";
-    // Under itself or under one of its own descendants the outline would lose its root.
+    // Under itself or under one of its own descendants the outline would lose its root. A damaged
+    // outline may hold a loop of parents: a walk longer than the task list has entered one.
+    qsizetype steps = m_project->GetTasksList().size();
     for (const ITask *walk = parent; walk; walk = walk->GetParent())
-        if (walk->GetID() == taskId)
+        if (walk->GetID() == taskId || --steps < 0)
             refuse(cycleText);
 
     CTasksContainer &tasks = m_project->tasks();

@@ -24,7 +24,7 @@ bool optionIsTrue(const QVariant *option) {
     return option->typeId() == QMetaType::Bool && option->toBool();
 }
 
-QString numberText(int value, const QVariant *option) {
+QString numberText(qint64 value, const QVariant *option) {
     return value == 0 && optionIsTrue(option) ? QString() : QString::number(value);
 }
 

@@ -115,7 +115,7 @@ public:
     virtual void SetPlannedOvertimeWork(Duration work) = 0;
     virtual int GetPercentComplete() const = 0;
     virtual void SetPercentComplete(int percent) = 0;
-    virtual int GetTotalLoad() const = 0;
+    virtual std::int64_t GetTotalLoad() const = 0;
     virtual int GetPercentWorkComplete() const = 0;
     virtual void SetPercentWorkComplete(int percent) = 0;
     virtual int GetPhysicalPercentComplete() const = 0;

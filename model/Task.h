@@ -140,7 +140,7 @@ public:
     void SetPlannedOvertimeWork(Duration work) override;
     int GetPercentComplete() const override { return m_percentComplete; }
     void SetPercentComplete(int percent) override;
-    int GetTotalLoad() const override { return m_totalLoad; }
+    std::int64_t GetTotalLoad() const override { return m_totalLoad; }
     int GetPercentWorkComplete() const override { return m_percentWorkComplete; }
     void SetPercentWorkComplete(int percent) override;
     int GetPhysicalPercentComplete() const override { return m_physicalPercentComplete; }
@@ -271,12 +271,12 @@ public:
     // Roll-up of a summary task (the engine replaces the phase sums and both percentages).
     void setActualPhaseDuration(const Duration &duration) { m_actualPhaseDuration = duration; }
     void setTotalPhaseDuration(const Duration &duration) { m_totalPhaseDuration = duration; }
-    void setActualLoad(int load) { m_actualLoad = load; }
-    void setTotalLoad(int load) { m_totalLoad = load; }
+    void setActualLoad(std::int64_t load) { m_actualLoad = load; }
+    void setTotalLoad(std::int64_t load) { m_totalLoad = load; }
     void setPercentComplete(int percent) { m_percentComplete = percent; }
     void setPercentWorkComplete(int percent) { m_percentWorkComplete = percent; }
     void setProgressDate(const QDateTime &date) { m_progressDate = date; }
-    int GetActualLoad() const { return m_actualLoad; }
+    std::int64_t GetActualLoad() const { return m_actualLoad; }
     const Duration &GetActualPhaseDuration() const { return m_actualPhaseDuration; }
 
 private:
@@ -324,8 +324,8 @@ private:
     Duration m_duration{0};            // total length of the work intervals
     Duration m_actualPhaseDuration{0}; // sum of the actual phases' durations
     Duration m_totalPhaseDuration{0};  // sum of all phases' durations (gaps excluded)
-    int m_actualLoad = 0;              // actual phase duration x 100 / units, work resources
-    int m_totalLoad = 0;               // phase duration x 100 / units, work resources
+    std::int64_t m_actualLoad = 0;     // actual phase duration x 100 / units, work resources
+    std::int64_t m_totalLoad = 0;      // phase duration x 100 / units, work resources
     int m_percentComplete = 0;         // 100 x actual / total phase duration, rounded
     int m_percentWorkComplete = 0;     // 100 x actual / total load, rounded
     int m_physicalPercentComplete = 0; // never changed

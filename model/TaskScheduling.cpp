@@ -45,8 +45,8 @@ void CTask::UpdateAfterScheduling() {
     const TaskPhaseSums sums = sumTaskPhases(views);
     m_actualPhaseDuration = sums.actual;
     m_totalPhaseDuration = sums.total;
-    m_totalLoad = int(sums.totalLoad);
-    m_actualLoad = int(sums.actualLoad);
+    m_totalLoad = sums.totalLoad;
+    m_actualLoad = sums.actualLoad;
     if (sums.total != Duration(0))
         m_percentComplete = roundedPercent(double(sums.actual.value()), double(sums.total.value()));
     // From the 64-bit sums: a long task at low units can hold more load than an int.

@@ -2,6 +2,7 @@
 
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/ScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
@@ -74,6 +75,12 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
         std::shared_ptr<CBaseDocument> document = loadDocument(path, err);
         IScheduleEngine *engine = document->GetScheduleEngine();
         engine->recalculate();
+        // A pass that stopped leaves no schedule to print.
+        if (const auto *scheduler = dynamic_cast<const CScheduleEngine *>(engine);
+            scheduler && !scheduler->scheduleStopReason().isEmpty()) {
+            err << scheduler->scheduleStopReason() << '\n';
+            return 1;
+        }
         out << "id\tuid\tname\toutline\tstart\tfinish\tearly_start\tearly_finish\tlate_start\tlate_finish\t"
                "total_slack\tfree_slack\tcritical\n";
         for (ITask *task : document->GetProject()->GetTasksList()) {

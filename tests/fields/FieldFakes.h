@@ -61,7 +61,7 @@ public:
     const Duration &GetOvertimeWork() override { return overtimeWork; }
     const Duration &GetPlannedOvertimeWork() override { return plannedOvertimeWork; }
     int GetPercentComplete() const override { return percentComplete; }
-    int GetTotalLoad() const override { return totalLoad; }
+    std::int64_t GetTotalLoad() const override { return totalLoad; }
     int GetPercentWorkComplete() const override { return percentWorkComplete; }
     int GetPhysicalPercentComplete() const override { return physicalPercentComplete; }
     const QList<TaskLink *> &GetPredecessors() const override { return predecessors; }

@@ -106,7 +106,7 @@ public:
     void SetPlannedOvertimeWork(Duration work) override { throw CNotSupportedException(QStringLiteral("ITask::SetPlannedOvertimeWork")); }
     int GetPercentComplete() const override { throw CNotSupportedException(QStringLiteral("ITask::GetPercentComplete")); }
     void SetPercentComplete(int percent) override { throw CNotSupportedException(QStringLiteral("ITask::SetPercentComplete")); }
-    int GetTotalLoad() const override { throw CNotSupportedException(QStringLiteral("ITask::GetTotalLoad")); }
+    std::int64_t GetTotalLoad() const override { throw CNotSupportedException(QStringLiteral("ITask::GetTotalLoad")); }
     int GetPercentWorkComplete() const override { throw CNotSupportedException(QStringLiteral("ITask::GetPercentWorkComplete")); }
     void SetPercentWorkComplete(int percent) override { throw CNotSupportedException(QStringLiteral("ITask::SetPercentWorkComplete")); }
     int GetPhysicalPercentComplete() const override { throw CNotSupportedException(QStringLiteral("ITask::GetPhysicalPercentComplete")); }

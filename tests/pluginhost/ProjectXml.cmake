@@ -8,7 +8,7 @@ kvt_test(kvt_project_xml_encoding_tests
 kvt_test(kvt_project_xml_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.h ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlWriterTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlReaderTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlTestDataTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlTestDataTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlScheduleTest.cpp
   LIBS kvt_pluginhost)
 target_compile_definitions(kvt_project_xml_tests PRIVATE
   KVT_PROJECT_XML_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
@@ -17,6 +17,7 @@ kvt_test_tz(kvt_project_xml_tests)
 # kvt-tool import, export and schedule.
 kvt_test(kvt_project_xml_tool_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlToolTest.cpp
-  LIBS Qt6::Core)
+          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.h ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.cpp
+  LIBS kvt_pluginhost)
 target_compile_definitions(kvt_project_xml_tool_tests PRIVATE KVT_TOOL_PATH="$<TARGET_FILE:kvt-tool>")
 add_dependencies(kvt_project_xml_tool_tests kvt-tool)

@@ -1,5 +1,6 @@
 // kvt-tool import, export and schedule on a hand-written project XML file.
 
+#include "ProjectXmlFixture.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -82,4 +83,31 @@ TEST(KvtToolProjectXml, FailuresGoToStandardErrorWithStatusOne) {
     run = runTool({QStringLiteral("schedule"), dir.file(QStringLiteral("missing.xml"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("Can't open file "))) << run.err.toStdString();
+}
+
+TEST(KvtToolProjectXml, ScheduleStopsOnALinkCycleWithStatusOne) {
+    // A document whose stored links run in a circle (tasks 2 -> 4 -> 2): no schedule to print.
+    kvt::test::TempDir dir;
+    kvt::test::documentFromSql(dir, QString::fromUtf8(kvt::test::kSmallPlanSql) +
+                                        QStringLiteral("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, "
+                                                       "Successor_Task_ID, Linkage_Type, Lag) VALUES (5, 4, 2, 1, 0);"));
+    const ToolRun run = runTool({QStringLiteral("schedule"), dir.file(QStringLiteral("fixture.kvt"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Scheduling stopped: The graph must be a DAG."))) << run.err.toStdString();
+}
+
+TEST(KvtToolProjectXml, ScheduleWritesOnlyItsTableToStandardOutput) {
+    // Calendar exceptions in the file: the calendar's trace lines go to its log, not to the table.
+    const QString xml = kvt::test::testDataDir() +
+                        QStringLiteral("/mspdi/calendar-recurring-exceptions/calendar-recurring-exceptions-project2016-mspdi.xml");
+    if (!QFileInfo::exists(xml))
+        GTEST_SKIP() << "no test data at " << xml.toStdString();
+    const ToolRun run = runTool({QStringLiteral("schedule"), xml});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("id\tuid\tname\t"))) << lines[0].toStdString();
+    for (const QString &line : lines)
+        EXPECT_EQ(line.count(QLatin1Char('\t')), 12) << line.toStdString();
 }

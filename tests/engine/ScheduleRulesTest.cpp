@@ -1,0 +1,245 @@
+// Scheduling rules worked by hand, each table on the Standard calendar (weekdays 09:00-13:00 and
+// 14:00-18:00; 2024-01-08 is a Monday) and again with Tuesday 2024-01-09 a holiday: starts that
+// land at the end of a shift, constraints the passes ignore, tasks with work done, "as late as
+// possible" tasks and summary tasks' slack.
+
+#include "ScheduleFixture.h"
+
+#include "model/CalendarTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kvt::test;
+
+namespace {
+
+struct Row {
+    const ITask *task;
+    const char *start, *finish;
+    const char *lateStart, *lateFinish;
+    double totalSlackHours;
+    bool critical;
+};
+
+// Late dates on a shift boundary may be either side of the non-working gap.
+void expectMoment(const ICalendar &cal, const QDateTime &actual, const char *expected, const char *what) {
+    ASSERT_TRUE(actual.isValid()) << what;
+    EXPECT_EQ(cal.workTimeBetween(actual, at(expected)), Duration(0))
+        << what << ": " << actual.toString(Qt::ISODate).toStdString() << " vs " << expected;
+}
+
+void check(ScheduleFixture &f, const std::vector<Row> &table) {
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.task->GetName().toStdString());
+        EXPECT_EQ(row.task->GetStart().toString(Qt::ISODate).toStdString(), at(row.start).toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(row.task->GetFinish().toString(Qt::ISODate).toStdString(), at(row.finish).toString(Qt::ISODate).toStdString());
+        expectMoment(f.standard(), row.task->GetLateStart(), row.lateStart, "late start");
+        expectMoment(f.standard(), row.task->GetLateFinish(), row.lateFinish, "late finish");
+        EXPECT_EQ(row.task->GetTotalSlack(), Duration(std::int64_t(row.totalSlackHours * H)));
+        EXPECT_EQ(row.task->IsCritical(), row.critical);
+    }
+}
+
+// Tuesday 2024-01-09 off on the Standard calendar.
+void tuesdayOff(ScheduleFixture &f) {
+    CalendarException holiday;
+    holiday.name = QStringLiteral("Holiday");
+    holiday.start = QDate(2024, 1, 9);
+    holiday.finish = QDate(2024, 1, 9);
+    holiday.setDayCalendar(DayCalendar());
+    f.project().GetCalendar(DBOID(1))->addException(holiday);
+}
+
+// The first hours of the task's work done: an actual-work chunk before its remaining work.
+void workDone(CTask *task, double hours) {
+    auto chunk = std::make_shared<TimePhase>();
+    chunk->assignmentId = task->GetAssignments().first()->GetID();
+    chunk->timeType = ETimePhaseType::ActualWork;
+    chunk->duration = Duration(std::int64_t(hours * H));
+    chunk->load = chunk->duration.value();
+    TimePhases &chunks = task->GetAssignments().first()->GetTimePhases();
+    chunks.insert(chunks.begin(), chunk);
+}
+
+}  // namespace
+
+TEST(ScheduleRules, StartsOnAShiftEndMoveToTheNextWorkingStart) {
+    // A Mon 09-18. B (4 h) starts 4 h after A's start: Mon 13:00, the end of the morning shift,
+    // so it works Mon 14-18. D (8 h) starts 8 h after A's start: Mon 18:00, so Tue 09-18 (Wed with
+    // the holiday). Milestone M follows A's finish and stays on it, Mon 18:00. E (8 h) starts no
+    // later than Wed 09:00: the last working moment before is Tue 18:00 (Mon 18:00), where no
+    // work can begin, so it starts Wed 09:00. The project ends Wed 18:00.
+    // Backward: E is bound by its date, late = scheduled. D late Wed 09-18. B late Wed 14-18.
+    // A: its start no later than D's late start - 8 h (Tue 09:00; Mon 09:00 with the holiday) and
+    // B's late start - 4 h (Wed 09:00).
+    struct Case { bool holiday; std::vector<const char *> d; double dSlack, aSlack, bSlack; };
+    for (const Case &c : {Case{false, {"2024-01-09 09:00", "2024-01-09 18:00"}, 8, 8, 16},
+                          Case{true, {"2024-01-10 09:00", "2024-01-10 18:00"}, 0, 0, 8}}) {
+        SCOPED_TRACE(c.holiday ? "holiday" : "standard");
+        ScheduleFixture f;
+        if (c.holiday)
+            tuesdayOff(f);
+        CTask *a = f.task(8, "2024-01-08 09:00");
+        CTask *b = f.task(4);
+        CTask *d = f.task(8);
+        CTask *m = f.task(0);
+        CTask *e = f.task(8, "2024-01-10 09:00");
+        m->setMilestone(true);
+        e->setConstraintType(ETaskConstraintType::StartNoLaterThan);
+        f.link(a, b, TaskLink::StartToStart, 4);
+        f.link(a, d, TaskLink::StartToStart, 8);
+        f.link(a, m);
+        f.schedule();
+        const char *aLateStart = c.holiday ? "2024-01-08 09:00" : "2024-01-09 09:00";
+        const char *aLateFinish = c.holiday ? "2024-01-08 18:00" : "2024-01-09 18:00";
+        check(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", aLateStart, aLateFinish, c.aSlack, c.aSlack == 0},
+                  {b, "2024-01-08 14:00", "2024-01-08 18:00", "2024-01-10 14:00", "2024-01-10 18:00", c.bSlack, false},
+                  {d, c.d[0], c.d[1], "2024-01-10 09:00", "2024-01-10 18:00", c.dSlack, c.dSlack == 0},
+                  {m, "2024-01-08 18:00", "2024-01-08 18:00", "2024-01-10 18:00", "2024-01-10 18:00", c.bSlack, false},
+                  {e, "2024-01-10 09:00", "2024-01-10 18:00", "2024-01-10 09:00", "2024-01-10 18:00", 0, true}});
+    }
+}
+
+TEST(ScheduleRules, ConstraintsIgnoredForwardDoNotPinTheLateDates) {
+    // A (8 h) Mon; B (8 h) and C (16 h) follow A. B's constraint dated Mon 09:00 is ignored, as
+    // B has a predecessor: B Tue 09-18, C Tue-Wed (Wed, Wed-Thu with the holiday). Backward,
+    // B's late dates come from the project finish alone: one day of slack.
+    for (bool holiday : {false, true}) {
+        for (ETaskConstraintType type :
+             {ETaskConstraintType::StartNoLaterThan, ETaskConstraintType::FinishNoLaterThan,
+              ETaskConstraintType::MustStartOn, ETaskConstraintType::MustFinishOn}) {
+            SCOPED_TRACE(std::to_string(int(type)) + (holiday ? " holiday" : " standard"));
+            ScheduleFixture f;
+            if (holiday)
+                tuesdayOff(f);
+            CTask *a = f.task(8, "2024-01-08 09:00");
+            CTask *b = f.task(8, "2024-01-08 09:00");
+            CTask *c = f.task(16);
+            b->setConstraintType(type);
+            f.link(a, b);
+            f.link(a, c);
+            f.schedule();
+            if (!holiday) {
+                check(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
+                          {b, "2024-01-09 09:00", "2024-01-09 18:00", "2024-01-10 09:00", "2024-01-10 18:00", 8, false},
+                          {c, "2024-01-09 09:00", "2024-01-10 18:00", "2024-01-09 09:00", "2024-01-10 18:00", 0, true}});
+            } else {
+                check(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
+                          {b, "2024-01-10 09:00", "2024-01-10 18:00", "2024-01-11 09:00", "2024-01-11 18:00", 8, false},
+                          {c, "2024-01-10 09:00", "2024-01-11 18:00", "2024-01-10 09:00", "2024-01-11 18:00", 0, true}});
+            }
+        }
+    }
+}
+
+TEST(ScheduleRules, StartedTasksTakeTheirSlackFromTheRemainingWork) {
+    // S (16 h, 8 h done) works Mon and Tue (Wed with the holiday); L (32 h) ends the project Thu
+    // 18:00 (Fri). S's start is fixed by its work done, so its late start stays Mon 09:00 and its
+    // slack is that of its finish: 16 h. Done (8 h, all done) keeps its dates, no slack, and is
+    // not critical, since nothing of it is left to delay.
+    for (bool holiday : {false, true}) {
+        SCOPED_TRACE(holiday ? "holiday" : "standard");
+        ScheduleFixture f;
+        if (holiday)
+            tuesdayOff(f);
+        CTask *s = f.task(8, "2024-01-08 09:00");
+        CTask *l = f.task(32, "2024-01-08 09:00");
+        CTask *done = f.task(8, "2024-01-08 09:00");
+        workDone(s, 8);
+        done->GetAssignments().first()->GetTimePhases().front()->timeType = ETimePhaseType::ActualWork;
+        f.schedule();
+        const char *end = holiday ? "2024-01-12 18:00" : "2024-01-11 18:00";
+        const char *sFinish = holiday ? "2024-01-10 18:00" : "2024-01-09 18:00";
+        check(f, {{s, "2024-01-08 09:00", sFinish, "2024-01-08 09:00", end, 16, false},
+                  {l, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},
+                  {done, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, false}});
+        EXPECT_EQ(s->GetEarlyStart(), at("2024-01-08 09:00"));
+    }
+}
+
+TEST(ScheduleRules, AsLateAsPossibleTasksEndWithinTheProject) {
+    // A (16 h) Mon-Tue (Mon, Wed with the holiday) sets the project finish. L (4 h, as late as
+    // possible, no links) has early dates at the project start, Mon 09-13, and is placed at its
+    // late dates, the last 4 h before the finish. P (4 h, as late as possible) is followed by Q
+    // (4 h): Q is scheduled Mon 14-18 after P's early finish, so P cannot move later than Mon
+    // 09-13 without delaying Q. Slack comes from the early dates: L 12 h, P and Q 8 h.
+    for (bool holiday : {false, true}) {
+        SCOPED_TRACE(holiday ? "holiday" : "standard");
+        ScheduleFixture f;
+        if (holiday)
+            tuesdayOff(f);
+        CTask *a = f.task(16, "2024-01-08 09:00");
+        CTask *l = f.task(4);
+        CTask *p = f.task(4);
+        CTask *q = f.task(4);
+        l->setConstraintType(ETaskConstraintType::AsLateAsPossible);
+        p->setConstraintType(ETaskConstraintType::AsLateAsPossible);
+        f.link(p, q);
+        f.schedule();
+        const char *last = holiday ? "2024-01-10" : "2024-01-09";
+        const auto on = [last](const char *time) { return QStringLiteral("%1 %2").arg(QLatin1String(last), QLatin1String(time)).toLatin1(); };
+        const QByteArray end = on("18:00"), afternoon = on("14:00"), morning = on("09:00"), noon = on("13:00");
+        check(f, {{a, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},
+                  {l, afternoon, end, afternoon, end, 12, false},
+                  {p, "2024-01-08 09:00", "2024-01-08 13:00", morning, noon, 8, false},
+                  {q, "2024-01-08 14:00", "2024-01-08 18:00", afternoon, end, 8, false}});
+        EXPECT_EQ(l->GetEarlyStart(), at("2024-01-08 09:00"));
+        EXPECT_EQ(f.project().GetTask(DBOID(1))->GetFinish(), at(end));
+    }
+}
+
+TEST(ScheduleRules, SummarySlackComesFromTheRolledUpDates) {
+    // Summary X holds A1 (8 h) and A2 (4 h), both from Mon 09:00; T (16 h) ends the project Tue
+    // 18:00 (Wed with the holiday). A1 late Tue (Wed) 09-18: 8 h; A2 late 14-18: 12 h. X rolls up
+    // early Mon 09-18 and late Tue (Wed) 09-18: 8 h of slack, not critical, even when a previous
+    // pass left it critical. The project summary has no slack and is critical.
+    for (bool holiday : {false, true}) {
+        SCOPED_TRACE(holiday ? "holiday" : "standard");
+        ScheduleFixture f;
+        if (holiday)
+            tuesdayOff(f);
+        CTask *x = f.summary();
+        CTask *a1 = f.task(8, "2024-01-08 09:00", x->GetID().value());
+        CTask *a2 = f.task(4, "2024-01-08 09:00", x->GetID().value());
+        CTask *t = f.task(16, "2024-01-08 09:00");
+        x->setCritical(true);
+        f.schedule();
+        const char *end = holiday ? "2024-01-10 18:00" : "2024-01-09 18:00";
+        const char *lateDay = holiday ? "2024-01-10 09:00" : "2024-01-09 09:00";
+        const char *lateAfternoon = holiday ? "2024-01-10 14:00" : "2024-01-09 14:00";
+        const ITask *root = f.project().GetTask(DBOID(1));
+        check(f, {{a1, "2024-01-08 09:00", "2024-01-08 18:00", lateDay, end, 8, false},
+                  {a2, "2024-01-08 09:00", "2024-01-08 13:00", lateAfternoon, end, 12, false},
+                  {x, "2024-01-08 09:00", "2024-01-08 18:00", lateDay, end, 8, false},
+                  {t, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},
+                  {root, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true}});
+    }
+}
+
+TEST(ScheduleRules, SummarySumsHoldMoreThanThirtyTwoBits) {
+    ScheduleFixture f;
+    CTask *x = f.summary();
+    CTask *a = f.task(8, "2024-01-08 09:00", x->GetID().value());
+    CTask *b = f.task(8, "2024-01-08 09:00", x->GetID().value());
+    f.schedule();
+    // Loads of long work at low units: 3e9 each, 6e9 together, a quarter of it done.
+    a->setTotalLoad(3'000'000'000LL);
+    b->setTotalLoad(3'000'000'000LL);
+    a->setActualLoad(1'500'000'000LL);
+    f.engine->layoutParentTask(x);
+    EXPECT_EQ(x->GetTotalLoad(), 6'000'000'000LL);
+    EXPECT_EQ(x->GetActualLoad(), 1'500'000'000LL);
+    EXPECT_EQ(x->GetPercentWorkComplete(), 25);
+}
+
+TEST(ScheduleRules, ParentWalkEndsOnALoopOfParents) {
+    ScheduleFixture f;
+    CTask *x = f.summary();
+    CTask *y = f.summary(x->GetID().value());
+    CTask *t = f.task(8);
+    // A damaged outline: X and Y are each other's parents.
+    x->setParentID(y->GetID());
+    EXPECT_THROW(f.engine->editTaskParent(t->GetID(), y->GetID()), std::logic_error);
+}
