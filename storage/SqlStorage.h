@@ -66,6 +66,8 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
     // True when the opened file could not be written in place, so saving must ask for a new name.
     bool IsSaveAsRequired() const { return m_saveAsRequired; }
+    // The document now lives in a file it wrote itself: saving no longer needs a new name.
+    void ClearSaveAsRequired();
     // Version of the container as read (kCurrentVersion once upgraded or created).
     int GetVersion() const { return m_container.GetVersion(); }
 
@@ -96,7 +98,13 @@ private:
     void CreateDatabase();
     void FillDefaultData();
     void UpgradeDatabase();
-    void DropTriggersAndViews();
+    // Drops every trigger and view of the file; returns the names of the views.
+    QStringList DropTriggersAndViews();
+    // Refuses an image that fails SQLite's quick check ("The file is damaged: ...").
+    void CheckDatabaseImage();
+    // Refuses a file that lacks a table of the schema or holds a view in its place.
+    void CheckSchemaTables(const QStringList &droppedViews);
+    static QString DamagedFileMessage(const QString &problem);
     void CreateSchemaTriggers();
     void RebuildUndoLog();
 
