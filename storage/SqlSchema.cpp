@@ -106,8 +106,10 @@ QString CSqlStorage::DamagedFileMessage(const QString &problem) {
 }
 
 void CSqlStorage::CheckDatabaseImage() {
-    // One problem is enough to refuse the file; the first one found is the one reported.
-    CSqlQueryPtr query = GetQuery(QStringLiteral("PRAGMA quick_check(1);"));
+    // The full check, not the quick one: the quick check leaves out whether the indexes agree with
+    // their tables, and a lookup through a damaged index finds the wrong rows. One problem is
+    // enough to refuse the file; the first one found is the one reported.
+    CSqlQueryPtr query = GetQuery(QStringLiteral("PRAGMA integrity_check(1);"));
     query->execute();
     const QString result = query->next() ? query->value(0).toString() : QString();
     if (result != QLatin1String("ok"))

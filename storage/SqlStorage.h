@@ -100,7 +100,7 @@ private:
     void UpgradeDatabase();
     // Drops every trigger and view of the file; returns the names of the views.
     QStringList DropTriggersAndViews();
-    // Refuses an image that fails SQLite's quick check ("The file is damaged: ...").
+    // Refuses an image that fails SQLite's integrity check ("The file is damaged: ...").
     void CheckDatabaseImage();
     // Refuses a file that lacks a table of the schema or holds a view in its place.
     void CheckSchemaTables(const QStringList &droppedViews);

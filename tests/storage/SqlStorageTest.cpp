@@ -146,7 +146,7 @@ TEST(SqlStorage, RefusesFilesItCannotOpen) {
         EXPECT_EQ(openError(dir.file("locked.kvt")), "Cannot open the file. There is no permission to read the file.");
 }
 
-// A database image that fails SQLite's quick check is refused before anything reads from it, and
+// A database image that fails SQLite's integrity check is refused before anything reads from it, and
 // the file stays as it was.
 TEST(SqlStorage, DamagedDatabaseImageIsRefused) {
     TempDir dir;
