@@ -86,26 +86,19 @@ void BM_OpenDocument(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The check alone, on the same image: the part of the open above that refuses damaged files.
-void BM_OpenTimeImageCheck(benchmark::State &state) {
+// The check alone, on the same image: "integrity" is the part of the open above that refuses
+// damaged files; "quick", SQLite's lighter check that leaves out the indexes, is for comparison.
+void BM_OpenTimeImageCheck(benchmark::State &state, const char *pragma) {
     QTemporaryDir dir;
     const QString path = savedPlan(dir, int(state.range(0)), 20);
     auto document = newDocument();
     document->Open(path);
     for (auto _ : state)
-        document->GetStorage()->ExecuteScript(QStringLiteral("PRAGMA integrity_check(1);"));
+        document->GetStorage()->ExecuteScript(QString::fromLatin1(pragma));
 }
-BENCHMARK(BM_OpenTimeImageCheck)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// SQLite's lighter check, which leaves out the indexes, for comparison.
-void BM_QuickCheck(benchmark::State &state) {
-    QTemporaryDir dir;
-    const QString path = savedPlan(dir, int(state.range(0)), 20);
-    auto document = newDocument();
-    document->Open(path);
-    for (auto _ : state)
-        document->GetStorage()->ExecuteScript(QStringLiteral("PRAGMA quick_check(1);"));
-}
-BENCHMARK(BM_QuickCheck)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_OpenTimeImageCheck, integrity, "PRAGMA integrity_check(1);")
+    ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_OpenTimeImageCheck, quick, "PRAGMA quick_check(1);")
+    ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
