@@ -14,18 +14,6 @@
 #include <cstdlib>
 #include <exception>
 
-namespace {
-
-class CSilentServices : public IDocumentServices {
-public:
-    void showCriticalMessageWithDetails(const QString &, const QString &) override {}
-    void postDelayedCall(DelayedFunctionType) override {}
-    void importDocument(IScheduleEngine *, const QString &) override {}
-    void exportDocument(IScheduleEngine *, const QString &) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size > (4u << 20))
         return 0;
@@ -46,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!container.SaveAs(path))
             std::abort();
     }
-    static CSilentServices services;
-    auto document = CHeapComObject<CDocument>::Create(&services);
+    auto document = CHeapComObject<CDocument>::Create();
     document->Initialize();
     try {
         document->Open(path);

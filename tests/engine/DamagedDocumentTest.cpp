@@ -18,14 +18,6 @@
 
 namespace {
 
-class CSilentServices : public IDocumentServices {
-public:
-    void showCriticalMessageWithDetails(const QString &, const QString &) override {}
-    void postDelayedCall(DelayedFunctionType) override {}
-    void importDocument(IScheduleEngine *, const QString &) override {}
-    void exportDocument(IScheduleEngine *, const QString &) override {}
-};
-
 // Two tasks and a link, and a resource with its own calendar assigned to a third task.
 const char *kPlanSql =
     "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
@@ -112,7 +104,7 @@ class DamagedDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir.file(QStringLiteral("plan.kvt"));
-        auto document = CHeapComObject<CDocument>::Create(&services);
+        auto document = CHeapComObject<CDocument>::Create();
         document->Initialize();
         document->Open(QString());
         document->GetStorage()->ExecuteScript(QString::fromUtf8(kPlanSql));
@@ -124,7 +116,7 @@ protected:
     // else the message it was refused with. A refusal leaves the file as it was.
     QString open(QStringList *rows = nullptr) {
         const QByteArray before = kvt::test::readFile(path);
-        auto document = CHeapComObject<CDocument>::Create(&services);
+        auto document = CHeapComObject<CDocument>::Create();
         document->Initialize();
         try {
             document->Open(path);
@@ -143,7 +135,6 @@ protected:
     }
 
     kvt::test::TempDir dir;
-    CSilentServices services;
     QString path;
     QByteArray original;
 };
