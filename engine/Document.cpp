@@ -148,6 +148,7 @@ void CBaseDocument::Save(const QString &path) {
     if (path.isEmpty())
         return;
     m_storage->Save(path, m_engine->project());  // throws with nothing changed when it fails
+    m_storage->ClearSaveAsRequired();             // the document now lives in a file it wrote
     m_undoStack->setClean();
     m_filePath = path;
     m_name = NameFromPath(path);

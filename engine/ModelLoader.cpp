@@ -33,6 +33,9 @@ void CScheduleEngine::LoadModel() {
         LoadAssignments();
         LoadTimePhases();
         LoadActualOvertimeWork();
+        checkProjectCalendar(*m_project);
+        checkAssignmentReferences(*m_project);
+        checkResourceCalendars(*m_project);
         return;
     } catch (const CModelLoadError &error) {
         clearModel();
@@ -69,8 +72,12 @@ void CScheduleEngine::clearModel() {
 
 void CScheduleEngine::LoadProject() {
     m_project->setCalendarID(DBOID());
-    forEachRow(m_storage, QStringLiteral("SELECT * FROM Projects;"), [this](const CSqlQuery &row) {
+    bool found = false;
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Projects;"), [&](const CSqlQuery &row) {
         m_project->setCalendarID(DBOID(toInt(row.value(QStringLiteral("Calendar_ID")))));
         m_project->setID(DBOID(toInt(row.value(QStringLiteral("ID")))));
+        found = true;
     });
+    if (!found)
+        throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "the Projects table holds no project row."));
 }

@@ -22,6 +22,8 @@
 #include <stdexcept>
 
 // The document's model could not be read; the message says which row and why (translated).
+class CProject;
+
 class CModelLoadError : public std::runtime_error {
 public:
     explicit CModelLoadError(const QString &message)
@@ -65,5 +67,13 @@ QDateTime toDateTime(const QVariant &value);
 int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high);
 // The same for a nullable column: NULL gives the schema's default for it.
 int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue);
+
+// Reference checks of a fully loaded model; each throws CModelLoadError naming the row at fault.
+// The project calendar exists (and so does at least one calendar).
+void checkProjectCalendar(CProject &project);
+// The task and the resource of every assignment exist.
+void checkAssignmentReferences(CProject &project);
+// The calendar of every resource exists.
+void checkResourceCalendars(CProject &project);
 
 }  // namespace kvt::load

@@ -1,5 +1,7 @@
 #include "storage/KVTStreamFile.h"
 
+#include "storage/FileAccess.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -157,15 +159,21 @@ bool CKVTStreamFile::Write(QIODevice &device) const {
 }
 
 bool CKVTStreamFile::SaveAs(const QString &path) {
+    m_saveError.clear();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_saveError = fileWriteProblem(path, file);
         return false;
+    }
     if (!Write(file)) {
+        m_saveError = fileWriteProblem(path, file);
         file.cancelWriting();
         return false;
     }
-    if (!file.commit())
+    if (!file.commit()) {
+        m_saveError = fileWriteProblem(path, file);
         return false;
+    }
     m_readOnly = false;
     return true;
 }

@@ -45,6 +45,8 @@ public:
     // Writes the container to path through a temporary file that replaces the target only once
     // everything is written; on failure the previous file stays as it was and false is returned.
     bool SaveAs(const QString &path);
+    // Why the last SaveAs failed (missing folder, no permission, disk full ...); empty after success.
+    const QString &GetSaveError() const { return m_saveError; }
     // Writes the container's bytes to a device (no atomicity of its own).
     bool Write(QIODevice &device) const;
 
@@ -76,5 +78,6 @@ private:
     QString m_documentUuid;                             // braced identifier text
     std::vector<std::unique_ptr<CKVTStream>> m_streams; // owned, in file order
     int m_version = kCurrentVersion;                    // as read; 5 when created
+    QString m_saveError;                                // reason of the last failed SaveAs
     bool m_readOnly = false;                            // last opened file is not writable
 };

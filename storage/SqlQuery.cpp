@@ -1,6 +1,7 @@
 #include "storage/SqlQuery.h"
 
 #include "storage/ISqlStorage.h"
+#include "storage/SqlConstraintMessage.h"
 #include "storage/SqlException.h"
 #include "storage/SqlStorage.h"
 
@@ -152,13 +153,27 @@ bool CSqlQuery::exec() {
 
 void CSqlQuery::execute() {
     if (!exec())
-        throw CSqlException(m_lastError, QString::fromUtf8(sqlite3_errmsg(m_db)), m_text);
-    if (m_firstStep != SQLITE_ROW && m_firstStep != SQLITE_DONE) {
-        m_lastError = m_firstStep;
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        throwError(m_lastError);
+    if (m_firstStep != SQLITE_ROW && m_firstStep != SQLITE_DONE)
+        throwError(m_firstStep);
+}
+
+QVariant CSqlQuery::boundValue(const QString &column) const {
+    const QString placeholder = QLatin1Char(':') + column;
+    for (const Binding &binding : m_bindings)
+        if (binding.name == placeholder)
+            return binding.value.isNull() ? QVariant(QString()) : binding.value;
+    return {};
+}
+
+void CSqlQuery::throwError(int rc) {
+    m_lastError = rc;
+    QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if ((rc & 0xff) == SQLITE_CONSTRAINT)
+        message = constraintMessage(message, [this](const QString &column) { return boundValue(column); });
+    if (m_stmt)
         sqlite3_reset(m_stmt);
-        throw CSqlException(m_firstStep, message, m_text);
-    }
+    throw CSqlException(rc, message, m_text);
 }
 
 void CSqlQuery::readColumnNames() {
@@ -185,9 +200,10 @@ bool CSqlQuery::next() {
     const int rc = step();
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE)
-        m_lastError = rc;
-    return false;
+    if (rc == SQLITE_DONE)
+        return false;
+    // A read error is never taken for the end of the rows.
+    throwError(rc);
 }
 
 QVariant CSqlQuery::value(int index) const {

@@ -7,8 +7,9 @@
 //   q->bindValue(":id", id);
 //   q->execute();                  // throws CSqlException on failure
 //
-// exec()/next() keep the tolerant form: a compile error makes exec() return false, an execution
-// error makes next() return false; lastError() tells which code.
+// exec() keeps the tolerant form: a compile error makes it return false and lastError() tells
+// which code. next() throws CSqlException for any failure of a step, so a read error never passes
+// for the end of the rows. A broken CHECK or UNIQUE rule is reported naming the field and the value.
 
 #include "storage/IBase.h"
 
@@ -56,6 +57,7 @@ public:
     // statement cannot be compiled or its first step fails.
     void execute();
     // True while a row is available; the first call after exec() returns the row exec() reached.
+    // False at the end of the rows; throws CSqlException when the statement fails instead.
     bool next();
     // Column of the current row by index: integer -> qlonglong, real -> double, text -> QString,
     // blob -> QByteArray, NULL -> invalid QVariant.
@@ -90,6 +92,10 @@ private:
     };
 
     int step();
+    // Records rc and throws CSqlException with the connection's message (a constraint's in plain words).
+    [[noreturn]] void throwError(int rc);
+    // The value bound to ":column", an invalid QVariant when none was.
+    QVariant boundValue(const QString &column) const;
     void bindAll();
     void readColumnNames();
     void finalize();

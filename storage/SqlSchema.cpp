@@ -80,20 +80,57 @@ void CSqlStorage::CreateDatabase() {
 
 void CSqlStorage::FillDefaultData() { RunScript(readSqlResource(QStringLiteral(":/KVT/SQL/DatabaseData.sql"))); }
 
-void CSqlStorage::DropTriggersAndViews() {
+QStringList CSqlStorage::DropTriggersAndViews() {
     QStringList drops;
+    QStringList views;
     {
         CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT type, name FROM main.sqlite_master "
                                                      "WHERE type IN ('trigger', 'view');"));
         query->execute();
         while (query->next()) {
-            const QString type = query->value(0).toString() == QLatin1String("view") ? QStringLiteral("VIEW")
-                                                                                     : QStringLiteral("TRIGGER");
-            drops << QStringLiteral("DROP %1 IF EXISTS %2;").arg(type, quotedIdentifier(query->value(1).toString()));
+            const bool view = query->value(0).toString() == QLatin1String("view");
+            const QString name = query->value(1).toString();
+            if (view)
+                views << name;
+            drops << QStringLiteral("DROP %1 IF EXISTS %2;")
+                         .arg(view ? QStringLiteral("VIEW") : QStringLiteral("TRIGGER"), quotedIdentifier(name));
         }
     }
     if (!drops.isEmpty())
         RunScript(drops.join(QLatin1Char('\n')));
+    return views;
+}
+
+QString CSqlStorage::DamagedFileMessage(const QString &problem) {
+    return tr("The file is damaged and cannot be opened: %1").arg(problem);
+}
+
+void CSqlStorage::CheckDatabaseImage() {
+    // The full check, not the quick one: the quick check leaves out whether the indexes agree with
+    // their tables, and a lookup through a damaged index finds the wrong rows. One problem is
+    // enough to refuse the file; the first one found is the one reported.
+    CSqlQueryPtr query = GetQuery(QStringLiteral("PRAGMA integrity_check(1);"));
+    query->execute();
+    const QString result = query->next() ? query->value(0).toString() : QString();
+    if (result != QLatin1String("ok"))
+        throw CSqlException(SQLITE_CORRUPT, result);
+}
+
+void CSqlStorage::CheckSchemaTables(const QStringList &droppedViews) {
+    QStringList present;
+    {
+        CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table';"));
+        query->execute();
+        while (query->next())
+            present << query->value(0).toString();
+    }
+    for (const QString &table : GetSchemaTables()) {
+        if (present.contains(table, Qt::CaseInsensitive))
+            continue;
+        if (droppedViews.contains(table, Qt::CaseInsensitive))
+            throw CSqlException(0, DamagedFileMessage(tr("%1 is a view, not a table.").arg(table)));
+        throw CSqlException(0, DamagedFileMessage(tr("the table %1 is missing.").arg(table)));
+    }
 }
 
 void CSqlStorage::CreateSchemaTriggers() { RunScript(schemaTriggerScript()); }

@@ -1,7 +1,9 @@
 #include "storage/SqlStorage.h"
 
+#include "storage/FileAccess.h"
 #include "storage/IBaseLinesStore.h"
 #include "storage/MemVfs.h"
+#include "storage/SqlConstraintMessage.h"
 #include "storage/SqlException.h"
 #include "storage/SqlLog.h"
 #include "storage/SqlQuery.h"
@@ -79,17 +81,18 @@ void CSqlStorage::OpenDatabase(const QString &path) {
         m_container.SetVersion(kCurrentVersion);
         m_container.CreateStream(kDatabaseStream, KVT_STREAM_DATABASE);
     } else {
-        QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly)) {
-            if (probe.read(15) == QByteArrayLiteral("SQLite format 3"))
-                throw CSqlException(0, tr("Old KVT format is not supported yet"));
-            probe.close();
-            if (!m_container.Open(path))
-                throw CSqlException(0, tr("Cannot open the file."));
-            m_saveAsRequired = m_container.IsReadOnly();
-        } else {
+        const QString problem = fileReadProblem(path);
+        if (!problem.isEmpty()) {
             m_container.Clear();  // nothing of an earlier document may be taken for this one
+            throw CSqlException(0, tr("Cannot open the file. %1").arg(problem));
         }
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly) && probe.read(15) == QByteArrayLiteral("SQLite format 3"))
+            throw CSqlException(0, tr("Old KVT format is not supported yet"));
+        probe.close();
+        if (!m_container.Open(path))
+            throw CSqlException(0, tr("Cannot open the file."));
+        m_saveAsRequired = m_container.IsReadOnly();
     }
 
     auto *stream = dynamic_cast<CKVTStreamDatabase *>(m_container.FindStream(kDatabaseStream));
@@ -100,7 +103,19 @@ void CSqlStorage::OpenDatabase(const QString &path) {
     m_db = m_memoryDb->db;
     if (m_memoryDb->openResult != SQLITE_OK)
         throw CSqlException(m_memoryDb->openResult, QString::fromUtf8(sqlite3_errstr(m_memoryDb->openResult)));
-    ConfigureConnection();
+    if (isNew) {
+        ConfigureConnection();
+    } else {
+        // A damaged image is refused before anything reads the model from it.
+        try {
+            ConfigureConnection();
+            CheckDatabaseImage();
+        } catch (const CSqlException &error) {
+            if (error.code() == 0)
+                throw;
+            throw CSqlException(error.code(), DamagedFileMessage(error.message()));
+        }
+    }
 
     const int version = m_container.GetVersion();
     if (version > kCurrentVersion)
@@ -113,11 +128,12 @@ void CSqlStorage::OpenDatabase(const QString &path) {
         return;
     }
     // Nothing the file brings along may run: its triggers and views go before anything else.
-    DropTriggersAndViews();
+    const QStringList views = DropTriggersAndViews();
     if (version < kCurrentVersion)
         UpgradeDatabase();
     RunScript(QStringLiteral("PRAGMA encoding = \"UTF-8\";"));
     DropTriggersAndViews();
+    CheckSchemaTables(views);
     CreateSchemaTriggers();
     RebuildUndoLog();
 }
@@ -149,10 +165,13 @@ void CSqlStorage::Save(const QString &path, IBaseLinesStore *baseLines) {
             }
         }
     }
+    // A read-only document keeps asking for a new name: saving a copy elsewhere (an auto-save)
+    // does not make its own file writable. The document clears the flag when it takes the new path.
     if (!m_container.SaveAs(path))
-        throw CSqlException(0, tr("Cannot save the file."));
-    m_saveAsRequired = false;
+        throw CSqlException(0, tr("Cannot save the file. %1").arg(m_container.GetSaveError()));
 }
+
+void CSqlStorage::ClearSaveAsRequired() { m_saveAsRequired = false; }
 
 QString CSqlStorage::GetDocumentUuid() { return m_container.GetDocumentUuid(); }
 
@@ -165,8 +184,10 @@ void CSqlStorage::RunScript(const QString &script) {
     char *error = nullptr;
     const int rc = sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT)
+            message = constraintMessage(message);
         qCWarning(lcSql).noquote() << "SQL Error:\n" + script + QLatin1Char('\n') + message;
         throw CSqlException(rc, message, script);
     }

@@ -54,11 +54,14 @@ public:
 
     // Opens the document at path, or creates a new one (schema and initial data) when path is
     // empty. baseLines, when given, receives the file's baselines blob. Throws CSqlException or
-    // another std::exception on failure, after closing again.
+    // another std::exception on failure, after closing again: a missing, unreadable or folder
+    // path says which, and an image that fails SQLite's integrity check or lacks a table of the
+    // schema is refused as damaged. The file itself is only read.
     void Open(const QString &path, IBaseLinesStore *baseLines = nullptr);
     // Writes the document to path through a temporary file; an empty path does nothing. baseLines,
-    // when given, supplies the baselines blob. Throws CSqlException when the file cannot be
-    // written; the previous file then stays as it was.
+    // when given, supplies the baselines blob. Throws CSqlException naming the reason (missing
+    // folder, no permission, disk full) when the file cannot be written; the previous file then
+    // stays as it was. The save-as flag stays as it is.
     void Save(const QString &path, IBaseLinesStore *baseLines = nullptr);
     // Forgets every transaction and closes the database. Throws CSqlException when the
     // connection cannot be closed (a query is still alive).
@@ -66,6 +69,8 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
     // True when the opened file could not be written in place, so saving must ask for a new name.
     bool IsSaveAsRequired() const { return m_saveAsRequired; }
+    // The document now lives in a file it wrote itself: saving no longer needs a new name.
+    void ClearSaveAsRequired();
     // Version of the container as read (kCurrentVersion once upgraded or created).
     int GetVersion() const { return m_container.GetVersion(); }
 
@@ -96,7 +101,13 @@ private:
     void CreateDatabase();
     void FillDefaultData();
     void UpgradeDatabase();
-    void DropTriggersAndViews();
+    // Drops every trigger and view of the file; returns the names of the views.
+    QStringList DropTriggersAndViews();
+    // Refuses an image that fails SQLite's integrity check ("The file is damaged: ...").
+    void CheckDatabaseImage();
+    // Refuses a file that lacks a table of the schema or holds a view in its place.
+    void CheckSchemaTables(const QStringList &droppedViews);
+    static QString DamagedFileMessage(const QString &problem);
     void CreateSchemaTriggers();
     void RebuildUndoLog();
 

@@ -1,5 +1,6 @@
 // Document benchmarks: save and reopen a 50 MB document (10,000 tasks with 5,000-character notes
-// and 9,999 links); the consistency check of a 10,000-task document.
+// and 9,999 links); the consistency check of a 10,000-task document; the check of the database
+// image that every open makes, against the whole open, at 10,000 and 100,000 tasks.
 
 #include "engine/Document.h"
 #include "storage/ComObject.h"
@@ -72,5 +73,32 @@ void BM_CheckConsistency10kTasks(benchmark::State &state) {
         benchmark::DoNotOptimize(document->CheckConsistency());
 }
 BENCHMARK(BM_CheckConsistency10kTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole open of a document of state.range(0) tasks in a chain: storage, image check, model.
+void BM_OpenDocument(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString path = savedPlan(dir, int(state.range(0)), 20);
+    for (auto _ : state) {
+        auto document = newDocument();
+        document->Open(path);
+        benchmark::DoNotOptimize(document.get());
+    }
+}
+BENCHMARK(BM_OpenDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The check alone, on the same image: "integrity" is the part of the open above that refuses
+// damaged files; "quick", SQLite's lighter check that leaves out the indexes, is for comparison.
+void BM_OpenTimeImageCheck(benchmark::State &state, const char *pragma) {
+    QTemporaryDir dir;
+    const QString path = savedPlan(dir, int(state.range(0)), 20);
+    auto document = newDocument();
+    document->Open(path);
+    for (auto _ : state)
+        document->GetStorage()->ExecuteScript(QString::fromLatin1(pragma));
+}
+BENCHMARK_CAPTURE(BM_OpenTimeImageCheck, integrity, "PRAGMA integrity_check(1);")
+    ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_OpenTimeImageCheck, quick, "PRAGMA quick_check(1);")
+    ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

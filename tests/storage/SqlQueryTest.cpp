@@ -77,14 +77,69 @@ TEST(SqlQuery, FailuresAreVisibleAndCheckedExecutionThrows) {
 
     CSqlQueryPtr insert = storage->GetQuery("INSERT INTO Tasks (Task_Number, Estimated_Flag, Milestone_Flag) VALUES (0, 'false', 'false');");
     EXPECT_TRUE(insert->exec());  // the constraint shows through next()
-    EXPECT_FALSE(insert->next());
-    EXPECT_EQ(insert->lastError().code, 19);
+    EXPECT_THROW(insert->next(), CSqlException);
+    EXPECT_EQ(insert->lastError().code & 0xff, 19);
     EXPECT_EQ(insert->lastInsertRowId(), 0);  // never an older row's id
     EXPECT_THROW(insert->execute(), CSqlException);
     EXPECT_EQ(insert->lastInsertRowId(), 0);
 
     EXPECT_FALSE(SelectScalarValue(storage.get(), "SELECT 1 WHERE 0;").isValid());
     EXPECT_FALSE(SelectScalarValue(storage.get(), QString()).isValid());
+}
+
+// A step that fails after some rows is an error, never the end of the rows.
+TEST(SqlQuery, ReadErrorAfterSomeRowsThrows) {
+    auto storage = newDocument();
+    CSqlQueryPtr q = storage->GetQuery("SELECT CASE WHEN ID < 4 THEN ID ELSE abs(-9223372036854775807 - 1) END "
+                                       "FROM Calendars ORDER BY ID;");
+    q->execute();
+    int rows = 0;
+    try {
+        while (q->next())
+            ++rows;
+        ADD_FAILURE() << "the error passed for the end of the rows";
+    } catch (const CSqlException &e) {
+        EXPECT_EQ(e.message(), "integer overflow");
+    }
+    EXPECT_EQ(rows, 2);  // calendars 1 and 2 come before the failing row
+    EXPECT_THROW(storage->GetQuery("SELEKT 1;")->next(), CSqlException);
+}
+
+// A broken CHECK or UNIQUE rule names the field and the value bound for it, not SQLite's wording.
+TEST(SqlQuery, ConstraintFailuresNameTheFieldAndValue) {
+    auto storage = newDocument();
+    const struct {
+        const char *sql;
+        const char *name;
+        QVariant value;
+        const char *message;
+    } cases[] = {
+        {"UPDATE Assignments SET Units = :Units WHERE ID = 1;", "Units", -5.5, "The value \"-5.5\" is not allowed for Units."},
+        {"UPDATE Tasks SET Priority = :Priority WHERE ID = 1;", "Priority", 1001, "The value \"1001\" is not allowed for Priority."},
+        {"UPDATE Tasks SET Priority = :p WHERE ID = 1;", "p", 1001, "The value entered for Priority is not allowed."},
+        {"INSERT INTO Issues (Issue_Number, Title) VALUES (:Issue_Number, 'b');", "Issue_Number", 7,
+         "Another row already holds the value \"7\" of Issue_Number."},
+        {"INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID) VALUES (1, 1);", "", QVariant(),
+         "The value entered for Predecessor_Task_ID is not allowed."},
+    };
+    storage->ExecuteScript("INSERT INTO Issues (Issue_Number, Title) VALUES (7, 'a');");
+    for (const auto &c : cases) {
+        CSqlQueryPtr q = storage->GetQuery(c.sql);
+        q->bindValue(c.name, c.value);
+        try {
+            q->execute();
+            ADD_FAILURE() << c.sql;
+        } catch (const CSqlException &e) {
+            EXPECT_EQ(e.message(), c.message) << c.sql;
+            EXPECT_EQ(e.code() & 0xff, 19);
+        }
+    }
+    try {
+        storage->ExecuteScript("UPDATE Assignments SET Units = -1;");
+        ADD_FAILURE();
+    } catch (const CSqlException &e) {
+        EXPECT_EQ(e.message(), "The value entered for Units is not allowed.");
+    }
 }
 
 TEST(SqlQuery, ReusedQueryRunsEachBinding) {

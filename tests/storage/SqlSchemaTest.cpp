@@ -103,7 +103,7 @@ const SchemaCase kCases[] = {
     {"view deletion cascades", "DELETE FROM View_Settings;", nullptr,
      "SELECT (SELECT COUNT(*) FROM View_Tables) + (SELECT COUNT(*) FROM View_Tables_Settings);", "0"},
     {"day needs week or exception", "INSERT INTO Day_Calendars (Use_Base, Day_Number) VALUES (1, 1);",
-     "CHECK constraint failed", nullptr, nullptr},
+     "The value entered for Work_Week_ID is not allowed.", nullptr, nullptr},
 };
 
 }  // namespace

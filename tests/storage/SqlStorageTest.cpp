@@ -3,12 +3,15 @@
 #include "SqlTestSupport.h"
 
 #include "storage/ComObject.h"
+#include "storage/FileAccess.h"
 #include "storage/IBaseLinesStore.h"
 #include "storage/SqlException.h"
 #include "storage/SqlStorageTransaction.h"
 
 #include <TestSupport.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -109,6 +112,7 @@ TEST(SqlStorage, RefusesFilesItCannotOpen) {
     writeFile(dir.file("old.kvt"), bareSqlite);
     writeFile(dir.file("short.kvt"), "SQLite");
     writeFile(dir.file("foreign.kvt"), QByteArray(200, 'z'));
+    ASSERT_TRUE(QDir().mkpath(dir.file("folder.kvt")));
 
     // A container of version 6.
     {
@@ -126,26 +130,104 @@ TEST(SqlStorage, RefusesFilesItCannotOpen) {
         {"old.kvt", "Old KVT format is not supported yet"},
         {"short.kvt", "Cannot open the file."},
         {"foreign.kvt", "Cannot open the file."},
-        {"missing.kvt", "Cannot open the file with unknown format"},
+        {"missing.kvt", "Cannot open the file. The file does not exist."},
+        {"folder.kvt", "Cannot open the file. The path names a folder, not a file."},
         {"v6.kvt", "This file was created with a newer version of Kavetra (v 6). Please download the latest version"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(openError(dir.file(c.file)), c.message) << c.file;
+
+    {
+        auto storage = newDocument();
+        storage->Save(dir.file("locked.kvt"));
+    }
+    QFile::setPermissions(dir.file("locked.kvt"), QFile::WriteOwner);
+    if (!QFileInfo(dir.file("locked.kvt")).isReadable())  // root reads anything
+        EXPECT_EQ(openError(dir.file("locked.kvt")), "Cannot open the file. There is no permission to read the file.");
+}
+
+// A database image that fails SQLite's integrity check is refused before anything reads from it, and
+// the file stays as it was.
+TEST(SqlStorage, DamagedDatabaseImageIsRefused) {
+    TempDir dir;
+    const QString path = dir.file("plan.kvt");
+    {
+        auto storage = newDocument();
+        addTask(*storage, 1, "a");
+        storage->Save(path);
+    }
+    QByteArray bytes = readFile(path);
+    const qsizetype image = bytes.indexOf(QByteArray("SQLite format 3\0", 16));
+    ASSERT_GT(image, 0);
+    // Page 2 onwards holds the tables: overwrite the b-tree page header of the second page.
+    const int pageSize = (uchar(bytes[image + 16]) << 8) | uchar(bytes[image + 17]);
+    for (int i = 0; i < 8; ++i)
+        bytes[image + pageSize + i] = char(0xff);
+    ASSERT_TRUE(writeFile(path, bytes));
+
+    auto storage = makeStorage();
+    try {
+        storage->Open(path);
+        ADD_FAILURE() << "a damaged image was opened";
+    } catch (const CSqlException &e) {
+        EXPECT_TRUE(e.message().startsWith("The file is damaged and cannot be opened: ")) << e.message().toStdString();
+        EXPECT_NE(e.code(), 0);
+    }
+    EXPECT_FALSE(storage->IsOpen());
+    EXPECT_EQ(readFile(path), bytes);
 }
 
 TEST(SqlStorage, FailedSaveIsReportedAndKeepsThePreviousFile) {
     TempDir dir;
     auto storage = newDocument();
-    EXPECT_THROW(storage->Save(dir.file("no/such/folder/plan.kvt")), CSqlException);
+    try {
+        storage->Save(dir.file("no/such/folder/plan.kvt"));
+        ADD_FAILURE();
+    } catch (const CSqlException &e) {
+        EXPECT_EQ(e.message(), "Cannot save the file. The folder " + dir.file("no/such/folder") + " does not exist.");
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.file("taken.kvt")));
+    EXPECT_THROW(storage->Save(dir.file("taken.kvt")), CSqlException);
     storage->Save(dir.file("plan.kvt"));
     const QByteArray before = readFile(dir.file("plan.kvt"));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     addTask(*storage, 1, "later");
     if (!QFileInfo(dir.path()).isWritable()) {  // root ignores permissions
-        EXPECT_THROW(storage->Save(dir.file("plan.kvt")), CSqlException);
+        try {
+            storage->Save(dir.file("plan.kvt"));
+            ADD_FAILURE();
+        } catch (const CSqlException &e) {
+            EXPECT_EQ(e.message(), "Cannot save the file. There is no permission to write the file.");
+        }
         EXPECT_EQ(readFile(dir.file("plan.kvt")), before);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(SqlStorage, AFullDiskIsNamedAsSuch) {
+    QFile full("/dev/full");
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(full.write("x", 1), -1);
+    EXPECT_EQ(fileWriteProblem(full.fileName(), full), "The disk is full.");
+}
+
+// A file that cannot be written in place keeps asking for a new name after copies of it were
+// saved elsewhere (an auto-save does that).
+TEST(SqlStorage, SaveAsFlagOfAReadOnlyFileSurvivesSavesElsewhere) {
+    TempDir dir;
+    const QString path = dir.file("readonly.kvt");
+    newDocument()->Save(path);
+    QFile::setPermissions(path, QFile::ReadOwner);
+    if (QFileInfo(path).isWritable())
+        GTEST_SKIP() << "root writes anything";
+    auto storage = makeStorage();
+    storage->Open(path);
+    EXPECT_TRUE(storage->IsSaveAsRequired());
+    storage->Save(dir.file("autosave.kvt"));
+    EXPECT_TRUE(storage->IsSaveAsRequired());
+    storage->ClearSaveAsRequired();
+    EXPECT_FALSE(storage->IsSaveAsRequired());
 }
 
 TEST(SqlStorage, ChangedTablesOfATransaction) {

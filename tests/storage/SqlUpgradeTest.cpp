@@ -153,3 +153,31 @@ TEST(SqlUpgrade, ColumnNamesThatAreNotIdentifiersAreRefused) {
     EXPECT_THROW(storage->Open(dir.file("odd.kvt")), CSqlException);
     EXPECT_FALSE(storage->IsOpen());
 }
+
+// A file that lacks a table of the schema, or holds a view where the table belongs, is refused
+// with a message naming the table.
+TEST(SqlUpgrade, ViewOrNothingInPlaceOfATableIsRefused) {
+    TempDir dir;
+    const struct {
+        const char *sql;
+        const char *message;
+    } cases[] = {
+        {"DROP TABLE Issues; CREATE VIEW Issues AS SELECT 1 AS ID;", "Issues is a view, not a table."},
+        {"DROP TABLE Tasks_Attributes; CREATE VIEW Tasks_Attributes AS SELECT * FROM Tasks;",
+         "Tasks_Attributes is a view, not a table."},
+        {"DROP TABLE Recurrent_Tasks;", "the table Recurrent_Tasks is missing."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString path = dir.file("damaged.kvt");
+        writeFixture(path, 5, c.sql);
+        auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+        try {
+            storage->Open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const CSqlException &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The file is damaged and cannot be opened: ") + c.message);
+        }
+        EXPECT_FALSE(storage->IsOpen());
+    }
+}

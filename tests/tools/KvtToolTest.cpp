@@ -6,6 +6,8 @@
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,37 @@ TEST(KvtToolTest, FilesThatCannotBeOpenedReportTheStoragesMessage) {
     }
     const ToolRun missing = runTool({QStringLiteral("dump"), dir.file(QStringLiteral("missing.kvt"))});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_FALSE(missing.err.isEmpty());
+    EXPECT_EQ(missing.err.trimmed(), QStringLiteral("Cannot open the file. The file does not exist."));
+    const ToolRun folder = runTool({QStringLiteral("dump"), dir.path()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.err.trimmed(), QStringLiteral("Cannot open the file. The path names a folder, not a file."));
+    QFile::setPermissions(truncated, QFile::WriteOwner);
+    if (!QFileInfo(truncated).isReadable()) {  // root reads anything
+        const ToolRun unreadable = runTool({QStringLiteral("dump"), truncated});
+        EXPECT_EQ(unreadable.exitCode, 1);
+        EXPECT_EQ(unreadable.err.trimmed(), QStringLiteral("Cannot open the file. There is no permission to read the file."));
+    }
     EXPECT_EQ(runTool({QStringLiteral("list")}).exitCode, 2);
+}
+
+// A database image that fails its check is not dumped in part: the tool says why and exits 1.
+TEST(KvtToolTest, DumpOfADamagedImageFails) {
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("plan.kvt"));
+    {
+        CSqlStorage storage(nullptr);
+        storage.Open(QString());
+        storage.Save(path);
+    }
+    QByteArray bytes = kvt::test::readFile(path);
+    const qsizetype image = bytes.indexOf(QByteArray("SQLite format 3\0", 16));
+    ASSERT_GT(image, 0);
+    const int pageSize = (uchar(bytes[image + 16]) << 8) | uchar(bytes[image + 17]);
+    for (int i = 0; i < 8; ++i)
+        bytes[image + 2 * pageSize + i] = char(0xff);
+    ASSERT_TRUE(kvt::test::writeFile(path, bytes));
+    const ToolRun run = runTool({QStringLiteral("dump"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("The file is damaged and cannot be opened: "))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("table ")));
 }

@@ -1,0 +1,205 @@
+// Damaged copies of a saved document: every one is refused with a message, or opens with exactly
+// the rows its file holds. The file itself is never changed by a refused open.
+
+#include "TestSupport.h"
+
+#include "engine/Document.h"
+#include "storage/ComObject.h"
+#include "storage/KVTStreamFile.h"
+#include "storage/MemVfs.h"
+#include "storage/SqlQuery.h"
+#include "storage/SqlStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <random>
+
+namespace {
+
+// Two tasks and a link, and a resource with its own calendar assigned to a third task.
+const char *kPlanSql =
+    "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+    "  (2, 1, 1, 'Dig', 'false', 'false'), (3, 1, 2, 'Pour', 'false', 'false'), (4, 1, 3, 'Paint', 'false', 'false');"
+    "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (1, 2, 3, 1, 0);"
+    "INSERT INTO Calendars (ID, Base_Calendar_ID, Name) VALUES (6, 1, 'Ann');"
+    "INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Type, Calendar_ID) VALUES (2, 1, 'Ann', 1, 6);"
+    "INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES (2, 2, 'A', 'True');"
+    "INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES (2, 4, 2, 2, 100);";
+
+const QString kDatabaseStream = QStringLiteral("baseline_0");
+
+void exec(sqlite3 *db, const QString &sql) {
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql.toStdString();
+    sqlite3_free(error);
+}
+
+QStringList column(sqlite3 *db, const char *sql) {
+    QStringList values;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return values;
+}
+
+// Every row of every table but the undo log, as text, read straight from a connection.
+QStringList rowsOf(sqlite3 *db) {
+    QStringList rows;
+    for (const QString &table :
+         column(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN ('__UNDO_TABLE', 'sqlite_sequence') ORDER BY name;"))
+        rows << table + QLatin1String(": ") +
+                    column(db, QStringLiteral("SELECT quote(ID) || '|' || (SELECT group_concat(quote(x.value), '|') FROM json_each(json_array(t.*)) x)"
+                                              " FROM \"%1\" t ORDER BY rowid;").arg(table).toUtf8().constData()).join(QLatin1Char(';'));
+    return rows;
+}
+
+// The database image of a container file.
+QByteArray imageOf(const QString &path) {
+    CKVTStreamFile container;
+    EXPECT_TRUE(container.Open(path));
+    const CKVTStream *stream = container.FindStream(kDatabaseStream);
+    if (!stream)
+        return {};
+    QByteArray bytes(qsizetype(stream->size()), '\0');
+    stream->read(bytes.data(), stream->size(), 0);
+    return bytes;
+}
+
+// A private connection on a copy of an image, or null when SQLite cannot take it.
+sqlite3 *connectionOn(const QByteArray &image) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+    std::memcpy(copy, image.constData(), std::size_t(image.size()));
+    sqlite3_deserialize(db, "main", copy, image.size(), image.size(),
+                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    return db;
+}
+
+QString integrity(const QByteArray &image) {
+    sqlite3 *db = connectionOn(image);
+    const QStringList result = column(db, "PRAGMA integrity_check;");
+    sqlite3_close(db);
+    return result.isEmpty() ? QStringLiteral("unreadable") : result.join(QLatin1Char('\n'));
+}
+
+// Changes the database image of a document with plain SQL, as the sqlite3 shell would: the
+// schema's triggers are dropped first, so nothing keeps the references whole.
+void editImage(const QString &path, const QString &sql) {
+    CKVTStreamFile container;
+    ASSERT_TRUE(container.Open(path));
+    auto memory = openMemoryDatabase(static_cast<CKVTStreamDatabase *>(container.FindStream(kDatabaseStream)));
+    for (const QString &trigger : column(memory->db, "SELECT name FROM sqlite_master WHERE type = 'trigger';"))
+        exec(memory->db, QStringLiteral("DROP TRIGGER \"%1\";").arg(trigger));
+    exec(memory->db, sql);
+    ASSERT_TRUE(container.SaveAs(path));  // before closing: closing empties the stream
+}
+
+class DamagedDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file(QStringLiteral("plan.kvt"));
+        auto document = CHeapComObject<CDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        document->GetStorage()->ExecuteScript(QString::fromUtf8(kPlanSql));
+        document->Save(path);
+        original = kvt::test::readFile(path);
+    }
+
+    // Opens path as a document: empty when it opened (rows receives what the document holds),
+    // else the message it was refused with. A refusal leaves the file as it was.
+    QString open(QStringList *rows = nullptr) {
+        const QByteArray before = kvt::test::readFile(path);
+        auto document = CHeapComObject<CDocument>::Create();
+        document->Initialize();
+        try {
+            document->Open(path);
+        } catch (const std::exception &error) {
+            EXPECT_EQ(kvt::test::readFile(path), before);
+            return QString::fromUtf8(error.what());
+        }
+        if (rows) {
+            const QString saved = dir.file(QStringLiteral("opened.kvt"));
+            document->Save(saved);
+            sqlite3 *db = connectionOn(imageOf(saved));
+            *rows = rowsOf(db);
+            sqlite3_close(db);
+        }
+        return {};
+    }
+
+    kvt::test::TempDir dir;
+    QString path;
+    QByteArray original;
+};
+
+}  // namespace
+
+TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
+    ASSERT_EQ(open(), QString());
+    const struct {
+        const char *sql;
+        const char *message;
+    } cases[] = {
+        {"DELETE FROM Projects;", "the Projects table holds no project row."},
+        {"DELETE FROM Calendars;", "the Calendars table holds no calendar."},
+        {"DELETE FROM Projects; DELETE FROM Calendars;", "the Projects table holds no project row."},
+        {"UPDATE Projects SET Calendar_ID = 99;", "the project calendar 99 does not exist."},
+        {"DELETE FROM Tasks WHERE ID = 4;", "Assignments row 2: the task 4 does not exist."},
+        {"DELETE FROM Resources WHERE ID = 2;", "Assignments row 2: the resource 2 does not exist."},
+        {"UPDATE Resources SET Calendar_ID = 98 WHERE ID = 2;", "Resources row 2: the calendar 98 does not exist."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(kvt::test::writeFile(path, original));
+        editImage(path, QString::fromUtf8(c.sql));
+        EXPECT_EQ(open(), QStringLiteral("The project could not be loaded: ") + QString::fromUtf8(c.message));
+    }
+    for (const char *table : {"Issues", "Tasks", "Resources"}) {
+        SCOPED_TRACE(table);
+        ASSERT_TRUE(kvt::test::writeFile(path, original));
+        editImage(path, QStringLiteral("DROP TABLE %1; CREATE VIEW %1 AS SELECT 1 AS ID;").arg(QLatin1String(table)));
+        EXPECT_EQ(open(), QStringLiteral("The file is damaged and cannot be opened: %1 is a view, not a table.")
+                              .arg(QLatin1String(table)));
+    }
+}
+
+// Single bytes of the database image flipped at random (a fixed seed): an image that fails
+// SQLite's integrity check is refused as damaged; any other opens with exactly the rows it holds
+// or is refused with a message.
+TEST_F(DamagedDocumentTest, FlippedBytesAreRefusedOrShowWhatTheFileHolds) {
+    const QByteArray image = imageOf(path);
+    const qsizetype offset = original.indexOf(image.left(64));
+    ASSERT_GT(offset, 0);
+    std::mt19937 random(31);
+    std::uniform_int_distribution<qsizetype> position(0, image.size() - 1);
+    std::uniform_int_distribution<int> mask(1, 255);
+    int refused = 0;
+    for (int i = 0; i < 64; ++i) {
+        const qsizetype at = position(random);
+        QByteArray damaged = image;
+        damaged[at] = char(damaged[at] ^ mask(random));
+        SCOPED_TRACE(QStringLiteral("byte %1").arg(at).toStdString());
+        QByteArray file = original;
+        file.replace(offset, image.size(), damaged);
+        ASSERT_TRUE(kvt::test::writeFile(path, file));
+        const QString check = integrity(damaged);
+        QStringList opened;
+        const QString message = open(&opened);
+        if (check != QLatin1String("ok")) {
+            EXPECT_TRUE(message.startsWith(QLatin1String("The file is damaged"))) << message.toStdString() << "\n" << check.toStdString();
+        } else if (message.isEmpty()) {
+            sqlite3 *db = connectionOn(damaged);
+            EXPECT_EQ(opened, rowsOf(db));
+            sqlite3_close(db);
+        }
+        refused += !message.isEmpty();
+    }
+    EXPECT_GT(refused, 0);
+}
