@@ -204,7 +204,9 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         for (const Phase &phase : merged)
             (phase.kind == ETimePhaseType::ActualWork ? phasedActual : phasedRemaining) += phase.work;
         constexpr std::int64_t kTolerance = 60;  // a minute of rounding in the file
-        if (std::llabs(phasedActual - actual) > kTolerance || std::llabs(phasedRemaining - remaining) > kTolerance) {
+        // Amounts of nothing say nothing: phases are never replaced by an empty list.
+        if (actual + remaining > 0 &&
+            (std::llabs(phasedActual - actual) > kTolerance || std::llabs(phasedRemaining - remaining) > kTolerance)) {
             merged.clear();
             const auto add = [&](ETimePhaseType kind, std::int64_t work) {
                 if (work <= 0)
