@@ -115,11 +115,6 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
     }
     if (reader.hasError() || !element) {
         result.failure = Failure::Malformed;
-        result.detail = reader.hasError() ? QStringLiteral("%1 (line %2, column %3)")
-                                                .arg(reader.errorString())
-                                                .arg(reader.lineNumber())
-                                                .arg(reader.columnNumber())
-                                          : QString();
         return result;
     }
     text.clear();

@@ -6,7 +6,6 @@
 // done in one pass over the bytes, whatever their count of comments or sections.
 
 #include <QByteArray>
-#include <QString>
 
 namespace IETool {
 
@@ -16,7 +15,6 @@ struct XmlSourceText {
     QByteArray bytes;        // the rewritten markup
     QByteArray encoding;     // the codec name the texts are decoded with; empty = UTF-8
     Failure failure = Failure::None;
-    QString detail;          // what the checker found, with its line and column
 
     static XmlSourceText prepare(QByteArray bytes);
 };
