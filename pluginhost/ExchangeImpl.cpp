@@ -151,15 +151,18 @@ QString ExchangeImpl::unescapeText(const QString &text, bool *ok) {
     int i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);
-        const int semi = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
-        if (semi < 0 || semi - i > 12) {
+        // A reference is at most 12 characters long: the search for its ";" stops there, so
+        // a text of many "&" costs no more than its length.
+        const int semi = c == QLatin1Char('&') ? int(QStringView(text).mid(i + 1, 12).indexOf(QLatin1Char(';'))) : -1;
+        const int semiAt = semi < 0 ? -1 : i + 1 + semi;
+        if (semiAt < 0) {
             if (c == QLatin1Char('&') && ok)
                 *ok = false;
             out += c;
             ++i;
             continue;
         }
-        const QStringView name = QStringView(text).mid(i + 1, semi - i - 1);
+        const QStringView name = QStringView(text).mid(i + 1, semiAt - i - 1);
         char32_t code = 0;
         if (name == u"amp") code = '&';
         else if (name == u"lt") code = '<';
@@ -181,7 +184,7 @@ QString ExchangeImpl::unescapeText(const QString &text, bool *ok) {
             continue;
         }
         out += QString::fromUcs4(&code, 1);
-        i = semi + 1;
+        i = semiAt + 1;
     }
     return out;
 }

@@ -19,6 +19,9 @@ const DBOID kPlaceholderResource(1);
 
 QByteArray cost(double value, int precision) { return ExchangeImpl::formatNumber(value * 100, precision); }
 
+// Decimals of a written rate: enough for any rate a user enters or a file holds.
+constexpr int kRateDecimals = 10;
+
 // Rate format codes of a period, as the three places that write one need them; 0: not written.
 int resourceStandardFormat(int period) { return period >= 1 && period <= 5 ? period : 0; }
 int resourceOvertimeFormat(int period) { return period >= 1 && period <= 5 ? period : (period == 6 ? 7 : 0); }
@@ -61,7 +64,7 @@ void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
         const int period = group ? group->GetRates().DefaultRate.Period : 0;
         if (!material) {
             addValue(r, "OvertimeCost", cost(resource->GetOvertimeCost(), 0));
-            addValue(r, "OvertimeRate", formatNumber(resource->GetOvertimeRate(), 2));
+            addValue(r, "OvertimeRate", formatNumber(resource->GetOvertimeRate(), kRateDecimals));
             if (const int format = resourceOvertimeFormat(period))
                 addInt(r, "OvertimeRateFormat", format);
         }
@@ -72,7 +75,7 @@ void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
             addValue(r, "RemainingOvertimeCost", cost(resource->GetRemainingOvertimeCost(), 0));
         addValue(r, "RemainingOvertimeWork", formatDuration(resource->GetRemainingOvertimeWork()));
         addValue(r, "RemainingWork", formatDuration(resource->GetRemainingRegularWork()));
-        addValue(r, "StandardRate", formatNumber(resource->GetStandardRate(), 2));
+        addValue(r, "StandardRate", formatNumber(resource->GetStandardRate(), kRateDecimals));
         if (const int format = resourceStandardFormat(period))
             addInt(r, "StandardRateFormat", format);
         addValue(r, "Type", material ? "0" : "1");
@@ -106,13 +109,13 @@ void Kvt2XmlExportImpl::writeRate(CXmlNode *rates, const CResourceRate &rate, co
     CXmlNode *r = rates->addChild("Rate");
     const int format = rateFormat(rate.Period);
     addValue(r, "CostPerUse", cost(rate.CostPerUse, 0));
-    // Rates keep their cents: whole currency units would change them on the way.
-    addValue(r, "OvertimeRate", formatNumber(rate.OvertimeRate, 2));
+    // Rates keep every decimal they hold: a rate per hour is often a fraction of a cent.
+    addValue(r, "OvertimeRate", formatNumber(rate.OvertimeRate, kRateDecimals));
     addInt(r, "OvertimeRateFormat", format);
     addValue(r, "RatesFrom", formatDateTime(rate.StartDate.isValid() ? rate.StartDate : kOpenStart));
     addValue(r, "RatesTo", formatDateTime(rate.FinishDate.isValid() ? rate.FinishDate : kOpenFinish));
     addInt(r, "RateTable", groupName.at(0).unicode() - 65);
-    addValue(r, "StandardRate", formatNumber(rate.StandardRate, 2));
+    addValue(r, "StandardRate", formatNumber(rate.StandardRate, kRateDecimals));
     addInt(r, "StandardRateFormat", format);
 }
 

@@ -26,6 +26,14 @@ void ProjectXmlTool::importFromText(const QString &xml) {
     m_current->run(source);
 }
 
+void ProjectXmlTool::importFromBytes(const QByteArray &bytes) {
+    m_current.reset();
+    auto reader = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, false);
+    Xml2KvtImportImpl *run = reader.get();
+    m_current = std::move(reader);
+    run->runBytes(bytes);
+}
+
 void ProjectXmlTool::exportToFile(const QString &path) {
     m_current.reset();
     m_current = std::make_unique<Kvt2XmlExportImpl>(m_engine, m_progress, m_sourceKind, true);

@@ -21,6 +21,7 @@ public:
     // that cannot be opened as std::runtime_error "Can't open file %1\n").
     void importFromFile(const QString &path);
     void importFromText(const QString &xml);
+    void importFromBytes(const QByteArray &bytes);
     // Writer runs. Failures are thrown as std::runtime_error.
     void exportToFile(const QString &path);
     QString exportToText();

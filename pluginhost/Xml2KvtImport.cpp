@@ -3,10 +3,14 @@
 #include "pluginhost/Xml2KvtImportImpl.h"
 
 #include "pluginhost/XmlCodeMaps.h"
+#include "pluginhost/XmlSourceText.h"
 
 #include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
+#include "model/IAssignment.h"
 #include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
 #include "sdk/XmlNode.h"
 
 #include <QFile>
@@ -34,7 +38,6 @@ Xml2KvtImportImpl::Xml2KvtImportImpl(IScheduleEngine *engine, plugin::IProgressD
 Xml2KvtImportImpl::~Xml2KvtImportImpl() = default;
 
 void Xml2KvtImportImpl::run(QString &source) {
-    m_share = m_progress ? 20 : 0;
     QByteArray bytes;
     if (m_fromFile) {
         QFile file(source);
@@ -44,18 +47,26 @@ void Xml2KvtImportImpl::run(QString &source) {
     } else {
         bytes = source.toUtf8();
     }
-    // The element parser knows no comments: they go before parsing, so the elements after a
-    // comment stay where they are.
-    for (qsizetype from = bytes.indexOf("<!--"); from >= 0; from = bytes.indexOf("<!--", from)) {
-        const qsizetype to = bytes.indexOf("-->", from + 4);
-        bytes.remove(from, to < 0 ? bytes.size() - from : to + 3 - from);
+    runBytes(std::move(bytes));
+}
+
+void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
+    m_share = m_progress ? 20 : 0;
+    // The document is checked and rewritten once, up front: nothing is imported from markup
+    // that is not well-formed.
+    XmlSourceText source = XmlSourceText::prepare(std::move(bytes));
+    if (source.failure == XmlSourceText::Failure::Encoding)
+        throw kInvalidEncoding;
+    if (source.failure == XmlSourceText::Failure::Malformed)
+        throw QStringLiteral("Document is empty or does not have a correct format.");
+    if (!source.encoding.isEmpty()) {
+        m_codec = QStringDecoder(source.encoding.constData());
+        m_codecValid = m_codec.isValid();
     }
-    CXmlNode top;
-    // An empty text or one without any element leaves top empty: "Project" is not found below.
-    if (!bytes.isEmpty())
-        top.setXml(bytes.constData(), unsigned(bytes.size()));
-    bytes.clear();
     try {
+        CXmlNode top;
+        top.setXml(source.bytes.constData(), unsigned(source.bytes.size()));
+        source.bytes.clear();
         runParsed(top);
     } catch (const std::exception &error) {
         throw QString::fromUtf8(error.what());
@@ -70,16 +81,10 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     CXmlNode *projectElement = top.findChild("Project");
     if (!projectElement)
         throw std::invalid_argument("Document is empty or does not have a correct format.");
-    if (top.hasName("xml") || top.hasName("?xml")) {
-        const QByteArray encoding = QByteArray(top.attribute("encoding")->getValue()).trimmed();
-        if (!encoding.isEmpty() && encoding.compare("UTF-8", Qt::CaseInsensitive) != 0) {
-            m_codec = QStringDecoder(encoding.constData());
-            m_codecValid = m_codec.isValid();
-        }
-    }
     if (!m_engine || !(m_project = m_engine->getProject()))
         throw std::invalid_argument("Document is empty or does not have a correct format.");
 
+    m_workingTime = WorkingTimeSettings::read(m_engine->getConfig());
     QObject *engineObject = dynamic_cast<QObject *>(m_engine);
     const QSignalBlocker blocker(engineObject);
 
@@ -299,6 +304,37 @@ void Xml2KvtImportImpl::reportSkipped(const QString &what) {
 
 void Xml2KvtImportImpl::reportMalformed(const char *element, const QString &value) {
     reportSkipped(QStringLiteral("Malformed value \"%1\" of \"%2\" skipped").arg(value.left(64), QLatin1String(element)));
+}
+
+void Xml2KvtImportImpl::reportTask(const QString &name, int uid, const QString &what) {
+    reportSkipped(QStringLiteral("Task \"%1\" (UID %2): %3").arg(name).arg(uid).arg(what));
+}
+
+void Xml2KvtImportImpl::reportResource(const QString &name, int uid, const QString &what) {
+    reportSkipped(QStringLiteral("Resource \"%1\" (UID %2): %3").arg(name).arg(uid).arg(what));
+}
+
+void Xml2KvtImportImpl::reportAssignment(IAssignment *assignment, const QString &what) {
+    const ITask *task = assignment->GetTask();
+    const IResource *resource = assignment->GetResource();
+    reportSkipped(QStringLiteral("Assignment of \"%1\" to task \"%2\": %3")
+                      .arg(resource ? resource->GetName() : QString(), task ? task->GetName() : QString(), what));
+}
+
+QString Xml2KvtImportImpl::hoursText(std::int64_t seconds) {
+    return QString::number(double(seconds) / 3600, 'g', 10);
+}
+
+QDateTime Xml2KvtImportImpl::dateInRange(const QDateTime &value, const QString &what) {
+    // The scheduler's calendar arithmetic works from 1956 to 2054; a year of margin is kept on
+    // either side so that work laid out from a date still finds its working time.
+    static const QDateTime first(QDate(1957, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime last(QDate(2054, 1, 1), QTime(0, 0), Qt::UTC);
+    if (!value.isValid() || (value >= first && value < last))
+        return value;
+    throw std::invalid_argument(QStringLiteral("%1 %2 is outside the years 1957-2053 that can be scheduled.")
+                                    .arg(what, QString::fromLatin1(formatDateTime(value)))
+                                    .toStdString());
 }
 
 QStringList Xml2KvtImportImpl::warnings() const {

@@ -7,8 +7,10 @@
 #include "model/IAssignment.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
+#include "model/ITask.h"
 #include "sdk/XmlNode.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace IETool {
@@ -18,15 +20,32 @@ namespace {
 // The placeholder resource "Unassigned" that holds the work of a task without resources.
 const DBOID kPlaceholderResource(1);
 
+// The largest units an assignment takes: 1,000,000 %.
+constexpr double kUnitsLimit = 10000;
+
 }  // namespace
 
 void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
+    QSet<int> uids;
     for (CXmlNode *element : childNodes(assignments, "Assignment")) {
         const int uid = intValue(element, "UID");
+        if (childNode(element, "UID")) {
+            if (uids.contains(uid))
+                throw std::invalid_argument(
+                    QStringLiteral("Assignment UID \"%1\" is used by more than one assignment.").arg(uid).toStdString());
+            uids.insert(uid);
+        }
         const int taskUid = intValue(element, "TaskUID");
         const int resourceUid = intValue(element, "ResourceUID");
 
         const auto task = m_taskUids.constFind(taskUid);
+        if (task == m_taskUids.cend() && m_skippedTaskUids.contains(taskUid)) {
+            reportSkipped(QStringLiteral("Skipped assignment UID %1: its task UID %2 is the project summary task or a "
+                                         "null task")
+                              .arg(uid)
+                              .arg(taskUid));
+            continue;
+        }
         if (task == m_taskUids.cend())
             throw std::runtime_error(QStringLiteral("Task with UID \"%1\" was not found for the Assignment \"%2\".")
                                          .arg(taskUid)
@@ -61,7 +80,17 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
             }
         }
 
-        const double units = numberValue(element, "Units", 1) * 100;
+        const double fileUnits = numberValue(element, "Units", 1);
+        const double units = std::clamp(fileUnits, 0.0, kUnitsLimit) * 100;
+        if (units != fileUnits * 100) {
+            const ITask *assigned = m_engine->getTask(*task);
+            reportTask(assigned ? assigned->GetName() : QString(), taskUid,
+                       QStringLiteral("Units %1 of assignment UID %2 are outside 0-%3 and were clamped to %4")
+                           .arg(fileUnits)
+                           .arg(uid)
+                           .arg(kUnitsLimit)
+                           .arg(units / 100));
+        }
         const QString notes = text(element, "Notes");
 
         IAssignment *assignment = nullptr;

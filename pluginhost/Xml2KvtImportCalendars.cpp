@@ -41,6 +41,14 @@ ICalendar *findCalendar(IProject *project, const QString &name) {
 }  // namespace
 
 void Xml2KvtImportImpl::readCalendars(CXmlNode *calendars) {
+    QSet<int> uids;
+    for (CXmlNode *element : childNodes(calendars, "Calendar")) {
+        const int uid = intValue(element, "UID");
+        if (uids.contains(uid))
+            throw std::invalid_argument(
+                QStringLiteral("Calendar UID \"%1\" is used by more than one calendar.").arg(uid).toStdString());
+        uids.insert(uid);
+    }
     for (CXmlNode *element : childNodes(calendars, "Calendar")) {
         advance();
         if (!boolValue(element, "IsBaseCalendar"))

@@ -15,6 +15,7 @@
 
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
+#include "model/ResourceRateUnit.h"
 
 #include <QHash>
 #include <QMap>
@@ -43,6 +44,8 @@ public:
     // source: the file path (file flag) or the XML text. "Can't open file %1\n" is thrown as a
     // std::runtime_error; every later failure as a QString with its message.
     void run(QString &source) override;
+    // The same run on the document's bytes as they stand (any encoding, any bytes).
+    void runBytes(QByteArray bytes);
 
     // What the run skipped: "Skipped element \"Task/Baseline\" (12 times)", "Malformed value ...".
     QStringList warnings() const;
@@ -62,6 +65,8 @@ protected:
     void readWorkingTimes(CXmlNode *dayElement, DayCalendar &day);
     bool readTimePeriod(CXmlNode *element, QDate &start, QDate &finish);
     void readTasks(CXmlNode *tasks);
+    void applyOutline(const std::map<QString, DBOID> &outline, const std::vector<std::pair<DBOID, int>> &levels,
+                      bool outlineComplete);
     void readTaskLinks(CXmlNode *tasks);
     void completeTasks(CXmlNode *tasks);
     void readResources(CXmlNode *project);
@@ -95,6 +100,14 @@ protected:
     void reportUnknownChildren(CXmlNode *element, const char *path, std::initializer_list<const char *> known);
     void reportSkipped(const QString &what);
     void reportMalformed(const char *element, const QString &value);
+    // One line of the report about one task, resource or assignment, named as a user finds it.
+    void reportTask(const QString &name, int uid, const QString &what);
+    void reportResource(const QString &name, int uid, const QString &what);
+    void reportAssignment(IAssignment *assignment, const QString &what);
+    static QString hoursText(std::int64_t seconds);
+    // The date, or a failure naming what (a task's field) when it lies outside the years the
+    // scheduler works in.
+    QDateTime dateInRange(const QDateTime &value, const QString &what);
 
     // The section's progress step from its "Amount" child.
     void startSection(CXmlNode *section, double position);
@@ -110,8 +123,11 @@ protected:
     bool m_codecValid = true;
     int m_defaultAccrual = 3;     // prorated
     int m_projectCalendarUid = 0;
+    WorkingTimeSettings m_workingTime;  // the document's hours per day, week and month
 
     QHash<DBOID, std::pair<QDateTime, QDateTime>> m_taskDates;  // new task ID -> Start, Finish
+    QHash<DBOID, std::pair<Duration, Duration>> m_taskDurations;  // new task ID -> Duration, ActualDuration
+    QSet<int> m_skippedTaskUids;  // XML UIDs of null tasks and the project summary task
     QHash<int, DBOID> m_taskUids;       // XML task UID -> new task ID
     QHash<int, DBOID> m_calendarUids;   // XML calendar UID -> calendar ID
     QHash<int, DBOID> m_assignedTasks;  // XML task UID -> assignment ID

@@ -11,6 +11,7 @@
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
 #include "model/ResourceRate.h"
+#include "model/ResourceRateUnit.h"
 #include "sdk/XmlNode.h"
 
 #include <QDebug>
@@ -57,11 +58,15 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
         const QString name = text(element, "Name");
         if (isNull || uid == 0 || name == QLatin1String("Unassigned"))
             continue;
+        if (m_resourceUids.contains(uid) || m_costResourceUids.contains(uid))
+            throw std::invalid_argument(
+                QStringLiteral("Resource UID \"%1\" is used by more than one resource.").arg(uid).toStdString());
         const int type = intValue(element, "Type", 1);
-        if (type == 2) {
+        // Later versions mark a cost resource by its own flag and give it type 0.
+        if (type == 2 || boolValue(element, "IsCostResource")) {
             qDebug("Resource: \"%s\":%d. Cost resources is not supported now.", name.toLocal8Bit().constData(), uid);
             m_costResourceUids.insert(uid);
-            reportSkipped(QStringLiteral("Skipped cost resource \"Resources/Resource\""));
+            reportResource(name, uid, QStringLiteral("cost resources are not kept; the resource and its assignments were skipped"));
             continue;
         }
         IResource *resource = nullptr;
@@ -139,10 +144,18 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
         if (!found)
             continue;
         IResource *resource = m_engine->getResource(resourceId);
-        const auto base = m_calendarUids.constFind(intValue(found, "BaseCalendarUID"));
-        if (base == m_calendarUids.cend())
-            throw std::invalid_argument(
-                QStringLiteral("Base calendar of resource \"%1\" was not found").arg(resource->GetName()).toStdString());
+        auto base = m_calendarUids.constFind(intValue(found, "BaseCalendarUID"));
+        if (base == m_calendarUids.cend()) {
+            // A calendar whose base is missing works on the project calendar's time.
+            base = m_calendarUids.constFind(m_projectCalendarUid);
+            if (base == m_calendarUids.cend())
+                throw std::invalid_argument(
+                    QStringLiteral("Base calendar of resource \"%1\" was not found").arg(resource->GetName()).toStdString());
+            reportResource(resource->GetName(), m_resourceUids.key(resourceId),
+                           QStringLiteral("base calendar UID %1 of calendar \"%2\" was not found; the project calendar "
+                                          "is its base")
+                               .arg(text(found, "BaseCalendarUID").trimmed(), text(found, "Name")));
+        }
         if (boolValue(found, "IsBaseCalendar"))
             throw std::invalid_argument(QStringLiteral("Resource: \"%1\". Resource calendar can not be base.")
                                             .arg(resource->GetName())
@@ -158,7 +171,7 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
 void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
     for (CXmlNode *element : childNodes(rates, "Rate")) {
         const double standardRate = numberValue(element, "StandardRate");
-        const double overtimeRate = numberValue(element, "OvertimeRate");
+        double overtimeRate = numberValue(element, "OvertimeRate");
         const double costPerUse = numberValue(element, "CostPerUse") / 100;
         if (standardRate == 0 && overtimeRate == 0 && costPerUse == 0)
             continue;
@@ -170,6 +183,14 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
             to = QDateTime();
         const int index = intValue(element, "RateTable");
         const int period = periodFromFormat(intValue(element, "StandardRateFormat"));
+        // A rate holds one period: an overtime rate given in another one is converted to it.
+        if (childNode(element, "OvertimeRateFormat") && overtimeRate != 0) {
+            const int overtimePeriod = periodFromFormat(intValue(element, "OvertimeRateFormat"));
+            const double from = secondsPerRateUnit(overtimePeriod, m_workingTime);
+            const double to = secondsPerRateUnit(period, m_workingTime);
+            if (overtimePeriod != period && from > 0 && to > 0)
+                overtimeRate = overtimeRate / from * to;
+        }
         const int currency = std::max(1, intValue(element, "Currency", 1));
 
         IRateGroup *group = nullptr;

@@ -16,12 +16,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
 namespace IETool {
 
 namespace {
+
+// The longest lag either way: 20,000 hours, ten years of eight-hour working days.
+constexpr long long kLagLimit = 20000LL * 3600;
 
 // The identity of a Task element as every pass reads it.
 struct TaskKey {
@@ -39,15 +43,21 @@ struct TaskKey {
 
 void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
     reportUnknownChildren(tasks, "Tasks", {"Amount", "Task"});
-    // Outline number -> task, in plain text order.
+    // Outline number -> task, in plain text order; and every task with its level in file order.
     std::map<QString, DBOID> outline;
+    std::vector<std::pair<DBOID, int>> levels;
+    bool outlineComplete = true;  // every task has an outline number
     for (CXmlNode *element : childNodes(tasks, "Task")) {
         TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
                     boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
         if (key.skipped()) {
+            m_skippedTaskUids.insert(key.uid);
             advance();
             continue;
         }
+        if (m_taskUids.contains(key.uid))
+            throw std::invalid_argument(
+                QStringLiteral("Task UID \"%1\" is used by more than one task.").arg(key.uid).toStdString());
         reportUnknownChildren(
             element, "Task",
             {"ActualCost", "ActualDuration", "ActualFinish", "ActualOvertimeCost", "ActualOvertimeWork",
@@ -61,6 +71,8 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
              "RemainingOvertimeCost", "RemainingWork", "Rollup", "Start", "StartVariance", "Summary", "TotalSlack",
              "Type", "UID", "Work", "WorkVariance"});
         const QString name = text(element, "Name");
+        const auto report = [&](const QString &what) { reportTask(name, key.uid, what); };
+        const QString where = QStringLiteral("Task \"%1\" (UID %2): ").arg(name).arg(key.uid);
         ITask *task = m_engine->addTask(key.id);
         const DBOID id = task->GetID();
         m_taskUids.insert(key.uid, id);
@@ -93,7 +105,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             task->SetConstraintType(fromStored<ETaskConstraintType>(constraintType));
         }
         if (has("ConstraintDate"))
-            constraintDate = dateTimeValue(element, "ConstraintDate");
+            constraintDate = dateInRange(dateTimeValue(element, "ConstraintDate"), where + QStringLiteral("ConstraintDate"));
         if (has("Priority")) {
             const int priority = intValue(element, "Priority", 500);
             if (priority < 0 || priority > 1000)
@@ -111,11 +123,12 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             task->SetFixedCostAccrual(fromStored<EAccrueAtType>(m_defaultAccrual));
         else if (accrual >= 1 && accrual <= 3)
             task->SetFixedCostAccrual(fromStored<EAccrueAtType>(codes::accrualFromXml(accrual)));
-        if (has("OutlineNumber")) {
-            const QString number = text(element, "OutlineNumber").trimmed();
-            if (!number.isEmpty())
-                outline[number] = id;
-        }
+        const QString number = text(element, "OutlineNumber").trimmed();
+        if (!number.isEmpty())
+            outline[number] = id;
+        else
+            outlineComplete = false;
+        levels.emplace_back(id, key.outlineLevel);
         if (has("DurationFormat")) {
             const int format = codes::durationFormatFromXml(intValue(element, "DurationFormat"));
             if (format != 0)
@@ -125,9 +138,15 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             task->SetRollup(boolValue(element, "Rollup"));
         if (has("FixedCost"))
             task->SetFixedCost(numberValue(element, "FixedCost") / 100);
-        const QDateTime start = dateTimeValue(element, "Start");
-        const QDateTime finish = dateTimeValue(element, "Finish");
+        const QDateTime start = dateInRange(dateTimeValue(element, "Start"), where + QStringLiteral("Start"));
+        QDateTime finish = dateInRange(dateTimeValue(element, "Finish"), where + QStringLiteral("Finish"));
+        if (start.isValid() && finish.isValid() && finish < start) {
+            report(QStringLiteral("Finish %1 lies before Start %2; the task keeps its Duration from Start")
+                       .arg(formatDateTime(finish).constData(), formatDateTime(start).constData()));
+            finish = QDateTime();
+        }
         m_taskDates.insert(id, {start, finish});
+        m_taskDurations.insert(id, {parseDuration(text(element, "Duration")), parseDuration(text(element, "ActualDuration"))});
         if (has("CalendarUID")) {
             const int calendarUid = intValue(element, "CalendarUID");
             if (calendarUid > 0) {
@@ -149,15 +168,41 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         advance();
     }
 
+    applyOutline(outline, levels, outlineComplete);
+}
+
+void Xml2KvtImportImpl::applyOutline(const std::map<QString, DBOID> &outline,
+                                     const std::vector<std::pair<DBOID, int>> &levels, bool outlineComplete) {
+    // The outline numbers decide when they are complete and name an existing parent each.
+    bool numbersHold = true;
     for (const auto &[number, id] : outline) {
         const int dot = number.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0)
-            continue;
-        const auto parent = outline.find(number.left(dot));
-        if (parent == outline.end())
-            throw std::invalid_argument(
-                "Parent task is not correctly specified. Check \"OutlineNumber\" tag for tasks.");
-        m_engine->editTaskParent(id, parent->second);
+        if (dot >= 0 && !outline.contains(number.left(dot)))
+            numbersHold = false;
+    }
+    if (numbersHold) {
+        for (const auto &[number, id] : outline) {
+            const int dot = number.lastIndexOf(QLatin1Char('.'));
+            if (dot >= 0)
+                m_engine->editTaskParent(id, outline.find(number.left(dot))->second);
+        }
+        return;
+    }
+    // Otherwise the outline levels, read in file order, give the parents when they are all
+    // present and never go down more than one level at a time.
+    bool levelsHold = !levels.empty() && levels.front().second == 1;
+    for (std::size_t i = 1; levelsHold && i < levels.size(); ++i)
+        levelsHold = levels[i].second >= 1 && levels[i].second <= levels[i - 1].second + 1;
+    if (!levelsHold)
+        throw std::invalid_argument("Parent task is not correctly specified. Check \"OutlineNumber\" tag for tasks.");
+    reportSkipped(QStringLiteral("OutlineNumber values do not form an outline%1; the outline was built from OutlineLevel")
+                      .arg(outlineComplete ? QString() : QStringLiteral(" (some are missing)")));
+    std::vector<DBOID> parents;  // the last task seen at each level
+    for (const auto &[id, level] : levels) {
+        parents.resize(std::size_t(level - 1));
+        if (!parents.empty())
+            m_engine->editTaskParent(id, parents.back());
+        parents.push_back(id);
     }
 }
 
@@ -180,9 +225,17 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
                 throw std::runtime_error("Wrong task Id while creating task link");
             TaskLink link(*predecessor, *task);
             link.LinkType = codes::linkTypeFromXml(intValue(linkElement, "Type", 1));
-            // Tenths of a minute to seconds, held inside the range a lag can store.
-            const long long lag = static_cast<long long>(intValue(linkElement, "LinkLag")) / 10 * 60;
-            link.Lag = static_cast<std::int32_t>(std::clamp<long long>(lag, INT32_MIN, INT32_MAX));
+            // Tenths of a minute to seconds, held inside the working time the scheduler can lay
+            // out from any date of its years.
+            const double seconds = std::trunc(numberValue(linkElement, "LinkLag") / 10) * 60;
+            const long long lag = static_cast<long long>(std::clamp(seconds, -1e15, 1e15));
+            const long long held = std::clamp<long long>(lag, -kLagLimit, kLagLimit);
+            if (held != lag) {
+                reportTask(text(element, "Name"), key.uid,
+                           QStringLiteral("LinkLag %1 h of the link from task UID %2 was clamped to %3 h")
+                               .arg(hoursText(lag), text(linkElement, "PredecessorUID").trimmed(), hoursText(held)));
+            }
+            link.Lag = static_cast<std::int32_t>(held);
             links.push_back(link);
         }
         if (!links.empty())
@@ -207,6 +260,8 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
         const auto [start, finish] = m_taskDates.value(*id);
         if (calendar && start.isValid() && finish.isValid())
             task->SetDuration(calendar->workTimeBetween(start, finish), false);
+        else if (const Duration duration = m_taskDurations.value(*id).first; duration > Duration(0))
+            task->SetDuration(duration, false);
         task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
         task->SetConstraintDate(start);
     }

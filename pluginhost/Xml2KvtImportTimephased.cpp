@@ -30,6 +30,7 @@ struct Phase {
     QDateTime finish;
     Duration duration{0};
     std::int64_t load = 0;
+    std::int64_t work = 0;  // the file's value: work at the assignment's units
 };
 
 TimePhases toTimePhases(const std::vector<Phase> &phases, const DBOID &assignment) {
@@ -84,7 +85,8 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         phase.key = intValue(element, "UID");
         phase.start = dateTimeValue(element, "Start");
         phase.finish = dateTimeValue(element, "Finish");
-        phase.duration = Duration(std::llround(double(parseDuration(text(element, "Value")).value()) * span));
+        phase.work = parseDuration(text(element, "Value")).value();
+        phase.duration = Duration(std::llround(double(phase.work) * span));
         phase.load = phase.duration.value();
         if (phase.duration == Duration(0)) {
             if (!calendar || !phase.start.isValid() || !phase.finish.isValid())
@@ -113,6 +115,21 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         }
         if (!phase.start.isValid() || !phase.finish.isValid() || phase.start.date() > phase.finish.date())
             continue;
+        // Working time between the last stretch and this one (a document that leaves out the
+        // idle days, as this program's own writer does) is kept as a stretch without work.
+        if (calendar && !kept.empty() && kept.back().finish.isValid() && kept.back().finish < phase.start) {
+            const Duration idle = calendar->workTimeBetween(kept.back().finish, phase.start);
+            if (idle > Duration(0)) {
+                Phase gap;
+                gap.key = phase.key;
+                gap.kind = ETimePhaseType::Gap;
+                gap.start = kept.back().finish;
+                gap.finish = phase.start;
+                gap.duration = idle;
+                gap.load = idle.value();
+                kept.push_back(gap);
+            }
+        }
         qDebug() << "DateTime test:";
         qDebug("   Start - %s", qPrintable(phase.start.toString(QLatin1String(kDebugDateFormat))));
         qDebug("   Finish - %s", qPrintable(phase.finish.toString(QLatin1String(kDebugDateFormat))));
@@ -125,6 +142,7 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             rest.kind = ETimePhaseType::Gap;
             rest.duration = available - phase.duration;
             rest.load = rest.duration.value();
+            rest.work = 0;
             rest.start = phase.start.addSecs(phase.duration.value());
             rest.finish = phase.finish;
             phase.finish = rest.start;
@@ -144,11 +162,69 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             if (last.key == phase.key && last.kind == phase.kind && last.finish == phase.start) {
                 last.duration += phase.duration;
                 last.load += phase.load;
+                last.work += phase.work;
                 last.finish = phase.finish;
                 continue;
             }
         }
         merged.push_back(phase);
+    }
+    // Phases that do not account for the assignment's work done and to do (a file may leave
+    // out the work to do, or hold stretches the calendar cannot place) give way to the file's
+    // own amounts, spread from the task's start as the scheduler lays them out.
+    // The placeholder's phases are the task's own time: they must fill its Duration.
+    if (assignment->GetResourceID() == DBOID(1)) {
+        const auto [duration, actual] = m_taskDurations.value(assignment->GetTaskID());
+        std::int64_t phased = 0;
+        for (const Phase &phase : merged)
+            phased += phase.kind == ETimePhaseType::Gap ? 0 : phase.duration.value();
+        if (duration > Duration(0) && std::llabs(phased - duration.value()) > 60) {
+            merged.clear();
+            const std::int64_t done = std::clamp<std::int64_t>(actual.value(), 0, duration.value());
+            for (const auto &[kind, amount] : {std::pair{ETimePhaseType::ActualWork, done},
+                                               std::pair{ETimePhaseType::RemainingWork, duration.value() - done}}) {
+                if (amount > 0)
+                    merged.push_back(Phase{0, kind, {}, {}, Duration(amount), amount, amount});
+            }
+            const ITask *task = assignment->GetTask();
+            reportTask(task ? task->GetName() : QString(), m_taskUids.key(assignment->GetTaskID()),
+                       QStringLiteral("time-phased data holds %1 h of its Duration of %2 h; the task keeps its Duration "
+                                      "in working time")
+                           .arg(hoursText(phased), hoursText(duration.value())));
+        }
+        m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(merged, assignment->GetID()));
+        return;
+    }
+    CXmlNode *done = childNode(assignmentElement, "ActualWork");
+    if (!material && (done || childNode(assignmentElement, "RemainingWork"))) {
+        const std::int64_t actual = done ? parseDuration(decodeText(done->getText())).value() : 0;
+        const std::int64_t remaining = parseDuration(text(assignmentElement, "RemainingWork")).value();
+        std::int64_t phasedActual = 0;
+        std::int64_t phasedRemaining = 0;
+        for (const Phase &phase : merged)
+            (phase.kind == ETimePhaseType::ActualWork ? phasedActual : phasedRemaining) += phase.work;
+        constexpr std::int64_t kTolerance = 60;  // a minute of rounding in the file
+        // Amounts of nothing say nothing: phases are never replaced by an empty list.
+        if (actual + remaining > 0 &&
+            (std::llabs(phasedActual - actual) > kTolerance || std::llabs(phasedRemaining - remaining) > kTolerance)) {
+            merged.clear();
+            const auto add = [&](ETimePhaseType kind, std::int64_t work) {
+                if (work <= 0)
+                    return;
+                Phase phase;
+                phase.kind = kind;
+                phase.work = work;
+                phase.duration = Duration(std::llround(double(work) * span));
+                phase.load = phase.duration.value();
+                merged.push_back(phase);
+            };
+            add(ETimePhaseType::ActualWork, actual);
+            add(ETimePhaseType::RemainingWork, remaining);
+            reportAssignment(assignment, QStringLiteral("time-phased data holds %1 h done and %2 h to do of %3 h and %4 h; "
+                                                        "the work was spread from the assignment's amounts")
+                                             .arg(hoursText(phasedActual), hoursText(phasedRemaining),
+                                                  hoursText(actual), hoursText(remaining)));
+        }
     }
     m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(merged, assignment->GetID()));
 }

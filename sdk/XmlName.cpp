@@ -9,11 +9,11 @@ char foldedNameByte(const char *p) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Position of the next '>' of a start tag beginning at s, stepping over quoted values; the NUL
-// when the markup ends first.
+// Position of the next '>' of a start tag beginning at s, stepping over values in any of the
+// three quotes the attribute reader knows; the NUL when the markup ends first.
 char *startTagEnd(char *s) {
     while (*s && *s != '>') {
-        if (*s == '"' || *s == '\'') {
+        if (*s == '"' || *s == '\'' || *s == '`') {
             const char quote = *s++;
             while (*s && *s != quote)
                 ++s;

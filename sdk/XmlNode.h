@@ -2,8 +2,9 @@
 // CXmlNode: a light XML element tree whose names and texts point into shared blocks; the tree
 // type that crosses module boundaries. Five words: storage, name, text, attributes, children.
 //
-// Children and attributes are kept sorted by name ignoring case (xmlNameCompare); repeated names
-// keep insertion order only while they are the last names of the array. Children are parsed
+// Children and attributes are kept sorted by name ignoring case (xmlNameCompare). Parsed ones keep
+// document order among equal names; names added later keep insertion order only while they are
+// the last names of the array. Children are parsed
 // lazily: a parsed node keeps its inner markup as its text (beginning with "<") until children
 // or text are first read. Parsing writes NULs into the one storage block that holds the whole
 // document, and every parsed node and attribute holds its own reference to that block.
@@ -17,6 +18,8 @@
 #include "sdk/PluginArray.h"
 #include "sdk/PluginString.h"
 #include "sdk/XmlAttribute.h"
+
+#include <vector>
 
 class KVT_SDK_API CXmlNode {
 public:
@@ -89,7 +92,10 @@ public:
 
 private:
     CXmlNode *insertSorted(CXmlNode &&node);
-    char *parseAttribute(char *s);
+    char *parseAttribute(char *s, std::vector<CXmlAttribute> &attributes);
+    // Appends items, sorted by name with equal names in their order, to an empty array.
+    template <class T>
+    static void adoptSorted(CPluginArray<T> &array, std::vector<T> &items);
     // Drops a child array; a tree that dies with it is torn down without recursion.
     static void releaseChildren(CPluginArray<CXmlNode> &children) noexcept;
 

@@ -1,8 +1,10 @@
 // Parsing markup into CXmlNode trees, in place and lazily.
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "sdk/XmlNode.h"
 
@@ -47,6 +49,10 @@ char *CXmlNode::parse(CPluginBuffer *storage, char *s) {
         ++s;
     if (xmlIsSpace(*s))
         *s++ = 0;
+    // Attributes are gathered in document order and sorted once, so a tag with many of them
+    // costs no more than its length.
+    std::vector<CXmlAttribute> attributes;
+    const auto keepAttributes = [&] { adoptSorted(m_attributes, attributes); };
     for (;;) {
         while (xmlIsSpace(*s))
             ++s;
@@ -54,14 +60,20 @@ char *CXmlNode::parse(CPluginBuffer *storage, char *s) {
             break;
         if (s[0] == '/' && s[1] == '>') {
             *s = 0;
+            keepAttributes();
             return s + 2;
         }
-        if (!*s)
+        if (!*s) {
+            keepAttributes();
             return s;
-        s = parseAttribute(s);
-        if (!*s)
+        }
+        s = parseAttribute(s, attributes);
+        if (!*s) {
+            keepAttributes();
             return s;
+        }
     }
+    keepAttributes();
     *s++ = 0;
     while (xmlIsSpace(*s))
         ++s;
@@ -72,7 +84,7 @@ char *CXmlNode::parse(CPluginBuffer *storage, char *s) {
 // Reads one attribute of a start tag at s and returns the position after it. The byte that
 // ends a name ("=", white space, a lone "/") is overwritten with NUL, so names read as C
 // strings; markup is never parsed twice, so nothing needs those bytes again.
-char *CXmlNode::parseAttribute(char *s) {
+char *CXmlNode::parseAttribute(char *s, std::vector<CXmlAttribute> &attributes) {
     CXmlAttribute attribute;
     attribute.m_storage.reset(m_storage.get());
     attribute.m_name = s;
@@ -106,10 +118,7 @@ char *CXmlNode::parseAttribute(char *s) {
     }
     if (xmlNameLength(attribute.m_name) == 0)
         attribute.m_name = nullptr;
-    unsigned pos = 0;
-    if (m_attributes.find(attribute.getName(), pos))
-        ++pos;
-    m_attributes.insertMoved(pos, std::move(attribute));
+    attributes.push_back(std::move(attribute));
     return s;
 }
 
@@ -117,18 +126,31 @@ void CXmlNode::parseChildren() {
     if (!m_text || *m_text != '<' || m_children.count() != 0)
         return;
     char *s = m_text;
+    // Children are gathered in document order and sorted once: a long run of siblings costs
+    // n log n, and equal names keep their document order.
+    std::vector<CXmlNode> children;
     for (;;) {
         CXmlNode child;
         char *next = child.parse(m_storage.get(), s);
         if (xmlNameLength(child.m_name) == 0)
             break;  // an end tag or the end of the markup
-        unsigned pos = 0;
-        if (m_children.find(child.getName(), pos))
-            ++pos;
-        m_children.insertMoved(pos, std::move(child));
+        children.push_back(std::move(child));
         if (!next || !*next)
             break;
         s = next;
     }
+    adoptSorted(m_children, children);
     m_text = nullptr;
+}
+
+template <class T>
+void CXmlNode::adoptSorted(CPluginArray<T> &array, std::vector<T> &items) {
+    if (items.empty())
+        return;
+    std::stable_sort(items.begin(), items.end(), [](const T &a, const T &b) {
+        return xmlNameCompare(a.sortName(), b.sortName()) < 0;
+    });
+    for (T &item : items)
+        array.insertMoved(array.count(), std::move(item));
+    items.clear();
 }

@@ -96,19 +96,27 @@ void BM_ExportProjectXml(benchmark::State &state) {
 BENCHMARK(BM_ExportProjectXml)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportProjectXml(benchmark::State &state) {
-    const QString text = IETool::ProjectXmlTool(plan()->GetScheduleEngine(), nullptr).exportToText();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = newDocument();
-        state.ResumeTiming();
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(text);
-        state.PauseTiming();
-        if (document->GetProject() == nullptr)
-            state.SkipWithError("no project");
-        document.reset();
-        state.ResumeTiming();
-    }
+    kvt::bench::timeImport(state, IETool::ProjectXmlTool(plan()->GetScheduleEngine(), nullptr).exportToText());
 }
 BENCHMARK(BM_ImportProjectXml)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+QString oneTask(const QString &name, const QString &between) {
+    return QStringLiteral("<?xml version=\"1.0\"?><Project><Tasks>%2<Task><UID>1</UID><ID>1</ID><Name>%1</Name>"
+                          "</Task></Tasks></Project>")
+        .arg(name, between);
+}
+
+// n comments before the task; run at two counts to show the growth.
+void BM_ImportComments(benchmark::State &state) {
+    kvt::bench::timeImport(state, oneTask(QStringLiteral("T"), QStringLiteral("<!-- c -->").repeated(int(state.range(0)))));
+}
+BENCHMARK(BM_ImportComments)->Arg(150000)->Arg(600000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A task name of n MB, half of it "&amp;" references.
+void BM_ImportLongName(benchmark::State &state) {
+    const int pieces = int((state.range(0) << 20) / 10);
+    kvt::bench::timeImport(state, oneTask(QStringLiteral("&amp;abcde").repeated(pieces), QString()));
+}
+BENCHMARK(BM_ImportLongName)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

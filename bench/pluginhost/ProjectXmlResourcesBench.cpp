@@ -96,16 +96,7 @@ void BM_ExportResourcePlan(benchmark::State &state) {
 BENCHMARK(BM_ExportResourcePlan)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ImportResourcePlan(benchmark::State &state) {
-    const QString text = IETool::ProjectXmlTool(plan()->GetScheduleEngine(), nullptr).exportToText();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = newDocument();
-        state.ResumeTiming();
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(text);
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
+    kvt::bench::timeImport(state, IETool::ProjectXmlTool(plan()->GetScheduleEngine(), nullptr).exportToText());
     state.counters["assignments"] = assignmentCount();
 }
 BENCHMARK(BM_ImportResourcePlan)->Unit(benchmark::kMillisecond)->Iterations(1);

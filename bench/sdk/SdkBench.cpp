@@ -126,4 +126,24 @@ void BM_WriteNestedDocument(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteNestedDocument)->Unit(benchmark::kMillisecond);
 
+// One root holding n siblings whose names take turns ("b", "a", "c", ...), so that keeping them
+// sorted by name puts most of them between others; run at two sizes to show the growth.
+void BM_ParseSiblings(benchmark::State &state) {
+    static const char *const names[] = {"b", "a", "c", "d"};
+    const auto count = static_cast<int>(state.range(0));
+    std::string doc = "<r>";
+    for (int i = 0; i < count; ++i)
+        doc += std::string("<") + names[i % 4] + ">1</" + names[i % 4] + ">";
+    doc += "</r>";
+    parseBenchmark(state, doc);
+}
+BENCHMARK(BM_ParseSiblings)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+// One element holding a single text of n MB.
+void BM_ParseLongText(benchmark::State &state) {
+    const std::string doc = "<Name>" + filler(std::size_t(state.range(0)) << 20) + "</Name>";
+    parseBenchmark(state, doc);
+}
+BENCHMARK(BM_ParseLongText)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the project XML reader, each input into a new document. The reader
+// Feeds arbitrary bytes (not only valid UTF-8) to the project XML reader, each input into a new document. The reader
 // may refuse the input only with its message (a QString); nothing else may leave it, and the
 // document must stay usable: a schedule pass and a write of the project follow every import.
 
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     document->Open(QString());
     IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
     try {
-        tool.importFromText(QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+        // The bytes as a file holds them: any encoding, byte-order mark or broken sequence.
+        tool.importFromBytes(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     } catch (const QString &) {
         // A refused document: the reader's message.
     }

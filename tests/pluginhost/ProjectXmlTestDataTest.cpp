@@ -99,7 +99,8 @@ Expected countElements(const QByteArray &bytes) {
                 const bool skipped = fields.value(QStringLiteral("IsNull")) == QLatin1String("1") ||
                                      fields.value(QStringLiteral("UID")).toInt() == 0 ||
                                      fields.value(QStringLiteral("Name")) == QLatin1String("Unassigned") ||
-                                     fields.value(QStringLiteral("Type")) == QLatin1String("2");
+                                     fields.value(QStringLiteral("Type")) == QLatin1String("2") ||
+                                     fields.value(QStringLiteral("IsCostResource")) == QLatin1String("1");
                 if (!skipped) {
                     ++expected.resources;
                     resourceUids.insert(fields.value(QStringLiteral("UID")).toInt(), fields.value(QStringLiteral("ID")).toInt());

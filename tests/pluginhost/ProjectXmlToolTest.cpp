@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct ToolRun {
@@ -79,6 +81,19 @@ TEST(KvtToolProjectXml, FailuresGoToStandardErrorWithStatusOne) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.trimmed(), QStringLiteral("Document is empty or does not have a correct format."));
     EXPECT_FALSE(QFileInfo::exists(kvt));
+
+    // A truncated file is refused as a whole, and the report of a good one is printed.
+    const QString truncated = dir.file(QStringLiteral("truncated.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(truncated, QByteArray(kPlan).left(int(std::strlen(kPlan)) / 2)));
+    run = runTool({QStringLiteral("import"), truncated, kvt});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.trimmed(), QStringLiteral("Document is empty or does not have a correct format."));
+    EXPECT_FALSE(QFileInfo::exists(kvt));
+    const QString reported = dir.file(QStringLiteral("reported.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(reported, QByteArray(kPlan).replace("</Project>", "<Title>t</Title></Project>")));
+    run = runTool({QStringLiteral("import"), reported, kvt});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("warning: Skipped element \"Project/Title\""))) << run.err.toStdString();
 
     run = runTool({QStringLiteral("schedule"), dir.file(QStringLiteral("missing.xml"))});
     EXPECT_EQ(run.exitCode, 1);

@@ -174,6 +174,27 @@ TEST(XmlNode, ToStringRules) {
     EXPECT_STREQ(again.toString(0).c_str(), written.c_str());
 }
 
+TEST(XmlNode, BackquotedValuesInsideChildrenKeepTheSiblingsAfterThem) {
+    // The writer puts a value holding both other quotes in backquotes; reading it back must not
+    // take its double quote for the start of a value.
+    CXmlNode r = parsed("<r><n><x q=`a\"b'c`/></n><u>1</u></r>");
+    ASSERT_EQ(r.childCount(), 2u);
+    EXPECT_STREQ(r.childAt(0)->childAt(0)->attribute("q")->getValue(), "a\"b'c");
+    EXPECT_STREQ(r.child("u")->getText(), "1");
+    EXPECT_EQ(r.toString(0), parsed(r.toString(0).c_str()).toString(0));
+}
+
+TEST(XmlNode, ParsedSiblingsAndAttributesKeepDocumentOrderAmongEqualNames) {
+    CXmlNode r = parsed("<r z='1' a='2' z='3'><b>1</b><a/><b>2</b><c/><b>3</b><a/></r>");
+    std::string names;
+    for (unsigned i = 0; i < r.childCount(); ++i)
+        names += std::string(r.childAt(i)->getName(), 1) + r.childAt(i)->getText();
+    EXPECT_EQ(names, "aab1b2b3c");
+    ASSERT_EQ(r.attributeCount(), 3u);
+    EXPECT_STREQ(r.attributeAt(1)->getValue(), "1");
+    EXPECT_STREQ(r.attributeAt(2)->getValue(), "3");
+}
+
 TEST(XmlNode, CopiesShareButParseOnce) {
     CXmlNode root = parsed("<r><t><n>1</n></t></r>");
     CXmlNode copy(root);  // parses root's children first

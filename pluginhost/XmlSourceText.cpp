@@ -1,0 +1,125 @@
+#include "pluginhost/XmlSourceText.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <cstring>
+
+namespace IETool {
+
+namespace {
+
+// The encoding named in the first tag when that is an XML declaration or the writer's "xml"
+// element; empty when none is named.
+QByteArray declaredEncoding(const QByteArray &bytes) {
+    const qsizetype open = bytes.indexOf('<');
+    if (open < 0)
+        return {};
+    const qsizetype close = bytes.indexOf('>', open);
+    const QByteArray tag = bytes.mid(open, close < 0 ? 512 : close - open);
+    if (!tag.startsWith("<?xml") && !tag.startsWith("<xml"))
+        return {};
+    static const QRegularExpression pattern(QStringLiteral("\\sencoding\\s*=\\s*[\"'`]([^\"'`]*)[\"'`]"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(tag));
+    return match.hasMatch() ? match.captured(1).trimmed().toLatin1() : QByteArray();
+}
+
+bool isUtf8(const QByteArray &name) {
+    return name.isEmpty() || name.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+           name.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+// Appends text with the three characters that would read as markup escaped.
+void appendEscaped(QByteArray &out, const char *from, const char *to) {
+    for (const char *p = from; p < to; ++p) {
+        switch (*p) {
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        default: out.append(*p);
+        }
+    }
+}
+
+// Comments dropped and CDATA sections escaped, in one pass.
+QByteArray rewriteMarkup(const QByteArray &bytes) {
+    static constexpr char kComment[] = "<!--";
+    static constexpr char kCdata[] = "<![CDATA[";
+    QByteArray out;
+    out.reserve(bytes.size());
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!open) {
+            out.append(p, end - p);
+            break;
+        }
+        out.append(p, open - p);
+        const QByteArrayView rest(open, end - open);
+        if (rest.startsWith(kComment)) {
+            const qsizetype close = rest.indexOf("-->", 4);
+            p = close < 0 ? end : open + close + 3;
+        } else if (rest.startsWith(kCdata)) {
+            const qsizetype close = rest.indexOf("]]>", sizeof kCdata - 1);
+            const char *contentEnd = close < 0 ? end : open + close;
+            appendEscaped(out, open + sizeof kCdata - 1, contentEnd);
+            p = close < 0 ? end : contentEnd + 3;
+        } else {
+            out.append('<');
+            p = open + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
+    XmlSourceText result;
+    QString text;
+    // A UTF-16 byte-order mark decides the encoding whatever the document declares.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (utf16) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = decoder.decode(QByteArrayView(bytes).sliced(2));
+        if (decoder.hasError()) {
+            result.failure = Failure::Encoding;
+            return result;
+        }
+        bytes = text.toUtf8();
+    } else {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        const QByteArray encoding = declaredEncoding(bytes);
+        if (!isUtf8(encoding))
+            result.encoding = encoding;
+        QStringDecoder decoder(result.encoding.isEmpty() ? "UTF-8" : result.encoding.constData());
+        if (!decoder.isValid()) {
+            result.failure = Failure::Encoding;
+            return result;
+        }
+        text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            result.failure = Failure::Encoding;
+            return result;
+        }
+    }
+
+    QXmlStreamReader reader(text);
+    bool element = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            element = true;
+    }
+    if (reader.hasError() || !element) {
+        result.failure = Failure::Malformed;
+        return result;
+    }
+    text.clear();
+    result.bytes = rewriteMarkup(bytes);
+    return result;
+}
+
+}  // namespace IETool

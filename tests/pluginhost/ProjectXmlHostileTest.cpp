@@ -1,0 +1,226 @@
+// The project XML reader on hostile and unusual files: markup that is not well-formed, CDATA,
+// byte-order marks, repeated identifiers, values out of range, dates and lags beyond the years
+// the scheduler works in, a resource calendar whose base is missing, an outline given only by
+// levels, cost resources and rates in two periods. Each gives its message, or the right data and
+// a line in the import report that names the task or resource.
+
+#include "ProjectXmlFixture.h"
+
+#include "model/IAssignment.h"
+#include "model/IProject.h"
+#include "model/IRateGroup.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "model/RateGroupRates.h"
+#include "pluginhost/ProjectXmlTool.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+struct Outcome {
+    QString failure;
+    QStringList report;
+    std::shared_ptr<CBaseDocument> document;
+
+    QString reportText() const { return report.join(QLatin1Char('\n')); }
+    bool reports(const QString &part) const { return reportText().contains(part); }
+    int tasks() const { return int(document->GetProject()->GetTasksList().size()) - 1; }
+};
+
+Outcome importBytes(const QByteArray &bytes) {
+    Outcome outcome;
+    outcome.document = newXmlDocument();
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("in.xml"));
+    EXPECT_TRUE(writeFile(path, bytes));
+    IETool::ProjectXmlTool tool(outcome.document->GetScheduleEngine(), nullptr);
+    try {
+        tool.importFromFile(path);
+    } catch (const QString &message) {
+        outcome.failure = message;
+    }
+    outcome.report = tool.warnings();
+    return outcome;
+}
+
+const QString kCalendar = QStringLiteral(
+    "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar>");
+
+QString document(const QString &tasks, const QString &more = QString(), const QString &calendars = kCalendar) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<Project><CalendarUID>1</CalendarUID><Calendars>%2</Calendars><Tasks>%1</Tasks>%3</Project>")
+        .arg(tasks, calendars, more);
+}
+
+QString task(int uid, const QString &more = QString(), const QString &outline = QString()) {
+    return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%2</OutlineNumber>"
+                          "<OutlineLevel>1</OutlineLevel>%3</Task>")
+        .arg(uid)
+        .arg(outline.isEmpty() ? QString::number(uid) : outline, more);
+}
+
+QString dated(int uid, const QString &start, const QString &finish, const QString &more = QString()) {
+    return task(uid, QStringLiteral("<Start>%1</Start><Finish>%2</Finish>%3").arg(start, finish, more));
+}
+
+QString resource(int uid, const QString &more) {
+    return QStringLiteral("<Resource><UID>%1</UID><ID>%1</ID><Name>R%1</Name>%2</Resource>").arg(uid).arg(more);
+}
+
+QString assignment(int uid, int task, int resource, const QString &more = QString()) {
+    return QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>%3</ResourceUID>%4</Assignment>")
+        .arg(uid)
+        .arg(task)
+        .arg(resource)
+        .arg(more);
+}
+
+const QString kMonday = QStringLiteral("2031-01-06T08:00:00");
+const QString kTuesday = QStringLiteral("2031-01-07T17:00:00");
+
+}  // namespace
+
+TEST(ProjectXmlHostile, MarkupThatIsNotWellFormedImportsNothing) {
+    const QByteArray good = document(task(1) + task(2) + task(3)).toUtf8();
+    QByteArray nul = good;
+    nul.replace("<Name>T2</Name>", QByteArray("<Name>T\0002</Name>", 15));
+    QByteArray unterminated = good;
+    unterminated.replace("<Name>T2</Name>", "<Name>T2");
+    const QByteArray cases[] = {good.left(good.size() * 2 / 3), nul, unterminated, "<Project><Tasks>", "   "};
+    for (const QByteArray &bytes : cases) {
+        const Outcome outcome = importBytes(bytes);
+        EXPECT_EQ(outcome.failure, QStringLiteral("Document is empty or does not have a correct format."))
+            << bytes.toStdString();
+        EXPECT_EQ(outcome.tasks(), 0);
+    }
+    EXPECT_EQ(importBytes(good).tasks(), 3);
+}
+
+TEST(ProjectXmlHostile, CdataCommentsAndByteOrderMarksAreRead) {
+    const QString xml = document(task(1, QStringLiteral("<Notes><![CDATA[a <b> & c]]></Notes><!-- <Task> -->")) +
+                                     QStringLiteral("<!-- a comment -->") +
+                                     task(2).replace(QStringLiteral("<Name>T2</Name>"),
+                                                     QStringLiteral("<Name><![CDATA[x]]>&amp;<![CDATA[<y>]]></Name>")))
+                            .replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+    QStringEncoder encoder(QStringEncoder::Utf16LE);
+    const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(encoder.encode(xml));
+    const Outcome outcome = importBytes(utf16);
+    ASSERT_EQ(outcome.failure, QString());
+    IProject *project = outcome.document->GetProject();
+    ASSERT_EQ(outcome.tasks(), 2);
+    EXPECT_EQ(project->GetTaskByNumber(1)->GetNotes(), QStringLiteral("a <b> & c"));
+    EXPECT_EQ(project->GetTaskByNumber(2)->GetName(), QStringLiteral("x&<y>"));
+}
+
+TEST(ProjectXmlHostile, RepeatedIdentifiersAreRefusedByName) {
+    const QString twoResources = QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {}) + resource(2, {}));
+    const struct {
+        QString xml;
+        const char *message;
+    } cases[] = {
+        {document(task(1) + task(1)), "Task UID \"1\" is used by more than one task."},
+        {document(task(1), QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {}) + resource(1, {}))),
+         "Resource UID \"1\" is used by more than one resource."},
+        {document(task(1), twoResources + QStringLiteral("<Assignments>%1</Assignments>")
+                                              .arg(assignment(5, 1, 1) + assignment(5, 1, 2))),
+         "Assignment UID \"5\" is used by more than one assignment."},
+        {document(task(1), {}, kCalendar + kCalendar), "Calendar UID \"1\" is used by more than one calendar."},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = importBytes(c.xml.toUtf8());
+        EXPECT_EQ(outcome.failure, QString::fromUtf8(c.message));
+    }
+}
+
+TEST(ProjectXmlHostile, ValuesOutOfRangeAreClampedAndReported) {
+    const QString link = QStringLiteral(
+        "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type><LinkLag>-999999999</LinkLag></PredecessorLink>");
+    const QString xml = document(
+        dated(1, kMonday, QStringLiteral("2031-01-05T17:00:00"), QStringLiteral("<Duration>PT16H0M0S</Duration>")) +
+            dated(2, kMonday, kTuesday, link) + dated(3, kMonday, kTuesday),
+        QStringLiteral("<Resources>%1</Resources><Assignments>%2</Assignments>")
+            .arg(resource(1, {}), assignment(1, 3, 1, QStringLiteral("<Units>1e300</Units>"))));
+    const Outcome outcome = importBytes(xml.toUtf8());
+    ASSERT_EQ(outcome.failure, QString()) << outcome.reportText().toStdString();
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T1\" (UID 1): Finish 2031-01-05T17:00:00 lies before Start")))
+        << outcome.reportText().toStdString();
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T2\" (UID 2): LinkLag -1666666.65 h of the link from task UID 1 "
+                                               "was clamped to -20000 h")));
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T3\" (UID 3): Units 1e+300 of assignment UID 1")));
+    IProject *project = outcome.document->GetProject();
+    EXPECT_EQ(project->GetTaskByNumber(1)->GetDuration().value(), 16 * 3600);
+    EXPECT_DOUBLE_EQ(project->GetAssignmentsList().back()->GetUnits(), 1000000.0);
+    ASSERT_EQ(project->GetTaskLinks().size(), 1);
+    EXPECT_EQ(project->GetTaskLinks().front()->Lag, -20000 * 3600);
+
+    // Dates the scheduler cannot reach are refused by name.
+    for (const QString &date : {QStringLiteral("0001-01-01T08:00:00"), QStringLiteral("9999-12-31T17:00:00")}) {
+        const Outcome refused = importBytes(document(dated(1, date, date)).toUtf8());
+        EXPECT_EQ(refused.failure, QStringLiteral("Task \"T1\" (UID 1): Start %1 is outside the years 1957-2053 that "
+                                                  "can be scheduled.").arg(date));
+    }
+}
+
+TEST(ProjectXmlHostile, BrokenOutlineNumbersAndCalendarBasesFallBack) {
+    const QString tasks = task(1, {}, QStringLiteral("1.1")) +
+                          task(2, {}, QStringLiteral("1.1.1")).replace(QStringLiteral("<OutlineLevel>1"), QStringLiteral("<OutlineLevel>2")) +
+                          task(3, {}, QStringLiteral("1.2"));
+    const QString calendars = kCalendar + QStringLiteral(
+        "<Calendar><UID>2</UID><Name>Own</Name><IsBaseCalendar>0</IsBaseCalendar><BaseCalendarUID>-65533</BaseCalendarUID>"
+        "</Calendar>");
+    const QString resources = QStringLiteral("<Resources>%1</Resources>").arg(resource(1, QStringLiteral("<CalendarUID>2</CalendarUID>")));
+    const Outcome outcome = importBytes(document(tasks, resources, calendars).toUtf8());
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.reports(QStringLiteral("the outline was built from OutlineLevel")));
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Resource \"R1\" (UID 1): base calendar UID -65533 of calendar \"Own\" "
+                                               "was not found; the project calendar is its base")));
+    IProject *project = outcome.document->GetProject();
+    EXPECT_EQ(project->GetTaskByNumber(2)->GetParent(), project->GetTaskByNumber(1));
+    EXPECT_EQ(project->GetTaskByNumber(3)->GetParent(), project->GetTaskByNumber(0));
+}
+
+TEST(ProjectXmlHostile, CostResourcesAndRatesInTwoPeriods) {
+    const QString resources = QStringLiteral("<Resources>%1</Resources>")
+                                  .arg(resource(1, QStringLiteral("<Type>0</Type><IsCostResource>1</IsCostResource>")) +
+                                       resource(2, QStringLiteral(
+                                                       "<Type>1</Type><Rates><Rate><RateTable>0</RateTable>"
+                                                       "<StandardRate>0.04087</StandardRate><StandardRateFormat>3</StandardRateFormat>"
+                                                       "<OvertimeRate>1.375</OvertimeRate><OvertimeRateFormat>4</OvertimeRateFormat>"
+                                                       "</Rate></Rates>")));
+    const Outcome outcome = importBytes(document(task(1), resources).toUtf8());
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Resource \"R1\" (UID 1): cost resources are not kept")));
+    IProject *project = outcome.document->GetProject();
+    ASSERT_EQ(project->GetResourcesList().size(), 2);
+    const IResource *work = project->GetResourcesList().back();
+    EXPECT_EQ(work->GetType(), EResourceType::Work);
+    const CResourceRate &rate = work->GetDefaultRateGroup()->GetRates().DefaultRate;
+    EXPECT_EQ(rate.Period, CResourceRate::PerDay);
+    EXPECT_DOUBLE_EQ(rate.StandardRate, 0.04087);
+    EXPECT_DOUBLE_EQ(rate.OvertimeRate, 1.375 / 40 * 8);  // per week to per day: 40 and 8 working hours
+}
+
+TEST(ProjectXmlHostile, PhasesThatMissWorkAreSpreadFromTheAssignment) {
+    // 80 hours of work to do and none phased: the task keeps its 80 hours.
+    const QString assignments = QStringLiteral("<Assignments>%1</Assignments>")
+                                    .arg(assignment(1, 1, 1, QStringLiteral("<Units>1</Units><Work>PT80H0M0S</Work>"
+                                                                            "<ActualWork>PT0H0M0S</ActualWork>"
+                                                                            "<RemainingWork>PT80H0M0S</RemainingWork>")));
+    const QString xml = document(dated(1, kMonday, QStringLiteral("2031-01-17T17:00:00"),
+                                       QStringLiteral("<Duration>PT80H0M0S</Duration>")),
+                                 QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {})) + assignments);
+    const Outcome outcome = importBytes(xml.toUtf8());
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Assignment of \"R1\" to task \"T1\": time-phased data holds 0 h done and "
+                                               "0 h to do of 0 h and 80 h")))
+        << outcome.reportText().toStdString();
+    const IAssignment *a = outcome.document->GetProject()->GetAssignmentsList().back();
+    EXPECT_EQ(a->GetWork().value(), 80 * 3600);
+    EXPECT_EQ(a->GetRemainingWork().value(), 80 * 3600);
+}
