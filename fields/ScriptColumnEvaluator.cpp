@@ -107,7 +107,8 @@ bool CScriptColumnEvaluator::startsLikeDeclaration(const QString &text) {
            word == QLatin1String("let");
 }
 
-QJSValue CScriptColumnEvaluator::compiled(const CScriptEvaluateRequest &request) {
+QJSValue CScriptColumnEvaluator::compiled(const CScriptEvaluateRequest &request, bool &overBudget) {
+    overBudget = false;
     const QString key = functionKey(request);
     const auto found = m_functions.constFind(key);
     if (found != m_functions.constEnd())
@@ -124,7 +125,8 @@ QJSValue CScriptColumnEvaluator::compiled(const CScriptEvaluateRequest &request)
         if (!function.isCallable() && !m_engine.overBudget())
             function = QJSValue();  // not one expression
     }
-    if (m_engine.overBudget())
+    overBudget = m_engine.overBudget();
+    if (overBudget)
         return function;
     if (m_functions.size() >= kKeptFunctions)
         m_functions.clear();
@@ -136,24 +138,35 @@ void CScriptColumnEvaluator::evaluate(const CScriptEvaluateRequest &request,
                                       const std::function<void(const CScriptResult &)> &sink) {
     CDateFormatConfig config(request.dateTimeFormat);
     m_engine.currentConfig = request.hasConfig ? &config : nullptr;
-    const QJSValue function = compiled(request);
-    const bool overBudget = m_engine.overBudget();
+    bool overBudget = false;
+    const QJSValue function = compiled(request, overBudget);
+    if (overBudget) {
+        sink(CScriptResult::overBudget());
+        m_engine.currentConfig = nullptr;
+        return;
+    }
     for (const QVariantList &row : request.rows) {
-        if (overBudget) {
-            sink(CScriptResult::overBudget());
-            continue;
-        }
-        if (function.isCallable()) {
+        const auto runRow = [&] {
+            if (!function.isCallable()) {
+                const QString program = substituted(request.text, request.references,
+                                                    [&row](int argument) { return literal(row.value(argument)); });
+                return m_engine.run(QJSValue(), {}, program);
+            }
             QJSValueList arguments;
             arguments.reserve(row.size());
             for (const QVariant &value : row)
                 arguments.append(argumentValue(value));
-            sink(m_engine.run(function, arguments, QString()));
-        } else {
-            const QString program = substituted(request.text, request.references,
-                                                [&row](int argument) { return literal(row.value(argument)); });
-            sink(m_engine.run(QJSValue(), {}, program));
-        }
+            return m_engine.run(function, arguments, QString());
+        };
+        CScriptResult result = runRow();
+        // The engine collects garbage after a row over budget; a row that only met the collector
+        // of earlier rows' garbage passes the second time.
+        if (result.kind == CScriptResult::OverBudget)
+            result = runRow();
+        const bool stop = result.kind == CScriptResult::OverBudget;
+        sink(result);
+        if (stop)
+            break;
     }
     m_engine.currentConfig = nullptr;
 }

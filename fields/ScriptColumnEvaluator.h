@@ -22,7 +22,8 @@ public:
     explicit CScriptColumnEvaluator(CKvtScriptEngine &engine);
     ~CScriptColumnEvaluator();
 
-    // Evaluates the request's rows and hands each result to sink, in row order.
+    // Evaluates the request's rows and hands each result to sink, in row order; the first result
+    // over budget is the last.
     void evaluate(const CScriptEvaluateRequest &request, const std::function<void(const CScriptResult &)> &sink);
 
     // The text with each reference replaced by replacement(its argument).
@@ -36,9 +37,9 @@ public:
     static bool startsLikeDeclaration(const QString &text);
 
 private:
-    // The formula as a compiled function of its arguments; undefined for a statement list, an
-    // error value when the compilation ran over budget.
-    QJSValue compiled(const CScriptEvaluateRequest &request);
+    // The formula as a compiled function of its arguments; undefined for a statement list.
+    // overBudget tells that the compilation ran over budget.
+    QJSValue compiled(const CScriptEvaluateRequest &request, bool &overBudget);
 
     CKvtScriptEngine &m_engine;
     QHash<QString, QJSValue> m_functions;  // by formula and references, a few recent ones

@@ -166,12 +166,14 @@ bool CKvtScriptEngine::registerScriptFunction(const CKvtScriptEcma262Function &f
 
 QJSValue CKvtScriptEngine::callRunner(const QJSValueList &arguments) {
     QJSValue record;
+    bool fired = false;
     {
         CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
         record = m_runner.call(arguments);
+        fired = armed.fired();
     }
     m_engine->setInterrupted(false);
-    m_overBudget = record.isError();  // interrupted: not catchable by the runner
+    m_overBudget = fired || record.isError();  // the runner cannot catch an interruption
     return record;
 }
 
@@ -197,8 +199,10 @@ CScriptResult CKvtScriptEngine::run(const QJSValue &function, const QJSValueList
                                         QJSValue(program)});
     m_hasException = false;
     m_exception = QJSValue();
-    if (m_overBudget)
+    if (m_overBudget) {
+        m_engine->collectGarbage();  // what it left behind is not the next formula's cost
         return CScriptResult::overBudget();
+    }
     const int kind = record.property(0).toInt();
     const QString text = record.property(1).toString();
     if (text.size() > maxResultLength())
@@ -215,13 +219,14 @@ CScriptResult CKvtScriptEngine::run(const QJSValue &function, const QJSValueList
 
 QJSValue CKvtScriptEngine::compileFunction(const QString &source) {
     QJSValue function;
-    const auto start = std::chrono::steady_clock::now();
+    bool fired = false;
     {
         CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
         function = m_engine->evaluate(source);
+        fired = armed.fired();
     }
     m_engine->setInterrupted(false);
-    m_overBudget = function.isError() && std::chrono::steady_clock::now() - start >= m_timeLimit;
+    m_overBudget = fired;
     return function;
 }
 

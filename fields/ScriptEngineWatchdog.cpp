@@ -38,6 +38,7 @@ void CKvtScriptWatchdog::run() {
         if (m_interrupted)
             std::_Exit(m_exitCode);
         m_engine.setInterrupted(true);
+        m_fired = true;
         if (m_grace) {
             m_interrupted = true;
             m_deadline = *m_deadline + *m_grace;
@@ -53,12 +54,18 @@ CKvtScriptWatchdog::Armed::Armed(CKvtScriptWatchdog &watchdog, std::chrono::mill
         std::lock_guard lock(m_watchdog.m_mutex);
         m_watchdog.m_deadline = std::chrono::steady_clock::now() + limit;
         m_watchdog.m_interrupted = false;
+        m_watchdog.m_fired = false;
         wake = *m_watchdog.m_deadline < m_watchdog.m_wakeAt;
     }
     // A thread that wakes before this deadline anyway (for an earlier evaluation's) waits on for
     // this one then, so short evaluations in a row cost no thread switches.
     if (wake)
         m_watchdog.m_changed.notify_all();
+}
+
+bool CKvtScriptWatchdog::Armed::fired() const {
+    std::lock_guard lock(m_watchdog.m_mutex);
+    return m_watchdog.m_fired;
 }
 
 CKvtScriptWatchdog::Armed::~Armed() {

@@ -27,6 +27,8 @@ public:
     public:
         Armed(CKvtScriptWatchdog &watchdog, std::chrono::milliseconds limit);
         ~Armed();
+        // The evaluation was interrupted (a script may have caught the interruption).
+        bool fired() const;
         Armed(const Armed &) = delete;
         Armed &operator=(const Armed &) = delete;
 
@@ -45,6 +47,7 @@ private:
     std::chrono::steady_clock::time_point m_wakeAt = std::chrono::steady_clock::time_point::max();
     bool m_stop = false;
     bool m_interrupted = false;  // the armed evaluation was interrupted; the grace period runs
+    bool m_fired = false;        // the armed evaluation was interrupted
     std::optional<std::chrono::milliseconds> m_grace;
     int m_exitCode = 0;
     std::thread m_thread;

@@ -49,7 +49,7 @@ QByteArray formulaKey(const CScriptEvaluateRequest &request) {
     stream << request.text << request.hasConfig << request.dateTimeFormat;
     for (const CScriptArgumentRef &ref : request.references)
         stream << qint32(ref.position) << qint32(ref.length) << qint32(ref.argument);
-    return bytes;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QByteArray rowKey(const QByteArray &formula, const QVariantList &row) {
@@ -167,7 +167,7 @@ bool CScriptWorkerClient::runRows(const CScriptEvaluateRequest &request, std::si
         return false;
     }
     QByteArray frame;
-    while (results.size() < count) {
+    while (results.size() < count && (results.empty() || results.back().kind != CScriptResult::OverBudget)) {
         if (!receive(frame) || !decodeResults(frame, results) || results.size() > count) {
             results.resize(qMin(results.size(), count));
             stopWorker();

@@ -3,7 +3,8 @@
 // input and output. Every message is a frame: a 32-bit length, then that many bytes of a
 // QDataStream. A request asks for a syntax check of one text or for one formula evaluated over
 // rows of field values; the worker answers an evaluation in one or more frames of results, in row
-// order, so that the program keeps what it received when the worker dies half-way.
+// order, so that the program keeps what it received when the worker dies half-way. The answer
+// ends early with the first row over budget.
 
 #include "fields/ScriptEngine.h"
 #include "fields/ScriptResult.h"
