@@ -3,6 +3,8 @@
 #include "fields/ScriptEngine.h"
 #include "storage/IConfig.h"
 
+#include <optional>
+
 namespace ScriptEngine {
 namespace {
 
@@ -145,12 +147,17 @@ void CScriptColumnEvaluator::evaluate(const CScriptEvaluateRequest &request,
         m_engine.currentConfig = nullptr;
         return;
     }
+    // Values enter the statement form as parenthesised literals, so whether it compiles does not
+    // depend on them: a text that does not compile fails alike in every row.
+    std::optional<CScriptResult> same;
     for (const QVariantList &row : request.rows) {
         const auto runRow = [&] {
             if (!function.isCallable()) {
                 const QString program = substituted(request.text, request.references,
                                                     [&row](int argument) { return literal(row.value(argument)); });
-                return m_engine.run(QJSValue(), {}, program);
+                if (!same && m_engine.checkSyntax(program).state != CScriptSyntaxCheckResult::Valid)
+                    same = m_engine.run(QJSValue(), {}, program);
+                return same ? *same : m_engine.run(QJSValue(), {}, program);
             }
             QJSValueList arguments;
             arguments.reserve(row.size());
@@ -161,8 +168,10 @@ void CScriptColumnEvaluator::evaluate(const CScriptEvaluateRequest &request,
         CScriptResult result = runRow();
         // The engine collects garbage after a row over budget; a row that only met the collector
         // of earlier rows' garbage passes the second time.
-        if (result.kind == CScriptResult::OverBudget)
+        if (result.kind == CScriptResult::OverBudget) {
+            same.reset();
             result = runRow();
+        }
         const bool stop = result.kind == CScriptResult::OverBudget;
         sink(result);
         if (stop)

@@ -8,10 +8,8 @@
 #include "fields/ScriptWorkerClient.h"
 #include "fields/UserColumnTaskDataHandler.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -112,11 +110,7 @@ TEST_F(FormulaIsolationTest, HostileFormulasEndWithinBudgetAndChangeNothing) {
     };
     const int startsBefore = ScriptEngine::CScriptWorkerClient::instance().workerStarts();
     for (const QString &formula : hostile) {
-        QElapsedTimer timer;
-        timer.start();
         const std::vector<CScriptResult> results = column(formula);
-        if (qEnvironmentVariableIsSet("KVT_TRACE_FORMULAS"))
-            fprintf(stderr, "%lld ms %s\n", timer.elapsed(), qPrintable(formula.left(60)));
         ASSERT_EQ(results.size(), std::size_t(kTasks));
         for (const CScriptResult &result : results)
             EXPECT_TRUE(result.failed() || result.text.size() <= 10 * kTasks) << formula.left(80).toStdString();
