@@ -3,12 +3,15 @@
 #include "fields/ScriptEngine.h"
 #include "storage/IConfig.h"
 
+#include <QJSEngine>
+
 #include <optional>
 
 namespace ScriptEngine {
 namespace {
 
 constexpr int kKeptFunctions = 64;
+constexpr std::size_t kChunkRows = 256;
 
 // The one setting the native functions read from a document's configuration.
 class CDateFormatConfig : public IConfig {
@@ -147,10 +150,33 @@ void CScriptColumnEvaluator::evaluate(const CScriptEvaluateRequest &request,
         m_engine.currentConfig = nullptr;
         return;
     }
+    // Rows of a compiled formula run in chunks within one budget each; a chunk over budget runs
+    // again row by row, each row with its own budget.
+    std::size_t next = 0;
+    if (function.isCallable()) {
+        while (next < request.rows.size()) {
+            const std::size_t count = qMin(kChunkRows, request.rows.size() - next);
+            QJSValue rows = m_engine.jsEngine().newArray(quint32(count));
+            for (std::size_t i = 0; i < count; ++i) {
+                const QVariantList &row = request.rows[next + i];
+                QJSValue arguments = m_engine.jsEngine().newArray(quint32(row.size()));
+                for (int argument = 0; argument < row.size(); ++argument)
+                    arguments.setProperty(quint32(argument), argumentValue(row.at(argument)));
+                rows.setProperty(quint32(i), arguments);
+            }
+            std::vector<CScriptResult> results;
+            if (!m_engine.runRows(function, rows, results))
+                break;
+            for (const CScriptResult &result : results)
+                sink(result);
+            next += count;
+        }
+    }
     // Values enter the statement form as parenthesised literals, so whether it compiles does not
     // depend on them: a text that does not compile fails alike in every row.
     std::optional<CScriptResult> same;
-    for (const QVariantList &row : request.rows) {
+    for (; next < request.rows.size(); ++next) {
+        const QVariantList &row = request.rows[next];
         const auto runRow = [&] {
             if (!function.isCallable()) {
                 const QString program = substituted(request.text, request.references,

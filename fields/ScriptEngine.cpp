@@ -88,6 +88,26 @@ const char kRunner[] = R"((function(f$, args$, formula$) {
   }
 }))";
 
+// Runs a function once per row of arguments and answers [kind, text] pairs in a flat array:
+// kind 0 a value, 1 undefined, 2 thrown, 3 an error object returned.
+const char kRowsRunner[] = R"((function(f$, rows$) {
+  "use strict";
+  var out$ = [];
+  var isError$ = Object.prototype.toString;
+  for (var i$ = 0; i$ < rows$.length; ++i$) {
+    try {
+      var v$ = f$.apply(undefined, rows$[i$]);
+      if (v$ === undefined)
+        out$.push(1, "");
+      else
+        out$.push(isError$.call(v$) === "[object Error]" ? 3 : 0, String(v$));
+    } catch (e) {
+      try { out$.push(2, String(e)); } catch (f) { out$.push(2, ""); }
+    }
+  }
+  return out$;
+}))";
+
 }  // namespace
 
 QString configDateTimeFormat(IConfig *config) {
@@ -105,6 +125,7 @@ CKvtScriptEngine::CKvtScriptEngine()
     fillCatalogue();
     lockDown();
     m_runner = m_engine->evaluate(QString::fromLatin1(kRunner));
+    m_rowsRunner = m_engine->evaluate(QString::fromLatin1(kRowsRunner));
 }
 
 CKvtScriptEngine::~CKvtScriptEngine() {
@@ -204,17 +225,40 @@ CScriptResult CKvtScriptEngine::run(const QJSValue &function, const QJSValueList
         return CScriptResult::overBudget();
     }
     const int kind = record.property(0).toInt();
-    const QString text = record.property(1).toString();
+    return resultOf(kind == 0 && record.property(2).isError() ? 3 : kind, record.property(1).toString());
+}
+
+CScriptResult CKvtScriptEngine::resultOf(int kind, const QString &text) {
     if (text.size() > maxResultLength())
         return CScriptResult::overBudget();
     if (kind == 1)
         return {CScriptResult::Undefined, {}};
-    if (kind == 2 || record.property(2).isError()) {
+    if (kind == 2 || kind == 3) {
         const QString shown = kind == 2 ? text : QString();
         return {CScriptResult::Failure, shown.isEmpty() ? QCoreApplication::translate("CKvtScriptEngine", "#ERROR")
                                                         : QLatin1Char('#') + shown};
     }
     return {CScriptResult::Value, text};
+}
+
+bool CKvtScriptEngine::runRows(const QJSValue &function, const QJSValue &rows, std::vector<CScriptResult> &results) {
+    QJSValue out;
+    bool fired = false;
+    {
+        CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
+        out = m_rowsRunner.call({function, rows});
+        fired = armed.fired();
+    }
+    m_engine->setInterrupted(false);
+    m_overBudget = fired || out.isError();
+    if (m_overBudget) {
+        m_engine->collectGarbage();
+        return false;
+    }
+    const quint32 count = rows.property(QStringLiteral("length")).toUInt();
+    for (quint32 row = 0; row < count; ++row)
+        results.push_back(resultOf(out.property(2 * row).toInt(), out.property(2 * row + 1).toString()));
+    return true;
 }
 
 QJSValue CKvtScriptEngine::compileFunction(const QString &source) {

@@ -59,6 +59,9 @@ public:
     // within timeLimit() and gives the result as a cell shows it; the value's text is taken within
     // the limit too. A result text longer than maxResultLength() counts as over budget.
     CScriptResult run(const QJSValue &function, const QJSValueList &arguments, const QString &program);
+    // Runs function once per row of rows (an array of argument arrays), all rows within one
+    // timeLimit(); false when they ran over it (then no results are added).
+    bool runRows(const QJSValue &function, const QJSValue &rows, std::vector<CScriptResult> &results);
     // Evaluates source (a function expression) within timeLimit(); the function, or an error value.
     QJSValue compileFunction(const QString &source);
     // The last run or compilation was stopped at its time limit.
@@ -93,11 +96,15 @@ private:
     void fillCatalogue();
     void lockDown();
     QJSValue callRunner(const QJSValueList &arguments);
+    // The result of the runners' kind (0 a value, 1 undefined, 2 thrown, 3 an error returned) and
+    // text.
+    static CScriptResult resultOf(int kind, const QString &text);
 
     std::unique_ptr<QJSEngine> m_engine;
     std::unique_ptr<QObject> m_natives;
     std::unique_ptr<CKvtScriptWatchdog> m_watchdog;
     QJSValue m_runner;          // runs one formula in its own strict scope
+    QJSValue m_rowsRunner;      // runs a compiled formula over many rows
     QJSValue m_functionCtor;    // the original Function constructor, for syntax checks
     QJSValue m_exception;
     bool m_hasException = false;

@@ -190,16 +190,14 @@ std::vector<CScriptResult> CScriptWorkerClient::evaluate(const CScriptEvaluateRe
     CScriptEvaluateRequest work = request;
     work.rows.clear();
     std::vector<std::size_t> rowOf;
-    std::vector<QByteArray> keys;
+    const auto keyOf = [&](std::size_t row) { return rowKey(formula, request.rows[row]); };
     for (std::size_t row = 0; row < request.rows.size(); ++row) {
-        QByteArray key = rowKey(formula, request.rows[row]);
-        if (m_overBudget.contains(key)) {
+        if (!m_overBudget.isEmpty() && m_overBudget.contains(keyOf(row))) {
             results[row] = CScriptResult::overBudget();
             continue;
         }
         work.rows.push_back(request.rows[row]);
         rowOf.push_back(row);
-        keys.push_back(std::move(key));
     }
     // After a worker dies, rows go one by one until the row that ends it is found.
     std::size_t done = 0;
@@ -212,7 +210,7 @@ std::vector<CScriptResult> CScriptWorkerClient::evaluate(const CScriptEvaluateRe
         for (CScriptResult &result : got) {
             stopped = result.kind == CScriptResult::OverBudget;
             if (stopped)
-                markOverBudget(keys[done]);
+                markOverBudget(keyOf(rowOf[done]));
             results[rowOf[done++]] = std::move(result);
             if (stopped)
                 break;
@@ -221,7 +219,7 @@ std::vector<CScriptResult> CScriptWorkerClient::evaluate(const CScriptEvaluateRe
             break;
         if (!alive) {
             if (careful > 0) {
-                markOverBudget(keys[done]);
+                markOverBudget(keyOf(rowOf[done]));
                 results[rowOf[done++]] = CScriptResult::overBudget();
                 break;
             }
