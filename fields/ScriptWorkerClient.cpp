@@ -151,7 +151,7 @@ bool CScriptWorkerClient::receive(QByteArray &frame) {
     unsigned char header[4];
     if (!readFully(reinterpret_cast<char *>(header), 4))
         return false;
-    const quint32 size = quint32(header[0]) << 24 | quint32(header[1]) << 16 | quint32(header[2]) << 8 | header[3];
+    const quint32 size = frameLength(header);
     if (size > kMaxFrame)
         return false;
     frame.resize(qsizetype(size));

@@ -29,6 +29,10 @@ QByteArray framed(const QByteArray &payload) {
     return frame + payload;
 }
 
+quint32 frameLength(const unsigned char (&header)[4]) {
+    return quint32(header[0]) << 24 | quint32(header[1]) << 16 | quint32(header[2]) << 8 | header[3];
+}
+
 QByteArray encodeSyntaxRequest(const QString &text) {
     QByteArray bytes;
     Writer stream(bytes);

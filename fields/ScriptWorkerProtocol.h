@@ -51,5 +51,7 @@ bool decodeResults(const QByteArray &frame, std::vector<CScriptResult> &results)
 
 // A frame's bytes with its length in front.
 QByteArray framed(const QByteArray &payload);
+// The length a frame's first four bytes give.
+quint32 frameLength(const unsigned char (&header)[4]);
 
 }  // namespace ScriptEngine
