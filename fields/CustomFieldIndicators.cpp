@@ -1,6 +1,5 @@
 #include "fields/CustomFieldIndicators.h"
 
-#include "fields/KvtScripter.h"
 #include "fields/ScriptFormula.h"
 
 #include <algorithm>
@@ -72,17 +71,16 @@ void CustomFieldIndicators::removeEmptyConditions() {
 }
 
 int CustomFieldIndicators::findMatchingCondition(IKvtScriptFieldsDecoderIf *decoder, const QString &cellText) const {
-    ScriptEngine::CKvtScripter &engine = ScriptEngine::CKvtScripter::instance();
     CScriptFormula formula;  // parsed again only when the next condition's text differs
     for (int index = 0; index < conditions.size(); ++index) {
         const CustomFieldIndicatorCondition &condition = conditions.at(index);
         if (condition.isEmpty())
             continue;
         formula.setText(condition.value);
-        const QJSValue result = formula.evaluate(decoder);
-        if (ScriptEngine::isScriptFailure(result, engine) || result.isUndefined())
+        const ScriptEngine::CScriptResult result = formula.evaluate(decoder);
+        if (result.kind != ScriptEngine::CScriptResult::Value)
             continue;
-        if (indicatorTestHolds(condition.test, cellText, ScriptEngine::scriptResultText(result, engine)))
+        if (indicatorTestHolds(condition.test, cellText, result.text))
             return index;
     }
     return -1;

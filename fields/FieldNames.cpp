@@ -172,6 +172,16 @@ e_ColumnType fieldIdFromReference(const QString &text) {
     return fieldsByName().value(name.toString().toLower(), 0);
 }
 
+qsizetype longestFieldNameLength() {
+    static const qsizetype longest = [] {
+        qsizetype result = 0;
+        for (auto it = fieldsByName().cbegin(); it != fieldsByName().cend(); ++it)
+            result = qMax(result, it.key().size());
+        return result;
+    }();
+    return longest;
+}
+
 QString fieldReference(e_ColumnType field) {
     if (field == 0)
         return {};

@@ -10,6 +10,8 @@
 
 // The field a reference names, with or without the brackets, in any letter case; 0 for none.
 e_ColumnType fieldIdFromReference(const QString &text);
+// The length of the longest field name (without brackets).
+qsizetype longestFieldNameLength();
 // "[name]" of a named field; empty for 0 and for fields without a name (2, custom columns).
 QString fieldReference(e_ColumnType field);
 // Replaces fields with the identifiers a formula of the object kind (0x1000 tasks, 0x2000

@@ -30,23 +30,37 @@ const NativeSpec kNatives[] = {{"CDate", 1},       {"DateValue", 1},   {"Day", 1
                                {"Hour", 1},        {"Minute", 1},      {"Second", 1},  {"Month", 1},
                                {"ProjDurConv", 0}, {"ProjDateConv", 0}, {"Weekday", 0}, {"Year", 0}};
 
-// Makes every global binding read-only and freezes the built-in objects and their prototypes.
-const char kLockDown[] = R"((function(g) {
-  var names = Object.getOwnPropertyNames(g);
-  for (var k = 0; k < names.length; ++k) {
-    var d = Object.getOwnPropertyDescriptor(g, names[k]);
-    if (d.configurable || d.writable)
-      Object.defineProperty(g, names[k], { value: g[names[k]], writable: false, configurable: false,
-                                            enumerable: d.enumerable });
-    var v = g[names[k]];
-    if (v !== null && (typeof v === "object" || typeof v === "function")) {
-      if (typeof v === "function" && v.prototype) Object.freeze(v.prototype);
-      Object.freeze(v);
+// Freezes every object reachable from the roots through properties, accessors and prototypes.
+const char kLockDown[] = R"((function(roots) {
+  var seen = new Set();
+  var stack = roots.slice();
+  while (stack.length > 0) {
+    var o = stack.pop();
+    if (o === null || (typeof o !== "object" && typeof o !== "function") || seen.has(o))
+      continue;
+    seen.add(o);
+    var keys = Reflect.ownKeys(o);
+    for (var k = 0; k < keys.length; ++k) {
+      var d = Reflect.getOwnPropertyDescriptor(o, keys[k]);
+      if (!d)
+        continue;
+      if ("value" in d)
+        stack.push(d.value);
+      else
+        stack.push(d.get, d.set);
     }
+    stack.push(Object.getPrototypeOf(o));
+    Object.freeze(o);
   }
-  Object.freeze(Object.getPrototypeOf(function() {}));
-  Object.preventExtensions(g);
 }))";
+
+// Objects whose prototypes the global object does not reach: iterators, generators, async
+// functions. One that this engine cannot build is left out.
+const char *const kHiddenRoots[] = {
+    "[][Symbol.iterator]()", "new Map()[Symbol.iterator]()", "new Set()[Symbol.iterator]()",
+    "''[Symbol.iterator]()", "/a/g[Symbol.matchAll]('a')", "(function*() {})", "(function*() {})()",
+    "(async function() {})", "(async function() {})()", "(async function*() {})", "(async function*() {})()",
+    "(function() { return arguments; })()"};
 
 // The catalogue lists "Str( number )" and "isInfinite( x )" as if the engine had them; it has
 // not, so they are defined here: the number's text, and whether the value is an infinity.
@@ -54,10 +68,44 @@ const char kCatalogueExtras[] =
     "function Str(number) { return String(number); }\n"
     "function isInfinite(x) { return x === Infinity || x === -Infinity; }";
 
-// Runs one formula as strict code in its own scope; a thrown value comes back marked.
-const char kRunner[] = R"((function(formula$) {
+// Runs a function with arguments, or a program as a statement list in strict code and its own
+// scope, and answers [kind, text, value]: kind 0 a value and its text, 1 undefined, 2 thrown. The
+// program is checked as a whole before it runs inside a block (so that functions it declares see
+// each other); its text could not close the block early.
+const char kRunner[] = R"((function(f$, args$, formula$) {
   "use strict";
-  try { return { value: eval(formula$) }; } catch (e) { return { thrown: true, value: e }; }
+  try {
+    var v$;
+    if (f$) {
+      v$ = f$.apply(undefined, args$);
+    } else {
+      Function(formula$);
+      v$ = eval("{\n" + formula$ + "\n}");
+    }
+    return v$ === undefined ? [1, "", v$] : [0, String(v$), v$];
+  } catch (e) {
+    try { return [2, String(e), e]; } catch (f) { return [2, "", e]; }
+  }
+}))";
+
+// Runs a function once per row of arguments and answers [kind, text] pairs in a flat array:
+// kind 0 a value, 1 undefined, 2 thrown, 3 an error object returned.
+const char kRowsRunner[] = R"((function(f$, rows$) {
+  "use strict";
+  var out$ = [];
+  var isError$ = Object.prototype.toString;
+  for (var i$ = 0; i$ < rows$.length; ++i$) {
+    try {
+      var v$ = f$.apply(undefined, rows$[i$]);
+      if (v$ === undefined)
+        out$.push(1, "");
+      else
+        out$.push(isError$.call(v$) === "[object Error]" ? 3 : 0, String(v$));
+    } catch (e) {
+      try { out$.push(2, String(e)); } catch (f) { out$.push(2, ""); }
+    }
+  }
+  return out$;
 }))";
 
 }  // namespace
@@ -69,6 +117,7 @@ QString configDateTimeFormat(IConfig *config) {
 
 CKvtScriptEngine::CKvtScriptEngine()
     : m_engine(std::make_unique<QJSEngine>()), m_natives(std::make_unique<CKvtScriptNatives>(*this)) {
+    m_watchdog = std::make_unique<CKvtScriptWatchdog>(*m_engine);
     m_functionCtor = m_engine->globalObject().property(QStringLiteral("Function"));
     defineConstants();
     defineNatives();
@@ -76,7 +125,7 @@ CKvtScriptEngine::CKvtScriptEngine()
     fillCatalogue();
     lockDown();
     m_runner = m_engine->evaluate(QString::fromLatin1(kRunner));
-    m_watchdog = std::make_unique<CKvtScriptWatchdog>(*m_engine);
+    m_rowsRunner = m_engine->evaluate(QString::fromLatin1(kRowsRunner));
 }
 
 CKvtScriptEngine::~CKvtScriptEngine() {
@@ -110,7 +159,21 @@ void CKvtScriptEngine::defineNatives() {
     }
 }
 
-void CKvtScriptEngine::lockDown() { m_engine->evaluate(QString::fromLatin1(kLockDown)).call({m_engine->globalObject()}); }
+void CKvtScriptEngine::lockDown() {
+    QJSValue roots = m_engine->newArray();
+    quint32 count = 0;
+    roots.setProperty(count++, m_engine->globalObject());
+    for (const char *source : kHiddenRoots) {
+        const QJSValue root = m_engine->evaluate(QString::fromLatin1(source));
+        if (!root.isError())
+            roots.setProperty(count++, root);
+    }
+    m_engine->evaluate(QString::fromLatin1(kLockDown)).call({roots});
+}
+
+void CKvtScriptEngine::setHardStop(std::chrono::milliseconds grace, int exitCode) {
+    m_watchdog->setHardStop(grace, exitCode);
+}
 
 bool CKvtScriptEngine::registerScriptFunction(const CKvtScriptEcma262Function &function) {
     const QString definition = function.definition();
@@ -122,27 +185,98 @@ bool CKvtScriptEngine::registerScriptFunction(const CKvtScriptEcma262Function &f
     return true;
 }
 
-QJSValue CKvtScriptEngine::evaluateProgram(const QString &program, IConfig *config) {
-    currentConfig = config;
+QJSValue CKvtScriptEngine::callRunner(const QJSValueList &arguments) {
     QJSValue record;
+    bool fired = false;
     {
         CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
-        record = m_runner.call({QJSValue(program)});
+        record = m_runner.call(arguments);
+        fired = armed.fired();
     }
     m_engine->setInterrupted(false);
-    if (record.isError()) {  // interrupted: not catchable by the runner
+    m_overBudget = fired || record.isError();  // the runner cannot catch an interruption
+    return record;
+}
+
+QJSValue CKvtScriptEngine::evaluateProgram(const QString &program, IConfig *config) {
+    currentConfig = config;
+    const QJSValue record = callRunner({QJSValue(QJSValue::NullValue), QJSValue(), QJSValue(program)});
+    if (m_overBudget) {
         m_hasException = true;
         m_exception = QJSValue(QCoreApplication::translate("CKvtScriptEngine", "The formula ran too long"));
         return record;
     }
-    m_hasException = record.property(QStringLiteral("thrown")).toBool();
-    const QJSValue value = record.property(QStringLiteral("value"));
+    m_hasException = record.property(0).toInt() == 2;
+    const QJSValue value = record.property(2);
     m_exception = m_hasException ? value : QJSValue();
     return value;
 }
 
+CScriptResult CKvtScriptEngine::run(const QJSValue &function, const QJSValueList &arguments, const QString &program) {
+    QJSValue args = m_engine->newArray(quint32(arguments.size()));
+    for (int i = 0; i < arguments.size(); ++i)
+        args.setProperty(quint32(i), arguments.at(i));
+    const QJSValue record = callRunner({function.isCallable() ? function : QJSValue(QJSValue::NullValue), args,
+                                        QJSValue(program)});
+    m_hasException = false;
+    m_exception = QJSValue();
+    if (m_overBudget) {
+        m_engine->collectGarbage();  // what it left behind is not the next formula's cost
+        return CScriptResult::overBudget();
+    }
+    const int kind = record.property(0).toInt();
+    return resultOf(kind == 0 && record.property(2).isError() ? 3 : kind, record.property(1).toString());
+}
+
+CScriptResult CKvtScriptEngine::resultOf(int kind, const QString &text) {
+    if (text.size() > maxResultLength())
+        return CScriptResult::overBudget();
+    if (kind == 1)
+        return {CScriptResult::Undefined, {}};
+    if (kind == 2 || kind == 3) {
+        const QString shown = kind == 2 ? text : QString();
+        return {CScriptResult::Failure, shown.isEmpty() ? QCoreApplication::translate("CKvtScriptEngine", "#ERROR")
+                                                        : QLatin1Char('#') + shown};
+    }
+    return {CScriptResult::Value, text};
+}
+
+bool CKvtScriptEngine::runRows(const QJSValue &function, const QJSValue &rows, std::vector<CScriptResult> &results) {
+    QJSValue out;
+    bool fired = false;
+    {
+        CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
+        out = m_rowsRunner.call({function, rows});
+        fired = armed.fired();
+    }
+    m_engine->setInterrupted(false);
+    m_overBudget = fired || out.isError();
+    if (m_overBudget) {
+        m_engine->collectGarbage();
+        return false;
+    }
+    const quint32 count = rows.property(QStringLiteral("length")).toUInt();
+    for (quint32 row = 0; row < count; ++row)
+        results.push_back(resultOf(out.property(2 * row).toInt(), out.property(2 * row + 1).toString()));
+    return true;
+}
+
+QJSValue CKvtScriptEngine::compileFunction(const QString &source) {
+    QJSValue function;
+    bool fired = false;
+    {
+        CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
+        function = m_engine->evaluate(source);
+        fired = armed.fired();
+    }
+    m_engine->setInterrupted(false);
+    m_overBudget = fired;
+    return function;
+}
+
 CScriptSyntaxCheckResult CKvtScriptEngine::checkSyntax(const QString &text) {
     CScriptSyntaxCheckResult result;
+    CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);  // compiling may not be stopped
     const QJSValue compiled = m_functionCtor.callAsConstructor({QJSValue(text)});
     if (!compiled.isError())
         return result;

@@ -3,14 +3,17 @@
 // duration units and date formats, the native date and conversion functions, the script-defined
 // catalogue functions and the six catalogue lists the formula dialog shows.
 //
-// Isolation: after construction the global object's bindings, the built-in constructors, their
-// prototypes and Math are read-only, and every evaluation runs as strict code inside its own
-// function scope, so no formula can change what another formula computes. A watchdog thread
-// interrupts an evaluation that runs longer than timeLimit(); the cell then shows an error.
+// Isolation: after construction every object reachable from the global object or from the
+// engine's hidden prototypes (iterators, generators) is frozen, and every evaluation runs as
+// strict code inside its own scope, so no formula can change what another formula computes. A
+// watchdog thread interrupts an evaluation that runs longer than timeLimit(); the cell then shows
+// an error. Documents' formulas run in this engine inside the formula worker process (see
+// CScriptWorkerClient), which also bounds memory and ends calls that cannot be interrupted.
 //
-// GUI thread only (the watchdog only ever calls QJSEngine::setInterrupted). Owns its catalogue.
+// One thread only (the watchdog only ever calls QJSEngine::setInterrupted). Owns its catalogue.
 
 #include "fields/ScriptFunctions.h"
+#include "fields/ScriptResult.h"
 
 #include <QDateTime>
 #include <QJSValue>
@@ -52,6 +55,21 @@ public:
     bool hasUncaughtException() const { return m_hasException; }
     QJSValue uncaughtException() const { return m_exception; }
 
+    // Runs function with the arguments (or, for a null function, the program as a statement list)
+    // within timeLimit() and gives the result as a cell shows it; the value's text is taken within
+    // the limit too. A result text longer than maxResultLength() counts as over budget.
+    CScriptResult run(const QJSValue &function, const QJSValueList &arguments, const QString &program);
+    // Runs function once per row of rows (an array of argument arrays), all rows within one
+    // timeLimit(); false when they ran over it (then no results are added).
+    bool runRows(const QJSValue &function, const QJSValue &rows, std::vector<CScriptResult> &results);
+    // Evaluates source (a function expression) within timeLimit(); the function, or an error value.
+    QJSValue compileFunction(const QString &source);
+    // The last run or compilation was stopped at its time limit.
+    bool overBudget() const { return m_overBudget; }
+    static constexpr int maxResultLength() { return 65536; }
+    // Ends the process with exitCode when an interrupted evaluation still runs after grace.
+    void setHardStop(std::chrono::milliseconds grace, int exitCode);
+
     // Compiles the text as a function body without running it.
     CScriptSyntaxCheckResult checkSyntax(const QString &text);
 
@@ -77,14 +95,20 @@ private:
     void defineNatives();
     void fillCatalogue();
     void lockDown();
+    QJSValue callRunner(const QJSValueList &arguments);
+    // The result of the runners' kind (0 a value, 1 undefined, 2 thrown, 3 an error returned) and
+    // text.
+    static CScriptResult resultOf(int kind, const QString &text);
 
     std::unique_ptr<QJSEngine> m_engine;
     std::unique_ptr<QObject> m_natives;
     std::unique_ptr<CKvtScriptWatchdog> m_watchdog;
     QJSValue m_runner;          // runs one formula in its own strict scope
+    QJSValue m_rowsRunner;      // runs a compiled formula over many rows
     QJSValue m_functionCtor;    // the original Function constructor, for syntax checks
     QJSValue m_exception;
     bool m_hasException = false;
+    bool m_overBudget = false;
     std::chrono::milliseconds m_timeLimit{2000};
 };
 

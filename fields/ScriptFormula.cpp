@@ -2,90 +2,124 @@
 
 #include "fields/FieldKinds.h"
 #include "fields/FieldNames.h"
-#include "fields/KvtScripter.h"
+#include "fields/ScriptColumnEvaluator.h"
 #include "fields/ScriptFieldsDecoder.h"
+#include "fields/ScriptWorkerClient.h"
 
 #include <QRegularExpression>
 
-using ScriptEngine::CKvtScripter;
+using ScriptEngine::CScriptResult;
+using ScriptEngine::CScriptWorkerClient;
 
 void CScriptFormula::setText(const QString &text) {
     if (text == m_text)
         return;
     m_text = text;
     m_fieldRefs.clear();
+    m_argumentFields.clear();
+    m_argumentRefs.clear();
     parseFieldRefs();
 }
 
 void CScriptFormula::parseFieldRefs() {
-    static const QRegularExpression reference(QStringLiteral("(\\[(.+)\\])"));
-    if (m_text.isEmpty())
-        return;
-    // Every "[" with a "]" somewhere after it starts a candidate, also inside a longer match.
-    for (qsizetype from = 0;;) {
-        const QRegularExpressionMatch match = reference.match(m_text, from);
-        if (!match.hasMatch())
-            break;
-        const qsizetype start = match.capturedStart();
-        const qsizetype close = m_text.indexOf(QLatin1Char(']'), start);
+    // Every "[" with a "]" somewhere after it starts a candidate running through the first "]"
+    // after it, also inside a longer candidate. One pass from the end finds each "["'s "]";
+    // candidates longer than any field name are not looked up.
+    const qsizetype longest = longestFieldNameLength() + 2;
+    std::vector<qsizetype> closeAfter(std::size_t(m_text.size()), -1);
+    for (qsizetype i = m_text.size() - 1, close = -1; i >= 0; --i) {
+        if (m_text.at(i) == QLatin1Char(']'))
+            close = i;
+        closeAfter[std::size_t(i)] = close;
+    }
+    for (qsizetype start = 0; start < m_text.size(); ++start) {
+        const qsizetype close = closeAfter[std::size_t(start)];
+        if (m_text.at(start) != QLatin1Char('[') || close < 0 || close - start + 1 > longest)
+            continue;
         const QString text = m_text.mid(start, close - start + 1);
         const int field = fieldIdFromReference(text);
-        if (field != 0)
-            m_fieldRefs.append({text, field, int(start)});
-        from = start + 1;
+        if (field == 0)
+            continue;
+        m_fieldRefs.append({text, field, int(start)});
+        qsizetype argument = m_argumentFields.indexOf(field);
+        if (argument < 0) {
+            argument = m_argumentFields.size();
+            m_argumentFields.append(field);
+        }
+        m_argumentRefs.append({int(start), int(text.size()), int(argument)});
     }
+    // A reference inside another one ("[[Name]]" holds only "[Name]") is replaced with the outer
+    // text; overlapping ones keep the first.
+    qsizetype end = 0;
+    m_argumentRefs.removeIf([&end](const ScriptEngine::CScriptArgumentRef &ref) {
+        if (ref.position < end)
+            return true;
+        end = ref.position + ref.length;
+        return false;
+    });
 }
 
-QString CScriptFormula::scriptLiteral(int field, const QString &value) {
+QVariant CScriptFormula::scriptValue(int field, const QString &text) {
     static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?$"));
     if (isBooleanField(field)) {
-        const QString flag = value.trimmed().toLower();
-        return flag == QLatin1String("true") || flag == QLatin1String("1") || flag == QLatin1String("yes")
-                   ? QStringLiteral("true")
-                   : QStringLiteral("false");
+        const QString flag = text.trimmed().toLower();
+        return flag == QLatin1String("true") || flag == QLatin1String("1") || flag == QLatin1String("yes");
     }
-    if (!isTextField(field) && !isDateField(field) && (value.isEmpty() || number.match(value).hasMatch())) {
-        // Strict code refuses a number with leading zeros ("08"); the value is decimal.
-        static const QRegularExpression leadingZeros(QStringLiteral("^(-?)0+(?=\\d)"));
-        return QString(value).replace(leadingZeros, QStringLiteral("\\1"));
+    if (!isTextField(field) && !isDateField(field)) {
+        if (text.isEmpty())
+            return {};
+        if (number.match(text).hasMatch())
+            return text.toDouble();
     }
-    QString literal = QStringLiteral("\"");
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '"': literal += QLatin1String("\\\""); break;
-        case '\\': literal += QLatin1String("\\\\"); break;
-        case '\n': literal += QLatin1String("\\n"); break;
-        case '\r': literal += QLatin1String("\\r"); break;
-        case 0x2028: literal += QLatin1String("\\u2028"); break;
-        case 0x2029: literal += QLatin1String("\\u2029"); break;
-        default: literal += c;
-        }
-    }
-    return literal + QLatin1Char('"');
+    return text;
+}
+
+QVariantList CScriptFormula::values(IKvtScriptFieldsDecoderIf *decoder) const {
+    QVariantList result;
+    result.reserve(m_argumentFields.size());
+    for (const int field : m_argumentFields)
+        result.append(decoder ? scriptValue(field, decoder->decode(field)) : QVariant());
+    return result;
+}
+
+ScriptEngine::CScriptEvaluateRequest CScriptFormula::request(IKvtScriptFieldsDecoderIf *decoder) const {
+    ScriptEngine::CScriptEvaluateRequest request;
+    request.text = m_text;
+    request.references = m_argumentRefs;
+    request.argumentCount = int(m_argumentFields.size());
+    IConfig *config = decoder ? decoder->getConfig() : nullptr;
+    request.hasConfig = config != nullptr;
+    if (config)
+        request.dateTimeFormat = ScriptEngine::configDateTimeFormat(config);
+    return request;
 }
 
 QString CScriptFormula::programText(IKvtScriptFieldsDecoderIf *decoder) const {
     if (m_text.isEmpty() || m_fieldRefs.isEmpty() || !decoder)
         return m_text;
-    QString program = m_text;
-    qsizetype shift = 0;
-    for (const FormulaFieldRef &ref : m_fieldRefs) {
-        const QString value = scriptLiteral(ref.field, decoder->decode(ref.field));
-        program.replace(ref.position + shift, ref.text.size(), value);
-        shift += value.size() - ref.text.size();
-    }
-    return program;
+    const QVariantList row = values(decoder);
+    return ScriptEngine::CScriptColumnEvaluator::substituted(m_text, m_argumentRefs, [&row](int argument) {
+        return ScriptEngine::CScriptColumnEvaluator::literal(row.value(argument));
+    });
 }
 
-QJSValue CScriptFormula::evaluate(IKvtScriptFieldsDecoderIf *decoder) const {
-    IConfig *config = decoder ? decoder->getConfig() : nullptr;
-    return CKvtScripter::instance().evaluateProgram(programText(decoder), config);
+CScriptResult CScriptFormula::evaluate(IKvtScriptFieldsDecoderIf *decoder) const {
+    return evaluateAll({decoder}).front();
+}
+
+std::vector<CScriptResult> CScriptFormula::evaluateAll(const std::vector<IKvtScriptFieldsDecoderIf *> &objects) const {
+    if (m_text.trimmed().isEmpty() || objects.empty())
+        return std::vector<CScriptResult>(objects.size());
+    ScriptEngine::CScriptEvaluateRequest all = request(objects.front());
+    all.rows.reserve(objects.size());
+    for (IKvtScriptFieldsDecoderIf *object : objects)
+        all.rows.push_back(values(object));
+    return CScriptWorkerClient::instance().evaluate(all);
 }
 
 ScriptEngine::CScriptSyntaxCheckResult CScriptFormula::checkSyntax(const IFieldDocument *document) const {
-    CKvtScripter &engine = CKvtScripter::instance();
     if (m_fieldRefs.isEmpty())
-        return engine.checkSyntax(m_text);
+        return CScriptWorkerClient::instance().checkSyntax(m_text);
     CFakeDecoder decoder(document);
-    return engine.checkSyntax(programText(&decoder));
+    return CScriptWorkerClient::instance().checkSyntax(programText(&decoder));
 }

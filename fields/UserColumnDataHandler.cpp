@@ -1,20 +1,16 @@
 #include "fields/UserColumnDataHandler.h"
 
 #include "fields/GraphIndicatorsImageStorage.h"
-#include "fields/KvtScripter.h"
 
 #include <QCoreApplication>
-
-using ScriptEngine::CKvtScripter;
 
 QString CUserColumnDataHandler::computeText(const CustomFieldSettings &settings, int field, bool *success) {
     bool succeeded = false;
     QString text;
     if (settings.valueKind == CustomValueFormula && settings.formula()) {
-        CKvtScripter &engine = CKvtScripter::instance();
-        const QJSValue result = settings.formula()->evaluate(this);
-        succeeded = !ScriptEngine::isScriptFailure(result, engine);
-        text = ScriptEngine::scriptResultText(result, engine);
+        const ScriptEngine::CScriptResult result = settings.formula()->evaluate(this);
+        succeeded = !result.failed();
+        text = result.text;
     } else if (settings.valueKind == CustomValueLookup && settings.lookupTable()) {
         text = lookupValueText(field, *settings.lookupTable());
         succeeded = settings.lookupTable()->containsValue(text);

@@ -136,15 +136,15 @@ TEST(ScriptFormulaTest, FieldReferences) {
     EXPECT_EQ(formula.fieldRefs()[0].position, 1);
     CMapDecoder decoder;
     decoder.values.insert(fieldOf("Name"), "Build");
-    EXPECT_EQ(scriptResultText(formula.evaluate(&decoder), engine()), "Build");
+    EXPECT_EQ(formula.evaluate(&decoder).text, "Build");
 
     CScriptFormula unknown("[NoSuchField] + 1");
     EXPECT_TRUE(unknown.fieldRefs().isEmpty());
-    EXPECT_TRUE(scriptResultText(unknown.evaluate(&decoder), engine()).startsWith("#"));
+    EXPECT_TRUE(unknown.evaluate(&decoder).text.startsWith("#"));
 
     CScriptFormula duration("[Duration] / 3600");
     decoder.values.insert(fieldOf("Duration"), "28800");
-    EXPECT_EQ(scriptResultText(duration.evaluate(&decoder), engine()), "8");
+    EXPECT_EQ(duration.evaluate(&decoder).text, "8");
 }
 
 TEST(ScriptFormulaTest, FieldValuesAreData) {
@@ -152,22 +152,23 @@ TEST(ScriptFormulaTest, FieldValuesAreData) {
     const QString hostile[] = {"\"); alert(1); (\"", "\"quoted\"", "back\\slash", "line\nbreak", "a\" + \"b"};
     for (const QString &name : hostile) {
         decoder.values.insert(fieldOf("Name"), name);
-        EXPECT_EQ(scriptResultText(CScriptFormula("[Name]").evaluate(&decoder), engine()), name) << name.toStdString();
+        EXPECT_EQ(CScriptFormula("[Name]").evaluate(&decoder).text, name) << name.toStdString();
     }
     decoder.values.insert(fieldOf("Duration"), "1; globalThis.x = 1");
-    EXPECT_EQ(scriptResultText(CScriptFormula("[Duration]").evaluate(&decoder), engine()), "1; globalThis.x = 1");
+    EXPECT_EQ(CScriptFormula("[Duration]").evaluate(&decoder).text, "1; globalThis.x = 1");
     for (const auto &[value, expected] : {std::pair{"08", "16"}, {"-007.5", "-15"}, {"00.5", "1"}, {"0", "0"}}) {
         decoder.values.insert(fieldOf("Duration"), value);
-        EXPECT_EQ(scriptResultText(CScriptFormula("[Duration] * 2").evaluate(&decoder), engine()), expected) << value;
+        EXPECT_EQ(CScriptFormula("[Duration] * 2").evaluate(&decoder).text, expected) << value;
     }
     decoder.values.insert(fieldOf("Milestone"), "1");
-    EXPECT_EQ(scriptResultText(CScriptFormula("[Milestone] === true").evaluate(&decoder), engine()), "true");
+    EXPECT_EQ(CScriptFormula("[Milestone] === true").evaluate(&decoder).text, "true");
 }
 
 TEST(ScriptFormulaTest, SyntaxCheckWithSampleValues) {
     EXPECT_EQ(CScriptFormula("[Name] + [Duration] * 2").checkSyntax(nullptr).state, CScriptSyntaxCheckResult::Valid);
-    EXPECT_NE(CScriptFormula("[Fixed Cost Accrual] == 1").checkSyntax(nullptr).state,
-              CScriptSyntaxCheckResult::Valid);
+    // A choice field's sample is empty: the value is undefined, the program stays whole.
+    EXPECT_EQ(CScriptFormula("[Fixed Cost Accrual] == 1").checkSyntax(nullptr).state, CScriptSyntaxCheckResult::Valid);
+    EXPECT_EQ(CScriptFormula("[Name] +").checkSyntax(nullptr).state, CScriptSyntaxCheckResult::Intermediate);
     CFakeDecoder fake(nullptr);
     EXPECT_EQ(fake.decode(fieldOf("Name")), "fake");
     EXPECT_EQ(fake.decode(fieldOf("Cost")), "1.1");

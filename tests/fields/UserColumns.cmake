@@ -7,3 +7,4 @@ target_include_directories(kvt_user_columns_tests PRIVATE ${PROJECT_SOURCE_DIR}/
 kvt_test_tz(kvt_user_columns_tests)
 # The formula suite computes with dates too.
 kvt_test_tz(kvt_script_tests)
+add_dependencies(kvt_user_columns_tests kvt_formula_worker)
