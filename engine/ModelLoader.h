@@ -8,6 +8,8 @@
 // link type, ...) are checked against their ranges: a document with a code out of range is
 // refused with a CModelLoadError that names the table, row and column.
 
+#include "engine/ScheduleEngine.h"
+#include "model/Project.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
 
@@ -67,3 +69,9 @@ int checkedCode(const CSqlQuery &row, const char *table, const char *column, int
 int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue);
 
 }  // namespace kvt::load
+
+// A reload takes an object out of its container: the project keeps it (see CProject::retire).
+template <class T, class Container>
+void CScheduleEngine::detach(T *object, Container &) {
+    m_project->retire(object);
+}

@@ -7,6 +7,9 @@
 #include "commands/TaskFieldEdits.h"
 #include "model/Project.h"
 
+#include <cmath>
+#include <stdexcept>
+
 EditContext CScheduleEngine::editContext() { return {this, m_storage, m_undoStack, m_project.get()}; }
 
 // --- Tasks columns ------------------------------------------------------------------------------
@@ -93,6 +96,8 @@ void CScheduleEngine::editTaskAccrueType(const DBOID &task, EAccrueAtType accrua
 }
 
 void CScheduleEngine::editTaskFixedCost(const DBOID &task, double cost) {
+    if (!std::isfinite(cost))
+        throw std::invalid_argument(tr("The fixed cost must be a number.").toStdString());
     editTaskField(editContext(), task, "Fixed_Cost", cost, &TaskRecord::fixedCost, &CTask::setFixedCost,
                   tr("Edit Task Fixed Cost"), false);
 }

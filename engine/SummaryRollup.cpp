@@ -36,6 +36,8 @@ void CScheduleEngine::layoutParentTask(ITask *summary) {
     parent->setFinishSlack(Duration(0));
     parent->setFreeSlack(Duration(0));
     parent->setTotalSlack(Duration(0));
+    // Nothing marks a summary task critical: a mark from when it was a plain task goes.
+    parent->setCritical(false);
     if (parent->GetConstraintType() != ETaskConstraintType::AsSoonAsPossible)
         parent->setConstraintType(ETaskConstraintType::AsSoonAsPossible);  // in memory only
 

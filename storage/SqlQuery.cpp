@@ -126,6 +126,11 @@ bool CSqlQuery::exec() {
     m_stepped = false;
     m_insertRowId = 0;
     m_changes = 0;
+    if (!m_db) {  // the storage closed its connection
+        m_lastError = SQLITE_MISUSE;
+        m_firstStep = -1;
+        return false;
+    }
     if (m_stmt) {
         sqlite3_reset(m_stmt);
     } else {
@@ -152,7 +157,9 @@ bool CSqlQuery::exec() {
 
 void CSqlQuery::execute() {
     if (!exec())
-        throw CSqlException(m_lastError, QString::fromUtf8(sqlite3_errmsg(m_db)), m_text);
+        throw CSqlException(m_lastError,
+                            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("Database not opened"),
+                            m_text);
     if (m_firstStep != SQLITE_ROW && m_firstStep != SQLITE_DONE) {
         m_lastError = m_firstStep;
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -236,6 +243,11 @@ CSqlQuery::Error CSqlQuery::lastError() const {
 }
 
 void CSqlQuery::onCleanup() { m_columnCache.clear(); }
+
+void CSqlQuery::onConnectionClosing() {
+    finalize();
+    m_db = nullptr;
+}
 
 void CSqlQuery::onReload() {
     if (m_text.left(6).toLower() == QLatin1String("select"))

@@ -31,9 +31,10 @@ void CommandsFixture::SetUp() {
 }
 
 void CommandsFixture::TearDown() {
+    // The document's order: the commands refer to the engine and the storage.
+    m_undoStack.reset();
     m_engine.reset();
     m_storage.reset();
-    m_undoStack.reset();
 }
 
 void CommandsFixture::settle() {
