@@ -113,8 +113,9 @@ void CScheduleEngine::setTaskExternalPath(const DBOID &task, const QString &path
 }
 
 void CScheduleEngine::editTaskCalendar(const DBOID &task, const DBOID &calendar) {
+    // Another calendar moves the task's dates: the schedule is recalculated, as a reopen would.
     editTaskField(editContext(), task, "Calendar_ID", calendar, &TaskRecord::calendarId, &CTask::setCalendarID,
-                  tr("Edit Task Calendar"), false);
+                  tr("Edit Task Calendar"), true);
 }
 
 // --- Tasks_Attributes ---------------------------------------------------------------------------
