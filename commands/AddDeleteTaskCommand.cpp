@@ -2,7 +2,7 @@
 
 #include "commands/CommandSupport.h"
 #include "model/Task.h"
-#include "model/TasksContainer.h"
+#include "model/Project.h"
 #include "storage/SqlQuery.h"
 
 #include <QMetaObject>
@@ -74,12 +74,12 @@ DBOID insertTaskRows(ISqlStorage *storage, const CTask &task) {
 
 }  // namespace
 
-CBaseAddDeleteTaskCommand::CBaseAddDeleteTaskCommand(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks,
+CBaseAddDeleteTaskCommand::CBaseAddDeleteTaskCommand(QObject *engine, ISqlStorage *storage, CProject *project,
                                                      CTask *task, bool filed)
-    : m_engine(engine), m_storage(storage), m_tasks(tasks), m_task(task), m_filed(filed) {}
+    : m_engine(engine), m_storage(storage), m_project(project), m_task(task), m_everFiled(filed) {}
 
 CBaseAddDeleteTaskCommand::~CBaseAddDeleteTaskCommand() {
-    if (!m_filed)
+    if (!m_everFiled)
         delete m_task;
 }
 
@@ -94,9 +94,23 @@ void CBaseAddDeleteTaskCommand::insertRows() {
             m_rows.restore(m_storage);
     });
     m_task->setID(id);
-    if (m_tasks)
-        m_tasks->add(m_task);
-    m_filed = true;
+    // The texts as stored: '' rather than null, so that an undone text edit writes '' back.
+    const TaskRecord stored = m_task->storedRecord();
+    m_task->setName(textOf(stored.name));
+    m_task->setNotes(textOf(stored.notes));
+    m_task->setHyperlink(textOf(stored.hyperlink));
+    m_task->setHyperlinkAddress(textOf(stored.hyperlinkAddress));
+    m_task->setHyperlinkSubAddress(textOf(stored.hyperlinkSubAddress));
+    if (m_project) {
+        if (auto *held = dynamic_cast<CTask *>(m_project->tasks().findById(id))) {
+            // Already read back by a reload: that object stays, this one retires.
+            m_project->retire(m_task);
+            m_task = held;
+        } else {
+            m_project->tasks().add(m_task);
+        }
+        m_everFiled = true;
+    }
     reportChange(m_engine, tables);
     emitEngineSignal("onTaskAdded", m_task->GetNumber());
 }
@@ -115,9 +129,12 @@ void CBaseAddDeleteTaskCommand::deleteRows() {
         query->execute();
     });
     m_rows = rows;
-    if (m_tasks)
-        m_tasks->Remove(id);
-    m_filed = false;
+    if (m_project) {
+        if (auto *held = dynamic_cast<CTask *>(m_project->tasks().findById(id)))
+            m_task = held;
+        m_project->tasks().Remove(id);
+        m_project->retire(m_task);
+    }
     reportChange(m_engine, tables);
     emitEngineSignal("onTaskDeleted", m_task->GetNumber());
 }

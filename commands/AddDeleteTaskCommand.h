@@ -15,24 +15,24 @@
 // before (deleteTask takes them off with undoable steps of their own), since deleteRows does not
 // bring them back.
 //
-// Ownership: the task object belongs to the tasks container while it is filed there; whenever it
-// is not (a new task before its first redo, an undone addition, a done deletion) the command owns
-// it and frees it when the undo stack drops the command. Storage, container and engine are not
-// owned.
+// Lifetime: the command knows the task by its identifier. A new task is the command's until its
+// first insertion; from then on the project owns it (see CProject::retire). deleteRows takes out
+// whichever object the container holds under the identifier (a reload may have put another one
+// there) and insertRows files that object again. Storage, project and engine are not owned.
 
 #include "commands/StoredRows.h"
 
 #include <QUndoCommand>
 
+class CProject;
 class CTask;
-class CTasksContainer;
 class ISqlStorage;
 class QObject;
 
 class CBaseAddDeleteTaskCommand : public QUndoCommand {
 public:
     // filed: the task is in the container now (a deletion), or not yet (an addition).
-    CBaseAddDeleteTaskCommand(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, CTask *task, bool filed);
+    CBaseAddDeleteTaskCommand(QObject *engine, ISqlStorage *storage, CProject *project, CTask *task, bool filed);
     ~CBaseAddDeleteTaskCommand() override;
 
     CTask *task() const { return m_task; }
@@ -46,24 +46,24 @@ private:
 
     QObject *m_engine;         // receives emitOnProjectModified and the task signals; may be null
     ISqlStorage *m_storage;    // null: the command does nothing
-    CTasksContainer *m_tasks;  // the project's tasks
-    CTask *m_task;             // owned while not filed
-    bool m_filed;              // the task is held by the container
+    CProject *m_project;       // holds the tasks; may be null
+    CTask *m_task;             // the object to file; owned only before its first filing
+    bool m_everFiled;          // the project owns m_task
     CStoredRows m_rows;        // the rows as deleteRows found them; empty before
 };
 
 class CAddTaskCommand : public CBaseAddDeleteTaskCommand {
 public:
-    CAddTaskCommand(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, CTask *task)
-        : CBaseAddDeleteTaskCommand(engine, storage, tasks, task, false) {}
+    CAddTaskCommand(QObject *engine, ISqlStorage *storage, CProject *project, CTask *task)
+        : CBaseAddDeleteTaskCommand(engine, storage, project, task, false) {}
     void redo() override { insertRows(); }
     void undo() override { deleteRows(); }
 };
 
 class CDeleteTaskCommand : public CBaseAddDeleteTaskCommand {
 public:
-    CDeleteTaskCommand(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, CTask *task)
-        : CBaseAddDeleteTaskCommand(engine, storage, tasks, task, true) {}
+    CDeleteTaskCommand(QObject *engine, ISqlStorage *storage, CProject *project, CTask *task)
+        : CBaseAddDeleteTaskCommand(engine, storage, project, task, true) {}
     void redo() override { deleteRows(); }
     void undo() override { insertRows(); }
 };

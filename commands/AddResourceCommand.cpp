@@ -1,6 +1,7 @@
 #include "commands/AddResourceCommand.h"
 
 #include "commands/CommandSupport.h"
+#include "model/Project.h"
 #include "model/RateGroupRates.h"
 #include "model/Resource.h"
 #include "model/ResourceRateGroup.h"
@@ -96,21 +97,62 @@ WrittenGroup insertRateGroupRows(ISqlStorage *storage, const DBOID &resource, co
 }  // namespace
 
 CBaseAddDeleteResourceCommand::CBaseAddDeleteResourceCommand(QObject *engine, ISqlStorage *storage,
-                                                             CResourcesContainer *resources,
-                                                             CResourceRateGroupContainer *groups, CResource *resource,
+                                                             CProject *project, CResource *resource,
                                                              QList<CResourceRateGroup *> rateGroups)
-    : m_engine(engine), m_storage(storage), m_resources(resources), m_groups(groups), m_resource(resource),
+    : m_engine(engine), m_storage(storage), m_project(project), m_resource(resource),
       m_rateGroups(std::move(rateGroups)) {}
 
 CBaseAddDeleteResourceCommand::~CBaseAddDeleteResourceCommand() {
-    if (m_filed)
+    if (m_everFiled)
         return;
     qDeleteAll(m_rateGroups);
     delete m_resource;
 }
 
+namespace {
+
+// The object filed under the object's identifier, when it is another one: that one is filed now,
+// the given one retires.
+template <class T, class Container>
+T *fileOnce(CProject &project, Container &container, T *object) {
+    if (auto *held = dynamic_cast<T *>(container.findById(object->GetID()))) {
+        if (held != object)
+            project.retire(object);
+        return held;
+    }
+    container.add(object);
+    return object;
+}
+
+// Takes the object filed under the identifier out and retires it; returns it (or the given one
+// when none is filed).
+template <class T, class Container>
+T *takeOutOnce(CProject &project, Container &container, T *object) {
+    auto *held = dynamic_cast<T *>(container.findById(object->GetID()));
+    if (held)
+        object = held;
+    container.Remove(object->GetID());
+    project.retire(object);
+    return object;
+}
+
+}  // namespace
+
+void CBaseAddDeleteResourceCommand::file() {
+    m_resource = fileOnce(*m_project, m_project->resources(), m_resource);
+    for (CResourceRateGroup *&group : m_rateGroups)
+        group = fileOnce(*m_project, m_project->rateGroups(), group);
+    m_everFiled = true;
+}
+
+void CBaseAddDeleteResourceCommand::takeOut() {
+    m_resource = takeOutOnce(*m_project, m_project->resources(), m_resource);
+    for (CResourceRateGroup *&group : m_rateGroups)
+        group = takeOutOnce(*m_project, m_project->rateGroups(), group);
+}
+
 void CBaseAddDeleteResourceCommand::apply(bool insert) {
-    if (!m_storage || !m_resource)
+    if (!m_storage || !m_resource || !m_project)
         return;
     std::function<void()> takeIdentifiers;
     m_storage->BeginTransaction();
@@ -126,14 +168,10 @@ void CBaseAddDeleteResourceCommand::apply(bool insert) {
     const ChangedTablesMap tables = m_storage->GetChangedTables(m_storage->EndTransaction(true, false));
     if (insert) {
         takeIdentifiers();
-        m_resources->add(m_resource);
-        for (CResourceRateGroup *group : m_rateGroups)
-            m_groups->add(group);
+        file();
     } else {
-        m_resources->Remove(m_resource->GetID());
-        m_groups->RemoveResourceRateGroups(m_resource->GetID());
+        takeOut();
     }
-    m_filed = insert;
     if (!m_engine)
         return;
     QMetaObject::invokeMethod(m_engine, "emitOnProjectModified", Qt::DirectConnection, Q_ARG(bool, false),

@@ -15,29 +15,33 @@
 // database and objects as they were. An empty group list throws "Specify resource rate groups!"
 // before anything is written.
 //
-// Ownership: the resource and its groups belong to their containers while filed; whenever they
-// are not (before the first redo, after an undo) the command owns them and frees them when the
-// undo stack drops it. Storage, containers and engine are not owned.
+// Lifetime: the resource and its groups are the command's until their first filing; from then on
+// the project owns them (see CProject::retire). Undo takes out whichever objects the containers
+// hold under the identifiers (a reload may have put others there) and redo files those again.
+// Storage, project and engine are not owned.
 
 #include <QList>
 #include <functional>
 #include <QUndoCommand>
 
+class CProject;
 class CResource;
 class CResourceRateGroup;
-class CResourceRateGroupContainer;
-class CResourcesContainer;
 class ISqlStorage;
 class QObject;
 
 class CBaseAddDeleteResourceCommand : public QUndoCommand {
 public:
-    CBaseAddDeleteResourceCommand(QObject *engine, ISqlStorage *storage, CResourcesContainer *resources,
-                                  CResourceRateGroupContainer *groups, CResource *resource,
+    CBaseAddDeleteResourceCommand(QObject *engine, ISqlStorage *storage, CProject *project, CResource *resource,
                                   QList<CResourceRateGroup *> rateGroups);
     ~CBaseAddDeleteResourceCommand() override;
 
     CResource *resource() const { return m_resource; }
+
+private:
+    // Files the objects, or takes them out and retires them.
+    void file();
+    void takeOut();
 
 protected:
     // The transaction frame of redo (insert) and undo (delete) with its report and signal.
@@ -49,11 +53,10 @@ protected:
 private:
     QObject *m_engine;                         // receives the reports and signals; may be null
     ISqlStorage *m_storage;                    // null: the command does nothing
-    CResourcesContainer *m_resources;          // the project's resources
-    CResourceRateGroupContainer *m_groups;     // the project's rate groups
-    CResource *m_resource;                     // owned while not filed
-    QList<CResourceRateGroup *> m_rateGroups;  // the first is the default group; owned while not filed
-    bool m_filed = false;                      // the objects are held by their containers
+    CProject *m_project;                       // holds resources and rate groups; not null
+    CResource *m_resource;                     // owned only before the first filing
+    QList<CResourceRateGroup *> m_rateGroups;  // the first is the default group; likewise
+    bool m_everFiled = false;                  // the project owns the objects
 };
 
 class CAddResourceCommand : public CBaseAddDeleteResourceCommand {

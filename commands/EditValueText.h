@@ -5,8 +5,10 @@
 //   QDateTime     -> "yyyy-MM-ddThh:mm:ss"; an invalid date-time gives the empty text (not NULL)
 //   bool          -> "true" / "false"
 //   integers, enumerations and distinct types (DBOID, DurationType) -> decimal
+//   an invalid DBOID -> the null text, which is bound as NULL (as the loaders and inserts store it)
 // The text is bound as a parameter, so no quoting is applied here.
 
+#include "model/DBOID.h"
 #include "model/DistinctType.h"
 
 #include <QDateTime>
@@ -30,5 +32,8 @@ QString editValueText(T value) {
 
 template <class Tag, class T>
 QString editValueText(CDistinctType<Tag, T> value) {
+    if constexpr (std::is_same_v<CDistinctType<Tag, T>, DBOID>)
+        if (!isValid(value))
+            return QString();
     return editValueText(value.value());
 }

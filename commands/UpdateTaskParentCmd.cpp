@@ -6,11 +6,12 @@
 
 CUpdateTaskParentCmd::CUpdateTaskParentCmd(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, ITask *task,
                                            const DBOID &newParent)
-    : m_engine(engine), m_storage(storage), m_tasks(tasks), m_task(task), m_newParent(newParent),
+    : m_engine(engine), m_storage(storage), m_tasks(tasks), m_task(task ? task->GetID() : DBOID()),
+      m_newParent(newParent),
       m_oldParent(task ? task->GetParentID() : DBOID()) {}
 
 void CUpdateTaskParentCmd::applyParent(const DBOID &parent) {
-    auto *task = dynamic_cast<CTask *>(m_task);
+    auto *task = m_tasks ? dynamic_cast<CTask *>(m_tasks->findById(m_task)) : nullptr;
     if (!task || !m_storage)
         return;
     const ChangedTablesMap tables = kvt::commands::inTransaction(m_storage, [&] {
@@ -19,10 +20,7 @@ void CUpdateTaskParentCmd::applyParent(const DBOID &parent) {
                                      .arg(parent.value())
                                      .arg(task->GetID().value()));
     });
-    if (m_tasks)
-        m_tasks->Remove(task->GetID());
     task->setParentID(parent);
-    if (m_tasks)
-        m_tasks->add(task);
+    m_tasks->Invalidate();
     kvt::commands::reportChange(m_engine, tables);
 }

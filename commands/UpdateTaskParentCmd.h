@@ -1,8 +1,9 @@
 #pragma once
 // CUpdateTaskParentCmd: the undo command behind the engine's editTaskParent. redo files the task
 // under the new parent, undo under the parent it had when the command was built: each writes
-// Tasks.Parent_ID, re-files the task in the container (so the per-parent lists follow) and reports
-// the change with a recalculation request. Nothing passed in is owned.
+// Tasks.Parent_ID, sets it on the task the container holds under the task's identifier (so a task
+// read back by a reload is the one changed), refreshes the per-parent lists and reports the change
+// with a recalculation request. Nothing passed in is owned.
 
 #include "model/DBOID.h"
 
@@ -27,7 +28,7 @@ private:
     QObject *m_engine;
     ISqlStorage *m_storage;
     CTasksContainer *m_tasks;
-    ITask *m_task;
+    DBOID m_task;
     DBOID m_newParent;
     DBOID m_oldParent;
 };

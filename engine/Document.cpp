@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,9 @@ CBaseDocument::CBaseDocument(IDocumentServices *services)
     : m_name(NameFromPath(QString())), m_services(services ? services : documentServices()),
       m_documentId(nextDocumentId.fetch_add(1)) {}
 
-CBaseDocument::~CBaseDocument() {
+CBaseDocument::~CBaseDocument() { ReleaseParts(); }
+
+void CBaseDocument::ReleaseParts() {
     // Commands on the stack may refer to the engine and the storage: they go first, while
     // everything they refer to is still there.
     delete m_undoStack;
@@ -90,16 +93,22 @@ std::shared_ptr<CScheduleEngine> CBaseDocument::CreateEngine() {
     CScheduleEngine::ManualLevelingCallback manualLeveling = [this](CResourceLeveler *leveler) {
         return m_manualLeveling ? m_manualLeveling(leveler) : false;
     };
-    return CHeapComObject<CScheduleEngine>::Create(GetConfig(), GetStorage(), GetUndoStack(),
-                                                   std::move(levelingExceptions), std::move(manualLeveling));
+    auto engine = CHeapComObject<CScheduleEngine>::Create(GetConfig(), GetStorage(), GetUndoStack(),
+                                                          std::move(levelingExceptions), std::move(manualLeveling));
+    engine->setMessageServices(m_services);
+    return engine;
 }
 
 void CBaseDocument::Initialize() {
+    CreateParts();
+    WriteSettingsDefaults();
+}
+
+void CBaseDocument::CreateParts() {
     m_undoStack = new CKvtUndoStack(this);
     m_storage = CHeapComObject<CSqlStorage>::Create(m_undoStack);
     m_config = CHeapComObject<CConfig>::Create();
     m_engine = CreateEngine();
-    WriteSettingsDefaults();
 
     connect(m_storage.get(), &CSqlStorage::OnStorageModified, m_engine.get(), &CScheduleEngine::onDatabaseModified);
     connect(m_engine.get(), &CScheduleEngine::onProjectModified, this, &CBaseDocument::OnDocumentModified);
@@ -128,20 +137,34 @@ void CBaseDocument::ReportDamagedBaseLines() {
 }
 
 void CBaseDocument::NewFromFile(const QString &path) {
-    m_storage->Open(QString(), m_engine->project());
-    m_config->Load(m_storage.get());
-    m_engine->initialize(false);
+    // The document's parts stand aside while new ones take the import.
+    CKvtUndoStack *undoStack = std::exchange(m_undoStack, nullptr);
+    auto storage = std::move(m_storage);
+    auto config = std::move(m_config);
+    auto engine = std::move(m_engine);
+    const auto restore = [&] {
+        ReleaseParts();
+        m_undoStack = undoStack;
+        m_storage = std::move(storage);
+        m_config = std::move(config);
+        m_engine = std::move(engine);
+    };
     try {
-        ImportFile(path);
-    } catch (...) {
-        // A failed import leaves an empty new document, not the part it had built.
-        m_undoStack->clear();
+        CreateParts();
         m_storage->Open(QString(), m_engine->project());
         m_config->Load(m_storage.get());
         m_engine->initialize(false);
+        ImportFile(path);
+        m_undoStack->clear();
+    } catch (...) {
+        restore();
         throw;
     }
-    m_undoStack->clear();
+    // The parts set aside go, in the document's order.
+    delete undoStack;
+    engine.reset();
+    config.reset();
+    storage.reset();
 }
 
 void CBaseDocument::Save(const QString &path) {

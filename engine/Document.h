@@ -47,8 +47,10 @@ public:
     // baselines stream does not stop the open: the baselines read before the damage are kept and
     // a message is posted.
     void Open(const QString &path);
-    // A new document with the file at path imported into it; nothing to undo afterwards. When
-    // the import fails the document is left new and empty and the failure is thrown on.
+    // A new document with the file at path imported into it; nothing to undo afterwards. The
+    // import fills a new storage, configuration, engine and undo stack, which replace the
+    // document's only when it succeeded: when it fails (a missing or unreadable file, a cancel)
+    // they are dropped, the document stays as it was, and the failure is thrown on.
     void NewFromFile(const QString &path);
     // Writes the whole document to path through a temporary file, then makes path the document's
     // path and marks the undo stack clean. Throws when the file cannot be written: the previous
@@ -103,6 +105,11 @@ protected:
 private:
     // A new engine on this document's storage, configuration and undo stack.
     std::shared_ptr<CScheduleEngine> CreateEngine();
+    // Creates the undo stack, storage, configuration and engine and wires their signals.
+    void CreateParts();
+    // Frees the parts in the order that keeps every reference valid: the undo stack (its commands
+    // refer to the engine and the storage), the engine, the configuration, the storage.
+    void ReleaseParts();
     // Replaces the resource pool file with the just-saved document; reports a failure.
     void ReplaceResourcePoolFile();
     // Posts a message about baselines that could not be read in full.

@@ -60,14 +60,8 @@ void CScheduleEngine::LoadModel() {
 void CScheduleEngine::clearModel() {
     // Merged calendars point at the calendars: they go first.
     m_mergedCalendars->clear();
-    CProject &project = *m_project;
-    project.assignments().clear();
-    project.taskLinks().clear();
-    project.tasks().clear();
-    project.rateGroups().clear();
-    project.resources().clear();
-    project.calendars().clear();
-    project.setCalendarID(DBOID());
+    m_project->retireAll();
+    m_project->setCalendarID(DBOID());
 }
 
 void CScheduleEngine::LoadProject() {

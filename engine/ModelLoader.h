@@ -8,6 +8,8 @@
 // link type, ...) are checked against their ranges: a document with a code out of range is
 // refused with a CModelLoadError that names the table, row and column.
 
+#include "engine/ScheduleEngine.h"
+#include "model/Project.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
 
@@ -77,3 +79,9 @@ void checkAssignmentReferences(CProject &project);
 void checkResourceCalendars(CProject &project);
 
 }  // namespace kvt::load
+
+// A reload takes an object out of its container: the project keeps it (see CProject::retire).
+template <class T, class Container>
+void CScheduleEngine::detach(T *object, Container &) {
+    m_project->retire(object);
+}

@@ -81,7 +81,9 @@ CResource *CScheduleEngine::ReadResourceRow(const CSqlQuery &row) {
 
 void CScheduleEngine::LoadResources() {
     CResourcesContainer &resources = m_project->resources();
-    resources.clear();
+    // Objects still held from a former load are retired, never freed.
+    while (auto *old = resources.TakeLast())
+        detach(old, resources);
     forEachRow(m_storage, QStringLiteral("SELECT * FROM Resources;"),
                [&](const CSqlQuery &row) { resources.add(ReadResourceRow(row)); });
 }
@@ -101,7 +103,9 @@ CResourceRateGroup *CScheduleEngine::ReadRateGroupRow(const CSqlQuery &row) {
 
 void CScheduleEngine::LoadRateGroups() {
     CResourceRateGroupContainer &groups = m_project->rateGroups();
-    groups.clear();
+    // Objects still held from a former load are retired, never freed.
+    while (auto *old = groups.TakeLast())
+        detach(old, groups);
     forEachRow(m_storage, QStringLiteral("SELECT * FROM Resource_Rate_Groups;"),
                [&](const CSqlQuery &row) { groups.add(ReadRateGroupRow(row)); });
 }

@@ -75,7 +75,9 @@ CTask *CScheduleEngine::ReadTaskRow(const CSqlQuery &row) {
 
 void CScheduleEngine::LoadTasks() {
     CTasksContainer &tasks = m_project->tasks();
-    tasks.clear();
+    // Objects still held from a former load are retired, never freed.
+    while (auto *old = tasks.TakeLast())
+        detach(old, tasks);
     forEachRow(m_storage, kTaskRows + QLatin1Char(';'), [&](const CSqlQuery &row) { tasks.add(ReadTaskRow(row)); });
 }
 

@@ -1,6 +1,8 @@
 #include "engine/ScheduleEngine.h"
 
+#include "engine/IDocumentServices.h"
 #include "engine/MergedCalendarCache.h"
+#include "engine/TaskGraph.h"
 #include "engine/ModelLoader.h"
 #include "model/ITask.h"
 #include "model/Task.h"
@@ -54,13 +56,12 @@ CScheduleEngine::CScheduleEngine(IConfig *config, ISqlStorage *storage, QUndoSta
 }
 
 CScheduleEngine::~CScheduleEngine() {
-    // The live objects go first: a detached object's destructor takes its identifier out of its
-    // container, which must not reach a live object with the same identifier.
-    clearModel();
-    for (auto &entry : m_detached)
-        entry.second();
-    m_detached.clear();
+    // Merged calendars and the task graph point at model objects: they go first, then the project
+    // frees every object it holds, live or retired, once.
+    m_mergedCalendars->clear();
+    m_taskGraph.reset();
     m_changedTables.clear();
+    m_project->releaseObjects();
     m_project.reset();
 }
 
@@ -108,14 +109,28 @@ void CScheduleEngine::postProjectModifiedHelper() {
 }
 
 void CScheduleEngine::emitOnProjectModifiedHelper() {
+    QString failure;
     try {
         flush();
+        return;
     } catch (const std::exception &error) {
-        // The batch stays pending; the next report flushes it again.
-        qCritical() << "Schedule update failed:" << error.what();
+        failure = QString::fromUtf8(error.what());
+    } catch (const QString &error) {
+        failure = error;
+    } catch (const char *error) {
+        failure = QString::fromUtf8(error);
     } catch (...) {
-        qCritical() << "Schedule update failed";
+        failure = tr("Unknown error");
     }
+    // The change itself is done: its report still goes out, the schedule stays marked for
+    // recalculation, and the next change flushes again.
+    qCritical().noquote() << "Schedule update failed:" << failure;
+    IDocumentServices *services = m_messages ? m_messages : documentServices();
+    services->showCriticalMessageWithDetails(tr("Schedule update failed"), failure);
+    m_recalculate = true;
+    m_modified = false;
+    const ChangedTablesMap tables = std::exchange(m_changedTables, ChangedTablesMap());
+    emit onProjectModified(tables);
 }
 
 void CScheduleEngine::flush() {
@@ -130,7 +145,11 @@ void CScheduleEngine::flush() {
     m_modified = false;
     // Emit a copy: a listener may report a new change while the signal runs.
     const ChangedTablesMap tables = std::exchange(m_changedTables, ChangedTablesMap());
-    emit onProjectModified(tables);
+    try {
+        emit onProjectModified(tables);
+    } catch (...) {
+        qCritical() << "A listener of the schedule update failed";
+    }
 }
 
 void CScheduleEngine::onUpdateCriticalPath() { emitOnProjectModified(true, ChangedTablesMap()); }

@@ -47,6 +47,7 @@ class CTask;
 
 class CTaskGraphCache;
 class IConflictReporter;
+class IDocumentServices;
 class ITrayMessages;
 class IWarningNotifier;
 class CResourceLeveler;
@@ -388,6 +389,8 @@ public:
     using WallClock = std::function<QDateTime()>;
     void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
     QDateTime wallClockNow() const;
+    // Who shows the message of a failed schedule update; null: the registered document services.
+    void setMessageServices(IDocumentServices *services) { m_messages = services; }
     // Who shows the warnings of refused edits; null: the log.
     void setWarningNotifier(std::shared_ptr<IWarningNotifier> notifier) { m_warnings = std::move(notifier); }
     void editResourceStandardRate(const DBOID &resource, double rate) override;
@@ -424,6 +427,7 @@ private:
                                  double CResourceRate::*amount, const char *column, const QString &undoText);
     WallClock m_wallClock;                         // empty: the system clock
     std::shared_ptr<IWarningNotifier> m_warnings;  // may be null
+    IDocumentServices *m_messages = nullptr;       // not owned; may be null
 
 public:
     // --- reading time phases back by changed rows (ModelLoaderAssignments.cpp) ---
@@ -500,22 +504,16 @@ private:
     void reloadObjectRows(const ChangedTablesMap &tables, bool &recalc);
     // The fallback when the row-by-row reload fails: the whole model is read again.
     void reloadWholeModel(bool &recalc);
-    // Empties every container of the project (a failed load leaves no partial model).
+    // Empties every container of the project (a failed load leaves no partial model). The objects
+    // are retired to the project, never freed: commands, caches and views may still hold them.
     void clearModel();
     // loading: puts a rate into its group (in row order) / takes one out of a group.
     void placeRate(const DBOID &group, const CResourceRate &rate);
     static void removeRate(CResourceRateGroup &group, const DBOID &rate);
-    // Keeps an object a reload took out of its container: views or undo commands may still hold
-    // it, and an undo may put it back. It is deleted with the engine unless a container holds it
-    // again by then.
+    // Retires an object a reload took out of its container (see CProject::retire).
+    // (Defined in ModelLoader.h.)
     template <class T, class Container>
-    void detach(T *object, Container &container) {
-        if (object)
-            m_detached[object] = [object, &container] {
-                if (!container.objects().contains(object))
-                    delete object;
-            };
-    }
+    void detach(T *object, Container &container);
 
 private:
     IConfig *m_config;                                // document configuration; not owned, may be null
@@ -529,7 +527,6 @@ private:
     bool m_recalculate = false;                       // the batch asked for a scheduling pass
     ChangedTablesMap m_changedTables;                 // merged tables of the batch
     CConfigPropertyFilter *m_criticalPathFilter = nullptr;  // child of this object
-    std::map<const void *, std::function<void()>> m_detached;  // object -> its release
     std::unique_ptr<CMergedCalendarCache> m_mergedCalendars;   // loading: owned
 
     // scheduling

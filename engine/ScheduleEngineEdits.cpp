@@ -7,6 +7,9 @@
 #include "commands/TaskFieldEdits.h"
 #include "model/Project.h"
 
+#include <cmath>
+#include <stdexcept>
+
 EditContext CScheduleEngine::editContext() { return {this, m_storage, m_undoStack, m_project.get()}; }
 
 // --- Tasks columns ------------------------------------------------------------------------------
@@ -93,6 +96,8 @@ void CScheduleEngine::editTaskAccrueType(const DBOID &task, EAccrueAtType accrua
 }
 
 void CScheduleEngine::editTaskFixedCost(const DBOID &task, double cost) {
+    if (!std::isfinite(cost))
+        throw std::invalid_argument(tr("The fixed cost must be a number.").toStdString());
     editTaskField(editContext(), task, "Fixed_Cost", cost, &TaskRecord::fixedCost, &CTask::setFixedCost,
                   tr("Edit Task Fixed Cost"), false);
 }
@@ -108,8 +113,9 @@ void CScheduleEngine::setTaskExternalPath(const DBOID &task, const QString &path
 }
 
 void CScheduleEngine::editTaskCalendar(const DBOID &task, const DBOID &calendar) {
+    // Another calendar moves the task's dates: the schedule is recalculated, as a reopen would.
     editTaskField(editContext(), task, "Calendar_ID", calendar, &TaskRecord::calendarId, &CTask::setCalendarID,
-                  tr("Edit Task Calendar"), false);
+                  tr("Edit Task Calendar"), true);
 }
 
 // --- Tasks_Attributes ---------------------------------------------------------------------------

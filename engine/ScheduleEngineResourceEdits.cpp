@@ -6,6 +6,9 @@
 #include "commands/ResourceFieldEdits.h"
 #include "model/Project.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace {
 using F = CResource::Fields;
 }  // namespace
@@ -77,6 +80,8 @@ void CScheduleEngine::editResourceAccrueType(const DBOID &resource, EAccrueAtTyp
 }
 
 void CScheduleEngine::editResourceMaxUnits(const DBOID &resource, double units) {
+    if (!std::isfinite(units) || units < 0)
+        throw std::invalid_argument(tr("The maximum units must be a number of at least 0.").toStdString());
     editResourceField(editContext(), resource, "Max_Units", units, &F::maxUnits, tr("Edit Resource Max. Units"));
 }
 

@@ -48,7 +48,7 @@ IResource *CScheduleEngine::addResource(int number) {
     auto *group = new CResourceRateGroup(&project.rateGroups(), static_cast<IScheduleEngine *>(this), DBOID(), DBOID(),
                                          tr("A"));
     pushEditCommand(m_undoStack,
-                    std::make_unique<CAddResourceCommand>(this, m_storage, &project.resources(), &project.rateGroups(),
+                    std::make_unique<CAddResourceCommand>(this, m_storage, &project,
                                                           resource, QList<CResourceRateGroup *>{group}),
                     tr("Add Resource"));
     return resource;

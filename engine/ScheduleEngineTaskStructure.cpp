@@ -65,7 +65,7 @@ ITask *CScheduleEngine::addTask(int number) {
     auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), number);
     task->setStart(project.GetCurrentDate());
     task->setFinish(project.GetCurrentDate());
-    pushEditCommand(m_undoStack, std::make_unique<CAddTaskCommand>(this, m_storage, &project.tasks(), task),
+    pushEditCommand(m_undoStack, std::make_unique<CAddTaskCommand>(this, m_storage, &project, task),
                     tr("Add Task"));
 
     task->AssignResource(CTask::UnassignedResourceID, QString(), 100.0);
@@ -140,7 +140,7 @@ void CScheduleEngine::deleteTask(const DBOID &taskId, bool withSubTasks) {
     for (ITask *child : children)
         child->SetParent(DBOID());
 
-    pushEditCommand(m_undoStack, std::make_unique<CDeleteTaskCommand>(this, m_storage, &m_project->tasks(), task),
+    pushEditCommand(m_undoStack, std::make_unique<CDeleteTaskCommand>(this, m_storage, m_project.get(), task),
                     tr("Delete Task"));
     invalidateTaskGraph();
 }

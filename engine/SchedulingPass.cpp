@@ -131,6 +131,10 @@ void CScheduleEngine::buildTaskGraph() { taskGraph().build(); }
 void CScheduleEngine::calculateSchedule() {
     if (!m_project)
         return;
+    // The zero-duration milestone mark is what the last pass found: each pass finds it afresh.
+    for (ITask *task : m_project->GetTasksList())
+        if (auto *stored = dynamic_cast<CTask *>(task))
+            stored->ClearZeroDurationMilestone();
     CTaskGraphCache &cache = taskGraph();
     try {
         cache.build();

@@ -3,6 +3,8 @@
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/Project.h"
+#include "model/TasksLinksCache.h"
 
 #include <boost/graph/depth_first_search.hpp>
 #include <boost/graph/topological_sort.hpp>
@@ -89,6 +91,14 @@ struct CycleVisitor : boost::default_dfs_visitor {
     void back_edge(Edge, const Graph &) const { *found = true; }
 };
 
+// The change counts of the tasks and the links.
+std::pair<quint64, quint64> changeCounts(IScheduleEngine *engine) {
+    auto *project = engine ? dynamic_cast<CProject *>(engine->getProject()) : nullptr;
+    if (!project)
+        return {};
+    return {project->tasks().changeCount(), project->taskLinks().changeCount()};
+}
+
 ITask *findTask(IProject *project, const DBOID &id) {
     try {
         return project->GetTask(id);
@@ -107,9 +117,13 @@ void CTaskGraphCache::reset() {
     m_dirty = true;
 }
 
+bool CTaskGraphCache::isDirty() const { return m_dirty || m_builtAt != changeCounts(m_engine); }
+
 void CTaskGraphCache::build() {
-    if (!m_dirty)
+    if (!isDirty())
         return;
+    reset();
+    m_builtAt = changeCounts(m_engine);
     try {
         bool built = buildDependencyGraph(m_engine, m_dependencies, true);
         if (built)
@@ -132,7 +146,7 @@ bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &g
     IProject *project = engine ? engine->getProject() : nullptr;
     if (!project)
         return false;
-    const QList<ITask *> &tasks = project->GetTasksList();
+    const QList<ITask *> &tasks = project->GetTasks();
     QHash<int, TaskGraphVertexId> vertices;
     vertices.reserve(tasks.size());
     for (ITask *task : tasks)
@@ -157,7 +171,7 @@ bool CTaskGraphCache::buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &gr
     IProject *project = engine ? engine->getProject() : nullptr;
     if (!project)
         return false;
-    const QList<ITask *> &tasks = project->GetTasksList();
+    const QList<ITask *> &tasks = project->GetTasks();
     QHash<int, TaskGraphVertexId> vertices;
     vertices.reserve(tasks.size());
     for (ITask *task : tasks)

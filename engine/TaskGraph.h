@@ -2,7 +2,9 @@
 // CTaskGraphCache: the dependency graph (plain tasks, one edge per link, links that touch summary
 // tasks expanded onto every plain task below them) and the hierarchy graph (every task, one edge
 // between a task and its parent), each with its topological order. Built lazily from the project
-// at the start of a scheduling pass; reset by every link, task or outline edit.
+// at the start of a scheduling pass. The cache notices by itself every change of the tasks, their
+// parents or the links since it was built (the change counts of the two containers), whoever made
+// it: an edit, an undo, a redo or a reload. Vertices are added in task order.
 //
 // The static builders also serve the engine's guarded edits, which build a trial graph that already
 // holds the change and refuse the edit when it has a cycle.
@@ -15,6 +17,9 @@
 
 #include <boost/graph/adjacency_list.hpp>
 
+#include <QtGlobal>
+
+#include <utility>
 #include <vector>
 
 class IScheduleEngine;
@@ -35,7 +40,8 @@ public:
     explicit CTaskGraphCache(IScheduleEngine *engine) : m_engine(engine) {}
 
     void reset() override;
-    bool isDirty() const { return m_dirty; }
+    // True when the next build rebuilds: reset since, or the tasks or links changed since.
+    bool isDirty() const;
 
     // Builds both graphs and orders when dirty. A cycle in the stored links throws the library's
     // not-a-DAG error ("The graph must be a DAG."); the cache is then reset before the error leaves.
@@ -60,6 +66,7 @@ public:
 private:
     IScheduleEngine *m_engine;  // not owned
     bool m_dirty = true;
+    std::pair<quint64, quint64> m_builtAt;  // the change counts of tasks and links when built
     TaskGraph m_dependencies;
     TaskGraph m_hierarchy;
     TaskGraphOrder m_dependencyOrder;

@@ -3,6 +3,7 @@
 // has a cycle.
 
 #include "commands/AddTaskLinksCmd.h"
+#include "commands/EditCommandPush.h"
 #include "commands/UpdateTaskParentCmd.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
@@ -63,15 +64,12 @@ void addLinks(CScheduleEngine &engine, const DBOID &taskId, const std::vector<Ta
         anyNew = anyNew || !cache.FindLink(link.SuccessorID, link.PredecessorID);
     ITask *task = anyNew ? project->GetTask(taskId) : nullptr;
     if (task) {
-        auto *command = new CAddTaskLinksCmd(&engine, engine.storage(), &cache, task, links, &engine.taskGraph());
-        command->setText(CScheduleEngine::tr(side == LinkSide::Predecessors ? "Add Task Predecessors"
-                                                                           : "Add Task Successors"));
-        if (engine.undoStack()) {
-            engine.undoStack()->push(command);
-        } else {
-            std::unique_ptr<QUndoCommand> owned(command);
-            owned->redo();
-        }
+        // A link the database refuses throws from the first redo: the command is freed then.
+        pushEditCommand(engine.undoStack(),
+                        std::make_unique<CAddTaskLinksCmd>(&engine, engine.storage(), &cache, task, links,
+                                                           &engine.taskGraph()),
+                        CScheduleEngine::tr(side == LinkSide::Predecessors ? "Add Task Predecessors"
+                                                                          : "Add Task Successors"));
     }
     engine.invalidateTaskGraph();
 }
@@ -105,9 +103,8 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
     CTasksContainer &tasks = m_project->tasks();
     const DBOID oldParent = task->GetParentID();
     const auto refile = [&](const DBOID &under) {
-        tasks.Remove(taskId);
         task->setParentID(under);
-        tasks.add(task);
+        tasks.Invalidate();
     };
     bool cycle = false;
     try {
@@ -122,13 +119,7 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
         refuse(cycleText);
 
     parent->SetConstraintType(ETaskConstraintType::AsSoonAsPossible);
-    auto *command = new CUpdateTaskParentCmd(this, m_storage, &tasks, task, parentId);
-    command->setText(tr("Edit Task Parent"));
-    if (m_undoStack) {
-        m_undoStack->push(command);
-    } else {
-        std::unique_ptr<QUndoCommand> owned(command);
-        owned->redo();
-    }
+    pushEditCommand(m_undoStack, std::make_unique<CUpdateTaskParentCmd>(this, m_storage, &tasks, task, parentId),
+                    tr("Edit Task Parent"));
     invalidateTaskGraph();
 }

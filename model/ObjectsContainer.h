@@ -201,11 +201,11 @@ public:
     // Tells the container that a held object's number changed from oldNumber. When the number
     // caches are fresh and the object keeps its place in number order (a shift into a free
     // number between its neighbours, as renumbering does), they are updated in place in
-    // logarithmic time; otherwise they are rebuilt on the next query. The object keeps its place
-    // in insertion order, so the caches by identifier and per key stay as they are.
+    // logarithmic time, and the caches by identifier and per key stay as they are; otherwise every
+    // cache is rebuilt on the next query.
     void NumberChanged(T *object, int oldNumber) {
         if (!object || m_sortedStale || m_numberCacheStale) {
-            invalidateNumberCaches();
+            this->Invalidate();
             return;
         }
         const int newNumber = object->GetNumber();
@@ -219,7 +219,8 @@ public:
                              (at == begin || numberOf(*(at - 1)) < std::min(oldNumber, newNumber)) &&
                              (at + 1 == end || numberOf(*(at + 1)) > std::max(oldNumber, newNumber));
         if (!inOrder) {
-            invalidateNumberCaches();
+            // The object changes its place in number order, which the per-key lists follow.
+            this->Invalidate();
             return;
         }
         m_numberCache.remove(oldNumber);

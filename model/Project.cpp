@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 
@@ -101,7 +103,55 @@ CProject::~CProject() {
     for (CBaseLine *baseLine : m_baseLines)
         delete baseLine;
     m_baseLines.clear();
-    // The containers go in reverse order of construction, each destroying its objects.
+    releaseObjects();
+}
+
+namespace {
+
+template <class Container>
+void retireEvery(CProject &project, Container &container) {
+    while (auto *object = container.TakeLast())
+        project.retire(object);
+}
+
+template <class Container>
+void collect(std::set<const void *> &into, const Container &container) {
+    for (const auto *object : container.objects())
+        into.insert(CProject::objectAddress(object));
+}
+
+}  // namespace
+
+void CProject::retireAll() {
+    // Assignments and links name tasks and resources: they go first.
+    retireEvery(*this, m_assignments);
+    retireEvery(*this, m_taskLinks);
+    retireEvery(*this, m_tasks);
+    retireEvery(*this, m_rateGroups);
+    retireEvery(*this, m_resources);
+    retireEvery(*this, m_calendars);
+}
+
+void CProject::releaseObjects() {
+    // The live objects go first, while the retired ones still exist: a retired object's destructor
+    // takes its identifier out of its (then empty) container and so cannot reach a live one.
+    std::set<const void *> live;
+    collect(live, m_assignments);
+    collect(live, m_taskLinks);
+    collect(live, m_tasks);
+    collect(live, m_rateGroups);
+    collect(live, m_resources);
+    collect(live, m_calendars);
+    m_assignments.clear();
+    m_taskLinks.clear();
+    m_tasks.clear();
+    m_rateGroups.clear();
+    m_resources.clear();
+    m_calendars.clear();
+    const auto retired = std::exchange(m_retired, {});
+    for (const auto &[object, release] : retired)
+        if (!live.count(object))
+            release();
 }
 
 // --- baselines ------------------------------------------------------------------------------

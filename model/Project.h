@@ -1,6 +1,7 @@
 #pragma once
 // CProject: the root of one document's object model. It owns the containers of assignments,
 // calendars, task links, resources, tasks and rate groups (and through them every model object),
+// the objects that left their containers (see retire),
 // the baselines and the levelling-exception map, and keeps the registry through which views of the
 // same kind of objects follow one another's selection. The engine creates and owns it.
 
@@ -15,6 +16,8 @@
 
 #include <QObject>
 
+#include <functional>
+#include <type_traits>
 #include <map>
 #include <set>
 #include <vector>
@@ -37,6 +40,29 @@ public:
     CResourcesContainer &resources() { return m_resources; }
     CTasksContainer &tasks() { return m_tasks; }
     CResourceRateGroupContainer &rateGroups() { return m_rateGroups; }
+
+    // One rule for the life of model objects: an object that has once been in a container is
+    // owned by the project until the project ends. When it leaves its container (a deletion, an
+    // undo, a reload) whoever takes it out retires it here instead of freeing it, since undo
+    // commands, caches and views may still hold it and an undo may put it back. Retiring twice
+    // is harmless; an object filed again is freed as a live one.
+    template <class T>
+    void retire(T *object) {
+        if (object)
+            m_retired.try_emplace(objectAddress(object), [object] { delete object; });
+    }
+    // The address of the whole object, the same through any of its interfaces.
+    template <class T>
+    static const void *objectAddress(const T *object) {
+        if constexpr (std::is_polymorphic_v<T>)
+            return dynamic_cast<const void *>(object);
+        else
+            return static_cast<const void *>(object);
+    }
+    // Takes every object out of the containers and retires it (a model read again whole).
+    void retireAll();
+    // Frees every live and retired object, each once; the containers are empty afterwards.
+    void releaseObjects();
     // Set by the loader from the project's row.
     void setID(const DBOID &id) { m_id = id; }
     void setCalendarID(const DBOID &id) { m_calendarId = id; }
@@ -137,4 +163,5 @@ private:
     std::set<IObjectsDisplay *> m_displays;         // registered displays; not owned
     std::map<int, IObjectsView *> m_lastSenders;    // objects type -> last announcing view
     std::multiset<const IObjectsView *> m_pending;  // announcements not yet delivered
+    std::map<const void *, std::function<void()>> m_retired;  // retired object -> its release
 };

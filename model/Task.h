@@ -73,7 +73,8 @@ public:
     void SetPriority(int priority) override;
     bool IsEstimated() const override;
     void SetEstimated(bool estimated) override;
-    bool IsMilestone() const override { return m_stored.milestone; }
+    // The stored flag, or a zero duration found by the last scheduling pass.
+    bool IsMilestone() const override { return m_stored.milestone || m_zeroDurationMilestone; }
     void SetMilestone(bool milestone) override;
     const DBOID &GetParentID() const override { return m_stored.parentId; }
     void SetParent(const DBOID &parent) override;
@@ -218,6 +219,8 @@ public:
     // Rebuilds chunks, work intervals, duration, phase sums, percentages, progress date and the
     // zero-duration milestone mark from the assignments' laid-out time phases.
     void UpdateAfterScheduling();
+    // Forgets the milestone mark the last pass gave a task laid out with no duration.
+    void ClearZeroDurationMilestone() { m_zeroDurationMilestone = false; }
     void BuildChunks();
     void BuildWorkIntervals();
     // Sets the flag and tells the engine's listeners (onTaskRolledUp).
@@ -318,6 +321,7 @@ private:
     Duration m_freeSlack{0};
     Duration m_totalSlack{0};
     bool m_critical = false;           // on the critical path
+    bool m_zeroDurationMilestone = false;  // the last pass laid the task out with no duration
     QDateTime m_progressDate;          // end of the last actual phase, else the start
     DateTimeRanges m_chunks;           // the task's segments, sorted by start
     DateTimeRanges m_workIntervals;    // union of the assignments' working intervals

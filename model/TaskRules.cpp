@@ -159,24 +159,7 @@ int CTask::GetOutlineLevel() const {
 }
 
 QString CTask::GetOutlineNumber() const {
-    QString text;
-    const qsizetype limit = ancestorLimit();
-    const ITask *current = this;
-    for (qsizetype steps = 0; steps < limit; ++steps) {
-        const ITask *parent = current->GetParent();
-        if (!parent)  // the outline level of the current task is 0
-            break;
-        const QList<ITask *> &siblings = parent->GetChildren();
-        const int number = current->GetNumber();
-        qsizetype position = 1;
-        for (const ITask *sibling : siblings) {
-            if (sibling && sibling->GetNumber() == number)
-                break;
-            ++position;
-        }
-        text = text.isEmpty() ? QString::number(position) : QString::number(position) + QLatin1Char('.') + text;
-        current = parent;
-    }
+    const QString text = m_container ? m_container->GetOutlineNumber(GetID()) : QString();
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 

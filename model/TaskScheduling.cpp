@@ -54,9 +54,9 @@ void CTask::UpdateAfterScheduling() {
         m_percentWorkComplete = roundedPercent(double(sums.actualLoad), double(sums.totalLoad));
     m_progressDate = sums.progress.isValid() ? sums.progress : m_start;
 
-    if (m_duration == Duration(0) && !IsMilestone() && !IsSummary() && m_start.isValid() && m_finish.isValid() &&
-        GetID() != ProjectSummaryTaskID)
-        m_stored.milestone = true;
+    // Shown as a milestone; the stored flag (which the milestone edit and its undo read) stays.
+    m_zeroDurationMilestone = m_duration == Duration(0) && !m_stored.milestone && !IsSummary() &&
+                              m_start.isValid() && m_finish.isValid() && GetID() != ProjectSummaryTaskID;
 }
 
 bool CTask::HasAlignedAssignments() {

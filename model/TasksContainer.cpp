@@ -3,6 +3,8 @@
 #include "model/AssignmentsContainer.h"
 #include "model/TasksLinksCache.h"
 
+#include <QSet>
+
 CTasksContainer::~CTasksContainer() {
     clear();
     m_changeFlags.clear();
@@ -17,12 +19,15 @@ bool CTasksContainer::add(ITask *task) {
 }
 
 void CTasksContainer::Invalidate() {
+    ++m_changes;
+    m_outlineFresh = false;
     CNumberedObjectsContainer::Invalidate();
     m_children.invalidate();
 }
 
 const QList<ITask *> &CTasksContainer::GetChildTasks(const DBOID &parent) {
-    return m_children.get(parent.value(), objects(), [](const ITask *task) { return task->GetParentID().value(); });
+    return m_children.get(parent.value(), getSortedObjects(),
+                          [](const ITask *task) { return task->GetParentID().value(); });
 }
 
 void CTasksContainer::DestroyObject(ITask *task) {
@@ -42,4 +47,45 @@ void CTasksContainer::OnObjectRemoved(ITask *task) {
             m_assignments->DropList(id, CAssignmentsContainer::ByTask);
     }
     m_changeFlags.remove(id.value());
+}
+
+QString CTasksContainer::GetOutlineNumber(const DBOID &task) {
+    if (!m_outlineFresh) {
+        // Places among siblings in one walk in task order, then each text from its parent's, every
+        // task visited once; a parent cycle in damaged data ends the chain where it closes.
+        const QList<ITask *> &tasks = getSortedObjects();
+        QHash<int, int> place;
+        QHash<int, int> childCount;
+        place.reserve(tasks.size());
+        for (const ITask *t : tasks)
+            if (t && findById(t->GetParentID()))
+                place.insert(t->GetID().value(), ++childCount[t->GetParentID().value()]);
+        m_outlineNumbers.clear();
+        m_outlineNumbers.reserve(tasks.size());
+        QList<const ITask *> chain;
+        QSet<int> onChain;
+        for (const ITask *t : tasks) {
+            chain.clear();
+            onChain.clear();
+            for (const ITask *walk = t; walk && !m_outlineNumbers.contains(walk->GetID().value());
+                 walk = findById(walk->GetParentID())) {
+                if (onChain.contains(walk->GetID().value()))
+                    break;
+                onChain.insert(walk->GetID().value());
+                chain.append(walk);
+            }
+            for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+                const ITask *walk = *it;
+                const auto at = place.constFind(walk->GetID().value());
+                // The parent's text is known by now (or the parent closes a cycle: none).
+                const QString parentText = m_outlineNumbers.value(walk->GetParentID().value());
+                QString text;
+                if (at != place.constEnd())
+                    text = parentText.isEmpty() ? QString::number(*at) : parentText + QLatin1Char('.') + QString::number(*at);
+                m_outlineNumbers.insert(walk->GetID().value(), text);
+            }
+        }
+        m_outlineFresh = true;
+    }
+    return m_outlineNumbers.value(task.value());
 }

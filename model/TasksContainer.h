@@ -20,8 +20,17 @@ public:
     bool add(ITask *task) override;
     void Invalidate() override;
 
-    // The tasks whose parent is the given task, in the order the tasks were added.
+    // The tasks whose parent is the given task, in task order (ascending number).
     const QList<ITask *> &GetChildTasks(const DBOID &parent);
+
+    // The task's outline number ("2.1"): its place among its parent's children, after its
+    // parent's number; empty for a task without a parent. All numbers come from one walk over the
+    // tasks in task order, kept until the next change.
+    QString GetOutlineNumber(const DBOID &task);
+
+    // Counts the changes of the set of tasks or of their parents (every add, Remove, clear and
+    // Invalidate): what was derived from the tasks at one count is stale at another.
+    quint64 changeCount() const { return m_changes; }
 
     // Diagnostic flags per task identifier; nothing but a trace reads them.
     bool hasChangeFlags(const DBOID &task) const { return m_changeFlags.contains(task.value()); }
@@ -36,4 +45,7 @@ private:
     CAssignmentsContainer *m_assignments;  // not owned
     CKeyedLists<ITask> m_children;         // parent identifier -> children
     QHash<int, int> m_changeFlags;         // task identifier -> flags
+    quint64 m_changes = 0;                 // see changeCount
+    QHash<int, QString> m_outlineNumbers;  // task identifier -> outline number; built on demand
+    bool m_outlineFresh = false;           // m_outlineNumbers matches the tasks
 };

@@ -15,6 +15,7 @@ void CTasksLinksCache::clear() {
 }
 
 void CTasksLinksCache::Invalidate() {
+    ++m_changes;
     CObjectsWithIdContainer::Invalidate();
     m_successorLists.invalidate();
     m_predecessorLists.invalidate();

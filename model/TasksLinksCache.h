@@ -37,10 +37,14 @@ public:
     bool UpdateLink(const TaskLink &link);
     // Replaces the content with copies of the other container's links.
     void Assign(const CObjectsContainer<TaskLink> &other);
+    // Counts the changes of the links (every add, removal, clear and Invalidate): what was
+    // derived from the links at one count is stale at another.
+    quint64 changeCount() const { return m_changes; }
     // Frees the two lists kept for a task.
     void DropTaskLists(const DBOID &task);
 
 private:
     CKeyedLists<TaskLink> m_successorLists;    // predecessor task -> links starting there
     CKeyedLists<TaskLink> m_predecessorLists;  // successor task -> links ending there
+    quint64 m_changes = 0;                     // see changeCount
 };

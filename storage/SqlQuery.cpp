@@ -127,6 +127,11 @@ bool CSqlQuery::exec() {
     m_stepped = false;
     m_insertRowId = 0;
     m_changes = 0;
+    if (!m_db) {  // the storage closed its connection
+        m_lastError = SQLITE_MISUSE;
+        m_firstStep = -1;
+        return false;
+    }
     if (m_stmt) {
         sqlite3_reset(m_stmt);
     } else {
@@ -168,6 +173,8 @@ QVariant CSqlQuery::boundValue(const QString &column) const {
 
 void CSqlQuery::throwError(int rc) {
     m_lastError = rc;
+    if (!m_db)
+        throw CSqlException(rc, QStringLiteral("Database not opened"), m_text);
     QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if ((rc & 0xff) == SQLITE_CONSTRAINT)
         message = constraintMessage(message, [this](const QString &column) { return boundValue(column); });
@@ -252,6 +259,11 @@ CSqlQuery::Error CSqlQuery::lastError() const {
 }
 
 void CSqlQuery::onCleanup() { m_columnCache.clear(); }
+
+void CSqlQuery::onConnectionClosing() {
+    finalize();
+    m_db = nullptr;
+}
 
 void CSqlQuery::onReload() {
     if (m_text.left(6).toLower() == QLatin1String("select"))

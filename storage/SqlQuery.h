@@ -82,6 +82,8 @@ public:
 private slots:
     void onCleanup();
     void onReload();
+    // Finalizes the statement and forgets the closing connection; later executions fail.
+    void onConnectionClosing();
 
 private:
     friend class CSqlStorage;  // connects onCleanup and onReload

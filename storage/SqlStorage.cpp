@@ -34,7 +34,9 @@ CSqlStorage::CSqlStorage(QUndoStack *undoStack) : m_undoStack(undoStack) {
 }
 
 CSqlStorage::~CSqlStorage() {
-    // Queries still alive keep a closed connection open as a zombie until they are finalized.
+    // Queries still alive let go of the connection first: a connection closed under a live
+    // statement would stay open over its freed memory file.
+    emit OnConnectionClosing();
     m_memoryDb.reset();
     m_db = nullptr;
 }
@@ -49,6 +51,7 @@ void CSqlStorage::Close() {
     m_transactionStack.clear();
     m_failed = false;
     if (m_db) {
+        emit OnConnectionClosing();
         const int rc = sqlite3_close(m_db);
         if (rc != SQLITE_OK)
             throw CSqlException(rc, QString());
@@ -206,6 +209,7 @@ CSqlQueryPtr CSqlStorage::GetQuery(const QString &sQuery) {
     CSqlQueryPtr query = CHeapComObject<CSqlQuery>::Create(sQuery, m_db, this);
     connect(this, &CSqlStorage::OnCleanupQueries, query.get(), &CSqlQuery::onCleanup);
     connect(this, &CSqlStorage::OnReloadQueries, query.get(), &CSqlQuery::onReload);
+    connect(this, &CSqlStorage::OnConnectionClosing, query.get(), &CSqlQuery::onConnectionClosing);
     return query;
 }
 

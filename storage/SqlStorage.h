@@ -93,6 +93,9 @@ public:
 signals:
     void OnCleanupQueries();
     void OnReloadQueries();
+    // The connection is about to close: every query finalizes its statement and forgets the
+    // connection, so none outlives it.
+    void OnConnectionClosing();
     void OnStorageModified(const ChangedTablesMap &arTables);
 
 private:

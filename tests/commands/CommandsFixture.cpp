@@ -31,9 +31,10 @@ void CommandsFixture::SetUp() {
 }
 
 void CommandsFixture::TearDown() {
+    // The document's order: the commands refer to the engine and the storage.
+    m_undoStack.reset();
     m_engine.reset();
     m_storage.reset();
-    m_undoStack.reset();
 }
 
 void CommandsFixture::settle() {
@@ -57,7 +58,7 @@ CTask *CommandsFixture::addTask(int id, int parent) {
             "Task_Subaddress, Task_Type, Constraint_Type, Constraint_Date, Actual_Start, Actual_Finish, Priority, "
             "Estimated_Flag, Milestone_Flag, Duration_Display_Type, Task_Accrue_Type, Fixed_Cost, Calendar_ID, "
             "Ignore_Resource_Calendars, External_ID, External_Path) VALUES (:id, :parent, :number, '', '', '', '', '', "
-            ":type, :constraint, '', '', '', :priority, 'true', 'false', :display, :accrue, 0, 0, 'false', 0, '');"));
+            ":type, :constraint, '', '', '', :priority, 'true', 'false', :display, :accrue, 0, NULL, 'false', NULL, '');"));
         row->bindValue("id", id);
         row->bindValue("parent", parent);
         row->bindValue("number", record.number);

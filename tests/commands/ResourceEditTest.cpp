@@ -83,7 +83,7 @@ protected:
             "Resource_Email, Resource_Role, Resource_Department, Resource_JobTitle, Resource_Group, Resource_Code, "
             "Resource_Notes, Resource_Hyperlink, Resource_Address, Resource_SubAddress, Resource_Type, "
             "Resource_Accrue_Type, Max_Units, Calendar_ID, External_ID, External_Path) VALUES (2, 1, '', '', '', '', "
-            "'', '', '', '', '', '', '', '', '', 1, 3, 100, 20, 0, '');"));
+            "'', '', '', '', '', '', '', '', '', 1, 3, 100, 20, NULL, '');"));
         m_storage->EndTransaction(true, false);
         settle();
         CResourcesContainer &resources = m_engine->project()->resources();

@@ -217,15 +217,16 @@ TEST_P(ResourceStructure, DeletingUnassignsTheResourceFirstAndOneUndoBringsAllBa
     EXPECT_NE(m_engine->getAssignment(first->GetID(), id), nullptr);
 }
 
-TEST_P(ResourceStructure, TheObjectsOfAnUndoneAdditionAreFreedWithItsCommand) {
+TEST_P(ResourceStructure, TheObjectsOfAnUndoneAdditionLiveAsLongAsTheEngine) {
     if (!withStack())
         GTEST_SKIP() << "without an undo stack nothing is undone";
     QPointer<CResource> resource = dynamic_cast<CResource *>(m_engine->addResource(-1));
     settle();
     m_undoStack->undo();
     settle();
-    ASSERT_FALSE(resource.isNull());
     m_undoStack->clear();
+    ASSERT_FALSE(resource.isNull()) << "views may still hold it";
+    m_engine.reset();
     EXPECT_TRUE(resource.isNull());
 }
 

@@ -75,7 +75,7 @@ std::vector<ColumnCase> columnCases() {
         {"External_Path", [](IScheduleEngine &e, const DBOID &t) { e.setTaskExternalPath(t, "/p/o'k.kvt"); },
          field(&TaskRecord::externalPath), "/p/o'k.kvt", "Set Task External Path", false},
         {"Calendar_ID", [](IScheduleEngine &e, const DBOID &t) { e.editTaskCalendar(t, DBOID(4)); },
-         field(&TaskRecord::calendarId), "4", "Edit Task Calendar", false},
+         field(&TaskRecord::calendarId), "4", "Edit Task Calendar", true},
         {"Expanded_Flag", [](IScheduleEngine &e, const DBOID &t) { e.setTaskExpanded(t, false); },
          field(&TaskRecord::expanded), "false", "Collapse Task", false, "Tasks_Attributes"},
         {"Rollup_Flag", [](IScheduleEngine &e, const DBOID &t) { e.setTaskRollup(t, true); },

@@ -220,7 +220,7 @@ TEST_P(TaskStructure, RefusedMovesChangeNothing) {
     EXPECT_EQ(steps(), stepsBefore);
 }
 
-TEST_P(TaskStructure, TheObjectOfAnUndoneAdditionIsFreedWithItsCommand) {
+TEST_P(TaskStructure, TheObjectOfAnUndoneAdditionLivesAsLongAsTheEngine) {
     if (!withStack())
         GTEST_SKIP() << "without an undo stack nothing is undone";
     addTasks(1);
@@ -228,10 +228,11 @@ TEST_P(TaskStructure, TheObjectOfAnUndoneAdditionIsFreedWithItsCommand) {
     settle();
     m_undoStack->undo();
     settle();
-    ASSERT_FALSE(task.isNull()) << "the command keeps the object for a redo";
     m_undoStack->clear();
-    EXPECT_TRUE(task.isNull());
+    ASSERT_FALSE(task.isNull()) << "views may still hold it";
     EXPECT_EQ(modelNumbers().size(), 2u);
+    m_engine.reset();
+    EXPECT_TRUE(task.isNull());
 }
 
 TEST_P(TaskStructure, OutlineLevelsCountTheAncestors) {
@@ -376,16 +377,13 @@ TEST_P(TaskDeletion, TheProjectSummaryTaskAndUnknownTasksAreRefused) {
     EXPECT_EQ(steps(), stepsBefore);
 }
 
-TEST_P(TaskDeletion, ADeletedTaskIsFreedWhenItsCommandIsDropped) {
+TEST_P(TaskDeletion, ADeletedTaskLivesAsLongAsTheEngine) {
     QPointer<CTask> task = dynamic_cast<CTask *>(byNumber(5));
     m_engine->deleteTask(task->GetID(), false);
     settle();
-    if (!withStack()) {
-        EXPECT_TRUE(task.isNull()) << "nothing can bring it back";
-        return;
-    }
-    ASSERT_FALSE(task.isNull()) << "kept for an undo";
     m_undoStack->clear();
+    ASSERT_FALSE(task.isNull()) << "views may still hold it";
+    m_engine.reset();
     EXPECT_TRUE(task.isNull());
 }
 

@@ -52,6 +52,9 @@ struct ChainFixture {
     int nextAssignment = 10;
     int nextResource = 2;
 
+    // Torn down in the document's order: the commands on the stack refer to the engine.
+    ~ChainFixture() { undoStack.clear(); }
+
     // Without an undo stack every edit runs once and cannot be undone.
     explicit ChainFixture(bool undo = true)
         : withUndoStack(undo), storage(newDocument(undo ? &undoStack : nullptr)) {}

@@ -36,6 +36,9 @@ struct EngineFixture {
     std::shared_ptr<CConfig> config = CHeapComObject<CConfig>::Create();
     std::shared_ptr<CountingEngine> engine;
 
+    // Torn down in the document's order: the commands on the stack refer to the engine.
+    ~EngineFixture() { undoStack.clear(); }
+
     EngineFixture() {
         config->Load(storage.get());
         engine = newEngine();

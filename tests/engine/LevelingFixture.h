@@ -127,6 +127,9 @@ struct LevelingFixture {
     int nextResourceId = 2;
     int nextAssignmentId = 100;
 
+    // Torn down in the document's order: the commands on the stack refer to the engine.
+    ~LevelingFixture() { undoStack.clear(); }
+
     explicit LevelingFixture(LevelingOptions options = {}) {
         CScheduleEngine::LevelingExceptionsCallback exceptions;
         if (options.exceptionsCallback)

@@ -109,13 +109,54 @@ inline void expectSameTaskRecord(const TaskRecord &x, const TaskRecord &y) {
     EXPECT_EQ(x.ignoreResourceCalendars, y.ignoreResourceCalendars) << where;
 }
 
+// The identifiers of a list of model objects, in list order.
+template <class T>
+std::vector<int> idsOf(const QList<T *> &objects) {
+    std::vector<int> ids;
+    for (const T *object : objects)
+        ids.push_back(object ? object->GetID().value() : 0);
+    return ids;
+}
+
+inline std::vector<int> linkIds(const QList<TaskLink *> &links) {
+    std::vector<int> ids;
+    for (const TaskLink *link : links)
+        ids.push_back(link ? link->ID.value() : 0);
+    return ids;
+}
+
 inline void expectSameTasks(CProject &a, CProject &b) {
     ASSERT_EQ(a.tasks().objects().size(), b.tasks().objects().size());
+    // Task order, then per task: its stored columns, its children in order, its outline number.
+    EXPECT_EQ(idsOf(a.tasks().getSortedObjects()), idsOf(b.tasks().getSortedObjects()));
     for (ITask *ta : a.tasks().objects()) {
         ITask *tb = b.tasks().findById(ta->GetID());
         ASSERT_NE(tb, nullptr) << "task " << ta->GetID().value();
+        const std::string where = "task " + std::to_string(ta->GetID().value());
         expectSameTaskRecord(static_cast<CTask *>(ta)->storedRecord(), static_cast<CTask *>(tb)->storedRecord());
-        EXPECT_EQ(a.tasks().GetChildTasks(ta->GetID()).size(), b.tasks().GetChildTasks(ta->GetID()).size());
+        EXPECT_EQ(idsOf(a.tasks().GetChildTasks(ta->GetID())), idsOf(b.tasks().GetChildTasks(ta->GetID()))) << where;
+        EXPECT_EQ(ta->GetOutlineNumber(), tb->GetOutlineNumber()) << where;
+        EXPECT_EQ(ta->IsSummary(), tb->IsSummary()) << where;
+        EXPECT_EQ(linkIds(ta->GetPredecessors()), linkIds(tb->GetPredecessors())) << where;
+        EXPECT_EQ(linkIds(ta->GetSuccessors()), linkIds(tb->GetSuccessors())) << where;
+    }
+}
+
+// The computed schedule of every task: dates, late dates, slack and the critical flag.
+inline void expectSameSchedule(CProject &a, CProject &b) {
+    for (ITask *ta : a.tasks().objects()) {
+        ITask *tb = b.tasks().findById(ta->GetID());
+        ASSERT_NE(tb, nullptr) << "task " << ta->GetID().value();
+        const std::string where = "task " + std::to_string(ta->GetID().value());
+        EXPECT_EQ(ta->GetStart(), tb->GetStart()) << where;
+        EXPECT_EQ(ta->GetFinish(), tb->GetFinish()) << where;
+        EXPECT_EQ(ta->GetEarlyStart(), tb->GetEarlyStart()) << where;
+        EXPECT_EQ(ta->GetEarlyFinish(), tb->GetEarlyFinish()) << where;
+        EXPECT_EQ(ta->GetLateStart(), tb->GetLateStart()) << where;
+        EXPECT_EQ(ta->GetLateFinish(), tb->GetLateFinish()) << where;
+        EXPECT_EQ(ta->GetTotalSlack(), tb->GetTotalSlack()) << where;
+        EXPECT_EQ(ta->GetFreeSlack(), tb->GetFreeSlack()) << where;
+        EXPECT_EQ(ta->IsCritical(), tb->IsCritical()) << where;
     }
 }
 

@@ -51,6 +51,9 @@ struct ScheduleFixture {
     std::shared_ptr<RecordingReporter> reporter = std::make_shared<RecordingReporter>();
     int nextId = 2;
 
+    // Torn down in the document's order: the commands on the stack refer to the engine.
+    ~ScheduleFixture() { undoStack.clear(); }
+
     explicit ScheduleFixture(bool withUndoStack = false) {
         config->Load(storage.get());
         engine = CHeapComObject<SchedulingEngine>::Create(config.get(), storage.get(),

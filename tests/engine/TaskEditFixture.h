@@ -33,6 +33,9 @@ struct TaskEditFixture {
     std::shared_ptr<CConfig> config = CHeapComObject<CConfig>::Create();
     std::shared_ptr<CScheduleEngine> engine;
 
+    // Torn down in the document's order: the commands on the stack refer to the engine.
+    ~TaskEditFixture() { undoStack.clear(); }
+
     // Resources: 2 Ann, 3 Bob, 4 Cid (work), 5 Mat (material); each with its default rate group of
     // the same identifier.
     TaskEditFixture() {

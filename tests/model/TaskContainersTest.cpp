@@ -73,7 +73,7 @@ TEST(TasksLinksCache, RemoveAndAssign) {
     EXPECT_NE(copy.objects().first(), cache.objects().first());  // copies, not shared records
 }
 
-TEST(TasksContainer, ChildrenInOrderOfAdditionAndAReparentedTaskComesLast) {
+TEST(TasksContainer, ChildrenInTaskOrderWhateverTheOrderOfAddition) {
     CTasksLinksCache links;
     CAssignmentsContainer assignments;
     CTasksContainer tasks(&links, &assignments);
@@ -83,17 +83,19 @@ TEST(TasksContainer, ChildrenInOrderOfAdditionAndAReparentedTaskComesLast) {
     tasks.add(c);
     tasks.add(a);
     tasks.add(b);
-    EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), (QList<ITask *>{c, a}));  // not by number
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), (QList<ITask *>{a, c}));
     EXPECT_TRUE(tasks.hasChangeFlags(DBOID(4)));
 
-    // The parent edit takes the task out, changes its parent and adds it again.
-    tasks.Remove(DBOID(4));
-    EXPECT_FALSE(tasks.hasChangeFlags(DBOID(4)));
+    // A parent edit changes the parent in place and refreshes the lists.
+    const quint64 before = tasks.changeCount();
     c->setParent(2);
-    tasks.add(c);
+    tasks.Invalidate();
+    EXPECT_GT(tasks.changeCount(), before);
     EXPECT_EQ(tasks.GetChildTasks(DBOID(2)), (QList<ITask *>{b, c}));
     EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), QList<ITask *>{a});
     EXPECT_EQ(tasks.getSortedObjects(), (QList<ITask *>{a, b, c}));
+    EXPECT_EQ(tasks.GetOutlineNumber(DBOID(3)), QStringLiteral("1"));
+    EXPECT_EQ(tasks.GetOutlineNumber(DBOID(4)), QStringLiteral("2"));
 }
 
 TEST(TasksContainer, RemovingATaskDropsItsLinkListsWhichRebuildFromHeldLinks) {

@@ -189,7 +189,7 @@ TEST(ProjectXmlReader, SkippedElementsAndMalformedValuesAreReported) {
     EXPECT_EQ(standard->stdWeek()->dayCalendar(1)->shifts, (QList<TimeShift>{TimeShift(QTime(8, 0), QTime(12, 0))}));
 }
 
-TEST(ProjectXmlReader, FailedImportLeavesAnEmptyDocument) {
+TEST(ProjectXmlReader, FailedImportLeavesTheDocumentAsItWas) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("broken.xml"));
     ASSERT_TRUE(writeFile(path, projectXml(task(1, QStringLiteral("1")) + task(2, QStringLiteral("1.1")) +
@@ -206,8 +206,11 @@ TEST(ProjectXmlReader, FailedImportLeavesAnEmptyDocument) {
         failure = message;
     }
     EXPECT_EQ(failure, QStringLiteral("Wrong task Id while creating task link"));
-    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 1);
+    // The document is as it was before: none open, nothing to undo; it can still open one.
+    EXPECT_TRUE(document->GetProject()->GetTasksList().isEmpty());
     EXPECT_FALSE(document->GetUndoStack()->canUndo());
+    document->Open(QString());
+    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 1);
 
     // The same services import a good file.
     const QString good = dir.file(QStringLiteral("good.XML"));

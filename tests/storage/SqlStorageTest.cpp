@@ -321,3 +321,29 @@ TEST(SqlStorage, QueryWithoutDatabase) {
         EXPECT_EQ(e.message(), "Database not opened");
     }
 }
+
+TEST(SqlStorage, QueryOutlivingItsStorageOrItsConnectionIsSafe) {
+    CSqlQueryPtr kept;
+    {
+        auto storage = makeStorage();
+        storage->Open(QString());
+        kept = storage->GetQuery("SELECT ID FROM Tasks;");
+        kept->execute();
+        ASSERT_TRUE(kept->next());
+        // Reopening closes the connection the query was made on.
+        storage->Open(QString());
+        EXPECT_FALSE(kept->exec());
+        kept = storage->GetQuery("SELECT ID FROM Tasks;");
+        kept->execute();
+        ASSERT_TRUE(kept->next());
+    }
+    // The storage is gone with a statement still stepping: the query fails and is freed cleanly.
+    EXPECT_FALSE(kept->exec());
+    try {
+        kept->execute();
+        ADD_FAILURE();
+    } catch (const CSqlException &e) {
+        EXPECT_EQ(e.message(), "Database not opened");
+    }
+    kept.reset();
+}

@@ -1,0 +1,247 @@
+// Ordinary sequences of edits, undo and redo on a real document: none crashes, and after each the
+// live model and schedule equal a fresh load of the database.
+
+#include "LiveDocumentFixture.h"
+
+#include "model/Resource.h"
+#include "model/Task.h"
+
+namespace {
+
+using kvt::test::LiveDocument;
+
+constexpr std::int64_t kDay = 8 * 3600;
+
+TEST(UndoReload, ResourceAddedDeletedAndBothUndoneIsFreedOnce) {
+    LiveDocument d;
+    d.addTasks(1);
+    const DBOID resource = d.engine().addResource(-1)->GetID();
+    d.engine().deleteResource(resource);
+    d.undoStack().undo();
+    d.undoStack().undo();
+    d.expectEqualsFreshLoad();
+    d.undoStack().redo();
+    d.expectEqualsFreshLoad();
+    d.engine().addTask(-1);
+    d.expectEqualsFreshLoad();
+    // The document going away frees every object once.
+}
+
+TEST(UndoReload, UndoneTaskAdditionLeavesTheTaskGraph) {
+    LiveDocument d;
+    d.addTasks(2);
+    d.engine().addTask(-1);
+    d.settle();
+    d.undoStack().undo();
+    d.engine().editTaskDuration(d.id(1), Duration(3 * kDay), false);
+    d.expectEqualsFreshLoad();
+    d.undoStack().redo();  // the duration edit is gone from the redo side: nothing happens
+    d.undoStack().undo();
+    d.undoStack().redo();
+    d.expectEqualsFreshLoad();
+}
+
+TEST(UndoReload, UndoneTaskDeletionRestoresDatesAndTimePhases) {
+    LiveDocument d;
+    d.addTasks(3);
+    const DBOID resource = d.engine().addResource(-1)->GetID();
+    d.engine().assignResourceWithUnits(d.id(2), resource, QString(), 100.0, true);
+    d.engine().addTaskPredecessors(d.id(3), {TaskLink(d.id(2), d.id(3))});
+    d.expectEqualsFreshLoad();
+    d.engine().deleteTask(d.id(2), true);
+    d.expectEqualsFreshLoad();
+    d.undoStack().undo();
+    d.expectEqualsFreshLoad();
+    d.undoStack().redo();
+    d.expectEqualsFreshLoad();
+}
+
+TEST(UndoReload, LinkDeletionUndoneAndRedoneMovesTheSuccessor) {
+    LiveDocument d;
+    d.addTasks(2);
+    d.engine().addTaskPredecessors(d.id(2), {TaskLink(d.id(1), d.id(2))});
+    d.expectEqualsFreshLoad();
+    const QDateTime linkedStart = d.task(2)->GetStart();
+    d.engine().deletePredecessorLink(d.id(2), d.id(1));
+    d.expectEqualsFreshLoad();
+    EXPECT_NE(d.task(2)->GetStart(), linkedStart);
+    d.undoStack().undo();
+    d.expectEqualsFreshLoad();
+    EXPECT_EQ(d.task(2)->GetStart(), linkedStart);
+    d.undoStack().redo();
+    d.expectEqualsFreshLoad();
+    EXPECT_NE(d.task(2)->GetStart(), linkedStart);
+}
+
+TEST(UndoReload, UndoneIndentLeavesNoSummaryBehind) {
+    LiveDocument d;
+    d.addTasks(3);
+    d.engine().editTaskDuration(d.id(2), Duration(4 * kDay), false);
+    d.engine().editTaskParent(d.id(2), d.id(1));
+    d.expectEqualsFreshLoad();
+    EXPECT_TRUE(d.task(1)->IsSummary());
+    d.undoStack().undo();
+    d.expectEqualsFreshLoad();
+    EXPECT_FALSE(d.task(1)->IsSummary());
+    EXPECT_EQ(d.task(1)->GetFinish(), d.task(3)->GetFinish());
+    d.undoStack().redo();
+    d.expectEqualsFreshLoad();
+}
+
+TEST(UndoReload, OutlineNumbersFollowTaskOrder) {
+    LiveDocument d;
+    d.addTasks(3);
+    d.engine().insertTask(2);
+    d.expectEqualsFreshLoad();
+    QStringList numbers;
+    for (int number = 1; number <= 4; ++number)
+        numbers << d.task(number)->GetOutlineNumber();
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
+
+    d.engine().editTaskParent(d.id(3), d.id(2));
+    d.expectEqualsFreshLoad();
+    EXPECT_EQ(d.task(3)->GetOutlineNumber(), QStringLiteral("2.1"));
+    EXPECT_EQ(d.task(4)->GetOutlineNumber(), QStringLiteral("3"));
+    d.undoStack().undo();
+    d.expectEqualsFreshLoad();
+    EXPECT_EQ(d.task(3)->GetOutlineNumber(), QStringLiteral("3"));
+    EXPECT_EQ(d.task(4)->GetOutlineNumber(), QStringLiteral("4"));
+}
+
+TEST(UndoReload, FailedRowReloadReadsTheModelAgainWithoutFreeingHeldObjects) {
+    LiveDocument d;
+    d.addTasks(2);
+    d.engine().addTaskPredecessors(d.id(2), {TaskLink(d.id(1), d.id(2))});
+    d.engine().addResource(-1);
+    d.settle();
+    // Time phases of an assignment the model does not know: the row-by-row reload cannot place
+    // them and falls back to reading the whole model. (The assignment is the project summary
+    // task's, of a resource no command touches, so that no undo below takes it away.)
+    d.sql(QStringLiteral(
+        "INSERT INTO Calendars (ID, Base_Calendar_ID, Name) VALUES (50, 1, 'X');"
+        "INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Type, Calendar_ID) VALUES (50, 50, 'X', 1, 50);"
+        "INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES (50, 50, 'A', 'true');"
+        "INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES (90, 1, 50, 50, 100);"));
+    d.namedTransaction(QStringLiteral("INSERT INTO Time_Phased (ID, Assignment_ID, Time_Type, Duration, Load, "
+                                      "Load_Units) VALUES (900, 90, 2, 3600, 3600, 2);"));
+    d.expectEqualsFreshLoad();
+    // The commands on the stack and the task graph held the objects read before.
+    while (d.undoStack().canUndo()) {
+        d.undoStack().undo();
+        d.expectEqualsFreshLoad();
+    }
+    while (d.undoStack().canRedo()) {
+        d.undoStack().redo();
+        d.expectEqualsFreshLoad();
+    }
+    d.engine().editTaskDuration(d.id(1), Duration(2 * kDay), false);
+    d.expectEqualsFreshLoad();
+}
+
+TEST(UndoReload, FailedFlushIsReportedAndTheNextChangeFlushesAgain) {
+    LiveDocument d;
+    d.addTasks(1);
+    int notifications = 0;
+    QObject::connect(&d.engine(), &CScheduleEngine::onProjectModified, [&] { ++notifications; });
+    // A project calendar without any working time: the scheduling pass cannot place a task.
+    d.namedTransaction(QStringLiteral("DELETE FROM Day_Calendars; DELETE FROM Time_Shifts;"));
+    d.settle();
+    ASSERT_FALSE(d.services.messages.isEmpty());
+    EXPECT_TRUE(d.services.messages.last().startsWith(QStringLiteral("Schedule update failed: ")))
+        << d.services.messages.last().toStdString();
+    EXPECT_GT(d.services.messages.last().size(), QStringLiteral("Schedule update failed: ").size());
+    const int before = notifications;
+    d.undoStack().undo();
+    d.settle();
+    EXPECT_GT(notifications, before);
+    d.expectEqualsFreshLoad();
+}
+
+}  // namespace
+
+namespace {
+
+using kvt::test::LiveDocument;
+
+QString importFailure(LiveDocument &d, const QString &path) {
+    try {
+        d.document->NewFromFile(path);
+    } catch (const QString &message) {
+        return message;
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+TEST(UndoReload, FailedImportLeavesTheOpenDocumentAsItWas) {
+    LiveDocument d;
+    d.addTasks(2);
+    const QStringList rows = d.allRows();
+    const int steps = d.undoStack().count();
+    // Missing file, garbage read half-way (rows already written to the new database), cancel.
+    const struct {
+        const char *message;
+        bool writesFirst;
+    } cases[] = {{"The file does not exist", false}, {"Invalid format - error of XML data parsing", true},
+                 {"Cancelled", true}};
+    for (const auto &c : cases) {
+        d.services.import = [&](IScheduleEngine *engine, const QString &) {
+            if (c.writesFirst)
+                static_cast<CScheduleEngine *>(engine)->addTask(-1);
+            throw QString::fromLatin1(c.message);
+        };
+        EXPECT_EQ(importFailure(d, QStringLiteral("plan.xml")), QString::fromLatin1(c.message));
+        EXPECT_EQ(d.allRows(), rows) << c.message;
+        EXPECT_EQ(d.undoStack().count(), steps) << c.message;
+        SCOPED_TRACE(c.message);
+        d.expectEqualsFreshLoad();
+        d.undoStack().undo();
+        {
+            SCOPED_TRACE("undone");
+            d.expectEqualsFreshLoad();
+        }
+        d.undoStack().redo();
+    }
+    // A good import replaces the document.
+    d.services.import = [](IScheduleEngine *engine, const QString &) {
+        static_cast<CScheduleEngine *>(engine)->addTask(-1);
+    };
+    EXPECT_EQ(importFailure(d, QStringLiteral("plan.xml")), QString());
+    EXPECT_FALSE(d.undoStack().canUndo());
+    EXPECT_EQ(d.project().GetTasks().size(), 2);  // the project summary task and the imported one
+    d.expectEqualsFreshLoad();
+}
+
+TEST(UndoReload, RefusedValuesChangeNothing) {
+    LiveDocument d;
+    d.addTasks(1);
+    const DBOID resource = d.engine().addResource(-1)->GetID();
+    d.settle();
+    const QStringList rows = d.allRows();
+    EXPECT_THROW(d.engine().editTaskFixedCost(d.id(1), std::nan("")), std::invalid_argument);
+    EXPECT_THROW(d.engine().editResourceMaxUnits(resource, -1.0), std::invalid_argument);
+    EXPECT_EQ(d.allRows(), rows);
+}
+
+TEST(UndoReload, UndoneEditsGiveBackTheStoredValues) {
+    LiveDocument d;
+    d.addTasks(1);
+    const QStringList rows = d.allRows();
+    const int before = d.undoStack().index();
+    // A new task's texts are stored as '', a zero-duration task shows as a milestone though its
+    // stored flag is off: the undo of each edit writes back the stored value.
+    d.engine().editTaskNotes(d.id(1), QStringLiteral("note"));
+    d.engine().editTaskDuration(d.id(1), Duration(0), false);
+    d.settle();
+    EXPECT_TRUE(d.task(1)->IsMilestone());
+    d.engine().setTaskMilestone(d.id(1), true);
+    d.engine().editTaskDuration(d.id(1), Duration(8 * 3600), false);
+    d.settle();
+    d.undoStack().setIndex(before);
+    d.settle();
+    EXPECT_EQ(d.allRows(), rows);
+    d.expectEqualsFreshLoad();
+}
+
+}  // namespace
