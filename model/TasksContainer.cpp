@@ -21,8 +21,26 @@ void CTasksContainer::Invalidate() {
     m_children.invalidate();
 }
 
+namespace {
+
+int parentKey(const ITask *task) { return task->GetParentID().value(); }
+
+}  // namespace
+
 const QList<ITask *> &CTasksContainer::GetChildTasks(const DBOID &parent) {
-    return m_children.get(parent.value(), objects(), [](const ITask *task) { return task->GetParentID().value(); });
+    return m_children.get(
+        parent.value(), [this]() -> const QList<ITask *> & { return objects(); },
+        [this](const ITask *task) { return sequenceOf(task); }, parentKey);
+}
+
+void CTasksContainer::Appended(ITask *task, quint64 sequence) {
+    CNumberedObjectsContainer::Appended(task, sequence);
+    m_children.added(task, parentKey(task), sequence);
+}
+
+void CTasksContainer::Taken(ITask *task, quint64 sequence) {
+    CNumberedObjectsContainer::Taken(task, sequence);
+    m_children.taken(task, parentKey(task), sequence);
 }
 
 void CTasksContainer::DestroyObject(ITask *task) {

@@ -4,6 +4,7 @@
 
 #include "pluginhost/XmlCodeMaps.h"
 
+#include "engine/IBulkImport.h"
 #include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -20,10 +21,10 @@ namespace IETool {
 
 namespace {
 
-// A document codec that no converter knows; the run reports it as an encoding failure.
-struct EncodingError {};
-
-const QString kInvalidEncoding = QStringLiteral("Invalid format of a file encoding");
+// A document codec that no converter knows, or text it cannot decode.
+struct EncodingError : std::runtime_error {
+    EncodingError() : std::runtime_error("Invalid format of a file encoding") {}
+};
 
 }  // namespace
 
@@ -55,15 +56,7 @@ void Xml2KvtImportImpl::run(QString &source) {
     if (!bytes.isEmpty())
         top.setXml(bytes.constData(), unsigned(bytes.size()));
     bytes.clear();
-    try {
-        runParsed(top);
-    } catch (const std::exception &error) {
-        throw QString::fromUtf8(error.what());
-    } catch (const QString &) {
-        throw;
-    } catch (...) {
-        throw kInvalidEncoding;
-    }
+    runParsed(top);
 }
 
 void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
@@ -82,6 +75,9 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
 
     QObject *engineObject = dynamic_cast<QObject *>(m_engine);
     const QSignalBlocker blocker(engineObject);
+    // The project is built in one storage transaction without undo steps, its links checked for
+    // cycles once at the end; a failure leaves the project as it was.
+    CBulkImportScope bulk(m_engine);
 
     readProject(projectElement);
     reportUnknownChildren(projectElement, "Project",
@@ -118,6 +114,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     reportProgress(base);
     if (tasks)
         completeTasks(tasks);
+    bulk.commit();
     reportProgress(m_share + base);
     reportProgressText(QStringLiteral("Please wait end of process ..."));
     m_engine->markProjectModified(true);

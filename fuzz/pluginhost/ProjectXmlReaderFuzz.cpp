@@ -29,15 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
     try {
         tool.importFromText(QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-    } catch (const QString &) {
+    } catch (const std::exception &) {
         // A refused document: the reader's message.
     }
     try {
         document->GetScheduleEngine()->recalculate();
         tool.exportToText();
-    } catch (const QString &) {
-        // The engine's own refusals (a calendar without working time) are messages too.
     } catch (const std::exception &) {
+        // The engine's own refusals (a calendar without working time) are messages too.
     }
     return 0;
 }

@@ -8,7 +8,7 @@ kvt_test(kvt_project_xml_encoding_tests
 kvt_test(kvt_project_xml_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.h ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlWriterTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlReaderTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlTestDataTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlTestDataTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlBulkImportTest.cpp
   LIBS kvt_pluginhost)
 target_compile_definitions(kvt_project_xml_tests PRIVATE
   KVT_PROJECT_XML_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
