@@ -6,10 +6,11 @@
 // storage ignores every edit.
 //
 // What leaves a failed edit depends on the edit (the EditFailure rules below): some pass every
-// error on unchanged, others replace some kinds by a C string naming the edit.
+// error on unchanged, others replace some kinds by a CCalendarRecordError naming the edit.
 
 #include "engine/Calendar.h"
 
+#include "engine/CalendarErrors.h"
 #include "engine/CalendarTrace.h"
 #include "engine/ICalendarAccessor.h"
 #include "storage/SqlStorageTransaction.h"
@@ -26,8 +27,8 @@ namespace {
 enum ErrorKind : unsigned {
     RuntimeError = 1,  // std::runtime_error
     LogicError = 2,    // std::logic_error
-    QStringError = 4,  // a thrown QString
-    CStringError = 8,  // a thrown C string (the record checks)
+    QStringError = 4,  // a CMessageError (a text for the user)
+    CStringError = 8,  // a CCalendarRecordError (the record checks)
     OtherError = 16,   // anything else
     AnyError = 31,
 };
@@ -41,14 +42,14 @@ CaughtError classify(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const CCalendarRecordError &e) {
+        return {CStringError, QString::fromUtf8(e.what())};
+    } catch (const CMessageError &e) {
+        return {QStringError, e.message()};
     } catch (const std::logic_error &e) {
         return {LogicError, QString::fromLocal8Bit(e.what())};
     } catch (const std::runtime_error &e) {
         return {RuntimeError, QString::fromLocal8Bit(e.what())};
-    } catch (const QString &e) {
-        return {QStringError, e};
-    } catch (const char *e) {
-        return {CStringError, QString::fromLocal8Bit(e)};
     } catch (const std::exception &e) {
         return {OtherError, QString::fromLocal8Bit(e.what())};
     } catch (...) {
@@ -61,7 +62,7 @@ CaughtError classify(const std::exception_ptr &error)
 struct Calendar::EditFailure {
     const char *debugLine;    // written to the debug channel with the error's text; null: nothing
     unsigned passed;          // kinds that leave unchanged
-    const char *replacement;  // C string thrown instead of every other kind
+    const char *replacement;  // text of the CCalendarRecordError thrown instead of every other kind
     const char *traceLine;    // trace-log line written when the error is replaced; null: none
 
     [[noreturn]] void raise(const std::exception_ptr &error) const
@@ -73,7 +74,7 @@ struct Calendar::EditFailure {
             std::rethrow_exception(error);
         if (traceLine)
             CalendarTrace::write(QString::fromLatin1(traceLine));
-        throw replacement;
+        throw CCalendarRecordError(replacement);
     }
 };
 

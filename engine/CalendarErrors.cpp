@@ -11,5 +11,5 @@ QString workingTimeAbsentMessage()
 
 void throwWorkingTimeAbsent()
 {
-    throw workingTimeAbsentMessage();
+    throw CMessageError(workingTimeAbsentMessage());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ScheduleEngine.h"
 #include "model/Project.h"
+#include "storage/MessageError.h"
 #include "storage/ComObject.h"
 #include "storage/Config.h"
 #include "storage/KvtUndoStack.h"
@@ -232,15 +233,15 @@ bool CBaseDocument::IsSaveAsRequired() const {
 }
 
 void CBaseDocument::ImportFile(const QString &) {
-    throw translate("Invalid format - error of XML data parsing");
+    throw CMessageError(translate("Invalid format - error of XML data parsing"));
 }
 
 void CBaseDocument::ExportFile(const QString &) {
-    throw translate("Export is not supported");
+    throw CMessageError(translate("Export is not supported"));
 }
 
 void CBaseDocument::UpdateFile(const QString &) {
-    throw translate("Update is not supported");
+    throw CMessageError(translate("Update is not supported"));
 }
 
 // --- IDocument ----------------------------------------------------------------------------------

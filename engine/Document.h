@@ -14,7 +14,7 @@
 //   ...
 //   document->Save(path);          // throws when the file cannot be written; nothing changes then
 //
-// Failures are exceptions (CSqlException, std::runtime_error, CModelLoadError; QString from
+// Failures are exceptions (CSqlException, std::runtime_error, CModelLoadError, CMessageError from
 // import and export), shown by the document window. GUI thread only.
 
 #include "engine/IDocument.h"

@@ -1,6 +1,7 @@
 // The headless document services and their registration.
 
 #include "engine/IDocumentServices.h"
+#include "storage/MessageError.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -30,10 +31,10 @@ public:
             Qt::QueuedConnection);
     }
     void importDocument(IScheduleEngine *, const QString &) override {
-        throw QCoreApplication::translate("CBaseDocument", "Invalid format - error of XML data parsing");
+        throw CMessageError(QCoreApplication::translate("CBaseDocument", "Invalid format - error of XML data parsing"));
     }
     void exportDocument(IScheduleEngine *, const QString &) override {
-        throw QCoreApplication::translate("CBaseDocument", "Export is not supported");
+        throw CMessageError(QCoreApplication::translate("CBaseDocument", "Export is not supported"));
     }
 };
 

@@ -21,9 +21,9 @@ public:
     // Runs call on the GUI thread on a later turn of the event loop.
     virtual void postDelayedCall(DelayedFunctionType call) = 0;
     // Reads the file at path into the engine's (empty) project, the reader chosen by extension.
-    // Throws a QString message on failure.
+    // Throws a std::exception with the message on failure.
     virtual void importDocument(IScheduleEngine *engine, const QString &path) = 0;
-    // Writes the engine's project to path, the writer chosen by extension. Throws a QString.
+    // Writes the engine's project to path, the writer chosen by extension. Throws a std::exception.
     virtual void exportDocument(IScheduleEngine *engine, const QString &path) = 0;
 };
 

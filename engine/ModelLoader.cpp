@@ -47,13 +47,6 @@ void CScheduleEngine::LoadModel() {
     } catch (const std::exception &error) {
         clearModel();
         throw CModelLoadError(loadFailure(QString::fromUtf8(error.what())));
-    } catch (const char *error) {
-        // The calendar checks throw their messages as C strings.
-        clearModel();
-        throw CModelLoadError(loadFailure(QString::fromUtf8(error)));
-    } catch (const QString &error) {
-        clearModel();
-        throw CModelLoadError(loadFailure(error));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -150,11 +151,17 @@ void CScheduleEngine::LoadActualOvertimeWork() {
 
 void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
     CAssignmentsContainer &assignments = m_project->assignments();
+    bool keysChanged = false;
     forEachChangedRow(m_storage, rows, kAssignmentRow, [&](int id, const CSqlQuery *row) {
         auto *held = static_cast<CAssignment *>(assignments.findById(DBOID(id)));
         if (row && held) {
             checkAssignmentRow(*row);
+            const auto keys = [held] {
+                return std::make_tuple(held->GetTaskID(), held->GetResourceID(), held->GetRateGroupID());
+            };
+            const auto before = keys();
             held->LoadFromRecord(*row);
+            keysChanged = keysChanged || keys() != before;
         } else if (row) {
             assignments.add(NewAssignmentFromRow(*row));
         } else if (held) {
@@ -162,8 +169,10 @@ void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
             detach(static_cast<IAssignment *>(held), assignments);
         }
     });
-    // Tasks, resources or rate groups may have changed: the per-key lists are rebuilt.
-    assignments.Invalidate();
+    // Added and removed assignments keep the per-key lists up to date; a held one that moved to
+    // another task, resource or rate group makes them rebuild.
+    if (keysChanged)
+        assignments.Invalidate();
 }
 
 // Only the chains that the changed rows belong to are read back: the assignment a row names now

@@ -11,6 +11,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 using namespace kvt::load;
@@ -130,7 +131,7 @@ void CScheduleEngine::LoadCalendars() {
                         toText(row.value(QStringLiteral("Name")))});
     });
 
-    std::vector<int> seen;
+    std::unordered_set<int> seen;
     seen.reserve(rows.size());
     for (const Row &row : rows) {
         auto *calendar = isValid(row.id) ? dynamic_cast<Calendar *>(calendars.findById(row.id)) : nullptr;
@@ -144,12 +145,12 @@ void CScheduleEngine::LoadCalendars() {
         calendar->setName(row.name);
         loadWorkWeeks(m_storage, *calendar);
         loadExceptions(m_storage, *calendar);
-        seen.push_back(row.id.value());
+        seen.insert(row.id.value());
     }
 
     std::vector<DBOID> gone;
     for (ICalendar *calendar : calendars.objects())
-        if (calendar && std::find(seen.rbegin(), seen.rend(), calendar->getID().value()) == seen.rend())
+        if (calendar && !seen.count(calendar->getID().value()))
             gone.push_back(calendar->getID());
     for (const DBOID &id : gone) {
         ICalendar *calendar = calendars.findById(id);

@@ -7,7 +7,7 @@
 
 #include "model/Project.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 using namespace kvt::load;
@@ -22,7 +22,7 @@ void CScheduleEngine::ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link) {
 
 void CScheduleEngine::LoadTaskLinks() {
     CTasksLinksCache &cache = m_project->taskLinks();
-    std::vector<int> seen;
+    std::unordered_set<int> seen;
     forEachRow(m_storage, QStringLiteral("SELECT * FROM Tasks_Linkage;"), [&](const CSqlQuery &row) {
         TaskLink read;
         ReadTaskLinkRow(row, read);
@@ -30,12 +30,12 @@ void CScheduleEngine::LoadTaskLinks() {
             *held = read;  // same identifier: only the per-task lists go stale (below)
         else
             cache.add(new TaskLink(read));
-        seen.push_back(read.ID.value());
+        seen.insert(read.ID.value());
     });
     cache.Invalidate();
     std::vector<TaskLink> gone;
     for (TaskLink *link : cache.objects())
-        if (link && std::find(seen.rbegin(), seen.rend(), link->ID.value()) == seen.rend())
+        if (link && !seen.count(link->ID.value()))
             gone.push_back(*link);
     cache.RemoveLinks(gone);
 }

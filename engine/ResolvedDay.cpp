@@ -42,5 +42,5 @@ void ResolvedDay::check() const
     if (m_day->useBase && !m_checkAlways)
         return;
     if (!isValidShiftList(m_day->shifts))
-        throw kInvalidShiftsError;
+        throw CCalendarRecordError(kInvalidShiftsError);
 }

@@ -23,7 +23,7 @@ public:
     // says useBase (exception days and merged days).
     ResolvedDay(DayCalendarPtr day, bool checkAlways);
 
-    // Throws kInvalidShiftsError (a C string) when the shift list breaks the rules: ascending,
+    // Throws CCalendarRecordError(kInvalidShiftsError) when the shift list breaks the rules: ascending,
     // not touching, start < finish unless finish is 00:00, nothing after a 00:00 finish. Days that
     // say useBase are not checked unless checkAlways is set.
     void check() const;

@@ -36,7 +36,7 @@ ResolvedException::ResolvedException(const CalendarException &record) : exceptio
     day = ResolvedDay(exception->dayCalendar(), true);
     day.check();
     if (!isValidException(*exception))
-        throw kInvalidExceptionError;
+        throw CCalendarRecordError(kInvalidExceptionError);
     dates = expandOccurrences(*exception);
 }
 

@@ -9,6 +9,8 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 
+#include "storage/MessageError.h"
+
 #include <algorithm>
 
 namespace {
@@ -177,7 +179,7 @@ void CResourceLeveler::applyCommands() {
         }
         const ICalendar *calendar = task->GetCalendar();
         if (!calendar)
-            throw QStringLiteral("Task \"%1\" has no calendar.").arg(command.taskName);
+            throw CMessageError(QStringLiteral("Task \"%1\" has no calendar.").arg(command.taskName));
         stale = true;
         if (command.kind == LevelingCommand::MoveRight) {
             QDateTime moved = calendar->addWorkTimeSpan(task->GetStart(), Duration(command.amount), true);

@@ -86,6 +86,9 @@ void CScheduleEngine::emitOnProjectModified(bool recalc, const ChangedTablesMap 
     m_modified = true;
     // Merged calendars are built over the stored ones: a calendar change drops them.
     m_mergedCalendars->clearIfCalendarsChanged(tables);
+    // A bulk import reports its end as a whole (endBulkImport): the rows are not gathered.
+    if (m_bulkImport)
+        return;
     mergeTables(m_changedTables, tables);
     if (m_suspension == 0)
         postProjectModifiedHelper();

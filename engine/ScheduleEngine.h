@@ -18,6 +18,7 @@
 // GUI thread only. Edit operations that are not offered yet throw CNotSupportedException
 // (CScheduleEngineStubs).
 
+#include "engine/IBulkImport.h"
 #include "engine/IMergedCalendarSource.h"
 #include "engine/ScheduleEngineStubs.h"
 #include "model/ResourceRate.h"
@@ -52,11 +53,12 @@ class ITrayMessages;
 class IWarningNotifier;
 class CResourceLeveler;
 class CSqlQuery;
+class CSqlStorage;
 class IConfig;
 class ISqlStorage;
 class QUndoStack;
 
-class CScheduleEngine : public QObject, public CScheduleEngineStubs, public IMergedCalendarSource {
+class CScheduleEngine : public QObject, public CScheduleEngineStubs, public IMergedCalendarSource, public IBulkImport {
     Q_OBJECT
     Q_INTERFACES(IBase IScheduleEngine IMergedCalendarSource)
 
@@ -103,6 +105,15 @@ public:
     static bool hasPredecessorsInHierarchy(const ITask *task);
     // True when now (wall clock) lies in [from, to]; an invalid end is open.
     static bool isCurrentDateTimeInRange(const QDateTime &from, const QDateTime &to);
+
+    // --- bulk imports (ScheduleEngineBulkImport.cpp, IBulkImport.h) ----------------------------
+    void beginBulkImport() override;
+    void endBulkImport(bool commit) override;
+    bool isBulkImport() const override { return m_bulkImport; }
+private:
+    // Rolls the storage back to the begin of the bulk import and reads the model again.
+    void endBulkRollback(CSqlStorage *storage);
+public:
 
     // --- loading (ModelLoader*.cpp) -----------------------------------------------------------
     // Reads every model table in a fixed order. Any failure (SQL, an unreadable value, a row that
@@ -310,7 +321,7 @@ public:
     // before (or, on a fixed-work task, sets the duration to W x 100 / the working units) and
     // flushes the change (at the end of the open undo macro, if there is one).
     void applyEffortDrivenRule(ITask *task, const Duration &work);
-    // Work setters (ScheduleEngineWorkEdits.cpp): refusals are thrown as QString values.
+    // Work setters (ScheduleEngineWorkEdits.cpp): refusals are thrown as CMessageError.
     void setTaskWork(const DBOID &task, const Duration &work) override;
     void setTaskOvertimeWork(const DBOID &task, const Duration &work) override;
     void setTaskActualWork(const DBOID &task, const Duration &work) override;
@@ -534,4 +545,6 @@ private:
     std::shared_ptr<IConflictReporter> m_conflictReporter;  // may be null (the default then)
     bool m_graphCycleReported = false;                    // a stored cycle is logged once
     QString m_scheduleStopReason;                         // see scheduleStopReason()
+    bool m_bulkImport = false;                            // a bulk import is open
+    QUndoStack *m_bulkUndoStack = nullptr;                // the undo stack set aside meanwhile
 };

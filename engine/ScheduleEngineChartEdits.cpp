@@ -4,6 +4,7 @@
 // one undo step; the storage's change signal brings the model in step afterwards.
 
 #include "engine/ScheduleEngine.h"
+#include "storage/MessageError.h"
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/ChartEditSupport.h"
@@ -109,7 +110,7 @@ bool anySplitPlace(ITask *task, const QDateTime &date) {
 bool CScheduleEngine::splitTask(const DBOID &task, const QDateTime &date, DurationType unit) {
     ITask *t = m_project->GetTask(task);
     if (!t->HasCommonCalendarWithResources())
-        throw tr("KVT can't split task with different calendars");
+        throw CMessageError(tr("KVT can't split task with different calendars"));
     if (!(t->GetStart() < date))
         throw std::logic_error("You can't split task at the beginning.\nYou may change task start date if you need it.");
     if (!unitPeriod(date, unit, 1))
@@ -128,7 +129,7 @@ bool CScheduleEngine::splitTask(const DBOID &task, const QDateTime &date, Durati
 void CScheduleEngine::splitTaskAssignments(const DBOID &task, const QDateTime &from, const QDateTime &to) {
     ITask *t = m_project->GetTask(task);
     if (!t->HasCommonCalendarWithResources())
-        throw tr("KVT can't split task with different calendars");
+        throw CMessageError(tr("KVT can't split task with different calendars"));
     if (!anySplitPlace(t, from))
         return;
     CSqlStorageTransaction transaction(m_storage, tr("Split Task"));

@@ -12,6 +12,8 @@
 #include "model/Project.h"
 #include "storage/IConfig.h"
 
+#include "storage/MessageError.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -139,8 +141,8 @@ void CScheduleEngine::runAutomaticLeveling() {
                 macro.emplace(m_undoStack, QStringLiteral("Automatic leveling"));
             try {
                 leveler.applyCommands();
-            } catch (const QString &error) {
-                showTrayMessage(translate("Leveling mode set to manual, because ") + error);
+            } catch (const CMessageError &error) {
+                showTrayMessage(translate("Leveling mode set to manual, because ") + error.message());
                 switchToManual = true;
                 break;
             } catch (...) {

@@ -3,6 +3,7 @@
 // new assignment units, grouped under one undo-stack macro.
 
 #include "engine/ScheduleEngine.h"
+#include "storage/MessageError.h"
 
 #include "commands/UndoStackMacroGuard.h"
 #include "model/Project.h"
@@ -141,7 +142,7 @@ void CScheduleEngine::setTaskActualDuration(const DBOID &task, const Duration &d
     if (duration == t->GetActualDuration())
         return;
     if (t->IsMilestone())
-        throw tr("You can't set actual duration for milestone task.");
+        throw CMessageError(tr("You can't set actual duration for milestone task."));
     // One undo step; a macro rather than one storage transaction, so that the lengthened chain
     // is in the model before the progress is placed on it.
     CUndoStackMacroGuard macro(m_undoStack, tr("Set Task Actual Duration"));
@@ -156,7 +157,7 @@ void CScheduleEngine::setTaskRemainingDuration(const DBOID &task, const Duration
     if (duration == t->GetRemainingDuration())
         return;
     if (t->IsMilestone())
-        throw tr("You can't set remaining duration for milestone task");
+        throw CMessageError(tr("You can't set remaining duration for milestone task"));
     CUndoStackMacroGuard macro(m_undoStack, tr("Set Task Remaining Duration"));
     setDurationShare(*this, *t, task, duration, 0.0,
                      [](double r, double d) { return r == d ? 0.0 : 100.0 - r * 100.0 / d; });

@@ -3,10 +3,11 @@
 // overtime), over the subtasks of a summary task, or turned into a percentage of work complete.
 // Each setter that has a name runs in a named storage transaction committed with notification
 // inside an undo macro of the same name, so the whole change is one undo step and one
-// rescheduling. Refusals are thrown as QString values before anything is written.
+// rescheduling. Refusals are thrown as CMessageError before anything is written.
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/ScheduleEngine.h"
+#include "storage/MessageError.h"
 #include "model/IAssignment.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
@@ -47,7 +48,7 @@ void namedWorkEdit(CScheduleEngine &engine, const QString &name, Body &&body) {
     transaction.commit(true);
 }
 
-[[noreturn]] void refuse(const char *text) { throw CScheduleEngine::tr(text); }
+[[noreturn]] void refuse(const char *text) { throw CMessageError(CScheduleEngine::tr(text)); }
 
 
 // Shares an amount of work among the subtasks of a summary task in proportion to their work, as

@@ -1,6 +1,7 @@
 // The link and outline edits whose acceptance rests on the task graph: each builds a trial graph
 // that already holds the change and refuses the edit, before anything is stored, when that graph
-// has a cycle.
+// has a cycle. During a bulk import the trials are left to the import's end, which checks the
+// whole project once.
 
 #include "commands/AddTaskLinksCmd.h"
 #include "commands/EditCommandPush.h"
@@ -42,7 +43,7 @@ void addLinks(CScheduleEngine &engine, const DBOID &taskId, const std::vector<Ta
     if (!project)
         return;
     CTasksLinksCache &cache = project->taskLinks();
-    {
+    if (!engine.isBulkImport()) {
         // The trial links go in last and are taken out again: the held links keep their order
         // and their addresses, without copying every link of the project twice per edit.
         const qsizetype held = cache.objects().size();
@@ -106,17 +107,19 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
         task->setParentID(under);
         tasks.Invalidate();
     };
-    bool cycle = false;
-    try {
-        refile(parentId);
-        cycle = trialHasCycle(this);
-    } catch (...) {
+    if (!m_bulkImport) {
+        bool cycle = false;
+        try {
+            refile(parentId);
+            cycle = trialHasCycle(this);
+        } catch (...) {
+            refile(oldParent);
+            throw;
+        }
         refile(oldParent);
-        throw;
+        if (cycle)
+            refuse(cycleText);
     }
-    refile(oldParent);
-    if (cycle)
-        refuse(cycleText);
 
     parent->SetConstraintType(ETaskConstraintType::AsSoonAsPossible);
     pushEditCommand(m_undoStack, std::make_unique<CUpdateTaskParentCmd>(this, m_storage, &tasks, task, parentId),

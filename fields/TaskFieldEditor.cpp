@@ -30,8 +30,6 @@ void guarded(const char *slot, Work &&work) {
         work();
     } catch (const std::exception &error) {
         qWarning() << "CTaskFieldEditor::" << slot << ":" << error.what();
-    } catch (const QString &error) {
-        qWarning() << "CTaskFieldEditor::" << slot << ":" << error;
     }
 }
 

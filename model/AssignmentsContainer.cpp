@@ -35,17 +35,32 @@ void CAssignmentsContainer::Invalidate() {
 }
 
 const QList<IAssignment *> &CAssignmentsContainer::GetAssignmentsBy(const DBOID &key, EKey which) {
-    return m_lists[which].get(key.value(), objects(),
-                              [which](const IAssignment *a) { return keyOf(a, which).value(); });
+    return m_lists[which].get(
+        key.value(), [this]() -> const QList<IAssignment *> & { return objects(); },
+        [this](const IAssignment *a) { return sequenceOf(a); },
+        [which](const IAssignment *a) { return keyOf(a, which).value(); });
 }
 
 IAssignment *CAssignmentsContainer::FindAssignment(const DBOID &task, const DBOID &resource) const {
     if (!isValid(task) || !isValid(resource))
         return nullptr;
-    for (IAssignment *assignment : objects())
-        if (assignment && assignment->GetTaskID() == task && assignment->GetResourceID() == resource)
+    // The task's list is in container order, so the first match is the first in the container.
+    for (IAssignment *assignment : const_cast<CAssignmentsContainer *>(this)->GetTaskAssignments(task))
+        if (assignment && assignment->GetResourceID() == resource)
             return assignment;
     return nullptr;
+}
+
+void CAssignmentsContainer::Appended(IAssignment *assignment, quint64 sequence) {
+    CNumberedObjectsContainer::Appended(assignment, sequence);
+    for (EKey which : {ByResource, ByTask, ByRateGroup})
+        m_lists[which].added(assignment, keyOf(assignment, which).value(), sequence);
+}
+
+void CAssignmentsContainer::Taken(IAssignment *assignment, quint64 sequence) {
+    CNumberedObjectsContainer::Taken(assignment, sequence);
+    for (EKey which : {ByResource, ByTask, ByRateGroup})
+        m_lists[which].taken(assignment, keyOf(assignment, which).value(), sequence);
 }
 
 void CAssignmentsContainer::DropList(const DBOID &key, EKey which) {

@@ -28,6 +28,10 @@ public:
     // Frees the list kept for an identifier (a removed resource, task or rate group).
     void DropList(const DBOID &key, EKey which);
 
+protected:
+    void Appended(IAssignment *assignment, quint64 sequence) override;
+    void Taken(IAssignment *assignment, quint64 sequence) override;
+
 private:
-    CKeyedLists<IAssignment> m_lists[3];  // by resource, by task, by rate group
+    mutable CKeyedLists<IAssignment> m_lists[3];  // by resource, by task, by rate group
 };

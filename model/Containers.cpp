@@ -23,9 +23,26 @@ void CResourceRateGroupContainer::Invalidate() {
     m_byResource.invalidate();
 }
 
+namespace {
+
+int resourceKey(const IRateGroup *group) { return group->GetResourceID().value(); }
+
+}  // namespace
+
 const QList<IRateGroup *> &CResourceRateGroupContainer::GetResourceRateGroups(const DBOID &resource) {
-    return m_byResource.get(resource.value(), objects(),
-                            [](const IRateGroup *group) { return group->GetResourceID().value(); });
+    return m_byResource.get(
+        resource.value(), [this]() -> const QList<IRateGroup *> & { return objects(); },
+        [this](const IRateGroup *group) { return sequenceOf(group); }, resourceKey);
+}
+
+void CResourceRateGroupContainer::Appended(IRateGroup *group, quint64 sequence) {
+    CObjectsWithIdContainer::Appended(group, sequence);
+    m_byResource.added(group, resourceKey(group), sequence);
+}
+
+void CResourceRateGroupContainer::Taken(IRateGroup *group, quint64 sequence) {
+    CObjectsWithIdContainer::Taken(group, sequence);
+    m_byResource.taken(group, resourceKey(group), sequence);
 }
 
 IRateGroup *CResourceRateGroupContainer::FindRateGroup(const DBOID &resource, const DBOID &group) const {

@@ -6,7 +6,9 @@
 // Remove() only takes one out and hands it back to the caller (an undo command keeps it to add it
 // back). A model object removes itself from its container in its destructor; during clear() that
 // call does nothing. Caches (by identifier, by number, sorted by number, per-key lists) are built
-// on the first query after a change; add, Remove and clear make them stale. GUI thread only.
+// on the first query; additions and removals keep the built ones up to date where they can do so
+// in constant or logarithmic time, otherwise they go stale. Adding, removing and looking up an
+// object never walk the whole container. GUI thread only.
 //
 // Concrete containers are final and run clear() in their destructor, so every object is
 // destroyed while the container is still whole.
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 // The identifier of a held object: GetID() of a model interface, getID() of a calendar, the ID
 // field of a plain record.
@@ -42,25 +45,28 @@ public:
     CObjectsContainer &operator=(const CObjectsContainer &) = delete;
     virtual ~CObjectsContainer() = default;
 
-    // Appends the object and marks the caches stale. Refused (false) while clearing, for a null
-    // pointer and for an object already held.
+    // Appends the object and tells Appended. Refused (false) while clearing, for a null pointer
+    // and for an object already held.
     virtual bool add(T *object) {
-        if (m_clearing || !object || m_objects.contains(object))
+        if (m_clearing || !object || m_slots.contains(object))
             return false;
+        m_slots.insert(object, Slot{m_objects.size(), ++m_lastSequence});
         m_objects.append(object);
-        Invalidate();
+        Appended(object, m_lastSequence);
         return true;
     }
 
     // Destroys every object, in list order, after telling OnObjectRemoved.
     virtual void clear() {
         m_clearing = true;
-        const ObjectList objects = m_objects;
+        const ObjectList objects = this->objects();
         for (T *object : objects) {
             OnObjectRemoved(object);
             DestroyObject(object);
         }
         m_objects.clear();
+        m_slots.clear();
+        m_holes = 0;
         Invalidate();
         m_clearing = false;
     }
@@ -73,41 +79,100 @@ public:
     void Remove(const DBOID &id) {
         if (m_clearing)
             return;
-        for (qsizetype i = 0; i < m_objects.size(); ++i) {
-            T *object = m_objects.at(i);
-            if (object && containedObjectId(object) == id) {
-                OnObjectRemoved(object);
-                m_objects.removeAt(i);
-                Invalidate();
-                return;
-            }
-        }
+        if (T *object = firstWithId(id))
+            take(object);
     }
 
     // Takes the last object out of the container without destroying it; null when empty or
     // while clearing.
     T *TakeLast() {
-        if (m_clearing || m_objects.isEmpty())
+        if (m_clearing)
             return nullptr;
-        T *object = m_objects.takeLast();
-        OnObjectRemoved(object);
-        Invalidate();
+        const ObjectList &held = objects();
+        if (held.isEmpty())
+            return nullptr;
+        T *object = held.last();
+        take(object);
         return object;
     }
 
     // The objects in insertion order.
-    const ObjectList &objects() const { return m_objects; }
+    const ObjectList &objects() const {
+        if (m_holes > 0)
+            compact();
+        return m_objects;
+    }
     bool isClearing() const { return m_clearing; }
+    // True when the object is held.
+    bool holds(const T *object) const { return m_slots.contains(const_cast<T *>(object)); }
+    // The object's place in insertion order as a number that grows with every addition and is
+    // never reused; 0 for an object not held.
+    quint64 sequenceOf(const T *object) const { return m_slots.value(const_cast<T *>(object), Slot{}).sequence; }
 
 protected:
     // Frees one object.
     virtual void DestroyObject(T *object) { delete object; }
     // Called before an object leaves the list (by Remove or clear).
     virtual void OnObjectRemoved(T *object) { (void)object; }
+    // Called after an object was appended with its sequence number / after one was taken out.
+    // Containers with caches keep them up to date here; by default every cache goes stale.
+    virtual void Appended(T *object, quint64 sequence) {
+        (void)object;
+        (void)sequence;
+        Invalidate();
+    }
+    virtual void Taken(T *object, quint64 sequence) {
+        (void)object;
+        (void)sequence;
+        Invalidate();
+    }
+    // The first held object with that identifier, or null; a walk over the list here.
+    virtual T *firstWithId(const DBOID &id) const {
+        for (T *object : objects())
+            if (object && containedObjectId(object) == id)
+                return object;
+        return nullptr;
+    }
 
 private:
-    ObjectList m_objects;     // owned, in insertion order
-    bool m_clearing = false;  // true only while clear() runs
+    struct Slot {
+        qsizetype index = -1;   // place in m_objects
+        quint64 sequence = 0;   // see sequenceOf
+    };
+
+    // Takes a held object out: its place becomes a hole, closed at the next read of the list.
+    void take(T *object) {
+        OnObjectRemoved(object);
+        const Slot slot = m_slots.take(object);
+        if (slot.index == m_objects.size() - 1) {
+            m_objects.removeLast();
+        } else {
+            m_objects[slot.index] = nullptr;
+            ++m_holes;
+        }
+        Taken(object, slot.sequence);
+    }
+
+    // Closes the holes that taken objects left, keeping the order.
+    void compact() const {
+        qsizetype to = 0;
+        for (qsizetype from = 0; from < m_objects.size(); ++from) {
+            T *object = m_objects.at(from);
+            if (!m_slots.contains(object) || m_slots.value(object).index != from)
+                continue;
+            if (to != from)
+                m_slots[object].index = to;
+            m_objects[to++] = object;
+        }
+        m_objects.resize(to);
+        m_holes = 0;
+    }
+
+    mutable ObjectList m_objects;      // owned, in insertion order; taken objects leave holes
+    mutable QHash<T *, Slot> m_slots;  // held object -> place and sequence
+    mutable qsizetype m_holes = 0;     // holes in m_objects
+    quint64 m_lastSequence = 0;        // sequence of the last addition
+    bool m_clearing = false;           // true only while clear() runs
 };
 
 // Adds the cache by identifier.
@@ -118,25 +183,15 @@ public:
 
     void Invalidate() override { invalidateIdCache(); }
 
-    // Adding keeps a fresh identifier cache fresh (the new object goes in last, as a rebuild
-    // would put it), so filling a container with lookups in between stays linear.
-    bool add(T *object) override {
-        m_keepIdCache = !m_idCacheStale;
-        const bool added = CObjectsContainer<T>::add(object);
-        m_keepIdCache = false;
-        if (added && !m_idCacheStale)
-            m_idCache.insert(containedObjectId(object).value(), object);
-        return added;
-    }
-
     // Identifier -> object, rebuilt when stale; a later object replaces an earlier one with the
     // same identifier.
     const IdCache &getIdCache() const {
         if (m_idCacheStale) {
             m_idCache.clear();
+            m_sharedIds = false;
             for (T *object : this->objects())
                 if (object)
-                    m_idCache.insert(containedObjectId(object).value(), object);
+                    noteId(object);
             m_idCache.squeeze();
             m_idCacheStale = false;
         }
@@ -148,16 +203,44 @@ public:
 
 protected:
     void invalidateIdCache() {
-        if (m_keepIdCache)
-            return;
         m_idCacheStale = true;
         m_idCache = IdCache();  // releases the buckets as well
     }
 
+    // A fresh identifier cache takes the new object (it goes in last, as a rebuild would put it).
+    void Appended(T *object, quint64) override {
+        if (!m_idCacheStale)
+            noteId(object);
+    }
+    void Taken(T *object, quint64) override {
+        const DBOID id = containedObjectId(object);
+        if (!m_idCacheStale && !m_sharedIds && isValid(id) && m_idCache.value(id.value()) == object)
+            m_idCache.remove(id.value());
+        else
+            invalidateIdCache();
+    }
+    // By the identifier cache while no two objects share a valid identifier.
+    T *firstWithId(const DBOID &id) const override {
+        if (isValid(id)) {
+            const IdCache &cache = getIdCache();
+            if (!m_sharedIds)
+                return cache.value(id.value(), nullptr);
+        }
+        return CObjectsContainer<T>::firstWithId(id);
+    }
+
 private:
-    mutable IdCache m_idCache;         // identifier -> object
+    void noteId(T *object) const {
+        const DBOID id = containedObjectId(object);
+        T *&entry = m_idCache[id.value()];
+        if (entry && isValid(id))
+            m_sharedIds = true;
+        entry = object;
+    }
+
+    mutable IdCache m_idCache;          // identifier -> object
     mutable bool m_idCacheStale = true;
-    bool m_keepIdCache = false;        // set while add() runs on a fresh cache
+    mutable bool m_sharedIds = false;   // two held objects have the same valid identifier
 };
 
 // Adds the list sorted by number and the cache by number (GetNumber() of the objects).
@@ -227,6 +310,27 @@ public:
         m_numberCache.insert(newNumber, object);
     }
 
+protected:
+    // Fresh number caches take an object appended with a number not below the last one.
+    void Appended(T *object, quint64 sequence) override {
+        CObjectsWithIdContainer<T>::Appended(object, sequence);
+        if constexpr (requires { object->GetNumber(); }) {
+            const int number = numberOf(object);
+            if (!m_numberCacheStale)
+                m_numberCache.insert(number, object);
+            if (!m_sortedStale) {
+                if (m_sorted.isEmpty() || numberOf(m_sorted.last()) <= number)
+                    m_sorted.append(object);
+                else
+                    invalidateNumberCaches();
+            }
+        }
+    }
+    void Taken(T *object, quint64 sequence) override {
+        CObjectsWithIdContainer<T>::Taken(object, sequence);
+        invalidateNumberCaches();
+    }
+
 private:
     void invalidateNumberCaches() {
         m_numberCache = NumberCache();
@@ -245,10 +349,11 @@ private:
 };
 
 // Lists of objects per key (the children of a parent task, the links ending at a task, the
-// assignments of a resource), built on demand. After a change the first read rebuilds the lists
-// of every key asked for so far in one walk over the objects, so reading all keys after one change
-// costs one pass, not one pass per key. A returned list stays at its address until its key is
-// dropped or the lists are freed; its content follows the objects at the next read.
+// assignments of a resource), built on demand in one walk over the objects for every key asked
+// for so far. Once built they follow additions and removals that the container reports (added,
+// taken) in logarithmic time; anything else (invalidate) makes the next read rebuild them. A
+// returned list stays at its address until its key is dropped or the lists are freed; its content
+// follows the objects at the next read.
 template <class T>
 class CKeyedLists {
 public:
@@ -257,24 +362,51 @@ public:
     // Marks every list stale.
     void invalidate() { m_fresh = false; }
 
-    // The list of the key; keyOf(object) gives the key of each held object.
-    template <class Objects, class KeyOf>
-    const List &get(int key, const Objects &objects, KeyOf keyOf) {
+    // The list of the key. objects() gives the container's objects (read only to rebuild),
+    // sequenceOf their sequence numbers, keyOf(object) the key of each.
+    template <class Objects, class Sequence, class KeyOf>
+    const List &get(int key, Objects objects, Sequence sequenceOf, KeyOf keyOf) {
         if (!m_fresh) {
             for (auto &entry : m_lists)
-                entry.second.clear();
-            for (T *object : objects)
+                entry.second = Entry();
+            for (T *object : objects())
                 if (object)
-                    m_lists[keyOf(object)].append(object);
+                    m_lists[keyOf(object)].append(object, sequenceOf(object));
             m_fresh = true;
         }
-        return m_lists[key];
+        Entry &entry = m_lists[key];
+        entry.close();
+        return entry.list;
     }
 
-    // Frees the list of one key. Its objects may still be held, so the next read rebuilds.
+    // An object was appended to the container under that key and sequence number.
+    void added(T *object, int key, quint64 sequence) {
+        if (!m_fresh)
+            return;
+        // A rebuild gives every key of a held object its list, so a key without one had none.
+        m_lists[key].append(object, sequence);
+    }
+
+    // An object with that key and sequence number was taken out of the container.
+    void taken(T *object, int key, quint64 sequence) {
+        if (!m_fresh)
+            return;
+        const auto found = m_lists.find(key);
+        if (found == m_lists.end() || !found->second.take(object, sequence))
+            m_fresh = false;  // its key changed while it was held: rebuild
+    }
+
+    // Frees the list of one key when it holds no object any more (a removed task's own lists);
+    // a list that still holds objects stays.
     void drop(int key) {
-        if (m_lists.erase(key))
-            m_fresh = false;
+        const auto found = m_lists.find(key);
+        if (found == m_lists.end())
+            return;
+        found->second.close();
+        if (found->second.list.isEmpty())
+            m_lists.erase(found);
+        else if (!m_fresh)
+            m_lists.erase(found);  // rebuilt at the next read anyway
     }
 
     // Frees every list.
@@ -285,7 +417,49 @@ public:
     }
 
 private:
-    std::unordered_map<int, List> m_lists;  // key -> objects in container order; node-based, so
-                                            // a list keeps its address while others are added
-    bool m_fresh = false;                   // every list matches the objects
+    // One key's objects in container order; a taken object leaves a hole until the next read.
+    struct Entry {
+        List list;                        // objects, holes as null
+        std::vector<quint64> sequences;   // ascending, one per place of list
+        qsizetype holes = 0;
+
+        void append(T *object, quint64 sequence) {
+            if (!sequences.empty() && sequences.back() >= sequence) {
+                // Out of order (a rebuild from a list whose order differs): place it by number.
+                const auto at = std::upper_bound(sequences.begin(), sequences.end(), sequence);
+                list.insert(at - sequences.begin(), object);
+                sequences.insert(at, sequence);
+                return;
+            }
+            list.append(object);
+            sequences.push_back(sequence);
+        }
+        bool take(T *object, quint64 sequence) {
+            const auto at = std::lower_bound(sequences.begin(), sequences.end(), sequence);
+            const qsizetype index = at - sequences.begin();
+            if (at == sequences.end() || *at != sequence || list.at(index) != object)
+                return false;
+            list[index] = nullptr;
+            ++holes;
+            return true;
+        }
+        void close() {
+            if (holes == 0)
+                return;
+            qsizetype to = 0;
+            for (qsizetype from = 0; from < list.size(); ++from) {
+                if (!list.at(from))
+                    continue;
+                list[to] = list.at(from);
+                sequences[std::size_t(to++)] = sequences[std::size_t(from)];
+            }
+            list.resize(to);
+            sequences.resize(std::size_t(to));
+            holes = 0;
+        }
+    };
+
+    std::unordered_map<int, Entry> m_lists;  // key -> objects in container order; node-based, so
+                                             // a list keeps its address while others are added
+    bool m_fresh = false;                    // every list matches the objects
 };

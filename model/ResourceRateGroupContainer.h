@@ -25,6 +25,8 @@ public:
 protected:
     // A removed group's assignment list is freed.
     void OnObjectRemoved(IRateGroup *group) override;
+    void Appended(IRateGroup *group, quint64 sequence) override;
+    void Taken(IRateGroup *group, quint64 sequence) override;
 
 private:
     CAssignmentsContainer *m_assignments;  // not owned

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 CTasksContainer::~CTasksContainer() {
     clear();
     m_changeFlags.clear();
@@ -18,16 +20,41 @@ bool CTasksContainer::add(ITask *task) {
     return true;
 }
 
-void CTasksContainer::Invalidate() {
+void CTasksContainer::noteChange() {
     ++m_changes;
     m_outlineFresh = false;
+}
+
+void CTasksContainer::Invalidate() {
+    noteChange();
     CNumberedObjectsContainer::Invalidate();
     m_children.invalidate();
 }
 
+namespace {
+
+int parentKey(const ITask *task) { return task->GetParentID().value(); }
+quint64 childOrder(const ITask *task) { return quint64(std::max(0, task->GetNumber())); }
+
+}  // namespace
+
 const QList<ITask *> &CTasksContainer::GetChildTasks(const DBOID &parent) {
-    return m_children.get(parent.value(), getSortedObjects(),
-                          [](const ITask *task) { return task->GetParentID().value(); });
+    // Children come in task order: each list is ordered by the tasks' numbers.
+    return m_children.get(
+        parent.value(), [this]() -> const QList<ITask *> & { return getSortedObjects(); }, childOrder,
+        parentKey);
+}
+
+void CTasksContainer::Appended(ITask *task, quint64 sequence) {
+    CNumberedObjectsContainer::Appended(task, sequence);
+    noteChange();
+    m_children.added(task, parentKey(task), childOrder(task));
+}
+
+void CTasksContainer::Taken(ITask *task, quint64 sequence) {
+    CNumberedObjectsContainer::Taken(task, sequence);
+    noteChange();
+    m_children.taken(task, parentKey(task), childOrder(task));
 }
 
 void CTasksContainer::DestroyObject(ITask *task) {

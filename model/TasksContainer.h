@@ -37,6 +37,10 @@ public:
 
 protected:
     void DestroyObject(ITask *task) override;
+    void Appended(ITask *task, quint64 sequence) override;
+    // Counts a change of the tasks and marks the outline numbers stale.
+    void noteChange();
+    void Taken(ITask *task, quint64 sequence) override;
     // A removed task's link lists and assignment list are freed; its links stay in the cache.
     void OnObjectRemoved(ITask *task) override;
 

@@ -21,19 +21,46 @@ void CTasksLinksCache::Invalidate() {
     m_predecessorLists.invalidate();
 }
 
+namespace {
+
+int predecessorKey(const TaskLink *link) { return link->PredecessorID.value(); }
+int successorKey(const TaskLink *link) { return link->SuccessorID.value(); }
+
+}  // namespace
+
 const QList<TaskLink *> &CTasksLinksCache::GetSuccessorLinks(const DBOID &task) {
-    return m_successorLists.get(task.value(), objects(), [](const TaskLink *l) { return l->PredecessorID.value(); });
+    return m_successorLists.get(
+        task.value(), [this]() -> const QList<TaskLink *> & { return objects(); },
+        [this](const TaskLink *link) { return sequenceOf(link); }, predecessorKey);
 }
 
 const QList<TaskLink *> &CTasksLinksCache::GetPredecessorLinks(const DBOID &task) {
-    return m_predecessorLists.get(task.value(), objects(), [](const TaskLink *l) { return l->SuccessorID.value(); });
+    return m_predecessorLists.get(
+        task.value(), [this]() -> const QList<TaskLink *> & { return objects(); },
+        [this](const TaskLink *link) { return sequenceOf(link); }, successorKey);
 }
 
 TaskLink *CTasksLinksCache::FindLink(const DBOID &successor, const DBOID &predecessor) const {
-    for (TaskLink *link : objects())
-        if (link && link->SuccessorID == successor && link->PredecessorID == predecessor)
+    // The successor's links are in cache order, so the first match is the first in the cache.
+    const QList<TaskLink *> &links = const_cast<CTasksLinksCache *>(this)->GetPredecessorLinks(successor);
+    for (TaskLink *link : links)
+        if (link && link->PredecessorID == predecessor)
             return link;
     return nullptr;
+}
+
+void CTasksLinksCache::Appended(TaskLink *link, quint64 sequence) {
+    CObjectsWithIdContainer::Appended(link, sequence);
+    ++m_changes;
+    m_successorLists.added(link, predecessorKey(link), sequence);
+    m_predecessorLists.added(link, successorKey(link), sequence);
+}
+
+void CTasksLinksCache::Taken(TaskLink *link, quint64 sequence) {
+    CObjectsWithIdContainer::Taken(link, sequence);
+    ++m_changes;
+    m_successorLists.taken(link, predecessorKey(link), sequence);
+    m_predecessorLists.taken(link, successorKey(link), sequence);
 }
 
 void CTasksLinksCache::AddLinks(const std::vector<TaskLink> &links) {

@@ -43,8 +43,12 @@ public:
     // Frees the two lists kept for a task.
     void DropTaskLists(const DBOID &task);
 
+protected:
+    void Appended(TaskLink *link, quint64 sequence) override;
+    void Taken(TaskLink *link, quint64 sequence) override;
+
 private:
-    CKeyedLists<TaskLink> m_successorLists;    // predecessor task -> links starting there
-    CKeyedLists<TaskLink> m_predecessorLists;  // successor task -> links ending there
+    mutable CKeyedLists<TaskLink> m_successorLists;    // predecessor task -> links starting there
+    mutable CKeyedLists<TaskLink> m_predecessorLists;  // successor task -> links ending there
     quint64 m_changes = 0;                     // see changeCount
 };

@@ -17,8 +17,8 @@ public:
     ProjectXmlTool(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind = SourceXml);
     ~ProjectXmlTool();
 
-    // Reader runs: a file's bytes or the text. Failures are thrown as a QString message (a file
-    // that cannot be opened as std::runtime_error "Can't open file %1\n").
+    // Reader runs: a file's bytes or the text. Failures are thrown as std::exception types with
+    // their message (a file that cannot be opened as std::runtime_error "Can't open file %1\n").
     void importFromFile(const QString &path);
     void importFromText(const QString &xml);
     void importFromBytes(const QByteArray &bytes);

@@ -5,6 +5,7 @@
 #include "pluginhost/XmlCodeMaps.h"
 #include "pluginhost/XmlSourceText.h"
 
+#include "engine/IBulkImport.h"
 #include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
 #include "model/IAssignment.h"
@@ -24,10 +25,10 @@ namespace IETool {
 
 namespace {
 
-// A document codec that no converter knows; the run reports it as an encoding failure.
-struct EncodingError {};
-
-const QString kInvalidEncoding = QStringLiteral("Invalid format of a file encoding");
+// A document codec that no converter knows, or text it cannot decode.
+struct EncodingError : std::runtime_error {
+    EncodingError() : std::runtime_error("Invalid format of a file encoding") {}
+};
 
 }  // namespace
 
@@ -56,25 +57,19 @@ void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
     // that is not well-formed.
     XmlSourceText source = XmlSourceText::prepare(std::move(bytes));
     if (source.failure == XmlSourceText::Failure::Encoding)
-        throw kInvalidEncoding;
+        throw EncodingError{};
     if (source.failure == XmlSourceText::Failure::Malformed)
-        throw QStringLiteral("Document is empty or does not have a correct format.");
+        throw std::invalid_argument("Document is empty or does not have a correct format.");
     if (!source.encoding.isEmpty()) {
         m_codec = QStringDecoder(source.encoding.constData());
         m_codecValid = m_codec.isValid();
     }
-    try {
-        CXmlNode top;
+    CXmlNode top;
+    // An empty text or one without any element leaves top empty: "Project" is not found below.
+    if (!source.bytes.isEmpty())
         top.setXml(source.bytes.constData(), unsigned(source.bytes.size()));
-        source.bytes.clear();
-        runParsed(top);
-    } catch (const std::exception &error) {
-        throw QString::fromUtf8(error.what());
-    } catch (const QString &) {
-        throw;
-    } catch (...) {
-        throw kInvalidEncoding;
-    }
+    source.bytes.clear();
+    runParsed(top);
 }
 
 void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
@@ -87,6 +82,9 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     m_workingTime = WorkingTimeSettings::read(m_engine->getConfig());
     QObject *engineObject = dynamic_cast<QObject *>(m_engine);
     const QSignalBlocker blocker(engineObject);
+    // The project is built in one storage transaction without undo steps, its links checked for
+    // cycles once at the end; a failure leaves the project as it was.
+    CBulkImportScope bulk(m_engine);
 
     readProject(projectElement);
     reportUnknownChildren(projectElement, "Project",
@@ -123,6 +121,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     reportProgress(base);
     if (tasks)
         completeTasks(tasks);
+    bulk.commit();
     reportProgress(m_share + base);
     reportProgressText(QStringLiteral("Please wait end of process ..."));
     m_engine->markProjectModified(true);

@@ -41,8 +41,8 @@ public:
     Xml2KvtImportImpl(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind, bool fromFile);
     ~Xml2KvtImportImpl() override;
 
-    // source: the file path (file flag) or the XML text. "Can't open file %1\n" is thrown as a
-    // std::runtime_error; every later failure as a QString with its message.
+    // source: the file path (file flag) or the XML text. Failures are thrown as std::exception
+    // types carrying their message ("Can't open file %1\n" as a std::runtime_error).
     void run(QString &source) override;
     // The same run on the document's bytes as they stand (any encoding, any bytes).
     void runBytes(QByteArray bytes);

@@ -6,8 +6,6 @@
 
 #include <QFileInfo>
 
-#include <exception>
-
 CXmlDocumentServices::CXmlDocumentServices(IDocumentServices *next) : m_next(next ? next : documentServices()) {}
 
 void CXmlDocumentServices::showCriticalMessageWithDetails(const QString &text, const QString &informativeText) {
@@ -25,12 +23,7 @@ void CXmlDocumentServices::importDocument(IScheduleEngine *engine, const QString
         m_next->importDocument(engine, path);
         return;
     }
-    IETool::ProjectXmlTool tool(engine, nullptr);
-    try {
-        tool.importFromFile(path);
-    } catch (const std::exception &error) {
-        throw QString::fromLocal8Bit(error.what());
-    }
+    IETool::ProjectXmlTool(engine, nullptr).importFromFile(path);
 }
 
 void CXmlDocumentServices::exportDocument(IScheduleEngine *engine, const QString &path) {
@@ -38,10 +31,5 @@ void CXmlDocumentServices::exportDocument(IScheduleEngine *engine, const QString
         m_next->exportDocument(engine, path);
         return;
     }
-    IETool::ProjectXmlTool tool(engine, nullptr);
-    try {
-        tool.exportToFile(path);
-    } catch (const std::exception &error) {
-        throw QString::fromUtf8(error.what());
-    }
+    IETool::ProjectXmlTool(engine, nullptr).exportToFile(path);
 }

@@ -14,8 +14,8 @@ public:
 
     void showCriticalMessageWithDetails(const QString &text, const QString &informativeText) override;
     void postDelayedCall(DelayedFunctionType call) override;
-    // ".xml" (any case) through the project XML reader; the reader's failure is thrown as its
-    // QString message.
+    // ".xml" (any case) through the project XML reader; the reader's failure is thrown on as it
+    // came (a std::exception with its message).
     void importDocument(IScheduleEngine *engine, const QString &path) override;
     void exportDocument(IScheduleEngine *engine, const QString &path) override;
 

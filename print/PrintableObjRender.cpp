@@ -1,5 +1,6 @@
 #include "print/PrintableObjRender.h"
 
+#include "storage/MessageError.h"
 #include "print/GapRender.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
@@ -60,7 +61,7 @@ void CPrintableObjRender::setPrinter(const QPrinterInfo &info) {
         printer->setOutputFormat(QPrinter::PdfFormat);
     }
     if (!printer->isValid())
-        throw tr("%1 is a invalid printer in the system").arg(info.printerName());
+        throw CMessageError(tr("%1 is a invalid printer in the system").arg(info.printerName()));
     m_printer = std::move(printer);
     m_printer->setDocName(jobName());
     m_printerInfo = info;
@@ -165,7 +166,7 @@ QString CPrintableObjRender::pdfFileName(const QString &chosen) {
 
 void CPrintableObjRender::newPage(QPrinter *printer) {
     if (!printer->newPage())
-        throw isPdf(*printer) ? tr("Failed in flushing page to disk, disk full?") : tr("Failed to to start a new page");
+        throw CMessageError(isPdf(*printer) ? tr("Failed in flushing page to disk, disk full?") : tr("Failed to to start a new page"));
 }
 
 void CPrintableObjRender::paintOnePage(int index, QPainter *painter, const QRect &area, bool border) {
@@ -197,7 +198,7 @@ void CPrintableObjRender::renderPages(IProgress *progress, QPrinter *printer, in
     if (!printer)
         printer = m_printer.get();
     if (!m_printable || !printer || !printer->isValid())
-        throw tr("Selected printer is a not valid in the system!");
+        throw CMessageError(tr("Selected printer is a not valid in the system!"));
     const bool pdf = isPdf(*printer);
     copies = loopCopies(copies, printer->copyCount(), printer->supportsMultipleCopies(), pdf);
 
@@ -228,7 +229,7 @@ void CPrintableObjRender::renderPages(IProgress *progress, QPrinter *printer, in
 
     QPainter painter;
     if (!painter.begin(printer))
-        throw pdf ? tr("Failed to open PDF file, is it writable?") : tr("Failed to print or preview document");
+        throw CMessageError(pdf ? tr("Failed to open PDF file, is it writable?") : tr("Failed to print or preview document"));
     const QRect area = printableArea(printer);
     const bool border = m_pageSetup.ShowBorders;
     if (progress) {
@@ -307,8 +308,8 @@ void CPrintableObjRender::warn(const QString &message) const {
 void CPrintableObjRender::onPreviewPaint(IProgress *progress, QPrinter *printer) {
     try {
         renderPages(progress, printer, 1);
-    } catch (const QString &message) {
-        warn(message);
+    } catch (const CMessageError &error) {
+        warn(error.message());
     } catch (const std::exception &error) {
         warn(QString::fromUtf8(error.what()));
     }

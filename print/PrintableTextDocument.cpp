@@ -1,5 +1,6 @@
 #include "print/PrintableTextDocument.h"
 
+#include "storage/MessageError.h"
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QPainter>
@@ -87,6 +88,6 @@ void CPrintableTextDocument::paintPage(int page, QPainter *painter) {
 
 bool CPrintableTextDocument::checkPrintable() {
     if (m_document->isEmpty())
-        throw QCoreApplication::translate("CPrintableTextDocument", "There is no data for you to print");
+        throw CMessageError(QCoreApplication::translate("CPrintableTextDocument", "There is no data for you to print"));
     return true;
 }

@@ -90,6 +90,14 @@ public:
     // Table names of the schema script, in script order.
     static QStringList GetSchemaTables();
 
+    // Bulk writing (SqlBulkWrite.cpp): everything up to EndBulkWrite runs in one database
+    // transaction and pushes no undo command; the storage's transactions keep their undo log
+    // ranges (reloads read them) until the end drops every row logged since the begin. Ending
+    // without commit rolls the database back to the begin. Not nested.
+    void BeginBulkWrite();
+    void EndBulkWrite(bool commit);
+    bool IsBulkWrite() const { return m_bulkFirstLogId > 0; }
+
 signals:
     void OnCleanupQueries();
     void OnReloadQueries();
@@ -139,4 +147,6 @@ private:
     bool m_saveAsRequired = false;                  // the opened file cannot be written in place
     QUndoStack *m_undoStack = nullptr;              // the document's undo stack; not owned
     ChangedTablesMap m_changedTables;               // result of GetChangedTables, overwritten per call
+    int m_bulkFirstLogId = 0;                       // first undo log id of the open bulk write; 0: none
+    QUndoStack *m_bulkUndoStack = nullptr;          // the undo stack set aside while bulk writing
 };

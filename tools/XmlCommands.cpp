@@ -41,8 +41,6 @@ template <class Command>
 int guarded(QTextStream &err, Command command) {
     try {
         return command();
-    } catch (const QString &message) {
-        err << message.trimmed() << '\n';
     } catch (const std::exception &error) {
         err << QString::fromLocal8Bit(error.what()).trimmed() << '\n';
     } catch (...) {

@@ -1,6 +1,6 @@
 // Loading a large document into the object model, and reading 1,000 changed rows back after a
 // storage undo. Sizes: 10,000 tasks, 20,000 links, 5,000 resources (one rate group and rate
-// each, a calendar each), 20,000 assignments and 200,000 time phases (chains of 10 per assignment).
+// each, a calendar each with its standard week taken from the base calendar), 20,000 assignments and 200,000 time phases (chains of 10 per assignment).
 
 #include "engine/ScheduleEngine.h"
 #include "model/Project.h"
@@ -29,6 +29,9 @@ INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_T
 SELECT i, 2 + (i - 1) % 9990, 2 + (i - 1) % 9990 + 1 + (i - 1) / 9990, 1, 0 FROM n;
 WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 5001)
 INSERT INTO Calendars (ID, Base_Calendar_ID, Name) SELECT 100 + i, 1, 'Resource ' || i FROM n;
+INSERT INTO Work_Weeks (ID, Calendar_ID) SELECT ID, ID FROM Calendars WHERE ID > 100;
+WITH RECURSIVE d(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM d WHERE k < 7)
+INSERT INTO Day_Calendars (Work_Week_ID, Use_Base, Day_Number) SELECT w.ID, 1, d.k FROM Work_Weeks w, d WHERE w.ID > 100;
 WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 5001)
 INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Type, Resource_Accrue_Type, Max_Units, Calendar_ID)
 SELECT i, i - 1, 'Resource ' || i, 1, 3, 100, 100 + i FROM n;

@@ -9,7 +9,6 @@
 #include "fields/UserColumnTaskDataHandler.h"
 #include "storage/ComObject.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -20,23 +19,12 @@ namespace {
 
 constexpr int kRows = 50;
 
-QGuiApplication &application() {
-    static int argc = 1;
-    static char name[] = "kvt_user_columns_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);  // pixmaps need one
-    return app;
-}
-
 struct Repaint {
     std::shared_ptr<CDocument> document;
     std::vector<std::unique_ptr<CFieldTask>> tasks;
     std::vector<CustomFieldSettings> columns;
 
     Repaint() {
-        application();
         document = CHeapComObject<CDocument>::Create();
         document->Initialize();
         document->Open(QString());
@@ -68,7 +56,7 @@ struct Repaint {
 };
 
 void BM_RepaintIndicatorColumns(benchmark::State &state) {
-    static Repaint repaint;
+    Repaint repaint;  // gone before the application object
     int images = 0;
     for (auto _ : state) {
         images = 0;
@@ -86,7 +74,7 @@ void BM_RepaintIndicatorColumns(benchmark::State &state) {
 BENCHMARK(BM_RepaintIndicatorColumns)->Unit(benchmark::kMillisecond);
 
 void BM_Conditions1000(benchmark::State &state) {
-    static Repaint repaint;
+    Repaint repaint;  // gone before the application object
     for (auto _ : state)
         for (const auto &task : repaint.tasks)
             for (const CustomFieldSettings &column : repaint.columns) {

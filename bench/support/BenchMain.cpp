@@ -1,12 +1,23 @@
-// Entry point of every benchmark: an application object (engines, documents and timers need one),
-// then Google Benchmark's own flags and runs.
+// Entry point of every benchmark: an application object (engines, documents and timers need one;
+// benchmarks that draw get a GUI application on the offscreen platform), then Google Benchmark's
+// own flags and runs.
 
 #include <benchmark/benchmark.h>
 
+#ifdef KVT_BENCH_GUI
+#include <QGuiApplication>
+#else
 #include <QCoreApplication>
+#endif
 
 int main(int argc, char **argv) {
+#ifdef KVT_BENCH_GUI
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -30,15 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         // The bytes as a file holds them: any encoding, byte-order mark or broken sequence.
         tool.importFromBytes(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-    } catch (const QString &) {
+    } catch (const std::exception &) {
         // A refused document: the reader's message.
     }
     try {
         document->GetScheduleEngine()->recalculate();
         tool.exportToText();
-    } catch (const QString &) {
-        // The engine's own refusals (a calendar without working time) are messages too.
     } catch (const std::exception &) {
+        // The engine's own refusals (a calendar without working time) are messages too.
     }
     return 0;
 }

@@ -41,16 +41,16 @@ std::string thrownBy(const std::function<void()> &fn)
 {
     try {
         fn();
+    } catch (const CCalendarRecordError &e) {
+        return std::string("record: ") + e.what();
+    } catch (const CMessageError &e) {
+        return "message: " + e.message().toStdString();
     } catch (const std::logic_error &e) {
         return std::string("logic: ") + e.what();
     } catch (const std::runtime_error &e) {
         return std::string("runtime: ") + e.what();
     } catch (const CSqlException &) {
         return "sql";
-    } catch (const char *e) {
-        return std::string("cstring: ") + e;
-    } catch (const QString &e) {
-        return "qstring: " + e.toStdString();
     } catch (...) {
         return "other";
     }
@@ -251,17 +251,17 @@ struct RefusedCase {
 const RefusedCase kRefused[] = {
     {"exception with touching shifts", {},
      [](Calendar &c, SqlCalendarRows &) { c.addException(holiday("2024-05-01", "2024-05-10", 1, kTouching)); },
-     "cstring: Calendar::addException"},
+     "record: Calendar::addException"},
     {"exception with period 0", {},
      [](Calendar &c, SqlCalendarRows &) {
          CalendarException e = holiday("2024-05-01", "2024-05-31", CalendarException::EveryNDays);
          e.period = 0;
          c.addException(e);
      },
-     "cstring: Calendar::addException"},
+     "record: Calendar::addException"},
     {"exception the database refuses", {},
      [](Calendar &c, SqlCalendarRows &) { c.addException(holiday("2024-05-01", "2024-05-10", 0)); },
-     "cstring: Calendar::addException"},
+     "record: Calendar::addException"},
     {"exception sharing dates with one of its type", [](Calendar &c) { c.addException(kMay); },
      [](Calendar &c, SqlCalendarRows &) { c.addException(holiday("2024-05-05", "2024-05-06")); },
      std::string("logic: ") + kExceptionConflictError},
@@ -282,13 +282,13 @@ const RefusedCase kRefused[] = {
          e.period = 0;
          c.setException(e);
      },
-     std::string("cstring: ") + kInvalidExceptionError},
+     std::string("record: ") + kInvalidExceptionError},
     {"overlapping work week", [](Calendar &c) { c.addWorkWeek(datedWeek("A", "2024-03-01", "2024-03-31", kMorning)); },
      [](Calendar &c, SqlCalendarRows &) { c.addWorkWeek(datedWeek("B", "2024-03-31", "2024-04-30", kMorning)); },
-     "cstring: Calendar::addWorkWeek"},
+     "record: Calendar::addWorkWeek"},
     {"work week with touching shifts", {},
      [](Calendar &c, SqlCalendarRows &) { c.addWorkWeek(datedWeek("B", "2024-03-31", "2024-04-30", kTouching)); },
-     "cstring: Calendar::addWorkWeek"},
+     "record: Calendar::addWorkWeek"},
     {"changed work week overlapping", [](Calendar &c) {
          c.addWorkWeek(datedWeek("A", "2024-03-01", "2024-03-30", kMorning));
          c.addWorkWeek(datedWeek("B", "2024-03-31", "2024-04-30", kMorning));
@@ -298,7 +298,7 @@ const RefusedCase kRefused[] = {
          w.start = date("2024-03-30");
          c.setWorkWeek(w);
      },
-     "cstring: Calendar::setWorkWeek"},
+     "record: Calendar::setWorkWeek"},
     {"changed work week with touching shifts",
      [](Calendar &c) { c.addWorkWeek(datedWeek("A", "2024-03-01", "2024-03-30", kMorning)); },
      [](Calendar &c, SqlCalendarRows &) {
@@ -306,14 +306,14 @@ const RefusedCase kRefused[] = {
          w.setDayCalendar(2, kTouching);
          c.setWorkWeek(w);
      },
-     std::string("cstring: ") + kInvalidShiftsError},
+     std::string("record: ") + kInvalidShiftsError},
     {"standard week with touching shifts", {},
      [](Calendar &c, SqlCalendarRows &) {
          WorkWeek w = *c.stdWeek();
          w.setDayCalendar(2, kTouching);
          c.setStdWeek(w);
      },
-     std::string("cstring: ") + kInvalidShiftsError},
+     std::string("record: ") + kInvalidShiftsError},
     {"standard week the writer fails", {},
      [](Calendar &c, SqlCalendarRows &rows) {
          rows.beforeWrite = [] { throw std::runtime_error("disk full"); };
@@ -325,14 +325,14 @@ const RefusedCase kRefused[] = {
          rows.beforeWrite = [] { throw CSqlException(1, QStringLiteral("no such table")); };
          c.setStdWeek(*c.stdWeek());
      },
-     "cstring: Calendar::setStdWeek failed"},
+     "record: Calendar::setStdWeek failed"},
     {"removal of a work week the writer fails",
      [](Calendar &c) { c.addWorkWeek(datedWeek("A", "2024-03-01", "2024-03-30", kMorning)); },
      [](Calendar &c, SqlCalendarRows &rows) {
          rows.beforeWrite = [] { throw std::runtime_error("disk full"); };
          c.removeWorkWeek(c.workWeeks().first()->id);
      },
-     "cstring: Calendar::removeWorkWeek"},
+     "record: Calendar::removeWorkWeek"},
     {"removal of an exception the writer fails", [](Calendar &c) { c.addException(kMay); },
      [](Calendar &c, SqlCalendarRows &rows) {
          rows.beforeWrite = [] { throw std::runtime_error("disk full"); };

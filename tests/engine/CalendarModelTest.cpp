@@ -25,8 +25,6 @@ std::string thrownText(const std::function<void()> &call)
 {
     try {
         call();
-    } catch (const char *text) {
-        return text;
     } catch (const std::logic_error &e) {
         return e.what();
     }

@@ -2,6 +2,7 @@
 // their exact restoration on undo and their return on redo.
 
 #include "ChainFixture.h"
+#include "storage/MessageError.h"
 
 #include "engine/ChartEditSupport.h"
 
@@ -203,8 +204,8 @@ TEST_F(OneTask, SplitOfTaskWithDifferentCalendarsIsRefused) {
     try {
         f.engine->splitTaskAssignments(DBOID(2), f.at("2027-01-04 11:00"), f.at("2027-01-04 12:00"));
         ADD_FAILURE() << "no refusal";
-    } catch (const QString &message) {
-        EXPECT_EQ(message, QStringLiteral("KVT can't split task with different calendars"));
+    } catch (const CMessageError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("KVT can't split task with different calendars"));
     }
     expectUnchanged(before, steps);
 }

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "storage/MessageError.h"
 
 #include "engine/Document.h"
 #include "engine/ScheduleEngine.h"
@@ -319,8 +320,8 @@ TEST_F(DocumentTest, ImportExportAndUpdateDispatch) {
     const auto thrown = [](const std::function<void()> &call) {
         try {
             call();
-        } catch (const QString &message) {
-            return message;
+        } catch (const CMessageError &error) {
+            return error.message();
         }
         return QString();
     };

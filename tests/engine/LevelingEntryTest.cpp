@@ -3,6 +3,7 @@
 // projects whose levelled dates are worked out by hand.
 
 #include "LevelingFixture.h"
+#include "storage/MessageError.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST(AutomaticLevelingTest, FailedApplyFallsBackToManualWithTheReason) {
         QString message;
     };
     const QList<Case> cases{
-        {[](int) { throw QStringLiteral("Disk is full."); },
+        {[](int) { throw CMessageError(QStringLiteral("Disk is full.")); },
          QStringLiteral("Leveling mode set to manual, because Disk is full.")},
         {[](int) { throw std::logic_error("refused"); },
          QStringLiteral("Leveling mode set to manual, because unknown error appears.")},

@@ -2,6 +2,7 @@
 // the undo steps they make and their refusals.
 
 #include "ChainFixture.h"
+#include "storage/MessageError.h"
 
 #include <gtest/gtest.h>
 
@@ -124,14 +125,14 @@ TEST_F(TaskEdit, MilestoneRefusesActualAndRemainingDuration) {
     try {
         f.engine->setTaskActualDuration(DBOID(2), Duration(H));
         ADD_FAILURE();
-    } catch (const QString &message) {
-        EXPECT_EQ(message, "You can't set actual duration for milestone task.");
+    } catch (const CMessageError &error) {
+        EXPECT_EQ(error.message(), "You can't set actual duration for milestone task.");
     }
     try {
         f.engine->setTaskRemainingDuration(DBOID(2), Duration(H));
         ADD_FAILURE();
-    } catch (const QString &message) {
-        EXPECT_EQ(message, "You can't set remaining duration for milestone task");
+    } catch (const CMessageError &error) {
+        EXPECT_EQ(error.message(), "You can't set remaining duration for milestone task");
     }
 }
 

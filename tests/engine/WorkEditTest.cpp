@@ -2,6 +2,7 @@
 // task's actual fixed cost and baseline values.
 
 #include "TaskEditFixture.h"
+#include "storage/MessageError.h"
 
 using namespace kvt::test;
 
@@ -13,8 +14,8 @@ protected:
     static QString refusal(Call call) {
         try {
             call();
-        } catch (const QString &text) {
-            return text;
+        } catch (const CMessageError &error) {
+            return error.message();
         }
         return QStringLiteral("no refusal");
     }

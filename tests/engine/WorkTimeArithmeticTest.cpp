@@ -170,8 +170,8 @@ TEST_F(WorkTimeArithmetic, CalendarWithoutWorkingTimeFails)
     auto message = [](auto &&call) {
         try {
             call();
-        } catch (const QString &text) {
-            return text;
+        } catch (const CMessageError &error) {
+            return error.message();
         }
         return QString();
     };

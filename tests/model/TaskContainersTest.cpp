@@ -111,3 +111,47 @@ TEST(TasksContainer, RemovingATaskDropsItsLinkListsWhichRebuildFromHeldLinks) {
     EXPECT_EQ(ids(links.GetSuccessorLinks(DBOID(3))), QList<int>{2});
     delete task;
 }
+
+TEST(TasksContainer, BuiltListsFollowEachMoveAndTheOrderOfAddition) {
+    CTasksLinksCache links;
+    CAssignmentsContainer assignments;
+    CTasksContainer tasks(&links, &assignments);
+    QList<CFakeTask *> t;
+    for (int i = 0; i < 6; ++i) {
+        t.append(new CFakeTask(&tasks, 10 + i, i + 1, 1));
+        tasks.add(t.last());
+    }
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(1)).size(), 6);
+    EXPECT_TRUE(tasks.GetChildTasks(DBOID(10)).isEmpty());
+    // Parent edits one by one, the lists read after each: 13 and then 11 move under 10.
+    for (int moved : {3, 1}) {
+        tasks.Remove(DBOID(10 + moved));
+        t[moved]->setParent(10);
+        tasks.add(t[moved]);
+        EXPECT_EQ(tasks.GetChildTasks(DBOID(10)).last(), t[moved]);
+        EXPECT_EQ(tasks.findById(DBOID(10 + moved)), t[moved]);
+    }
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[3], t[1]}));
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), (QList<ITask *>{t[0], t[2], t[4], t[5]}));
+    EXPECT_EQ(tasks.objects(), (QList<ITask *>{t[0], t[2], t[4], t[5], t[3], t[1]}));
+    EXPECT_EQ(tasks.findByNumber(4), t[3]);
+
+    // Taken from the middle and from the end; the identifier is free for a new task.
+    tasks.Remove(DBOID(14));
+    ITask *last = tasks.TakeLast();
+    EXPECT_EQ(last, t[1]);
+    EXPECT_EQ(tasks.objects(), (QList<ITask *>{t[0], t[2], t[5], t[3]}));
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), (QList<ITask *>{t[0], t[2], t[5]}));
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), QList<ITask *>{t[3]});
+    EXPECT_EQ(tasks.findById(DBOID(14)), nullptr);
+    delete t[4];  // handed back by Remove; its destructor's own Remove finds nothing now
+    auto *again = new CFakeTask(&tasks, 14, 9, 10);
+    EXPECT_TRUE(tasks.add(again));
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[3], again}));
+
+    // A parent changed while the task is held shows once the container is told.
+    t[5]->setParent(10);
+    tasks.Invalidate();
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[5], t[3], again}));
+    delete last;
+}

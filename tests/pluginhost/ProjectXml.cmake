@@ -10,6 +10,7 @@ kvt_test(kvt_project_xml_tests
           ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlWriterTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlReaderTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlTestDataTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlScheduleTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlHostileTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlCompareTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlBulkImportTest.cpp
   LIBS kvt_pluginhost)
 target_compile_definitions(kvt_project_xml_tests PRIVATE
   KVT_PROJECT_XML_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")

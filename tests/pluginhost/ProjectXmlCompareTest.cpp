@@ -168,8 +168,8 @@ TEST(ProjectXmlCompare, EveryFileMatchesItsImportOrSaysWhy) {
         IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
         try {
             tool.importFromFile(path);
-        } catch (const QString &message) {
-            ADD_FAILURE() << message.toStdString();
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << error.what();
             continue;
         }
         const QString file = path.section(QLatin1Char('/'), -1);

@@ -42,8 +42,8 @@ Outcome importBytes(const QByteArray &bytes) {
     IETool::ProjectXmlTool tool(outcome.document->GetScheduleEngine(), nullptr);
     try {
         tool.importFromFile(path);
-    } catch (const QString &message) {
-        outcome.failure = message;
+    } catch (const std::exception &error) {
+        outcome.failure = QString::fromUtf8(error.what());
     }
     outcome.report = tool.warnings();
     return outcome;

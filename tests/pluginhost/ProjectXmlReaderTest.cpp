@@ -26,8 +26,8 @@ QString importText(CBaseDocument &document, const QString &xml, QStringList *war
     QString failure;
     try {
         tool.importFromText(xml);
-    } catch (const QString &message) {
-        failure = message;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
     }
     if (warnings)
         *warnings = tool.warnings();
@@ -202,8 +202,8 @@ TEST(ProjectXmlReader, FailedImportLeavesTheDocumentAsItWas) {
     QString failure;
     try {
         document->NewFromFile(path);
-    } catch (const QString &message) {
-        failure = message;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
     }
     EXPECT_EQ(failure, QStringLiteral("Wrong task Id while creating task link"));
     // The document is as it was before: none open, nothing to undo; it can still open one.

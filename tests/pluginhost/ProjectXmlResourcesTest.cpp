@@ -43,8 +43,8 @@ QString imported(CBaseDocument &document, const QString &xml) {
     IETool::ProjectXmlTool tool(document.GetScheduleEngine(), nullptr);
     try {
         tool.importFromText(xml);
-    } catch (const QString &message) {
-        return message;
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
     }
     return QString();
 }

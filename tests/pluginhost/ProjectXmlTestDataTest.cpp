@@ -159,8 +159,8 @@ TEST(ProjectXmlTestData, EveryFileImportsWithMatchingCounts) {
         QString failure;
         try {
             tool.importFromFile(path);
-        } catch (const QString &message) {
-            failure = message;
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
         }
         if (!failure.isEmpty()) {
             // A resource calendar based on a calendar the file does not hold ends the import.

@@ -34,8 +34,6 @@ QString thrownText(const std::function<void()> &call) {
         call();
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());
-    } catch (const QString &message) {
-        return message;
     }
     return QString();
 }

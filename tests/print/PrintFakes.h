@@ -3,6 +3,7 @@
 // paints a solid page, a progress sink that cancels on request, and a user interface that answers
 // the file prompt and records what it was shown.
 
+#include "storage/MessageError.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
 #include "print/IProgress.h"
@@ -42,7 +43,7 @@ public:
     void paintPage(int page, QPainter *painter) override {
         log << QStringLiteral("paintPage %1").arg(page);
         if (throwOnPage == page)
-            throw QStringLiteral("cannot paint");
+            throw CMessageError(QStringLiteral("cannot paint"));
         painter->fillRect(QRect(0, 0, m_rect.width(), m_rect.height() / 2), QColor(30, 60, 200));
         QFont font = painter->font();
         font.setPointSize(24);

@@ -1,4 +1,5 @@
 #include "print/HtmlTableGenerator.h"
+#include "storage/MessageError.h"
 #include "print/Printable.h"
 #include "print/PrintableTextDocument.h"
 #include "print/PrintableView.h"
@@ -257,7 +258,8 @@ TEST(PrintableTextDocumentTest, EmptyDocumentRefusesAndTextIsPaintedBlack) {
     try {
         text.checkPrintable();
         FAIL() << "an empty document printed";
-    } catch (const QString &message) {
+    } catch (const CMessageError &error) {
+        const QString message = error.message();
         EXPECT_EQ(message, QStringLiteral("There is no data for you to print"));
     }
     const QPalette saved = QGuiApplication::palette();

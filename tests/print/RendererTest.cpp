@@ -1,4 +1,5 @@
 #include "PrintFakes.h"
+#include "storage/MessageError.h"
 #include "TestSupport.h"
 
 #include "print/PrintProgressDialog.h"
@@ -126,7 +127,8 @@ TEST_F(RendererTest, ErrorMessagesAndEmptyRanges) {
     try {
         none.renderPages(nullptr, nullptr, 1);
         FAIL();
-    } catch (const QString &message) {
+    } catch (const CMessageError &error) {
+        const QString message = error.message();
         EXPECT_EQ(message, QStringLiteral("Selected printer is a not valid in the system!"));
     }
 
@@ -134,7 +136,8 @@ TEST_F(RendererTest, ErrorMessagesAndEmptyRanges) {
     try {
         unwritable->renderPages(nullptr, nullptr, 1);
         FAIL();
-    } catch (const QString &message) {
+    } catch (const CMessageError &error) {
+        const QString message = error.message();
         EXPECT_EQ(message, QStringLiteral("Failed to open PDF file, is it writable?"));
     }
 

@@ -1,0 +1,56 @@
+#pragma once
+// IBulkImport: how an importer builds a whole project through the engine's edit interfaces at
+// the cost of writing it once. Between begin and end:
+//   - the edits push no undo commands (the project's undo stack stays as it was);
+//   - the storage writes inside one database transaction, and the undo log rows of the edits are
+//     dropped at the end;
+//   - link and outline edits skip their cycle trial; the end checks the whole dependency graph
+//     once (one topological sort) and refuses a cycle with the link edit's message;
+//   - change reports post no flush; the end leaves the task graph and every computed value
+//     stale, so the importer's one recalculation afterwards schedules the whole project.
+// When end is called without commit (or the scope below is left by an exception), the storage
+// is rolled back and the model read again: the project is as it was before begin.
+//
+//   CBulkImportScope bulk(engine);  // does nothing for an engine without bulk imports
+//   ... edits ...
+//   bulk.commit();                  // throws on a cycle, after rolling back
+
+#include "engine/IScheduleEngine.h"
+
+#include <utility>
+
+class IBulkImport {
+public:
+    virtual ~IBulkImport() = default;
+    virtual void beginBulkImport() = 0;
+    virtual void endBulkImport(bool commit) = 0;
+    virtual bool isBulkImport() const = 0;
+};
+
+class CBulkImportScope {
+public:
+    explicit CBulkImportScope(IScheduleEngine *engine) : m_target(dynamic_cast<IBulkImport *>(engine)) {
+        if (m_target)
+            m_target->beginBulkImport();
+    }
+    ~CBulkImportScope() {
+        if (IBulkImport *target = std::exchange(m_target, nullptr)) {
+            try {
+                target->endBulkImport(false);
+            } catch (...) {
+                // Already on the way out of a failure: the first exception is the one to report.
+            }
+        }
+    }
+    CBulkImportScope(const CBulkImportScope &) = delete;
+    CBulkImportScope &operator=(const CBulkImportScope &) = delete;
+
+    // Ends the bulk import keeping what it built; a cycle throws, with everything rolled back.
+    void commit() {
+        if (IBulkImport *target = std::exchange(m_target, nullptr))
+            target->endBulkImport(true);
+    }
+
+private:
+    IBulkImport *m_target;  // the engine while the import is open; not owned
+};

@@ -1,0 +1,62 @@
+// Bulk imports (IBulkImport.h): the engine's side of building a whole project at once.
+
+#include "engine/MergedCalendarCache.h"
+#include "engine/ScheduleEngine.h"
+#include "engine/TaskGraph.h"
+
+#include "model/Project.h"
+#include "storage/SqlStorage.h"
+
+#include <stdexcept>
+
+namespace {
+
+CSqlStorage *bulkStorage(ISqlStorage *storage) { return dynamic_cast<CSqlStorage *>(storage); }
+
+}  // namespace
+
+void CScheduleEngine::beginBulkImport() {
+    if (m_bulkImport)
+        throw std::logic_error("A bulk import is already open");
+    if (CSqlStorage *storage = bulkStorage(m_storage))
+        storage->BeginBulkWrite();
+    m_bulkUndoStack = std::exchange(m_undoStack, nullptr);
+    m_bulkImport = true;
+}
+
+void CScheduleEngine::endBulkImport(bool commit) {
+    if (!m_bulkImport)
+        return;
+    m_bulkImport = false;
+    m_undoStack = std::exchange(m_bulkUndoStack, nullptr);
+    CSqlStorage *storage = bulkStorage(m_storage);
+    invalidateTaskGraph();
+    m_mergedCalendars->clear();
+    if (commit) {
+        // The cycle trials the edits skipped, as one topological sort of the whole project.
+        TaskGraph graph;
+        if (CTaskGraphCache::buildDependencyGraph(this, graph, true) && CTaskGraphCache::hasCycle(graph)) {
+            endBulkRollback(storage);
+            throw std::logic_error(tr("You have entered task predecessor(s) that create a cycle").toStdString());
+        }
+        if (storage)
+            storage->EndBulkWrite(true);
+        // Everything changed: the importer's recalculation schedules the whole project.
+        m_modified = true;
+        m_recalculate = true;
+        m_changedTables.clear();
+        resetCachedValues();
+        return;
+    }
+    endBulkRollback(storage);
+}
+
+void CScheduleEngine::endBulkRollback(CSqlStorage *storage) {
+    if (!storage)
+        return;
+    storage->EndBulkWrite(false);
+    // The model still holds what the import built: it is read again from the rolled back rows.
+    m_mergedCalendars->clear();
+    LoadModel();
+    invalidateTaskGraph();
+}

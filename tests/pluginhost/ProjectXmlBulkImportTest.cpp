@@ -1,0 +1,93 @@
+// The reader builds a project as one bulk import: nothing to undo afterwards, no undo log left
+// behind, the stored rows the same as the model, links checked for cycles once at the end, and a
+// refused document leaves the project as it was.
+
+#include "ProjectXmlFixture.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/SqlQuery.h"
+#include "storage/SqlStorage.h"
+
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+// Four tasks under one summary; links "predecessor>successor" by UID.
+QString plan(const QStringList &links) {
+    QString tasks = QStringLiteral("<Task><UID>1</UID><ID>1</ID><Name>Phase</Name><OutlineNumber>1</OutlineNumber>"
+                                   "<OutlineLevel>1</OutlineLevel><Summary>1</Summary></Task>");
+    for (int uid = 2; uid <= 5; ++uid) {
+        tasks += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>Step %1</Name><OutlineNumber>1.%2</OutlineNumber>"
+                                "<OutlineLevel>2</OutlineLevel><Start>2031-01-06T08:00:00</Start>"
+                                "<Finish>2031-01-06T17:00:00</Finish>")
+                     .arg(uid)
+                     .arg(uid - 1);
+        for (const QString &link : links)
+            if (link.section(QLatin1Char('>'), 1).toInt() == uid)
+                tasks += QStringLiteral("<PredecessorLink><PredecessorUID>%1</PredecessorUID><Type>1</Type>"
+                                        "</PredecessorLink>")
+                             .arg(link.section(QLatin1Char('>'), 0, 0));
+        tasks += QStringLiteral("</Task>");
+    }
+    return QStringLiteral("<?xml version=\"1.0\"?><Project><Name>Bulk</Name><Tasks>%1</Tasks></Project>").arg(tasks);
+}
+
+int count(ISqlStorage *storage, const QString &table) {
+    CSqlQueryPtr query = storage->GetQuery(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table));
+    query->execute();
+    return query->value(0).toInt();
+}
+
+}  // namespace
+
+TEST(ProjectXmlBulkImport, LeavesNoUndoStepNoLogAndRowsThatMatchTheModel) {
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan({"2>3", "3>4", "2>5"}));
+    ISqlStorage *storage = document->GetStorage();
+    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 6);
+    EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 3);
+    EXPECT_FALSE(document->GetUndoStack()->canUndo());
+    // The rows the import wrote left no undo log behind (the schedule afterwards may log its own
+    // writes of task and phase rows, never links).
+    EXPECT_EQ(count(storage, CSqlStorage::kUndoTableName + QStringLiteral(" WHERE TableName = 'Tasks_Linkage'")), 0);
+    EXPECT_TRUE(document->CheckConsistency());  // a model read from the rows equals this one
+
+    // Scheduled once at the end: the chain runs day after day.
+    const IProject *project = document->GetProject();
+    const ITask *second = project->GetTaskByNumber(3);
+    const ITask *third = project->GetTaskByNumber(4);
+    EXPECT_GE(third->GetStart(), second->GetFinish());
+    EXPECT_EQ(project->GetTask(second->GetParentID())->GetName(), QStringLiteral("Phase"));
+
+    // Edits after the import are undone as usual.
+    document->GetScheduleEngine()->editTaskName(second->GetID(), QStringLiteral("Renamed"));
+    ASSERT_TRUE(document->GetUndoStack()->canUndo());
+    document->GetUndoStack()->undo();
+    EXPECT_EQ(second->GetName(), QStringLiteral("Step 3"));
+}
+
+TEST(ProjectXmlBulkImport, ACycleAmongTheLinksRefusesTheDocumentAndKeepsTheProject) {
+    auto document = newXmlDocument();
+    try {
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan({"2>3", "3>4", "4>2"}));
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::exception &error) {
+        EXPECT_STREQ(error.what(), "You have entered task predecessor(s) that create a cycle");
+    }
+    ISqlStorage *storage = document->GetStorage();
+    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 1);  // the project summary task
+    EXPECT_EQ(count(storage, QStringLiteral("Tasks")), 1);
+    EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 0);
+    EXPECT_FALSE(document->GetUndoStack()->canUndo());
+    EXPECT_TRUE(document->CheckConsistency());
+    // The document still takes a good plan.
+    IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan({"2>3"}));
+    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 6);
+}
