@@ -308,9 +308,16 @@ public:
         }
         m_numberCache.remove(oldNumber);
         m_numberCache.insert(newNumber, object);
+        Renumbered(object, oldNumber);
     }
 
 protected:
+    // Called when a held object kept its place in number order under a new number; caches
+    // ordered by number move it here.
+    virtual void Renumbered(T *object, int oldNumber) {
+        (void)object;
+        (void)oldNumber;
+    }
     // Fresh number caches take an object appended with a number not below the last one.
     void Appended(T *object, quint64 sequence) override {
         CObjectsWithIdContainer<T>::Appended(object, sequence);
@@ -361,6 +368,8 @@ public:
 
     // Marks every list stale.
     void invalidate() { m_fresh = false; }
+    // Whether the lists are built (only then do added and taken look at the objects).
+    bool fresh() const { return m_fresh; }
 
     // The list of the key. objects() gives the container's objects (read only to rebuild),
     // sequenceOf their sequence numbers, keyOf(object) the key of each.

@@ -48,13 +48,22 @@ const QList<ITask *> &CTasksContainer::GetChildTasks(const DBOID &parent) {
 void CTasksContainer::Appended(ITask *task, quint64 sequence) {
     CNumberedObjectsContainer::Appended(task, sequence);
     noteChange();
+    if (m_children.fresh())
+        m_children.added(task, parentKey(task), childOrder(task));
+}
+
+void CTasksContainer::Renumbered(ITask *task, int oldNumber) {
+    if (!m_children.fresh())
+        return;
+    m_children.taken(task, parentKey(task), quint64(std::max(0, oldNumber)));
     m_children.added(task, parentKey(task), childOrder(task));
 }
 
 void CTasksContainer::Taken(ITask *task, quint64 sequence) {
     CNumberedObjectsContainer::Taken(task, sequence);
     noteChange();
-    m_children.taken(task, parentKey(task), childOrder(task));
+    if (m_children.fresh())
+        m_children.taken(task, parentKey(task), childOrder(task));
 }
 
 void CTasksContainer::DestroyObject(ITask *task) {

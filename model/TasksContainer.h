@@ -41,6 +41,7 @@ protected:
     // Counts a change of the tasks and marks the outline numbers stale.
     void noteChange();
     void Taken(ITask *task, quint64 sequence) override;
+    void Renumbered(ITask *task, int oldNumber) override;
     // A removed task's link lists and assignment list are freed; its links stay in the cache.
     void OnObjectRemoved(ITask *task) override;
 

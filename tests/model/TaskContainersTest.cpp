@@ -112,7 +112,7 @@ TEST(TasksContainer, RemovingATaskDropsItsLinkListsWhichRebuildFromHeldLinks) {
     delete task;
 }
 
-TEST(TasksContainer, BuiltListsFollowEachMoveAndTheOrderOfAddition) {
+TEST(TasksContainer, BuiltListsFollowEachMoveInTaskOrder) {
     CTasksLinksCache links;
     CAssignmentsContainer assignments;
     CTasksContainer tasks(&links, &assignments);
@@ -128,10 +128,10 @@ TEST(TasksContainer, BuiltListsFollowEachMoveAndTheOrderOfAddition) {
         tasks.Remove(DBOID(10 + moved));
         t[moved]->setParent(10);
         tasks.add(t[moved]);
-        EXPECT_EQ(tasks.GetChildTasks(DBOID(10)).last(), t[moved]);
+        EXPECT_TRUE(tasks.GetChildTasks(DBOID(10)).contains(t[moved]));
         EXPECT_EQ(tasks.findById(DBOID(10 + moved)), t[moved]);
     }
-    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[3], t[1]}));
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[1], t[3]}));  // by number
     EXPECT_EQ(tasks.GetChildTasks(DBOID(1)), (QList<ITask *>{t[0], t[2], t[4], t[5]}));
     EXPECT_EQ(tasks.objects(), (QList<ITask *>{t[0], t[2], t[4], t[5], t[3], t[1]}));
     EXPECT_EQ(tasks.findByNumber(4), t[3]);
@@ -152,6 +152,6 @@ TEST(TasksContainer, BuiltListsFollowEachMoveAndTheOrderOfAddition) {
     // A parent changed while the task is held shows once the container is told.
     t[5]->setParent(10);
     tasks.Invalidate();
-    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[5], t[3], again}));
+    EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[3], t[5], again}));
     delete last;
 }

@@ -114,7 +114,7 @@ TEST_F(RendererTest, CancelAndFailuresEndPrintingOnce) {
     // A message raised by a page ends printing and is passed on.
     printable.log.clear();
     printable.throwOnPage = 1;
-    EXPECT_THROW(render->renderPages(nullptr, nullptr, -1), QString);
+    EXPECT_THROW(render->renderPages(nullptr, nullptr, -1), CMessageError);
     EXPECT_EQ(printable.log.count(QStringLiteral("endPrinting")), 1);
 
     // The preview shows it as a warning instead.
