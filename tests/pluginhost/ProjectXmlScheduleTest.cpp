@@ -27,13 +27,11 @@ namespace {
 // Files left out, by name, with the reason.
 const QHash<QString, const char *> kLeftOut = {
     {QStringLiteral("mspdiassignmentfields.xml"),
-     "the import stops: a resource calendar's base calendar is not in the file"},
+     "a task whose assignments' saved work ends at 16:01 is laid out on whole working hours and finishes days later"},
     {QStringLiteral("mspdiduration.xml"),
      "elapsed durations (tasks 6 to 10) are imported as working time, so those tasks and the project finish differ"},
     {QStringLiteral("mspdiresource.xml"),
      "the import lays the contoured assignment's work and the completed task's Saturday work on other dates"},
-    {QStringLiteral("assignment-assignments-project2010-mspdi.xml"),
-     "the import keeps less work than the file's assignments hold, so the tasks finish early"},
     // Both also hold late dates that are not of one schedule: tasks without links end one project,
     // yet their saved late finishes lie weeks apart, so their saved total slack cannot be derived.
     {QStringLiteral("mspditimephased.xml"),
