@@ -27,7 +27,7 @@ namespace {
 // Files left out, by name, with the reason.
 const QHash<QString, const char *> kLeftOut = {
     {QStringLiteral("mspdiassignmentfields.xml"),
-     "a task whose assignments' saved work ends at 16:01 is laid out on whole working hours and finishes days later"},
+     "a task finishes 2011-07-21 12:00 against the saved 2011-07-18 16:01; the cause is not found yet"},
     {QStringLiteral("mspdiduration.xml"),
      "elapsed durations (tasks 6 to 10) are imported as working time, so those tasks and the project finish differ"},
     {QStringLiteral("mspdiresource.xml"),
