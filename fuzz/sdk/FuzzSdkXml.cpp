@@ -31,11 +31,12 @@ bool holdsEveryQuote(const char *value) {
     return std::strchr(value, '"') && std::strchr(value, '\'') && std::strchr(value, '`');
 }
 
-// A name holding "<" or a quote reads differently once written among other tags.
+// A name holding "<" or a quote (backquotes included: start tags step over backquoted values)
+// reads differently once written among other tags.
 bool nameReadsBack(const char *name) {
     const unsigned n = xmlNameLength(name);
     for (unsigned i = 0; i < n; ++i) {
-        if (name[i] == '<' || name[i] == '"' || name[i] == '\'')
+        if (name[i] == '<' || name[i] == '"' || name[i] == '\'' || name[i] == '`')
             return false;
     }
     return true;
