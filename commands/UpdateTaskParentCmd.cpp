@@ -20,7 +20,8 @@ void CUpdateTaskParentCmd::applyParent(const DBOID &parent) {
                                      .arg(parent.value())
                                      .arg(task->GetID().value()));
     });
+    const DBOID before = task->GetParentID();
     task->setParentID(parent);
-    m_tasks->Invalidate();
+    m_tasks->ParentChanged(task, before);
     kvt::commands::reportChange(m_engine, tables);
 }

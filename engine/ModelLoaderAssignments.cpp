@@ -187,12 +187,31 @@ void CScheduleEngine::ReloadTimePhaseRows(const std::map<int, int> &rows) {
     }
     CProject &project = *m_project;
     std::set<int> owners;
+    // A row deleted, or one that may have left another assignment, was last held by an
+    // assignment only the model knows: then every chain is searched for it.
+    bool searchHolders = false;
+    const auto holds = [&](int assignment, int phase) {
+        const IAssignment *held = project.assignments().findById(DBOID(assignment));
+        if (!held)
+            return false;
+        for (const TimePhasePtr &p : held->GetTimePhases())
+            if (p->id.value() == phase)
+                return true;
+        return false;
+    };
     forEachChangedRow(m_storage, rows, QStringLiteral("SELECT Assignment_ID FROM Time_Phased WHERE ID = :ID;"),
-                      [&](int, const CSqlQuery *row) {
-                          if (row)
-                              owners.insert(toInt(row->value(QStringLiteral("Assignment_ID"))));
+                      [&](int id, const CSqlQuery *row) {
+                          if (!row) {
+                              searchHolders = true;
+                              return;
+                          }
+                          const int owner = toInt(row->value(QStringLiteral("Assignment_ID")));
+                          owners.insert(owner);
+                          const bool insertedOnly = rows.at(id) == 1;
+                          if (!insertedOnly && !holds(owner, id))
+                              searchHolders = true;
                       });
-    for (IAssignment *assignment : project.GetAssignmentsList()) {
+    for (IAssignment *assignment : searchHolders ? project.GetAssignmentsList() : QList<IAssignment *>()) {
         if (!assignment || owners.count(assignment->GetID().value()))
             continue;
         for (const TimePhasePtr &phase : assignment->GetTimePhases())

@@ -104,8 +104,9 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
     CTasksContainer &tasks = m_project->tasks();
     const DBOID oldParent = task->GetParentID();
     const auto refile = [&](const DBOID &under) {
+        const DBOID before = task->GetParentID();
         task->setParentID(under);
-        tasks.Invalidate();
+        tasks.ParentChanged(task, before);
     };
     if (!m_bulkImport) {
         bool cycle = false;

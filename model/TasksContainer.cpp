@@ -52,6 +52,14 @@ void CTasksContainer::Appended(ITask *task, quint64 sequence) {
         m_children.added(task, parentKey(task), childOrder(task));
 }
 
+void CTasksContainer::ParentChanged(ITask *task, const DBOID &oldParent) {
+    noteChange();
+    if (!task || !m_children.fresh())
+        return;
+    m_children.taken(task, oldParent.value(), childOrder(task));
+    m_children.added(task, parentKey(task), childOrder(task));
+}
+
 void CTasksContainer::Renumbered(ITask *task, int oldNumber) {
     if (!m_children.fresh())
         return;

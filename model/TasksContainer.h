@@ -19,6 +19,9 @@ public:
 
     bool add(ITask *task) override;
     void Invalidate() override;
+    // A held task now has another parent (it had oldParent): the child lists and outline numbers
+    // follow; the lookups by identifier and by number stay as they are.
+    void ParentChanged(ITask *task, const DBOID &oldParent);
 
     // The tasks whose parent is the given task, in task order (ascending number).
     const QList<ITask *> &GetChildTasks(const DBOID &parent);

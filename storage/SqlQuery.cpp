@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -58,10 +59,14 @@ CSqlQuery::CSqlQuery(const QString &text, sqlite3 *db, CSqlStorage *storage)
 CSqlQuery::~CSqlQuery() { finalize(); }
 
 void CSqlQuery::finalize() {
-    if (m_stmt) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-    }
+    sqlite3_stmt *stmt = std::exchange(m_stmt, nullptr);
+    if (!stmt)
+        return;
+    // The statement goes back to the connection's cache while the connection lives.
+    if (m_db && m_storage)
+        m_storage->m_statements.release(m_sql, stmt);
+    else
+        sqlite3_finalize(stmt);
 }
 
 bool CSqlQuery::prepare(const QString &text) {
@@ -135,8 +140,9 @@ bool CSqlQuery::exec() {
     if (m_stmt) {
         sqlite3_reset(m_stmt);
     } else {
-        const QByteArray sql = m_text.toUtf8();
-        const int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+        m_sql = m_text.toUtf8();
+        const int rc = m_storage ? m_storage->m_statements.acquire(m_db, m_sql, &m_stmt)
+                                 : sqlite3_prepare_v2(m_db, m_sql.constData(), int(m_sql.size()), &m_stmt, nullptr);
         if (rc != SQLITE_OK || !m_stmt) {
             finalize();
             m_lastError = rc != SQLITE_OK ? rc : SQLITE_MISUSE;  // an empty text compiles to nothing
@@ -261,8 +267,8 @@ CSqlQuery::Error CSqlQuery::lastError() const {
 void CSqlQuery::onCleanup() { m_columnCache.clear(); }
 
 void CSqlQuery::onConnectionClosing() {
+    m_db = nullptr;  // the statement is finalized, not given back to the closing connection's cache
     finalize();
-    m_db = nullptr;
 }
 
 void CSqlQuery::onReload() {

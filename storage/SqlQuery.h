@@ -13,6 +13,7 @@
 
 #include "storage/IBase.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -103,6 +104,7 @@ private:
     void finalize();
 
     QString m_text;                          // the statement text
+    QByteArray m_sql;                        // its UTF-8 form, the key of the storage's statement cache
     sqlite3 *m_db = nullptr;                 // the storage's connection; not owned
     sqlite3_stmt *m_stmt = nullptr;          // compiled statement; owned
     int m_lastError = 0;                     // SQLite result code of the last failure

@@ -37,6 +37,7 @@ CSqlStorage::~CSqlStorage() {
     // Queries still alive let go of the connection first: a connection closed under a live
     // statement would stay open over its freed memory file.
     emit OnConnectionClosing();
+    m_statements.clear();
     m_memoryDb.reset();
     m_db = nullptr;
 }
@@ -52,6 +53,7 @@ void CSqlStorage::Close() {
     m_failed = false;
     if (m_db) {
         emit OnConnectionClosing();
+        m_statements.clear();
         const int rc = sqlite3_close(m_db);
         if (rc != SQLITE_OK)
             throw CSqlException(rc, QString());

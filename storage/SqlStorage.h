@@ -14,6 +14,7 @@
 
 #include "storage/ISqlStorage.h"
 #include "storage/KVTStreamFile.h"
+#include "storage/SqlStatementCache.h"
 #include "storage/SqlTypes.h"
 
 #include <QObject>
@@ -107,6 +108,8 @@ signals:
     void OnStorageModified(const ChangedTablesMap &arTables);
 
 private:
+    friend class CSqlQuery;  // takes its statements from m_statements and gives them back
+
     // Schema (SqlSchema.cpp)
     void ConfigureConnection();
     void CreateDatabase();
@@ -137,6 +140,7 @@ private:
     void LoadBaseLines(IBaseLinesStore *baseLines);
 
     sqlite3 *m_db = nullptr;                        // open connection; null while closed
+    CSqlStatementCache m_statements;                // idle compiled statements of m_db
     std::unique_ptr<MemoryDatabase> m_memoryDb;     // the connection's memory file; owns m_db
     CKVTStreamFile m_container;                     // the document's container file
     int m_trimPoint = 0;                            // first log id no undo command owns; 0 inside a named transaction

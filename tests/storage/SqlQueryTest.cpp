@@ -152,3 +152,37 @@ TEST(SqlQuery, ReusedQueryRunsEachBinding) {
     }
     EXPECT_EQ(rows(*storage, "SELECT group_concat(Title) FROM Issues;"), QStringList{"issue 1,issue 2,issue 3"});
 }
+
+// Queries of one text share compiled statements through the storage's cache: a statement taken
+// again starts without the values of its former use, two live queries of one text each step
+// their own rows, and the storage closes and reopens with statements still cached.
+TEST(SqlQuery, CachedStatementsStartClean) {
+    auto storage = newDocument();
+    const QString text = QStringLiteral("SELECT quote(:v), ID FROM Calendars ORDER BY ID;");
+    const QStringList unbound = rows(*storage, text);
+    ASSERT_GE(unbound.size(), 2);
+    {
+        CSqlQueryPtr first = storage->GetQuery(text);
+        first->bindValue("v", 42);
+        ASSERT_TRUE(first->next());
+        EXPECT_EQ(first->value(0).toString(), "42");
+    }
+    CSqlQueryPtr again = storage->GetQuery(text);  // takes the statement the first query gave back
+    ASSERT_TRUE(again->next());
+    EXPECT_EQ(again->value(0).toString(), "NULL");
+
+    CSqlQueryPtr other = storage->GetQuery(text);  // the same text while `again` is mid-rows
+    other->bindValue("v", QStringLiteral("x"));
+    ASSERT_TRUE(other->next());
+    ASSERT_TRUE(other->next());
+    EXPECT_EQ(other->value(1).toInt(), 2);
+    EXPECT_EQ(again->value(1).toInt(), 1);  // still on its own first row
+    EXPECT_EQ(other->value(0).toString(), "'x'");
+    again.reset();
+    other.reset();
+
+    storage->Close();  // idle statements are finalized, so the connection closes
+    EXPECT_FALSE(storage->IsOpen());
+    storage->Open(QString());
+    EXPECT_EQ(rows(*storage, text), unbound);
+}
