@@ -133,7 +133,11 @@ void CSqlStorage::CheckSchemaTables(const QStringList &droppedViews) {
     }
 }
 
-void CSqlStorage::CreateSchemaTriggers() { RunScript(schemaTriggerScript()); }
+void CSqlStorage::CreateSchemaTriggers() {
+    RunScript(schemaTriggerScript());
+    // Files written before the schema had its index get it here.
+    RunScript(QStringLiteral("CREATE INDEX IF NOT EXISTS Time_Phased_Assignment_ID ON Time_Phased (Assignment_ID);"));
+}
 
 void CSqlStorage::UpgradeDatabase() {
     const int version = m_container.GetVersion();

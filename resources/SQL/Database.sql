@@ -734,3 +734,6 @@ CREATE TABLE Issues (
 	Reported_BY text,
 	Deleted_BY text
 );
+
+-- A task's time phases are read by assignment: without this index every read scans the table.
+CREATE INDEX IF NOT EXISTS Time_Phased_Assignment_ID ON Time_Phased (Assignment_ID);
