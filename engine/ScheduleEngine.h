@@ -273,7 +273,8 @@ public:
     void editIssueReportedBy(const DBOID &issue, const QString &name) override;
     void editIssueDeletedBy(const DBOID &issue, const QString &name) override;
 
-    // resource edits (ScheduleEngineResourceEdits.cpp): one Resources column each, never rescheduling
+    // resource edits (ScheduleEngineResourceEdits.cpp): one Resources column each; only the calendar
+    // reschedules
     void editResourceCalendar(const DBOID &resource, const DBOID &calendar) override;
     void editResourceName(const DBOID &resource, const QString &value) override;
     void editResourceInitials(const DBOID &resource, const QString &value) override;
