@@ -76,7 +76,8 @@ public:
 
     // Start-up once the storage holds the document: watches the critical-path settings, loads the
     // model (throws CModelLoadError and leaves the model empty when the document cannot be
-    // loaded), runs the scheduling pass and, with notify, posts the first flush.
+    // loaded), runs the scheduling pass and, with notify, posts the first flush. Without notify a
+    // failed pass is thrown; with notify the first flush runs the pass again and reports it.
     void initialize(bool notify);
 
     // --- what the engine holds ----------------------------------------------------------------

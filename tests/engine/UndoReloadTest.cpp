@@ -298,6 +298,28 @@ TEST(UndoReload, FailedOpenLeavesTheOpenDocumentAsItWas) {
     d.expectEqualsFreshLoad();
 }
 
+TEST(UndoReload, SavedDocumentWhoseScheduleFailsOpensAndReportsIt) {
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("plan.kvt"));
+    {
+        LiveDocument d;
+        d.addTasks(2);
+        // A project calendar without any working time: no pass can place a task.
+        d.namedTransaction(QStringLiteral("DELETE FROM Day_Calendars; DELETE FROM Time_Shifts;"));
+        d.settle();
+        d.document->Save(path);
+    }
+    LiveDocument d;
+    ASSERT_NO_THROW(d.document->Open(path));
+    d.settle();
+    EXPECT_EQ(d.document->GetFilePath(), path);
+    EXPECT_EQ(d.project().GetTasks().size(), 3);
+    ASSERT_FALSE(d.services.messages.isEmpty());
+    EXPECT_TRUE(d.services.messages.last().startsWith(QStringLiteral("Schedule update failed: Working time")))
+        << d.services.messages.last().toStdString();
+    d.expectEqualsFreshLoad();
+}
+
 TEST(UndoReload, RefusedValuesChangeNothing) {
     LiveDocument d;
     d.addTasks(1);
