@@ -4,5 +4,5 @@ bool editResourceCalendarField(const EditContext &context, const DBOID &resource
                                const QString &undoText) {
     return editResourceColumn<DBOID>(
         context, resource, "Calendar_ID", calendar, [](CResource &object) { return object.GetCalendarID(); },
-        [](CResource &object, const DBOID &stored) { object.setCalendarID(stored); }, undoText);
+        [](CResource &object, const DBOID &stored) { object.setCalendarID(stored); }, undoText, true);
 }

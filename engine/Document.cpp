@@ -19,6 +19,7 @@
 #include <QSettings>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -119,12 +120,14 @@ void CBaseDocument::CreateParts() {
 }
 
 void CBaseDocument::Open(const QString &path) {
-    m_storage->Open(path, m_engine->project());
-    m_config->Load(m_storage.get());
+    ReplaceParts([&] {
+        m_storage->Open(path, m_engine->project());
+        m_config->Load(m_storage.get());
+        m_engine->initialize(true);
+        m_config->SetProperty(kDatabaseVersionProperty, kDatabaseVersion);
+    });
     m_filePath = path;
     m_name = NameFromPath(path);
-    m_engine->initialize(true);
-    m_config->SetProperty(kDatabaseVersionProperty, kDatabaseVersion);
     ReportDamagedBaseLines();
 }
 
@@ -138,27 +141,31 @@ void CBaseDocument::ReportDamagedBaseLines() {
 }
 
 void CBaseDocument::NewFromFile(const QString &path) {
-    // The document's parts stand aside while new ones take the import.
-    CKvtUndoStack *undoStack = std::exchange(m_undoStack, nullptr);
-    auto storage = std::move(m_storage);
-    auto config = std::move(m_config);
-    auto engine = std::move(m_engine);
-    const auto restore = [&] {
-        ReleaseParts();
-        m_undoStack = undoStack;
-        m_storage = std::move(storage);
-        m_config = std::move(config);
-        m_engine = std::move(engine);
-    };
-    try {
-        CreateParts();
+    ReplaceParts([&] {
         m_storage->Open(QString(), m_engine->project());
         m_config->Load(m_storage.get());
         m_engine->initialize(false);
         ImportFile(path);
         m_undoStack->clear();
+    });
+}
+
+void CBaseDocument::ReplaceParts(const std::function<void()> &fill) {
+    // The document's parts stand aside while new ones are filled.
+    CKvtUndoStack *undoStack = std::exchange(m_undoStack, nullptr);
+    auto storage = std::move(m_storage);
+    auto config = std::move(m_config);
+    auto engine = std::move(m_engine);
+    try {
+        CreateParts();
+        fill();
     } catch (...) {
-        restore();
+        // The new parts go and the old ones come back as they were.
+        ReleaseParts();
+        m_undoStack = undoStack;
+        m_storage = std::move(storage);
+        m_config = std::move(config);
+        m_engine = std::move(engine);
         throw;
     }
     // The parts set aside go, in the document's order.

@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CConfig;
@@ -45,7 +46,9 @@ public:
     void Initialize();
     // Opens the file at path, or creates a new document ("unnamed") when path is empty. A damaged
     // baselines stream does not stop the open: the baselines read before the damage are kept and
-    // a message is posted.
+    // a message is posted. The file is read into a new storage, configuration, engine and undo
+    // stack, which replace the document's only when it opened: a failed open leaves the document
+    // that was open (or none) as it was and throws the failure on.
     void Open(const QString &path);
     // A new document with the file at path imported into it; nothing to undo afterwards. The
     // import fills a new storage, configuration, engine and undo stack, which replace the
@@ -107,6 +110,9 @@ private:
     std::shared_ptr<CScheduleEngine> CreateEngine();
     // Creates the undo stack, storage, configuration and engine and wires their signals.
     void CreateParts();
+    // New parts filled by fill replace the document's; when fill throws, the new parts go, the
+    // document keeps its own and the failure is thrown on.
+    void ReplaceParts(const std::function<void()> &fill);
     // Frees the parts in the order that keeps every reference valid: the undo stack (its commands
     // refer to the engine and the storage), the engine, the configuration, the storage.
     void ReleaseParts();

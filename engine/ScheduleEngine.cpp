@@ -72,9 +72,20 @@ void CScheduleEngine::initialize(bool notify) {
         m_criticalPathFilter->AddProperty(QStringLiteral("@critical_path_sensitivity"));
     }
     LoadModel();
-    calculateSchedule();
-    if (notify)
-        emitOnProjectModified(false);
+    if (!notify) {
+        calculateSchedule();
+        return;
+    }
+    try {
+        calculateSchedule();
+    } catch (const std::exception &) {
+        // A stored document whose schedule cannot be computed (a calendar without working time)
+        // still opens, so that its calendars can be mended: the first flush computes the schedule
+        // again and reports the failure as every flush does.
+        emitOnProjectModified(true);
+        return;
+    }
+    emitOnProjectModified(false);
 }
 
 IProject *CScheduleEngine::getProject() { return m_project.get(); }

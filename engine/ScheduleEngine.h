@@ -76,7 +76,8 @@ public:
 
     // Start-up once the storage holds the document: watches the critical-path settings, loads the
     // model (throws CModelLoadError and leaves the model empty when the document cannot be
-    // loaded), runs the scheduling pass and, with notify, posts the first flush.
+    // loaded), runs the scheduling pass and, with notify, posts the first flush. Without notify a
+    // failed pass is thrown; with notify the first flush runs the pass again and reports it.
     void initialize(bool notify);
 
     // --- what the engine holds ----------------------------------------------------------------
@@ -273,7 +274,8 @@ public:
     void editIssueReportedBy(const DBOID &issue, const QString &name) override;
     void editIssueDeletedBy(const DBOID &issue, const QString &name) override;
 
-    // resource edits (ScheduleEngineResourceEdits.cpp): one Resources column each, never rescheduling
+    // resource edits (ScheduleEngineResourceEdits.cpp): one Resources column each; only the calendar
+    // reschedules
     void editResourceCalendar(const DBOID &resource, const DBOID &calendar) override;
     void editResourceName(const DBOID &resource, const QString &value) override;
     void editResourceInitials(const DBOID &resource, const QString &value) override;

@@ -74,6 +74,7 @@ void BM_TaskNameEditsThenUndos(benchmark::State &state) {
         state.counters["us_per_undo"] = undoNs / kEdits / 1000.0;
         state.counters["stack_bytes_per_step"] = double(heapAfter - heapBefore) / kEdits;
         state.counters["stack_MiB"] = double(heapAfter - heapBefore) / (1024.0 * 1024.0);
+        undoStack.clear();  // the document's order: the commands refer to the engine
         engine.reset();
         storage.reset();
         state.ResumeTiming();

@@ -98,10 +98,11 @@ protected:
         m_engine->initialize(false);
         settle();
     }
+    // The document's order: the commands on the stack refer to the engine and the storage.
     void TearDown() override {
+        m_undoStack.reset();
         m_engine.reset();
         m_storage.reset();
-        m_undoStack.reset();
     }
 
     bool withStack() const { return GetParam(); }

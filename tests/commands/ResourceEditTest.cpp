@@ -113,7 +113,8 @@ TEST_P(ResourceEdits, EachColumnWritesItsRowSetsTheResourceAndUndoes) {
         c.edit(*m_engine, m_resource->GetID());
         EXPECT_EQ(storedResource(c.column), c.expected);
         EXPECT_EQ(c.model(*m_resource), c.expected);
-        EXPECT_FALSE(m_engine->needsRecalculation());
+        // Only another calendar moves the resource's work.
+        EXPECT_EQ(m_engine->needsRecalculation(), std::string(c.column) == "Calendar_ID");
         EXPECT_TRUE(m_engine->pendingTables().contains("Resources"));
         settle();
 

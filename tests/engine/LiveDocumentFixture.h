@@ -86,14 +86,15 @@ struct LiveDocument {
         settle();
         auto fresh = CHeapComObject<CScheduleEngine>::Create(document->GetConfig(), &storage(), nullptr);
         // A schedule that cannot be computed (a calendar without working time) fails the fresh
-        // load's pass as it failed the live one: then the models alone are compared.
+        // load's pass as it failed the live one: then the models alone are compared, without what
+        // a pass computes (the live model keeps what its last good pass laid out).
         bool scheduled = true;
         try {
             fresh->initialize(false);
         } catch (...) {
             scheduled = false;
         }
-        expectSameModel(project(), *fresh->project());
+        expectSameModel(project(), *fresh->project(), scheduled);
         if (scheduled)
             expectSameSchedule(project(), *fresh->project());
     }

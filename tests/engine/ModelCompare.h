@@ -2,6 +2,7 @@
 // Field-by-field comparison of two loaded object models, for the load and reload tests.
 
 #include "engine/Calendar.h"
+#include "engine/TimePhase.h"
 #include "model/Assignment.h"
 #include "model/Project.h"
 #include "model/Resource.h"
@@ -196,7 +197,31 @@ inline void expectSameRateGroups(CProject &a, CProject &b) {
     }
 }
 
-inline void expectSameAssignments(CProject &a, CProject &b) {
+// A time phase as text, for failure messages.
+inline std::string describePhase(const TimePhase &phase) {
+    return QStringLiteral("{id %1 previous %2 type %3 %4 - %5 duration %6 load %7}")
+        .arg(phase.id.value())
+        .arg(phase.previousId.value())
+        .arg(int(phase.timeType))
+        .arg(phase.start.toString(Qt::ISODate), phase.finish.toString(Qt::ISODate))
+        .arg(phase.duration.value())
+        .arg(phase.load)
+        .toStdString();
+}
+
+// The stored fields of two time phases, and with laidOut also the dates the scheduling pass gave
+// them.
+inline bool samePhase(const TimePhase &x, const TimePhase &y, bool laidOut) {
+    if (laidOut)
+        return x == y;
+    TimePhase undated = y;
+    undated.start = x.start;
+    undated.finish = x.finish;
+    return x == undated;
+}
+
+// laidOut: the time phases' dates are compared too (both models went through the scheduling pass).
+inline void expectSameAssignments(CProject &a, CProject &b, bool laidOut = true) {
     ASSERT_EQ(a.assignments().objects().size(), b.assignments().objects().size());
     for (IAssignment *aa : a.assignments().objects()) {
         IAssignment *ab = b.assignments().findById(aa->GetID());
@@ -211,7 +236,9 @@ inline void expectSameAssignments(CProject &a, CProject &b) {
         EXPECT_EQ(aa->GetOvertimeWork(), ab->GetOvertimeWork()) << where;
         ASSERT_EQ(aa->GetTimePhases().size(), ab->GetTimePhases().size()) << where;
         for (std::size_t i = 0; i < aa->GetTimePhases().size(); ++i)
-            EXPECT_TRUE(*aa->GetTimePhases()[i] == *ab->GetTimePhases()[i]) << where << " phase " << i;
+            EXPECT_TRUE(samePhase(*aa->GetTimePhases()[i], *ab->GetTimePhases()[i], laidOut))
+                << where << " phase " << i << ": " << describePhase(*aa->GetTimePhases()[i]) << " against "
+                << describePhase(*ab->GetTimePhases()[i]);
         EXPECT_TRUE(aa->GetActualOvertimeWorkData() == ab->GetActualOvertimeWorkData()) << where;
         // The per-key lists agree as well.
         EXPECT_EQ(a.assignments().GetTaskAssignments(aa->GetTaskID()).size(),
@@ -221,8 +248,8 @@ inline void expectSameAssignments(CProject &a, CProject &b) {
     }
 }
 
-// Every object of the two models, compared field by field.
-inline void expectSameModel(CProject &a, CProject &b) {
+// Every object of the two models, compared field by field; see expectSameAssignments for laidOut.
+inline void expectSameModel(CProject &a, CProject &b, bool laidOut = true) {
     EXPECT_EQ(a.GetID(), b.GetID());
     EXPECT_EQ(a.GetCalendarID(), b.GetCalendarID());
     expectSameCalendars(a, b);
@@ -230,7 +257,7 @@ inline void expectSameModel(CProject &a, CProject &b) {
     expectSameLinks(a, b);
     expectSameResources(a, b);
     expectSameRateGroups(a, b);
-    expectSameAssignments(a, b);
+    expectSameAssignments(a, b, laidOut);
 }
 
 }  // namespace kvt::test

@@ -2,9 +2,14 @@
 // live model and schedule equal a fresh load of the database.
 
 #include "LiveDocumentFixture.h"
+#include "TestSupport.h"
 
 #include "model/Resource.h"
 #include "model/Task.h"
+#include "storage/KVTStreamFile.h"
+#include "storage/MemVfs.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -210,6 +215,108 @@ TEST(UndoReload, FailedImportLeavesTheOpenDocumentAsItWas) {
     EXPECT_EQ(importFailure(d, QStringLiteral("plan.xml")), QString());
     EXPECT_FALSE(d.undoStack().canUndo());
     EXPECT_EQ(d.project().GetTasks().size(), 2);  // the project summary task and the imported one
+    d.expectEqualsFreshLoad();
+}
+
+QString openFailure(LiveDocument &d, const QString &path) {
+    try {
+        d.document->Open(path);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+// Runs SQL on the database of a saved document with the schema's checks off, as a damaged or
+// foreign file could hold it.
+void damage(const QString &path, const char *sql) {
+    CKVTStreamFile container;
+    ASSERT_TRUE(container.Open(path));
+    auto memory =
+        openMemoryDatabase(static_cast<CKVTStreamDatabase *>(container.FindStream(QStringLiteral("baseline_0"))));
+    ASSERT_EQ(sqlite3_exec(memory->db, "PRAGMA ignore_check_constraints = ON;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(memory->db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(container.SaveAs(path));
+}
+
+TEST(UndoReload, FailedOpenLeavesTheOpenDocumentAsItWas) {
+    kvt::test::TempDir dir;
+    // A file whose database opens but whose model cannot be read (a task type out of range).
+    const QString unreadable = dir.file(QStringLiteral("unreadable.kvt"));
+    {
+        LiveDocument other;
+        other.addTasks(1);
+        other.document->Save(unreadable);
+    }
+    damage(unreadable, "UPDATE Tasks SET Task_Type = 77 WHERE Task_Number = 1;");
+    const QString garbage = dir.file(QStringLiteral("garbage.kvt"));
+    ASSERT_TRUE(kvt::test::writeFile(garbage, QByteArray(4096, 'x')));
+
+    LiveDocument d;
+    d.addTasks(2);
+    const QString saved = dir.file(QStringLiteral("plan.kvt"));
+    d.document->Save(saved);
+    d.engine().addTask(-1);
+    d.settle();
+    const QStringList rows = d.allRows();
+    const int steps = d.undoStack().index();
+    const struct {
+        QString path;
+        const char *message;  // how the message begins
+    } cases[] = {{dir.file(QStringLiteral("missing.kvt")), "Cannot open the file. The file does not exist."},
+                 {dir.path(), "Cannot open the file. The path names a folder"},
+                 {garbage, "Cannot open the file"},
+                 {unreadable, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString message = openFailure(d, c.path);
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.message))) << message.toStdString();
+        EXPECT_EQ(d.document->GetFilePath(), saved);
+        EXPECT_EQ(d.allRows(), rows);
+        EXPECT_EQ(d.undoStack().index(), steps);
+        EXPECT_FALSE(d.undoStack().isClean());
+        d.expectEqualsFreshLoad();
+        d.undoStack().undo();
+        d.expectEqualsFreshLoad();
+        d.undoStack().redo();
+        d.engine().editTaskDuration(d.id(1), Duration(2 * kDay), false);
+        d.expectEqualsFreshLoad();
+        d.undoStack().undo();
+    }
+    // A document that never opened stays without one.
+    auto never = CHeapComObject<CDocument>::Create(&d.services);
+    never->Initialize();
+    EXPECT_THROW(never->Open(garbage), std::exception);
+    EXPECT_TRUE(never->GetFilePath().isEmpty());
+    EXPECT_TRUE(never->GetProject()->GetTasks().isEmpty());
+    // A good open replaces the document.
+    d.document->Open(saved);
+    d.settle();
+    EXPECT_EQ(d.project().GetTasks().size(), 3);  // the project summary task and the two saved
+    EXPECT_EQ(d.undoStack().count(), 0);
+    d.expectEqualsFreshLoad();
+}
+
+TEST(UndoReload, SavedDocumentWhoseScheduleFailsOpensAndReportsIt) {
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("plan.kvt"));
+    {
+        LiveDocument d;
+        d.addTasks(2);
+        // A project calendar without any working time: no pass can place a task.
+        d.namedTransaction(QStringLiteral("DELETE FROM Day_Calendars; DELETE FROM Time_Shifts;"));
+        d.settle();
+        d.document->Save(path);
+    }
+    LiveDocument d;
+    ASSERT_NO_THROW(d.document->Open(path));
+    d.settle();
+    EXPECT_EQ(d.document->GetFilePath(), path);
+    EXPECT_EQ(d.project().GetTasks().size(), 3);
+    ASSERT_FALSE(d.services.messages.isEmpty());
+    EXPECT_TRUE(d.services.messages.last().startsWith(QStringLiteral("Schedule update failed: Working time")))
+        << d.services.messages.last().toStdString();
     d.expectEqualsFreshLoad();
 }
 

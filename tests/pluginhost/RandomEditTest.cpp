@@ -10,8 +10,11 @@
 #include "TestSupport.h"
 
 #include "engine/ScheduleEngine.h"
+#include "model/IAssignment.h"
 #include "model/ICalendar.h"
+#include "model/IRateGroup.h"
 #include "model/Resource.h"
+#include "model/ResourceRate.h"
 #include "model/Task.h"
 #include "pluginhost/XmlDocumentServices.h"
 
@@ -40,15 +43,28 @@ struct Step {
 enum Kind {
     AddTask, InsertTask, DeleteTask, DeleteTaskAlone, EditDuration, Indent, Outdent, AddLink, DeleteLink, AddResource,
     DeleteResource, Assign, Unassign, EditName, EditFixedCost, Progress, AddCalendar, TaskCalendar, Level, MoveTask,
-    Undo, Redo, UndoAll, SaveAndReopen, KindCount
+    EditLink, ActualStart, ActualFinish, PercentWork, RemainingDuration, TaskWork, AssignmentUnits, AssignmentWork,
+    ResourceField, ResourceRate, AddException, EditException, RemoveException, AddWorkWeek, EditWorkWeek,
+    RemoveWorkWeek, EditStandardWeek, Undo, Redo, UndoAll, SaveAndReopen, KindCount
 };
 
-const char *const kKindNames[] = {"AddTask",       "InsertTask",   "DeleteTask",  "DeleteTaskAlone", "EditDuration",
-                                  "Indent",        "Outdent",      "AddLink",     "DeleteLink",      "AddResource",
-                                  "DeleteResource", "Assign",      "Unassign",    "EditName",        "EditFixedCost",
-                                  "Progress",      "AddCalendar",  "TaskCalendar", "Level",          "MoveTask",
-                                  "Undo",          "Redo",         "UndoAll",     "SaveAndReopen"};
+const char *const kKindNames[] = {
+    "AddTask",       "InsertTask",      "DeleteTask",       "DeleteTaskAlone", "EditDuration",   "Indent",
+    "Outdent",       "AddLink",         "DeleteLink",       "AddResource",     "DeleteResource", "Assign",
+    "Unassign",      "EditName",        "EditFixedCost",    "Progress",        "AddCalendar",    "TaskCalendar",
+    "Level",         "MoveTask",        "EditLink",         "ActualStart",     "ActualFinish",   "PercentWork",
+    "RemainingDuration", "TaskWork",    "AssignmentUnits",  "AssignmentWork",  "ResourceField",  "ResourceRate",
+    "AddException",  "EditException",   "RemoveException",  "AddWorkWeek",     "EditWorkWeek",   "RemoveWorkWeek",
+    "EditStandardWeek", "Undo",         "Redo",             "UndoAll",         "SaveAndReopen"};
 static_assert(std::size(kKindNames) == KindCount);
+
+// How often each kind is drawn: edits weigh more than undo, redo and saving.
+const double kKindWeights[] = {6, 3, 2, 2, 4, 3, 2, 4, 3, 2, 2, 3, 2, 2, 1, 2, 1, 2, 1, 1,
+                               2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 5, 3, 1, 1};
+static_assert(std::size(kKindWeights) == KindCount);
+
+constexpr std::int64_t kHour = 3600;
+constexpr std::int64_t kDay = 8 * kHour;
 
 // The rows one list has and the other lacks, a few of each.
 void expectSameRows(const QStringList &now, const QStringList &first) {
@@ -105,9 +121,35 @@ private:
                 list.append(resource);
         return list;
     }
+    QList<IAssignment *> assignments() { return m_doc.project().assignments().objects(); }
+    QList<TaskLink *> links() { return m_doc.project().taskLinks().objects(); }
+    QList<ICalendar *> calendars() { return m_doc.project().calendars().objects(); }
     template <class T>
     static T *pick(const QList<T *> &list, int choice) {
         return list.isEmpty() ? nullptr : list.at(choice % list.size());
+    }
+    template <class T>
+    static std::shared_ptr<const T> pick(const QList<std::shared_ptr<const T>> &list, int choice) {
+        return list.isEmpty() ? nullptr : list.at(choice % list.size());
+    }
+
+    // A day near the work of the plan: the start of the first task, or the project's current date.
+    QDate anchor() {
+        const QList<ITask *> all = tasks();
+        return (all.isEmpty() ? m_doc.project().GetCurrentDate() : all.first()->GetStart()).date();
+    }
+    // A moment some working hours off a task's start; invalid (a cleared value) one time in four.
+    static QDateTime near(const ITask &task, int choice) {
+        if (choice % 4 == 0)
+            return QDateTime();
+        return task.GetStart().addSecs(qint64(choice % 7 - 2) * 4 * kHour);
+    }
+    // Working hours 08:00-12:00, or a day off.
+    static DayCalendar someDay(int choice) {
+        DayCalendar day;
+        if (choice % 2)
+            day.shifts.append(TimeShift(QTime(8, 0), QTime(12, 0)));
+        return day;
     }
 
     void apply(const Step &step) {
@@ -205,6 +247,61 @@ private:
             if (task && step.b % (int(all.size()) + 2) > int(all.size()))
                 engine().moveTask(task->GetID(), m_doc.project().GetLastTaskNumber() + 1);
             break;
+        case EditLink:
+            if (TaskLink *link = pick(links(), step.a)) {
+                TaskLink changed(*link);
+                changed.LinkType = 1 + step.b % 4;
+                changed.Lag = std::int32_t((step.b / 4 % 5 - 2) * 4 * kHour);
+                engine().editTaskLink(link->SuccessorID, changed);
+            }
+            break;
+        case ActualStart:
+        case ActualFinish:
+            if (task && !task->IsSummary()) {
+                if (step.kind == ActualStart)
+                    engine().editTaskActualStart(task->GetID(), near(*task, step.b));
+                else
+                    engine().editTaskActualFinish(task->GetID(), near(*task, step.b).addSecs(kDay));
+            }
+            break;
+        case PercentWork:
+            if (task && !task->IsSummary())
+                engine().editTaskPercentWorkComplete(task->GetID(), (step.b % 5) * 25.0);
+            break;
+        case RemainingDuration:
+            if (task && !task->IsSummary())
+                engine().setTaskRemainingDuration(task->GetID(), Duration(qint64(step.b % 4) * 4 * kHour));
+            break;
+        case TaskWork:
+            if (task && !task->IsSummary())
+                engine().setTaskWork(task->GetID(), Duration(qint64(1 + step.b % 6) * kDay));
+            break;
+        case AssignmentUnits:
+            if (IAssignment *assignment = pick(assignments(), step.a))
+                engine().editAssignmentUnits(assignment->GetID(), 25.0 * (1 + step.b % 8));
+            break;
+        case AssignmentWork:
+            if (IAssignment *assignment = pick(assignments(), step.a))
+                engine().editAssignmentDuration(assignment->GetID(), Duration(qint64(1 + step.b % 6) * kDay / 2));
+            break;
+        case ResourceField:
+            if (resource)
+                editResource(*resource, step.a);
+            break;
+        case ResourceRate:
+            if (resource)
+                editRate(*resource, step.a);
+            break;
+        case AddException:
+        case EditException:
+        case RemoveException:
+        case AddWorkWeek:
+        case EditWorkWeek:
+        case RemoveWorkWeek:
+        case EditStandardWeek:
+            if (ICalendar *calendar = pick(calendars(), step.a))
+                editCalendar(*calendar, Kind(step.kind), step.b);
+            break;
         case Undo:
             if (stack.canUndo())
                 stack.undo();
@@ -220,6 +317,111 @@ private:
             saveAndReopen();
             break;
         default:
+            break;
+        }
+    }
+
+    // One field of a resource: the choice picks the field and its value.
+    void editResource(IResource &resource, int choice) {
+        const DBOID id = resource.GetID();
+        switch (choice % 5) {
+        case 0:
+            engine().editResourceName(id, QStringLiteral("R%1").arg(choice % 97));
+            break;
+        case 1:
+            engine().editResourceMaxUnits(id, 50.0 * (1 + choice / 5 % 4));
+            break;
+        case 2:
+            if (ICalendar *calendar = pick(calendars(), choice / 5))
+                engine().editResourceCalendar(id, calendar->getID());
+            break;
+        case 3:
+            engine().editResourceAccrueType(id, EAccrueAtType(1 + choice / 5 % 3));
+            break;
+        default:  // refused while the resource is assigned
+            engine().editResourceType(id, choice / 5 % 2 ? EResourceType::Material : EResourceType::Work);
+            break;
+        }
+    }
+
+    // A rate of the resource's default group: one of its amounts, or a dated rate added.
+    void editRate(IResource &resource, int choice) {
+        const DBOID id = resource.GetID();
+        const double amount = double(choice / 4 % 50);
+        switch (choice % 4) {
+        case 0:
+            engine().editResourceStandardRate(id, amount);
+            break;
+        case 1:
+            engine().editResourceOvertimeRate(id, amount);
+            break;
+        case 2:
+            engine().editResourceCostPerUse(id, amount);
+            break;
+        default:
+            if (IRateGroup *group = engine().getResourceDefaultRateGroup(id)) {
+                const QDateTime from(anchor().addDays(choice / 4 % 20), QTime(0, 0), Qt::UTC);
+                engine().addResourceRate(group->GetID(), CResourceRate(DBOID(), 1, amount, amount / 2, 0.0,
+                                                                       CResourceRate::PerHour, from, from.addDays(10)));
+            }
+            break;
+        }
+    }
+
+    // A calendar edit of the given kind near the plan's dates; each is one named undo step.
+    void editCalendar(ICalendar &calendar, Kind kind, int choice) {
+        const QDate from = anchor().addDays(choice % 15 - 3);
+        switch (kind) {
+        case AddException: {
+            CalendarException exception;
+            exception.name = QStringLiteral("X%1").arg(choice % 89);
+            exception.start = from;
+            exception.finish = from.addDays(choice / 15 % 4);
+            exception.setDayCalendar(someDay(choice / 60));
+            calendar.addException(exception);
+            break;
+        }
+        case EditException:
+            if (const CalendarExceptionPtr old = pick(calendar.exceptions(), choice)) {
+                CalendarException exception(*old);
+                exception.finish = exception.start.addDays(choice / 7 % 5);
+                exception.setDayCalendar(someDay(choice / 35));
+                calendar.setException(exception);
+            }
+            break;
+        case RemoveException:
+            if (const CalendarExceptionPtr old = pick(calendar.exceptions(), choice))
+                calendar.removeException(old->id);
+            break;
+        case AddWorkWeek: {
+            WorkWeek week;
+            week.name = QStringLiteral("W%1").arg(choice % 89);
+            week.start = from;
+            week.finish = from.addDays(7 + choice / 15 % 20);
+            for (int day = 1; day <= 7; ++day)
+                week.setDayCalendar(day, someDay(day < 6 ? 1 : choice / 300));
+            week.setDayCalendar(1 + choice / 600 % 5, someDay(0));
+            calendar.addWorkWeek(week);
+            break;
+        }
+        case EditWorkWeek:
+            if (const WorkWeekPtr old = pick(calendar.workWeeks(), choice)) {
+                WorkWeek week(*old);
+                week.finish = week.start.addDays(choice / 7 % 30);
+                week.setDayCalendar(1 + choice / 210 % 7, someDay(choice / 1470));
+                calendar.setWorkWeek(week);
+            }
+            break;
+        case RemoveWorkWeek:
+            if (const WorkWeekPtr old = pick(calendar.workWeeks(), choice))
+                calendar.removeWorkWeek(old->id);
+            break;
+        default:
+            if (const WorkWeekPtr old = calendar.stdWeek()) {
+                WorkWeek week(*old);
+                week.setDayCalendar(1 + choice % 7, someDay(choice / 7));
+                calendar.setStdWeek(week);
+            }
             break;
         }
     }
@@ -306,8 +508,7 @@ int envNumber(const char *name, int fallback) {
 }
 
 std::vector<Step> randomSteps(std::mt19937 &random, int count) {
-    // Edits weigh more than undo, redo and saving.
-    std::discrete_distribution<int> kind({6, 3, 2, 2, 4, 3, 2, 4, 3, 2, 2, 3, 2, 2, 1, 2, 1, 2, 1, 1, 4, 3, 1, 1});
+    std::discrete_distribution<int> kind(std::begin(kKindWeights), std::end(kKindWeights));
     std::uniform_int_distribution<int> choice(0, 1 << 20);
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i)
@@ -340,8 +541,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RandomEdits,
                          ::testing::Values("", "assignment-assignments/assignment-assignments-project2016-mspdi.xml",
                                            "task-durations/task-durations-project2016-mspdi.xml"));
 
-// Sequences that once failed, kept as they were shrunk.
+// Sequences that once failed, kept as they were shrunk, each under a name that says what it showed.
 struct Regression {
+    const char *name;
     const char *fixture;
     std::vector<Step> steps;
 };
@@ -349,22 +551,26 @@ struct Regression {
 class RandomEditRegressions : public ::testing::TestWithParam<Regression> {};
 
 TEST_P(RandomEditRegressions, StaysEqualToAFreshLoad) {
-    replay(QString::fromLatin1(GetParam().fixture), GetParam().steps);
+    const QString fixture = QString::fromLatin1(GetParam().fixture);
+    if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
+        GTEST_SKIP() << "test file missing: " << GetParam().fixture;
+    replay(fixture, GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shrunk, RandomEditRegressions,
-                         ::testing::Values(Regression{"", {{AddResource, 0, 0}, {DeleteResource, 0, 0}, {Undo, 0, 0},
-                                                           {Undo, 0, 0}, {AddTask, 0, 0}}},
-                                           Regression{"", {{AddTask, 897484, 805532}, {AddResource, 880969, 322775},
-                                                           {TaskCalendar, 839451, 161057}}},
-                                           Regression{"assignment-assignments/assignment-assignments-project2016-"
-                                                      "mspdi.xml",
-                                                      {{TaskCalendar, 179922, 140852}}}));
+const char *const kAssignmentsFile = "assignment-assignments/assignment-assignments-project2016-mspdi.xml";
 
-// Still open: after a task's calendar changes, the pass lays out the time phases of the imported
-// time-phased file otherwise than a fresh load does (the phases' dates of assignment 13).
-TEST(RandomEditOpen, DISABLED_TaskCalendarOnTimePhasedFile) {
-    replay(QStringLiteral("mspditimephased.xml"), {{TaskCalendar, 839451, 161057}});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Shrunk, RandomEditRegressions,
+    ::testing::Values(
+        Regression{"ResourceAddedDeletedBothUndone", "",
+                   {{AddResource, 0, 0}, {DeleteResource, 0, 0}, {Undo, 0, 0}, {Undo, 0, 0}, {AddTask, 0, 0}}},
+        Regression{"TaskCalendarOfANewTask", "",
+                   {{AddTask, 897484, 805532}, {AddResource, 880969, 322775}, {TaskCalendar, 839451, 161057}}},
+        Regression{"TaskCalendarOfAnAssignedTask", kAssignmentsFile, {{TaskCalendar, 179922, 140852}}},
+        // The task's new calendar shares no working time with its night-shift resource: the pass
+        // fails in the live model and in a fresh load alike.
+        Regression{"TaskCalendarWithoutCommonWorkingTime", "mspditimephased.xml", {{TaskCalendar, 839451, 161057}}},
+        Regression{"ResourceCalendarReschedules", kAssignmentsFile, {{ResourceField, 333987, 586941}}}),
+    [](const ::testing::TestParamInfo<Regression> &info) { return std::string(info.param.name); });
 
 }  // namespace
