@@ -148,15 +148,22 @@ QString ExchangeImpl::unescapeText(const QString &text, bool *ok) {
         return text;
     QString out;
     out.reserve(text.size());
-    int i = 0;
+    qsizetype i = 0;
     while (i < text.size()) {
+        // The text up to the next "&" goes over in one piece.
+        const qsizetype amp = text.indexOf(QLatin1Char('&'), i);
+        const qsizetype runEnd = amp < 0 ? text.size() : amp;
+        out += QStringView(text).mid(i, runEnd - i);
+        i = runEnd;
+        if (i >= text.size())
+            break;
         const QChar c = text.at(i);
         // A reference is at most 12 characters long: the search for its ";" stops there, so
         // a text of many "&" costs no more than its length.
-        const int semi = c == QLatin1Char('&') ? int(QStringView(text).mid(i + 1, 12).indexOf(QLatin1Char(';'))) : -1;
-        const int semiAt = semi < 0 ? -1 : i + 1 + semi;
+        const qsizetype semi = QStringView(text).mid(i + 1, 12).indexOf(QLatin1Char(';'));
+        const qsizetype semiAt = semi < 0 ? -1 : i + 1 + semi;
         if (semiAt < 0) {
-            if (c == QLatin1Char('&') && ok)
+            if (ok)
                 *ok = false;
             out += c;
             ++i;
@@ -183,7 +190,12 @@ QString ExchangeImpl::unescapeText(const QString &text, bool *ok) {
             ++i;
             continue;
         }
-        out += QString::fromUcs4(&code, 1);
+        if (QChar::requiresSurrogates(code)) {
+            out += QChar(QChar::highSurrogate(code));
+            out += QChar(QChar::lowSurrogate(code));
+        } else {
+            out += QChar(char16_t(code));
+        }
         i = semiAt + 1;
     }
     return out;

@@ -305,19 +305,25 @@ void Xml2KvtImportImpl::reportMalformed(const char *element, const QString &valu
     reportSkipped(QStringLiteral("Malformed value \"%1\" of \"%2\" skipped").arg(value.left(64), QLatin1String(element)));
 }
 
+QString Xml2KvtImportImpl::reportedName(const QString &name) {
+    constexpr qsizetype kShown = 100;
+    return name.size() <= kShown ? name : name.left(kShown) + QChar(0x2026);
+}
+
 void Xml2KvtImportImpl::reportTask(const QString &name, int uid, const QString &what) {
-    reportSkipped(QStringLiteral("Task \"%1\" (UID %2): %3").arg(name).arg(uid).arg(what));
+    reportSkipped(QStringLiteral("Task \"%1\" (UID %2): %3").arg(reportedName(name)).arg(uid).arg(what));
 }
 
 void Xml2KvtImportImpl::reportResource(const QString &name, int uid, const QString &what) {
-    reportSkipped(QStringLiteral("Resource \"%1\" (UID %2): %3").arg(name).arg(uid).arg(what));
+    reportSkipped(QStringLiteral("Resource \"%1\" (UID %2): %3").arg(reportedName(name)).arg(uid).arg(what));
 }
 
 void Xml2KvtImportImpl::reportAssignment(IAssignment *assignment, const QString &what) {
     const ITask *task = assignment->GetTask();
     const IResource *resource = assignment->GetResource();
     reportSkipped(QStringLiteral("Assignment of \"%1\" to task \"%2\": %3")
-                      .arg(resource ? resource->GetName() : QString(), task ? task->GetName() : QString(), what));
+                      .arg(reportedName(resource ? resource->GetName() : QString()),
+                           reportedName(task ? task->GetName() : QString()), what));
 }
 
 QString Xml2KvtImportImpl::hoursText(std::int64_t seconds) {

@@ -102,6 +102,9 @@ protected:
     void reportMalformed(const char *element, const QString &value);
     // One line of the report about one task, resource or assignment, named as a user finds it.
     void reportTask(const QString &name, int uid, const QString &what);
+    // A task's or resource's name as the report shows it: long names are cut, so that a report
+    // line never copies a huge name.
+    static QString reportedName(const QString &name);
     void reportResource(const QString &name, int uid, const QString &what);
     void reportAssignment(IAssignment *assignment, const QString &what);
     static QString hoursText(std::int64_t seconds);

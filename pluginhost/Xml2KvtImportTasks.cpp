@@ -72,7 +72,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
              "Type", "UID", "Work", "WorkVariance"});
         const QString name = text(element, "Name");
         const auto report = [&](const QString &what) { reportTask(name, key.uid, what); };
-        const QString where = QStringLiteral("Task \"%1\" (UID %2): ").arg(name).arg(key.uid);
+        const QString where = QStringLiteral("Task \"%1\" (UID %2): ").arg(reportedName(name)).arg(key.uid);
         ITask *task = m_engine->addTask(key.id);
         const DBOID id = task->GetID();
         m_taskUids.insert(key.uid, id);

@@ -73,6 +73,27 @@ public:
         rebuild(old, n, src, [&](T *slot, unsigned &built) { constructCopies(slot, n, src, built); });
     }
 
+    // Leaves the array in a private block with room for n elements (the count stays), so that
+    // appending up to n builds in place.
+    void reserve(unsigned n) {
+        const unsigned old = count();
+        if (n <= old || (m_block && m_block->refs == 1 && n <= m_block->capacity))
+            return;
+        CPluginBuffer *fresh = CPluginBuffer::allocateElements(n, sizeof(T));
+        if (old > 0 && m_block->refs == 1) {
+            std::memcpy(static_cast<void *>(elements(fresh)), elements(m_block), sizeof(T) * old);
+            fresh->length = old;
+        } else if (old > 0) {
+            try {
+                copyRange(fresh, elements(m_block), old);
+            } catch (...) {
+                releaseBlock(fresh);
+                throw;
+            }
+        }
+        replaceBlock(fresh);
+    }
+
     // Copies n elements from src (null: n default elements) to position pos; pos > count does
     // nothing.
     void insert(unsigned pos, unsigned n, const T *src) {

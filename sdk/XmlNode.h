@@ -4,13 +4,14 @@
 //
 // Children and attributes are kept sorted by name ignoring case (xmlNameCompare). Parsed ones keep
 // document order among equal names; names added later keep insertion order only while they are
-// the last names of the array. Children are parsed
-// lazily: a parsed node keeps its inner markup as its text (beginning with "<") until children
-// or text are first read. Parsing writes NULs into the one storage block that holds the whole
-// document, and every parsed node and attribute holds its own reference to that block.
+// the last names of the array. Parsing builds the whole element tree in one pass over the markup,
+// with an explicit stack (no recursion, whatever the depth). It writes NULs into the one storage
+// block that holds the whole document, and every parsed node and attribute holds its own
+// reference to that block. A node whose text was set to markup (beginning with "<") has that
+// markup parsed into children when children or text are first read.
 //
-// Copies share storage, attributes and children. Copying a node first parses its children, so
-// unparsed markup always has exactly one node that may parse it.
+// Copies share storage, attributes and children. Copying a node first parses such markup, so it
+// always has exactly one node that may parse it.
 //
 // Nothing is escaped or unescaped: texts and values stay byte for byte as they stand. Callers
 // that put arbitrary text into nodes escape it themselves.
@@ -36,11 +37,11 @@ public:
     // its NUL). False for an empty text or when no element could be read from it. A leading
     // "<?xml ...?>" declaration becomes the node "?xml" with the root element as its child.
     bool setXml(const char *text, unsigned len = 0);
-    // Parses one element starting in markup, which lies inside storage; returns the position
-    // after the element, the NUL when the markup ends first, or null at an end tag or when no
-    // element starts. The node is reset first.
+    // Parses one element and its whole subtree starting in markup, which lies inside storage;
+    // returns the position after the element, the NUL when the markup ends first, or null at an
+    // end tag or when no element starts. The node is reset first.
     char *parse(CPluginBuffer *storage, char *markup);
-    // Parses the kept inner markup into children (once).
+    // Parses a text that is markup into children (once).
     void parseChildren();
 
     // The name, or "xml" when unnamed. Read it up to its terminator (xmlNameLength).
@@ -91,11 +92,9 @@ public:
     const char *sortName() const { return getName(); }
 
 private:
+    class TreeParser;  // the one-pass parser (XmlParse.cpp)
+
     CXmlNode *insertSorted(CXmlNode &&node);
-    char *parseAttribute(char *s, std::vector<CXmlAttribute> &attributes);
-    // Appends items, sorted by name with equal names in their order, to an empty array.
-    template <class T>
-    static void adoptSorted(CPluginArray<T> &array, std::vector<T> &items);
     // Drops a child array; a tree that dies with it is torn down without recursion.
     static void releaseChildren(CPluginArray<CXmlNode> &children) noexcept;
 

@@ -1,38 +1,81 @@
-// Parsing markup into CXmlNode trees, in place and lazily.
+// Parsing markup into CXmlNode trees, in place and in one pass.
+//
+// The markup is read once from left to right. Elements whose content is markup stay open on an
+// explicit stack while their content is read; the children of every open element wait in one
+// shared list, in document order, until their parent's end tag, when they move into the
+// parent's array sorted by name in one go. So the time grows with the length of the markup,
+// whatever the nesting depth or the count of siblings, and no depth is refused: the stack is
+// bounded by the markup's length.
+//
+// The rules:
+// - a start tag gives the name and the attributes (values unquoted, or in double, single or
+//   back quotes; a quoted value runs to the same quote);
+// - an element whose content, after white space, does not start with "<" holds text: it ends at
+//   its own end tag, same-named elements inside counted (xmlFindElementEnd), and the text is cut
+//   before that tag and the white space in front of it;
+// - an element whose content starts with "<" holds children; text between them is dropped;
+// - the end tag of the innermost open element closes it; any other end tag, or a "<" that names
+//   nothing, ends that element's children, and the rest of it up to its own end tag is skipped;
+// - the end of the markup closes every open element.
+// No entity or character reference is decoded.
 
-#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include "sdk/XmlNameOrder.h"
 #include "sdk/XmlNode.h"
 
-bool CXmlNode::setXml(const char *text, unsigned len) {
-    *this = CXmlNode();
-    if (!text)
-        return false;
-    const std::size_t size = len ? len : std::strlen(text);
-    if (size == 0)
-        return false;
-    if (size > std::numeric_limits<std::uint32_t>::max() - 1)
-        throw std::length_error("XML document too large");
-    const auto bytes = static_cast<unsigned>(size + 1);
-    CPluginBlockRef storage;
-    storage.adopt(CPluginBuffer::allocateExact(bytes));
-    char *markup = storage.get()->payload();
-    std::memcpy(markup, text, size);
-    markup[size] = 0;
-    storage.get()->length = bytes;
-    return parse(storage.get(), markup) != nullptr;
-}
+class CXmlNode::TreeParser {
+public:
+    explicit TreeParser(CPluginBuffer *storage) : m_storage(storage) {}
 
-char *CXmlNode::parse(CPluginBuffer *storage, char *s) {
-    releaseChildren(m_children);
-    m_attributes = CPluginArray<CXmlAttribute>();
-    m_name = nullptr;
-    m_text = nullptr;
-    m_storage.reset(storage);
+    // Parses one element at s into root, which is empty and holds the storage; returns as
+    // CXmlNode::parse does.
+    char *element(CXmlNode &root, char *s);
+    // Parses the markup at s (it starts with "<") as the content of node, into its children.
+    void content(CXmlNode &node, char *s);
+
+private:
+    struct Frame {
+        CXmlNode node;
+        std::size_t firstChild;  // where its children begin in m_children
+    };
+    enum class TagEnd { Open, Closed, Truncated };
+
+    CXmlNode newNode() const {
+        CXmlNode node;
+        node.m_storage = m_storage;
+        return node;
+    }
+    // Reads the start tag whose name begins at s into node and leaves s after the tag (at the
+    // NUL when the markup ends inside it).
+    TagEnd startTag(CXmlNode &node, char *&s);
+    char *attribute(char *s);
+    // Opens node when its content (at s) is markup; otherwise gives it its text and keeps it as a
+    // child (or as the result). Returns where reading goes on.
+    char *begin(CXmlNode &&node, char *s);
+    // Reads content until every open element is closed; returns the position after the last end
+    // tag, or the NUL.
+    char *run(char *s);
+    // Closes the innermost open element: its children are sorted into it, and it becomes a child
+    // of the element below, or the result.
+    void close();
+    // Moves n items, sorted by name, into an empty array.
+    template <class T, class Items>
+    void adopt(CPluginArray<T> &array, Items items, std::size_t n);
+
+    CPluginBlockRef m_storage;  // kept for the whole parse, whatever the caller's node releases
+    std::deque<Frame> m_open;         // open elements whose content is markup, innermost last
+    std::deque<CXmlNode> m_children;  // their children so far; deques grow without copying
+    std::vector<CXmlAttribute> m_attributes;
+    XmlNameOrder m_order;
+    CXmlNode m_result;
+};
+
+char *CXmlNode::TreeParser::element(CXmlNode &root, char *s) {
     if (!s)
         return nullptr;
     while (*s && *s != '<')
@@ -44,49 +87,134 @@ char *CXmlNode::parse(CPluginBuffer *storage, char *s) {
         return nullptr;  // the end tag of the enclosing element
     if (!*s)
         return s;
-    m_name = s;
+    CXmlNode node = newNode();
+    const TagEnd end = startTag(node, s);
+    if (end == TagEnd::Open) {
+        s = begin(std::move(node), s);
+        if (!m_open.empty())
+            s = run(s);
+    } else {
+        m_result = std::move(node);
+    }
+    root = std::move(m_result);
+    return s;
+}
+
+void CXmlNode::TreeParser::content(CXmlNode &node, char *s) {
+    CXmlNode holder = newNode();
+    holder.m_name = node.m_name;
+    m_open.push_back({std::move(holder), m_children.size()});
+    run(s);
+    node.m_children = std::move(m_result.m_children);
+}
+
+char *CXmlNode::TreeParser::begin(CXmlNode &&node, char *s) {
+    while (xmlIsSpace(*s))
+        ++s;
+    if (*s == '<') {
+        m_open.push_back({std::move(node), m_children.size()});
+        return s;
+    }
+    node.m_text = s;
+    char *next = xmlFindElementEnd(node.m_name, s);
+    if (m_open.empty())
+        m_result = std::move(node);
+    else
+        m_children.push_back(std::move(node));
+    return next;
+}
+
+char *CXmlNode::TreeParser::run(char *s) {
+    while (!m_open.empty()) {
+        while (*s && *s != '<')
+            ++s;
+        if (!*s) {
+            while (!m_open.empty())
+                close();
+            return s;
+        }
+        char *tag = s + 1;
+        if (*tag == '/') {
+            char *gt = tag + 1;
+            while (*gt && *gt != '>')
+                ++gt;
+            if (xmlNameCompare(m_open.back().node.m_name, tag + 1) == 0) {
+                close();
+                s = *gt ? gt + 1 : gt;
+                continue;
+            }
+        } else if (!*tag) {
+            s = tag;
+            continue;
+        } else if (xmlNameLength(tag) > 0) {
+            CXmlNode child = newNode();
+            s = tag;
+            if (startTag(child, s) == TagEnd::Open)
+                s = begin(std::move(child), s);
+            else
+                m_children.push_back(std::move(child));
+            continue;
+        }
+        // Another element's end tag, or a "<" that names nothing: the innermost element's
+        // children end here.
+        s = xmlFindElementEnd(m_open.back().node.m_name, s);
+        close();
+    }
+    return s;
+}
+
+void CXmlNode::TreeParser::close() {
+    Frame frame = std::move(m_open.back());
+    m_open.pop_back();
+    const std::size_t first = frame.firstChild;
+    adopt(frame.node.m_children, m_children.begin() + std::ptrdiff_t(first), m_children.size() - first);
+    m_children.resize(first);
+    frame.node.m_text = nullptr;
+    if (m_open.empty())
+        m_result = std::move(frame.node);
+    else
+        m_children.push_back(std::move(frame.node));
+}
+
+CXmlNode::TreeParser::TagEnd CXmlNode::TreeParser::startTag(CXmlNode &node, char *&s) {
+    node.m_name = s;
     while (!xmlIsNameTerminator(*s))
         ++s;
     if (xmlIsSpace(*s))
         *s++ = 0;
-    // Attributes are gathered in document order and sorted once, so a tag with many of them
-    // costs no more than its length.
-    std::vector<CXmlAttribute> attributes;
-    const auto keepAttributes = [&] { adoptSorted(m_attributes, attributes); };
+    m_attributes.clear();
+    TagEnd end = TagEnd::Truncated;
     for (;;) {
         while (xmlIsSpace(*s))
             ++s;
-        if (*s == '>')
+        if (*s == '>') {
+            *s++ = 0;
+            end = TagEnd::Open;
             break;
+        }
         if (s[0] == '/' && s[1] == '>') {
             *s = 0;
-            keepAttributes();
-            return s + 2;
+            s += 2;
+            end = TagEnd::Closed;
+            break;
         }
-        if (!*s) {
-            keepAttributes();
-            return s;
-        }
-        s = parseAttribute(s, attributes);
-        if (!*s) {
-            keepAttributes();
-            return s;
-        }
+        if (!*s)
+            break;
+        s = attribute(s);
+        if (!*s)
+            break;
     }
-    keepAttributes();
-    *s++ = 0;
-    while (xmlIsSpace(*s))
-        ++s;
-    m_text = s;
-    return xmlFindElementEnd(m_name, s);
+    adopt(node.m_attributes, m_attributes.data(), m_attributes.size());
+    m_attributes.clear();
+    return end;
 }
 
 // Reads one attribute of a start tag at s and returns the position after it. The byte that
 // ends a name ("=", white space, a lone "/") is overwritten with NUL, so names read as C
 // strings; markup is never parsed twice, so nothing needs those bytes again.
-char *CXmlNode::parseAttribute(char *s, std::vector<CXmlAttribute> &attributes) {
+char *CXmlNode::TreeParser::attribute(char *s) {
     CXmlAttribute attribute;
-    attribute.m_storage.reset(m_storage.get());
+    attribute.m_storage = m_storage;
     attribute.m_name = s;
     const char *start = s;
     while (!xmlIsNameTerminator(*s))
@@ -118,39 +246,52 @@ char *CXmlNode::parseAttribute(char *s, std::vector<CXmlAttribute> &attributes) 
     }
     if (xmlNameLength(attribute.m_name) == 0)
         attribute.m_name = nullptr;
-    attributes.push_back(std::move(attribute));
+    m_attributes.push_back(std::move(attribute));
     return s;
+}
+
+template <class T, class Items>
+void CXmlNode::TreeParser::adopt(CPluginArray<T> &array, Items items, std::size_t n) {
+    if (n == 0)
+        return;
+    if (n > std::numeric_limits<unsigned>::max())
+        throw std::length_error("XML element too wide");
+    const std::vector<unsigned> &order =
+        m_order.sort(unsigned(n), [items](unsigned i) { return items[i].sortName(); });
+    array.reserve(unsigned(n));
+    for (const unsigned i : order)
+        array.insertMoved(array.count(), std::move(items[i]));
+}
+
+bool CXmlNode::setXml(const char *text, unsigned len) {
+    *this = CXmlNode();
+    if (!text)
+        return false;
+    const std::size_t size = len ? len : std::strlen(text);
+    if (size == 0)
+        return false;
+    if (size > std::numeric_limits<std::uint32_t>::max() - 1)
+        throw std::length_error("XML document too large");
+    const auto bytes = static_cast<unsigned>(size + 1);
+    CPluginBlockRef storage;
+    storage.adopt(CPluginBuffer::allocateExact(bytes));
+    char *markup = storage.get()->payload();
+    std::memcpy(markup, text, size);
+    markup[size] = 0;
+    storage.get()->length = bytes;
+    return parse(storage.get(), markup) != nullptr;
+}
+
+char *CXmlNode::parse(CPluginBuffer *storage, char *s) {
+    TreeParser parser(storage);
+    *this = CXmlNode();
+    m_storage.reset(storage);
+    return parser.element(*this, s);
 }
 
 void CXmlNode::parseChildren() {
     if (!m_text || *m_text != '<' || m_children.count() != 0)
         return;
-    char *s = m_text;
-    // Children are gathered in document order and sorted once: a long run of siblings costs
-    // n log n, and equal names keep their document order.
-    std::vector<CXmlNode> children;
-    for (;;) {
-        CXmlNode child;
-        char *next = child.parse(m_storage.get(), s);
-        if (xmlNameLength(child.m_name) == 0)
-            break;  // an end tag or the end of the markup
-        children.push_back(std::move(child));
-        if (!next || !*next)
-            break;
-        s = next;
-    }
-    adoptSorted(m_children, children);
+    TreeParser(m_storage.get()).content(*this, m_text);
     m_text = nullptr;
-}
-
-template <class T>
-void CXmlNode::adoptSorted(CPluginArray<T> &array, std::vector<T> &items) {
-    if (items.empty())
-        return;
-    std::stable_sort(items.begin(), items.end(), [](const T &a, const T &b) {
-        return xmlNameCompare(a.sortName(), b.sortName()) < 0;
-    });
-    for (T &item : items)
-        array.insertMoved(array.count(), std::move(item));
-    items.clear();
 }

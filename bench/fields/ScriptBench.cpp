@@ -1,4 +1,8 @@
 #include "fields/FieldNames.h"
+#include "fields/ScriptColumnEvaluator.h"
+#include "fields/ScriptEngine.h"
+#include "fields/ScriptWorkerClient.h"
+#include "fields/ScriptWorkerProtocol.h"
 #include "fields/ScriptFieldsDecoder.h"
 #include "fields/ScriptFormula.h"
 
@@ -37,5 +41,45 @@ void BM_FormulaColumn10000(benchmark::State &state) {
         benchmark::DoNotOptimize(formula.evaluateAll(objects));
 }
 BENCHMARK(BM_FormulaColumn10000)->Unit(benchmark::kMillisecond);
+
+// The parts of that request: the worker's evaluation alone (in this process), and the encoding
+// and decoding of the request and of its results.
+ScriptEngine::CScriptEvaluateRequest columnRequest() {
+    ScriptEngine::CScriptEvaluateRequest request;
+    request.text = QStringLiteral("IIf([Duration] - [Total Slack] > 4 * 3600, 'long', 'short')");
+    request.references = {{4, 10, 0}, {17, 13, 1}};
+    request.argumentCount = 2;
+    for (int i = 0; i < 10000; ++i)
+        request.rows.push_back({QVariant(28800.0), QVariant(3600.0 * (i % 3))});
+    return request;
+}
+
+void BM_FormulaColumnEvaluation10000(benchmark::State &state) {
+    ScriptEngine::CKvtScriptEngine engine;
+    engine.setTimeLimit(ScriptEngine::CScriptWorkerClient::budget());
+    ScriptEngine::CScriptColumnEvaluator evaluator(engine);
+    const ScriptEngine::CScriptEvaluateRequest request = columnRequest();
+    std::vector<ScriptEngine::CScriptResult> results;
+    for (auto _ : state) {
+        results.clear();
+        evaluator.evaluate(request, [&](const ScriptEngine::CScriptResult &result) { results.push_back(result); });
+    }
+    if (results.size() != request.rows.size() || results[1].text != QLatin1String("long"))
+        state.SkipWithError("wrong results");
+}
+BENCHMARK(BM_FormulaColumnEvaluation10000)->Unit(benchmark::kMillisecond);
+
+void BM_FormulaColumnCoding10000(benchmark::State &state) {
+    const ScriptEngine::CScriptEvaluateRequest request = columnRequest();
+    const std::vector<ScriptEngine::CScriptResult> results(request.rows.size(), {ScriptEngine::CScriptResult::Value, QStringLiteral("short")});
+    for (auto _ : state) {
+        ScriptEngine::CScriptEvaluateRequest decoded;
+        ScriptEngine::decodeEvaluateRequest(ScriptEngine::encodeEvaluateRequest(request, 0, request.rows.size()), decoded);
+        std::vector<ScriptEngine::CScriptResult> back;
+        ScriptEngine::decodeResults(ScriptEngine::encodeResults(results), back);
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_FormulaColumnCoding10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Plug-in SDK figures: building a wide node, and reading and writing a 10 MB document with
-// 50,000 elements (5,000 tasks of 9 fields each, and the same count as one flat list).
+// 50,000 elements (5,000 tasks of 9 fields each, and the same count as one flat list). The
+// growth benchmarks (siblings, comments, nesting, one long text) run at two sizes each, after a
+// warm-up, so that the figures show how the time grows rather than the first touch of fresh
+// memory (the page faults per run are counted as well).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "sdk/XmlNode.h"
 
@@ -96,13 +101,23 @@ unsigned readAll(CXmlNode &root) {
     return count;
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Parses doc, reads everything and drops the tree. Besides the time, the page faults per run
+// (first touches of fresh memory, which cost dearly on a loaded virtual machine).
 void parseBenchmark(benchmark::State &state, const std::string &doc) {
     unsigned elements = 0;
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         CXmlNode root;
         root.setXml(doc.data(), static_cast<unsigned>(doc.size()));
         elements = readAll(root);
     }
+    state.counters["faults"] = double(minorFaults() - faultsBefore) / double(state.iterations());
     state.counters["elements"] = elements;
     state.counters["MB"] = double(doc.size()) / (1 << 20);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
@@ -137,13 +152,38 @@ void BM_ParseSiblings(benchmark::State &state) {
     doc += "</r>";
     parseBenchmark(state, doc);
 }
-BENCHMARK(BM_ParseSiblings)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSiblings)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1.0);
+
+// n comments inside one root. The parser knows no comments: each one reads as an element whose
+// content is everything after it, so this is nesting n deep in disguise.
+void BM_ParseComments(benchmark::State &state) {
+    std::string doc = "<r>";
+    for (int i = 0; i < state.range(0); ++i)
+        doc += "<!-- c -->";
+    doc += "<t>1</t></r>";
+    parseBenchmark(state, doc);
+}
+BENCHMARK(BM_ParseComments)->Arg(150000)->Arg(600000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1.0);
+
+// Elements nested n deep around one text.
+void BM_ParseDeepNesting(benchmark::State &state) {
+    const auto depth = std::size_t(state.range(0));
+    std::string doc;
+    doc.reserve(depth * 7 + 1);
+    for (std::size_t i = 0; i < depth; ++i)
+        doc += "<e>";
+    doc += "x";
+    for (std::size_t i = 0; i < depth; ++i)
+        doc += "</e>";
+    parseBenchmark(state, doc);
+}
+BENCHMARK(BM_ParseDeepNesting)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1.0);
 
 // One element holding a single text of n MB.
 void BM_ParseLongText(benchmark::State &state) {
     const std::string doc = "<Name>" + filler(std::size_t(state.range(0)) << 20) + "</Name>";
     parseBenchmark(state, doc);
 }
-BENCHMARK(BM_ParseLongText)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLongText)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1.0);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// CXmlNode: parse rules, lazy children, lookup, path creation and writing.
+// CXmlNode: parse rules, children, lookup, path creation and writing.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,10 +19,10 @@ CXmlNode parsed(const char *markup) {
 
 std::string text(CXmlNode &node) { return node.getText(); }
 
-TEST(XmlNode, ChildrenAreParsedLazilyAndSortedByName) {
+TEST(XmlNode, ChildrenAreSortedByName) {
     CXmlNode task = parsed("<Task><UID>5</UID><Name>A</Name></Task>");
     EXPECT_STREQ(task.getName(), "Task");
-    CXmlNode probe(std::move(task));  // a move keeps the markup unparsed
+    CXmlNode probe(std::move(task));
     task = std::move(probe);
     ASSERT_EQ(task.childCount(), 2u);
     EXPECT_STREQ(task.childAt(0)->getName(), "Name");
@@ -113,9 +114,57 @@ TEST(XmlNode, MalformedMarkupStopsQuietly) {
     EXPECT_FALSE(node.setXml(nullptr));
     EXPECT_FALSE(node.setXml("plain text"));
     EXPECT_FALSE(node.setXml("</a>"));
-    // An unnamed element ends a child list.
-    CXmlNode a = parsed("<a><x/>< y/><z/></a>");
-    EXPECT_EQ(a.childCount(), 1u);
+    // An unnamed element or another element's end tag ends a child list; the rest of the
+    // element is skipped up to its own end tag, and what follows it is read again.
+    struct Case {
+        const char *markup;
+        const char *written;
+    } cases[] = {
+        {"<a><x/>< y/><z/></a>", "<a>\n <x/>\n</a>\n"},
+        {"<r><a><x/></b><z/></a><c/></r>", "<r>\n <a>\n  <x/>\n </a>\n <c/>\n</r>\n"},
+        {"<r><a><a/></q><z/></a><c/></r>", "<r>\n <a>\n  <a/>\n </a>\n <c/>\n</r>\n"},
+        // The end of the markup closes every open element.
+        {"<r><a><b>t", "<r>\n <a>\n  <b>t</b>\n </a>\n</r>\n"},
+        {"<r><a><b/><c x='1", "<r>\n <a>\n  <b/>\n  <c x=\"1\"/>\n </a>\n</r>\n"},
+    };
+    for (const Case &c : cases) {
+        CXmlNode node = parsed(c.markup);
+        EXPECT_STREQ(node.toString(0).c_str(), c.written) << c.markup;
+    }
+}
+
+TEST(XmlNode, MarkupSetAsTextIsReadAsChildren) {
+    CXmlNode node("n", nullptr);
+    node.setText("<b>2</b><a>1</a>");
+    ASSERT_EQ(node.childCount(), 2u);
+    EXPECT_STREQ(node.childAt(0)->getText(), "1");
+    EXPECT_STREQ(node.getText(), "");
+}
+
+TEST(XmlNode, WideSiblingListsKeepNameOrderAndDocumentOrder) {
+    // Runs below and above the length sorted by insertion, with few and with many names.
+    for (const int count : {20, 300, 5000}) {
+        for (const int names : {3, 200}) {
+            std::string markup = "<r>";
+            for (int i = 0; i < count; ++i) {
+                const int name = (i * 7) % names;
+                markup += "<N" + std::to_string(name) + " i='" + std::to_string(i) + "'/>";
+            }
+            markup += "</r>";
+            CXmlNode r = parsed(markup.c_str());
+            ASSERT_EQ(r.childCount(), unsigned(count));
+            for (unsigned i = 1; i < r.childCount(); ++i) {
+                CXmlNode *a = r.childAt(i - 1);
+                CXmlNode *b = r.childAt(i);
+                const int order = xmlNameCompare(a->getName(), b->getName());
+                ASSERT_LE(order, 0) << count << " " << names << " " << i;
+                if (order == 0)
+                    ASSERT_LT(std::atoi(a->attribute("i")->getValue()), std::atoi(b->attribute("i")->getValue()));
+            }
+            EXPECT_TRUE(r.child("n0")->hasName("N0"));  // found by the sorted search
+            EXPECT_EQ(r.childCount(), unsigned(count));
+        }
+    }
 }
 
 TEST(XmlNode, PathsAreWalkedAndCreated) {
@@ -230,24 +279,29 @@ TEST(XmlNode, DeepTreesAreSearchedAndDestroyedWithoutRecursion) {
     EXPECT_NE(shared.findChild("leaf"), nullptr);
 }
 
-TEST(XmlNode, DeepMarkupIsReadLevelByLevel) {
-    constexpr int depth = 1000;
-    std::string markup;
-    for (int i = 0; i < depth; ++i)
-        markup += "<e>";
-    markup += "x";
-    for (int i = 0; i < depth; ++i)
-        markup += "</e>";
-    CXmlNode doc = parsed(markup.c_str());
-    CXmlNode *node = &doc;
-    for (int i = 1; i < depth; ++i) {
-        ASSERT_EQ(node->childCount(), 1u) << i;
-        node = node->childAt(0);
+TEST(XmlNode, DeepMarkupIsReadWithoutRecursion) {
+    // Far beyond what a recursive parser survives; written back at a depth whose indented text
+    // stays small (the writer indents one space per level).
+    for (const int depth : {100000, 1000}) {
+        std::string markup;
+        for (int i = 0; i < depth; ++i)
+            markup += "<e>";
+        markup += "x";
+        for (int i = 0; i < depth; ++i)
+            markup += "</e>";
+        CXmlNode doc = parsed(markup.c_str());
+        CXmlNode *node = &doc;
+        for (int i = 1; i < depth; ++i) {
+            ASSERT_EQ(node->childCount(), 1u) << i;
+            node = node->childAt(0);
+        }
+        EXPECT_STREQ(node->getText(), "x");
+        if (depth > 1000)
+            continue;
+        const CPluginString written = doc.toString(0);
+        CXmlNode again = parsed(written.c_str());
+        EXPECT_EQ(again.toString(0), written);
     }
-    EXPECT_STREQ(node->getText(), "x");
-    const CPluginString written = doc.toString(0);
-    CXmlNode again = parsed(written.c_str());
-    EXPECT_EQ(again.toString(0), written);
 }
 
 }  // namespace
