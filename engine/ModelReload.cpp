@@ -9,8 +9,13 @@
 #include "storage/SqlException.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace {
+
+// Off unless enabled with QT_LOGGING_RULES="kvt.engine.reload.debug=true": the line is written for
+// every table of every edit.
+Q_LOGGING_CATEGORY(lcReload, "kvt.engine.reload", QtWarningMsg)
 
 bool changed(const ChangedTablesMap &tables, const char *name) { return tables.contains(QLatin1String(name)); }
 
@@ -18,7 +23,7 @@ bool changed(const ChangedTablesMap &tables, const char *name) { return tables.c
 
 void CScheduleEngine::onDatabaseModified(const ChangedTablesMap &tables) {
     for (auto it = tables.cbegin(); it != tables.cend(); ++it)
-        qDebug() << "Database modified:" << it.key();
+        qCDebug(lcReload) << "Database modified:" << it.key();
 
     bool recalc = false;
     try {
