@@ -34,7 +34,7 @@ QString CBrushPatternComboBox::styleName(int value) {
 }
 
 QString CBrushPatternComboBox::patternName(int row) const {
-    return styleName(entryValue(model()->index(row, modelColumn(), rootModelIndex())));
+    return styleName(rowValue(row));
 }
 
 void CBrushPatternComboBox::paintPattern(QPainter *painter, const QStyleOptionViewItem &option,
@@ -49,8 +49,7 @@ void CBrushPatternComboBox::paintPattern(QPainter *painter, const QStyleOptionVi
         painter->setPen(Qt::NoPen);
         painter->fillRect(r, option.palette.highlight());
     }
-    const QColor color = (option.state & QStyle::State_Enabled) ? m_patternColor
-                                                               : option.palette.color(QPalette::Dark);
+    const QColor color = sampleColor(option);
     painter->setPen(color);
     painter->setBrush(QBrush(color, static_cast<Qt::BrushStyle>(value)));
     painter->drawRect(QRect(QPoint(r.left() + 2, r.top() + 2), QPoint(r.right() - 2, r.bottom() - 3)));

@@ -37,6 +37,15 @@ int CPatternComboBox::entryValue(const QModelIndex &index) {
     return index.data(Qt::EditRole).toInt();
 }
 
+int CPatternComboBox::rowValue(int row) const {
+    return entryValue(model()->index(row, modelColumn(), rootModelIndex()));
+}
+
+QColor CPatternComboBox::sampleColor(const QStyleOptionViewItem &option) const {
+    return (option.state & QStyle::State_Enabled) ? m_patternColor
+                                                  : option.palette.color(QPalette::Dark);
+}
+
 void CPatternComboBox::setPatternColor(const QColor &color) {
     if (color == m_patternColor)
         return;
@@ -101,7 +110,7 @@ QString CPenPatternComboBox::styleName(int value) {
 }
 
 QString CPenPatternComboBox::patternName(int row) const {
-    return styleName(entryValue(model()->index(row, modelColumn(), rootModelIndex())));
+    return styleName(rowValue(row));
 }
 
 void CPenPatternComboBox::paintPattern(QPainter *painter, const QStyleOptionViewItem &option,
@@ -115,8 +124,7 @@ void CPenPatternComboBox::paintPattern(QPainter *painter, const QStyleOptionView
         painter->setPen(Qt::NoPen);
         painter->fillRect(r, option.palette.highlight());
     }
-    const QColor color = (option.state & QStyle::State_Enabled) ? m_patternColor
-                                                               : option.palette.color(QPalette::Dark);
+    const QColor color = sampleColor(option);
     const int y = ((r.top() + 2) + (r.bottom() - 3)) / 2;
     painter->setPen(QPen(color, 2, static_cast<Qt::PenStyle>(value)));
     painter->drawLine(r.left() + 2, y, r.right() - 2, y);

@@ -65,6 +65,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // The value of the entry at the index (edit role, as an integer).
     static int entryValue(const QModelIndex &index);
+    // The value of a row of the box's model.
+    int rowValue(int row) const;
+    // The colour of a sample: the pattern colour when enabled, else the palette's dark colour.
+    QColor sampleColor(const QStyleOptionViewItem &option) const;
     CIntegersListModel *integerModel() const;
 
     QColor m_patternColor = Qt::black;  // colour of the samples

@@ -62,8 +62,8 @@ TEST(ColorComboBox, ListsEachNamedColourOnceWithItsFirstName) {
     EXPECT_FALSE(box.setCurrentColor(QColor()));
     EXPECT_EQ(box.currentIndex(), -1);
     EXPECT_FALSE(box.currentColor().isValid());
-    saveWidgetShot(box, "color_combo_closed");
     box.setCurrentColor(Qt::darkCyan);
+    saveWidgetShot(box, "color_combo_closed");
     saveOpenedComboShot(box, "color_combo_open");
 }
 
