@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "pluginhost/PluginEngineImpl.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/ResourceProvider.h"
 #include "storage/PluginConfig.h"
@@ -233,6 +234,24 @@ TEST_F(PluginLoaderTest, EmptyOrMissingModulesFolderLeavesTheRegistryEmpty) {
     EXPECT_TRUE(manager.pluginNames(plugin::PluginModeImport).isEmpty());
     EXPECT_FALSE(manager.isLoaded(QString()));
     EXPECT_TRUE(manager.loadErrors().isEmpty());
+}
+
+TEST(PluginEngine, MakesOneGuiEngineOnDemandAndDeletesItWithItself) {
+    QStringList events;
+    kvt::test::RecordingAppEngine app;
+    {
+        plugin::PluginEngineImpl engine(std::make_shared<kvt::test::RecordingGuiFactory>(events), nullptr, &app,
+                                        QStringLiteral("/opt/kvt/modules"));
+        EXPECT_STREQ(engine.getModulesPath().c_str(), "/opt/kvt/modules");
+        EXPECT_EQ(engine.getAppEngine(), &app);
+        EXPECT_TRUE(events.isEmpty());
+        plugin::IGuiEngine *gui = engine.getGuiEngine();
+        EXPECT_EQ(engine.getGuiEngine(), gui);
+        EXPECT_EQ(events, QStringList({"gui-created"}));
+    }
+    EXPECT_EQ(events, QStringList({"gui-created", "gui-deleted"}));
+    plugin::PluginEngineImpl withoutGui(nullptr, nullptr, nullptr, QString());
+    EXPECT_EQ(withoutGui.getGuiEngine(), nullptr);
 }
 
 TEST(PluginModuleContract, EntryPointIsExportedWithCLinkage) {
