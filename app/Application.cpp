@@ -42,7 +42,6 @@ CApplication::CApplication(int &argc, char **argv) : QApplication(argc, argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     setDelayedCallDispatcher(this);
-    setUiStateTimer(this);
     setMessageBoxIconProvider([this] { return m_mainWindow ? m_mainWindow->windowIcon() : QIcon(); });
 }
 
@@ -51,8 +50,6 @@ CApplication::~CApplication() {
     destroyMainWindow();
     m_startupDocument.reset();
     setMessageBoxIconProvider({});
-    if (uiStateTimer() == this)
-        setUiStateTimer(nullptr);
 }
 
 QString CApplication::startupFileFromArguments(const QStringList &arguments) {

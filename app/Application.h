@@ -7,7 +7,6 @@
 //                   theApplication = &app; init() ? exec() : 0
 
 #include "app/base/DelayedCall.h"
-#include "app/base/UiStateTimer.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,7 +20,7 @@ class ISyncEngine;
 class QLibrary;
 class QMainWindow;
 
-class CApplication : public QApplication, private IUiStateTimer {
+class CApplication : public QApplication {
     Q_OBJECT
 
 public:
@@ -61,11 +60,6 @@ public slots:
 private:
     // Opens the start-up document; a failure is shown and the program goes on.
     void openStartupDocument();
-
-    // The UI-state timer as the modal dialogs pause it (registered at construction).
-    bool isUiStateTimerRunning() const override { return m_uiTimer.isActive(); }
-    void stopUiStateTimer() override { stopUpdateUItimer(); }
-    void startUiStateTimer() override { startUpdateUItimer(); }
 
     QMainWindow *m_mainWindow = nullptr;  // owned; null until created
     QString m_startupFile;                // from the command line; empty when none

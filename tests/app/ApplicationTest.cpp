@@ -10,7 +10,6 @@
 #include "app/WorkingMode.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlException.h"
-#include "widgets/KvtModalDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -179,27 +178,6 @@ TEST_F(SyncModes, EngineModesTwoAndThreeOpenTheMainWindow) {
         EXPECT_EQ(workingMode, mode);
         TearDown();
     }
-}
-
-// A modal dialog pauses the application's own UI-state timer, also without a main window.
-TEST_F(SyncModes, ModalDialogPausesTheUiStateTimer) {
-    EXPECT_TRUE(app()->createMainWindow());
-    ASSERT_TRUE(app()->uiTimer().isActive());
-    {
-        CKvtModalDialog dialog;
-        EXPECT_FALSE(app()->uiTimer().isActive());
-        dialog.done(QDialog::Accepted);
-        EXPECT_TRUE(app()->uiTimer().isActive());
-        EXPECT_EQ(app()->uiTimer().interval(), 1000);
-    }
-    app()->destroyMainWindow();
-    EXPECT_FALSE(app()->uiTimer().isActive());
-    {
-        CKvtModalDialog dialog;  // nothing to stop
-        EXPECT_FALSE(app()->uiTimer().isActive());
-    }  // destroyed without done: the timer starts although no main window exists
-    EXPECT_TRUE(app()->uiTimer().isActive());
-    app()->stopUpdateUItimer();
 }
 
 TEST_F(SyncModes, EngineModesFourAndFiveEndTheStart) {

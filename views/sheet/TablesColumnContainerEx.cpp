@@ -51,14 +51,6 @@ CTablesColumnContainerEx::~CTablesColumnContainerEx() {
     qDeleteAll(m_tables);
 }
 
-void CTablesColumnContainerEx::setHeader(QHeaderView *header) {
-    m_header = header;
-}
-
-QHeaderView *CTablesColumnContainerEx::header() const {
-    return m_header;
-}
-
 int CTablesColumnContainerEx::appendColumnType(e_ColumnType type) {
     const int existing = positionOf(type);
     if (existing >= 0)

@@ -52,8 +52,8 @@ public:
     e_ColumnType columnTypeAt(int position) const;
 
     void setTextData(const IModelColumnsTextData *textData) { m_textData = textData; }
-    void setHeader(QHeaderView *header);
-    QHeaderView *header() const;
+    void setHeader(QHeaderView *header) { m_header = header; }
+    QHeaderView *header() const { return m_header; }
 
     // The table of that name, created empty when missing; null for an empty name.
     CTableModelColumnsCollection *addTable(const QString &name);
