@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 CSpellingDialog::CSpellingDialog(QWidget *parent, CMisspellings misspellings, IDocument *document)
-    : QDialog(parent), m_document(document), m_misspellings(std::move(misspellings)),
+    : CKvtModalDialog(parent), m_document(document), m_misspellings(std::move(misspellings)),
       m_done(m_misspellings.size(), false) {
     buildForm();
     connect(m_ignore, &QPushButton::clicked, this, &CSpellingDialog::onIgnoreClicked);

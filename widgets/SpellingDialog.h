@@ -9,9 +9,8 @@
 // again, so a field is corrected from its collected text plus the corrections made here.
 
 #include "fields/ColumnCatalogue.h"
+#include "widgets/KvtModalDialog.h"
 #include "widgets/Misspelling.h"
-
-#include <QDialog>
 
 #include <vector>
 
@@ -22,7 +21,7 @@ class QListWidget;
 class QPushButton;
 class QDialogButtonBox;
 
-class CSpellingDialog : public QDialog, public CModelColumnsTextData {
+class CSpellingDialog : public CKvtModalDialog, public CModelColumnsTextData {
     Q_OBJECT
 
 public:
