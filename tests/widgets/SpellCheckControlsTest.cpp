@@ -116,15 +116,15 @@ bool showsRed(QWidget *widget) {
     return false;
 }
 
-class SpellCheckControls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!QFile::exists(systemDictionary(QStringLiteral("en_US"))))
-            GTEST_SKIP() << "The Hunspell dictionary en_US is not installed (scripts/deps)";
-        ASSERT_TRUE(loadedChecker().isDictionaryLoaded());
-    }
-    DefaultSpellSettings settings;
-};
+using SpellCheckControls = EnglishCheckerTest;
+
+// Opens the control's menu on the character at index and chooses what pick gives of it.
+template <class Control, class Pick>
+void choose(Control &control, int index, Pick pick) {
+    const QPoint point = control.pointAt(index);
+    const std::unique_ptr<QMenu> menu(control.createSpellingMenu(point));
+    control.triggerSpellingAction(menu.get(), pick(menu.get()), point);
+}
 
 const QStringList EditEntries = {QStringLiteral("-"), QStringLiteral("Cut"), QStringLiteral("Copy"),
                                  QStringLiteral("Paste"), QStringLiteral("-"), QStringLiteral("Spelling"),
@@ -216,17 +216,14 @@ TEST_F(SpellCheckControls, LearningAWordClearsItsMarksInEveryControl) {
     second.setPlainText(QStringLiteral("a Quorvelan"));
     EXPECT_EQ(first.marks(), (Ranges{{0, 9}, {10, 3}}));
     EXPECT_EQ(second.marks(), (Ranges{{2, 9}}));
-    const QPoint point = first.pointAt(2);
-    std::unique_ptr<QMenu> menu(first.createSpellingMenu(point));
-    first.triggerSpellingAction(menu.get(), first.spellingActions().learn, point);
+    choose(first, 2, [&](QMenu *) { return first.spellingActions().learn; });
     EXPECT_EQ(first.marks(), (Ranges{{10, 3}}));
     EXPECT_TRUE(second.marks().isEmpty());
 
     // Ignoring works the same way until the dictionary goes.
     second.setPlainText(QStringLiteral("Zwiebelix"));
     EXPECT_EQ(second.marks(), (Ranges{{0, 9}}));
-    menu.reset(second.createSpellingMenu(second.pointAt(1)));
-    second.triggerSpellingAction(menu.get(), second.spellingActions().ignore, second.pointAt(1));
+    choose(second, 1, [&](QMenu *) { return second.spellingActions().ignore; });
     EXPECT_TRUE(second.marks().isEmpty());
 }
 
@@ -235,21 +232,19 @@ TEST_F(SpellCheckControls, CheckingAsYouTypeIsSwitchedPerControl) {
     TextEdit text;
     line.setText(QStringLiteral("teh"));
     text.setPlainText(QStringLiteral("teh"));
-    const QPoint linePoint = line.pointAt(1);
-    std::unique_ptr<QMenu> menu(line.createSpellingMenu(linePoint));
-    line.triggerSpellingAction(menu.get(), line.spellingActions().checkAsYouType, linePoint);
+    const auto toggle = [](auto &control) { return [&](QMenu *) { return control.spellingActions().checkAsYouType; }; };
+    choose(line, 1, toggle(line));
     EXPECT_FALSE(line.checkAsYouType());
     EXPECT_TRUE(line.marks().isEmpty());
     EXPECT_EQ(text.marks(), (Ranges{{0, 3}}));  // the other control keeps its marks
     line.setText(QStringLiteral("teh teh"));
     EXPECT_TRUE(line.marks().isEmpty());
-    line.triggerSpellingAction(menu.get(), line.spellingActions().checkAsYouType, linePoint);
+    choose(line, 1, toggle(line));
     EXPECT_EQ(line.marks(), (Ranges{{0, 3}, {4, 3}}));
 
-    menu.reset(text.createSpellingMenu(text.pointAt(1)));
-    text.triggerSpellingAction(menu.get(), text.spellingActions().checkAsYouType, text.pointAt(1));
+    choose(text, 1, toggle(text));
     EXPECT_TRUE(text.marks().isEmpty());
-    text.triggerSpellingAction(menu.get(), text.spellingActions().checkAsYouType, text.pointAt(1));
+    choose(text, 1, toggle(text));
     EXPECT_EQ(text.marks(), (Ranges{{0, 3}}));
 }
 

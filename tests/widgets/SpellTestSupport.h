@@ -71,4 +71,15 @@ inline CHunSpellChecker &loadedChecker() {
     return checker;
 }
 
+// Tests on the process-wide checker with en_US, the settings at their defaults.
+class EnglishCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(systemDictionary(QStringLiteral("en_US"))))
+            GTEST_SKIP() << "The Hunspell dictionary en_US is not installed (scripts/deps)";
+        ASSERT_TRUE(loadedChecker().isDictionaryLoaded());
+    }
+    DefaultSpellSettings settings;
+};
+
 }  // namespace kvt::test

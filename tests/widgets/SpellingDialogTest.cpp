@@ -26,12 +26,12 @@ namespace {
 
 const QString Finished = QStringLiteral("Project has finished checking the spelling in this project.");
 
-class SpellingCheckTest : public ::testing::Test {
+class SpellingCheckTest : public EnglishCheckerTest {
 protected:
     void SetUp() override {
-        if (!QFile::exists(systemDictionary(QStringLiteral("en_US"))))
-            GTEST_SKIP() << "The Hunspell dictionary en_US is not installed (scripts/deps)";
-        ASSERT_TRUE(loadedChecker().isDictionaryLoaded());
+        EnglishCheckerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         doc.addTasks(3);  // "A", "B", "C": one letter is never a misspelling
     }
 
@@ -50,7 +50,6 @@ protected:
     void click(QWidget *dialog, const char *button) { child<QPushButton>(dialog, button)->click(); }
     QString field(QWidget *dialog, const char *name) { return child<QLineEdit>(dialog, name)->text(); }
 
-    DefaultSpellSettings settings;
     LiveDocument doc;
     MessageBoxRecorder boxes;
 };
