@@ -12,6 +12,7 @@
 #include "storage/ComObject.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlTypes.h"
+#include "widgets/HunSpellChecker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +69,9 @@ bool CApplication::init() {
     qRegisterMetaType<ChangedTablesMap>("ChangedTablesMap");
     registerGuiServices();
     registerFileAssociation();
+    // A missing or broken dictionary leaves the checker silently without one.
+    CHunSpellChecker::instance().initialize(
+        CGlobalConfig::instance().GetProperty(QStringLiteral("@spell_checker_path"), QString()).toString());
     m_defaultPrinter = QPrinterInfo::defaultPrinter();
     return createMainWindow();
 }

@@ -31,6 +31,10 @@ std::shared_ptr<IUrlOpener> setUrlOpener(std::shared_ptr<IUrlOpener> opener) {
     return opener;
 }
 
+bool openUrlExternally(const QUrl &url) {
+    return open(url);
+}
+
 bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentLink) {
     if (text.isEmpty())
         return false;

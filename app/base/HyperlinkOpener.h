@@ -19,6 +19,9 @@ public:
 // Installs a sink (null restores QDesktopServices) and returns the one it replaces.
 std::shared_ptr<IUrlOpener> setUrlOpener(std::shared_ptr<IUrlOpener> opener);
 
+// Hands the URL to the installed opener (the desktop's handler unless a test replaced it).
+bool openUrlExternally(const QUrl &url);
+
 // Shows a view (and object number, -1 for none) of the open document; true when it could.
 using DocumentLinkHandler = std::function<bool(const QUuid &viewId, int number)>;
 
