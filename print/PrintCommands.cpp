@@ -1,0 +1,67 @@
+#include "print/PrintCommands.h"
+
+#include "app/base/ExceptionReport.h"
+#include "engine/IDocument.h"
+#include "print/IPrintUi.h"
+#include "print/IPrintable.h"
+#include "print/PageSetupDialogEx.h"
+#include "print/PrintDialog.h"
+#include "print/PrintPreviewDlgEx.h"
+#include "print/PrintableObjRender.h"
+
+namespace {
+QString documentName(IDocument *document) { return document ? document->GetName() : QString(); }
+
+// A renderer ready for the view, or null when there is nothing to print (the printable's
+// message, when it has one, propagates).
+std::unique_ptr<CPrintableObjRender> preparedRenderer(IPrintable *printable, IDocument *document,
+                                                      const QUuid &viewId) {
+    if (auto *view = dynamic_cast<IPrintableView *>(printable); view && view->usesDateRange())
+        view->setDateRange(view->defaultDateFrom(), view->defaultDateTo());
+    auto renderer = std::make_unique<CPrintableObjRender>(printable, documentName(document));
+    renderer->setPrinter(currentPrinter());
+    renderer->updateLayout();
+    renderer->loadViewPageSetup(document, viewId);
+    if (!renderer->isPrintable())
+        return nullptr;
+    return renderer;
+}
+}  // namespace
+
+void runPrintCommand(QWidget *parent, IPrintable *printable, IDocument *document, const QUuid &viewId) {
+    if (!printable)
+        return;
+    runReportingExceptions([&] {
+        auto renderer = preparedRenderer(printable, document, viewId);
+        if (!renderer)
+            return;
+        CPrintDialog dialog(parent, renderer.get(), viewId, false, false, document);
+        execPrintingDialog(dialog);
+    });
+}
+
+void runPrintPreviewCommand(QWidget *parent, IPrintable *printable, IDocument *document, const QUuid &viewId) {
+    if (!printable)
+        return;
+    runReportingExceptions([&] {
+        auto renderer = preparedRenderer(printable, document, viewId);
+        if (!renderer)
+            return;
+        CPrintPreviewDlgEx dialog(parent, document, viewId, renderer.get(), true);
+        execPrintingDialog(dialog);
+    });
+}
+
+bool runPageSetupCommand(IPrintable *printable, IDocument *document, const QUuid &viewId) {
+    if (!printable)
+        return false;
+    bool accepted = false;
+    runReportingExceptions([&] {
+        auto *view = dynamic_cast<IPrintableView *>(printable);
+        CPageSetupDialogEx dialog(documentName(document), nullptr, currentPrinter(), document, viewId,
+                                  printable->canFitToPages(), printable->canScale(), view && view->hasLegend(),
+                                  view && view->hasNotes());
+        accepted = execPrintingDialog(dialog) == QDialog::Accepted;
+    });
+    return accepted;
+}
