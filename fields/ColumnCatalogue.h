@@ -5,6 +5,7 @@
 
 #include "fields/ColumnTypes.h"
 
+#include <QObject>
 #include <QString>
 
 class IModelColumnsTextData {
@@ -14,6 +15,8 @@ public:
     virtual QString getColumnName(e_ColumnType type, bool longForm) const = 0;
     virtual QString getColumnDescription(e_ColumnType type) const = 0;
 };
+
+Q_DECLARE_INTERFACE(IModelColumnsTextData, "KVT.IModelColumnsTextData/1.0")
 
 // Translated in the context "CModelColumnsTextData". Holds no data.
 class CModelColumnsTextData : public IModelColumnsTextData {
