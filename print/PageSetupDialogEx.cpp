@@ -40,11 +40,15 @@ std::array<QTextEdit *, 3> bandEdits(const Ui_PageSetupDialog &ui, bool header) 
 CPageSetupDialogEx::CPageSetupDialogEx(const QString &fileName, QWidget *parent, const QPrinterInfo &printer,
                                        IDocument *document, const QUuid &viewId, bool canFitToPages, bool canScale,
                                        bool hasLegend, bool hasNotes)
-    : QDialog(parentOrMainWindow(parent)), m_document(document), m_viewId(viewId),
+    : CKvtModalDialog(parentOrMainWindow(parent)), m_document(document), m_viewId(viewId),
       m_header(std::make_unique<CGapRender>(fileName, true)), m_footer(std::make_unique<CGapRender>(fileName, false)),
       m_canFitToPages(canFitToPages), m_canScale(canScale), m_hasLegend(hasLegend), m_hasNotes(hasNotes) {
     m_ui.setupUi(this);
-    m_ui.PaperSize->fillFromPrinter(printer);
+    // Without a printer everything goes to PDF, which takes every paper size.
+    if (printer.isNull())
+        m_ui.PaperSize->fillFromSizes(CPageSizeComboBox::defaultPageSizes());
+    else
+        m_ui.PaperSize->fillFromPrinter(printer);
     m_ui.Portrait->setIcon(qtPreviewIcon("layout-portrait-24.png"));
     m_ui.Lanscape->setIcon(qtPreviewIcon("layout-landscape-24.png"));
 
@@ -108,7 +112,7 @@ void CPageSetupDialogEx::applyCapabilities() {
 
 void CPageSetupDialogEx::loadControls() {
     (m_options.Orientation == 1 ? m_ui.Lanscape : m_ui.Portrait)->setChecked(true);
-    m_ui.PaperSize->selectPageSize(m_options.PaperSize);
+    m_ui.PaperSize->setCurrentPageSize(m_options.PaperSize);
     m_ui.FirstPageNumber->setText(m_options.FirstPageNumber == -1 ? autoText()
                                                                   : QString::number(m_options.FirstPageNumber));
     if (m_options.Scaling.mode == 0) {

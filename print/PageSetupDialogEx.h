@@ -10,6 +10,8 @@
 #include "print/PageSetupOptions.h"
 
 #include <QByteArray>
+#include "widgets/KvtModalDialog.h"
+
 #include <QDialog>
 #include <QPrinterInfo>
 #include <QUuid>
@@ -21,12 +23,13 @@ class IDocument;
 class QAbstractButton;
 class QTextEdit;
 
-class CPageSetupDialogEx : public QDialog {
+class CPageSetupDialogEx : public CKvtModalDialog {
     Q_OBJECT
 
 public:
     // parent null: the application's main window (the active window). fileName is the text of
-    // "&[File]" in the previews; printer's paper sizes fill the paper box.
+    // "&[File]" in the previews; the printer's paper sizes fill the paper box (every size for a
+    // null printer, which prints to PDF).
     CPageSetupDialogEx(const QString &fileName, QWidget *parent, const QPrinterInfo &printer, IDocument *document,
                        const QUuid &viewId, bool canFitToPages, bool canScale, bool hasLegend, bool hasNotes);
     ~CPageSetupDialogEx() override;

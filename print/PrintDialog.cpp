@@ -38,7 +38,7 @@ IPrintableView *printableView(CPrintableObjRender *renderer) {
 
 CPrintDialog::CPrintDialog(QWidget *parent, CPrintableObjRender *renderer, const QUuid &viewId, bool printerLocked,
                            bool previewDisabled, IDocument *document)
-    : QDialog(parent), m_renderer(renderer), m_document(document), m_viewId(viewId), m_printerLocked(printerLocked),
+    : CKvtModalDialog(parent), m_renderer(renderer), m_document(document), m_viewId(viewId), m_printerLocked(printerLocked),
       m_printers(installedPrinters()) {
     CWaitCursorGuard wait(this);
     m_ui.setupUi(this);

@@ -10,6 +10,8 @@
 #include "print/PrintDialogUi.h"
 
 #include <QDate>
+#include "widgets/KvtModalDialog.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPrinterInfo>
@@ -18,7 +20,7 @@
 class CPrintableObjRender;
 class IDocument;
 
-class CPrintDialog : public QDialog {
+class CPrintDialog : public CKvtModalDialog {
     Q_OBJECT
 
 public:

@@ -46,7 +46,7 @@ const QString kHelpPage = QStringLiteral("Additional_Features/Printing.htm");
 
 CPrintPreviewDlgEx::CPrintPreviewDlgEx(QWidget *parent, IDocument *document, const QUuid &viewId,
                                        CPrintableObjRender *renderer, bool printAllowed)
-    : QDialog(parent), m_renderer(renderer), m_document(document), m_viewId(viewId) {
+    : CKvtModalDialog(parent), m_renderer(renderer), m_document(document), m_viewId(viewId) {
     setWindowFlags((windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint);
     m_ui.setupUi(this);
     m_ui.btnPrint->setEnabled(printAllowed);

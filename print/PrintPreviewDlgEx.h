@@ -11,6 +11,8 @@
 
 #include "print/PrintPreviewUi.h"
 
+#include "widgets/KvtModalDialog.h"
+
 #include <QDialog>
 #include <QUuid>
 
@@ -21,7 +23,7 @@ class QButtonGroup;
 class QPrintPreviewWidget;
 class QPrinter;
 
-class CPrintPreviewDlgEx : public QDialog {
+class CPrintPreviewDlgEx : public CKvtModalDialog {
     Q_OBJECT
 
 public:
