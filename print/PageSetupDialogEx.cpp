@@ -2,6 +2,7 @@
 
 #include "app/base/MessageBox.h"
 #include "print/GapRender.h"
+#include "print/IPrintable.h"
 #include "print/PageSetupStore.h"
 #include "print/QtPrintIcons.h"
 #include "print/ResizedGraphicsView.h"
@@ -318,4 +319,13 @@ void CPageSetupDialogEx::onRestroreDefaultClicked(QAbstractButton *button) {
     m_options = CPageSetupOptions();
     loadControls();
     onPageParamsChanged();
+}
+
+std::unique_ptr<CPageSetupDialogEx> makePageSetupDialog(const QString &fileName, const QPrinterInfo &printer,
+                                                        IDocument *document, const QUuid &viewId,
+                                                        IPrintable *printable) {
+    auto *view = dynamic_cast<IPrintableView *>(printable);
+    return std::make_unique<CPageSetupDialogEx>(fileName, nullptr, printer, document, viewId,
+                                                printable->canFitToPages(), printable->canScale(),
+                                                view && view->hasLegend(), view && view->hasNotes());
 }

@@ -20,6 +20,7 @@
 
 class CGapRender;
 class IDocument;
+class IPrintable;
 class QAbstractButton;
 class QTextEdit;
 
@@ -83,3 +84,9 @@ private:
     bool m_hasLegend;
     bool m_hasNotes;
 };
+
+// The Page Setup dialog of a printable: its answers to canFitToPages and canScale and, for a view,
+// to hasLegend and hasNotes (false otherwise). Opened over the main window.
+std::unique_ptr<CPageSetupDialogEx> makePageSetupDialog(const QString &fileName, const QPrinterInfo &printer,
+                                                        IDocument *document, const QUuid &viewId,
+                                                        IPrintable *printable);

@@ -9,6 +9,8 @@
 #include "print/PrintPreviewDlgEx.h"
 #include "print/PrintableObjRender.h"
 
+#include <functional>
+
 namespace {
 QString documentName(IDocument *document) { return document ? document->GetName() : QString(); }
 
@@ -26,28 +28,30 @@ std::unique_ptr<CPrintableObjRender> preparedRenderer(IPrintable *printable, IDo
         return nullptr;
     return renderer;
 }
-}  // namespace
 
-void runPrintCommand(QWidget *parent, IPrintable *printable, IDocument *document, const QUuid &viewId) {
+// Runs the dialog that show makes for a renderer ready for the view; nothing when there is
+// nothing to print.
+void runWithRenderer(IPrintable *printable, IDocument *document, const QUuid &viewId,
+                     const std::function<void(CPrintableObjRender &)> &show) {
     if (!printable)
         return;
     runReportingExceptions([&] {
-        auto renderer = preparedRenderer(printable, document, viewId);
-        if (!renderer)
-            return;
-        CPrintDialog dialog(parent, renderer.get(), viewId, false, false, document);
+        if (auto renderer = preparedRenderer(printable, document, viewId))
+            show(*renderer);
+    });
+}
+}  // namespace
+
+void runPrintCommand(QWidget *parent, IPrintable *printable, IDocument *document, const QUuid &viewId) {
+    runWithRenderer(printable, document, viewId, [&](CPrintableObjRender &renderer) {
+        CPrintDialog dialog(parent, &renderer, viewId, false, false, document);
         execPrintingDialog(dialog);
     });
 }
 
 void runPrintPreviewCommand(QWidget *parent, IPrintable *printable, IDocument *document, const QUuid &viewId) {
-    if (!printable)
-        return;
-    runReportingExceptions([&] {
-        auto renderer = preparedRenderer(printable, document, viewId);
-        if (!renderer)
-            return;
-        CPrintPreviewDlgEx dialog(parent, document, viewId, renderer.get(), true);
+    runWithRenderer(printable, document, viewId, [&](CPrintableObjRender &renderer) {
+        CPrintPreviewDlgEx dialog(parent, document, viewId, &renderer, true);
         execPrintingDialog(dialog);
     });
 }
@@ -57,11 +61,8 @@ bool runPageSetupCommand(IPrintable *printable, IDocument *document, const QUuid
         return false;
     bool accepted = false;
     runReportingExceptions([&] {
-        auto *view = dynamic_cast<IPrintableView *>(printable);
-        CPageSetupDialogEx dialog(documentName(document), nullptr, currentPrinter(), document, viewId,
-                                  printable->canFitToPages(), printable->canScale(), view && view->hasLegend(),
-                                  view && view->hasNotes());
-        accepted = execPrintingDialog(dialog) == QDialog::Accepted;
+        const auto dialog = makePageSetupDialog(documentName(document), currentPrinter(), document, viewId, printable);
+        accepted = execPrintingDialog(*dialog) == QDialog::Accepted;
     });
     return accepted;
 }

@@ -302,13 +302,11 @@ void CPrintDialog::onPageSetupClick() {
     if (!printable)
         return;
     runReportingExceptions([&] {
-        IPrintableView *view = printableView(m_renderer);
-        CPageSetupDialogEx dialog(m_renderer->title(), nullptr, m_renderer->printerInfo(), m_document, m_viewId,
-                                  printable->canFitToPages(), printable->canScale(), view && view->hasLegend(),
-                                  view && view->hasNotes());
-        if (execPrintingDialog(dialog) != QDialog::Accepted || dialog.options() == m_renderer->pageSetup())
+        const auto dialog =
+            makePageSetupDialog(m_renderer->title(), m_renderer->printerInfo(), m_document, m_viewId, printable);
+        if (execPrintingDialog(*dialog) != QDialog::Accepted || dialog->options() == m_renderer->pageSetup())
             return;
-        m_renderer->setPageSetup(dialog.options());
+        m_renderer->setPageSetup(dialog->options());
         refreshPagesCount();
         emit pageOptionsWasChanged();
     });

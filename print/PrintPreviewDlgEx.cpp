@@ -396,15 +396,13 @@ void CPrintPreviewDlgEx::onPageSetupDlg() {
     if (!printable)
         return;
     runReportingExceptions([&] {
-        auto *view = dynamic_cast<IPrintableView *>(printable);
-        CPageSetupDialogEx dialog(m_renderer->title(), nullptr, m_renderer->printerInfo(), m_document, m_viewId,
-                                  printable->canFitToPages(), printable->canScale(), view && view->hasLegend(),
-                                  view && view->hasNotes());
-        if (execPrintingDialog(dialog) != QDialog::Accepted || dialog.options() == m_renderer->pageSetup())
+        const auto dialog =
+            makePageSetupDialog(m_renderer->title(), m_renderer->printerInfo(), m_document, m_viewId, printable);
+        if (execPrintingDialog(*dialog) != QDialog::Accepted || dialog->options() == m_renderer->pageSetup())
             return;
         {
             CWaitCursorGuard wait(this);
-            m_renderer->setPageSetup(dialog.options());
+            m_renderer->setPageSetup(dialog->options());
             checkOrientationOfPrinter();
         }
         rebuildAfterChange();
