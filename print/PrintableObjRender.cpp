@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QPrinter>
 
+#include <tuple>
+
 namespace {
 const QString kPdfExtension = QStringLiteral(".pdf");
 
@@ -55,7 +57,9 @@ QString CPrintableObjRender::jobName() const {
 
 void CPrintableObjRender::setPrinter(const QPrinterInfo &info) {
     auto printer = std::make_unique<QPrinter>(info, QPrinter::ScreenResolution);
-    if (!printer->isValid() && QPrinterInfo::availablePrinters().isEmpty()) {
+    IPrintUi *service = ui();
+    const bool noPrinters = service ? service->availablePrinters().isEmpty() : QPrinterInfo::availablePrinters().isEmpty();
+    if (!printer->isValid() && noPrinters) {
         // Without installed printers everything goes to PDF.
         printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -164,6 +168,20 @@ QString CPrintableObjRender::pdfFileName(const QString &chosen) {
     return chosen + kPdfExtension;
 }
 
+void CPrintableObjRender::setPageRange(QPrinter *printer, int first, int last) {
+    printer->setPrintRange(QPrinter::PageRange);
+    if (first >= 0 && last >= first)
+        printer->setFromTo(first + 1, last + 1);
+    else
+        printer->setFromTo(0, 0);  // clears the range
+}
+
+std::pair<int, int> CPrintableObjRender::pageRange(const QPrinter &printer) {
+    if (printer.fromPage() < 1 || printer.toPage() < printer.fromPage())
+        return {0, -1};
+    return {printer.fromPage() - 1, printer.toPage() - 1};
+}
+
 void CPrintableObjRender::newPage(QPrinter *printer) {
     if (!printer->newPage())
         throw CMessageError(isPdf(*printer) ? tr("Failed in flushing page to disk, disk full?") : tr("Failed to to start a new page"));
@@ -204,10 +222,8 @@ void CPrintableObjRender::renderPages(IProgress *progress, QPrinter *printer, in
 
     int first = 0;
     int last = m_printable->pageCount() - 1;
-    if (printer->printRange() == QPrinter::PageRange) {
-        first = printer->fromPage();
-        last = printer->toPage();
-    }
+    if (printer->printRange() == QPrinter::PageRange)
+        std::tie(first, last) = pageRange(*printer);
     if (last < first)
         return;
 

@@ -25,6 +25,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 
 class CGapRender;
 class IDocument;
@@ -83,6 +84,13 @@ public:
     static int loopCopies(int requested, int printerCopies, bool printerMakesCopies, bool pdf);
     // A chosen PDF file name with ".pdf" appended unless it ends so in any letter case.
     static QString pdfFileName(const QString &chosen);
+    // The printer's page range in page indices counted from 0. Qt counts page numbers from 1 and
+    // takes a range from 0 for "no range", so the printer holds each index plus 1. setPageRange
+    // puts the printer in page-range mode; a range whose last index is below its first is kept
+    // as an empty range, which prints nothing.
+    static void setPageRange(QPrinter *printer, int first, int last);
+    // (first, last) of a printer in page-range mode; (0, -1) for an empty range.
+    static std::pair<int, int> pageRange(const QPrinter &printer);
 
 public slots:
     // Renders one copy for a print preview; a failure is shown as a warning.

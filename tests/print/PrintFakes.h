@@ -7,8 +7,10 @@
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
 #include "print/IProgress.h"
+#include "print/Printable.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QPainter>
 #include <QStringList>
@@ -67,7 +69,9 @@ public:
     }
     bool checkPrintable() override {
         log << QStringLiteral("checkPrintable");
-        return true;
+        if (!printableMessage.isEmpty())
+            throw CMessageError(printableMessage);
+        return printableAnswer;
     }
     bool canFitToPages() override { return true; }
     bool canScale() override { return true; }
@@ -78,11 +82,44 @@ public:
     int pages = 3;
     int throwOnPage = -1;
     bool cacheEmpty = true;
+    bool printableAnswer = true;  // what checkPrintable answers
+    QString printableMessage;     // when set, checkPrintable throws it
     std::function<void(IProgress *)> onCreateCache;
 
 private:
     CPageScaling m_scaling;
     QRect m_rect;
+};
+
+// A chart whose page grid is rows x columns; when dated, one column per started 30 days of the
+// printed range (the whole default range when none is set).
+class FakeGridChart : public CPrintable {
+public:
+    bool isTallerThanWide() override { return false; }
+    QString title() override { return QStringLiteral("chart"); }
+    QDate defaultDateFrom() override { return from; }
+    QDate defaultDateTo() override { return to; }
+    bool usesDateRange() override { return dated; }
+
+    int rows = 2;
+    int columns = 3;
+    bool dated = false;
+    QDate from = QDate(2026, 1, 5);
+    QDate to = QDate(2026, 3, 20);
+
+protected:
+    int rowCount(const QRect &) override { return rows; }
+    int columnCount(const QRect &) override { return columns; }
+    int datedRowCount(const QRect &, const QDate &, const QDate &) override { return rows; }
+    int datedColumnCount(const QRect &, const QDate &first, const QDate &last) override {
+        const QDate a = first.isValid() ? first : from;
+        const QDate b = last.isValid() ? last : to;
+        return int(a.daysTo(b) / 30) + 1;
+    }
+    void paintGridPage(int row, int column, QPainter *painter, const QRect &rect) override {
+        painter->fillRect(rect.adjusted(0, 0, 0, -rect.height() / 2), QColor(30, 140, 60));
+        painter->drawText(rect, Qt::AlignCenter, QStringLiteral("%1,%2").arg(row).arg(column));
+    }
 };
 
 class FakeProgress : public IProgress {
@@ -105,8 +142,17 @@ private:
     int m_value = 0;
 };
 
+// The user interface of printing with a fixed printer list (none installed unless filled) and
+// dialogs that are driven by onDialog instead of run; without onDialog they answer Rejected.
 class FakePrintUi : public IPrintUi {
 public:
+    QList<QPrinterInfo> availablePrinters() override { return printers; }
+    QPrinterInfo defaultPrinter() override { return QPrinterInfo(); }
+    int execDialog(QDialog &dialog) override {
+        dialogs << dialog.objectName();
+        return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+    }
+
     QString getSaveFileName(const QString &caption, const QString &proposedName, const QString &filter) override {
         prompts << caption + QLatin1Char('|') + proposedName + QLatin1Char('|') + filter;
         return answer;
@@ -117,6 +163,9 @@ public:
         return std::make_unique<FakeProgress>();
     }
 
+    QList<QPrinterInfo> printers;
+    std::function<int(QDialog &)> onDialog;
+    QStringList dialogs;  // object names of the dialogs run
     QString answer;
     QStringList prompts;
     QStringList warnings;

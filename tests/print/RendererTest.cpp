@@ -216,8 +216,7 @@ TEST_F(RendererTest, PdfExportWritesThePagesWithBandsAndPaperSize) {
     auto render = pdfRenderer(file, options);
     // Pages 3 and 4 of the job (indices 2 and 3) with the first page numbered 5.
     printable.pages = 4;
-    render->printer()->setPrintRange(QPrinter::PageRange);
-    render->printer()->setFromTo(2, 3);
+    CPrintableObjRender::setPageRange(render->printer(), 2, 3);
     render->exportToPdf();
     EXPECT_TRUE(ui.prompts.isEmpty());
 
@@ -276,4 +275,18 @@ TEST(PrintProgressWindowTest, CancelStopsTheJobAndTheBarCountsSteps) {
 
     auto pdf = showPrintProgress(IPrintUi::ProgressKind::PdfExport, QStringLiteral("Export"));
     EXPECT_NE(dynamic_cast<CPdfExportDialog *>(pdf.get()), nullptr);
+}
+
+TEST(RendererPageRangeTest, IndicesFromZeroSurviveThePrinter) {
+    QPrinter printer(QPrinter::ScreenResolution);
+    struct Case {
+        int first, last;
+        std::pair<int, int> read;
+    };
+    const Case cases[] = {{0, 0, {0, 0}}, {0, 4, {0, 4}}, {2, 3, {2, 3}}, {3, 1, {0, -1}}, {-1, -1, {0, -1}}};
+    for (const Case &c : cases) {
+        CPrintableObjRender::setPageRange(&printer, c.first, c.last);
+        EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+        EXPECT_EQ(CPrintableObjRender::pageRange(printer), c.read) << c.first << ".." << c.last;
+    }
 }

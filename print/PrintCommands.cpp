@@ -1,0 +1,68 @@
+#include "print/PrintCommands.h"
+
+#include "app/base/ExceptionReport.h"
+#include "engine/IDocument.h"
+#include "print/IPrintUi.h"
+#include "print/IPrintable.h"
+#include "print/PageSetupDialogEx.h"
+#include "print/PrintDialog.h"
+#include "print/PrintPreviewDlgEx.h"
+#include "print/PrintableObjRender.h"
+
+#include <functional>
+
+namespace {
+QString documentName(IDocument *document) { return document ? document->GetName() : QString(); }
+
+// A renderer ready for the view, or null when there is nothing to print (the printable's
+// message, when it has one, propagates).
+std::unique_ptr<CPrintableObjRender> preparedRenderer(IPrintable *printable, IDocument *document,
+                                                      const QUuid &viewId) {
+    if (auto *view = dynamic_cast<IPrintableView *>(printable); view && view->usesDateRange())
+        view->setDateRange(view->defaultDateFrom(), view->defaultDateTo());
+    auto renderer = std::make_unique<CPrintableObjRender>(printable, documentName(document));
+    renderer->setPrinter(currentPrinter());
+    renderer->updateLayout();
+    renderer->loadViewPageSetup(document, viewId);
+    if (!renderer->isPrintable())
+        return nullptr;
+    return renderer;
+}
+
+// Runs the dialog that show makes for a renderer ready for the view; nothing when there is
+// nothing to print.
+void runWithRenderer(IPrintable *printable, IDocument *document, const QUuid &viewId,
+                     const std::function<void(CPrintableObjRender &)> &show) {
+    if (!printable)
+        return;
+    runReportingExceptions([&] {
+        if (auto renderer = preparedRenderer(printable, document, viewId))
+            show(*renderer);
+    });
+}
+}  // namespace
+
+void runPrintCommand(QWidget *parent, IPrintable *printable, IDocument *document, const QUuid &viewId) {
+    runWithRenderer(printable, document, viewId, [&](CPrintableObjRender &renderer) {
+        CPrintDialog dialog(parent, &renderer, viewId, false, false, document);
+        execPrintingDialog(dialog);
+    });
+}
+
+void runPrintPreviewCommand(QWidget *parent, IPrintable *printable, IDocument *document, const QUuid &viewId) {
+    runWithRenderer(printable, document, viewId, [&](CPrintableObjRender &renderer) {
+        CPrintPreviewDlgEx dialog(parent, document, viewId, &renderer, true);
+        execPrintingDialog(dialog);
+    });
+}
+
+bool runPageSetupCommand(IPrintable *printable, IDocument *document, const QUuid &viewId) {
+    if (!printable)
+        return false;
+    bool accepted = false;
+    runReportingExceptions([&] {
+        const auto dialog = makePageSetupDialog(documentName(document), currentPrinter(), document, viewId, printable);
+        accepted = execPrintingDialog(*dialog) == QDialog::Accepted;
+    });
+    return accepted;
+}
