@@ -108,8 +108,13 @@ TEST_F(ViewGroupTest, TwoLinkedGroupsKeepTheirSplittersInStep) {
     auto upper = shownGroup();
     auto lower = shownGroup();
     linkPaneViews(upper.get(), lower.get());
-    upper->left()->setStyleSheet(QStringLiteral("background: white"));
-    upper->right()->setStyleSheet(QStringLiteral("background: lightsteelblue"));
+    for (auto [view, colour] : {std::pair<QWidget *, QColor>{upper->left(), Qt::white},
+                                std::pair<QWidget *, QColor>{upper->right(), QColor(176, 196, 222)}}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, colour);
+        view->setPalette(palette);
+        view->setAutoFillBackground(true);
+    }
     upper->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/view_group.png"));
     EXPECT_EQ(upper->linkedGroup(), lower.get());
     EXPECT_EQ(lower->linkedGroup(), upper.get());
