@@ -1,6 +1,7 @@
 #include "views/framework/ViewNames.h"
 
 #include "app/base/LinkTexts.h"
+#include "fields/DocumentLinkText.h"
 #include "print/PageSetupOptionsUndoCmd.h"
 #include "views/framework/ViewsDispatcher.h"
 
@@ -15,10 +16,20 @@ public:
     }
     QString viewName(const QUuid &viewId) const override { return CViewsDispatcher::instance().getViewName(viewId); }
 };
+
+// A document link shown with the view's name; other texts unchanged.
+QString documentLinkByName(const QString &text) {
+    QUuid viewId;
+    int number = -1;
+    if (!parseDocumentLink(text, &viewId, &number))
+        return text;
+    return formatDocumentLink(viewId, true, &number);
+}
 }  // namespace
 
 void installViewNames() {
     setViewNames(std::make_shared<CDispatcherViewNames>());
+    setDocumentLinkRewrite(documentLinkByName);
     CPageSetupOptionsUndoCmd::setViewNameResolver(
         [](const QUuid &viewId) { return CViewsDispatcher::instance().getViewName(viewId); });
 }

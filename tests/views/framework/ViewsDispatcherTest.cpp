@@ -1,5 +1,6 @@
 #include "app/base/LinkTexts.h"
 #include "app/base/ViewIds.h"
+#include "fields/DocumentLinkText.h"
 #include "print/PageSetupOptionsUndoCmd.h"
 #include "views/framework/ViewNames.h"
 #include "views/framework/ViewsDispatcher.h"
@@ -116,6 +117,11 @@ TEST(ViewsDispatcher, NamesReachDocumentLinksAndPageSetupTexts) {
     PageSetupHash hash;
     CPageSetupOptionsUndoCmd command(ViewId::TaskSheetView, QByteArray(), QByteArray(), hash);
     EXPECT_EQ(command.text(), QStringLiteral("Page setup of Task Sheet"));
+    EXPECT_EQ(displayDocumentLink(QStringLiteral("#{5295f637-12d9-45b3-a529-8784f1101db5}!3")),
+              QStringLiteral("#Resource Sheet!3"));
+    EXPECT_EQ(displayDocumentLink(QStringLiteral("#{24FBFE93-5B07-4706-AB5B-EF7914B4AC1D}")), QStringLiteral("#Gantt Chart"));
+    EXPECT_EQ(displayDocumentLink(QStringLiteral("notes.txt")), QStringLiteral("notes.txt"));
+    setDocumentLinkRewrite({});
     setViewNames(nullptr);
     CPageSetupOptionsUndoCmd::setViewNameResolver(nullptr);
 }
