@@ -2,6 +2,7 @@
 
 #include "app/FileAssociation.h"
 #include "app/GuiServices.h"
+#include "app/ViewRegistration.h"
 #include "app/Translations.h"
 #include "app/ISyncEngine.h"
 #include "app/WorkingMode.h"
@@ -68,6 +69,7 @@ bool CApplication::init() {
     qRegisterMetaType<DBOID>("DBOID");
     qRegisterMetaType<ChangedTablesMap>("ChangedTablesMap");
     registerGuiServices();
+    registerViews();
     registerFileAssociation();
     // A missing or broken dictionary leaves the checker silently without one.
     CHunSpellChecker::instance().initialize(

@@ -47,7 +47,9 @@ public:
     explicit CFakeView(int type) : m_type(type) {}
     int getObjectsType() const override { return m_type; }
     void syncSelectionFrom(const IObjectsView *view) override { followed.append(view); }
+    const ObjectsSelection &getSelection() const override { return selection; }
     QList<const IObjectsView *> followed;
+    ObjectsSelection selection;
 
 private:
     int m_type;
