@@ -1,6 +1,7 @@
 #include "widgets/SpellingCheck.h"
 
 #include "app/base/MessageBox.h"
+#include "app/base/WaitCursorGuard.h"
 #include "engine/IDocument.h"
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/ResourceFieldAccess.h"
@@ -13,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QScopeGuard>
 #include <QWidget>
 
 const std::array<e_ColumnType, 13> SpellCheckedFields = {0x0003, 0x000D, 0x000E, 0x000F, 0x0010, 0x2004, 0x2005,
@@ -54,12 +54,7 @@ void checkDocumentSpelling(IDocument *document, QWidget *parent) {
         return;
     CMisspellings found;
     {
-        if (parent)
-            parent->setCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([parent] {
-            if (parent)
-                parent->setCursor(QCursor());
-        });
+        CWaitCursorGuard waitCursor(parent);
         found = collectMisspellings(document);
     }
     if (found.empty()) {

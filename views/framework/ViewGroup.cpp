@@ -6,6 +6,7 @@
 #include "storage/IConfig.h"
 #include "views/framework/IScrollable.h"
 #include "views/framework/ViewClassFactory.h"
+#include "widgets/SplitterEx.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ CViewGroup::CViewGroup(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent,
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter = new QSplitterEx(Qt::Horizontal, this);
     layout->addWidget(m_splitter);
     resize(320, 240);
     connect(m_splitter, &QSplitter::splitterMoved, this, &CViewGroup::OnSplitterMoved);
