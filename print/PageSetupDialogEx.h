@@ -8,10 +8,9 @@
 
 #include "print/PageSetupDialogUi.h"
 #include "print/PageSetupOptions.h"
-
-#include <QByteArray>
 #include "widgets/KvtModalDialog.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QPrinterInfo>
 #include <QUuid>

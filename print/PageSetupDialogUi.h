@@ -16,6 +16,7 @@ class QCheckBox;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
+class QWidget;
 
 struct Ui_PageSetupDialog {
     QTabWidget *tabWidget;

@@ -182,6 +182,10 @@ void CTablesColumnContainerEx::readColumnFormats(QDataStream &stream) {
         if (positionOf(type) >= 0)
             formats.insert(type, ColumnFormat{alignment, title});
     }
+    // Formats only of columns the model lacks say nothing about this model: it keeps its own
+    // (writing an empty set back would not read back as empty).
+    if (formats.isEmpty())
+        return;
     m_formats = std::move(formats);
 }
 

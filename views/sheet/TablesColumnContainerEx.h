@@ -14,6 +14,7 @@
 #include "views/sheet/TableModelColumnsCollection.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -25,7 +26,6 @@
 class IModelColumnsTextData;
 class ISqlStorage;
 class QDataStream;
-class QHeaderView;
 
 class CTablesColumnContainerEx : public QObject {
 public:

@@ -201,6 +201,16 @@ TEST_F(ColumnTables, FormatsStreamRoundTripAndDamagedStreams) {
     readBack(foreign);
     EXPECT_EQ(copy.columnFormats().keys(), QList<int>({1}));
     EXPECT_EQ(copy.columnTitle(0x0001), "Name");
+
+    // Formats only of types the model lacks keep what it has (an empty set would not read back).
+    QByteArray onlyForeign;
+    {
+        QDataStream out(&onlyForeign, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_8);
+        out << qint32(4660) << qint32(1) << qint32(0x2001) << qint32(130) << QString("Resource");
+    }
+    readBack(onlyForeign);
+    EXPECT_EQ(copy.columnFormats().keys(), QList<int>({1}));
 }
 
 TEST_F(ColumnTables, SaveAndLoadThroughARealDocument) {
