@@ -2,8 +2,10 @@
 
 #include "app/base/MessageBox.h"
 #include "print/GapRender.h"
+#include "print/IPrintUi.h"
 #include "print/IPrintable.h"
 #include "print/PageSetupStore.h"
+#include "print/PrintableObjRender.h"
 #include "print/QtPrintIcons.h"
 #include "print/ResizedGraphicsView.h"
 #include "widgets/PageSizeComboBox.h"
@@ -328,4 +330,15 @@ std::unique_ptr<CPageSetupDialogEx> makePageSetupDialog(const QString &fileName,
     return std::make_unique<CPageSetupDialogEx>(fileName, nullptr, printer, document, viewId,
                                                 printable->canFitToPages(), printable->canScale(),
                                                 view && view->hasLegend(), view && view->hasNotes());
+}
+
+std::optional<CPageSetupOptions> askChangedPageSetup(CPrintableObjRender &renderer, IDocument *document,
+                                                     const QUuid &viewId) {
+    IPrintable *printable = renderer.printable();
+    if (!printable)
+        return std::nullopt;
+    const auto dialog = makePageSetupDialog(renderer.title(), renderer.printerInfo(), document, viewId, printable);
+    if (execPrintingDialog(*dialog) != QDialog::Accepted || dialog->options() == renderer.pageSetup())
+        return std::nullopt;
+    return dialog->options();
 }

@@ -16,8 +16,10 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 class CGapRender;
+class CPrintableObjRender;
 class IDocument;
 class IPrintable;
 class QAbstractButton;
@@ -89,3 +91,8 @@ private:
 std::unique_ptr<CPageSetupDialogEx> makePageSetupDialog(const QString &fileName, const QPrinterInfo &printer,
                                                         IDocument *document, const QUuid &viewId,
                                                         IPrintable *printable);
+
+// Runs the Page Setup dialog for the renderer's printable over its printer: the chosen setup when
+// the user accepted one that differs from the renderer's, nothing otherwise (or without printable).
+std::optional<CPageSetupOptions> askChangedPageSetup(CPrintableObjRender &renderer, IDocument *document,
+                                                     const QUuid &viewId);

@@ -298,15 +298,13 @@ void CPrintDialog::onDateToChanged(const QDate &date) {
 }
 
 void CPrintDialog::onPageSetupClick() {
-    IPrintable *printable = m_renderer ? m_renderer->printable() : nullptr;
-    if (!printable)
+    if (!m_renderer)
         return;
     runReportingExceptions([&] {
-        const auto dialog =
-            makePageSetupDialog(m_renderer->title(), m_renderer->printerInfo(), m_document, m_viewId, printable);
-        if (execPrintingDialog(*dialog) != QDialog::Accepted || dialog->options() == m_renderer->pageSetup())
+        const auto options = askChangedPageSetup(*m_renderer, m_document, m_viewId);
+        if (!options)
             return;
-        m_renderer->setPageSetup(dialog->options());
+        m_renderer->setPageSetup(*options);
         refreshPagesCount();
         emit pageOptionsWasChanged();
     });
