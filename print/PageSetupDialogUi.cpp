@@ -2,6 +2,7 @@
 
 #include "print/ResizedGraphicsView.h"
 #include "widgets/PageSizeComboBox.h"
+#include "widgets/SpellCheckingTextControl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ Band buildBand(QWidget *tab, const char *previewName, const char *viewName, cons
     band.tabs = named(new QTabWidget(tab), tabsName);
     const char *const tabTexts[3] = {"Left", "Center", "Right"};
     for (int i = 0; i < 3; ++i) {
-        band.edits[i] = named(new QTextEdit(band.tabs), editNames[i]);
+        band.edits[i] = named(new CKvtSpellCheckingTextEdit(band.tabs), editNames[i]);
         band.edits[i]->setAcceptRichText(false);
         band.tabs->addTab(band.edits[i], tr(tabTexts[i]));
     }
