@@ -31,6 +31,20 @@ namespace {
 
 constexpr int kTasks = 1000;
 
+// Resident memory of the test process bounds what the program held; AddressSanitizer's shadow
+// memory and quarantine add hundreds of megabytes of their own, so its builds allow for them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kResidentLimitKb = 1024 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kResidentLimitKb = 1024 * 1024;
+#else
+constexpr long kResidentLimitKb = 400 * 1024;
+#endif
+#else
+constexpr long kResidentLimitKb = 400 * 1024;
+#endif
+
 long maxResidentKb(int who) {
     rusage usage{};
     getrusage(who, &usage);
@@ -232,7 +246,7 @@ TEST_F(FormulaDocumentTest, HostileFormulasEndWithinBudgetAndChangeNothing) {
     }
     EXPECT_GT(ScriptEngine::CScriptWorkerClient::instance().workerStarts(), startsBefore);  // some killed it
     // The program itself never held what the formulas allocated (the worker is limited as well).
-    EXPECT_LT(maxResidentKb(RUSAGE_SELF), 400 * 1024);
+    EXPECT_LT(maxResidentKb(RUSAGE_SELF), kResidentLimitKb);
 }
 
 TEST_F(FormulaIsolationTest, SyntaxCheckOfHostileTexts) {
