@@ -23,6 +23,9 @@ protected:
                     const std::function<void()> &onChanged);
     // The cell's alignment when the editor follows a cell whose alignment data is valid.
     bool cellAlignment(Qt::Alignment &alignment) const;
+    // applyCellStyle on the editor, then the cell's alignment (setAlignment) when it has one.
+    template <class Editor>
+    void applyCellLook(Editor *editor) const;
 
     QAbstractItemModel *m_cellModel = nullptr;  // not owned; null: no cell
     int m_cellRow = -1;
@@ -37,3 +40,11 @@ private:
 // colours (none: the style sheet is left as it is). Nothing without a model or for a negative
 // row or column.
 void applyCellStyle(QWidget *editor, QAbstractItemModel *model, int row, int column);
+
+template <class Editor>
+void CBaseEditorData::applyCellLook(Editor *editor) const {
+    applyCellStyle(editor, m_cellModel, m_cellRow, m_cellColumn);
+    Qt::Alignment alignment;
+    if (cellAlignment(alignment))
+        editor->setAlignment(alignment);
+}

@@ -68,10 +68,7 @@ void CDateTimeEdit::onProjectModified(const ChangedTablesMap &tables) {
 }
 
 void CDateTimeEdit::onModelDataChanged() {
-    applyCellStyle(this, m_cellModel, m_cellRow, m_cellColumn);
-    Qt::Alignment alignment;
-    if (cellAlignment(alignment))
-        setAlignment(alignment);
+    applyCellLook(this);
     if (calendarWidget())
         calendarWidget()->setFont(QFont());
 }

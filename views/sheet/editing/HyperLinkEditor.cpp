@@ -70,10 +70,7 @@ void CHyperLinkEditor::setEditorData(const QVariant &value) {
 }
 
 void CHyperLinkEditor::onModelDataChanged() {
-    applyCellStyle(this, m_cellModel, m_cellRow, m_cellColumn);
-    Qt::Alignment alignment;
-    if (cellAlignment(alignment))
-        setAlignment(alignment);
+    applyCellLook(this);
 }
 
 bool CHyperLinkEditor::keepsFocusWithin(const QWidget *widget) const {

@@ -64,8 +64,5 @@ void CLineEditEditor::applyRecord(const CLineEditEditorData &data) {
 }
 
 void CLineEditEditor::onModelDataChanged() {
-    applyCellStyle(this, m_cellModel, m_cellRow, m_cellColumn);
-    Qt::Alignment alignment;
-    if (cellAlignment(alignment))
-        setAlignment(alignment);
+    applyCellLook(this);
 }

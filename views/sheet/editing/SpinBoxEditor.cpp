@@ -119,8 +119,5 @@ void CSpinBoxEditor::onValueChanged(int value) {
 }
 
 void CSpinBoxEditor::onModelDataChanged() {
-    applyCellStyle(this, m_cellModel, m_cellRow, m_cellColumn);
-    Qt::Alignment alignment;
-    if (cellAlignment(alignment))
-        setAlignment(alignment);
+    applyCellLook(this);
 }
