@@ -54,6 +54,10 @@ void setViewNames(std::shared_ptr<IViewNames> names) {
     viewNames() = std::move(names);
 }
 
+std::shared_ptr<IViewNames> installedViewNames() {
+    return viewNames();
+}
+
 bool parseDocumentLink(const QString &text, QUuid *viewId, int *number) {
     if (!text.startsWith(QLatin1Char('#')))
         return false;

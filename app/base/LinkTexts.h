@@ -3,6 +3,8 @@
 // own text form for a view of the open document: "#" + view id (or view name) [+ "!" + object
 // number]. Anything else is a file path.
 
+#include <QIcon>
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QUuid>
@@ -30,10 +32,15 @@ public:
     virtual QUuid viewIdByName(const QString &name) const = 0;
     // The name of the view kind; empty for an unknown id.
     virtual QString viewName(const QUuid &viewId) const = 0;
+    // Every view kind a link may name, and its icon (a null icon for an unknown id).
+    virtual QList<QUuid> viewIds() const { return {}; }
+    virtual QIcon viewIcon(const QUuid &) const { return {}; }
 };
 
 // Installs the view names (null: no view is known by name).
 void setViewNames(std::shared_ptr<IViewNames> names);
+// The installed view names; null while none are.
+std::shared_ptr<IViewNames> installedViewNames();
 
 // Reads a document link; viewId and number may be null. number is -1 without a readable object part.
 bool parseDocumentLink(const QString &text, QUuid *viewId, int *number);

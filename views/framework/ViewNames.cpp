@@ -15,6 +15,8 @@ public:
         return CViewsDispatcher::instance().findViewByName(name, id) ? id : QUuid();
     }
     QString viewName(const QUuid &viewId) const override { return CViewsDispatcher::instance().getViewName(viewId); }
+    QList<QUuid> viewIds() const override { return CViewsDispatcher::instance().viewIds(); }
+    QIcon viewIcon(const QUuid &viewId) const override { return CViewsDispatcher::instance().getViewIcon(viewId); }
 };
 
 // A document link shown with the view's name; other texts unchanged.

@@ -1,0 +1,218 @@
+#include "views/sheet/editing/BaseDelegate.h"
+
+#include "app/base/MainFrame.h"
+#include "app/base/MessageBox.h"
+#include "views/sheet/editing/HyperLinkEditor.h"
+#include "views/sheet/editing/ItemEditorFactory.h"
+
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <exception>
+
+void reopenAfterWriteError(const CBaseDelegate *delegate, const QModelIndex &index, const QString &message);
+
+namespace {
+// Every live delegate, for the write-error route.
+QList<const CBaseDelegate *> &liveDelegates() {
+    static QList<const CBaseDelegate *> delegates;
+    return delegates;
+}
+
+// The index mapped down through the proxies to the model that holds the data.
+QModelIndex sourceIndexOf(QModelIndex index) {
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model()))
+        index = proxy->mapToSource(index);
+    return index;
+}
+}  // namespace
+
+CBaseDelegate::CBaseDelegate(QObject *parent) : QItemDelegate(parent), m_factory(std::make_unique<CItemEditorFactory>()) {
+    setItemEditorFactory(m_factory.get());
+    connect(this, &QAbstractItemDelegate::closeEditor, this, &CBaseDelegate::onEditorClosed);
+    liveDelegates().append(this);
+}
+
+CBaseDelegate::~CBaseDelegate() {
+    liveDelegates().removeAll(this);
+}
+
+QWidget *CBaseDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const {
+    if (m_editor)
+        return nullptr;
+    QWidget *editor = QItemDelegate::createEditor(parent, option, index);
+    if (editor) {
+        m_editor = editor;
+        m_editedIndex = index;
+        emit const_cast<CBaseDelegate *>(this)->beginInplaceEdit(index);
+    }
+    return editor;
+}
+
+void CBaseDelegate::onEditorClosed(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (!editor || editor != m_editor)
+        return;
+    m_editedIndex = QPersistentModelIndex();
+    m_editor = nullptr;
+    emit editorClosed(hint == QAbstractItemDelegate::SubmitModelCache);
+}
+
+void CBaseDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
+    static quint64 writes = 0;
+    m_lastWritten = index;
+    m_lastWriteSerial = ++writes;
+    const bool current = editor && editor == m_editor && QModelIndex(m_editedIndex) == index;
+    if (!current) {
+        QItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    auto *self = const_cast<CBaseDelegate *>(this);
+    try {
+        QItemDelegate::setModelData(editor, model, index);
+    } catch (...) {
+        self->onEditorClosed(editor, QAbstractItemDelegate::SubmitModelCache);
+        throw;
+    }
+    self->onEditorClosed(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
+void CBaseDelegate::setModelDataReportingErrors(QWidget *editor, QAbstractItemModel *model,
+                                                const QModelIndex &index) const {
+    try {
+        CBaseDelegate::setModelData(editor, model, index);
+    } catch (const std::exception &error) {
+        reopenAfterWriteError(this, index, QString::fromUtf8(error.what()));
+    }
+}
+
+void reopenAfterWriteError(const CBaseDelegate *delegate, const QModelIndex &index, const QString &message) {
+    showWarningMessage(QCoreApplication::translate("", "Message: %1").arg(message));
+    if (auto *view = qobject_cast<QAbstractItemView *>(delegate->parent()))
+        QMetaObject::invokeMethod(view, "edit", Qt::QueuedConnection, Q_ARG(QModelIndex, QModelIndex(index)));
+}
+
+void reportCellWriteError(const QModelIndex &index, const QString &message) {
+    const QModelIndex source = sourceIndexOf(index);
+    const CBaseDelegate *writer = nullptr;  // the latest one that wrote the cell
+    for (const CBaseDelegate *delegate : liveDelegates()) {
+        const QModelIndex written = delegate->m_lastWritten;
+        if (written.isValid() && sourceIndexOf(written) == source &&
+            (!writer || delegate->m_lastWriteSerial > writer->m_lastWriteSerial))
+            writer = delegate;
+    }
+    if (writer)
+        reopenAfterWriteError(writer, writer->m_lastWritten, message);
+    else
+        showWarningMessage(QCoreApplication::translate("", "Message: %1").arg(message));
+}
+
+void CBaseDelegate::commitByEnterKey(bool enter) {
+    if (!m_editor)
+        return;
+    QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Enter : Qt::Key_Return, QApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(m_editor, &press);
+}
+
+bool CBaseDelegate::eventFilter(QObject *object, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (auto *hyperLink = qobject_cast<CHyperLinkEditor *>(object);
+            hyperLink && hyperLink->keepsFocusWithin(QApplication::focusWidget())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QItemDelegate::eventFilter(object, event);
+}
+
+void CBaseDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    if (index.row() < 0 || index.column() < 0 || !index.model())
+        return;
+    if ((m_options & MarkReadOnly) && !(index.flags() & Qt::ItemIsEditable)) {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (!background.canConvert<QColor>() || !background.value<QColor>().isValid()) {
+            QStyleOptionViewItem readOnly(option);
+            readOnly.state |= QStyle::State_ReadOnly;
+            QItemDelegate::paint(painter, readOnly, index);
+            return;
+        }
+    }
+    QItemDelegate::paint(painter, option, index);
+}
+
+void CBaseDelegate::drawReadOnlyBackground(QPainter *painter, const QStyleOptionViewItem &, const QRect &rect) const {
+    static const QBrush grey(QColor(224, 224, 224));
+    painter->fillRect(rect, grey);
+}
+
+void CBaseDelegate::drawDisplay(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect,
+                                const QString &text) const {
+    if (!painter || rect.left() > rect.right() || rect.top() > rect.bottom())
+        return;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : !(option.state & QStyle::State_Active)  ? QPalette::Inactive
+                                                                                 : QPalette::Active;
+    QStyleOptionViewItem opt(option);
+    if (isUpdatesLocked() || ((m_options & MarkReadOnly) && (opt.state & QStyle::State_ReadOnly))) {
+        drawReadOnlyBackground(painter, opt, rect);
+        opt.state &= ~QStyle::State_ReadOnly;
+    }
+    const bool selected = opt.state & QStyle::State_Selected;
+    if (selected && (m_options & HighlightSelection))
+        painter->fillRect(rect, opt.palette.brush(group, QPalette::Highlight));
+    if (text.isEmpty())
+        return;
+    if (opt.state & QStyle::State_Editing) {
+        painter->save();
+        painter->setPen(opt.palette.color(group, QPalette::Text));
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+    switch (opt.displayAlignment & Qt::AlignHorizontal_Mask) {
+    case Qt::AlignLeft:
+        opt.textElideMode = Qt::ElideRight;
+        break;
+    case Qt::AlignRight:
+        opt.textElideMode = Qt::ElideLeft;
+        break;
+    case Qt::AlignHCenter:
+        opt.textElideMode = Qt::ElideMiddle;
+        break;
+    default:
+        break;
+    }
+    const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, nullptr) + 1;
+    const int width = rect.width() - margin;
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    shown = opt.fontMetrics.elidedText(shown, opt.textElideMode, width);
+    const int textHeight = opt.fontMetrics.boundingRect(shown).height();
+    const int band = textAreaHeight();
+    const int height = band == -1 ? std::max(textHeight, rect.height()) : std::max(textHeight, band - 1);
+    const QRect textRect(rect.left() + margin, rect.top(), width, height);
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setLayoutDirection(opt.direction);
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(opt.direction, (opt.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    painter->drawText(textRect, int(alignment), shown);
+    painter->restore();
+}
