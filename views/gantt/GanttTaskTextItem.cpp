@@ -13,9 +13,6 @@ CBaseGanttTaskTextItem::CBaseGanttTaskTextItem(GanttUnitPtr unit, CGanttChartCon
                                                CBaseGanttTaskComponentItem *owner, int fieldId)
     : CBaseGanttTaskItemBase(std::move(unit), painter), m_kind(kind), m_fieldId(fieldId), m_owner(owner) {
     setAcceptHoverEvents(false);
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
 }
 
 int CBaseGanttTaskTextItem::type() const { return GanttItemType::Label; }
@@ -23,13 +20,26 @@ int CBaseGanttTaskTextItem::type() const { return GanttItemType::Label; }
 void CBaseGanttTaskTextItem::refreshText() {
     QString text = m_fieldId ? unit()->getFieldText(m_fieldId, m_textFormat) : QString();
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (text != toPlainText())
+    if (text != m_text) {
+        m_text = text;
         setPlainText(text);
+    }
 }
 
 void CBaseGanttTaskTextItem::updateGeometry() {
     refreshText();
-    const QString text = toPlainText();
+    const QString text = m_text;
+    if (text.isEmpty()) {
+        // Hidden; no text layout is made for it (most labels of a large plan are empty).
+        setVisible(false);
+        clearDrawing();
+        return;
+    }
+    if (!font().bold()) {
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
     const QFontMetricsF metrics(font());
     const double textWidth = metrics.horizontalAdvance(text);
     if (textWidth != 0)

@@ -39,4 +39,5 @@ private:
     int m_fieldId;                           // the task field shown
     CBaseGanttTaskComponentItem *m_owner;    // the bar; not owned
     QVariant m_textFormat;                   // format passed to the field text
+    QString m_text;                          // the text shown; empty: hidden
 };

@@ -1,16 +1,15 @@
-// The Gantt core on a saved plan of 5,000 tasks (each 1 day) and 5,000 links: one rebuild of the
+// The Gantt core on a plan of 5,000 tasks (each 1 day) and 5,000 links: one rebuild of the
 // scene, one paint of a full 1600 x 900 viewport, and 100,000 conversions of time to x with the
 // project calendar. Goals: rebuild under 1 s, paint under 100 ms.
 
 #include "GanttFixture.h"
 
-#include "storage/ISqlStorage.h"
+#include "engine/IBulkImport.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,28 +18,33 @@ using namespace kvt::test;
 namespace {
 constexpr int kTasks = 5000;
 
-// A chain of kTasks one-day tasks with one start-to-start link more, saved and opened again.
+// A chain of kTasks one-day tasks with one start-to-start link more, built in one bulk import.
 struct Plan {
-    QTemporaryDir dir;
     LiveDocument doc;
     FakeSheet sheet;
     TestChartView view;
 
     Plan() {
-        ISqlStorage &storage = doc.storage();
-        storage.ExecuteScript(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) "
-            "SELECT i, 1, i - 1, 'Task ' || i, 'false', 'false' FROM n;"
-            "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) "
-            "SELECT i - 1, i, i + 1, 1, 0 FROM n WHERE i < %1;"
-            "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) "
-            "VALUES (%1, 2, %1, 2, 0);")
-                                  .arg(kTasks + 1));
-        const QString path = dir.filePath(QStringLiteral("plan.kvt"));
-        doc.document->Save(path);
-        doc.open(path);
+        IScheduleEngine &engine = doc.engine();
+        {
+            CBulkImportScope bulk(&engine);
+            DBOID previous;
+            for (int i = 0; i < kTasks; ++i) {
+                ITask *task = engine.addTask(-1);
+                const DBOID id = task->GetID();
+                engine.editTaskName(id, QStringLiteral("Task %1").arg(i + 1));
+                engine.editTaskDuration(id, Duration(8 * 3600), false);
+                if (isValid(previous))
+                    engine.addTaskPredecessors(id, {TaskLink(previous, id)});
+                previous = id;
+            }
+            TaskLink extra(doc.task(1)->GetID(), previous);
+            extra.LinkType = TaskLink::StartToStart;
+            engine.addTaskPredecessors(previous, {extra});
+            bulk.commit();
+        }
+        engine.markProjectModified(true);
+        doc.settle();
         std::vector<DBOID> rows;
         for (ITask *task : doc.project().GetTasksList())
             if (task->GetID() != DBOID(1))
