@@ -234,6 +234,7 @@ void CBaseChartView::paintLegend(int width, QPainter *painter) {
     CGanttBarRenderInfo_X16 &styles = m_taskBarStyles->defaultStyles;
     for (int row = 0; row < 3; ++row) {
         const int y = b + row * (h + b);
+        painter->setPen(Qt::black);  // the samples leave their own pens set
         painter->drawText(QRect(a, y, widest, h), Qt::AlignRight | Qt::AlignVCenter, left[row]);
         painter->drawText(QRect(half, y, widest, h), Qt::AlignRight | Qt::AlignVCenter, right[row]);
         const int r1 = a + widest;
