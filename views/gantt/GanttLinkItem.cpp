@@ -1,11 +1,11 @@
 #include "views/gantt/GanttLinkItem.h"
 
 #include "engine/IDocument.h"
-#include "fields/DurationUnits.h"
 #include "fields/ResourceNamesText.h"
 #include "model/IProject.h"
 #include "model/TaskLink.h"
 #include "views/gantt/GanttChartContentPE.h"
+#include "views/gantt/GanttDurationText.h"
 #include "views/gantt/GanttItemTypes.h"
 #include "views/gantt/GanttTaskItemEx.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
@@ -15,10 +15,6 @@
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("CBaseGanttLinkItem", text); }
 
-QString lagText(Duration lag) {
-    const DurationType unit = durationTypeForValue(lag);
-    return formatDurationNumber(lag, secondsPerUnit(unit)) + durationUnitSuffix(unit);
-}
 }  // namespace
 
 CBaseGanttLinkItem::CBaseGanttLinkItem(const QPen *linkPen, CGanttChartContentPEV2 *painter, IDocument *document,
@@ -52,7 +48,7 @@ void CBaseGanttLinkItem::updateToolTip() {
     QString text = QStringLiteral("%1:%2\t%3:%4")
                        .arg(QStringLiteral("<u>") + tr("Task Link") + QStringLiteral("</u>"),
                             QStringLiteral("<b>") + linkTypeName(link->LinkType) + QStringLiteral("</b>"), tr("Lag"),
-                            QStringLiteral("<b>") + lagText(Duration(link->Lag)) + QStringLiteral("</b>"));
+                            QStringLiteral("<b>") + ganttDurationText(Duration(link->Lag)) + QStringLiteral("</b>"));
     text += QStringLiteral("<br>") +
             tr("From: (ID <b>%1</b>) %2")
                 .arg(QString::number(from->GetNumber()),

@@ -1,9 +1,9 @@
 #include "views/gantt/GanttTaskItemEx.h"
 
-#include "fields/DurationUnits.h"
 #include "views/gantt/BaseGanttSceneTaskUnit.h"
 #include "views/gantt/GanttBarRenderInfo.h"
 #include "views/gantt/GanttChartContentPE.h"
+#include "views/gantt/GanttDurationText.h"
 #include "views/gantt/GanttChunkItem.h"
 #include "views/gantt/GanttItemTypes.h"
 #include "views/gantt/GanttTaskTextItem.h"
@@ -15,10 +15,6 @@
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("CBaseGanttTaskItemEx", text); }
 
-QString durationText(Duration duration) {
-    const DurationType unit = durationTypeForValue(duration);
-    return formatDurationNumber(duration, secondsPerUnit(unit)) + durationUnitSuffix(unit);
-}
 }  // namespace
 
 CBaseGanttTaskItemEx::CBaseGanttTaskItemEx(ITask *task, CGanttChartContentPEV2 *painter, IDocument *document,
@@ -96,7 +92,7 @@ void CBaseGanttTaskItemEx::updateToolTip() {
         text = QStringLiteral("<center><u>") + (task->IsSummary() ? tr("Summary") : tr("Task")) +
                QStringLiteral("</u></center>") + tr("Task: <b>%1</b>").arg(name) + QStringLiteral("<br>") +
                tr("Start: <b>%1</b>\tDuration: <b>%2</b>")
-                   .arg(task->getFieldText(22, QVariant()).toHtmlEscaped(), durationText(task->GetDuration())) +
+                   .arg(task->getFieldText(22, QVariant()).toHtmlEscaped(), ganttDurationText(task->GetDuration())) +
                QStringLiteral("<br>") + tr("Finish: <b>%1</b>").arg(task->getFieldText(23, QVariant()).toHtmlEscaped());
         if (!task->IsSummary() && task->GetPercentComplete() > 0)
             text += QStringLiteral("<br>") +
