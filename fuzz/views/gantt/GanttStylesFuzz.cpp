@@ -1,0 +1,84 @@
+// Reads arbitrary bytes as a stored bar-style set and as a stored chart style. A record that
+// reads must write back to bytes that read to an equal style; a record that does not read leaves
+// the defaults. Brushes and pens are built either way.
+
+#include "views/framework/ViewStream.h"
+#include "views/gantt/GanttBarRenderInfo.h"
+#include "views/gantt/GanttChartRenderInfo.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QIODevice>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+template <class Write>
+QByteArray written(Write write) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    setViewStreamVersion(out);
+    write(out);
+    return bytes;
+}
+
+void checkBarStyles(const QByteArray &bytes) {
+    CGanttBarRenderInfo_X16 set;
+    QDataStream in(bytes);
+    setViewStreamVersion(in);
+    const CGanttBarRenderInfo_X16 defaults;
+    if (set.read(in)) {
+        const QByteArray again = written([&](QDataStream &out) { set.write(out); });
+        CGanttBarRenderInfo_X16 reread;
+        QDataStream in2(again);
+        setViewStreamVersion(in2);
+        if (!reread.read(in2) || !reread.isEqual(&set))
+            std::abort();
+    } else if (!set.isEqual(&defaults)) {
+        std::abort();
+    }
+    for (int index = 0; index < CGanttBarRenderInfo_X16::kStyleCount; ++index) {
+        set.style(index)->getBrush(14.0, false);
+        set.style(index)->makePen(false);
+    }
+}
+
+void checkChartStyle(const QByteArray &bytes) {
+    CGanttChartRenderInfo style;
+    QDataStream in(bytes);
+    setViewStreamVersion(in);
+    style.load(in);
+    const CGanttChartRenderInfo defaults;
+    if (in.status() == QDataStream::Ok) {
+        const QByteArray again = written([&](QDataStream &out) { style.save(out); });
+        CGanttChartRenderInfo reread;
+        QDataStream in2(again);
+        setViewStreamVersion(in2);
+        reread.load(in2);
+        if (in2.status() != QDataStream::Ok || !reread.isEqual(&style))
+            std::abort();
+    } else if (!style.isEqual(&defaults)) {
+        std::abort();
+    }
+    style.getBrush(20.0, true);
+    style.nonWorkingTime()->getSolidBrush(false);
+    style.timeScale()->makePen(false);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = {name, nullptr};
+    static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    Q_UNUSED(platform);
+    if (size > (1u << 16))
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    checkBarStyles(bytes);
+    checkChartStyle(bytes);
+    return 0;
+}

@@ -1,0 +1,308 @@
+#include "views/gantt/BaseChartView.h"
+
+#include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "model/TaskLink.h"
+#include "storage/ConfigPropertyFilters.h"
+#include "storage/GlobalConfig.h"
+#include "views/framework/ViewStream.h"
+#include "views/gantt/BaseGanttScene.h"
+#include "views/gantt/GanttItemTypes.h"
+#include "views/gantt/GanttTaskItemEx.h"
+#include "views/gantt/GanttTaskTextItem.h"
+
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimeZone>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+const QString kShowScrollBars = QStringLiteral("@show_scroll_bars");
+
+QDateTime atMidnight(const QDate &date) { return QDateTime(date, QTime(0, 0), Qt::UTC); }
+}  // namespace
+
+CBaseChartView::CBaseChartView(QWidget *parent)
+    : QGraphicsView(parent),
+      m_zoomLevels(defaultTimeScaleLevels()),
+      m_chartStyle(std::make_unique<CGanttChartRenderInfo>()),
+      m_taskBarStyles(std::make_unique<TaskBarStyleTable>()) {
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setCacheMode(QGraphicsView::CacheNone);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    CConfigPropertyFilter *filter = ConnectGlobalConfigProperties(this, SLOT(onShowHideScrollBars(QVariant)));
+    filter->AddProperty(kShowScrollBars);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            &CBaseChartView::myHorizontalScrollBarActionTriggered);
+    setAttribute(Qt::WA_MouseTracking);
+}
+
+CBaseChartView::~CBaseChartView() = default;
+
+// --- settings ---------------------------------------------------------------------------------
+
+void CBaseChartView::applyScrollBarSettings() {
+    const bool shown = CGlobalConfig::instance().GetProperty(kShowScrollBars, true).toBool();
+    setHorizontalScrollBarShown(shown);
+    setVerticalScrollBarShown(shown);
+}
+
+void CBaseChartView::onShowHideScrollBars(const QVariant &value) {
+    setHorizontalScrollBarShown(value.toBool());
+    setVerticalScrollBarShown(value.toBool());
+}
+
+void CBaseChartView::setHorizontalScrollBarShown(bool shown) {
+    setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void CBaseChartView::setVerticalScrollBarShown(bool shown) {
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void CBaseChartView::setTimeScaleHeight(int height) {
+    if (height == m_timeScaleHeight)
+        return;
+    m_timeScaleHeight = height;
+    viewport()->update();
+}
+
+const QPen &CBaseChartView::currentTimePen() const {
+    static const QPen pen(QBrush(Qt::blue), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    return pen;
+}
+
+// --- bar styles -------------------------------------------------------------------------------
+
+CGanttBarRenderInfo_X16 *CBaseChartView::getRenderInfo(const DBOID &taskId, bool *isDefault) {
+    if (!isValid(taskId))
+        return nullptr;
+    const auto found = m_taskBarStyles->styles.find(taskId.value());
+    const bool useDefault = found == m_taskBarStyles->styles.end();
+    if (isDefault)
+        *isDefault = useDefault;
+    return useDefault ? &m_taskBarStyles->defaultStyles : found->second.get();
+}
+
+CGanttBarRenderInfo_X16 *CBaseChartView::getOrCreateRenderInfo(const DBOID &taskId) {
+    if (!isValid(taskId))
+        return nullptr;
+    auto &entry = m_taskBarStyles->styles[taskId.value()];
+    if (!entry)
+        entry.reset(m_taskBarStyles->defaultStyles.clone());
+    return entry.get();
+}
+
+void CBaseChartView::removeRenderInfo(const DBOID &taskId) { m_taskBarStyles->styles.erase(taskId.value()); }
+
+void CBaseChartView::saveTaskBarStyles(const QUuid &viewId) {
+    IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
+    if (viewId.isNull() || m_taskBarStyles->styles.empty() || !engine)
+        return;
+    QList<DBOID> ids;
+    collectTaskIds(ids);
+    for (const DBOID &id : std::as_const(ids)) {
+        const auto found = m_taskBarStyles->styles.find(id.value());
+        if (found == m_taskBarStyles->styles.end())
+            continue;
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        setViewStreamVersion(out);
+        found->second->write(out);
+        engine->setTaskViewSettings(id, viewId, bytes);
+    }
+}
+
+void CBaseChartView::loadTaskBarStyles(const QUuid &viewId) {
+    m_taskBarStyles->styles.clear();
+    IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
+    if (viewId.isNull() || !engine)
+        return;
+    QList<DBOID> ids;
+    collectTaskIds(ids);
+    for (const DBOID &id : std::as_const(ids)) {
+        QByteArray bytes;
+        engine->getTaskViewSettings(id, viewId, bytes);
+        if (bytes.isEmpty())
+            continue;
+        QDataStream in(bytes);
+        setViewStreamVersion(in);
+        getOrCreateRenderInfo(id)->read(in);
+    }
+}
+
+// --- zoom and split ---------------------------------------------------------------------------
+
+void CBaseChartView::setZoomLevel(int index) {
+    if (index == m_zoomIndex)
+        return;
+    QDateTime anchor;
+    if (index > m_zoomIndex && horizontalScrollBar() && m_scene)
+        anchor = m_scene->xToDateTime(horizontalScrollBar()->value());
+    m_zoomIndex = index;
+    if (m_scene)
+        m_scene->onZoomLevelChanged();
+    QCoreApplication::processEvents();
+    if (m_scene && anchor.isValid())
+        horizontalScrollBar()->setValue(int(std::ceil(m_scene->dateTimeToX(anchor))));
+}
+
+void CBaseChartView::ZoomOut() {
+    setZoomLevel(std::clamp(m_zoomIndex + 1, 0, int(m_zoomLevels.size()) - 1));
+    afterZoomOut();
+}
+
+void CBaseChartView::ZoomIn() {
+    setZoomLevel(std::clamp(m_zoomIndex - 1, 0, int(m_zoomLevels.size()) - 1));
+    afterZoomIn();
+}
+
+bool CBaseChartView::hasTasks() const {
+    IDocument *document = m_scene ? m_scene->getDocument() : nullptr;
+    IProject *project = document ? document->GetProject() : nullptr;
+    return project && project->GetLastTaskNumber() > 0;
+}
+
+bool CBaseChartView::OnZoomIn() { return hasTasks() && !m_zoomLevels.empty() && m_zoomIndex > 0; }
+
+bool CBaseChartView::OnZoomOut() {
+    return hasTasks() && !m_zoomLevels.empty() && m_zoomIndex < int(m_zoomLevels.size()) - 1;
+}
+
+void CBaseChartView::SplitTask() {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (m_scene && project && project->GetLastTaskNumber() >= 1)
+        m_scene->setSplitMode(!m_scene->isSplitMode());
+}
+
+bool CBaseChartView::OnSplitTask() {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    return m_scene && project && project->GetLastTaskNumber() > 0;
+}
+
+bool CBaseChartView::IsActiveSplitTask() { return m_scene && m_scene->isSplitMode(); }
+
+void CBaseChartView::OnGoToDate(QDate date) {
+    if (m_scene)
+        horizontalScrollBar()->setValue(int(m_scene->dateTimeToX(atMidnight(date))));
+}
+
+void CBaseChartView::wheelEvent(QWheelEvent *event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    const int index = std::clamp(m_zoomIndex + event->angleDelta().y() / 120, 0, int(m_zoomLevels.size()) - 1);
+    if (index != m_zoomIndex) {
+        m_zoomIndex = index;
+        if (m_scene)
+            m_scene->onZoomLevelChanged();
+    }
+    event->accept();
+}
+
+void CBaseChartView::myHorizontalScrollBarActionTriggered(int action) {
+    if (!m_scene)
+        return;
+    QScrollBar *bar = horizontalScrollBar();
+    const double step = 7 * currentTimeScaleLevel().minorUnitWidth;
+    QRectF rect = m_scene->sceneRect();
+    if (action == QAbstractSlider::SliderSingleStepAdd && bar->value() >= bar->maximum()) {
+        rect.setWidth(rect.width() + step);
+        m_scene->applySceneRect(rect);
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else if (action == QAbstractSlider::SliderSingleStepSub && bar->value() <= bar->minimum()) {
+        rect.setLeft(rect.left() - step);
+        m_scene->applySceneRect(rect);
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    }
+}
+
+// --- refresh ----------------------------------------------------------------------------------
+
+void CBaseChartView::rebuildOrFlag() {
+    if (isVisible() && m_scene) {
+        m_scene->modelUpdated();
+        m_needsRebuild = false;
+        repaint();
+    } else if (!isVisible()) {
+        m_needsRebuild = true;
+    }
+}
+
+void CBaseChartView::contentUpdateOrFlag(bool full) {
+    if (isVisible() && m_scene) {
+        m_scene->updateSceneContent(full);
+        m_needsRebuild = false;
+        repaint();
+    } else if (!isVisible()) {
+        (full ? m_needsPhasedUpdate : m_needsContentUpdate) = true;
+    }
+}
+
+void CBaseChartView::onTaskVisibleChanged(DBOID) { rebuildOrFlag(); }
+
+void CBaseChartView::onCurrentBaseLineChanged() { rebuildOrFlag(); }
+
+void CBaseChartView::onProjectChanged(const ChangedTablesMap &changes) {
+    if (changes.isEmpty() || changes.contains(QStringLiteral("Tasks")) || changes.contains(QStringLiteral("Assignments"))) {
+        rebuildOrFlag();
+        return;
+    }
+    if (const auto links = changes.constFind(QStringLiteral("Tasks_Linkage")); links != changes.constEnd()) {
+        bool changedOrDeleted = (links->bits & (SQL_MODIFICATION_UPDATE | SQL_MODIFICATION_DELETE)) != 0;
+        for (const auto &[row, kinds] : links->rows)
+            changedOrDeleted = changedOrDeleted || (kinds & (SQL_MODIFICATION_UPDATE | SQL_MODIFICATION_DELETE));
+        if (changedOrDeleted) {
+            rebuildOrFlag();
+            return;
+        }
+        IProject *project = m_document ? m_document->GetProject() : nullptr;
+        if (project && m_scene)
+            for (const auto &[row, kinds] : links->rows)
+                if (const TaskLink *link = project->GetTaskLink(DBOID(row)))
+                    m_scene->addLinkItemFor(link->PredecessorID, link->SuccessorID, link->LinkType);
+        if (isVisible() && m_scene) {
+            m_scene->updateSceneContent(true);
+            m_needsRebuild = false;
+            repaint();
+        }
+        return;
+    }
+    if (changes.contains(QStringLiteral("Time_Phased")) || changes.contains(QStringLiteral("Calendar_Exceptions"))) {
+        contentUpdateOrFlag(true);
+        return;
+    }
+    for (const char *table : {"Work_Weeks", "Day_Calendars", "Projects", "Calendars", "Time_Shifts", "Resources"})
+        if (changes.contains(QLatin1String(table))) {
+            contentUpdateOrFlag(false);
+            return;
+        }
+}
+
+void CBaseChartView::showEvent(QShowEvent *event) {
+    if (m_scene) {
+        if (m_needsRebuild) {
+            m_scene->modelUpdated();
+            m_needsRebuild = false;
+        } else if (m_needsPhasedUpdate) {
+            m_scene->updateSceneContent(true);
+            m_needsPhasedUpdate = false;
+        } else if (m_needsContentUpdate) {
+            m_scene->updateSceneContent(false);
+            m_needsContentUpdate = false;
+        }
+    }
+    QGraphicsView::showEvent(event);
+}

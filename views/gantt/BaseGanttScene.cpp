@@ -1,0 +1,584 @@
+#include "views/gantt/BaseGanttScene.h"
+
+#include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
+#include "model/BaseLine.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "model/TaskLink.h"
+#include "storage/IConfig.h"
+#include "views/framework/ITableView.h"
+#include "views/gantt/GanttChartContentPE.h"
+#include "views/gantt/GanttItemTypes.h"
+#include "views/gantt/GanttLinkItem.h"
+#include "views/gantt/GanttTaskItemEx.h"
+#include "views/gantt/IBaseGanttSceneUnit.h"
+#include "views/gantt/IGanttSceneAction.h"
+
+#include <QCoreApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QHeaderView>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kDefaultRowHeight = 25.0;
+constexpr int kDefaultHeaderHeight = 28;
+const DBOID kProjectSummaryId(1);
+
+CBaseGanttScene::Clock &clockFunction() {
+    static CBaseGanttScene::Clock clock;
+    return clock;
+}
+
+// The same wall-clock value with the UTC spec, so that no time zone takes part in the arithmetic.
+QDateTime wallClock(const QDateTime &t) {
+    if (!t.isValid() || t.timeSpec() == Qt::UTC)
+        return t;
+    return QDateTime(t.date(), t.time(), Qt::UTC);
+}
+
+// Working seconds between the moments; elapsed seconds without a calendar or when the calendar
+// cannot answer.
+double workBetween(ICalendar *calendar, const QDateTime &from, const QDateTime &to) {
+    if (calendar) {
+        try {
+            return double(calendar->workTimeBetween(from, to).value());
+        } catch (...) {
+        }
+    }
+    return double(from.secsTo(to));
+}
+// The task of a sheet row, or null when the project no longer knows it (a stale row).
+ITask *findTask(IProject *project, const DBOID &id) {
+    try {
+        return project->GetTask(id);
+    } catch (...) {
+        return nullptr;
+    }
+}
+}  // namespace
+
+CBaseGanttScene::CBaseGanttScene(QObject *view)
+    : CBaseChartScene(view), m_currentDateTime(now()), m_view(view),
+      m_viewInfo(dynamic_cast<IGanttChartViewInfo *>(view)) {}
+
+CBaseGanttScene::~CBaseGanttScene() {
+    delete m_action;
+    m_action = nullptr;
+    m_items.clear();
+    m_barsByTask.clear();
+    m_baseLineItems.clear();
+    clear();
+    delete m_painter;
+}
+
+void CBaseGanttScene::setClock(Clock clock) { clockFunction() = std::move(clock); }
+
+QDateTime CBaseGanttScene::now() {
+    const Clock &clock = clockFunction();
+    return wallClock(clock ? clock() : QDateTime::currentDateTime());
+}
+
+QDateTime CBaseGanttScene::origin() { return QDateTime(QDate(1984, 1, 1), QTime(0, 0), Qt::UTC); }
+
+QDateTime CBaseGanttScene::rightLimit() { return QDateTime(QDate(2048, 1, 1), QTime(0, 0), Qt::UTC); }
+
+const TimeScaleLevel &CBaseGanttScene::timeScaleLevel() const {
+    static const TimeScaleLevel fallback = defaultTimeScaleLevels().front();
+    return m_viewInfo ? m_viewInfo->currentTimeScaleLevel() : fallback;
+}
+
+int CBaseGanttScene::timeScaleHeight() const { return m_viewInfo ? m_viewInfo->timeScaleHeight() : kDefaultHeaderHeight; }
+
+ICalendar *CBaseGanttScene::projectCalendar() {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    return project ? project->GetProjectCalendar() : nullptr;
+}
+
+// --- time and x -------------------------------------------------------------------------------
+
+int CBaseGanttScene::timeUnitSeconds() { return timeScaleLevel().minor.unitSeconds; }
+
+void CBaseGanttScene::unitBounds(const QDateTime &t, QDateTime &start, QDateTime &end) {
+    timeScalePeriodBounds(timeUnitSeconds(), origin(), t, start, end);
+}
+
+double CBaseGanttScene::dateTimeToX(const QDateTime &dateTime) {
+    const QDateTime t = wallClock(dateTime);
+    if (!t.isValid())
+        return 0.0;
+    const TimeScaleLevel &level = timeScaleLevel();
+    const double scale = level.minorUnitWidth / level.minor.unitSeconds;
+    QDateTime start;
+    QDateTime end;
+    unitBounds(t, start, end);
+    const double x0 = double(origin().secsTo(start)) * scale;
+    const double length = double(start.secsTo(end));
+    ICalendar *calendar = projectCalendar();
+    const double before = workBetween(calendar, start, t);
+    const double after = workBetween(calendar, t, end);
+    const double fraction = before + after < 0.1 ? 0.0 : before / (before + after);
+    return x0 + std::trunc(fraction * length) * scale;
+}
+
+QDateTime CBaseGanttScene::xToDateTime(double x) {
+    const TimeScaleLevel &level = timeScaleLevel();
+    const double unit = level.minor.unitSeconds;
+    const double width = level.minorUnitWidth;
+    const QDateTime t0 = origin().addSecs(qint64(std::trunc(unit * x / width)));
+    QDateTime start;
+    QDateTime end;
+    unitBounds(t0, start, end);
+    const double xs = double(origin().secsTo(start)) * width / unit;
+    const double xe = double(origin().secsTo(end)) * width / unit;
+    const double fraction = xe > xs ? (x - xs) / (xe - xs) : 0.0;
+    ICalendar *calendar = projectCalendar();
+    if (calendar) {
+        try {
+            const double work = double(calendar->workTimeBetween(start, end).value());
+            return calendar->addWorkTimeSpan(start, Duration(qint64(std::trunc(work * fraction))), false);
+        } catch (...) {
+        }
+    }
+    return start.addSecs(qint64(std::trunc(double(start.secsTo(end)) * fraction)));
+}
+
+// --- rows -------------------------------------------------------------------------------------
+
+void CBaseGanttScene::setTable(IGanttAccTableView *table) {
+    if (QHeaderView *old = m_table ? m_table->verticalHeader() : nullptr)
+        disconnect(old, nullptr, this, nullptr);
+    m_table = table;
+    invalidateRowPositions();
+    if (QHeaderView *header = m_table ? m_table->verticalHeader() : nullptr) {
+        connect(header, &QHeaderView::sectionResized, this, [this] { invalidateRowPositions(); });
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] { invalidateRowPositions(); });
+        connect(header, &QHeaderView::sectionMoved, this, [this] { invalidateRowPositions(); });
+    }
+}
+
+double CBaseGanttScene::getRowHeight(int row) {
+    return m_table ? double(m_table->rowHeight(row, false)) : kDefaultRowHeight;
+}
+
+void CBaseGanttScene::ensureRowPositions() {
+    const int count = std::max(0, m_table->rowCount());
+    if (m_rowTops.size() == size_t(count) + 1)
+        return;
+    m_rowTops.assign(size_t(count) + 1, 0.0);
+    for (int row = 0; row < count; ++row)
+        m_rowTops[size_t(row) + 1] = m_rowTops[size_t(row)] + getRowHeight(row);
+}
+
+double CBaseGanttScene::rowToY(int row) {
+    if (!m_table || row <= 0)
+        return row * kDefaultRowHeight;
+    ensureRowPositions();
+    const int count = int(m_rowTops.size()) - 1;
+    if (row <= count)
+        return m_rowTops[size_t(row)];
+    return m_rowTops.back() + (row - count) * getRowHeight(count);
+}
+
+int CBaseGanttScene::yToRow(double y) {
+    if (!m_table)
+        return int(std::floor(y / kDefaultRowHeight));
+    const QRectF rect = sceneRect();
+    const double sceneTop = timeScaleHeight() + rect.top();
+    if (sceneTop > rect.bottom() || y < sceneTop)
+        return -1;
+    ensureRowPositions();
+    const double local = y - sceneTop;
+    const int count = int(m_rowTops.size()) - 1;
+    int row = 0;
+    double rowTop = 0.0;
+    if (local <= m_rowTops.back()) {
+        // The first boundary at or below y ends the row holding y (a boundary belongs to the upper row).
+        const auto bottom = std::lower_bound(m_rowTops.begin() + 1, m_rowTops.end(), local);
+        row = count > 0 ? int(bottom - m_rowTops.begin()) - 1 : 0;
+        rowTop = m_rowTops[size_t(row)];
+    } else {
+        const double height = getRowHeight(count);
+        const int extra = std::max(0, int(std::ceil((local - m_rowTops.back()) / height)) - 1);
+        row = count + extra;
+        rowTop = m_rowTops.back() + extra * height;
+    }
+    return sceneTop + rowTop > rect.bottom() ? -1 : row;
+}
+
+double CBaseGanttScene::minimumRowHeight() {
+    QHeaderView *header = m_table ? m_table->verticalHeader() : nullptr;
+    return header ? header->minimumSectionSize() : kDefaultRowHeight;
+}
+
+double CBaseGanttScene::maximumRowHeight() {
+    QHeaderView *header = m_table ? m_table->verticalHeader() : nullptr;
+    return header ? header->maximumSectionSize() : kDefaultRowHeight;
+}
+
+int CBaseGanttScene::rowOfTaskId(const DBOID &taskId) {
+    return m_table && isValid(taskId) ? m_table->rowOfTask(taskId) : -1;
+}
+
+const DBOID &CBaseGanttScene::taskIdOfRow(int row) { return m_table ? m_table->objectIdOfRow(row) : INVALID_DBOID; }
+
+int CBaseGanttScene::taskNumberForRow(int row) { return m_table ? m_table->sourceRow(row) : -1; }
+
+ITask *CBaseGanttScene::getTask(const DBOID &taskId) {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    return project ? findTask(project, taskId) : nullptr;
+}
+
+void CBaseGanttScene::showTaskInformation(int taskNumber) {
+    if (m_table)
+        m_table->showTaskInformationOfNumber(taskNumber);
+}
+
+void CBaseGanttScene::showLinkDialog(const DBOID &predecessor, const DBOID &successor) {
+    if (m_table)
+        m_table->showLinkDialog(predecessor, successor);
+}
+
+// --- items ------------------------------------------------------------------------------------
+
+void CBaseGanttScene::addItem(CBaseGanttAbstractItem *item) {
+    if (!item)
+        return;
+    QGraphicsItem *graphics = item->graphicsItem();
+    if (graphics && graphics->scene() != this)
+        QGraphicsScene::addItem(graphics);
+    if (item->registrationSerial() < 0) {
+        item->setRegistrationSerial(m_nextSerial++);
+        m_items.append(item);
+        if (item->type() == GanttItemType::TaskBar) {
+            auto *bar = static_cast<CBaseGanttTaskItemEx *>(item);
+            m_barsByTask[bar->unit()->GetID().value()].append(bar);
+        }
+    }
+}
+
+void CBaseGanttScene::removeItem(CBaseGanttAbstractItem *item) {
+    if (!item)
+        return;
+    for (int kind = 1; kind <= 4; ++kind)
+        removeItem(item->getChild(kind));
+    if (QGraphicsItem *graphics = item->graphicsItem(); graphics && graphics->scene() == this)
+        QGraphicsScene::removeItem(graphics);
+    m_items.removeAll(item);
+    if (item->type() == GanttItemType::TaskBar && item->registrationSerial() >= 0) {
+        auto *bar = static_cast<CBaseGanttTaskItemEx *>(item);
+        m_barsByTask[bar->unit()->GetID().value()].removeAll(bar);
+    }
+    item->setRegistrationSerial(-1);
+}
+
+CBaseGanttAbstractItem *CBaseGanttScene::itemAt(const QPointF &scenePos) {
+    CBaseGanttAbstractItem *best = nullptr;
+    const QList<QGraphicsItem *> candidates = items(scenePos, Qt::IntersectsItemBoundingRect);
+    for (QGraphicsItem *candidate : candidates) {
+        auto *item = dynamic_cast<CBaseGanttAbstractItem *>(candidate);
+        if (!item || item->registrationSerial() < 0 || !item->contains(scenePos))
+            continue;
+        if (!best || item->getZValue() > best->getZValue() ||
+            (item->getZValue() == best->getZValue() && item->registrationSerial() < best->registrationSerial()))
+            best = item;
+    }
+    return best;
+}
+
+CBaseGanttTaskItemEx *CBaseGanttScene::getTaskItemByTaskId(const DBOID &taskId) {
+    const auto found = m_barsByTask.constFind(taskId.value());
+    if (found == m_barsByTask.constEnd() || found->isEmpty())
+        return nullptr;
+    return found->first();
+}
+
+QList<CBaseGanttAbstractItem *> CBaseGanttScene::itemsAtTime(const QDateTime &t) {
+    QList<CBaseGanttAbstractItem *> found;
+    if (!t.isValid())
+        return found;
+    const double x = dateTimeToX(t);
+    for (CBaseGanttAbstractItem *item : std::as_const(m_items)) {
+        const QRectF &rect = item->getSceneRect();
+        if (rect.contains(QPointF(x, rect.center().y())))
+            found.append(item);
+    }
+    return found;
+}
+
+void CBaseGanttScene::refreshItemsIn(const QRectF &rect) {
+    const bool all = rect.width() <= 0 || rect.height() <= 0;
+    const QList<CBaseGanttAbstractItem *> items = m_items;
+    for (CBaseGanttAbstractItem *item : items)
+        if (all || item->getPaintRect().intersects(rect))
+            item->updateGeometry();
+}
+
+void CBaseGanttScene::addLinkItemFor(const DBOID &predecessor, const DBOID &successor, int linkType) {
+    if (!m_viewInfo)
+        return;
+    CBaseGanttTaskItemEx *from = getTaskItemByTaskId(predecessor);
+    addLinkItem(from, from ? getTaskItemByTaskId(successor) : nullptr, linkType);
+}
+
+void CBaseGanttScene::addLinkItem(CBaseGanttTaskItemEx *from, CBaseGanttTaskItemEx *to, int linkType) {
+    if (!from || !to || !m_viewInfo)
+        return;
+    auto *link = new CBaseGanttLinkItem(&m_viewInfo->chartLinkPen(), m_painter, m_document, from, to, linkType);
+    addItem(link);
+    link->rebuildChildren();
+    link->updateGeometry();
+}
+
+void CBaseGanttScene::applySceneRect(const QRectF &rect) {
+    if (!m_viewInfo)
+        return;
+    const double height = timeScaleHeight();
+    QRectF result(rect.left(), -height, rect.width(), rect.height() + rect.top() + height);
+    if (result.left() < 0)
+        result.setLeft(0);
+    const double limit = dateTimeToX(rightLimit());
+    if (result.right() > limit)
+        result.setRight(limit);
+    setSceneRect(result);
+}
+
+void CBaseGanttScene::rebuildItems() {
+    if (!m_table)
+        return;
+    IGanttSceneAction *action = currentGanttAction();
+    if (action)
+        action->setActive(false);
+    m_items.clear();
+    m_barsByTask.clear();
+    m_baseLineItems.clear();
+    clear();
+    m_nextSerial = 0;
+    invalidateRowPositions();
+    const int rows = m_table->rowCount();
+    if (rows == 0)
+        return;
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (project && !project->GetTasksList().isEmpty()) {
+        IConfig *config = m_document->GetConfig();
+        const bool showSummary = config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
+        int chartRow = 0;
+        for (int row = 0; row < rows - 1; ++row) {
+            const DBOID id = m_table->objectIdOfRow(row);
+            if (!isValid(id)) {
+                ++chartRow;
+                continue;
+            }
+            ITask *task = findTask(project, id);
+            if (!task || !task->IsVisible())
+                continue;  // a stale sheet row or a hidden task takes no chart row
+            if (id == kProjectSummaryId && !showSummary)
+                continue;
+            createTaskItem(chartRow, task);
+            ++chartRow;
+        }
+        const QList<CBaseGanttAbstractItem *> registered = m_items;
+        for (CBaseGanttAbstractItem *item : registered) {
+            if (item->type() != GanttItemType::TaskBar)
+                continue;
+            const IBaseGanttSceneUnit *unit = static_cast<CBaseGanttTaskItemEx *>(item)->unit().get();
+            for (const TaskLink *link : unit->GetPredecessors())
+                addLinkItem(getTaskItemByTaskId(link->PredecessorID), getTaskItemByTaskId(unit->GetID()), link->LinkType);
+        }
+    }
+    const QRectF bounds = itemsBoundingRect();
+    const QRectF current = sceneRect();
+    const double unitWidth = timeScaleLevel().minorUnitWidth;
+    QRectF target;
+    if (bounds.width() <= 0 || bounds.height() <= 0 || current.width() <= 0 || current.height() <= 0)
+        target = QRectF(dateTimeToX(m_currentDateTime) - unitWidth, -timeScaleHeight(), 4000, 10000);
+    else
+        target = QRectF(bounds.left() - unitWidth, bounds.top(), std::max(bounds.width() + 2 * unitWidth, current.width()),
+                        current.bottom() - bounds.top());
+    applySceneRect(target);
+    if (action)
+        action->setActive(true);
+}
+
+// --- updates ----------------------------------------------------------------------------------
+
+void CBaseGanttScene::modelUpdated() { modelUpdatedImpl(); }
+
+void CBaseGanttScene::updateSceneContent(bool full) { updateSceneContentImpl(full); }
+
+void CBaseGanttScene::modelUpdatedImpl() {
+    if (!m_updatesEnabled) {
+        m_updatePending = true;
+        return;
+    }
+    IGanttSceneAction *action = currentGanttAction();
+    if (action && action->actionKind() == 1) {
+        m_actionSuspended = true;
+        action->setActive(false);
+        action->reset();
+    }
+    m_baseLineItems.clear();
+    rebuildItems();
+    action = currentGanttAction();
+    if (!m_action || !action || action->actionKind() != 1)
+        replaceAction(createMouseAction(1), false);
+    if (IProject *project = m_document ? m_document->GetProject() : nullptr)
+        drawBaseLine(project->GetCurrentBaseLine());
+    if ((action = currentGanttAction()) && m_actionSuspended) {
+        action->setActive(true);
+        m_actionSuspended = false;
+    }
+    m_updatePending = false;
+}
+
+void CBaseGanttScene::updateSceneContentImpl(bool full) {
+    if (!full) {
+        for (CBaseGanttAbstractItem *item : std::as_const(m_items))
+            item->updateGeometry();
+        return;
+    }
+    // Bars and links only: rebuilding a bar deletes its old children, which are in the list too.
+    QList<CBaseGanttAbstractItem *> owners;
+    for (CBaseGanttAbstractItem *item : std::as_const(m_items))
+        if (item->type() == GanttItemType::TaskBar || item->type() == GanttItemType::Link)
+            owners.append(item);
+    for (CBaseGanttAbstractItem *item : std::as_const(owners)) {
+        item->rebuildChildren();
+        item->updateGeometry();
+    }
+}
+
+void CBaseGanttScene::drawBaseLine(const CBaseLine *baseline) {
+    if (!baseline || !m_table)
+        return;
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    QHeaderView *header = m_table->verticalHeader();
+    if (!project || !header)
+        return;
+    int remaining = int(project->GetTasksList().size());
+    const int last = header->visualIndex(m_table->rowCount() - 1);
+    int chartRow = 0;
+    for (int visual = 0; visual != last && visual < m_table->rowCount() && remaining > 0; ++visual) {
+        const int logical = header->logicalIndex(visual);
+        ITask *task = project->GetTaskByNumber(m_table->sourceRow(logical));
+        if (task)
+            --remaining;
+        if (header->isSectionHidden(logical))
+            continue;
+        if (!task) {
+            ++chartRow;
+        } else if (task->IsVisible()) {
+            addBaseLineItem(chartRow, task->GetID(), baseline);
+            ++chartRow;
+        }
+    }
+}
+
+void CBaseGanttScene::addBaseLineItem(int row, DBOID taskId, const IBaseLine *baseline) {
+    if (!baseline)
+        return;
+    const QDateTime &start = baseline->GetStart(taskId);
+    const QDateTime &finish = baseline->GetFinish(taskId);
+    if (!start.isValid() || !finish.isValid())
+        return;
+    const double x = dateTimeToX(start);
+    const double width = dateTimeToX(finish) - x;
+    QRectF rect(x, row * getRowHeight(row) + 10, width, 4);
+    if (CBaseGanttTaskItemEx *bar = getTaskItemByTaskId(taskId))
+        rect.moveTop(bar->getSceneRect().bottom());
+    auto *item = new QGraphicsRectItem(rect);
+    item->setBrush(QBrush(Qt::black, Qt::SolidPattern));
+    item->setToolTip(QCoreApplication::translate("CBaseGanttScene", "BaseLine for task %1").arg(row));
+    m_baseLineItems.append(item);
+    QGraphicsScene::addItem(item);
+}
+
+void CBaseGanttScene::onZoomLevelChanged() {
+    if (!m_items.isEmpty())
+        rebuildItems();
+}
+
+void CBaseGanttScene::setDocument(IDocument *document) {
+    m_document = document;
+    if (m_document && !m_painter)
+        m_painter = new CGanttChartContentPEV2(m_document, this);
+}
+
+// --- mouse actions ----------------------------------------------------------------------------
+
+IGanttSceneAction *CBaseGanttScene::currentGanttAction() const { return dynamic_cast<IGanttSceneAction *>(m_action); }
+
+QObject *CBaseGanttScene::createTracker(int) { return nullptr; }
+
+QObject *CBaseGanttScene::createSplitAction() { return nullptr; }
+
+QObject *CBaseGanttScene::createMouseAction(int kind) {
+    QObject *action = nullptr;
+    if (kind == 1) {
+        action = createTracker(kAllTrackerActions);
+        if (action && action->metaObject()->indexOfSignal("tryToObjSelection(int)") >= 0)
+            connect(action, SIGNAL(tryToObjSelection(int)), this, SIGNAL(tryToObjSelection(int)));
+    } else if (kind == 4) {
+        action = createSplitAction();
+    }
+    if (action && action->metaObject()->indexOfSignal("finalizationRequired()") >= 0)
+        connect(action, SIGNAL(finalizationRequired()), this, SLOT(onActionFinalization()));
+    return action;
+}
+
+void CBaseGanttScene::replaceAction(QObject *action, bool later) {
+    if (m_action) {
+        if (later)
+            m_action->deleteLater();
+        else
+            delete m_action;
+    }
+    m_action = action;
+}
+
+void CBaseGanttScene::setSplitMode(bool on) {
+    if (on && isSplitMode())
+        return;
+    replaceAction(createMouseAction(on ? 4 : 1), true);
+}
+
+bool CBaseGanttScene::isSplitMode() const {
+    const IGanttSceneAction *action = currentGanttAction();
+    return action && action->actionKind() == 4;
+}
+
+void CBaseGanttScene::onActionFinalization() {
+    IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
+    if (auto *engineObject = dynamic_cast<QObject *>(engine))
+        engineObject->blockSignals(false);
+    replaceAction(createMouseAction(1), true);
+    if (engine)
+        engine->markProjectModified(true);
+}
+
+void CBaseGanttScene::endOfRowResizing(int, int row) {
+    if (row == -1)
+        return;
+    invalidateRowPositions();
+    const QRectF rect = sceneRect();
+    const double top = rowToY(row);
+    updateRect(QRectF(rect.left(), top, rect.width(), rect.bottom() - top));
+    refreshItemsIn(QRectF());
+}
+
+bool CBaseGanttScene::event(QEvent *event) {
+    const bool handled = QGraphicsScene::event(event);
+    if (event->type() == QEvent::GraphicsSceneMouseMove && !m_actionSuspended) {
+        IGanttSceneAction *action = currentGanttAction();
+        if (action && action->actionKind() == 1 && !action->isActive())
+            action->setActive(true);
+    }
+    return handled;
+}
+
+void CBaseGanttScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event) { emit contextMenuRequired(event); }

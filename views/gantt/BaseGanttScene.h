@@ -1,0 +1,177 @@
+#pragma once
+// CBaseGanttScene: the scene of the charts that draw tasks row by row beside a sheet (Gantt,
+// roll-up charts, task usage form chart). It converts between time and x (working time spread
+// over each time-scale unit, elapsed time without a project calendar) and between sheet rows and
+// y, rebuilds all its items from the model, owns the content painter and the current mouse
+// action. Without a sheet every row is 25 pixels high and nothing is built.
+//
+// The time axis: x = 0 is the start of the unit holding 1984-01-01 00:00; the scene never reaches
+// past 2048-01-01 00:00. Times are wall-clock values (no time zone) as the model keeps them.
+
+#include "views/gantt/BaseChartScene.h"
+#include "views/gantt/IBaseGanttScene.h"
+#include "views/gantt/TimeScaleLevel.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+
+#include <functional>
+#include <vector>
+
+class CBaseLine;
+class IBaseLine;
+class ICalendar;
+class IGanttAccTableView;
+class IGanttChartViewInfo;
+class IGanttSceneAction;
+class IRenderInfoContainer;
+class QGraphicsRectItem;
+
+class CBaseGanttScene : public CBaseChartScene, public IBaseGanttScene {
+    Q_OBJECT
+    Q_INTERFACES(IBaseGanttSceneConv IBaseGanttScene)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    // Action set of the tracker: every drag action.
+    static constexpr int kAllTrackerActions = 126;
+
+    // view: the chart view (a QObject that implements IGanttChartViewInfo), also the Qt parent.
+    explicit CBaseGanttScene(QObject *view);
+    ~CBaseGanttScene() override;
+
+    // The clock read for the scene's current date-time (wall clock as UTC-spec values); an empty
+    // function restores the system clock. For tests.
+    static void setClock(Clock clock);
+    // The current wall-clock time of the set clock.
+    static QDateTime now();
+    // The origin of the time axis and its right limit.
+    static QDateTime origin();
+    static QDateTime rightLimit();
+
+    // IBaseGanttSceneConv
+    int timeUnitSeconds() override;
+    double dateTimeToX(const QDateTime &dateTime) override;
+    QDateTime xToDateTime(double x) override;
+    double dragThreshold() override { return 24.0; }
+    double getRowHeight(int row) override;
+    double rowToY(int row) override;
+    int yToRow(double y) override;
+    double minimumRowHeight() override;
+    double maximumRowHeight() override;
+    int rowOfTaskId(const DBOID &taskId) override;
+
+    // IBaseGanttScene
+    CGanttChartContentPEV2 *getContentPainter() override { return m_painter; }
+    QObject *getView() override { return m_view; }
+    QList<CBaseGanttAbstractItem *> &getItems() override { return m_items; }
+    CBaseGanttAbstractItem *itemAt(const QPointF &scenePos) override;
+    CBaseGanttTaskItemEx *getTaskItemByTaskId(const DBOID &taskId) override;
+    const DBOID &taskIdOfRow(int row) override;
+    ITask *getTask(const DBOID &taskId) override;
+    void updateRect(const QRectF &rect) override { update(rect); }
+    void updateAll() override { update(sceneRect()); }
+    IDocument *getDocument() override { return m_document; }
+    int taskNumberForRow(int row) override;
+    QGraphicsScene *getScene() override { return this; }
+    void addItem(CBaseGanttAbstractItem *item) override;
+    void removeItem(CBaseGanttAbstractItem *item) override;
+    void showTaskInformation(int taskNumber) override;
+    void showLinkDialog(const DBOID &predecessor, const DBOID &successor) override;
+
+    // Scene services.
+    virtual void onZoomLevelChanged();
+    virtual void setDocument(IDocument *document);
+    virtual const QDateTime &currentDateTime() const { return m_currentDateTime; }
+    virtual void setSplitMode(bool on);
+    virtual bool isSplitMode() const;
+    // Creates the items of one visible task row.
+    virtual void createTaskItem(int row, ITask *task) = 0;
+    // A link item between the bars of the two tasks; nothing when either has no bar.
+    virtual void addLinkItemFor(const DBOID &predecessor, const DBOID &successor, int linkType);
+    virtual void addBaseLineItem(int row, DBOID taskId, const IBaseLine *baseline);
+    // Deletes every item and builds them again from the sheet's rows.
+    virtual void rebuildItems();
+    // The action of a kind: 1 the tracker (createTracker with every drag action), 4 the split
+    // action; null for others.
+    virtual QObject *createMouseAction(int kind);
+    // The tracker with the given action set; none in this base.
+    virtual QObject *createTracker(int actionMask);
+    // The split action; none in this base.
+    virtual QObject *createSplitAction();
+
+    void setRenderInfoContainer(IRenderInfoContainer *container) { m_renderInfos = container; }
+    IRenderInfoContainer *renderInfoContainer() const { return m_renderInfos; }
+    // The sheet beside the chart; null: none.
+    void setTable(IGanttAccTableView *table);
+    IGanttAccTableView *table() const { return m_table; }
+    void setUpdatesEnabled(bool enabled) { m_updatesEnabled = enabled; }
+    bool updatesEnabled() const { return m_updatesEnabled; }
+    bool isUpdatePending() const { return m_updatePending; }
+    QObject *currentAction() const { return m_action; }
+    const QList<QGraphicsRectItem *> &baseLineItems() const { return m_baseLineItems; }
+
+    // Sets the scene rectangle from -H at the top, not left of 0 and not past the right limit.
+    void applySceneRect(const QRectF &rect);
+    // Registered items whose scene rectangle holds (x(t), its vertical middle).
+    QList<CBaseGanttAbstractItem *> itemsAtTime(const QDateTime &t);
+    // updateGeometry of the items whose paint rectangle meets rect (all for an empty rect).
+    void refreshItemsIn(const QRectF &rect);
+    // The time-scale level and header height the scene reads from its view.
+    const TimeScaleLevel &timeScaleLevel() const;
+    int timeScaleHeight() const;
+    // Forgets the cached row positions (after the sheet's rows changed).
+    void invalidateRowPositions() { m_rowTops.clear(); }
+
+signals:
+    void contextMenuRequired(QGraphicsSceneContextMenuEvent *event);
+    void tryToObjSelection(int taskNumber);
+
+public slots:
+    void drawBaseLine(const CBaseLine *baseline);
+    void modelUpdated();
+    void updateSceneContent(bool full);
+
+protected:
+    virtual void modelUpdatedImpl();
+    virtual void updateSceneContentImpl(bool full);
+    bool event(QEvent *event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    bool isDragEnabled() override { return false; }
+    bool isDropEnabled() override { return true; }
+    // The project calendar, or null (conversions then use elapsed time).
+    ICalendar *projectCalendar();
+
+private slots:
+    void onActionFinalization();
+    void endOfRowResizing(int, int row);
+
+private:
+    IGanttSceneAction *currentGanttAction() const;
+    // The new current action; the old one is deleted at once or later.
+    void replaceAction(QObject *action, bool later);
+    // A link item between two bars; nothing when either is missing or without a view.
+    void addLinkItem(CBaseGanttTaskItemEx *from, CBaseGanttTaskItemEx *to, int linkType);
+    // Fills the row position cache up to the table's row count.
+    void ensureRowPositions();
+    // The unit containing t on the current level.
+    void unitBounds(const QDateTime &t, QDateTime &start, QDateTime &end);
+
+    IRenderInfoContainer *m_renderInfos = nullptr;   // the view's bar styles
+    IDocument *m_document = nullptr;                 // the document drawn
+    IGanttAccTableView *m_table = nullptr;           // the sheet beside the chart
+    QDateTime m_currentDateTime;                     // taken at construction
+    CGanttChartContentPEV2 *m_painter = nullptr;     // owned
+    QList<CBaseGanttAbstractItem *> m_items;         // registered items in order; not owned
+    QHash<int, QList<CBaseGanttTaskItemEx *>> m_barsByTask;  // registered bars by task, in order
+    QList<QGraphicsRectItem *> m_baseLineItems;      // baseline bars; not owned
+    QObject *m_view;                                 // the chart view
+    IGanttChartViewInfo *m_viewInfo;                 // the view's time scale; null without one
+    QObject *m_action = nullptr;                     // the current mouse action; owned
+    bool m_updatesEnabled = true;                    // cleared while the view is hidden
+    bool m_updatePending = true;                     // a model update waits for the next show
+    bool m_actionSuspended = false;                  // modelUpdated deactivated the tracker
+    int m_nextSerial = 0;                            // registration order of the next item
+    std::vector<double> m_rowTops;                   // y of each sheet row, then the end; empty: stale
+};
