@@ -123,7 +123,7 @@ QJSValue CScriptColumnEvaluator::compiled(const CScriptEvaluateRequest &request,
     QJSValue function;
     if (!startsLikeDeclaration(body) && m_engine.checkSyntax(body).state == CScriptSyntaxCheckResult::Valid) {
         QStringList parameters;
-        for (int i = 0; i < request.argumentCount; ++i)
+        for (int i = 0; i < request.argumentCount(); ++i)
             parameters << QStringLiteral("$%1").arg(i);
         function = m_engine.compileFunction(QStringLiteral("(function(%1) {\"use strict\"; return (\n%2\n);})")
                                                 .arg(parameters.join(QLatin1Char(',')), body));
@@ -154,18 +154,10 @@ void CScriptColumnEvaluator::evaluate(const CScriptEvaluateRequest &request,
     // again row by row, each row with its own budget.
     std::size_t next = 0;
     if (function.isCallable()) {
-        while (next < request.rows.size()) {
-            const std::size_t count = qMin(kChunkRows, request.rows.size() - next);
-            QJSValue rows = m_engine.jsEngine().newArray(quint32(count));
-            for (std::size_t i = 0; i < count; ++i) {
-                const QVariantList &row = request.rows[next + i];
-                QJSValue arguments = m_engine.jsEngine().newArray(quint32(row.size()));
-                for (int argument = 0; argument < row.size(); ++argument)
-                    arguments.setProperty(quint32(argument), argumentValue(row.at(argument)));
-                rows.setProperty(quint32(i), arguments);
-            }
+        while (next < request.rows()) {
+            const std::size_t count = qMin(kChunkRows, request.rows() - next);
             std::vector<CScriptResult> results;
-            if (!m_engine.runRows(function, rows, results))
+            if (!m_engine.runRows(function, request.values, next, count, results))
                 break;
             for (const CScriptResult &result : results)
                 sink(result);
@@ -175,8 +167,8 @@ void CScriptColumnEvaluator::evaluate(const CScriptEvaluateRequest &request,
     // Values enter the statement form as parenthesised literals, so whether it compiles does not
     // depend on them: a text that does not compile fails alike in every row.
     std::optional<CScriptResult> same;
-    for (; next < request.rows.size(); ++next) {
-        const QVariantList &row = request.rows[next];
+    for (; next < request.rows(); ++next) {
+        const QVariantList row = request.values.row(next);
         const auto runRow = [&] {
             if (!function.isCallable()) {
                 const QString program = substituted(request.text, request.references,

@@ -2,6 +2,7 @@
 
 #include "fields/ScriptEngineNatives.h"
 #include "fields/ScriptEngineWatchdog.h"
+#include "fields/ScriptRowValues.h"
 #include "storage/IConfig.h"
 
 #include <QCoreApplication>
@@ -88,24 +89,46 @@ const char kRunner[] = R"((function(f$, args$, formula$) {
   }
 }))";
 
-// Runs a function once per row of arguments and answers [kind, text] pairs in a flat array:
-// kind 0 a value, 1 undefined, 2 thrown, 3 an error object returned.
-const char kRowsRunner[] = R"((function(f$, rows$) {
+// Runs a function once per row and answers [kinds, texts]: kinds an ArrayBuffer of a byte a row
+// (0 a value, 1 undefined, 2 thrown, 3 an error object returned), texts an array of the rows'
+// texts. The arguments come packed as CScriptRowValues keeps them: a tag a value (0 undefined,
+// 1 a number, 2 a boolean, 3 a text), the numbers, and the texts in one string with where each
+// value's text starts (and where the last one ends).
+// A row makes no object of its own unless the formula does, or an argument or the result is a
+// new text, so a column gives the collector little to do.
+const char kRowsRunner[] = R"((function(f$, count$, width$, tags$, numbers$, texts$, offsets$) {
   "use strict";
-  var out$ = [];
-  var isError$ = Object.prototype.toString;
-  for (var i$ = 0; i$ < rows$.length; ++i$) {
-    try {
-      var v$ = f$.apply(undefined, rows$[i$]);
-      if (v$ === undefined)
-        out$.push(1, "");
-      else
-        out$.push(isError$.call(v$) === "[object Error]" ? 3 : 0, String(v$));
-    } catch (e) {
-      try { out$.push(2, String(e)); } catch (f) { out$.push(2, ""); }
+  tags$ = new Uint8Array(tags$);
+  numbers$ = new Float64Array(numbers$);
+  offsets$ = new Int32Array(offsets$);
+  var kinds$ = new Uint8Array(count$);
+  var out$ = new Array(count$);
+  var toString$ = Object.prototype.toString;
+  var substring$ = String.prototype.substring;
+  var args$ = new Array(width$);
+  for (var i$ = 0, j$ = 0; i$ < count$; ++i$) {
+    for (var k$ = 0; k$ < width$; ++k$, ++j$) {
+      var t$ = tags$[j$];
+      args$[k$] = t$ === 1 ? numbers$[j$] : t$ === 2 ? numbers$[j$] !== 0 :
+                  t$ === 3 ? substring$.call(texts$, offsets$[j$], offsets$[j$ + 1]) : undefined;
     }
+    var s$ = "";
+    try {
+      var v$ = f$.apply(undefined, args$);
+      if (v$ === undefined) {
+        kinds$[i$] = 1;
+      } else {
+        var object$ = v$ !== null && (typeof v$ === "object" || typeof v$ === "function");
+        kinds$[i$] = object$ && toString$.call(v$) === "[object Error]" ? 3 : 0;
+        s$ = String(v$);
+      }
+    } catch (e) {
+      kinds$[i$] = 2;
+      try { s$ = String(e); } catch (f) { s$ = ""; }
+    }
+    out$[i$] = s$;
   }
-  return out$;
+  return [kinds$.buffer, out$];
 }))";
 
 }  // namespace
@@ -241,12 +264,20 @@ CScriptResult CKvtScriptEngine::resultOf(int kind, const QString &text) {
     return {CScriptResult::Value, text};
 }
 
-bool CKvtScriptEngine::runRows(const QJSValue &function, const QJSValue &rows, std::vector<CScriptResult> &results) {
+bool CKvtScriptEngine::runRows(const QJSValue &function, const CScriptRowValues &values, std::size_t first,
+                               std::size_t count, std::vector<CScriptResult> &results) {
+    const QJSValueList call = {function,
+                               QJSValue(uint(count)),
+                               QJSValue(values.width()),
+                               m_engine->toScriptValue(values.tags(first, count).toByteArray()),
+                               m_engine->toScriptValue(values.numbers(first, count).toByteArray()),
+                               QJSValue(values.texts()),
+                               m_engine->toScriptValue(values.textStarts(first, count))};
     QJSValue out;
     bool fired = false;
     {
         CKvtScriptWatchdog::Armed armed(*m_watchdog, m_timeLimit);
-        out = m_rowsRunner.call({function, rows});
+        out = m_rowsRunner.call(call);
         fired = armed.fired();
     }
     m_engine->setInterrupted(false);
@@ -255,9 +286,12 @@ bool CKvtScriptEngine::runRows(const QJSValue &function, const QJSValue &rows, s
         m_engine->collectGarbage();
         return false;
     }
-    const quint32 count = rows.property(QStringLiteral("length")).toUInt();
-    for (quint32 row = 0; row < count; ++row)
-        results.push_back(resultOf(out.property(2 * row).toInt(), out.property(2 * row + 1).toString()));
+    const QByteArray kinds = out.property(0).toVariant().toByteArray();
+    const QStringList texts = m_engine->fromScriptValue<QStringList>(out.property(1));
+    if (std::size_t(kinds.size()) != count || std::size_t(texts.size()) != count)
+        return false;
+    for (std::size_t row = 0; row < count; ++row)
+        results.push_back(resultOf(kinds.at(qsizetype(row)), texts.at(qsizetype(row))));
     return true;
 }
 

@@ -40,6 +40,7 @@ struct CScriptSyntaxCheckResult {
 using FunctionList = std::vector<std::unique_ptr<CKvtScriptFunction>>;
 
 class CKvtScriptWatchdog;
+class CScriptRowValues;
 
 class CKvtScriptEngine {
 public:
@@ -59,9 +60,11 @@ public:
     // within timeLimit() and gives the result as a cell shows it; the value's text is taken within
     // the limit too. A result text longer than maxResultLength() counts as over budget.
     CScriptResult run(const QJSValue &function, const QJSValueList &arguments, const QString &program);
-    // Runs function once per row of rows (an array of argument arrays), all rows within one
-    // timeLimit(); false when they ran over it (then no results are added).
-    bool runRows(const QJSValue &function, const QJSValue &rows, std::vector<CScriptResult> &results);
+    // Runs function once for each of count rows of values from first, with the row's values as
+    // arguments, all rows within one timeLimit(); false when they ran over it (then no results are
+    // added).
+    bool runRows(const QJSValue &function, const CScriptRowValues &values, std::size_t first, std::size_t count,
+                 std::vector<CScriptResult> &results);
     // Evaluates source (a function expression) within timeLimit(); the function, or an error value.
     QJSValue compileFunction(const QString &source);
     // The last run or compilation was stopped at its time limit.

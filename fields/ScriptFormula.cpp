@@ -6,7 +6,7 @@
 #include "fields/ScriptFieldsDecoder.h"
 #include "fields/ScriptWorkerClient.h"
 
-#include <QRegularExpression>
+#include <charconv>
 
 using ScriptEngine::CScriptResult;
 using ScriptEngine::CScriptWorkerClient;
@@ -59,8 +59,54 @@ void CScriptFormula::parseFieldRefs() {
     });
 }
 
+namespace {
+
+// Whether the text is a number as a field shows one: an optional "-", digits, an optional
+// fraction and an optional exponent, in ASCII (a final line break is let through, as it always
+// was).
+bool isNumberText(QStringView text) {
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > from;
+    };
+    if (i < text.size() && text[i] == u'-')
+        ++i;
+    if (!digits())
+        return false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size() || (i + 1 == text.size() && text[i] == u'\n');
+}
+
+// The value of a number text (see isNumberText).
+double numberOf(const QString &text) {
+    char ascii[64];
+    if (text.size() < qsizetype(sizeof ascii)) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            ascii[i] = char(text[i].unicode());
+        double value = 0;
+        if (std::from_chars(ascii, ascii + text.size(), value).ec == std::errc())
+            return value;
+    }
+    return text.toDouble();  // very long, or out of range
+}
+
+}  // namespace
+
 QVariant CScriptFormula::scriptValue(int field, const QString &text) {
-    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?$"));
     if (isBooleanField(field)) {
         const QString flag = text.trimmed().toLower();
         return flag == QLatin1String("true") || flag == QLatin1String("1") || flag == QLatin1String("yes");
@@ -68,8 +114,8 @@ QVariant CScriptFormula::scriptValue(int field, const QString &text) {
     if (!isTextField(field) && !isDateField(field)) {
         if (text.isEmpty())
             return {};
-        if (number.match(text).hasMatch())
-            return text.toDouble();
+        if (isNumberText(text))
+            return numberOf(text);
     }
     return text;
 }
@@ -86,7 +132,7 @@ ScriptEngine::CScriptEvaluateRequest CScriptFormula::request(IKvtScriptFieldsDec
     ScriptEngine::CScriptEvaluateRequest request;
     request.text = m_text;
     request.references = m_argumentRefs;
-    request.argumentCount = int(m_argumentFields.size());
+    request.values = ScriptEngine::CScriptRowValues(int(m_argumentFields.size()));
     IConfig *config = decoder ? decoder->getConfig() : nullptr;
     request.hasConfig = config != nullptr;
     if (config)
@@ -111,9 +157,13 @@ std::vector<CScriptResult> CScriptFormula::evaluateAll(const std::vector<IKvtScr
     if (m_text.trimmed().isEmpty() || objects.empty())
         return std::vector<CScriptResult>(objects.size());
     ScriptEngine::CScriptEvaluateRequest all = request(objects.front());
-    all.rows.reserve(objects.size());
-    for (IKvtScriptFieldsDecoderIf *object : objects)
-        all.rows.push_back(values(object));
+    all.values.reserve(objects.size());
+    for (IKvtScriptFieldsDecoderIf *object : objects) {
+        if (m_argumentFields.isEmpty())
+            all.values.appendRow({});
+        for (const int field : m_argumentFields)
+            all.values.appendValue(object ? scriptValue(field, object->decode(field)) : QVariant());
+    }
     return CScriptWorkerClient::instance().evaluate(all);
 }
 

@@ -114,17 +114,20 @@ void CScriptWorkerClient::stopWorker() {
 }
 
 bool CScriptWorkerClient::send(const QByteArray &payload) {
-    const QByteArray frame = framed(payload);
-    const char *data = frame.constData();
-    std::size_t size = std::size_t(frame.size());
-    while (size > 0) {
-        const ssize_t put = ::send(m_socket, data, size, MSG_NOSIGNAL);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= std::size_t(put);
+    // The length, then the payload as it is (a column's request is large: no copy into a frame).
+    const QByteArray header = frameHeader(payload.size());
+    for (const QByteArray *part : {&header, &payload}) {
+        const char *data = part->constData();
+        std::size_t size = std::size_t(part->size());
+        while (size > 0) {
+            const ssize_t put = ::send(m_socket, data, size, MSG_NOSIGNAL | (part == &header ? MSG_MORE : 0));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            data += put;
+            size -= std::size_t(put);
+        }
     }
     return true;
 }
@@ -184,34 +187,44 @@ void CScriptWorkerClient::markOverBudget(const QByteArray &key) {
 }
 
 std::vector<CScriptResult> CScriptWorkerClient::evaluate(const CScriptEvaluateRequest &request) {
-    std::vector<CScriptResult> results(request.rows.size());
+    std::vector<CScriptResult> results(request.rows());
     const QByteArray formula = formulaKey(request);
-    // The rows still to run, without those known to run over budget.
-    CScriptEvaluateRequest work = request;
-    work.rows.clear();
-    std::vector<std::size_t> rowOf;
-    const auto keyOf = [&](std::size_t row) { return rowKey(formula, request.rows[row]); };
-    for (std::size_t row = 0; row < request.rows.size(); ++row) {
-        if (!m_overBudget.isEmpty() && m_overBudget.contains(keyOf(row))) {
-            results[row] = CScriptResult::overBudget();
-            continue;
+    const auto keyOf = [&](std::size_t row) { return rowKey(formula, request.values.row(row)); };
+    // The rows still to run, without those known to run over budget (all rows when none is).
+    const bool filtering = !m_overBudget.isEmpty();
+    CScriptEvaluateRequest filtered;
+    std::vector<std::size_t> kept;
+    if (filtering) {
+        filtered.text = request.text;
+        filtered.references = request.references;
+        filtered.values = CScriptRowValues(request.argumentCount());
+        filtered.hasConfig = request.hasConfig;
+        filtered.dateTimeFormat = request.dateTimeFormat;
+        for (std::size_t row = 0; row < request.rows(); ++row) {
+            if (m_overBudget.contains(keyOf(row))) {
+                results[row] = CScriptResult::overBudget();
+                continue;
+            }
+            filtered.values.appendRows(request.values, row, 1);
+            kept.push_back(row);
         }
-        work.rows.push_back(request.rows[row]);
-        rowOf.push_back(row);
     }
+    const CScriptEvaluateRequest &work = filtering ? filtered : request;
+    const auto rowOf = [&](std::size_t index) { return filtering ? kept[index] : index; };
     // After a worker dies, rows go one by one until the row that ends it is found.
     std::size_t done = 0;
     std::size_t careful = 0;
     bool stopped = false;
-    while (done < work.rows.size() && !stopped) {
-        const std::size_t count = careful > 0 ? 1 : work.rows.size() - done;
+    while (done < work.rows() && !stopped) {
+        const std::size_t count = careful > 0 ? 1 : work.rows() - done;
         std::vector<CScriptResult> got;
+        got.reserve(count);
         const bool alive = runRows(work, done, count, got);
         for (CScriptResult &result : got) {
             stopped = result.kind == CScriptResult::OverBudget;
             if (stopped)
-                markOverBudget(keyOf(rowOf[done]));
-            results[rowOf[done++]] = std::move(result);
+                markOverBudget(keyOf(rowOf(done)));
+            results[rowOf(done++)] = std::move(result);
             if (stopped)
                 break;
         }
@@ -219,16 +232,16 @@ std::vector<CScriptResult> CScriptWorkerClient::evaluate(const CScriptEvaluateRe
             break;
         if (!alive) {
             if (careful > 0) {
-                markOverBudget(keyOf(rowOf[done]));
-                results[rowOf[done++]] = CScriptResult::overBudget();
+                markOverBudget(keyOf(rowOf(done)));
+                results[rowOf(done++)] = CScriptResult::overBudget();
                 break;
             }
             careful = kCarefulRows;
         } else if (careful > 0)
             --careful;
     }
-    for (; done < work.rows.size(); ++done)
-        results[rowOf[done]] = CScriptResult::overBudget();
+    for (; done < work.rows(); ++done)
+        results[rowOf(done)] = CScriptResult::overBudget();
     return results;
 }
 

@@ -1,8 +1,9 @@
 #include "pluginhost/XmlSourceText.h"
 
+#include "pluginhost/XmlWellFormedCheck.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
 #include <cstring>
 
@@ -107,13 +108,7 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
         }
     }
 
-    QXmlStreamReader reader(text);
-    bool element = false;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            element = true;
-    }
-    if (reader.hasError() || !element) {
+    if (!isWellFormedXml(text)) {
         result.failure = Failure::Malformed;
         return result;
     }

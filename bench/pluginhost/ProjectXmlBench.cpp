@@ -6,6 +6,7 @@
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XmlSourceText.h"
 #include "storage/ComObject.h"
 #include "storage/ISqlStorage.h"
 
@@ -117,6 +118,15 @@ void BM_ImportLongName(benchmark::State &state) {
     const int pieces = int((state.range(0) << 20) / 10);
     kvt::bench::timeImport(state, oneTask(QStringLiteral("&amp;abcde").repeated(pieces), QString()));
 }
-BENCHMARK(BM_ImportLongName)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportLongName)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The up-front decoding, well-formedness check and rewriting of the same document alone.
+void BM_PrepareLongName(benchmark::State &state) {
+    const int pieces = int((state.range(0) << 20) / 10);
+    const QByteArray bytes = oneTask(QStringLiteral("&amp;abcde").repeated(pieces), QString()).toUtf8();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IETool::XmlSourceText::prepare(bytes));
+}
+BENCHMARK(BM_PrepareLongName)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -111,7 +111,7 @@ bool answerEvaluation(CScriptColumnEvaluator &evaluator, const QByteArray &frame
         if (std::chrono::steady_clock::now() - lastFlush >= std::chrono::milliseconds(2))
             flush();
     });
-    if (!pending.empty() || request.rows.empty())
+    if (!pending.empty() || request.values.empty())
         flush();
     return ok;
 }

@@ -4,11 +4,15 @@
 #include "fields/FieldKinds.h"
 #include "fields/FieldNames.h"
 #include "fields/KvtScripter.h"
+#include "fields/ScriptColumnEvaluator.h"
 #include "fields/ScriptFieldsDecoder.h"
 #include "fields/ScriptFormula.h"
+#include "fields/ScriptWorkerProtocol.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace ScriptEngine;
 using kvt::test::CMapConfig;
@@ -220,4 +224,116 @@ TEST(ScriptEngineTest, MoreNativesAndCatalogueExtras) {
     EXPECT_FALSE(engine().registerScriptFunction(broken));
     CKvtScriptEcma262Function empty("Empty( x )", "Empty( x )", "", "");
     EXPECT_FALSE(engine().registerScriptFunction(empty));
+}
+
+namespace {
+
+// A request for the formula with each of the names (as "[A]") as one argument, in order.
+CScriptEvaluateRequest columnRequest(const QString &text, const QStringList &names) {
+    CScriptEvaluateRequest request;
+    request.text = text;
+    request.values = CScriptRowValues(int(names.size()));
+    for (qsizetype at = text.indexOf('['); at >= 0; at = text.indexOf('[', at + 1)) {
+        const qsizetype close = text.indexOf(']', at);
+        const int argument = int(names.indexOf(text.mid(at + 1, close - at - 1)));
+        if (argument >= 0)
+            request.references.append({int(at), int(close - at + 1), argument});
+    }
+    return request;
+}
+
+}  // namespace
+
+// A compiled formula runs over rows in chunks with its values packed by kind; every kind of
+// value and of result comes out as the formula gave it, in row order, across chunks.
+TEST(ScriptColumnTest, EveryKindOfValueAndResult) {
+    CKvtScriptEngine engine;
+    CScriptColumnEvaluator evaluator(engine);
+    CScriptEvaluateRequest request = columnRequest(
+        "[A] === 'error' ? new Error('x') : [A] === 'throw' ? null.x : [A] === 'none' ? undefined : "
+        "typeof [A] + ':' + [A] + '|' + typeof [B] + ':' + [B]",
+        {"A", "B"});
+    const QString odd = QString::fromUtf8("a\"b\\c\n\u2028\U0001F600'");
+    const std::vector<std::pair<QVariantList, CScriptResult>> cases = {
+        {{28800.0, true}, {CScriptResult::Value, "number:28800|boolean:true"}},
+        {{-0.5, false}, {CScriptResult::Value, "number:-0.5|boolean:false"}},
+        {{odd, QString()}, {CScriptResult::Value, "string:" + odd + "|string:"}},
+        {{QString(), QVariant()}, {CScriptResult::Value, "string:|undefined:undefined"}},
+        {{1e300}, {CScriptResult::Value, "number:1e+300|undefined:undefined"}},  // a missing value
+        {{QString("error"), 1.0}, {CScriptResult::Failure, "#ERROR"}},
+        {{QString("throw"), 1.0}, {CScriptResult::Failure, "#TypeError"}},
+        {{QString("none"), 1.0}, {CScriptResult::Undefined, ""}},
+    };
+    for (int repeat = 0; repeat < 100; ++repeat) {  // 800 rows: more than one chunk
+        for (const auto &[row, expected] : cases)
+            request.values.appendRow(row);
+    }
+    std::vector<CScriptResult> results;
+    evaluator.evaluate(request, [&](const CScriptResult &result) { results.push_back(result); });
+    ASSERT_EQ(results.size(), request.rows());
+    for (std::size_t row = 0; row < results.size(); ++row) {
+        const CScriptResult &expected = cases[row % cases.size()].second;
+        EXPECT_EQ(results[row].kind, expected.kind) << row;
+        const QString &text = results[row].text;
+        EXPECT_TRUE(expected.text.isEmpty() ? text.isEmpty() : text.startsWith(expected.text)) << row << " " << text.toStdString();
+    }
+}
+
+// What the program and the worker send each other reads back whole; a frame cut short or with a
+// byte too many is refused.
+TEST(ScriptWorkerProtocolTest, FramesReadBackAndCutFramesAreRefused) {
+    CScriptEvaluateRequest request = columnRequest("[A] + [B]", {"A", "B"});
+    request.hasConfig = true;
+    request.dateTimeFormat = "dd.MM.yyyy";
+    const std::vector<QVariantList> rows = {{QString("not sent"), 2.0},
+                                            {1.5, QString::fromUtf8("t\u00e9xt\U0001F600")},
+                                            {true, QVariant()},
+                                            {QString(), -0.0}};
+    for (const QVariantList &row : rows)
+        request.values.appendRow(row);
+    const QByteArray frame = encodeEvaluateRequest(request, 1, 3);  // the texts of row 0 stay out
+    CScriptEvaluateRequest read;
+    ASSERT_TRUE(decodeEvaluateRequest(frame, read));
+    EXPECT_EQ(read.text, request.text);
+    ASSERT_EQ(read.references.size(), 2);
+    EXPECT_EQ(read.references[1].position, request.references[1].position);
+    EXPECT_EQ(read.references[1].argument, 1);
+    EXPECT_TRUE(read.hasConfig);
+    EXPECT_EQ(read.dateTimeFormat, request.dateTimeFormat);
+    ASSERT_EQ(read.rows(), 3u);
+    EXPECT_EQ(read.values.texts(), QString::fromUtf8("t\u00e9xt\U0001F600"));
+    for (std::size_t row = 0; row < read.rows(); ++row) {
+        for (int argument = 0; argument < 2; ++argument) {
+            const QVariant &sent = rows[row + 1][argument];
+            const QVariant got = read.values.value(row, argument);
+            EXPECT_EQ(got.typeId(), sent.typeId()) << row;
+            EXPECT_EQ(got, sent) << row;
+        }
+    }
+    EXPECT_TRUE(std::signbit(read.values.value(2, 1).toDouble()));
+
+    const std::vector<CScriptResult> results = {{CScriptResult::Value, "v\U0001F600"}, {CScriptResult::Undefined, ""},
+                                                CScriptResult::overBudget()};
+    const QByteArray answer = encodeResults(results);
+    std::vector<CScriptResult> back;
+    ASSERT_TRUE(decodeResults(answer, back));
+    ASSERT_EQ(back.size(), results.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].kind, results[i].kind);
+        EXPECT_EQ(back[i].text, results[i].text);
+    }
+
+    for (const QByteArray &whole : {frame, answer}) {
+        const bool isRequest = &whole == &frame;
+        for (qsizetype size = 0; size < whole.size(); ++size) {
+            CScriptEvaluateRequest cutRequest;
+            std::vector<CScriptResult> cutResults;
+            EXPECT_FALSE(isRequest ? decodeEvaluateRequest(whole.left(size), cutRequest)
+                                   : decodeResults(whole.left(size), cutResults))
+                << size;
+        }
+        CScriptEvaluateRequest longRequest;
+        std::vector<CScriptResult> longResults;
+        EXPECT_FALSE(isRequest ? decodeEvaluateRequest(whole + 'x', longRequest) : decodeResults(whole + 'x', longResults));
+    }
 }

@@ -1,6 +1,7 @@
-# Project XML: value encodings, code maps and RTF notes (no document needed).
+# Project XML: value encodings, code maps, RTF notes and the well-formedness check (no document
+# needed).
 kvt_test(kvt_project_xml_encoding_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlEncodingTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlEncodingTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlWellFormedTest.cpp
   LIBS kvt_pluginhost)
 
 # Project XML on real documents: the writer's golden file, round trips, the reader's failures and
