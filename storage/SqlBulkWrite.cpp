@@ -5,13 +5,22 @@
 #include <stdexcept>
 #include <utility>
 
+namespace {
+
+constexpr int kUsualCacheKiB = 2000;      // SQLite's default page cache
+constexpr int kBulkCacheKiB = 512 * 1024; // an upper bound: pages are taken only as they are used
+
+}  // namespace
+
 void CSqlStorage::BeginBulkWrite() {
     if (IsBulkWrite())
         throw std::logic_error("CSqlStorage::BeginBulkWrite() inside a bulk write");
     if (!m_transactionStack.empty())
         throw std::logic_error("CSqlStorage::BeginBulkWrite() inside a transaction");
     const int first = SelectInt(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM main.%1;").arg(kUndoTableName));
-    RunScript(QStringLiteral("SAVEPOINT kvt_bulk;"));
+    // A bulk write changes more pages than the usual cache holds: without room SQLite would copy
+    // every page it must let go to the memory file and read it back at the next touch.
+    RunScript(QStringLiteral("PRAGMA cache_size = -%1; SAVEPOINT kvt_bulk;").arg(kBulkCacheKiB));
     m_bulkFirstLogId = first;
     m_bulkUndoStack = std::exchange(m_undoStack, nullptr);
 }
@@ -32,4 +41,6 @@ void CSqlStorage::EndBulkWrite(bool commit) {
         RunScript(QStringLiteral("ROLLBACK TO kvt_bulk; RELEASE kvt_bulk;"));
     }
     m_trimPoint = 0;
+    // Back to the usual cache; the pages above it are given back.
+    RunScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA shrink_memory;").arg(kUsualCacheKiB));
 }
