@@ -2,6 +2,8 @@
 
 #include "storage/SqlStorage.h"
 
+#include "storage/SqlLog.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -37,6 +39,13 @@ void CSqlStorage::EndBulkWrite(bool commit) {
     if (commit) {
         // No undo command owns the rows of the bulk write.
         RunScript(QStringLiteral("DELETE FROM main.%1 WHERE ID >= %2; RELEASE kvt_bulk;").arg(kUndoTableName).arg(first));
+        // Those rows were most of the pages written: without a vacuum the document would keep them
+        // as free pages, in memory and in every file it saves. (A vacuum keeps every row's ID.)
+        try {
+            RunScript(QStringLiteral("VACUUM;"));
+        } catch (const std::exception &error) {
+            qCWarning(lcSql) << "The document could not be compacted after a bulk write:" << error.what();
+        }
     } else {
         RunScript(QStringLiteral("ROLLBACK TO kvt_bulk; RELEASE kvt_bulk;"));
     }
