@@ -3,6 +3,8 @@
 #include "commands/CommandSupport.h"
 #include "model/Task.h"
 #include "model/TasksContainer.h"
+#include "storage/ISqlStorage.h"
+#include "storage/SqlQuery.h"
 
 CUpdateTaskParentCmd::CUpdateTaskParentCmd(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, ITask *task,
                                            const DBOID &newParent)
@@ -15,10 +17,12 @@ void CUpdateTaskParentCmd::applyParent(const DBOID &parent) {
     if (!task || !m_storage)
         return;
     const ChangedTablesMap tables = kvt::commands::inTransaction(m_storage, [&] {
-        m_storage->ExecuteScript(QStringLiteral("UPDATE Tasks SET %1 = '%2' WHERE (ID = %3);")
-                                     .arg(QStringLiteral("Parent_ID"))
-                                     .arg(parent.value())
-                                     .arg(task->GetID().value()));
+        // One compiled statement for every parent change: the Tasks triggers make compiling an
+        // update of the table cost more than running it.
+        CSqlQueryPtr query = m_storage->GetQuery(QStringLiteral("UPDATE Tasks SET Parent_ID = :parent WHERE (ID = :id);"));
+        query->bindValue(QStringLiteral(":parent"), qlonglong(parent.value()));
+        query->bindValue(QStringLiteral(":id"), qlonglong(task->GetID().value()));
+        query->execute();
     });
     const DBOID before = task->GetParentID();
     task->setParentID(parent);

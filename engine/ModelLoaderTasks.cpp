@@ -83,24 +83,36 @@ void CScheduleEngine::LoadTasks() {
 
 void CScheduleEngine::ReloadTaskRows(const std::map<int, int> &rows) {
     CTasksContainer &tasks = m_project->tasks();
-    bool changed = false;
+    bool rebuild = false;  // the caches cannot follow: tasks came or went, or moved twice over
     forEachChangedRow(m_storage, rows, kTaskRows + QStringLiteral(" WHERE Tasks.ID = :ID;"),
                       [&](int id, const CSqlQuery *row) {
                           auto *held = dynamic_cast<CTask *>(tasks.findById(DBOID(id)));
                           if (row && held) {
                               // Outside any container: its destructor must not touch the held task.
                               const CTask fresh(nullptr, static_cast<IScheduleEngine *>(this), readTaskRecord(*row));
+                              const DBOID parent = held->GetParentID();
+                              const int number = held->GetNumber();
                               copyStoredColumns(*held, fresh);
+                              // A row read back as it was written keeps every cache of the container:
+                              // rebuilding them after each edit made an import quadratic.
+                              const bool parentMoved = held->GetParentID() != parent;
+                              const bool numberMoved = held->GetNumber() != number;
+                              if (parentMoved && numberMoved)
+                                  rebuild = true;
+                              else if (parentMoved)
+                                  tasks.ParentChanged(held, parent);
+                              else if (numberMoved)
+                                  tasks.NumberChanged(held, number);
                           } else if (row) {
                               tasks.add(ReadTaskRow(*row));
+                              rebuild = true;
                           } else if (held) {
                               tasks.Remove(DBOID(id));
                               detach(static_cast<ITask *>(held), tasks);
+                              rebuild = true;
                           }
-                          changed = true;
                       });
-    // Parents and numbers may have moved: the per-parent and per-number caches are rebuilt.
-    if (changed)
+    if (rebuild)
         tasks.Invalidate();
 }
 

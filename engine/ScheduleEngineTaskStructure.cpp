@@ -2,15 +2,15 @@
 // for adding and deleting, one command for a move) made of the undoable steps of the task's own
 // edits and the commands of AddDeleteTaskCommand and MoveTaskToCmd.
 //
-// Renumbering runs in time logarithmic per moved task (the container keeps its number caches
-// while a task shifts into a free number), so adding a task at the top of a large project stays
-// linear in the number of tasks.
+// Making room for a task is one command for all the tasks it moves (CShiftTaskNumbersCmd): a
+// fixed number of statements, and logarithmic time per moved task in the model.
 
 #include "engine/ScheduleEngine.h"
 
 #include "commands/AddDeleteTaskCommand.h"
 #include "commands/EditCommandPush.h"
 #include "commands/MoveTaskToCmd.h"
+#include "commands/ShiftTaskNumbersCmd.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "model/IAssignment.h"
 #include "model/Project.h"
@@ -30,14 +30,11 @@ void checkTaskNumber(int number) {
         refuse("Invalid task number!");
 }
 
-// The tasks numbered number or higher, highest first: the order in which they can be shifted up
-// by one without two of them sharing a number.
-QList<ITask *> tasksFrom(const CProject &project, int number) {
-    QList<ITask *> shifted;
-    const QList<ITask *> &sorted = project.GetTasks();
-    for (auto it = sorted.crbegin(); it != sorted.crend() && *it && (*it)->GetNumber() >= number; ++it)
-        shifted.append(*it);
-    return shifted;
+
+// Gives every task numbered number or higher the next number, as one command "Move Task".
+void makeRoomForTask(QObject *engine, QUndoStack *undoStack, ISqlStorage *storage, CProject &project, int number) {
+    pushEditCommand(undoStack, std::make_unique<CShiftTaskNumbersCmd>(engine, storage, &project.tasks(), number, 1),
+                    CScheduleEngine::tr("Move Task"));
 }
 
 // Takes the placeholder assignment off a task that is being deleted, as the unassignment of a
@@ -59,8 +56,7 @@ ITask *CScheduleEngine::addTask(int number) {
     checkTaskNumber(number);
     CUndoStackMacroGuard macro(m_undoStack, tr("Add Task"));
     if (project.GetTaskByNumber(number))
-        for (ITask *task : tasksFrom(project, number))
-            moveTask(task->GetID(), task->GetNumber() + 1);
+        makeRoomForTask(this, m_undoStack, m_storage, project, number);
 
     auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), number);
     task->setStart(project.GetCurrentDate());
@@ -88,10 +84,13 @@ ITask *CScheduleEngine::addTask(int number) {
 
 ITask *CScheduleEngine::insertTask(int number) {
     checkTaskNumber(number);
-    for (ITask *task : tasksFrom(*m_project, number))
-        moveTask(task->GetID(), task->GetNumber() + 1);
+    // One undo step: the renumbering and the new task.
+    CUndoStackMacroGuard macro(m_undoStack, tr("Add Task"));
+    if (m_project->GetLastTaskNumber() >= number)
+        makeRoomForTask(this, m_undoStack, m_storage, *m_project, number);
     return addTask(number);
 }
+
 
 void CScheduleEngine::moveTask(const DBOID &taskId, int newNumber) {
     ITask *task = m_project->GetTask(taskId);

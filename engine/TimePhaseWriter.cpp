@@ -5,11 +5,20 @@
 #include "storage/SqlQuery.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <vector>
+
+namespace {
+
+// Off unless enabled with QT_LOGGING_RULES="kvt.engine.timephases.debug=true": the lines are written
+// for every assignment an edit or an import resizes.
+Q_LOGGING_CATEGORY(lcTimePhases, "kvt.engine.timephases", QtWarningMsg)
+
+}  // namespace
 
 namespace {
 
@@ -186,7 +195,7 @@ DBOID CTimePhaseWriter::splitTimePhase(const ICalendar &calendar, const TimePhas
 }
 
 void CTimePhaseWriter::DefragmentTimePhases(const DBOID &assignment) {
-    qDebug() << "CScheduleEngine::DefragmentTimePhases for assignment " << assignment.value();
+    qCDebug(lcTimePhases) << "CScheduleEngine::DefragmentTimePhases for assignment " << assignment.value();
 
     // The assignment's rows keyed by their predecessor (NULL is 0); a later row with the same key
     // replaces an earlier one.
@@ -220,7 +229,7 @@ void CTimePhaseWriter::DefragmentTimePhases(const DBOID &assignment) {
     }
     std::reverse(chain.begin(), chain.end());
 
-    qDebug() << "CScheduleEngine::DefragmentTimePhases for assignment " << "merge timephases";
+    qCDebug(lcTimePhases) << "CScheduleEngine::DefragmentTimePhases for assignment " << "merge timephases";
 
     for (std::size_t i = 0; i < chain.size();) {
         TimePhase &latest = chain[i]->phase;

@@ -245,6 +245,9 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
 
 void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
     ICalendar *calendar = m_project->GetProjectCalendar();
+    // The tasks to complete are chosen before the first edit: every edit may make the child
+    // lists stale, and asking for one then would rebuild them all once per task.
+    std::vector<DBOID> chosen;
     for (CXmlNode *element : childNodes(tasks, "Task")) {
         if (boolValue(element, "IsNull") || boolValue(element, "Summary"))
             continue;
@@ -257,10 +260,14 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
             throw std::logic_error(QStringLiteral("Task with uid \"%1\" was not loaded properly.").arg(uid).toStdString());
         if (m_assignedTasks.contains(uid) || !task->GetChildren().isEmpty())
             continue;
-        const auto [start, finish] = m_taskDates.value(*id);
+        chosen.push_back(*id);
+    }
+    for (const DBOID &id : chosen) {
+        ITask *task = m_engine->getTask(id);  // looked up again: an edit may read a task back
+        const auto [start, finish] = m_taskDates.value(id);
         if (calendar && start.isValid() && finish.isValid())
             task->SetDuration(calendar->workTimeBetween(start, finish), false);
-        else if (const Duration duration = m_taskDurations.value(*id).first; duration > Duration(0))
+        else if (const Duration duration = m_taskDurations.value(id).first; duration > Duration(0))
             task->SetDuration(duration, false);
         task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
         task->SetConstraintDate(start);

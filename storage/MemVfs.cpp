@@ -94,7 +94,13 @@ int memWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offs
     return SQLITE_OK;
 }
 
-int memTruncate(sqlite3_file *, sqlite3_int64) { return SQLITE_OK; }
+// The image keeps its buffer and loses the bytes past size (a vacuum gives back the free pages).
+int memTruncate(sqlite3_file *f, sqlite3_int64 size) {
+    CKVTStreamDatabase *stream = reinterpret_cast<MemVfsFile *>(f)->file->stream;
+    if (size >= 0 && size < stream->size())
+        stream->resizeForLoad(size);
+    return SQLITE_OK;
+}
 int memSync(sqlite3_file *, int) { return SQLITE_OK; }
 
 int memFileSize(sqlite3_file *f, sqlite3_int64 *size) {

@@ -2,8 +2,17 @@
 
 #include "storage/SqlStorage.h"
 
+#include "storage/SqlLog.h"
+
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+constexpr int kUsualCacheKiB = 2000;      // SQLite's default page cache
+constexpr int kBulkCacheKiB = 512 * 1024; // an upper bound: pages are taken only as they are used
+
+}  // namespace
 
 void CSqlStorage::BeginBulkWrite() {
     if (IsBulkWrite())
@@ -11,7 +20,9 @@ void CSqlStorage::BeginBulkWrite() {
     if (!m_transactionStack.empty())
         throw std::logic_error("CSqlStorage::BeginBulkWrite() inside a transaction");
     const int first = SelectInt(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM main.%1;").arg(kUndoTableName));
-    RunScript(QStringLiteral("SAVEPOINT kvt_bulk;"));
+    // A bulk write changes more pages than the usual cache holds: without room SQLite would copy
+    // every page it must let go to the memory file and read it back at the next touch.
+    RunScript(QStringLiteral("PRAGMA cache_size = -%1; SAVEPOINT kvt_bulk;").arg(kBulkCacheKiB));
     m_bulkFirstLogId = first;
     m_bulkUndoStack = std::exchange(m_undoStack, nullptr);
 }
@@ -28,8 +39,17 @@ void CSqlStorage::EndBulkWrite(bool commit) {
     if (commit) {
         // No undo command owns the rows of the bulk write.
         RunScript(QStringLiteral("DELETE FROM main.%1 WHERE ID >= %2; RELEASE kvt_bulk;").arg(kUndoTableName).arg(first));
+        // Those rows were most of the pages written: without a vacuum the document would keep them
+        // as free pages, in memory and in every file it saves. (A vacuum keeps every row's ID.)
+        try {
+            RunScript(QStringLiteral("VACUUM;"));
+        } catch (const std::exception &error) {
+            qCWarning(lcSql) << "The document could not be compacted after a bulk write:" << error.what();
+        }
     } else {
         RunScript(QStringLiteral("ROLLBACK TO kvt_bulk; RELEASE kvt_bulk;"));
     }
     m_trimPoint = 0;
+    // Back to the usual cache; the pages above it are given back.
+    RunScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA shrink_memory;").arg(kUsualCacheKiB));
 }

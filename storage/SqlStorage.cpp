@@ -245,7 +245,11 @@ void CSqlStorage::BeginTransaction(const QString &sUndoActionName) {
     m_currentTransaction = TransactionID(next, 0);
     if (m_transactionStack.empty()) {
         m_transactionName = sUndoActionName;
-        if (!sUndoActionName.isEmpty())
+        // A bulk write drops every row it logged at its end and makes no undo command: nothing
+        // needs trimming before.
+        if (!sUndoActionName.isEmpty() && IsBulkWrite())
+            m_trimPoint = 0;
+        else if (!sUndoActionName.isEmpty())
             TrimUndoLog();
     }
     m_transactionStack.push_back(m_currentTransaction);
@@ -281,6 +285,13 @@ const TransactionID &CSqlStorage::EndTransaction(bool bCommit, bool bEmitOnModif
     }
     if (name.isEmpty())
         return m_currentTransaction;
+    if (!m_undoStack && IsBulkWrite()) {
+        // What a command run once and dropped would do, without deleting its log rows one range
+        // at a time: the bulk write's end drops them all.
+        if (bEmitOnModified)
+            EmitOnStorageModified();
+        return m_currentTransaction;
+    }
 
     auto *command = new CSqlUndoCommand(this, m_currentTransaction, bEmitOnModified);
     command->setText(name);

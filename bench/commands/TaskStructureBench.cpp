@@ -1,7 +1,6 @@
 // Adding and deleting tasks in large projects:
-// - a task inserted at the top of a project of N tasks (every task moves up by one number), and
-//   the undo of that insertion, for N = 1,000, 2,000 and 5,000: the time per moved task stays
-//   flat when renumbering is linear;
+// - a task inserted at the top of a project of N tasks (every task moves up by one number, one
+//   undo step), its undo and its redo, for N = 1,000, 10,000 and 100,000;
 // - a summary task with 1,000 subtasks, chained by 999 links and each holding its placeholder
 //   assignment, deleted with its subtasks in a project of 2,000 tasks, and that deletion undone.
 // The scheduling pass of the flush that follows is not timed.
@@ -66,6 +65,8 @@ struct Document {
             }
         }
         storage->EndTransaction(true, false);
+        // A document as opened from a file: no undo log rows left over from writing the plan.
+        storage->ExecuteScript(QStringLiteral("DELETE FROM __UNDO_TABLE;"));
         engine->initialize(false);
         settle();
     }
@@ -97,19 +98,31 @@ void BM_InsertTaskAtTheTop(benchmark::State &state) {
         state.ResumeTiming();
 
         timer.restart();
-        document->undoStack.setIndex(0);
+        document->undoStack.undo();
         const double undoNs = double(timer.nsecsElapsed());
 
         state.PauseTiming();
         Document::settle();
+        state.ResumeTiming();
+
+        timer.restart();
+        document->undoStack.redo();
+        const double redoNs = double(timer.nsecsElapsed());
+
+        state.PauseTiming();
+        Document::settle();
+        if (document->undoStack.count() != 1 || document->engine->project()->GetTaskByNumber(1)->GetNumber() != 1 ||
+            !document->engine->project()->GetTaskByNumber(count + 1))
+            state.SkipWithError("the insertion is not one undo step over every task");
         state.counters["insert_ms"] = insertNs / 1e6;
         state.counters["undo_ms"] = undoNs / 1e6;
+        state.counters["redo_ms"] = redoNs / 1e6;
         state.counters["us_per_moved_task"] = insertNs / count / 1000.0;
         document.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InsertTaskAtTheTop)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertTaskAtTheTop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DeleteLinkedBranchThenUndo(benchmark::State &state) {
     const int branch = int(state.range(0));

@@ -4,7 +4,7 @@
 
 #include "StructureFixture.h"
 
-#include "commands/MoveTaskToCmd.h"
+#include "commands/ShiftTaskNumbersCmd.h"
 #include "model/IAssignment.h"
 #include "model/IResource.h"
 #include "storage/SqlException.h"
@@ -128,13 +128,10 @@ TEST_P(TaskStructure, AddingAtATakenNumberShiftsTheTasksAboveInOneUndoStep) {
     ASSERT_EQ(steps(), stepsBefore + 1);
     const QUndoCommand *macro = m_undoStack->command(steps() - 1);
     EXPECT_EQ(macro->text(), "Add Task");
-    // The moves come first, from the highest number down.
-    for (int i = 0; i < 3; ++i) {
-        const auto *move = dynamic_cast<const CMoveTaskToCmd *>(macro->child(i));
-        ASSERT_NE(move, nullptr);
-        EXPECT_EQ(move->oldNumber(), 5 - i);
-        EXPECT_EQ(move->newNumber(), 6 - i);
-    }
+    // The renumbering comes first, as one command for all the tasks it moves.
+    const auto *shift = dynamic_cast<const CShiftTaskNumbersCmd *>(macro->child(0));
+    ASSERT_NE(shift, nullptr);
+    EXPECT_EQ(shift->text(), "Move Task");
 
     for (int round = 0; round < 2; ++round) {
         m_undoStack->undo();
@@ -150,24 +147,39 @@ TEST_P(TaskStructure, AddingAtATakenNumberShiftsTheTasksAboveInOneUndoStep) {
     }
 }
 
-TEST_P(TaskStructure, InsertingMovesTheTasksAsStepsOfTheirOwnBeforeTheAddition) {
+TEST_P(TaskStructure, InsertingRenumbersAndAddsInOneUndoStep) {
     addTasks(4);
+    // A gap above the insertion point moves along: numbers 1, 2, 3, 6 become 1, 3, 4, 7.
+    m_engine->moveTask(idOf(4), 6);
+    settle();
+    const std::map<int, int> numbers = modelNumbers();
     const QStringList before = dump();
     const int stepsBefore = steps();
     ITask *task = m_engine->insertTask(2);
     settle();
+    const DBOID id = task->GetID();
     EXPECT_EQ(task->GetNumber(), 2);
-    EXPECT_EQ(modelNumbers().size(), 6u);
-    EXPECT_EQ(modelNumbers(), storedNumbers());
+    const std::map<int, int> after = modelNumbers();
+    EXPECT_EQ(after, (std::map<int, int>{{0, 1}, {1, numbers.at(1)}, {2, id.value()}, {3, numbers.at(2)},
+                                         {4, numbers.at(3)}, {7, numbers.at(6)}}));
+    EXPECT_EQ(after, storedNumbers());
+    EXPECT_EQ(byNumber(7)->GetID().value(), numbers.at(6)) << "the lookup by number follows";
+    EXPECT_EQ(byNumber(6), nullptr);
     if (!withStack())
         return;
-    ASSERT_EQ(steps(), stepsBefore + 4);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(m_undoStack->text(stepsBefore + i), "Move Task");
-    EXPECT_EQ(m_undoStack->text(stepsBefore + 3), "Add Task");
-    m_undoStack->setIndex(stepsBefore);
-    settle();
-    EXPECT_EQ(dump(), before);
+    ASSERT_EQ(steps(), stepsBefore + 1);
+    EXPECT_EQ(m_undoStack->text(stepsBefore), "Add Task");
+    for (int round = 0; round < 2; ++round) {
+        m_undoStack->undo();
+        settle();
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(modelNumbers(), numbers);
+        EXPECT_EQ(byNumber(6)->GetID().value(), numbers.at(6));
+        m_undoStack->redo();
+        settle();
+        EXPECT_EQ(modelNumbers(), after);
+        EXPECT_EQ(modelNumbers(), storedNumbers());
+    }
 }
 
 TEST_P(TaskStructure, MovingRenumbersOneTaskWithoutRescheduling) {

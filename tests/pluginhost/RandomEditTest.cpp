@@ -570,7 +570,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The task's new calendar shares no working time with its night-shift resource: the pass
         // fails in the live model and in a fresh load alike.
         Regression{"TaskCalendarWithoutCommonWorkingTime", "mspditimephased.xml", {{TaskCalendar, 839451, 161057}}},
-        Regression{"ResourceCalendarReschedules", kAssignmentsFile, {{ResourceField, 333987, 586941}}}),
+        Regression{"ResourceCalendarReschedules", kAssignmentsFile, {{ResourceField, 333987, 586941}}},
+        // A task inserted at the top renumbers every task in one step, undone and redone with
+        // the edits around it.
+        Regression{"InsertedAtTheTopUndoneAndRedone", "task-durations/task-durations-project2016-mspdi.xml",
+                   {{InsertTask, 0, 0}, {EditName, 0, 0}, {Undo, 0, 0}, {Undo, 0, 0}, {Redo, 0, 0}, {Redo, 0, 0},
+                    {InsertTask, 0, 0}, {UndoAll, 0, 0}}}),
     [](const ::testing::TestParamInfo<Regression> &info) { return std::string(info.param.name); });
 
 }  // namespace

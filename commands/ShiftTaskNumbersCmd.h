@@ -1,0 +1,37 @@
+#pragma once
+// CShiftTaskNumbersCmd: "Move Task" for every task from one number on at once. redo gives each
+// task numbered `from` or higher the number count higher; undo moves them back. Each apply is one
+// unnamed storage transaction of two statements whatever the number of tasks (Task_Number is
+// UNIQUE and SQLite checks that row by row, so the numbers pass through their negatives), then
+// the tasks container follows task by task in logarithmic time, and the change is reported
+// without a recalculation request: renumbering moves no date.
+//
+// Inserting a task at the top of a large project is thus one undo step whose renumbering costs a
+// fixed number of statements, where moving each task would push one command per task.
+// Nothing passed in is owned.
+
+#include <QUndoCommand>
+
+class CTasksContainer;
+class ISqlStorage;
+class QObject;
+
+class CShiftTaskNumbersCmd : public QUndoCommand {
+public:
+    // count >= 1; the numbers from + 0 .. from + count - 1 are free after redo.
+    CShiftTaskNumbersCmd(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, int from, int count)
+        : m_engine(engine), m_storage(storage), m_tasks(tasks), m_from(from), m_count(count) {}
+
+    void redo() override { shift(m_from, m_count); }
+    void undo() override { shift(m_from + m_count, -m_count); }
+
+private:
+    // Every task numbered `first` or higher gets its number plus delta.
+    void shift(int first, int delta);
+
+    QObject *m_engine;         // receives emitOnProjectModified; may be null
+    ISqlStorage *m_storage;    // null: the command does nothing
+    CTasksContainer *m_tasks;  // may be null
+    int m_from;
+    int m_count;
+};
