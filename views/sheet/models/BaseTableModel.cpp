@@ -20,29 +20,6 @@ namespace {
 
 bool inCustomRange(int type) { return type >= 0x5000 && type <= 0x5FFF; }
 
-// Runs the begin/end pair of a row change and keeps the count unless the model's work succeeded.
-template <class Work>
-bool changeRows(int &rowCount, int delta, Work work, const std::function<void()> &end,
-                const std::function<void()> &reset) {
-    bool done = false;
-    try {
-        done = work();
-    } catch (...) {
-        rowCount += delta;
-        end();
-        rowCount -= delta;
-        reset();
-        throw;
-    }
-    rowCount += delta;
-    end();
-    if (!done) {
-        rowCount -= delta;
-        reset();
-    }
-    return done;
-}
-
 }  // namespace
 
 CBaseTableModel::CHeaderIconsHolder::CHeaderIconsHolder()
@@ -381,16 +358,10 @@ bool CBaseTableModel::insertRows(int row, int count, const QModelIndex &parent) 
         return false;
     qDebug() << "Beginning row insertion, number of rows is " << count;
     beginInsertRows(parent, row, row + count - 1);
-    auto end = [this] {
+    return finishRowChange(count, [&] { return insertRowsImpl(row, count); }, [this] {
         qDebug() << "Ending row insertion";
         endInsertRows();
-    };
-    auto reset = [this] {
-        beginResetModel();
-        endResetModel();
-    };
-    // The failed insertion is closed with the rows counted, then the model is reset to the old count.
-    return changeRows(m_rowCount, count, [&] { return insertRowsImpl(row, count); }, end, reset);
+    });
 }
 
 bool CBaseTableModel::removeRows(int row, int count, const QModelIndex &parent) {
@@ -398,15 +369,32 @@ bool CBaseTableModel::removeRows(int row, int count, const QModelIndex &parent) 
         return false;
     qDebug() << "Beginning row removal, number of rows is " << count;
     beginRemoveRows(parent, row, row + count - 1);
-    auto end = [this] {
+    return finishRowChange(-count, [&] { return removeRowsImpl(row, count); }, [this] {
         qDebug() << "Ending row removal";
         endRemoveRows();
-    };
-    auto reset = [this] {
+    });
+}
+
+bool CBaseTableModel::finishRowChange(int delta, const std::function<bool()> &work, const std::function<void()> &end) {
+    bool done = false;
+    std::exception_ptr failure;
+    try {
+        done = work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The change Qt was told of is closed with the rows counted; when the work failed, the model
+    // is then reset to the count it had.
+    m_rowCount += delta;
+    end();
+    if (!done) {
         beginResetModel();
+        m_rowCount -= delta;
         endResetModel();
-    };
-    return changeRows(m_rowCount, -count, [&] { return removeRowsImpl(row, count); }, end, reset);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return done;
 }
 
 void CBaseTableModel::initCustomColumns() {

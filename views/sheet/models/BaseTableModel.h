@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 class IDocument;
@@ -144,6 +145,9 @@ private:
     void dropIfDefault(quint32 key);
     const CustomFieldSettings *customSettings(int type) const;
     void applyDeferredEdit(const QPersistentModelIndex &index, const QVariant &value);
+    // Runs the concrete model's row work inside an opened insertion or removal and closes it
+    // (end); the count changes by delta only when the work succeeded.
+    bool finishRowChange(int delta, const std::function<bool()> &work, const std::function<void()> &end);
 
     QMap<quint32, CellFormat> m_cellFormats;                   // by cellKey
     CustomFieldSettingsTable *m_customSettings = nullptr;     // not owned; null until bound

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
+#include <memory>
+
 namespace {
 
 constexpr int SummaryTaskId = 1;
@@ -77,27 +79,25 @@ IProject *projectOf(IDocument *document) {
 
 const char *const CTaskSheetProxyModel::StateTag = "{16952D78-BDFC-4428-BEF6-2BC36095BB56}";
 
-const QString &CTaskSheetProxyModel::filterCommandId(int kind) {
-    static const QList<QString> ids = [] {
+namespace {
+
+// The identifiers of a command table, made once; an empty text outside it.
+template <std::size_t N>
+const QString &commandId(const Command (&commands)[N], int kind) {
+    static const QList<QString> ids = [&commands] {
         QList<QString> list;
-        for (const Command &command : kFilterCommands)
+        for (const Command &command : commands)
             list << QString::fromLatin1(command.id);
         return list;
     }();
     static const QString none;
-    return kind >= 0 && kind < FilterKindCount ? ids[kind] : none;
+    return kind >= 0 && kind < int(N) ? ids[kind] : none;
 }
 
-const QString &CTaskSheetProxyModel::groupCommandId(int kind) {
-    static const QList<QString> ids = [] {
-        QList<QString> list;
-        for (const Command &command : kGroupCommands)
-            list << QString::fromLatin1(command.id);
-        return list;
-    }();
-    static const QString none;
-    return kind >= 0 && kind < GroupKindCount ? ids[kind] : none;
-}
+}  // namespace
+
+const QString &CTaskSheetProxyModel::filterCommandId(int kind) { return commandId(kFilterCommands, kind); }
+const QString &CTaskSheetProxyModel::groupCommandId(int kind) { return commandId(kGroupCommands, kind); }
 
 QString CTaskSheetProxyModel::filterName(int kind) {
     return kind >= 0 && kind < FilterKindCount
@@ -174,15 +174,7 @@ void CTaskSheetProxyModel::applyFilter(int kind) {
     CTaskFilterUndoRedoAction::Setting next{kind, {}, {}};
     if (needsParameters(kind) && !askTaskFilterParameters(document(), kind, next.first, next.second))
         return;
-    auto *action = new CTaskFilterUndoRedoAction(this, {m_filterKind, m_first, m_second}, std::move(next));
-    // The expansion of the summary tasks and the filter are one undo step.
-    if (hasCollapsedSummaryTask(projectOf(document()))) {
-        CUndoStackMacroGuard macro(document()->GetUndoStack(), action->text());
-        expandAllSummaryTasks();
-        pushUndoAction(action);
-    } else {
-        pushUndoAction(action);
-    }
+    pushExpanding(new CTaskFilterUndoRedoAction(this, {m_filterKind, m_first, m_second}, std::move(next)));
 }
 
 void CTaskSheetProxyModel::applyGroup(int kind) {
@@ -190,14 +182,19 @@ void CTaskSheetProxyModel::applyGroup(int kind) {
         return;
     if ((kind == GroupDuration || kind == GroupComplete || kind == GroupMilestones) && !m_taskModel)
         return;
-    auto *action = new CTaskGroupUndoRedoAction(this, m_groupKind, kind);
-    if (hasCollapsedSummaryTask(projectOf(document()))) {
-        CUndoStackMacroGuard macro(document()->GetUndoStack(), action->text());
-        expandAllSummaryTasks();
-        pushUndoAction(action);
-    } else {
-        pushUndoAction(action);
+    pushExpanding(new CTaskGroupUndoRedoAction(this, m_groupKind, kind));
+}
+
+void CTaskSheetProxyModel::pushExpanding(IProxyModelUndoRedoActionIf *action) {
+    std::unique_ptr<IProxyModelUndoRedoActionIf> owned(action);
+    if (!hasCollapsedSummaryTask(projectOf(document()))) {
+        pushUndoAction(owned.release());
+        return;
     }
+    // The expansions of the summary tasks and the action are one undo step.
+    CUndoStackMacroGuard macro(document()->GetUndoStack(), owned->text());
+    expandAllSummaryTasks();
+    pushUndoAction(owned.release());
 }
 
 bool CTaskSheetProxyModel::setFilter(int kind, const QVariant &first, const QVariant &second) {

@@ -100,6 +100,8 @@ private:
     void setGroup(int kind, int sortColumn);
     // Expands every collapsed summary task of the document (each an engine edit).
     void expandAllSummaryTasks();
+    // Pushes the action (owned from here on), after expanding the summary tasks in the same step.
+    void pushExpanding(IProxyModelUndoRedoActionIf *action);
     ITask *sourceTask(int sourceRow) const;
 
     CTaskSheetModel *m_taskModel = nullptr;  // the source when it is a task sheet model
