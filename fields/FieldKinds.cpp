@@ -51,6 +51,12 @@ bool isObjectNumberField(e_ColumnType field) { return among(field, {1, 4103, 413
 
 bool isPercentField(e_ColumnType field) { return among(field, {4117, 4119, 4120, 8194}); }
 
+bool isCenteredField(e_ColumnType field) {
+    return among(field, {0x0007, 0x0008, 0x000C, 0x0011, 0x0012, 0x0014, 0x0015, 0x1013, 0x1014, 0x102E, 0x1032}) ||
+           within(field, 0x0018, 0x001B) || within(field, 0x100D, 0x1010) || within(field, 0x1022, 0x1025) ||
+           within(field, 0x3006, 0x3008);
+}
+
 int secondsSinceMidnight(const QTime &time) {
     return time.isValid() ? time.hour() * 3600 + time.minute() * 60 + time.second() : 0;
 }

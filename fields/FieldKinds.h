@@ -19,6 +19,9 @@ bool isTextField(e_ColumnType field);
 bool isIntegerField(e_ColumnType field, bool includeCodes);
 bool isObjectNumberField(e_ColumnType field);
 bool isPercentField(e_ColumnType field);
+// Whether a sheet centres the field's cells by default (work, durations, variances, slacks and
+// the like).
+bool isCenteredField(e_ColumnType field);
 
 // hour * 3600 + minute * 60 + second; 0 for an invalid time.
 int secondsSinceMidnight(const QTime &time);

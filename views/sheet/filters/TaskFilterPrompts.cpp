@@ -1,0 +1,147 @@
+#include "views/sheet/filters/TaskFilterPrompts.h"
+
+#include "app/base/MainFrame.h"
+#include "app/base/MessageBox.h"
+#include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "views/sheet/filters/TaskFilters.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("", text); }
+
+void warn(const char *message) { showWarningMessage(tr("%1: %2").arg(tr("Filter"), tr(message))); }
+
+// The dialogs over the main window.
+class CDialogPrompts : public ITaskFilterPrompts {
+public:
+    bool askDateRange(QDate &first, QDate &second) override {
+        QDialog dialog(mainFrameWidget());
+        dialog.setWindowTitle(tr("Dates Range"));
+        auto *from = new QCalendarWidget(&dialog);
+        auto *to = new QCalendarWidget(&dialog);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto *calendars = new QHBoxLayout;
+        calendars->addWidget(from);
+        calendars->addWidget(to);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addLayout(calendars);
+        layout->addWidget(buttons);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        first = from->selectedDate();
+        second = to->selectedDate();
+        return true;
+    }
+    bool askText(const QString &title, const QString &label, QString &text) override {
+        bool ok = false;
+        text = QInputDialog::getText(mainFrameWidget(), title, label, QLineEdit::Normal, QString(), &ok);
+        return ok;
+    }
+    bool askItem(const QString &title, const QString &label, const QStringList &items, QString &item) override {
+        bool ok = false;
+        item = QInputDialog::getItem(mainFrameWidget(), title, label, items, 0, false, &ok);
+        return ok;
+    }
+};
+
+std::shared_ptr<ITaskFilterPrompts> &installed() {
+    static std::shared_ptr<ITaskFilterPrompts> prompts = std::make_shared<CDialogPrompts>();
+    return prompts;
+}
+
+bool askDateRange(QVariant &first, QVariant &second) {
+    QDate from, to;
+    if (!installed()->askDateRange(from, to))
+        return false;
+    if (!from.isValid()) {
+        warn(QT_TRANSLATE_NOOP("", "First date is invalid"));
+        return false;
+    }
+    if (!to.isValid()) {
+        warn(QT_TRANSLATE_NOOP("", "Second date is invalid"));
+        return false;
+    }
+    if (!(from < to)) {
+        warn(QT_TRANSLATE_NOOP("", "Second date equal or more then first"));
+        return false;
+    }
+    first = from;
+    second = to;
+    return true;
+}
+
+bool askTaskRange(QVariant &first, QVariant &second) {
+    QString text;
+    installed()->askText(tr("Input task range"), tr("Use format: N - N"), text);
+    int from = 0, to = 0;
+    if (!parseTaskRange(text, from, to))
+        return false;
+    first = from;
+    second = to;
+    return true;
+}
+
+bool askResource(IDocument *document, QVariant &first) {
+    QStringList names;
+    IProject *project = document && document->GetScheduleEngine() ? document->GetProject() : nullptr;
+    if (project)
+        for (IResource *resource : project->GetResourcesList())
+            if (resource)
+                names << resource->GetName();
+    QString name;
+    if (!installed()->askItem(tr("Filter By"), tr("Resource"), names, name) || name.isEmpty())
+        return false;
+    first = name;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<ITaskFilterPrompts> setTaskFilterPrompts(std::shared_ptr<ITaskFilterPrompts> prompts) {
+    std::shared_ptr<ITaskFilterPrompts> previous = installed();
+    installed() = prompts ? std::move(prompts) : std::make_shared<CDialogPrompts>();
+    return previous;
+}
+
+bool parseTaskRange(const QString &text, int &first, int &second) {
+    static const QRegularExpression pattern(QStringLiteral("(\\d+)\\D+(\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    bool firstOk = false, secondOk = false;
+    if (match.hasMatch()) {
+        first = match.captured(1).toInt(&firstOk);
+        second = match.captured(2).toInt(&secondOk);
+    }
+    if (!firstOk || !secondOk) {
+        warn(QT_TRANSLATE_NOOP("", "Invalid task range"));
+        return false;
+    }
+    return true;
+}
+
+bool askTaskFilterParameters(IDocument *document, int kind, QVariant &first, QVariant &second) {
+    switch (kind) {
+    case TaskFilterDateRange:
+        return askDateRange(first, second);
+    case TaskFilterTaskRange:
+        return askTaskRange(first, second);
+    case TaskFilterByResource:
+        return askResource(document, first);
+    default:
+        return false;
+    }
+}
