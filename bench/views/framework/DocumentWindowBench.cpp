@@ -10,7 +10,8 @@
 #include "views/framework/document/MdiChild.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -40,6 +41,9 @@ public:
 
 // A saved project of the layered plan with `tasks` tasks.
 QString savedPlan(const QTemporaryDir &dir, CBenchHost &host, int tasks) {
+    QStandardPaths::setTestModeEnabled(true);  // the settings defaults go to a test location
+    static CXmlDocumentServices services;       // project XML import and export
+    setDocumentServices(&services);
     const QString xml = dir.filePath(QStringLiteral("plan.xml"));
     QFile file(xml);
     file.open(QIODevice::WriteOnly);
@@ -101,18 +105,3 @@ void BM_SaveThroughWindow(benchmark::State &state) {
 BENCHMARK(BM_SaveThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);  // the settings defaults go to a test location
-    QApplication app(argc, argv);
-    static CXmlDocumentServices services;
-    setDocumentServices(&services);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,6 +9,7 @@
 #include "storage/NotSupportedException.h"
 #include "storage/SqlException.h"
 #include "views/framework/document/DocumentWindowHost.h"
+#include "views/framework/document/ExceptionText.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <QCoreApplication>
@@ -23,23 +24,6 @@ QString tr(const char *text) { return QCoreApplication::translate("CMdiChild", t
 unsigned &counter() {
     static unsigned value = 0;
     return value;
-}
-
-// The text of whatever the running catch block holds, as the failure's message.
-QString currentExceptionText() {
-    try {
-        throw;
-    } catch (const QString &text) {
-        return text;
-    } catch (const CSqlException &error) {
-        return error.message();
-    } catch (const CMessageError &error) {
-        return error.message();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return tr("Unknown error");
-    }
 }
 
 // A critical box with the headline and the failure behind "Show Details...", or the failure alone

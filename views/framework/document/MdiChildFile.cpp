@@ -14,6 +14,7 @@
 #include "storage/SqlException.h"
 #include "views/framework/IView.h"
 #include "views/framework/document/DocumentWindowHost.h"
+#include "views/framework/document/ExceptionText.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 
 #include <QCoreApplication>
@@ -119,14 +120,9 @@ bool CMdiChild::exportDocument(const QString &path) {
         try {
             m_document->ExportFile(path);
             exported = true;
-        } catch (const QString &) {
-            throw;
-        } catch (const CSqlException &error) {
-            throw error.message();
-        } catch (const std::exception &error) {
-            throw QString::fromUtf8(error.what());
         } catch (...) {
-            throw tr("Unknown error");
+            // Shown as the application shows a message: "Message: %1".
+            throw currentExceptionText();
         }
     });
     return exported;
