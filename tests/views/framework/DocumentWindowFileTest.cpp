@@ -287,6 +287,8 @@ struct CloseCase {
     bool saved;              // the file on disk holds the change
 };
 
+void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
+
 class DocumentWindowCloseTest : public DocumentWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(DocumentWindowCloseTest, ModifiedWindowAsksBeforeClosing) {
