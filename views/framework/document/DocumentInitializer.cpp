@@ -1,0 +1,118 @@
+#include "views/framework/document/DocumentInitializer.h"
+
+#include "app/base/MessageBox.h"
+#include "app/base/WaitCursorGuard.h"
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "print/PageSetupStore.h"
+#include "storage/MessageError.h"
+#include "storage/NotSupportedException.h"
+#include "storage/SqlException.h"
+#include "views/framework/document/DocumentWindowHost.h"
+#include "views/framework/document/ExceptionText.h"
+#include "views/framework/document/MdiChild.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+QString tr(const char *text) { return QCoreApplication::translate("CMdiChild", text); }
+
+unsigned &counter() {
+    static unsigned value = 0;
+    return value;
+}
+
+// A critical box with the headline and the failure behind "Show Details...", or the failure alone
+// when there is no file to name.
+void reportWithPath(const QString &headline, const QString &path, const QString &message) {
+    if (path.isEmpty()) {
+        showCriticalMessage(message);
+        return;
+    }
+    showCriticalMessageWithDetails(headline + QLatin1Char(' ') + path, message);
+}
+}  // namespace
+
+// --- new
+
+void CDocumentInitializerNew::initialize(CBaseDocument *document) {
+    try {
+        document->Open(QString());
+    } catch (const CSqlException &error) {
+        throw error.message();
+    } catch (...) {
+        throw tr("Unknown error");
+    }
+    ++counter();
+}
+
+void CDocumentInitializerNew::reportError(const QString &message) {
+    showCriticalMessageWithDetails(tr("Unable to create new document"), message);
+}
+
+QString CDocumentInitializerNew::windowTitle() {
+    return tr("%1%2.kvt").arg(tr("Document")).arg(counter());
+}
+
+unsigned CDocumentInitializerNew::newDocumentCounter() { return counter(); }
+
+// --- open
+
+void CDocumentInitializerOpen::initialize(CBaseDocument *document) {
+    QWidget *hostWidget = m_host ? m_host->hostWidget() : nullptr;
+    CWaitCursorGuard wait(hostWidget);
+    try {
+        document->Open(filePath());
+        try {
+            document->GetScheduleEngine()->refreshInsertedProjects();
+        } catch (const CNotSupportedException &) {
+            // This build inserts no projects: there is nothing to re-read.
+        }
+        if (m_host)
+            m_host->checkExternalProjects(document);
+    } catch (...) {
+        // The real reason stays the detail of the box (not only "Unknown error").
+        wait.restore();
+        throw currentExceptionText();
+    }
+}
+
+void CDocumentInitializerOpen::afterInitialize(CMdiChild *window) {
+    CPageSetupOptions::_settings::instance().loadDocument(window->document());
+}
+
+void CDocumentInitializerOpen::reportError(const QString &message) {
+    reportWithPath(tr("Cannot read file"), filePath(), message);
+}
+
+QString CDocumentInitializerOpen::windowTitle() {
+    return QFileInfo(filePath()).completeBaseName() + QStringLiteral(".kvt");
+}
+
+// --- import
+
+void CDocumentInitializerImport::initialize(CBaseDocument *document) {
+    if (filePath().isEmpty())
+        throw tr("Unable to import");
+    if (!QFile::exists(filePath()))
+        throw tr("File not found");
+    try {
+        document->NewFromFile(filePath());
+    } catch (const CSqlException &) {
+        throw;
+    } catch (...) {
+        throw currentExceptionText();
+    }
+}
+
+void CDocumentInitializerImport::reportError(const QString &message) {
+    reportWithPath(tr("Unable to import"), filePath(), message);
+}
+
+QString CDocumentInitializerImport::windowTitle() {
+    return QFileInfo(filePath()).baseName() + QStringLiteral(".kvt");
+}

@@ -1,0 +1,178 @@
+// The creation of document windows: the entry points and the one procedure they share.
+
+#include "views/framework/document/MdiChild.h"
+
+#include "app/base/MessageBox.h"
+#include "app/base/TrayMessage.h"
+#include "engine/Document.h"
+#include "storage/IConfig.h"
+#include "storage/SqlException.h"
+#include "views/framework/PaneLinking.h"
+#include "views/framework/document/DocumentInitializer.h"
+#include "views/framework/document/DocumentWindowHost.h"
+#include "views/framework/document/ProjectFileWatcher.h"
+#include "widgets/SplitterEx.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMdiArea>
+#include <QUndoGroup>
+#include <QUndoStack>
+
+#include <stdexcept>
+
+namespace {
+// The length of the "yyyy-MM-dd-hh-mm-ss" time stamp that ends an auto-save copy's name.
+constexpr int kAutoSaveSuffixLength = 19;
+
+// What the levelling-exceptions setting asks for.
+bool handleLevelingExceptions(IDocumentWindowHost *host, IDocument *document, LevelingExceptionMap *exceptions,
+                              IConfig *config) {
+    const int mode = config ? config->GetProperty(QStringLiteral("@leveling_exception"), 2).toInt() : 2;
+    switch (mode) {
+    case 0:
+        return true;
+    case 1:
+        return host->runLevelingExceptionsDialog(document, exceptions);
+    case 2:
+        if (exceptions)
+            exceptions->clear();
+        showTrayMessage(QCoreApplication::translate("CMdiChild", "KVT can't do leveling in automatic mode."));
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+void CMdiChild::installLevelingCallbacks() {
+    IDocumentWindowHost *host = m_host;
+    IDocument *doc = m_document.get();
+    m_document->SetManualLevelingCallback(
+        [host, doc](CResourceLeveler *leveler) { return host->runLevelingDialog(doc, leveler); });
+    m_document->SetLevelingExceptionsCallback([host, doc](LevelingExceptionMap *exceptions, IConfig *config) {
+        return handleLevelingExceptions(host, doc, exceptions, config);
+    });
+}
+
+CMdiChild *CMdiChild::newDocument(QMdiArea *area, IDocumentWindowHost *host, QUndoGroup *undoGroup) {
+    CDocumentInitializerNew initializer;
+    return createDocumentWindow(area, initializer, host, undoGroup);
+}
+
+CMdiChild *CMdiChild::importFile(const QString &path, IDocumentWindowHost *host, QMdiArea *area,
+                                 QUndoGroup *undoGroup) {
+    CDocumentInitializerImport initializer(path);
+    return createDocumentWindow(area, initializer, host, undoGroup);
+}
+
+CMdiChild *CMdiChild::openFile(QMdiArea *area, IDocumentWindowHost *host, const QString &path, QUndoGroup *undoGroup) {
+    const QString suffix = QFileInfo(path).suffix();
+    const bool project = suffix == QStringLiteral("kvt");
+    CMdiChild *window = nullptr;
+    if (project || suffix.size() == kAutoSaveSuffixLength) {
+        CDocumentInitializerOpen initializer(path, host);
+        window = createDocumentWindow(area, initializer, host, undoGroup);
+    } else {
+        CDocumentInitializerImport initializer(path);
+        window = createDocumentWindow(area, initializer, host, undoGroup);
+    }
+    if (!window)
+        return nullptr;
+    if (CKvtProjectFileWatcher *watcher = host->projectFileWatcher(); watcher && !path.isEmpty())
+        watcher->watcher()->addPath(path);
+    // Not a project file: the user is asked to save it under a project name.
+    if (!project)
+        window->setWindowModified(true);
+    return window;
+}
+
+CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer &initializer,
+                                           IDocumentWindowHost *host, QUndoGroup *undoGroup) {
+    if (!host || !area)
+        return nullptr;
+    auto *window = new CMdiChild(host);
+    try {
+        initializer.beforeInitialize(window);
+        initializer.initialize(window->m_document.get());
+        // The document has a new undo stack now.
+        window->connectUndoStack();
+        initializer.afterInitialize(window);
+        window->installLevelingCallbacks();
+
+        const bool firstWindow = area->activeSubWindow() == nullptr;
+        area->addSubWindow(window);
+        connect(window, &CMdiChild::OnUpdateUIState, area, [host] { host->updateUIState(); });
+        connect(window, &CMdiChild::OnUpdateDynamicMenus, area, [host] { host->updateDynamicMenus(); });
+        connect(area, &QMdiArea::subWindowActivated, window, &CMdiChild::DoChildActivate);
+
+        const QString title = initializer.windowTitle();
+        window->setDocumentTitle(title);
+        window->m_document->SetName(title);
+
+        const bool opened = initializer.kind() == CDocumentInitializer::OpenKind;
+        bool restoredWindow = false;
+        if (opened)
+            restoredWindow = window->restoreWindow();
+        else
+            window->restorePaneViews();
+
+        CMdiChildViewDocker *active = window->activeDocker();
+        window->m_upperDocker->hide();
+        window->m_lowerDocker->hide();
+        active->activate();
+        linkPaneViews(window->m_upperDocker->currentView(), window->m_lowerDocker->currentView());
+        if (firstWindow)
+            host->setViewButtonsEnabled(true);
+        host->checkViewButton(active->currentViewId());
+        host->registerDocumentWindow(window);
+        window->m_upperDocker->show();
+        window->m_lowerDocker->show();
+
+        if (undoGroup && window->m_document->GetUndoStack())
+            undoGroup->addStack(window->m_document->GetUndoStack());
+
+        int expand = 1;
+        IConfig *config = window->m_document->GetConfig();
+        if (opened && restoredWindow) {
+            const QVariant stored = config->GetProperty(ExpandStateKey, 1);
+            if (stored.isValid())
+                expand = stored.toInt();
+            const QVariant state = config->GetProperty(SplitterStateKey);
+            if (state.isValid() && state.typeId() == QMetaType::QByteArray)
+                window->m_splitter->restoreState(state.toByteArray());
+        } else {
+            window->applyDefaultSplit();
+        }
+        if (expand == 0)
+            window->showMinimized();
+        else if (expand == 1)
+            window->showMaximized();
+        else
+            window->showNormal();
+
+        host->subViewActivated();
+        host->checkViewButton(window->activeViewId());
+        return window;
+    } catch (...) {
+        // The half-built window goes; the user hears why.
+        std::exception_ptr failure = std::current_exception();
+        window->setWindowModified(false);
+        delete window;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const QString &text) {
+            initializer.reportError(text);
+        } catch (const CSqlException &error) {
+            initializer.reportError(error.message() + QStringLiteral(":\n") + error.script());
+        } catch (const std::logic_error &error) {
+            showCriticalMessage(QString::fromUtf8(error.what()));
+        } catch (const std::exception &error) {
+            showCriticalMessage(QString::fromUtf8(error.what()));
+        } catch (...) {
+            showUnknownErrorMessage();
+        }
+        return nullptr;
+    }
+}

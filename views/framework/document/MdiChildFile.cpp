@@ -1,0 +1,175 @@
+// Saving, exporting and printing from a document window.
+
+#include "views/framework/document/MdiChild.h"
+
+#include "app/base/ExceptionReport.h"
+#include "app/base/FileDialogs.h"
+#include "app/base/WaitCursorGuard.h"
+#include "engine/Document.h"
+#include "pluginhost/PluginManager.h"
+#include "print/IPrintUi.h"
+#include "print/IPrintable.h"
+#include "print/PrintCommands.h"
+#include "print/PrintableObjRender.h"
+#include "storage/SqlException.h"
+#include "views/framework/IView.h"
+#include "views/framework/document/DocumentWindowHost.h"
+#include "views/framework/document/ExceptionText.h"
+#include "views/framework/document/ProjectFileWatcher.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPrinter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+constexpr int kStatusTimeout = 3000;
+// The plug-in mode of the exporters.
+constexpr int kExportMode = 4;
+const QString kProjectSuffix = QStringLiteral(".kvt");
+const QString kPdfSuffix = QStringLiteral(".pdf");
+}  // namespace
+
+IPrintable *CMdiChild::activePrintable() const { return dynamic_cast<IPrintableView *>(activeView()); }
+
+bool CMdiChild::save() {
+    if (m_host->workingMode() != 1)
+        return false;
+    const QString path = m_document->GetFilePath();
+    if (path.isEmpty())
+        return saveAs();
+    const bool saved = runReportingExceptions([&] {
+        CFileWatchSuspendGuard guard(m_host->projectFileWatcher(), path);
+        SaveSettings();
+        m_document->Save(path);
+    });
+    if (saved)
+        setWindowModified(false);
+    return saved;
+}
+
+bool CMdiChild::saveAs() {
+    QStringList filters{tr("Quorvel Project Plans (*.kvt);;"), tr("Microsoft XML Files (*.xml);;")};
+    if (IView *view = dynamic_cast<IView *>(activeView()); view && view->isKindOf(0))
+        filters << QCoreApplication::translate("CPrintableObjRender", "PDF files (*%1)").arg(kPdfSuffix) + QStringLiteral(";;");
+    CPluginManager &plugins = CPluginManager::instance();
+    for (const QString &name : plugins.pluginNames(kExportMode)) {
+        const QString filter = plugins.pluginProperty(name, QStringLiteral("Export.Filter"));
+        if (!filter.isEmpty())
+            filters << filter;
+    }
+    std::sort(filters.begin(), filters.end());
+    QString joined = filters.join(QString());
+    const int last = joined.lastIndexOf(QStringLiteral(";;"));
+    if (joined.indexOf(QStringLiteral(";;")) > 0 && last >= 0)
+        joined.truncate(last);
+    QString selected = tr("Quorvel Project Plans (*.kvt);;");
+    selected.chop(2);
+
+    const QString name =
+        getSaveFileNameInLastDir(this, QString(), QFileInfo(titleWithoutMark()).baseName(), joined, &selected,
+                                 QFileDialog::DontResolveSymlinks);
+    if (name.isEmpty())
+        return false;
+    if (name.endsWith(kProjectSuffix)) {
+        m_host->showStatusMessage(tr("Save document %1 as %2").arg(m_document->GetFilePath(), name), kStatusTimeout);
+        m_host->updateUIState();
+        if (!saveTo(name))
+            return false;
+        m_host->addRecentFile(name);
+        setWindowModified(false);
+        return true;
+    }
+    m_host->showStatusMessage(tr("Export document to file %1").arg(name), kStatusTimeout);
+    m_host->updateUIState();
+    if (name.endsWith(kPdfSuffix)) {
+        exportToPdf(name);
+        return true;
+    }
+    if (!exportDocument(name))
+        return false;
+    m_host->addRecentFile(name);
+    return true;
+}
+
+bool CMdiChild::saveTo(const QString &path) {
+    if (path.isEmpty())
+        return false;
+    CKvtProjectFileWatcher *watcher = m_host->projectFileWatcher();
+    const QString current = m_document->GetFilePath();
+    if (watcher && !current.isEmpty() && current != path)
+        watcher->watcher()->removePath(current);
+    const bool saved = runReportingExceptions([&] {
+        CFileWatchSuspendGuard guard(watcher, path);
+        SaveSettings();
+        m_document->Save(path);
+        setDocumentTitle(QFileInfo(path).fileName());
+    });
+    // A failed save keeps the old file watched.
+    if (!saved && watcher && !current.isEmpty() && current != path && QFileInfo::exists(current))
+        watcher->watcher()->addPath(current);
+    return saved;
+}
+
+bool CMdiChild::exportDocument(const QString &path) {
+    bool exported = false;
+    runReportingExceptions([&] {
+        try {
+            m_document->ExportFile(path);
+            exported = true;
+        } catch (...) {
+            // Shown as the application shows a message: "Message: %1".
+            throw currentExceptionText();
+        }
+    });
+    return exported;
+}
+
+bool CMdiChild::exportToPdf(const QString &path) {
+    IPrintable *printable = activePrintable();
+    if (!path.endsWith(kPdfSuffix) || !printable)
+        return false;
+    bool ran = false;
+    runReportingExceptions([&] {
+        CWaitCursorGuard wait(this);
+        auto *view = dynamic_cast<IPrintableView *>(printable);
+        if (view && view->usesDateRange())
+            view->setDateRange(view->defaultDateFrom(), view->defaultDateTo());
+        CPrintableObjRender render(printable, titleWithoutMark());
+        render.setPrinter(currentPrinter());
+        render.updateLayout();
+        render.loadViewPageSetup(m_document.get(), activeViewId());
+        if (!render.printer() || !render.isPrintable())
+            return;
+        render.printer()->setOutputFileName(path);
+        render.exportToPdf();
+        ran = true;
+    });
+    return ran;
+}
+
+void CMdiChild::printPreview() {
+    IPrintable *printable = activePrintable();
+    if (!printable)
+        return;
+    m_host->showStatusMessage(tr("Preview of %1 document").arg(titleWithoutMark()), kStatusTimeout);
+    runPrintPreviewCommand(this, printable, m_document.get(), activeViewId());
+}
+
+void CMdiChild::print() {
+    IPrintable *printable = activePrintable();
+    if (!printable)
+        return;
+    m_host->showStatusMessage(tr("Print of %1 document").arg(titleWithoutMark()), kStatusTimeout);
+    runPrintCommand(this, printable, m_document.get(), activeViewId());
+}
+
+void CMdiChild::pageSetup() {
+    if (IPrintable *printable = activePrintable())
+        runPageSetupCommand(printable, m_document.get(), activeViewId());
+}
+
+void CMdiChild::showReports() { m_host->runReportsDialog(this, m_document.get()); }
