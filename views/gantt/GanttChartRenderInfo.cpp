@@ -1,5 +1,7 @@
 #include "views/gantt/GanttChartRenderInfo.h"
 
+#include <new>
+
 #include <QDataStream>
 
 namespace {
@@ -73,7 +75,13 @@ void CGanttChartRenderInfo::loadFields(QDataStream &in) {
 
 void CGanttChartRenderInfo::load(QDataStream &in) {
     std::unique_ptr<CGanttChartRenderInfo> copy(static_cast<CGanttChartRenderInfo *>(clone()));
-    copy->loadFields(in);
+    try {
+        copy->loadFields(in);
+    } catch (const std::bad_alloc &) {
+        // A damaged count inside the stored pen (its dash pattern or gradient stops) asks for
+        // more memory than there is: the record is damaged, and the style keeps its values.
+        in.setStatus(QDataStream::ReadCorruptData);
+    }
     if (in.status() == QDataStream::Ok)
         copyFrom(copy.get());
 }

@@ -57,7 +57,9 @@ void checkChartStyle(const QByteArray &bytes) {
         QDataStream in2(again);
         setViewStreamVersion(in2);
         reread.load(in2);
-        if (in2.status() != QDataStream::Ok || !reread.isEqual(&style))
+        // Compared as written bytes: a value such as a NaN pen width writes and reads back
+        // exactly but never compares equal to itself.
+        if (in2.status() != QDataStream::Ok || written([&](QDataStream &out) { reread.save(out); }) != again)
             std::abort();
     } else if (!style.isEqual(&defaults)) {
         std::abort();
@@ -67,6 +69,11 @@ void checkChartStyle(const QByteArray &bytes) {
     style.timeScale()->makePen(false);
 }
 }  // namespace
+
+// A damaged count in a stored pen (dash pattern, gradient stops) makes Qt ask for gigabytes at
+// once. In the program such an allocation fails (Qt throws std::bad_alloc) and the reader keeps
+// the defaults; here every request over 64 MiB fails the same way, quickly.
+extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=64"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static int argc = 1;
