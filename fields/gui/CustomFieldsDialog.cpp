@@ -4,6 +4,7 @@
 #include "fields/ColumnCatalogue.h"
 #include "fields/CustomFieldSettings.h"
 #include "fields/UserColumnsStorage.h"
+#include "fields/gui/DialogForm.h"
 #include "fields/gui/FormulaDlg.h"
 #include "fields/gui/GraphIndicatorsDlg.h"
 #include "fields/gui/LookupTableDlg.h"
@@ -115,13 +116,9 @@ void CCustomFieldsDialog::buildForm() {
     displayRow->addStretch();
     mainLayout->addWidget(gbDisplayMode);
 
-    auto *buttonBox =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox *buttonBox = makeButtonBox(this);
     mainLayout->addWidget(buttonBox);
 
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &CCustomFieldsDialog::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &CCustomFieldsDialog::reject);
     connect(btnGraphicalInds, &QPushButton::clicked, rbGraphicalInds, &QRadioButton::click);
     connect(btnLookup, &QPushButton::clicked, rbLookup, &QRadioButton::click);
     connect(btnFormula, &QPushButton::clicked, rbFormula, &QRadioButton::click);

@@ -8,6 +8,7 @@
 #include "fields/KvtScripter.h"
 #include "fields/ScriptFormula.h"
 #include "fields/UserColumnFieldDocument.h"
+#include "fields/gui/DialogForm.h"
 
 #include <QCoreApplication>
 #include <QAction>
@@ -162,17 +163,9 @@ void CFormulaDlg::buildForm() {
     grid->addWidget(tbInsertFunction, 4, 1);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 4, 2);
 
-    auto *line = new QFrame(this);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 5, 0, 1, 4);
-    auto *buttonBox =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    grid->addWidget(makeSunkenLine(this, QStringLiteral("line")), 5, 0, 1, 4);
+    QDialogButtonBox *buttonBox = makeButtonBox(this);
     grid->addWidget(buttonBox, 6, 1, 1, 3);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &CFormulaDlg::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &CFormulaDlg::reject);
 }
 
 void CFormulaDlg::buildFunctionMenu() {

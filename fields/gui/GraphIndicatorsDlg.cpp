@@ -3,6 +3,7 @@
 #include "app/base/GuiHelpers.h"
 #include "app/base/TableCopyPaste.h"
 #include "fields/CustomFieldIndicators.h"
+#include "fields/gui/DialogForm.h"
 #include "fields/gui/ComboEditorDataDelegate.h"
 #include "fields/gui/GraphIndicatorsModel.h"
 #include "fields/gui/TableEditButtons.h"
@@ -109,12 +110,8 @@ void CGraphIndicatorsDlg::buildForm() {
     mainLayout->addLayout(checkRow);
     mainLayout->addWidget(makeSunkenLine(this, QStringLiteral("line_2")));
 
-    auto *buttonBox =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox *buttonBox = makeButtonBox(this);
     mainLayout->addWidget(buttonBox);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &CGraphIndicatorsDlg::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &CGraphIndicatorsDlg::reject);
 
     setTabOrder(tbMoveUp, tbMoveDown);
     setTabOrder(tbMoveDown, tvGraph);
@@ -174,21 +171,17 @@ void CGraphIndicatorsDlg::onInsertRow() {
 
 void CGraphIndicatorsDlg::onRemoveRow() { removeSelectedRows(m_model, selectedRows()); }
 
-void CGraphIndicatorsDlg::onMoveUp() {
+void CGraphIndicatorsDlg::moveSelection(bool up) {
     const std::set<int> rows = selectedRows();
     if (rows.empty())
         return;
-    moveSelectedRows(m_model, rows, true);
+    moveSelectedRows(m_model, rows, up);
     onSelectionChanged();
 }
 
-void CGraphIndicatorsDlg::onMoveDown() {
-    const std::set<int> rows = selectedRows();
-    if (rows.empty())
-        return;
-    moveSelectedRows(m_model, rows, false);
-    onSelectionChanged();
-}
+void CGraphIndicatorsDlg::onMoveUp() { moveSelection(true); }
+
+void CGraphIndicatorsDlg::onMoveDown() { moveSelection(false); }
 
 void CGraphIndicatorsDlg::onSelectionChanged() {
     const std::set<int> rows = selectedRows();

@@ -40,6 +40,8 @@ private slots:
 private:
     void buildForm();
     std::set<int> selectedRows() const;
+    // Moves the selected rows one place up or down.
+    void moveSelection(bool up);
 
     CustomFieldIndicators *m_indicators;  // edited; not owned
     CGraphIndicatorsModel *m_model;       // child of the dialog

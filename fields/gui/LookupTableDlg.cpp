@@ -2,6 +2,7 @@
 
 #include "app/base/GuiHelpers.h"
 #include "fields/CustomFieldLookupTable.h"
+#include "fields/gui/DialogForm.h"
 #include "fields/gui/LookupListModel.h"
 #include "fields/gui/TableEditButtons.h"
 
@@ -135,13 +136,9 @@ void CLookupTableDlg::buildForm() {
     btnImport->setObjectName(QStringLiteral("btnImport"));
     bottomRow->addWidget(btnImport);
     bottomRow->addStretch();
-    auto *buttonBox =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox *buttonBox = makeButtonBox(this);
     bottomRow->addWidget(buttonBox);
     mainLayout->addLayout(bottomRow);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &CLookupTableDlg::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &CLookupTableDlg::reject);
 
     QWidget *order[] = {tbCut, tbCopy, tbPaste, tbInsertRow, tbRemoveRow, tbAscending, tbDescending, tbMoveUp,
                         tbMoveDown, tvLookup, chxAllowToUseDefaultValue, btnSetDefaultValue, chxAllowUserValues,
@@ -198,21 +195,17 @@ void CLookupTableDlg::onSortAscend() { m_model->sortEntries(0); }
 
 void CLookupTableDlg::onSortDescend() { m_model->sortEntries(1); }
 
-void CLookupTableDlg::onMoveUp() {
+void CLookupTableDlg::moveSelection(bool up) {
     const std::set<int> rows = selectedRows();
     if (rows.empty())
         return;
-    moveSelectedRows(m_model, rows, true);
+    moveSelectedRows(m_model, rows, up);
     onSelectionChanged();
 }
 
-void CLookupTableDlg::onMoveDown() {
-    const std::set<int> rows = selectedRows();
-    if (rows.empty())
-        return;
-    moveSelectedRows(m_model, rows, false);
-    onSelectionChanged();
-}
+void CLookupTableDlg::onMoveUp() { moveSelection(true); }
+
+void CLookupTableDlg::onMoveDown() { moveSelection(false); }
 
 void CLookupTableDlg::onSetDefault() {
     const int first = firstSelectedRow();

@@ -54,6 +54,8 @@ private slots:
 private:
     void buildForm();
     std::set<int> selectedRows() const;
+    // Moves the selected rows one place up or down.
+    void moveSelection(bool up);
     int firstSelectedRow() const;
     // The value shown in column 0 of the row is not empty.
     bool rowHasValue(int row) const;

@@ -1,7 +1,6 @@
 #include "fields/gui/TableEditButtons.h"
 
 #include <QCoreApplication>
-#include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -53,14 +52,6 @@ QGroupBox *makeMoveButtonsBox(QWidget *parent, const char *context, QToolButton 
     layout->addWidget(hint);
     layout->addWidget(moveDown, 0, Qt::AlignHCenter);
     return box;
-}
-
-QFrame *makeSunkenLine(QWidget *parent, const QString &objectName) {
-    auto *line = new QFrame(parent);
-    line->setObjectName(objectName);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 QString moveUpIconPath() { return QStringLiteral(":/qt-project.org/styles/commonstyle/images/up-32.png"); }

@@ -7,7 +7,6 @@
 
 #include <set>
 
-class QFrame;
 class QGroupBox;
 class QToolButton;
 class QWidget;
@@ -25,9 +24,6 @@ RowEditButtons makeRowEditButtons(QWidget *parent, const char *context, bool tex
 // The untitled group box "gbTableNavigation" with the icon-only move buttons and the centred
 // label "Move" between them.
 QGroupBox *makeMoveButtonsBox(QWidget *parent, const char *context, QToolButton *&moveUp, QToolButton *&moveDown);
-
-// A sunken horizontal line.
-QFrame *makeSunkenLine(QWidget *parent, const QString &objectName);
 
 // A raised-on-hover tool button with the object name, caption, optional shortcut and icon
 // resource; textBeside shows the caption beside the icon, else the icon only.
