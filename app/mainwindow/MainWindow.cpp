@@ -260,27 +260,15 @@ void CMainWindow::updateDocumentActions() {
 
 void CMainWindow::documentWindowClosed(CMdiChild *child) {
     runReportingExceptions([&] {
-        if (child && child == m_currentDocumentWindow) {
-            m_currentDocumentWindow = nullptr;
-            m_activeView = nullptr;
-            m_cellFormatTarget = nullptr;
-            m_printTarget = nullptr;
-            m_commandTarget = nullptr;
-            m_objectsView = nullptr;
-        }
+        if (child && child == m_currentDocumentWindow)
+            clearActiveBindings(nullptr);
         bool last = true;
         for (QMdiSubWindow *window : m_ui.mdiArea->subWindowList())
             if (window != child)
                 last = false;
         if (last) {
-            if (!child) {
-                m_currentDocumentWindow = nullptr;
-                m_activeView = nullptr;
-                m_cellFormatTarget = nullptr;
-                m_printTarget = nullptr;
-                m_commandTarget = nullptr;
-                m_objectsView = nullptr;
-            }
+            if (!child)
+                clearActiveBindings(nullptr);
             for (QAction *action : {m_ui.action_Reports, m_ui.action_XSR_Reports, m_ui.action_Tools_ChangeWorkingTime,
                                     m_ui.actionCreate_new_baseline, m_ui.actionChange_baseline,
                                     m_ui.actionRemove_baseline, m_ui.action_Assign_Resources,
@@ -294,6 +282,15 @@ void CMainWindow::documentWindowClosed(CMdiChild *child) {
         if (child && child->windowAction())
             m_ui.menuWindow->removeAction(child->windowAction());
     });
+}
+
+void CMainWindow::clearActiveBindings(CMdiChild *documentWindow) {
+    m_currentDocumentWindow = documentWindow;
+    m_activeView = nullptr;
+    m_cellFormatTarget = nullptr;
+    m_printTarget = nullptr;
+    m_commandTarget = nullptr;
+    m_objectsView = nullptr;
 }
 
 void CMainWindow::setEnabledViewsButtons(bool enabled) {

@@ -175,6 +175,10 @@ private:
     void disableUnbuiltCommands();
     // The open document window whose file matches path; suffixes removed on both sides when asked.
     CMdiChild *findDocumentWindow(const QString &path, bool withoutSuffix) const;
+    // The document window treated as active becomes documentWindow; the view bindings are cleared.
+    void clearActiveBindings(CMdiChild *documentWindow);
+    // Runs the operation on the active document window; nothing without one.
+    void withActiveDocumentWindow(void (CMdiChild::*operation)());
     // Removes the view-specific entries of the Tables, Insert and Format menus.
     void clearViewMenus();
     void setViewMenu(int kind, QMenu *menu);

@@ -69,12 +69,7 @@ void CMainWindow::OnMdiActivated(QMdiSubWindow *window) {
             IDocument *oldDocument = m_currentDocumentWindow->document();
             poolSwitch = (oldDocument && oldDocument->IsResourcePool()) != newPool;
         }
-        m_currentDocumentWindow = child;
-        m_activeView = nullptr;
-        m_cellFormatTarget = nullptr;
-        m_printTarget = nullptr;
-        m_commandTarget = nullptr;
-        m_objectsView = nullptr;
+        clearActiveBindings(child);
         if (poolSwitch) {
             m_ui.toolBox->updateViewFilter(newPool);
             updateDocumentActions();

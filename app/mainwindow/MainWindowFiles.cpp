@@ -166,35 +166,33 @@ void CMainWindow::on_action_File_CloseAll_triggered() {
 void CMainWindow::on_action_File_Save_triggered() {
     runReportingExceptions([this] {
         if (CMdiChild *child = activeDocumentWindow())
-            child->save();
+            child->save();  // reports its own failures
     });
 }
 
 void CMainWindow::on_action_File_SaveAs_triggered() {
     runReportingExceptions([this] {
         if (CMdiChild *child = activeDocumentWindow())
-            child->saveAs();
+            child->saveAs();  // reports its own failures
     });
 }
 
 void CMainWindow::on_action_File_PageSetup_triggered() {
-    runReportingExceptions([this] {
-        if (CMdiChild *child = activeDocumentWindow())
-            child->pageSetup();
-    });
+    withActiveDocumentWindow(&CMdiChild::pageSetup);
 }
 
 void CMainWindow::on_action_File_PrintPreview_triggered() {
-    runReportingExceptions([this] {
-        if (CMdiChild *child = activeDocumentWindow())
-            child->printPreview();
-    });
+    withActiveDocumentWindow(&CMdiChild::printPreview);
 }
 
 void CMainWindow::on_action_File_Print_triggered() {
-    runReportingExceptions([this] {
+    withActiveDocumentWindow(&CMdiChild::print);
+}
+
+void CMainWindow::withActiveDocumentWindow(void (CMdiChild::*operation)()) {
+    runReportingExceptions([&] {
         if (CMdiChild *child = activeDocumentWindow())
-            child->print();
+            (child->*operation)();
     });
 }
 

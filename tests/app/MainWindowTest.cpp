@@ -173,12 +173,16 @@ TEST_F(MainWindowTest, StartsWithoutDocumentCommandsAndWithTheLocalFileMenu) {
     EXPECT_FALSE(ui.menuFile_Offline->menuAction()->isVisible());
     EXPECT_FALSE(ui.action_Custom_Fields->isVisible());
     EXPECT_EQ(ui.mainToolBar->iconSize(), QSize(24, 24));
-    // The View menu starts with the Main Views entries, then a separator before "More Views...".
-    const QList<QAction *> view = ui.menuView->actions();
-    ASSERT_GE(view.size(), 9);
-    EXPECT_EQ(view[0]->text(), QStringLiteral("Calendar"));
-    EXPECT_TRUE(view[7]->isSeparator());
-    EXPECT_EQ(view[8], ui.menuMore_Views->menuAction());
+    // The View menu starts with the Main Views entries, band by band, then a separator before
+    // "More Views...".
+    QStringList entries;
+    for (QAction *action : ui.menuView->actions()) {
+        if (action == ui.menuMore_Views->menuAction())
+            break;
+        entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(entries.join(QLatin1Char('|')), QStringLiteral("Calendar|Gantt Chart|Network Diagram|-|Resource "
+                                                             "Graph|Resource Sheet|-|Task Usage|Resource Usage|-"));
     auto *undoButton = qobject_cast<QToolButton *>(ui.mainToolBar->widgetForAction(ui.action_Edit_Undo));
     ASSERT_NE(undoButton, nullptr);
     EXPECT_EQ(undoButton->popupMode(), QToolButton::MenuButtonPopup);

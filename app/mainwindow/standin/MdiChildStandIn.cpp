@@ -46,12 +46,10 @@ CMdiChild *CMdiChild::create(QMdiArea *area, IDocumentWindowHost *host, QUndoGro
     const bool made = runReportingExceptions([&] {
         auto document = CHeapComObject<CDocument>::Create();
         document->Initialize();
-        if (!path.isEmpty()) {
-            if (QFileInfo(path).suffix() == QLatin1String("kvt"))
-                document->Open(path);
-            else
-                document->ImportFile(path);
-        }
+        if (path.isEmpty() || QFileInfo(path).suffix() == QLatin1String("kvt"))
+            document->Open(path);  // an empty path makes a new document
+        else
+            document->NewFromFile(path);
         child->m_document = document;
     });
     if (!made) {
