@@ -8,6 +8,7 @@
 #include "app/WorkingMode.h"
 #include "app/base/ExceptionReport.h"
 #include "app/base/MessageBox.h"
+#include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
 #include "model/DBOID.h"
 #include "storage/ComObject.h"
@@ -50,7 +51,6 @@ CApplication::CApplication(int &argc, char **argv) : QApplication(argc, argv) {
 CApplication::~CApplication() {
     unloadSyncLibrary();
     destroyMainWindow();
-    m_startupDocument.reset();
     setMessageBoxIconProvider({});
 }
 
@@ -125,12 +125,7 @@ void CApplication::unloadSyncLibrary() {
 bool CApplication::createMainWindow() {
     if (m_mainWindow)
         return true;
-    // Until the real main window exists, a plain window stands for it.
-    m_mainWindow = new QMainWindow;
-    m_mainWindow->setWindowTitle(QCoreApplication::applicationName());
-    m_mainWindow->setWindowIcon(QIcon(QStringLiteral(":/GUI/Icons/WindowIcon16.PNG")));
-    // The size it keeps where no window manager maximises it.
-    m_mainWindow->resize(1024, 700);
+    m_mainWindow = new CMainWindow;
     m_mainWindow->showMaximized();
 
     if (!m_startupFile.isEmpty()) {
@@ -168,12 +163,8 @@ bool CApplication::createMainWindow() {
 
 void CApplication::openStartupDocument() {
     runReportingExceptions([this] {
-        auto document = CHeapComObject<CDocument>::Create();
-        document->Initialize();
-        document->Open(m_startupFile);
-        m_startupDocument = document;
-        m_mainWindow->setWindowTitle(QFileInfo(m_startupFile).fileName() + QStringLiteral(" - ") +
-                                     QCoreApplication::applicationName());
+        if (auto *window = qobject_cast<CMainWindow *>(m_mainWindow))
+            window->openDocument(m_startupFile, true);
     });
 }
 

@@ -68,7 +68,6 @@ private:
     QPrinterInfo m_defaultPrinter;        // taken once at start-up
     QTimer m_uiTimer;                     // drives the main window's UI-state refresh
     QString m_translationsFolder;         // program folder + "/translations"
-    std::shared_ptr<QObject> m_startupDocument;  // the document opened from the command line
 };
 
 // The application object; null before main sets it and after it is destroyed.

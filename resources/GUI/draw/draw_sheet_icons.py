@@ -35,16 +35,6 @@ ICONS = {
   "...bbbbwwbbbb...", "..bbbbbbbbbbbb..", "..bbbbwwwbbbbb..", "..bbbbbwwbbbbb..", "..bbbbbwwbbbbb..",
   "...bbbbwwbbbb...", "...bbbwwwwbbb...", "....bbbbbbbb....", "......bbbb......", "................",
   "................"],
- 'Header_Tasks.png': [
-  "................", "................", ".kkkkkkkkkkkkkk.", ".kllllllllllllk.", ".kkkkkkkkkkkkkk.",
-  ".kwbbbbbbwwwwwk.", ".kwwwwwwwwwwwwk.", ".kwwwwbbbbbbbwk.", ".kwwwwwwwwwwwwk.", ".kwwwwbbbbbwwwk.",
-  ".kwwwwwwwwwwwwk.", ".kwbbbbbbbbwwwk.", ".kwwwwwwwwwwwwk.", ".kkkkkkkkkkkkkk.", "................",
-  "................"],
- 'resources.png': [
-  "................", ".....ooo........", "....ooooo.......", "....ooooo..ss...", "....ooooo.ssss..",
-  ".....ooo..ssss..", "...........ss...", "...ggggggg......", "..ggggggggg.sss.", "..gggggggggssss.",
-  "..gggggggggssss.", "..ggggggggg.....", "..ggggggggg.....", "................", "................",
-  "................"],
 }
 
 def png(rows):

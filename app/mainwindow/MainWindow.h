@@ -1,0 +1,209 @@
+#pragma once
+// CMainWindow: the program's single top-level window. An MDI area holds one document window
+// (CMdiChild) per open project; the form (CMainWindowUi) gives the menus, tool bars and the view
+// tool box. The window follows the active document window and its active view, routes every
+// command that carries a command identifier to that view's command target, keeps the command
+// states current, switches views with undo, runs the File commands and hosts the plug-ins.
+//
+// Every slot and event handler catches what it throws and reports it; nothing crosses Qt's event
+// delivery.
+
+#include "app/base/CmdUITarget.h"
+#include "app/base/MainFrame.h"
+#include "app/base/MenuSignalMapper.h"
+#include "app/mainwindow/MainWindowUi.h"
+#include "pluginhost/IHostEngines.h"
+#include "app/mainwindow/DocumentWindow.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalMapper>
+#include <QStringList>
+#include <QUndoGroup>
+#include <QUuid>
+
+#include <memory>
+
+class CMdiChild;
+class CMenuWidget;
+class ExtResMenuHandler;
+class IObjectsView;
+class IPrintable;
+class ITableCellFormatSupport;
+class IView;
+class QMdiSubWindow;
+
+class CMainWindow : public QMainWindow,
+                    public IMainFrame,
+                    public plugin::IXmlEngine,
+                    public plugin::IAppEngine,
+                    public IDocumentWindowHost {
+    Q_OBJECT
+    Q_INTERFACES(IBase IMainFrame)
+
+public:
+    explicit CMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~CMainWindow() override;
+
+    CMainWindowUi &ui() { return m_ui; }
+    QUndoGroup &undoGroup() { return m_undoGroup; }
+    CMenuSignalMapper &commandMapper() { return m_commandMapper; }
+
+    // Opens the file in a new document window; refresh asks for a UI-state refresh. The new
+    // window, or null (the failure has been shown).
+    CMdiChild *openDocument(const QString &path, bool refresh);
+    // The document window of the MDI area's active sub-window, or null.
+    CMdiChild *activeDocumentWindow() const;
+    // Enables the document-dependent actions for the active document (resource pool or not).
+    void updateDocumentActions();
+    // The active document's undo stack becomes the undo group's active stack.
+    void updateActiveUndoStack();
+    // A new menu with the View menu's view entries and "View Bar"; owned by the caller.
+    QMenu *createViewsContextMenu();
+    // The Open dialog's filter text from the loaded import plug-ins.
+    static QString openFileFilter();
+    // The same from the import plug-ins' ("Import.Filter", "Import.Extension") pairs in order.
+    static QString openFileFilter(const QList<QPair<QString, QString>> &importers);
+    // The project documents filter, preselected in the Open dialog.
+    static QString projectDocumentsFilter();
+    // The recent-file list, most recent first.
+    const QStringList &recentFiles() const { return m_recentFiles; }
+    void addRecentFile(const QString &path) override;
+
+    // The view currently bound, and what it is bound as (null when none).
+    IView *activeView() const { return m_activeView; }
+    ICmdUITarget *commandTarget() const { return m_commandTarget; }
+    IPrintable *printTarget() const { return m_printTarget; }
+    ITableCellFormatSupport *cellFormatTarget() const { return m_cellFormatTarget; }
+    IObjectsView *objectsView() const { return m_objectsView; }
+    // Binds the view's interfaces (format, print, command target, objects view).
+    void bindActiveView(IView *view);
+    // The undo and redo history drop-downs.
+    CMenuWidget *undoDropDown() const { return m_undoDropDown; }
+    CMenuWidget *redoDropDown() const { return m_redoDropDown; }
+
+    // Fills a menu with the tool box's view actions of the ids, in bands, before an action.
+    static void fillViewMenu(class CMainWindowToolBox *toolBox, const QList<QUuid> &ids, QMenu *menu,
+                             QAction *before);
+
+    // Opens or activates one file (the auto-save recovery dialog's choice).
+    void on_file_Open(const QString &path);
+    // The project statistics of the active document.
+    void on_action_Statistic_trigged();
+
+    // IMainFrame
+    QAction *createAction(const QString &commandId) override;
+    void setUpdatesLocked(bool locked) override;
+
+    // plugin::IXmlEngine
+    CPluginString getDocumentXml() override;
+    bool loadDocument(const CPluginString &xml) override;
+    // plugin::IAppEngine
+    void openDocument(const CPluginString &path) override;
+    void saveDocument(const CPluginString &path) override;
+    CPluginString getActiveDocumentUuid() override;
+    CPluginString getActiveDocumentPath() override;
+    CPluginString getLanguageLocale() override;
+
+    // IDocumentWindowHost
+    QWidget *hostWidget() override { return this; }
+    IMainFrame *mainFrame() override { return this; }
+    int workingMode() override;
+    bool isViewToolBoxVisible() override;
+    void checkViewButton(const QUuid &viewId) override;
+    bool isViewButtonUnchecked(const QUuid &viewId) override;
+    void setViewButtonsEnabled(bool enabled) override { setEnabledViewsButtons(enabled); }
+    QAction *splitAction() override { return m_splitAction; }
+    QMenu *createViewContextMenu() override { return nullptr; }
+    void updateUIState() override { OnUpdateUIState(); }
+    void updateDynamicMenus() override { OnUpdateDynamicMenus(); }
+    void subViewActivated() override { OnMdiSubViewActivated(); }
+    void showStatusMessage(const QString &text, int timeout) override;
+    void registerDocumentWindow(CMdiChild *child) override { addDocumentWindow(child); }
+    void unregisterDocumentWindow(CMdiChild *child) override { documentWindowClosed(child); }
+
+signals:
+    void toolBoxVisibilityChanged(bool visible);
+
+public slots:
+    void addDocumentWindow(CMdiChild *child);
+    void documentWindowClosed(CMdiChild *child);
+    void setEnabledViewsButtons(bool enabled);
+    void applyWorkingMode();
+
+    void OnUpdateUIState();
+    void OnMenuAction(QObject *action);
+    void OnMdiActivated(QMdiSubWindow *window);
+    void OnMdiSubViewActivated();
+    void OnUpdateDynamicMenus();
+    void onUpdateTableEntryMenu();
+    void OnToolBoxAction(const QUuid &viewId);
+    void OnToolBoxAction(const QString &viewId);
+    void setActiveWindow(QWidget *window);
+
+    void on_action_File_New_triggered();
+    void on_action_File_Open_triggered();
+    void on_action_File_Close_triggered();
+    void on_action_File_CloseAll_triggered();
+    void on_action_File_Save_triggered();
+    void on_action_File_SaveAs_triggered();
+    void on_action_File_PageSetup_triggered();
+    void on_action_File_PrintPreview_triggered();
+    void on_action_File_Print_triggered();
+    void on_action_File_Exit_triggered();
+    void onAction_File_Recent_File_triggered();
+    void on_action_Edit_Undo_triggered();
+    void on_action_Edit_Redo_triggered();
+    void on_actionPlug_in_Manager_triggered();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void setupViewMenus();
+    void setupUndoRedo();
+    void bindCommandIds();
+    void setupWindowMenu();
+    void setupRecentFiles();
+    void loadRecentFiles();
+    void updateRecentFileActions();
+    void disableUnbuiltCommands();
+    // The open document window whose file matches path; suffixes removed on both sides when asked.
+    CMdiChild *findDocumentWindow(const QString &path, bool withoutSuffix) const;
+    // The document window treated as active becomes documentWindow; the view bindings are cleared.
+    void clearActiveBindings(CMdiChild *documentWindow);
+    // Runs the operation on the active document window; nothing without one.
+    void withActiveDocumentWindow(void (CMdiChild::*operation)());
+    // Removes the view-specific entries of the Tables, Insert and Format menus.
+    void clearViewMenus();
+    void setViewMenu(int kind, QMenu *menu);
+
+    // Active bindings; all null while no document window is active.
+    QPointer<CMdiChild> m_currentDocumentWindow;
+    IView *m_activeView = nullptr;
+    ITableCellFormatSupport *m_cellFormatTarget = nullptr;
+    IPrintable *m_printTarget = nullptr;
+    ICmdUITarget *m_commandTarget = nullptr;
+    IObjectsView *m_objectsView = nullptr;
+
+    CMainWindowUi m_ui;                               // the form
+    QUndoGroup m_undoGroup;                           // every document's undo stack
+    CMenuSignalMapper m_commandMapper;                // actions <-> command ids
+    QSignalMapper m_toolButtonMapper;                 // never filled
+    QSignalMapper m_windowMapper;                     // Window-menu entries -> document windows
+    std::unique_ptr<ExtResMenuHandler> m_resourceMenu;  // the Insert menu's New Resource From
+    QStringList m_recentFiles;                        // most recent first, at most 5
+    QPointer<QMenu> m_viewMenus[3];                   // view-contributed tables, insert, format menus
+    QAction *m_tileAction = nullptr;
+    QAction *m_cascadeAction = nullptr;
+    QAction *m_splitAction = nullptr;
+    QAction *m_documentsSeparator = nullptr;
+    QAction *m_recentFileActions[5] = {};
+    CMenuWidget *m_undoDropDown = nullptr;            // child
+    CMenuWidget *m_redoDropDown = nullptr;            // child
+};
