@@ -121,6 +121,11 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
 
 CMainWindow::~CMainWindow() {
     CPluginManager::instance().unloadAll();
+    // Document windows report their closing to this window while they are destroyed: destroy
+    // them while the actions, menus and tool box they reach still exist.
+    // A closed window waiting for its deferred deletion is no longer listed by the area.
+    for (CMdiChild *window : m_ui.mdiArea->findChildren<CMdiChild *>())
+        delete window;
     clearViewMenus();
     QToolButtonEx::setToolBox(nullptr);
     m_ui.toolBox->removeEventFilter(this);

@@ -211,7 +211,8 @@ TEST_F(MainWindowTest, NewMakesADocumentWindowAndClosingTheLastDisablesTheDocume
     EXPECT_EQ(window.undoGroup().activeStack(), window.activeDocumentWindow()->document()->GetUndoStack());
 
     window.on_action_File_Close_triggered();
-    qDeleteAll(area->subWindowList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->findChildren<CMdiChild *>().isEmpty());
     EXPECT_FALSE(window.ui().action_File_Save->isEnabled());
     EXPECT_FALSE(window.ui().toolBox->isEnabled());
     EXPECT_EQ(window.commandTarget(), nullptr);

@@ -31,24 +31,6 @@ void draw(const QString &path, const std::function<void(QPainter &)> &paint) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// A sheet with a folded top right corner and three text lines.
-void sheet(QPainter &p, const QRectF &r) {
-    const double fold = 4;
-    QPainterPath path;
-    path.moveTo(r.topLeft());
-    path.lineTo(r.right() - fold, r.top());
-    path.lineTo(r.right(), r.top() + fold);
-    path.lineTo(r.bottomRight());
-    path.lineTo(r.bottomLeft());
-    path.closeSubpath();
-    p.setPen(QPen(kOutline, 1));
-    p.setBrush(kPaper);
-    p.drawPath(path);
-    p.setPen(QPen(QColor(150, 160, 190), 1));
-    for (double y = r.top() + 5; y < r.bottom() - 2; y += 3)
-        p.drawLine(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y));
-}
-
 // A small table: a blue head and rows; highlightRow (-1: none) is drawn in colour.
 void table(QPainter &p, const QRectF &r, int rows, int highlightRow, const QColor &highlight) {
     const double h = r.height() / (rows + 1);
@@ -125,32 +107,6 @@ int main(int argc, char **argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
 
-    draw(out.filePath("Cut.png"), [](QPainter &p) {
-        // Scissors: two blades crossing, two round handles below.
-        p.setPen(QPen(QColor(120, 120, 130), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(8, 2.5), QPointF(15, 15));
-        p.drawLine(QPointF(16, 2.5), QPointF(9, 15));
-        p.setPen(QPen(kRed, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(7.5, 18), 3.5, 3.5);
-        p.drawEllipse(QPointF(16.5, 18), 3.5, 3.5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kOutline);
-        p.drawEllipse(QPointF(12, 10.2), 1.2, 1.2);
-    });
-    draw(out.filePath("Copy.png"), [](QPainter &p) {
-        sheet(p, QRectF(2.5, 2.5, 12, 15));
-        sheet(p, QRectF(9.5, 6.5, 12, 15));
-    });
-    draw(out.filePath("Paste.png"), [](QPainter &p) {
-        // A clipboard with a sheet on it.
-        p.setPen(QPen(QColor(110, 75, 40), 1));
-        p.setBrush(QColor(200, 150, 90));
-        p.drawRoundedRect(QRectF(2.5, 3.5, 15, 18), 1.5, 1.5);
-        p.setBrush(QColor(170, 170, 180));
-        p.drawRoundedRect(QRectF(6.5, 1.5, 7, 4), 1, 1);
-        sheet(p, QRectF(9.5, 8.5, 12, 14));
-    });
     draw(out.filePath("24x24-add_row.png"), [](QPainter &p) {
         table(p, QRectF(1.5, 2.5, 17, 17), 4, 2, kGreen);
         plusOrMinus(p, QPointF(17.5, 17.5), kGreen, true);
