@@ -13,10 +13,15 @@
 #include "sdk/XmlNode.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+// Off unless enabled with QT_LOGGING_RULES="kvt.pluginhost.phases.debug=true": a trace of every
+// imported phase, for diagnosing a file.
+Q_LOGGING_CATEGORY(lcImportPhases, "kvt.pluginhost.phases", QtWarningMsg)
 
 namespace IETool {
 
@@ -130,9 +135,9 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
                 kept.push_back(gap);
             }
         }
-        qDebug() << "DateTime test:";
-        qDebug("   Start - %s", qPrintable(phase.start.toString(QLatin1String(kDebugDateFormat))));
-        qDebug("   Finish - %s", qPrintable(phase.finish.toString(QLatin1String(kDebugDateFormat))));
+        qCDebug(lcImportPhases) << "DateTime test:";
+        qCDebug(lcImportPhases, "   Start - %s", qPrintable(phase.start.toString(QLatin1String(kDebugDateFormat))));
+        qCDebug(lcImportPhases, "   Finish - %s", qPrintable(phase.finish.toString(QLatin1String(kDebugDateFormat))));
         const Duration available = calendar ? calendar->workTimeBetween(phase.start, phase.finish) : phase.duration;
         if (phase.duration == available) {
             kept.push_back(phase);
