@@ -5,7 +5,7 @@
 
 #include "app/base/ExceptionReport.h"
 #include "app/mainwindow/ActionState.h"
-#include "app/mainwindow/ActivateViewUndoCommand.h"
+#include "views/framework/document/ActivateViewUndoCommand.h"
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/IDocument.h"
 #include "model/IObjectsDisplay.h"

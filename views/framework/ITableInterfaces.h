@@ -3,6 +3,8 @@
 // main window's font and colour commands (ITableCellFormatSupport) and row insertion with the
 // visual and logical row mapping (ITableRowInsert).
 
+#include "app/base/TableCopyPaste.h"  // ITableRowInsert, shared with the clipboard code
+
 #include <QList>
 #include <QModelIndex>
 #include <QtPlugin>
@@ -29,22 +31,4 @@ public:
     virtual QList<QModelIndex> selectedCells() = 0;
 };
 
-class ITableRowInsert {
-public:
-    virtual ~ITableRowInsert() = default;
-    // Inserts count empty rows before the logical row; nothing for count 0 or row -1.
-    virtual void insertRows(int row, int count) = 0;
-    // The logical row of a visual row; -1 without a vertical header.
-    virtual int logicalRow(int visualRow) = 0;
-    // The visual row of a logical row; -1 without a vertical header.
-    virtual int visualRow(int logicalRow) = 0;
-    // The logical column of a visual column.
-    virtual int logicalColumn(int visualColumn) = 0;
-    // The visual column of a logical column.
-    virtual int visualColumn(int logicalColumn) = 0;
-    // The same answer as IBaseTableView::isEmptyRow.
-    virtual bool isEmptyRow(int row) = 0;
-};
-
 Q_DECLARE_INTERFACE(ITableCellFormatSupport, "KVT.ITableCellFormatSupport/1.0")
-Q_DECLARE_INTERFACE(ITableRowInsert, "KVT.ITableRowInsert/1.0")
