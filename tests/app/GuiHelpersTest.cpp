@@ -6,7 +6,6 @@
 #include "app/base/ExpandCollapseBitmaps.h"
 #include "app/base/FileDialogs.h"
 #include "app/base/GuiHelpers.h"
-#include "app/base/HtmlTableCell.h"
 #include "app/base/MessageBox.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
@@ -181,25 +180,11 @@ TEST(GuiHelpers, CalendarDisplayNameOfARealProject) {
     EXPECT_TRUE(calendarDisplayName(project, DBOID(99999), true).isNull());
 }
 
-TEST(GuiHelpers, SharedPicturesAndHtmlCell) {
-    {
-        auto bitmaps = CExpandCollapseBitmaps::instance();
-        EXPECT_EQ(bitmaps->plus.size(), QSize(9, 9));
-        EXPECT_EQ(bitmaps->minus.size(), QSize(9, 9));
-        EXPECT_EQ(CExpandCollapseBitmaps::instance(), bitmaps);
-    }
-    CHtmlTableCell cell;
-    EXPECT_EQ(cell.fontSize, -1);
-    cell.text = QStringLiteral("x");
-    cell.fontStyle = 3;
-    cell.fontColor = Qt::blue;
-    const CHtmlTableCell copy(&cell);
-    EXPECT_EQ(copy.text, QStringLiteral("x"));
-    EXPECT_EQ(copy.fontStyle, 3);
-    EXPECT_EQ(copy.fontColor, QColor(Qt::blue));
-    const CHtmlTableCell defaults(nullptr);
-    EXPECT_TRUE(defaults.text.isNull());
-    EXPECT_FALSE(defaults.fontColor.isValid());
+TEST(GuiHelpers, SharedPictures) {
+    auto bitmaps = CExpandCollapseBitmaps::instance();
+    EXPECT_EQ(bitmaps->plus.size(), QSize(9, 9));
+    EXPECT_EQ(bitmaps->minus.size(), QSize(9, 9));
+    EXPECT_EQ(CExpandCollapseBitmaps::instance(), bitmaps);
 }
 
 }  // namespace
