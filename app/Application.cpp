@@ -145,9 +145,13 @@ bool CApplication::createMainWindow() {
         if (workingMode == 1) {
             const int action =
                 CGlobalConfig::instance().GetProperty(QStringLiteral("@startup_action"), 0).toInt();
-            if (action == 0)
+            if (action == 0) {
                 invokeIfPresent(m_mainWindow, "on_action_File_New_triggered", Qt::QueuedConnection);
-            // 1: the most recent file, once the main window keeps a recent-file list.
+            } else if (action == 1) {
+                auto *window = qobject_cast<CMainWindow *>(m_mainWindow);
+                if (window && !window->recentFiles().isEmpty())
+                    window->openDocument(window->recentFiles().first(), true);
+            }
         }
     }
 

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <atomic>
 #include <functional>
@@ -224,12 +225,50 @@ void CBaseDocument::ReplaceResourcePoolFile() {
                                                translate("Can not asses resource pool file"));
 }
 
+static QString &autoSaveFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+QString CBaseDocument::AutoSaveFolder() {
+    const QString &folder = autoSaveFolderOverride();
+    if (!folder.isEmpty())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/AutoSave/");
+}
+
+void CBaseDocument::SetAutoSaveFolder(const QString &folder) {
+    QString &stored = autoSaveFolderOverride();
+    stored = folder;
+    if (!stored.isEmpty() && !stored.endsWith(QLatin1Char('/')))
+        stored += QLatin1Char('/');
+}
+
 void CBaseDocument::AutoSave() {
-    const QString folder = QDir::homePath() + QStringLiteral("/Kavetra/");
+    const QString folder = AutoSaveFolder();
     QDir().mkpath(folder);
-    const QString file = folder + QStringLiteral("_autotmp.") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    m_storage->Save(file, m_engine->project());
+    // Other documents and other running instances save copies in the same second: a name is
+    // claimed by creating the file exclusively (one second later while it is taken), so no copy
+    // ever replaces another. A document's own previous copy may be replaced.
+    QDateTime stamp = QDateTime::currentDateTime();
+    QString file;
+    for (int attempt = 0;; ++attempt, stamp = stamp.addSecs(1)) {
+        file = folder + QStringLiteral("_autotmp.") + stamp.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+        if (file == m_lastAutoSaveFile)
+            break;
+        QFile claim(file);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!claim.exists() || attempt >= 3600)
+            throw std::runtime_error(translate("Cannot save the file. %1").arg(claim.errorString()).toStdString());
+    }
+    try {
+        m_storage->Save(file, m_engine->project());
+    } catch (...) {
+        if (file != m_lastAutoSaveFile)
+            QFile::remove(file);  // only the empty claim of this attempt
+        throw;
+    }
     if (!m_lastAutoSaveFile.isEmpty() && m_lastAutoSaveFile != file)
         QDir().remove(m_lastAutoSaveFile);
     m_lastAutoSaveFile = file;

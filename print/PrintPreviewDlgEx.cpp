@@ -1,7 +1,7 @@
 #include "print/PrintPreviewDlgEx.h"
 
 #include "app/base/ExceptionReport.h"
-#include "app/base/HyperlinkOpener.h"
+#include "app/base/HelpBrowser.h"
 #include "app/base/MessageBox.h"
 #include "app/base/WaitCursorGuard.h"
 #include "print/IPrintUi.h"
@@ -421,4 +421,4 @@ void CPrintPreviewDlgEx::onPageOptionsWasChanged() {
     rebuildAfterChange();
 }
 
-void CPrintPreviewDlgEx::onHelpRequired() { HelpBrowser(kHelpPage); }
+void CPrintPreviewDlgEx::onHelpRequired() { HelpBrowser::openHelpPage(kHelpPage); }

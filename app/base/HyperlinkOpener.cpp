@@ -58,9 +58,3 @@ bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentL
         return false;
     return open(file);
 }
-
-void HelpBrowser(const QString &page) {
-    const QString path = QCoreApplication::applicationDirPath() +
-                         QCoreApplication::translate("HelpBrowser", "/help/") + page;
-    open(QUrl::fromLocalFile(path));
-}

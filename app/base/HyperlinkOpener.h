@@ -27,8 +27,3 @@ using DocumentLinkHandler = std::function<bool(const QUuid &viewId, int number)>
 
 // True when the link was handed on. A web address without a scheme is opened as "http://" + text.
 bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentLink = {});
-
-// Opens a page of the program's help (a path relative to the help folder, for example
-// "Additional_Features/Printing.htm") as a file URL: program folder + translated "/help/" + page.
-// Reports nothing when the page cannot be opened.
-void HelpBrowser(const QString &page);

@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/WorkingMode.h"
+#include "app/base/ApplicationStyle.h"
 #include "app/base/CommandIds.h"
 #include "app/base/ExceptionReport.h"
 #include "app/mainwindow/ActionState.h"
@@ -37,16 +38,12 @@ const char *const unbuiltCommands[] = {
     "action_File_Online_New", "action_File_Online_Open", "action_File_Online_Close",
     "action_File_Online_Get_updates", "action_File_Online_Publish", "action_File_Online_Save",
     "action_File_Online_Save_to_local_drive", "action_File_Online_Go_to_Online", "action_File_Online_NewResource",
-    "action_File_Online_ManageTeam", "action_File_Online_Exit", "action_Window_Plastique_Style",
-    "action_Window_Cleanlooks_Style", "action_Window_WindowsXP_Style", "action_Window_Windows_Style",
-    "action_Window_Gtk_Style", "action_Window_Default_Style", "action_Windows_Vista_Style",
-    "action_Window_DotNetStandard_Style", "action_Window_DotNetOffice_Style", "action_Tools_Spelling",
+    "action_File_Online_ManageTeam", "action_File_Online_Exit", "action_Tools_Spelling",
     "action_Tools_ChangeWorkingTime", "action_Assign_Resources", "action_Tools_Level_resources",
     "action_Tools_Leveling_exceptions", "action_Share_Resources", "action_Shared_Resources_Synchronize_Resource_Pool",
     "action_Shared_Resources_Refresh_Resource_data", "action_Shared_Resources_Create_Master_Project_For_Resource_Pool",
-    "action_Tools_Options", "action_Reports", "action_XSR_Reports", "action_Help_Help",
-    "action_Help_Interactive_Help", "action_Help_Check_for_updates", "action_Help_About", "action_KVT_ViewMenu",
-    "action_KVT_EditMenu", "action_KVT_FormatMenu", "action_Statistic", "actionCreate_new_baseline",
+    "action_Tools_Options", "action_Reports", "action_XSR_Reports", "action_Help_Check_for_updates",
+    "action_KVT_ViewMenu", "action_KVT_EditMenu", "action_KVT_FormatMenu", "actionCreate_new_baseline",
     "actionChange_baseline", "actionRemove_baseline", "action_Format_Bold_Font", "action_Format_ItalicFont",
     "action_Format_Underline_Font", "action_Format_Strikeout_Font", "action_Format_Align_Left",
     "action_Format_Align_Center", "action_Format_Align_Right",
@@ -90,6 +87,7 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     addAction(m_ui.action_KVT_ViewMenu);
     addAction(m_ui.action_KVT_EditMenu);
     addAction(m_ui.action_KVT_FormatMenu);
+    setupStyles();
     setupUndoRedo();
     bindCommandIds();
     connect(m_ui.menuView, &QMenu::aboutToShow, this, &CMainWindow::onUpdateTableEntryMenu);
@@ -98,6 +96,10 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     setupRecentFiles();
     connect(&m_windowMapper, &QSignalMapper::mappedObject, this,
             [this](QObject *window) { setActiveWindow(qobject_cast<QWidget *>(window)); });
+    setupLanguagesMenu();
+    setupTrayIcon();
+    setupAutoSave();
+    connect(m_ui.action_Statistic, &QAction::triggered, this, [this] { on_action_Statistic_trigged(); });
 
     m_ui.toolBox->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -265,6 +267,7 @@ void CMainWindow::updateDocumentActions() {
 
 void CMainWindow::documentWindowClosed(CMdiChild *child) {
     runReportingExceptions([&] {
+        keepAutoSaveCopyOf(child);
         if (child && child == m_currentDocumentWindow)
             clearActiveBindings(nullptr);
         bool last = true;
@@ -346,9 +349,9 @@ void CMainWindow::closeEvent(QCloseEvent *event) {
         event->accept();
         CGlobalConfig &config = CGlobalConfig::instance();
         config.SetProperty(QStringLiteral("@views_tb_visible"), m_ui.action_View_View_Bar->isChecked());
-        config.SetProperty(QStringLiteral("@application_style"),
-                           config.GetProperty(QStringLiteral("@application_style"), 0).toInt());
+        config.SetProperty(QStringLiteral("@application_style"), styleCode);
         config.SetProperty(QStringLiteral("@main_window_state"), saveState(0));
+        removeOwnAutoSaveCopies();
     });
     if (!accepted)
         event->ignore();

@@ -25,6 +25,7 @@
 
 #include <memory>
 
+class CAutoSaveDlg;
 class CMdiChild;
 class CMenuWidget;
 class ExtResMenuHandler;
@@ -32,7 +33,10 @@ class IObjectsView;
 class IPrintable;
 class ITableCellFormatSupport;
 class IView;
+class QActionGroup;
 class QMdiSubWindow;
+class QSystemTrayIcon;
+class QTimer;
 
 class CMainWindow : public QMainWindow,
                     public IMainFrame,
@@ -91,6 +95,34 @@ public:
     void on_file_Open(const QString &path);
     // The project statistics of the active document.
     void on_action_Statistic_trigged();
+
+    // Fills the Languages menu from the "kvt_*.qm" catalogues of the folder: one checkable entry
+    // per language but "en", named by its catalogue's "English", then (after a separator when
+    // there were catalogues) "Default language (English)". The entry of locale is checked.
+    static void fillLanguagesMenu(QMenu *menu, QActionGroup *group, const QString &folder, const QString &locale);
+    QActionGroup *languageGroup() const { return m_languageGroup; }
+    void onSwitchLanguage(QAction *action);
+
+    // The tray icon's menu: Hide, Maximize, Restore, a separator and Quit.
+    QMenu *trayMenu() const { return m_trayMenu; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+
+    // Auto-save: the timer's tick, the copies this window's documents wrote, the recovery dialog.
+    // The tick is skipped while a modal dialog runs; in the foreground it saves the active
+    // document window when modified, in the background every modified one.
+    void on_autoSaveTimer();
+    // Saves a copy of the active document window (everyWindow false) or of every document window,
+    // each only when modified.
+    void autoSaveDocuments(bool everyWindow);
+    QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
+    CAutoSaveDlg *autoSaveDialog() const { return m_autoSaveDialog; }
+    // The auto-save files name pattern.
+    static QString autoSavePattern();
+
+    // Styles: the slots the construction connects by hand (the others are bound by name).
+    void on_action_Window_WindowsVista_Style_triggered();
+    void action_Window_DotNetStandard_Style_trigged();
+    void action_Window_DotNetOffice_Style_trigged();
 
     // IMainFrame
     QAction *createAction(const QString &commandId) override;
@@ -156,6 +188,15 @@ public slots:
     void on_action_Edit_Undo_triggered();
     void on_action_Edit_Redo_triggered();
     void on_actionPlug_in_Manager_triggered();
+    void on_action_Window_Plastique_Style_triggered();
+    void on_action_Window_Cleanlooks_Style_triggered();
+    void on_action_Window_WindowsXP_Style_triggered();
+    void on_action_Window_Windows_Style_triggered();
+    void on_action_Window_Default_Style_triggered();
+    void on_action_Window_Gtk_Style_triggered();
+    void on_action_Help_Help_triggered();
+    void on_action_Help_Interactive_Help_triggered();
+    void on_action_Help_About_triggered();
 
 protected:
     bool event(QEvent *event) override;
@@ -173,6 +214,15 @@ private:
     void loadRecentFiles();
     void updateRecentFileActions();
     void disableUnbuiltCommands();
+    void setupStyles();
+    void setupLanguagesMenu();
+    void setupTrayIcon();
+    void setupAutoSave();
+    // Remembers the document's last auto-save copy, deleted when the program ends normally.
+    void keepAutoSaveCopyOf(CMdiChild *child);
+    // Deletes the auto-save copies this window's documents left; never those of other instances
+    // or of an earlier run.
+    void removeOwnAutoSaveCopies();
     // The open document window whose file matches path; suffixes removed on both sides when asked.
     CMdiChild *findDocumentWindow(const QString &path, bool withoutSuffix) const;
     // The document window treated as active becomes documentWindow; the view bindings are cleared.
@@ -206,4 +256,11 @@ private:
     QAction *m_recentFileActions[5] = {};
     CMenuWidget *m_undoDropDown = nullptr;            // child
     CMenuWidget *m_redoDropDown = nullptr;            // child
+    QActionGroup *m_styleGroup = nullptr;             // child
+    QActionGroup *m_languageGroup = nullptr;          // child
+    QMenu *m_trayMenu = nullptr;                      // child
+    QSystemTrayIcon *m_trayIcon = nullptr;            // child; null where the desktop has no tray
+    QTimer *m_autoSaveTimer = nullptr;                // child
+    CAutoSaveDlg *m_autoSaveDialog = nullptr;         // child
+    QStringList m_autoSaveCopies;                     // last copies of closed documents
 };

@@ -200,10 +200,6 @@ void CMainWindow::on_action_File_Exit_triggered() {
     close();
 }
 
-void CMainWindow::on_action_Statistic_trigged() {
-    // The project statistics dialog is not part of the program yet; its action stays disabled.
-}
-
 void CMainWindow::onAction_File_Recent_File_triggered() {
     runReportingExceptions([this] {
         auto *action = qobject_cast<QAction *>(sender());

@@ -218,7 +218,7 @@ TEST_F(DocumentTest, AFailedSaveChangesNothing) {
 TEST_F(DocumentTest, AutoSaveKeepsOnlyTheNewestCopy) {
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", dir.path().toUtf8());
-    const QString folder = dir.path() + QStringLiteral("/Kavetra");
+    const QString folder = CBaseDocument::AutoSaveFolder();  // in the test home
     QDir().mkpath(folder);
     const QString foreign = folder + QStringLiteral("/_autotmp.2010-03-05-14-07-09");
     ASSERT_TRUE(kvt::test::writeFile(foreign, "other document"));

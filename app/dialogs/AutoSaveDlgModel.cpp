@@ -1,0 +1,76 @@
+#include "app/dialogs/AutoSaveDlgModel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+CAutoSaveDlgModel::CAutoSaveDlgModel(const QString &folder, const QString &pattern, QObject *parent)
+    : QAbstractTableModel(parent), m_folder(folder), m_pattern(pattern) {
+    readFolder();
+}
+
+void CAutoSaveDlgModel::readFolder() {
+    m_fileNames = QDir(m_folder).entryList(QStringList{m_pattern}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
+}
+
+void CAutoSaveDlgModel::refresh() {
+    emit layoutAboutToBeChanged();
+    readFolder();
+    emit layoutChanged();
+}
+
+QString CAutoSaveDlgModel::filePath(int row) const {
+    return QDir(m_folder).filePath(m_fileNames.value(row));
+}
+
+int CAutoSaveDlgModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_fileNames.size());
+}
+
+int CAutoSaveDlgModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant CAutoSaveDlgModel::data(const QModelIndex &index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_fileNames.size())
+        return QVariant();
+    const QString &name = m_fileNames.at(index.row());
+    switch (index.column()) {
+    case 0:
+        return name;
+    case 1:
+        return sizeText(QFileInfo(QDir(m_folder), name).size());
+    case 2:
+        return QFileInfo(QDir(m_folder), name).lastModified();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant CAutoSaveDlgModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section;
+    switch (section) {
+    case 0:
+        return QCoreApplication::translate("QAbstractTableModel", "File name");
+    case 1:
+        return QCoreApplication::translate("QAbstractTableModel", "Size");
+    case 2:
+        return QCoreApplication::translate("QAbstractTableModel", "Modified");
+    default:
+        return QVariant();
+    }
+}
+
+QString CAutoSaveDlgModel::sizeText(qint64 size) {
+    if (size < 0)
+        return QString::number(qint32(quint32(quint64(size) & 0xffffffffu))) + QStringLiteral("B");
+    if (size > 1048576)
+        return QString::number(float(double(size) / 1048576.0), 'f', 2) + QStringLiteral("mB");
+    if (size > 1024)
+        return QString::number(float(double(size) / 1024.0), 'f', 2) + QStringLiteral("kB");
+    return QString::number(size) + QStringLiteral("B");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// CAutoSaveDlgModel: the recovery copies in the auto-save folder, one row each, in the file
+// system's order: file name, size text and last modification time. It reads the folder when it
+// is made and on refresh().
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class CAutoSaveDlgModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // folder: the folder text, ending with a separator; pattern: the file-name filter.
+    CAutoSaveDlgModel(const QString &folder, const QString &pattern, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Reads the folder again.
+    void refresh();
+    // The full path of a row's file.
+    QString filePath(int row) const;
+    const QStringList &fileNames() const { return m_fileNames; }
+
+    // The size text of a size in bytes: "1024B", "1.00kB", "1.00mB".
+    static QString sizeText(qint64 size);
+
+private:
+    void readFolder();
+
+    QString m_folder;         // as passed in
+    QString m_pattern;        // as passed in
+    QStringList m_fileNames;  // matching files, without folder
+};

@@ -1,0 +1,322 @@
+// Auto-save: the copies the main window's tick writes, the clean-up of a normal end with two
+// instances sharing the folder, the recovery dialog and its model, and a crash: a process killed
+// after a tick whose copy the next start offers and opens with the edits.
+
+#include "app/dialogs/AutoSaveDlg.h"
+#include "app/dialogs/AutoSaveDlgModel.h"
+#include "app/mainwindow/MainWindow.h"
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "tests/app/RecordingSinks.h"
+#include "views/framework/document/MdiChild.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+const char childFolderVariable[] = "KVT_AUTOSAVE_CHILD_FOLDER";
+const char recoveredTaskName[] = "Written before the crash";
+
+QStringList copiesIn(const QString &folder) {
+    QStringList names = QDir(folder).entryList(QStringList{CMainWindow::autoSavePattern()}, QDir::Files);
+    names.sort();
+    return names;
+}
+
+// A new document in the window with one task added: modified.
+CMdiChild *newModifiedDocument(CMainWindow &window, const QString &taskName = QString()) {
+    window.on_action_File_New_triggered();
+    // The newest window: the area of a window in the background has no active one.
+    const QList<QMdiSubWindow *> windows = window.ui().mdiArea->subWindowList(QMdiArea::CreationOrder);
+    auto *child = windows.isEmpty() ? nullptr : qobject_cast<CMdiChild *>(windows.last());
+    if (!child)
+        return nullptr;
+    IScheduleEngine *engine = child->document()->GetScheduleEngine();
+    ITask *task = engine->addTask(-1);
+    if (!taskName.isEmpty())
+        engine->editTaskName(task->GetID(), taskName);
+    child->setWindowModified(true);
+    return child;
+}
+
+bool hasTaskNamed(CMdiChild *child, const QString &name) {
+    for (ITask *task : child->document()->GetProject()->GetTasksList())
+        if (task->GetName() == name)
+            return true;
+    return false;
+}
+
+class AutoSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override { CBaseDocument::SetAutoSaveFolder(temp.path()); }
+    void TearDown() override { CBaseDocument::SetAutoSaveFolder(QString()); }
+
+    static void discardAll(CMainWindow &window) {
+        for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList()) {
+            sub->setWindowModified(false);
+            delete sub;
+        }
+    }
+
+    kvt::test::TempDir temp;
+    kvt::test::MessageBoxRecorder boxes;
+};
+
+TEST_F(AutoSaveTest, TheTickCopiesModifiedDocumentsOnlyAndNeverWhileAModalDialogRuns) {
+    CMainWindow window;
+    window.show();
+    ASSERT_NE(window.autoSaveTimer(), nullptr);
+    EXPECT_TRUE(window.autoSaveTimer()->isActive());
+    EXPECT_EQ(window.autoSaveTimer()->interval(), 60000);
+
+    window.on_action_File_New_triggered();
+    CMdiChild *clean = window.activeDocumentWindow();
+    ASSERT_NE(clean, nullptr);
+    window.autoSaveDocuments(true);
+    EXPECT_TRUE(copiesIn(temp.path()).isEmpty());
+
+    CMdiChild *modified = newModifiedDocument(window);
+    ASSERT_NE(modified, nullptr);
+    {
+        QDialog modal(&window);
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        window.on_autoSaveTimer();
+        EXPECT_TRUE(copiesIn(temp.path()).isEmpty());
+    }
+    window.on_autoSaveTimer();
+    const QStringList copies = copiesIn(temp.path());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(temp.path() + QLatin1Char('/') + copies[0], modified->baseDocument()->GetLastAutoSaveFile());
+    EXPECT_TRUE(copies[0].contains(QRegularExpression(QStringLiteral("^_autotmp\\.\\d{4}(-\\d\\d){5}$"))));
+    // The document keeps its own path and state.
+    EXPECT_TRUE(modified->document()->GetFilePath().isEmpty());
+    EXPECT_TRUE(modified->isWindowModified());
+    // A document keeps only its newest copy.
+    window.autoSaveDocuments(false);
+    EXPECT_EQ(copiesIn(temp.path()).size(), 1);
+    discardAll(window);
+}
+
+TEST_F(AutoSaveTest, DocumentsSavedInTheSameSecondGetCopiesOfTheirOwn) {
+    // Another instance's copy holds the name of this second.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+    const QString foreign = temp.file(QStringLiteral("_autotmp.") + stamp);
+    ASSERT_TRUE(kvt::test::writeFile(foreign, "another instance's copy"));
+    CMainWindow window;
+    window.show();
+    CMdiChild *first = newModifiedDocument(window, QStringLiteral("first"));
+    CMdiChild *second = newModifiedDocument(window, QStringLiteral("second"));
+    ASSERT_TRUE(first && second);
+    window.autoSaveDocuments(true);
+    const QString a = first->baseDocument()->GetLastAutoSaveFile();
+    const QString b = second->baseDocument()->GetLastAutoSaveFile();
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, foreign);
+    EXPECT_NE(b, foreign);
+    EXPECT_EQ(kvt::test::readFile(foreign), QByteArray("another instance's copy"));
+    EXPECT_EQ(copiesIn(temp.path()).size(), 3);
+    discardAll(window);
+}
+
+TEST_F(AutoSaveTest, ANormalEndDeletesOnlyTheCopiesOfItsOwnDocuments) {
+    const QString leftByACrash = temp.file(QStringLiteral("_autotmp.2026-01-02-03-04-05"));
+    ASSERT_TRUE(kvt::test::writeFile(leftByACrash, "recover me"));
+    auto first = std::make_unique<CMainWindow>();
+    CMainWindow second;
+    first->show();
+    second.show();
+    ASSERT_TRUE(newModifiedDocument(*first));
+    CMdiChild *secondDocument = newModifiedDocument(second);
+    ASSERT_TRUE(secondDocument);
+    first->autoSaveDocuments(true);
+    second.autoSaveDocuments(true);
+    const QString secondCopy = secondDocument->baseDocument()->GetLastAutoSaveFile();
+    // A document closed before the end leaves a copy that goes at the end too.
+    CMdiChild *closedEarly = newModifiedDocument(*first);
+    first->autoSaveDocuments(true);
+    closedEarly->setWindowModified(false);
+    delete closedEarly;
+    EXPECT_EQ(copiesIn(temp.path()).size(), 4);
+
+    boxes.sink->answer = QMessageBox::No;  // discard the changes
+    EXPECT_TRUE(first->close());
+    first.reset();
+    EXPECT_EQ(copiesIn(temp.path()),
+              (QStringList{QFileInfo(leftByACrash).fileName(), QFileInfo(secondCopy).fileName()}));
+    discardAll(second);
+}
+
+// --- the recovery dialog ------------------------------------------------------------------------
+
+TEST(AutoSaveDlgModel, SizeTexts) {
+    const struct {
+        qint64 size;
+        const char *text;
+    } rows[] = {{0, "0B"},          {1024, "1024B"},         {1025, "1.00kB"},     {1048576, "1024.00kB"},
+                {1048577, "1.00mB"}, {5 * 1048576 + 524288, "5.50mB"}, {-1, "-1B"}};
+    for (const auto &row : rows)
+        EXPECT_EQ(CAutoSaveDlgModel::sizeText(row.size), QLatin1String(row.text)) << row.size;
+}
+
+class AutoSaveDlgTest : public ::testing::Test {
+protected:
+    QString write(const QString &name, qsizetype size) {
+        const QString path = temp.file(name);
+        EXPECT_TRUE(kvt::test::writeFile(path, QByteArray(size, 'k')));
+        return path;
+    }
+    QAbstractButton *button(CAutoSaveDlg &dialog, QDialogButtonBox::StandardButton which) {
+        return dialog.buttonBox()->button(which);
+    }
+
+    kvt::test::TempDir temp;
+};
+
+TEST_F(AutoSaveDlgTest, ListsTheMatchingFilesWithSizeAndTimeInThreeColumns) {
+    write(QStringLiteral("_autotmp.2026-12-14-03-00-00"), 1025);
+    write(QStringLiteral("plan.kvt"), 10);
+    QDir(temp.path()).mkdir(QStringLiteral("dir_autotmp.x"));
+    ASSERT_TRUE(QFile::link(temp.file(QStringLiteral("plan.kvt")), temp.file(QStringLiteral("link_autotmp.1"))));
+    CAutoSaveDlg dialog(temp.path() + QLatin1Char('/'), CMainWindow::autoSavePattern());
+    CAutoSaveDlgModel *model = dialog.model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("_autotmp.2026-12-14-03-00-00"));
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("1.00kB"));
+    EXPECT_EQ(model->data(model->index(0, 2)).typeId(), QMetaType::QDateTime);
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File name"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Modified"));
+    EXPECT_FALSE(model->headerData(3, Qt::Horizontal).isValid());
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toInt(), 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("KVT AutoSave"));
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(dialog.tableView()->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(dialog.tableView()->selectionMode(), QAbstractItemView::SingleSelection);
+    dialog.show();
+    dialog.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/AutoSaveDlg.png"));
+}
+
+TEST_F(AutoSaveDlgTest, OpenEmitsTheChosenRowsPathAndDiscardDeletesOnlyIt) {
+    const QString first = write(QStringLiteral("_autotmp.2026-12-14-03-00-00"), 1);
+    const QString second = write(QStringLiteral("_autotmp.2026-12-14-03-01-00"), 2);
+    CAutoSaveDlg dialog(temp.path() + QLatin1Char('/'), CMainWindow::autoSavePattern());
+    dialog.show();
+    QStringList opened;
+    QObject::connect(&dialog, &CAutoSaveDlg::fileOpen, [&](const QString &path) { opened << path; });
+    button(dialog, QDialogButtonBox::Open)->click();  // no current row
+    EXPECT_TRUE(opened.isEmpty());
+    button(dialog, QDialogButtonBox::Discard)->click();  // only a refresh
+    ASSERT_EQ(dialog.model()->rowCount(), 2);
+
+    const QStringList names = dialog.model()->fileNames();
+    dialog.tableView()->setCurrentIndex(dialog.model()->index(1, 0));
+    button(dialog, QDialogButtonBox::Open)->click();
+    EXPECT_EQ(opened, QStringList{temp.file(names[1])});
+    EXPECT_TRUE(dialog.isVisible());
+
+    button(dialog, QDialogButtonBox::Discard)->click();
+    EXPECT_FALSE(QFile::exists(temp.file(names[1])));
+    EXPECT_TRUE(QFile::exists(temp.file(names[0])));
+    ASSERT_EQ(dialog.model()->rowCount(), 1);
+    dialog.tableView()->setCurrentIndex(dialog.model()->index(0, 0));
+    button(dialog, QDialogButtonBox::Discard)->click();
+    EXPECT_EQ(dialog.model()->rowCount(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(second));
+
+    button(dialog, QDialogButtonBox::Cancel)->click();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(AutoSaveDlgTest, TheMainWindowShowsTheDialogOnlyWhenThereIsACopy) {
+    CBaseDocument::SetAutoSaveFolder(temp.file(QStringLiteral("missing")));
+    {
+        CMainWindow window;
+        ASSERT_NE(window.autoSaveDialog(), nullptr);
+        EXPECT_EQ(window.autoSaveDialog()->model()->rowCount(), 0);
+        EXPECT_FALSE(window.autoSaveDialog()->isVisible());
+    }
+    CBaseDocument::SetAutoSaveFolder(temp.path());
+    write(QStringLiteral("_autotmp.2026-12-14-03-00-00"), 1);
+    CMainWindow window;
+    EXPECT_TRUE(window.autoSaveDialog()->isVisible());
+    EXPECT_EQ(window.autoSaveDialog()->parentWidget(), &window);
+    CBaseDocument::SetAutoSaveFolder(QString());
+}
+
+// --- a crash ------------------------------------------------------------------------------------
+
+// Run only as the child of the crash test: a modified document, one auto-save tick, then the
+// process is killed.
+TEST(AutoSaveCrashChild, DISABLED_AModifiedDocumentIsKilledAfterATick) {
+    const QString folder = qEnvironmentVariable(childFolderVariable);
+    ASSERT_FALSE(folder.isEmpty());
+    CBaseDocument::SetAutoSaveFolder(folder);
+    CMainWindow window;
+    window.show();
+    CMdiChild *child = newModifiedDocument(window, QLatin1String(recoveredTaskName));
+    ASSERT_NE(child, nullptr);
+    window.autoSaveDocuments(true);
+    std::printf("saved %s\n", qPrintable(child->baseDocument()->GetLastAutoSaveFile()));
+    std::fflush(stdout);
+    std::raise(SIGKILL);
+}
+
+TEST(AutoSaveCrash, TheNextStartOffersTheCopyOfAKilledProcessAndItOpensWithTheEdits) {
+    kvt::test::TempDir temp;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(childFolderVariable), temp.path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=AutoSaveCrashChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(child.readAllStandardOutput().contains("saved "));
+    ASSERT_EQ(copiesIn(temp.path()).size(), 1);
+
+    CBaseDocument::SetAutoSaveFolder(temp.path());
+    CMainWindow window;
+    window.show();
+    CAutoSaveDlg *dialog = window.autoSaveDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_EQ(dialog->model()->rowCount(), 1);
+    dialog->tableView()->setCurrentIndex(dialog->model()->index(0, 0));
+    dialog->buttonBox()->button(QDialogButtonBox::Open)->click();
+    CMdiChild *recovered = window.activeDocumentWindow();
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_TRUE(hasTaskNamed(recovered, QLatin1String(recoveredTaskName)));
+    EXPECT_TRUE(recovered->isWindowModified());
+    // Opening is no discarding: the copy stays until the user discards it.
+    EXPECT_EQ(copiesIn(temp.path()).size(), 1);
+    recovered->setWindowModified(false);
+    delete recovered;
+    CBaseDocument::SetAutoSaveFolder(QString());
+}
+
+}  // namespace

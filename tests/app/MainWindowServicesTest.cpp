@@ -1,0 +1,384 @@
+// The main window's services: the recent-file list, the Languages menu, the application styles,
+// the tray menu and the help pages.
+
+#include "app/base/ApplicationStyle.h"
+#include "app/base/HelpBrowser.h"
+#include "app/base/TrayMessage.h"
+#include "app/mainwindow/MainWindow.h"
+#include "storage/GlobalConfig.h"
+#include "tests/app/RecordingSinks.h"
+#include "views/framework/document/MdiChild.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QPointer>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+QSettings plainSettings() {
+    return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Kavetra"));
+}
+
+QStringList menuTexts(const QMenu *menu) {
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        if (action->isVisible())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+// --- recent files -------------------------------------------------------------------------------
+
+class RecentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { plainSettings().remove(QStringLiteral("RecentFiles")); }
+    void TearDown() override { plainSettings().remove(QStringLiteral("RecentFiles")); }
+
+    QString touch(const QString &name) {
+        const QString path = temp.file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(kvt::test::writeFile(path, "x"));
+        return path;
+    }
+    QStringList entryTexts(const CMainWindow &window) {
+        QStringList texts = menuTexts(const_cast<CMainWindow &>(window).ui().menuRecent_Files);
+        return texts;
+    }
+
+    kvt::test::TempDir temp;
+};
+
+TEST_F(RecentFilesTest, SixFilesKeepTheLastFiveNewestFirstNumberedOneToFive) {
+    CMainWindow window;
+    EXPECT_FALSE(window.ui().menuRecent_Files->isEnabled());
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i) {
+        paths << touch(QStringLiteral("plan%1.kvt").arg(i));
+        window.addRecentFile(paths.last());
+    }
+    const QStringList expected{paths[5], paths[4], paths[3], paths[2], paths[1]};
+    EXPECT_EQ(window.recentFiles(), expected);
+    EXPECT_EQ(plainSettings().value(QStringLiteral("RecentFiles")).toStringList(), expected);
+    EXPECT_EQ(entryTexts(window), (QStringList{QStringLiteral("1\tplan6.kvt"), QStringLiteral("2\tplan5.kvt"),
+                                               QStringLiteral("3\tplan4.kvt"), QStringLiteral("4\tplan3.kvt"),
+                                               QStringLiteral("5\tplan2.kvt")}));
+    EXPECT_TRUE(window.ui().menuRecent_Files->isEnabled());
+    EXPECT_EQ(window.ui().menuRecent_Files->actions().first()->data().toString(), paths[5]);
+
+    // A new window reads the stored list.
+    CMainWindow next;
+    EXPECT_EQ(next.recentFiles(), expected);
+}
+
+TEST_F(RecentFilesTest, PathsEqualAfterSlashesBecomeBackslashesAreOneEntryInTheFormUsedLast) {
+    // Both exist: the file "b.kvt" in the folder "a", and a file whose name holds a backslash.
+    const QString nested = touch(QStringLiteral("a/b.kvt"));
+    const QString flat = touch(QStringLiteral("a\\b.kvt"));
+    const QString other = touch(QStringLiteral("c.kvt"));
+    CMainWindow window;
+    window.addRecentFile(nested);
+    window.addRecentFile(other);
+    window.addRecentFile(flat);
+    EXPECT_EQ(window.recentFiles(), (QStringList{flat, other}));
+}
+
+TEST_F(RecentFilesTest, MissingFilesLeaveAtTheNextChangeOrStartAndAnEmptyListDisablesTheMenu) {
+    const QString first = touch(QStringLiteral("first.kvt"));
+    const QString second = touch(QStringLiteral("second.kvt"));
+    {
+        CMainWindow window;
+        window.addRecentFile(first);
+        window.addRecentFile(second);
+        QFile::remove(first);
+        EXPECT_EQ(window.recentFiles().size(), 2);  // nothing watches the files
+    }
+    CMainWindow window;
+    EXPECT_EQ(window.recentFiles(), QStringList{second});
+    EXPECT_EQ(plainSettings().value(QStringLiteral("RecentFiles")).toStringList(), QStringList{second});
+    QFile::remove(second);
+    window.addRecentFile(temp.file(QStringLiteral("never-written.kvt")));
+    EXPECT_TRUE(window.recentFiles().isEmpty());
+    EXPECT_FALSE(window.ui().menuRecent_Files->isEnabled());
+    EXPECT_TRUE(menuTexts(window.ui().menuRecent_Files).isEmpty());
+}
+
+TEST_F(RecentFilesTest, ChoosingAMissingFileAsksAndYesForgetsEveryMissingFile) {
+    const QString kept = touch(QStringLiteral("kept.kvt"));
+    const QString gone = touch(QStringLiteral("gone.kvt"));
+    const QString alsoGone = touch(QStringLiteral("also-gone.kvt"));
+    kvt::test::MessageBoxRecorder boxes;
+    CMainWindow window;
+    for (const QString &path : {kept, alsoGone, gone})
+        window.addRecentFile(path);
+    QFile::remove(gone);
+    QFile::remove(alsoGone);
+    QAction *entry = window.ui().menuRecent_Files->actions().first();
+    ASSERT_EQ(entry->data().toString(), gone);
+
+    boxes.sink->answer = QMessageBox::No;
+    entry->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("File is not found \"%1\".\nWould you like to remove reference to file from menu?").arg(gone));
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.shown()[0].defaultButton, QMessageBox::Yes);
+    EXPECT_EQ(window.recentFiles().size(), 3);
+    EXPECT_TRUE(window.ui().mdiArea->subWindowList().isEmpty());
+
+    boxes.sink->answer = QMessageBox::Yes;
+    entry->trigger();
+    EXPECT_EQ(window.recentFiles(), QStringList{kept});
+    EXPECT_EQ(menuTexts(window.ui().menuRecent_Files), QStringList{QStringLiteral("1\tkept.kvt")});
+}
+
+// --- languages ----------------------------------------------------------------------------------
+
+class LanguagesMenuTest : public ::testing::Test {
+protected:
+    void copyCatalogue(const QString &name) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVT_TEST_LANGUAGES_DIR "/") + name, temp.file(name)));
+    }
+    QStringList fill(const QString &locale) {
+        QMenu menu;
+        QActionGroup group(nullptr);
+        CMainWindow::fillLanguagesMenu(&menu, &group, temp.path(), locale);
+        QStringList entries;
+        for (QAction *action : menu.actions()) {
+            if (action->isSeparator()) {
+                entries << QStringLiteral("-");
+                continue;
+            }
+            EXPECT_TRUE(group.actions().contains(action));
+            EXPECT_TRUE(action->isCheckable());
+            entries << action->text() + QLatin1Char('=') + action->data().toString() +
+                           (action->isChecked() ? QStringLiteral("*") : QString());
+        }
+        return entries;
+    }
+
+    kvt::test::TempDir temp;
+};
+
+TEST_F(LanguagesMenuTest, EntriesComeFromTheCataloguesAndEnglishIsTheDefaultEntry) {
+    copyCatalogue(QStringLiteral("kvt_en.qm"));
+    copyCatalogue(QStringLiteral("kvt_de.qm"));
+    EXPECT_EQ(fill(QStringLiteral("de")), (QStringList{QStringLiteral("Deutsch=de*"), QStringLiteral("-"),
+                                                       QStringLiteral("Default language (English)=en")}));
+    EXPECT_EQ(fill(QStringLiteral("en")).last(), QStringLiteral("Default language (English)=en*"));
+    // A catalogue that does not load is named by its code.
+    ASSERT_TRUE(kvt::test::writeFile(temp.file(QStringLiteral("kvt_pt_BR.qm")), "not a catalogue"));
+    const QStringList entries = fill(QStringLiteral("pt_BR"));
+    EXPECT_EQ(entries.size(), 4);
+    EXPECT_TRUE(entries.contains(QStringLiteral("pt_BR=pt_BR*")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Deutsch=de")));
+}
+
+TEST_F(LanguagesMenuTest, AnEmptyFolderGivesOnlyTheDefaultEntryWithoutSeparator) {
+    EXPECT_EQ(fill(QStringLiteral("en")), QStringList{QStringLiteral("Default language (English)=en*")});
+}
+
+TEST(MainWindowLanguages, ChoosingALanguageStoresItAndAsksForARestart) {
+    kvt::test::MessageBoxRecorder boxes;
+    CMainWindow window;
+    QActionGroup *group = window.languageGroup();
+    ASSERT_NE(group, nullptr);
+    QAction *english = group->actions().last();
+    EXPECT_EQ(english->text(), QStringLiteral("Default language (English)"));
+    auto *german = new QAction(QStringLiteral("Deutsch"), window.ui().menuLanguages);
+    german->setCheckable(true);
+    german->setData(QStringLiteral("de"));
+    group->addAction(german);
+    german->trigger();
+    CGlobalConfig &config = CGlobalConfig::instance();
+    EXPECT_EQ(config.GetProperty(QStringLiteral("@application_language_locale")).toString(), QStringLiteral("de"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Restart application to take effect"));
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Information);
+    english->trigger();
+    EXPECT_EQ(config.GetProperty(QStringLiteral("@application_language_locale")).toString(), QStringLiteral("en"));
+}
+
+// --- styles -------------------------------------------------------------------------------------
+
+TEST(ApplicationStyles, CodesMapToTheirStyleOrFusion) {
+    const QStringList keys = QStyleFactory::keys();
+    const auto offered = [&](const char *key) {
+        for (const QString &k : keys)
+            if (k.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+                return k;
+        return QStringLiteral("Fusion");
+    };
+    EXPECT_EQ(styleKeyOfCode(1), QStringLiteral("Fusion"));  // Plastique is gone
+    EXPECT_EQ(styleKeyOfCode(2), QStringLiteral("Fusion"));  // Cleanlooks is gone
+    EXPECT_EQ(styleKeyOfCode(3), offered("WindowsXP"));
+    EXPECT_EQ(styleKeyOfCode(4), QStringLiteral("Windows"));
+    EXPECT_EQ(styleKeyOfCode(5), offered("WindowsVista"));
+    EXPECT_EQ(styleKeyOfCode(6), QStringLiteral("Fusion"));  // the .NET styles were never Qt's
+    EXPECT_EQ(styleKeyOfCode(7), QStringLiteral("Fusion"));
+    for (int code : {0, 8, -1})
+        EXPECT_TRUE(styleKeyOfCode(code).isEmpty());
+}
+
+class StyleCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { CGlobalConfig::instance().SetProperty(QStringLiteral("@application_style"), 0); }
+    void TearDown() override { CGlobalConfig::instance().SetProperty(QStringLiteral("@application_style"), 0); }
+};
+
+TEST_F(StyleCommandsTest, TheStoredCodeIsAppliedAndAHiddenStyleFallsBackToDefault) {
+    CGlobalConfig::instance().SetProperty(QStringLiteral("@application_style"), 1);
+    {
+        CMainWindow window;
+        EXPECT_TRUE(window.ui().action_Window_Plastique_Style->isChecked());
+        EXPECT_EQ(styleCode, 1);
+        EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    }
+    // The Vista entry is hidden here: Default is checked and stands for its own code.
+    CGlobalConfig::instance().SetProperty(QStringLiteral("@application_style"), 5);
+    CMainWindow window;
+    EXPECT_FALSE(window.ui().action_Windows_Vista_Style->isVisible());
+    EXPECT_TRUE(window.ui().action_Window_Default_Style->isChecked());
+    EXPECT_EQ(styleCode, defaultStyleCode());
+    EXPECT_TRUE(window.ui().action_Window_Windows_Style->isVisible());
+    EXPECT_TRUE(window.ui().action_Window_Plastique_Style->isEnabled());
+}
+
+TEST_F(StyleCommandsTest, EachChoiceInstallsAFreshStyleAndGtkChangesNothing) {
+    CMainWindow window;
+    window.show();
+    window.ui().action_Window_Cleanlooks_Style->trigger();
+    EXPECT_EQ(styleCode, 2);
+    QPointer<QStyle> first = QApplication::style();
+    window.ui().action_Window_Cleanlooks_Style->trigger();
+    EXPECT_TRUE(first.isNull());  // replaced and deleted
+    EXPECT_EQ(styleCode, 2);
+    QStyle *current = QApplication::style();
+    window.on_action_Window_Gtk_Style_triggered();
+    EXPECT_EQ(QApplication::style(), current);
+    EXPECT_EQ(styleCode, 2);
+    window.ui().action_Window_Windows_Style->trigger();
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("windows"));
+    EXPECT_EQ(styleCode, 4);
+    EXPECT_FALSE(styleChangeInProgress);
+    // Closing stores the code of the style applied last.
+    window.close();
+    EXPECT_EQ(CGlobalConfig::instance().GetProperty(QStringLiteral("@application_style")).toInt(), 4);
+}
+
+// --- tray ---------------------------------------------------------------------------------------
+
+TEST(MainWindowTray, TheTrayMenuHidesRestoresAndTheIconIsUsedOnlyWhereThereIsATray) {
+    CMainWindow window;
+    ASSERT_NE(window.trayMenu(), nullptr);
+    EXPECT_EQ(menuTexts(window.trayMenu()), (QStringList{QStringLiteral("&Hide"), QStringLiteral("Ma&ximize"),
+                                                         QStringLiteral("&Restore"), QStringLiteral("-"),
+                                                         QStringLiteral("&Quit")}));
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        ASSERT_NE(window.trayIcon(), nullptr);
+        EXPECT_EQ(theTrayIcon.data(), window.trayIcon());
+        EXPECT_EQ(window.trayIcon()->contextMenu(), window.trayMenu());
+    } else {
+        EXPECT_EQ(window.trayIcon(), nullptr);
+        EXPECT_TRUE(theTrayIcon.isNull());
+    }
+    window.show();
+    window.trayMenu()->actions()[0]->trigger();
+    EXPECT_FALSE(window.isVisible());
+    window.trayMenu()->actions()[2]->trigger();
+    EXPECT_TRUE(window.isVisible());
+}
+
+// --- help ---------------------------------------------------------------------------------------
+
+class HelpPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { previous = setUrlOpener(opener); }
+    void TearDown() override { setUrlOpener(previous); }
+
+    static QString helpFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help/"); }
+
+    std::shared_ptr<kvt::test::RecordingUrlOpener> opener = std::make_shared<kvt::test::RecordingUrlOpener>();
+    std::shared_ptr<IUrlOpener> previous;
+};
+
+TEST_F(HelpPagesTest, EveryViewIdHasItsPageAndOtherIdsTheStartPage) {
+    const QString view = QStringLiteral("Views/View/");
+    const QString form = QStringLiteral("Views/Form/");
+    const struct {
+        const char *id;
+        QString page;
+    } rows[] = {
+        {"{c65badf1-eb47-4791-b1fe-4ecc399d01cc}", view + "Calendar.htm"},
+        {"{73fe556d-70f4-4633-a891-9ee6cbc83055}", view + "Gantt_Chart.htm"},
+        {"{9d6422dd-a237-40b5-9f0b-1e6bde70a09a}", view + "Gantt_Chart.htm"},
+        {"{24fbfe93-5b07-4706-ab5b-ef7914b4ac1d}", view + "Gantt_Chart.htm"},
+        {"{94e5560d-4782-4038-a914-9363a2d7cee4}", view + "Network_Diagram.htm"},
+        {"{1f22620f-761e-471b-9e65-55a49225e761}", view + "Resource_Graph.htm"},
+        {"{5295f637-12d9-45b3-a529-8784f1101db5}", view + "Resource_Sheet.htm"},
+        {"{d8da7551-863f-4065-bc69-5e5830c9ab65}", view + "Task_Usage.htm"},  // case does not matter
+        {"{54A2DC8D-DECA-4af1-B9E1-115B393597EA}", view + "Task_Usage.htm"},
+        {"{a3a3f0e4-13b4-45f3-b3f7-f6eb14b4bea0}", view + "Task_Usage.htm"},
+        {"{0BEC9AD7-5535-45c6-A022-4F15F82E60C4}", view + "Resource_Usage.htm"},
+        {"{63DF9455-FB38-4146-AE1A-C4F94EB3EABC}", view + "Resource_Usage.htm"},
+        {"{f3d8a0d6-336d-49c2-ab02-59c6893bda39}", view + "Resource_Usage.htm"},
+        {"{dc3c5b98-6985-4394-8403-c90f08251f4e}", view + "Relation_Ship_Diagram.htm"},
+        {"{6d3ac758-54d5-4f84-8890-96ef2653c212}", view + "Descriptive_Network_Diagram.htm"},
+        {"{DEE4C67B-8623-4e9f-9923-6D27A0422ACF}", view + "Task_Sheet.htm"},
+        {"{87AD7A32-B10E-40e4-A952-8749FF026700}", view + "Gantt_Chart.htm"},
+        {"{6C5CFD78-50F7-4503-88A8-1B8B301714ED}", view + "Gantt_Chart.htm"},
+        {"{62ba144f-e682-416f-add2-729bbbc54c19}", view + "Gantt_Chart.htm"},
+        {"{2D29BC99-2BD4-4360-A6E6-174151BF8E2B}", view + "Gantt_Chart.htm"},
+        {"{723395F5-1354-4f03-941A-5BA90043DA99}", view + "Gantt_Chart.htm"},
+        {"{3d650bd6-9e56-4397-b019-bdf57917f27e}", view + "Gantt_Chart.htm"},
+        {"{1F72D967-CC56-407f-9934-D5976646B448}", form + "Task_Detail_Form.htm"},
+        {"{cca59cfc-b5cf-4905-a3b3-2e45446c7267}", form + "Task_Form.htm"},
+        {"{33064b31-370a-4b4e-a624-028450b8de59}", form + "Task_Name_Form.htm"},
+        {"{c4528352-6149-4cd4-9d45-744bcf0ed109}", form + "Resource_Form.htm"},
+        {"{39767d24-760f-4f7c-a81d-fa5a8bbc45de}", form + "Resource_Name_Form.htm"},
+        {"{18AEEFF6-059F-4ed6-A1CB-80A14FA11C0C}", view + "Task_Usage.htm"},  // a form with a view page
+        {"{863C225A-40D0-4a5e-9CF5-20E4CF21A24B}", QStringLiteral("KVT_Help.htm")},
+        {"{46F44434-28E9-462b-878E-7778C18A255B}", QStringLiteral("KVT_Help.htm")},
+        {"{00000000-0000-0000-0000-000000000000}", QStringLiteral("KVT_Help.htm")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        HelpBrowser::openPage(HelpBrowser::pageOfView(QUuid(QLatin1String(row.id))));
+        ASSERT_FALSE(opener->opened.isEmpty());
+        const QUrl url = opener->opened.takeLast();
+        EXPECT_EQ(url.scheme(), QStringLiteral("file"));
+        EXPECT_EQ(url.path(), helpFolder() + row.page);
+    }
+}
+
+TEST_F(HelpPagesTest, HelpOpensTheStartPageAndInteractiveHelpThePageOfTheActiveView) {
+    CMainWindow window;
+    window.show();
+    window.ui().action_Help_Interactive_Help->trigger();  // no document: nothing
+    EXPECT_TRUE(opener->opened.isEmpty());
+    window.ui().action_Help_Help->trigger();
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_EQ(opener->opened[0].path(), helpFolder() + QStringLiteral("KVT_Help.htm"));
+
+    window.on_action_File_New_triggered();
+    CMdiChild *child = window.activeDocumentWindow();
+    ASSERT_NE(child, nullptr);
+    window.OnToolBoxAction(QUuid(QStringLiteral("{5295f637-12d9-45b3-a529-8784f1101db5}")));
+    window.ui().action_Help_Interactive_Help->trigger();
+    ASSERT_EQ(opener->opened.size(), 2);
+    EXPECT_EQ(opener->opened[1].path(), helpFolder() + QStringLiteral("Views/View/Resource_Sheet.htm"));
+    child->setWindowModified(false);
+    delete child;
+}
+
+}  // namespace
