@@ -112,7 +112,8 @@ QLabel *CStatisticDlg::valueLabel(const QString &name) const {
 }
 
 QString CStatisticDlg::dateText(const QDateTime &date) {
-    return date.toString(Qt::TextDate);
+    // The text form of Qt::TextDate without a time zone: plan dates are wall-clock times.
+    return date.toString(QStringLiteral("ddd MMM d hh:mm:ss yyyy"));
 }
 
 QString CStatisticDlg::durationText(Duration value) {

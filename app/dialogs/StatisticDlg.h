@@ -23,7 +23,8 @@ public:
     // The value label with that object name ("currentStart", "baseLineCost", ...), or null.
     QLabel *valueLabel(const QString &name) const;
 
-    // The value formats of the dialog.
+    // The value formats of the dialog. A date reads "Mon Jan 4 08:00:00 2027" (English names, no
+    // time zone).
     static QString dateText(const QDateTime &date);
     static QString durationText(Duration value);
     static QString costText(double cost);

@@ -56,7 +56,7 @@ TEST(StatisticDlg, ValueFormats) {
     EXPECT_EQ(CStatisticDlg::costText(12.5), QStringLiteral("12.5"));
     EXPECT_EQ(CStatisticDlg::percentText(50), QStringLiteral("50 %"));
     const QDateTime date(QDate(2027, 1, 4), QTime(8, 0), Qt::UTC);
-    EXPECT_EQ(CStatisticDlg::dateText(date), date.toString(Qt::TextDate));
+    EXPECT_EQ(CStatisticDlg::dateText(date), QStringLiteral("Mon Jan 4 08:00:00 2027"));
     EXPECT_EQ(CStatisticDlg::durationText(Duration(0)), CBaseDurationParser(Duration(0), DurationType(EDurationType::None), true).toString());
 }
 
@@ -95,8 +95,8 @@ TEST_F(StatisticDlgTest, WithoutBaselineTheBaselineValuesHaveNoData) {
                              "baseLineCost"})
         EXPECT_EQ(text(dialog, name), QStringLiteral("N/D")) << name;
     EXPECT_EQ(text(dialog, "baseLineWork") == QStringLiteral("N/D"), summary->GetBaselineWork().value() < 0);
-    EXPECT_EQ(text(dialog, "currentStart"), summary->GetStart().toString(Qt::TextDate));
-    EXPECT_EQ(text(dialog, "currentFinish"), summary->GetFinish().toString(Qt::TextDate));
+    EXPECT_EQ(text(dialog, "currentStart"), CStatisticDlg::dateText(summary->GetStart()));
+    EXPECT_EQ(text(dialog, "currentFinish"), CStatisticDlg::dateText(summary->GetFinish()));
     EXPECT_EQ(text(dialog, "currentDuration"), CStatisticDlg::durationText(summary->GetDuration()));
     EXPECT_EQ(text(dialog, "currentCost"), CStatisticDlg::costText(summary->GetCostWithChildren()));
     EXPECT_EQ(text(dialog, "percentComplete"), QStringLiteral("0 %"));
@@ -111,8 +111,8 @@ TEST_F(StatisticDlgTest, ASavedBaselineFillsTheBaselineValues) {
     CStatisticDlg dialog(&window, document);
     ITask *summary = document->GetProject()->GetTask(DBOID(1));
     ASSERT_TRUE(summary->GetBaselineStart().isValid());
-    EXPECT_EQ(text(dialog, "baseLineStart"), summary->GetBaselineStart().toString(Qt::TextDate));
-    EXPECT_EQ(text(dialog, "baseLineFinish"), summary->GetBaselineFinish().toString(Qt::TextDate));
+    EXPECT_EQ(text(dialog, "baseLineStart"), CStatisticDlg::dateText(summary->GetBaselineStart()));
+    EXPECT_EQ(text(dialog, "baseLineFinish"), CStatisticDlg::dateText(summary->GetBaselineFinish()));
     EXPECT_EQ(text(dialog, "varianceStart"), CStatisticDlg::durationText(Duration(0)));
     EXPECT_EQ(text(dialog, "baseLineDuration"),
               CStatisticDlg::durationText(summary->GetCalendar()->workTimeBetween(summary->GetBaselineStart(),

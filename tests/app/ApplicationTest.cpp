@@ -8,6 +8,9 @@
 #include "app/ISyncEngine.h"
 #include "app/Translations.h"
 #include "app/WorkingMode.h"
+#include "app/mainwindow/MainWindow.h"
+#include "engine/IDocument.h"
+#include "views/framework/document/MdiChild.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlException.h"
 
@@ -18,6 +21,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -178,6 +183,35 @@ TEST_F(SyncModes, EngineModesTwoAndThreeOpenTheMainWindow) {
         EXPECT_EQ(workingMode, mode);
         TearDown();
     }
+}
+
+TEST_F(SyncModes, StartupActionOneReopensTheMostRecentFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recent.kvt"));
+    CGlobalConfig &config = CGlobalConfig::instance();
+    config.SetProperty(QStringLiteral("@startup_action"), 2);  // nothing at start
+    ASSERT_TRUE(app()->createMainWindow());
+    auto *window = qobject_cast<CMainWindow *>(app()->mainWindow());
+    ASSERT_NE(window, nullptr);
+    window->on_action_File_New_triggered();
+    ASSERT_NE(window->activeDocumentWindow(), nullptr);
+    ASSERT_TRUE(window->activeDocumentWindow()->saveTo(path));
+    app()->destroyMainWindow();
+
+    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Kavetra")).setValue(QStringLiteral("RecentFiles"), QStringList{path});
+    config.SetProperty(QStringLiteral("@startup_action"), 1);
+    ASSERT_TRUE(app()->createMainWindow());
+    window = qobject_cast<CMainWindow *>(app()->mainWindow());
+    ASSERT_NE(window->activeDocumentWindow(), nullptr);
+    EXPECT_EQ(window->activeDocumentWindow()->document()->GetFilePath(), path);
+    app()->destroyMainWindow();
+
+    // With an empty list the window starts empty.
+    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Kavetra")).remove(QStringLiteral("RecentFiles"));
+    ASSERT_TRUE(app()->createMainWindow());
+    window = qobject_cast<CMainWindow *>(app()->mainWindow());
+    EXPECT_TRUE(window->ui().mdiArea->subWindowList().isEmpty());
+    config.SetProperty(QStringLiteral("@startup_action"), 0);
 }
 
 TEST_F(SyncModes, EngineModesFourAndFiveEndTheStart) {

@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace {
 
@@ -359,6 +360,21 @@ TEST_F(HelpPagesTest, EveryViewIdHasItsPageAndOtherIdsTheStartPage) {
         EXPECT_EQ(url.scheme(), QStringLiteral("file"));
         EXPECT_EQ(url.path(), helpFolder() + row.page);
     }
+}
+
+TEST_F(HelpPagesTest, ATranslationMovesEveryKindOfPage) {
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral("help_fr.qm"), QStringLiteral(KVT_TEST_LANGUAGES_DIR)));
+    QCoreApplication::installTranslator(&translator);
+    HelpBrowser::openHelpPage(QStringLiteral("KVT_Help.htm"));
+    HelpBrowser::openViewHelpPage(QStringLiteral("Calendar.htm"));
+    HelpBrowser::openFormHelpPage(QStringLiteral("Task_Form.htm"));
+    QCoreApplication::removeTranslator(&translator);
+    const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/aide/");
+    ASSERT_EQ(opener->opened.size(), 3);
+    EXPECT_EQ(opener->opened[0].path(), root + QStringLiteral("KVT_Help.htm"));
+    EXPECT_EQ(opener->opened[1].path(), root + QStringLiteral("Views/Vue/Calendar.htm"));
+    EXPECT_EQ(opener->opened[2].path(), root + QStringLiteral("Views/Form/Task_Form.htm"));
 }
 
 TEST_F(HelpPagesTest, HelpOpensTheStartPageAndInteractiveHelpThePageOfTheActiveView) {
