@@ -293,6 +293,7 @@ TEST(MainWindowTray, TheTrayMenuHidesRestoresAndTheIconIsUsedOnlyWhereThereIsATr
         EXPECT_EQ(window.trayIcon(), nullptr);
         EXPECT_TRUE(theTrayIcon.isNull());
     }
+    window.trayMenu()->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/TrayMenu.png"));
     window.show();
     window.trayMenu()->actions()[0]->trigger();
     EXPECT_FALSE(window.isVisible());
