@@ -281,6 +281,8 @@ TEST(AutoSaveCrashChild, DISABLED_AModifiedDocumentIsKilledAfterATick) {
     CMdiChild *child = newModifiedDocument(window, QLatin1String(recoveredTaskName));
     ASSERT_NE(child, nullptr);
     window.autoSaveDocuments(true);
+    // The killed process cannot remove its private settings folder: the parent does.
+    std::printf("settings %s\n", qgetenv("XDG_CONFIG_HOME").constData());
     std::printf("saved %s\n", qPrintable(child->baseDocument()->GetLastAutoSaveFile()));
     std::fflush(stdout);
     std::raise(SIGKILL);
@@ -297,7 +299,15 @@ TEST(AutoSaveCrash, TheNextStartOffersTheCopyOfAKilledProcessAndItOpensWithTheEd
                  QStringLiteral("--gtest_filter=AutoSaveCrashChild.*")});
     ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    EXPECT_TRUE(child.readAllStandardOutput().contains("saved "));
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    bool saved = false;
+    for (const QByteArray &line : lines) {
+        saved = saved || line.startsWith("saved ");
+        const QString settings = QString::fromLocal8Bit(line.mid(9));
+        if (line.startsWith("settings ") && settings.startsWith(QDir::tempPath() + QStringLiteral("/kvt-settings-")))
+            QDir(settings).removeRecursively();
+    }
+    EXPECT_TRUE(saved);
     ASSERT_EQ(copiesIn(temp.path()).size(), 1);
 
     CBaseDocument::SetAutoSaveFolder(temp.path());
