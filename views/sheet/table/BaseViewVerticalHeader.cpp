@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionHeader>
+#include <QTableView>
 #include <QUndoStack>
 
 CBaseViewVerticalHeader::CBaseViewVerticalHeader(IBaseTableView *view, QWidget *parent)
@@ -18,6 +19,11 @@ CBaseViewVerticalHeader::CBaseViewVerticalHeader(IBaseTableView *view, QWidget *
     setSectionsMovable(false);
     setSectionResizeMode(QHeaderView::Fixed);
     connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_sizeHintCache = QSize(); });
+    // Hiding one row and showing another keeps both counts: the map rebuilds on either change.
+    connect(this, &QHeaderView::sectionResized, this, [this](int, int oldSize, int newSize) {
+        if (oldSize == 0 || newSize == 0)
+            m_positions->invalidate();
+    });
 }
 
 CBaseViewVerticalHeader::~CBaseViewVerticalHeader() = default;
@@ -78,29 +84,49 @@ void CBaseViewVerticalHeader::fitRows() {
         onDataChanged(model()->index(0, 0), model()->index(rows - 1, columns - 1));
 }
 
+int CBaseViewVerticalHeader::textHeight(const QString &text, const QFont &font) const {
+    // A single line needs the same height whatever its words: measured once per font.
+    const bool singleLine = !text.contains(QLatin1Char('\n'));
+    if (singleLine) {
+        const auto known = m_lineHeights.constFind(font.key());
+        if (known != m_lineHeights.cend())
+            return *known;
+    }
+    QStyleOptionHeader option;
+    option.initFrom(this);
+    option.text = singleLine ? QStringLiteral("X") : text;
+    option.fontMetrics = QFontMetrics(font);
+    const int height = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
+    if (singleLine)
+        m_lineHeights.insert(font.key(), height);
+    return height;
+}
+
 void CBaseViewVerticalHeader::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight) {
     QAbstractItemModel *itemModel = model();
     if (!itemModel || !topLeft.isValid() || !bottomRight.isValid() || !m_view)
         return;
     const QWidget *owner = parentWidget() ? parentWidget() : this;
+    // Texts of hidden columns are not shown, so they do not size their rows.
+    const auto *table = qobject_cast<const QTableView *>(parentWidget());
+    QList<int> columns;
+    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+        if (!table || !table->isColumnHidden(column))
+            columns.append(column);
+    }
     const int lastRow = std::min(bottomRight.row(), count() - 1);
     int enlarged = -1;
     for (int row = std::max(0, topLeft.row()); row <= lastRow; ++row) {
         if (isSectionHidden(row) || m_view->isEmptyRow(row))
             continue;
         int needed = 0;
-        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+        for (int column : columns) {
             const QModelIndex index = itemModel->index(row, column);
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            QStyleOptionHeader option;
-            option.initFrom(this);
-            option.text = text;
             const QVariant font = index.data(Qt::FontRole);
-            option.fontMetrics = QFontMetrics(font.canConvert<QFont>() ? font.value<QFont>() : owner->font());
-            const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
-            needed = std::max(needed, size.height());
+            needed = std::max(needed, textHeight(text, font.canConvert<QFont>() ? font.value<QFont>() : owner->font()));
         }
         if (needed > sectionSize(row)) {
             resizeSection(row, needed);

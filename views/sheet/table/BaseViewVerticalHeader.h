@@ -8,6 +8,8 @@
 #include "views/sheet/table/RowPositionMap.h"
 #include "views/sheet/table/SizeRollbackHeader.h"
 
+#include <QHash>
+
 #include <memory>
 
 class IBaseTableView;
@@ -62,6 +64,8 @@ protected:
 
 private:
     void applyResizeMode(int row);
+    // The section height the style gives a text in the font.
+    int textHeight(const QString &text, const QFont &font) const;
 
     IBaseTableView *m_view;                       // the owning view; not owned
     std::unique_ptr<CRowPositionMap> m_positions;
@@ -70,6 +74,7 @@ private:
     std::shared_ptr<QMenu> m_rowMenu;
     mutable QSize m_sizeHintCache;                // invalid: not computed
     int m_resizingRow = -1;                       // row whose edge the user drags
+    mutable QHash<QString, int> m_lineHeights;    // single-line height by font key
 };
 
 class CObjectsViewVerticalHeader : public CBaseViewVerticalHeader {

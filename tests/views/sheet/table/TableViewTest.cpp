@@ -220,8 +220,13 @@ TEST_F(TableViewTest, RowNumbersSkipHiddenRows) {
     const int rows = sheet->model()->rowCount();
     EXPECT_EQ(sheet->logicalRow(rows - 1), -1);
     EXPECT_EQ(sheet->visualRow(rows), -1);
+    // Showing row 2 and hiding row 4 keeps the counts; the numbers still follow.
     sheet->setRowHidden(2, false);
+    sheet->setRowHidden(4, true);
     EXPECT_EQ(sheet->visualRow(2), 2);
+    EXPECT_EQ(sheet->visualRow(4), -1);
+    EXPECT_EQ(sheet->logicalRow(4), 5);
+    sheet->setRowHidden(4, false);
 
     const QModelIndexList shown = sheet->visibleSelectedIndexes({cell(1, NameType), cell(2, 0x1011), QModelIndex()});
     EXPECT_EQ(shown, QModelIndexList{cell(1, NameType)});
