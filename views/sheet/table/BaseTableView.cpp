@@ -357,7 +357,9 @@ void CBaseTableView::onHorizontalScrollBarSliderMoved(int value) {
         return;
     }
     const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
-    QToolTip::showText(viewport()->mapToGlobal(QPoint(cursor.x(), viewport()->height())), text, viewport());
+    // A title is the user's text: shown as typed, never read as markup.
+    QToolTip::showText(viewport()->mapToGlobal(QPoint(cursor.x(), viewport()->height())),
+                       QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()), viewport());
 }
 
 bool CBaseTableView::OnAcceptCopyCells() { return selectionModel() && selectionModel()->hasSelection(); }

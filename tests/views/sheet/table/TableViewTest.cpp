@@ -308,6 +308,34 @@ TEST_F(TableViewTest, ColumnResizeAndMoveAreUndoSteps) {
     EXPECT_EQ(header.visualIndex(duration), to);
 }
 
+TEST_F(TableViewTest, RowHeightIsAnUndoStepAndStaysUnderTheMaximum) {
+    auto *rows = qobject_cast<CBaseViewVerticalHeader *>(sheet->verticalHeader());
+    ASSERT_NE(rows, nullptr);
+    QSignalSpy begins(rows, &CBaseViewVerticalHeader::beginOfSectionResizing);
+    QSignalSpy ends(rows, &CBaseViewVerticalHeader::endOfSectionResizing);
+    const int x = rows->width() / 2;
+    const int edge = rows->sectionViewportPosition(1) + rows->sectionSize(1) - 1;
+    auto drag = [&](int to) {
+        QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, QPoint(x, edge));
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, to), rows->viewport()->mapToGlobal(QPointF(x, to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rows->viewport(), &move);
+        QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, QPoint(x, to));
+    };
+    drag(edge + 20);
+    EXPECT_EQ(rows->sectionSize(1), 45);
+    EXPECT_EQ(undo().text(undo().count() - 1), QStringLiteral("Row Height"));
+    EXPECT_EQ(begins.count(), 1);
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_EQ(ends.at(0).at(0).toInt(), 1);
+    undo().undo();
+    EXPECT_EQ(rows->sectionSize(1), 25);
+    drag(edge + 400);  // held at the maximum
+    EXPECT_EQ(rows->sectionSize(1), 150);
+    // An empty row cannot be resized.
+    EXPECT_EQ(rows->sectionResizeMode(10), QHeaderView::Fixed);
+}
+
 TEST_F(TableViewTest, ColumnMenuSwitchesTablesAndShowsColumns) {
     CBaseTableViewHeader &header = columns();
     std::unique_ptr<QMenu> menu(header.contextMenu(CBaseTableViewHeader::AllMenus, nullptr));
