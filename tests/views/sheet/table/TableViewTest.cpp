@@ -457,6 +457,12 @@ TEST_F(TableViewTest, EmptyOrDamagedBlobsKeepTheDefaults) {
         EXPECT_LE(sheet->hiddenObjectKeys().size(), 2);
     }
     EXPECT_EQ(sheet->findSettings(), full);
+    // Every byte damaged in turn (formats, column titles and proxy state included) reads safely.
+    for (int at = 0; at < blob.size(); ++at) {
+        QByteArray damaged = blob;
+        damaged[at] = char(0xff);
+        sheet->readViewStateBlob(damaged);
+    }
     // A key count far beyond the data stops at its end.
     QByteArray huge;
     {
