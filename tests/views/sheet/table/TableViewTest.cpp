@@ -3,11 +3,11 @@
 // the stored layout (save, reopen, restore; damaged blobs), outline symbols, the scroll-bar
 // setting and the row header's heights. Pictures go to the build folder's shots/.
 
+#include "RecordingSinks.h"
 #include "SheetDocumentFixture.h"
 #include "TestSheet.h"
 #include "TestSupport.h"
 #include "app/base/CommandIds.h"
-#include "app/base/MessageBox.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "storage/GlobalConfig.h"
@@ -33,21 +33,11 @@ using namespace kvt::test;
 
 namespace {
 
-class CRecordingBoxes : public IMessageBoxSink {
-public:
-    int exec(const CMessageBoxRequest &request) override {
-        texts << request.text;
-        return QMessageBox::Ok;
-    }
-    QStringList texts;
-};
-
 constexpr int NameType = 0x0003, DurationType = 0x0018, StartType = 0x0016;
 
 class TableViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousBoxes = setMessageBoxSink(boxes);
         path = dir.file(QStringLiteral("plan.kvt"));
         document = sheetDocumentFromSql(path, QString::fromUtf8(kSheetPlanSql));
         sheet = makeSheet(document.get());
@@ -57,7 +47,6 @@ protected:
         if (document)
             document->GetUndoStack()->clear();
         document.reset();
-        setMessageBoxSink(previousBoxes);
     }
 
     std::unique_ptr<CTestSheet> makeSheet(IDocument *doc, bool withProxy = true) {
@@ -81,8 +70,7 @@ protected:
     TempDir dir;
     QString path;
     CTestCallDispatcher dispatcher;
-    std::shared_ptr<CRecordingBoxes> boxes = std::make_shared<CRecordingBoxes>();
-    std::shared_ptr<IMessageBoxSink> previousBoxes;
+    MessageBoxRecorder boxes;
     CTestFrame frame;
     std::shared_ptr<CBaseDocument> document;
     std::unique_ptr<CTestSheet> sheet;
@@ -160,8 +148,10 @@ TEST_F(TableViewTest, InsertChecksAdjacencyAndDeleteKeepsDates) {
     };
     selectRows({3, 4, 6});
     QMetaObject::invokeMethod(sheet.get(), "OnInsert");
-    EXPECT_EQ(boxes->texts,
-              QStringList{"This operation can be performed only on selections that are adjacent to each other."});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text,
+              QStringLiteral("This operation can be performed only on selections that are adjacent to each other."));
+    EXPECT_EQ(boxes.shown().at(0).icon, QMessageBox::Warning);
     EXPECT_TRUE(sheet->inserted.isEmpty());
     selectRows({5, 3, 4});
     QMetaObject::invokeMethod(sheet.get(), "OnInsert");
