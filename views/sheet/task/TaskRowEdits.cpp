@@ -9,7 +9,6 @@
 #include "model/Task.h"
 #include "storage/IConfig.h"
 #include "views/framework/InsertDeleteRowsCmd.h"
-#include "views/sheet/task/TaskNumberShift.h"
 #include "views/sheet/task/TaskSheetRows.h"
 
 #include <QAbstractItemModel>
@@ -27,22 +26,6 @@ QString tr(const char *text) { return QCoreApplication::translate("CBaseTaskShee
 bool showSummaryTask(IDocument *document) {
     IConfig *config = document->GetConfig();
     return config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
-}
-
-// The task and all tasks below it in the outline.
-int subtreeSize(IScheduleEngine &engine, const ITask &task) {
-    int size = 1;
-    for (const ITask *child : engine.getSubTasks(task.GetID()))
-        size += subtreeSize(engine, *child);
-    return size;
-}
-
-// The first task numbered number or higher, up to last; null when none.
-ITask *firstTaskFrom(IProject &project, int number, int last) {
-    for (; number <= last; ++number)
-        if (ITask *task = project.GetTaskByNumber(number))
-            return task;
-    return nullptr;
 }
 
 // The delete question's answer: 1 with subtasks, 0 without, -1 cancelled.
@@ -86,7 +69,8 @@ void insertTaskRows(ITaskSheetRows &sheet, int modelRow, int count) {
     for (int number = from; number <= last && !shownMoved; ++number)
         if (const ITask *task = project->GetTaskByNumber(number))
             shownMoved = sheet.modelRowOfTaskId(task->GetID()) != -1;
-    shiftTaskNumbers(document, from, count);
+    if (last >= from)
+        document->GetScheduleEngine()->shiftTaskNumbers(from, count);
     if (shownMoved)
         sheet.shownRowsMoved();
 }
@@ -118,44 +102,25 @@ void deleteTaskRows(ITaskSheetRows &sheet, const QModelIndexList &selected) {
     if (numbers.empty())
         return;
 
-    std::vector<std::pair<int, int>> removals;  // (first row, rows), ascending
-    int deleted = 0;
+    bool anyTask = false;
+    for (int number : numbers)
+        anyTask = anyTask || project->GetTaskByNumber(number);
     {
         CUndoStackMacroGuard macro(document->GetUndoStack(), tr("Delete Task(s)"));
-        for (int number = *numbers.begin(); number <= last;) {
-            if (numbers.count(number)) {
-                int rows = 1;
-                if (ITask *task = project->GetTaskByNumber(number)) {
-                    if (withSubtasks == 1)
-                        rows = subtreeSize(*engine, *task);
-                    engine->deleteTask(task->GetID(), withSubtasks == 1);
-                    sheet.deselectTaskNumber(number);
-                    ++deleted;
-                }
-                removals.emplace_back(number, rows);
-                number += rows;
-                continue;
-            }
-            const ITask *next = firstTaskFrom(*project, number, last);
-            if (!next)
-                break;
-            // The tasks between two removals move down by the rows removed below them; the shifts
-            // below do that per removal.
-            number = numbers.count(next->GetNumber()) ? next->GetNumber() : next->GetNumber() + 1;
-        }
-        // Rows come out of the model where the deleted tasks stood, lower removals first (each
-        // row already counts the rows taken out below it).
+        // The engine deletes the tasks and closes the gaps they leave (one renumbering per run of
+        // gaps); it answers the runs as (first number before the deletion, count).
+        const std::vector<std::pair<int, int>> gaps = engine->deleteTasks(numbers, withSubtasks == 1);
+        for (int number : numbers)
+            sheet.deselectTaskNumber(number);
+        // Rows come out of the model where the gaps were, lower runs first (each row already
+        // counts the rows taken out below it).
         int removedBelow = 0;
-        for (const auto &[row, rows] : removals) {
+        for (const auto &[row, rows] : gaps) {
             document->GetUndoStack()->push(new CInsertDeleteRowsCmd(CInsertDeleteRowsCmd::DeleteMode,
                                                                     sheet.rowsSourceModel(), row - removedBelow, rows));
             removedBelow += rows;
         }
-        // The gaps close from the top removal down: every task above a removal moves down by its
-        // rows, so each task ends up lower by all rows removed below it.
-        for (auto it = removals.rbegin(); it != removals.rend(); ++it)
-            shiftTaskNumbers(document, it->first + it->second, -it->second);
     }
-    if (deleted > 0 && !summaryShown)
+    if (anyTask && !summaryShown)
         sheet.rehideSummaryRow();
 }
