@@ -4,6 +4,7 @@
 #include "SheetDocumentFixture.h"
 
 #include "model/IProject.h"
+#include "model/ITask.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
 #include "views/sheet/task/TaskRowEdits.h"
