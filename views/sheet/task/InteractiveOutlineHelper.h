@@ -90,6 +90,10 @@ protected:
                     m_drag->current = chosen;
                     this->viewport()->update();
                 }
+                // The table's own move handling (which picks the cursor) is skipped while dragging.
+                const QCursor cursor = cursorForIndex(this->indexAt(position), position);
+                if (this->viewport()->cursor().shape() != cursor.shape())
+                    this->viewport()->setCursor(cursor);
                 return;
             }
         }

@@ -2,9 +2,11 @@
 
 #include "app/base/DelayedCall.h"
 #include "app/base/ExceptionReport.h"
+#include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
 #include "views/sheet/task/TaskLookup.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -39,6 +41,9 @@ bool postTaskReparent(IDocument *document, const DBOID &task, const DBOID &paren
                 return;
             if (isValid(parent) && !findTaskById(project, parent))
                 return;
+            // The re-parenting and what the engine adjusts with it are one undo step.
+            CUndoStackMacroGuard macro(document->GetUndoStack(),
+                                       QCoreApplication::translate("CBaseTaskSheetView", "Edit Task Parent"));
             dragged->SetParent(parent);
         });
     });

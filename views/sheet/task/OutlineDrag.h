@@ -23,6 +23,7 @@ int chooseOutlineCandidate(const std::vector<COutlineDragCandidate> &candidates,
 
 // Posts the re-parenting of the task to the next turn of the event loop. When it runs it looks the
 // task up by identifier and does nothing when the document, the task or the new parent has gone
-// meanwhile, or the parent is already the task's; refusals are reported. False when the call could
+// meanwhile, or the parent is already the task's; the re-parenting is one undo step "Edit Task
+// Parent" and refusals are reported. False when the call could
 // not be posted.
 bool postTaskReparent(IDocument *document, const DBOID &task, const DBOID &parent);
