@@ -298,8 +298,10 @@ void CBaseTaskSheetView::restoreViewState() {
 
 // --- table-view hooks -------------------------------------------------------------------------
 
+CTaskSheetModel *CBaseTaskSheetView::newTaskModel() { return new CTaskSheetModel(this, rowsDocument()); }
+
 CBaseTableModel *CBaseTaskSheetView::createModel() {
-    m_model = new CTaskSheetModel(this, rowsDocument());
+    m_model = newTaskModel();
     return m_model;
 }
 

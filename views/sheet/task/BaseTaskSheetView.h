@@ -142,6 +142,8 @@ protected:
     bool canDropData(const QMimeData *data, const QPoint &position) override;
     void dropData(const QMimeData *data, const QPoint &position) override;
     CBaseTableModel *createModel() override;
+    // The sheet's table model (a child of the view); Gantt sheets make a CGantSheetModel.
+    virtual CTaskSheetModel *newTaskModel();
     CBaseProxyModel *createProxyModel() override;
     // Printing: (name, notes) of the task of every row up to the last printed one.
     void collectNotes(NotesList &notes) override;
