@@ -142,6 +142,13 @@ TEST_F(TaskSheetViewTest, CommandsAndWhatTheUpdatesLockWithholds) {
         EXPECT_TRUE(acceptable(id)) << id;
     for (const char *id : always)
         EXPECT_TRUE(acceptable(id)) << id;
+    // The context menu: the base's cell commands, then the task commands.
+    const QStringList menu = static_cast<CBaseTableView &>(*view).getContextMenuCommands();
+    const QString separator = QString::fromLatin1(CommandId::Separator);
+    EXPECT_EQ(menu.mid(6), (QStringList{separator, CommandId::Edit_Go_To, CommandId::Edit_Find, CommandId::Edit_Replace,
+                                        separator, CommandId::Task_Information, CommandId::show_Task_Notes,
+                                        separator, CommandId::Outlining_Outdent, CommandId::Outlining_Indent,
+                                        separator, CommandId::Format_Column_Views}));
     // The dialogs and Go To are not part of the program yet.
     for (const char *id : dialogs)
         EXPECT_FALSE(acceptable(id)) << id;
