@@ -121,11 +121,12 @@ TEST_F(GanttGroupTest, FactoryBuildsEachChartInItsGroupWithItsSettingsRow) {
         SCOPED_TRACE(kind.chart.toString().toStdString());
         auto group = factory.group(kind);
         ASSERT_TRUE(group);
-        CBaseGanttChartView *chart = group->chart();
+        CBaseGanttChartView *chart = group.chart();
         ASSERT_NE(chart, nullptr);
         EXPECT_EQ(chart->getViewClassId(), kind.chart);
         EXPECT_EQ(chart->getCompanionViewId(), kind.sheet);
-        EXPECT_EQ(chart->sheet(), static_cast<IGanttAccTableView *>(group->sheet()));
+        EXPECT_EQ(chart->sheet(), static_cast<IGanttAccTableView *>(group.sheet()));
+        EXPECT_EQ(group->getViewClassId(), kind.group);
         EXPECT_EQ(chart->rowHeight(0), kind.rowHeight);
         EXPECT_EQ(chart->zoomIndex(), 1);
         EXPECT_TRUE(chart->hasSettingsRow());
@@ -140,10 +141,10 @@ TEST_F(GanttGroupTest, FactoryBuildsEachChartInItsGroupWithItsSettingsRow) {
         // The sheet links vertically; a sheet of another group is refused.
         const GroupKind &other = groupKinds().at((index + 1) % 3);
         auto foreign = factory.group(other);
-        EXPECT_FALSE(chart->linkScrollable(foreign->sheet(), Qt::Vertical));
-        EXPECT_FALSE(chart->linkScrollable(foreign->sheet(), Qt::Horizontal));
-        EXPECT_TRUE(chart->linkScrollable(foreign->chart(), Qt::Horizontal));
-        EXPECT_FALSE(chart->linkScrollable(foreign->chart(), Qt::Vertical));
+        EXPECT_FALSE(chart->linkScrollable(foreign.sheet(), Qt::Vertical));
+        EXPECT_FALSE(chart->linkScrollable(foreign.sheet(), Qt::Horizontal));
+        EXPECT_TRUE(chart->linkScrollable(foreign.chart(), Qt::Horizontal));
+        EXPECT_FALSE(chart->linkScrollable(foreign.chart(), Qt::Vertical));
     }
 }
 
@@ -153,7 +154,7 @@ TEST_F(GanttGroupTest, ChartStyleIsSavedWithNullHeadersAndRestoredFromTheFile) {
     QByteArray expected;
     {
         auto group = factory.group(groupKinds().at(0));
-        CGanttChartRenderInfo *style = group->chart()->chartStyle();
+        CGanttChartRenderInfo *style = group.chart()->chartStyle();
         style->setShowVerticalLines(false);
         style->setShowWorkingTime(true);
         style->setLinkPen(QPen(QColor(200, 10, 10), 2, Qt::DashLine));
@@ -171,18 +172,18 @@ TEST_F(GanttGroupTest, ChartStyleIsSavedWithNullHeadersAndRestoredFromTheFile) {
     LiveDocument reopened(path);
     GroupFactory again(&frame, reopened.document.get());
     auto group = again.group(groupKinds().at(0));
-    EXPECT_EQ(styleBytes(*group->chart()->chartStyle()), expected);
-    EXPECT_FALSE(group->chart()->chartStyle()->showVerticalLines());
+    EXPECT_EQ(styleBytes(*group.chart()->chartStyle()), expected);
+    EXPECT_FALSE(group.chart()->chartStyle()->showVerticalLines());
     // A roll-up chart of the same document keeps its own row and the default style.
     auto rollUp = again.group(groupKinds().at(1));
-    EXPECT_EQ(styleBytes(*rollUp->chart()->chartStyle()), styleBytes(CGanttChartRenderInfo()));
+    EXPECT_EQ(styleBytes(*rollUp.chart()->chartStyle()), styleBytes(CGanttChartRenderInfo()));
 }
 
 TEST_F(GanttGroupTest, SettingsRowRefusedByTheDatabaseLeavesTheDefaults) {
     project.doc.sql(QStringLiteral(
         "CREATE TRIGGER refuse_views BEFORE INSERT ON View_Settings BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     auto group = factory.group(groupKinds().at(0));
-    CBaseGanttChartView *chart = group->chart();
+    CBaseGanttChartView *chart = group.chart();
     EXPECT_FALSE(chart->hasSettingsRow());
     EXPECT_EQ(styleBytes(*chart->chartStyle()), styleBytes(CGanttChartRenderInfo()));
     EXPECT_NO_THROW(chart->saveViewState());
@@ -191,7 +192,7 @@ TEST_F(GanttGroupTest, SettingsRowRefusedByTheDatabaseLeavesTheDefaults) {
 
 TEST_F(GanttGroupTest, ContextMenuOnEmptySpaceAndOnABar) {
     auto group = factory.group(groupKinds().at(0));
-    CBaseGanttChartView *chart = group->chart();
+    CBaseGanttChartView *chart = group.chart();
     QStringList shown;
     QMenu *lastMenu = nullptr;
     CBaseGanttChartView::setMenuRunner([&](QMenu &menu) {
@@ -235,8 +236,8 @@ TEST_F(GanttGroupTest, ContextMenuOnEmptySpaceAndOnABar) {
 TEST_F(GanttGroupTest, ZoomFromAMenuReachesALinkedRollUpChartOnce) {
     auto gantt = factory.group(groupKinds().at(0));
     auto rollUp = factory.group(groupKinds().at(1));
-    CBaseGanttChartView *first = gantt->chart();
-    CBaseGanttChartView *second = rollUp->chart();
+    CBaseGanttChartView *first = gantt.chart();
+    CBaseGanttChartView *second = rollUp.chart();
     ASSERT_TRUE(first->linkScrollable(second, Qt::Horizontal));
     ASSERT_TRUE(second->linkScrollable(first, Qt::Horizontal));
     int updates = 0;
@@ -264,8 +265,8 @@ TEST_F(GanttGroupTest, VerticalScrollSnapsToRowsAndTellsTheSheet) {
     project.doc.settle();
     auto group = factory.group(groupKinds().at(0));
     group->resize(900, 200);
-    CBaseGanttChartView *chart = group->chart();
-    StandInSheet *sheet = group->sheet();
+    CBaseGanttChartView *chart = group.chart();
+    StandInSheet *sheet = group.sheet();
     sheet->reload();
     chart->ganttScene()->modelUpdated();
     QRectF rect = chart->ganttScene()->sceneRect();
@@ -288,7 +289,7 @@ TEST_F(GanttGroupTest, VerticalScrollSnapsToRowsAndTellsTheSheet) {
 
 TEST_F(GanttGroupTest, PrintedPeriodIsWidenedAroundTheBarsAndPrintsToPdf) {
     auto group = factory.group(groupKinds().at(0));
-    CBaseGanttChartView *chart = group->chart();
+    CBaseGanttChartView *chart = group.chart();
     CBaseGanttScene *scene = chart->ganttScene();
     const QRectF bounds = scene->itemsBoundingRect();
     ITask *summary = project.doc.project().GetTask(DBOID(1));

@@ -64,8 +64,8 @@ struct FormatTest : ::testing::Test {
     GanttProject project;
     ActionsFrame frame;
     GroupFactory factory{&frame, project.doc.document.get()};
-    std::shared_ptr<StandInGroup> group = factory.group(groupKinds().at(0));
-    CBaseGanttChartView *chart = group->chart();
+    ChartGroup group = factory.group(groupKinds().at(0));
+    CBaseGanttChartView *chart = group.chart();
     QUndoStack &stack = project.doc.undoStack();
 
     FormatTest() { stack.clear(); }

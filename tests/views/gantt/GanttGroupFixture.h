@@ -7,7 +7,7 @@
 
 #include "app/base/MainFrame.h"
 #include "app/base/ViewIds.h"
-#include "views/framework/HorizViewGroupSinglePrintable.h"
+#include "views/framework/ViewGroup.h"
 #include "views/framework/Scrollable.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/gantt/BaseGanttChartView.h"
@@ -119,19 +119,19 @@ private:
     std::vector<DBOID> m_rows;
 };
 
-class StandInGroup : public CHorizViewGroupSinglePrintable {
-    Q_OBJECT
+// A view group made by the factory with its two halves.
+struct ChartGroup {
+    std::shared_ptr<QWidget> widget;  // keeps the group alive
+    CViewGroup *view = nullptr;
 
-public:
-    QUuid id, first, second;
-    QList<QUuid> partners;
-
-    const QUuid &getViewClassId() override { return id; }
-    QUuid firstViewClassId() override { return first; }
-    QUuid secondViewClassId() override { return second; }
-    bool acceptsLinkedGroup(const QUuid &group) override { return partners.contains(group); }
-    StandInSheet *sheet() const { return dynamic_cast<StandInSheet *>(firstWidget()); }
-    CBaseGanttChartView *chart() const { return dynamic_cast<CBaseGanttChartView *>(secondWidget()); }
+    StandInSheet *sheet() const { return view ? dynamic_cast<StandInSheet *>(view->firstView()) : nullptr; }
+    CBaseGanttChartView *chart() const { return view ? dynamic_cast<CBaseGanttChartView *>(view->secondView()) : nullptr; }
+    CViewGroup *operator->() const { return view; }
+    explicit operator bool() const { return view != nullptr; }
+    void reset() {
+        widget.reset();
+        view = nullptr;
+    }
 };
 
 // The main window's command actions, one per identifier, named after it.
@@ -166,36 +166,29 @@ inline const QList<GroupKind> &groupKinds() {
     return kinds;
 }
 
-// The Gantt charts and the stand-in sheets and groups in the process-wide registry (the groups
+// The stand-in sheets and the real charts and groups in the process-wide registry (the groups
 // create their halves through it); a second call changes nothing.
 inline void registerStandInViews() {
     CViewClassFactory &factory = CViewClassFactory::registry();
-    registerGanttViews(factory);
-    for (const GroupKind &kind : groupKinds()) {
+    for (const GroupKind &kind : groupKinds())
         factory.registerView(kind.sheet, [kind](CViewClassFactory &f) -> CViewClassFactory::ViewPtr {
             return CHeapComObject<StandInSheet>::Create(kind.sheet, kind.chart, kind.rowHeight, f.document());
         });
-        factory.registerView(kind.group, [kind](CViewClassFactory &f) -> CViewClassFactory::ViewPtr {
-            auto group = CHeapComObject<StandInGroup>::Create();
-            group->id = kind.group;
-            group->first = kind.sheet;
-            group->second = kind.chart;
-            group->createSubViews(f.mainFrame(), f.document());
-            return group;
-        });
-    }
+    registerGanttViews(factory);
 }
 
-// A factory for the frame and document that knows the charts and the stand-ins.
+// A factory for the frame and document that knows the charts, the groups and the stand-ins.
 struct GroupFactory {
     GroupFactory(IMainFrame *frame, IDocument *document) : factory((registerStandInViews(), frame), document) {}
     // A group of the kind, restored and shown at 900 x 400.
-    std::shared_ptr<StandInGroup> group(const GroupKind &kind) {
-        auto created = std::dynamic_pointer_cast<StandInGroup>(factory.createView(kind.group));
-        if (created) {
-            created->restoreViewState();
-            created->resize(900, 400);
-            created->show();
+    ChartGroup group(const GroupKind &kind) {
+        ChartGroup created;
+        created.widget = factory.createView(kind.group);
+        created.view = dynamic_cast<CViewGroup *>(created.widget.get());
+        if (created.view) {
+            created.view->restoreViewState();
+            created.view->resize(900, 400);
+            created.view->show();
         }
         return created;
     }

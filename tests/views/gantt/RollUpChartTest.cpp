@@ -75,7 +75,7 @@ struct RollUpTest : ::testing::Test {
 TEST_F(RollUpTest, OnlyRolledUpSubTasksOfRolledUpSummariesGetMarkers) {
     for (int kind : {1, 2}) {
         auto group = factory.group(groupKinds().at(kind));
-        CBaseGanttChartView *chart = group->chart();
+        CBaseGanttChartView *chart = group.chart();
         EXPECT_EQ(markedTasks(chart), (QList<DBOID>{project.a, project.m}));
         CBaseGanttTaskItemEx *summary = chart->ganttScene()->getTaskItemByTaskId(project.phase);
         ASSERT_NE(summary, nullptr);
@@ -87,15 +87,20 @@ TEST_F(RollUpTest, OnlyRolledUpSubTasksOfRolledUpSummariesGetMarkers) {
         EXPECT_NEAR(marker->getSceneRect().center().x(), x, 0.5);
         EXPECT_NEAR(marker->getSceneRect().center().y(), summary->mapRectToScene(summary->rect()).center().y(), 0.5);
         EXPECT_EQ(marker->zValue(), 65540.0);
-        // A rebuild makes them again, once.
+        // A full content update makes them again, once, and leaves no removed item registered.
+        const qsizetype items = chart->ganttScene()->getItems().size();
         chart->ganttScene()->updateSceneContent(true);
         EXPECT_EQ(markedTasks(chart), (QList<DBOID>{project.a, project.m}));
+        EXPECT_EQ(chart->ganttScene()->getItems().size(), items);
+        EXPECT_FALSE(chart->ganttScene()->getItems().contains(nullptr));
+        for (CBaseGanttAbstractItem *item : chart->ganttScene()->getItems())
+            EXPECT_GE(item->registrationSerial(), 0);
     }
 }
 
 TEST_F(RollUpTest, DateRollUpMarkersCarryDayAndMonthAbove) {
     auto group = factory.group(groupKinds().at(2));
-    CRolledUpMilestone *marker = markers(group->chart()).first();
+    CRolledUpMilestone *marker = markers(group.chart()).first();
     auto *label = dynamic_cast<CBaseGanttTaskTextItem *>(marker->getChild(GanttChildKind::Top));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->toPlainText(), QStringLiteral("5.3"));
@@ -104,12 +109,12 @@ TEST_F(RollUpTest, DateRollUpMarkersCarryDayAndMonthAbove) {
     EXPECT_NEAR(label->getSceneRect().left(), marker->getSceneRect().left(), 0.5);
     // The plain roll-up chart labels nothing.
     auto plain = factory.group(groupKinds().at(1));
-    EXPECT_EQ(markers(plain->chart()).first()->getChild(GanttChildKind::Top), nullptr);
+    EXPECT_EQ(markers(plain.chart()).first()->getChild(GanttChildKind::Top), nullptr);
 }
 
 TEST_F(RollUpTest, FormatBarOnAMarkerEditsTheSubTasksMilestoneStyle) {
     auto group = factory.group(groupKinds().at(1));
-    CBaseGanttChartView *chart = group->chart();
+    CBaseGanttChartView *chart = group.chart();
     CRolledUpMilestone *marker = markers(chart).first();
     const int commands = project.doc.undoStack().count();
     CBaseGanttChartView::setDialogRunner([](QDialog &dialog) {
