@@ -3,11 +3,14 @@
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
 #include "views/gantt/GanttViews.h"
+#include "views/sheet/gantt/GanttSheetViews.h"
+#include "views/sheet/task/SheetViewRegistration.h"
 
 void registerViews() {
     installViewNames();
-    // Each view folder adds its creators here, for example
-    //   registerSheetViews(CViewClassFactory::registry());
+    // Each view folder adds its creators here.
     CViewClassFactory &registry = CViewClassFactory::registry();
+    registerSheetViews(registry);
+    registerGanttSheetViews(registry);
     registerGanttViews(registry);
 }
