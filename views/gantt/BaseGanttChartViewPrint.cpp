@@ -55,8 +55,15 @@ void CBaseGanttChartView::paintLegend(QPainter *painter, const QRect &rect) {
 }
 
 void CBaseGanttChartView::renderChartPart(QPainter *painter, const QRectF &target, const QRect &source) {
-    if (painter && ganttScene())
-        render(painter, target, source, Qt::IgnoreAspectRatio);
+    if (!painter || !ganttScene())
+        return;
+    // The time-scale header heads only a part that starts at the top of the printed extent; on a
+    // part of rows further down it would hide rows.
+    const unsigned int flags = displayFlags();
+    if (source.top() > printExtent().top())
+        setDisplayFlags(flags & ~DisplayTimeScale);
+    render(painter, target, source, Qt::IgnoreAspectRatio);
+    setDisplayFlags(flags);
 }
 
 QVariant CBaseGanttChartView::printViewState() {

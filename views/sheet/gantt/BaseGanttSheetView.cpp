@@ -17,8 +17,14 @@
 
 Q_LOGGING_CATEGORY(lcGanttSheet, "kvt.views.sheet.gantt")
 
-CBaseGanttSheetView::CBaseGanttSheetView(int rowHeight, QWidget *parent) : CBaseTaskSheetView(parent) {
+CBaseGanttSheetView::CBaseGanttSheetView(int rowHeight, QWidget *parent)
+    : CBaseTaskSheetView(parent), m_rowHeight(rowHeight) {
     CBaseTaskSheetView::verticalHeader()->setDefaultSectionSize(rowHeight);
+}
+
+void CBaseGanttSheetView::onInitView() {
+    CBaseTaskSheetView::onInitView();
+    CBaseTaskSheetView::verticalHeader()->setDefaultSectionSize(m_rowHeight);
 }
 
 CBaseGanttSheetView::~CBaseGanttSheetView() = default;

@@ -73,6 +73,8 @@ public slots:
 
 protected:
     void showVerticalScrollBar(bool) override;
+    // The task sheet's set-up, then the row height of this kind of sheet.
+    void onInitView() override;
     void onProjectTablesModified(const ChangedTablesMap &changes) override;
     void computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scaling, const QDate &from, const QDate &to,
                               QList<QSize> &pages, int &columns) override;
@@ -92,6 +94,7 @@ private:
     QDate rangeTo();
     void paintChartPart(int pageRow, int chartPage, QPainter *painter, const QRect &pageRect, int left);
 
+    int m_rowHeight;                         // default height of the rows
     IChartCompanion *m_chart = nullptr;      // the chart half; not owned
     QWidget *m_chartWidget = nullptr;        // the same as a widget
     std::unique_ptr<PrintRecord> m_print;    // while a print cache exists

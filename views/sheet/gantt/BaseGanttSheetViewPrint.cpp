@@ -97,12 +97,17 @@ void CBaseGanttSheetView::createPrintCache(IProgress *progress) {
 
 void CBaseGanttSheetView::computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages,
                                           int &columns) {
+    if (!m_chart) {
+        CBaseTaskSheetView::computePageGrid(pageSize, scaling, pages, columns);
+        return;
+    }
     computeDatedPageGrid(pageSize, scaling, rangeFrom(), rangeTo(), pages, columns);
 }
 
 void CBaseGanttSheetView::computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scaling, const QDate &from,
                                                const QDate &to, QList<QSize> &pages, int &columns) {
-    CBaseTaskSheetView::computeDatedPageGrid(pageSize, scaling, from, to, pages, columns);
+    // The table's own grid (its dated form would come back here through computePageGrid).
+    CBaseTaskSheetView::computePageGrid(pageSize, scaling, pages, columns);
     if (columns <= 0 || !m_chart || !from.isValid() || !to.isValid())
         return;
     m_chart->setPrintDateRange(from, to);
