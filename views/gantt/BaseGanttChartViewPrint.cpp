@@ -13,30 +13,28 @@
 
 namespace {
 constexpr double kPrintMargin = 10.0;  // pixels added left and right of the items
+
+// The date at the left (or right) edge of all items widened by the margin; null without items.
+QDate itemsEdgeDate(CBaseGanttScene *scene, bool right) {
+    if (!scene || scene->getItems().isEmpty())
+        return {};
+    const QRectF bounds = scene->itemsBoundingRect();
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        return {};
+    return scene->xToDateTime(right ? bounds.right() + kPrintMargin : bounds.left() - kPrintMargin).date();
+}
 }  // namespace
 
 QDate CBaseGanttChartView::defaultDateFrom() {
     const QDate base = CBaseChartView::defaultDateFrom();
-    CBaseGanttScene *scene = ganttScene();
-    if (!scene || scene->getItems().isEmpty())
-        return base;
-    const QRectF bounds = scene->itemsBoundingRect();
-    if (bounds.width() <= 0 || bounds.height() <= 0)
-        return base;
-    const QDate left = scene->xToDateTime(bounds.left() - kPrintMargin).date();
-    return base.isValid() && base < left ? base : left;
+    const QDate left = itemsEdgeDate(ganttScene(), false);
+    return !left.isValid() || (base.isValid() && base < left) ? base : left;
 }
 
 QDate CBaseGanttChartView::defaultDateTo() {
     const QDate base = CBaseChartView::defaultDateTo();
-    CBaseGanttScene *scene = ganttScene();
-    if (!scene || scene->getItems().isEmpty())
-        return base;
-    const QRectF bounds = scene->itemsBoundingRect();
-    if (bounds.width() <= 0 || bounds.height() <= 0)
-        return base;
-    const QDate right = scene->xToDateTime(bounds.right() + kPrintMargin).date();
-    return base.isValid() && base > right ? base : right;
+    const QDate right = itemsEdgeDate(ganttScene(), true);
+    return !right.isValid() || (base.isValid() && base > right) ? base : right;
 }
 
 QRect CBaseGanttChartView::printExtent() {

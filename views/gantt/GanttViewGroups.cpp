@@ -2,47 +2,25 @@
 
 #include "app/base/ViewIds.h"
 
-const QUuid &CGanttSheetViewGroup::getViewClassId() {
-    static const QUuid id = ViewId::GanttSheetViewGroup;
-    return id;
-}
+CBaseGanttViewGroup::CBaseGanttViewGroup(const QUuid &id, const QUuid &sheetId, const QUuid &chartId,
+                                         QList<QUuid> partners, QWidget *parent)
+    : CHorizViewGroupSinglePrintable(parent), m_id(id), m_sheetId(sheetId), m_chartId(chartId),
+      m_partners(std::move(partners)) {}
 
-QUuid CGanttSheetViewGroup::firstViewClassId() { return ViewId::GanttSheetView; }
+CGanttSheetViewGroup::CGanttSheetViewGroup(QWidget *parent)
+    : CBaseGanttViewGroup(ViewId::GanttSheetViewGroup, ViewId::GanttSheetView, ViewId::GanttChartView,
+                          {ViewId::GanttSheetViewGroup, ViewId::TaskUsageViewGroup, ViewId::ResourceUsageViewGroup,
+                           ViewId::MilestoneRollupGroup, ViewId::MilestoneDateRollupGroup},
+                          parent) {}
 
-QUuid CGanttSheetViewGroup::secondViewClassId() { return ViewId::GanttChartView; }
+CMilestoneRollupGroup::CMilestoneRollupGroup(QWidget *parent)
+    : CBaseGanttViewGroup(ViewId::MilestoneRollupGroup, ViewId::RollUpSheetView, ViewId::RollUpChartView,
+                          {ViewId::MilestoneRollupGroup, ViewId::GanttSheetViewGroup, ViewId::TaskUsageViewGroup,
+                           ViewId::ResourceUsageViewGroup, ViewId::MilestoneDateRollupGroup},
+                          parent) {}
 
-bool CGanttSheetViewGroup::acceptsLinkedGroup(const QUuid &groupClassId) {
-    return QList<QUuid>{ViewId::GanttSheetViewGroup, ViewId::TaskUsageViewGroup, ViewId::ResourceUsageViewGroup,
-                        ViewId::MilestoneRollupGroup, ViewId::MilestoneDateRollupGroup}
-        .contains(groupClassId);
-}
-
-const QUuid &CMilestoneRollupGroup::getViewClassId() {
-    static const QUuid id = ViewId::MilestoneRollupGroup;
-    return id;
-}
-
-QUuid CMilestoneRollupGroup::firstViewClassId() { return ViewId::RollUpSheetView; }
-
-QUuid CMilestoneRollupGroup::secondViewClassId() { return ViewId::RollUpChartView; }
-
-bool CMilestoneRollupGroup::acceptsLinkedGroup(const QUuid &groupClassId) {
-    return QList<QUuid>{ViewId::MilestoneRollupGroup, ViewId::GanttSheetViewGroup, ViewId::TaskUsageViewGroup,
-                        ViewId::ResourceUsageViewGroup, ViewId::MilestoneDateRollupGroup}
-        .contains(groupClassId);
-}
-
-const QUuid &CMilestoneDateRollupGroup::getViewClassId() {
-    static const QUuid id = ViewId::MilestoneDateRollupGroup;
-    return id;
-}
-
-QUuid CMilestoneDateRollupGroup::firstViewClassId() { return ViewId::DateRollUpSheetView; }
-
-QUuid CMilestoneDateRollupGroup::secondViewClassId() { return ViewId::DateRollUpChartView; }
-
-bool CMilestoneDateRollupGroup::acceptsLinkedGroup(const QUuid &groupClassId) {
-    return QList<QUuid>{ViewId::MilestoneDateRollupGroup, ViewId::GanttSheetViewGroup, ViewId::TaskUsageViewGroup,
-                        ViewId::ResourceUsageViewGroup, ViewId::MilestoneRollupGroup}
-        .contains(groupClassId);
-}
+CMilestoneDateRollupGroup::CMilestoneDateRollupGroup(QWidget *parent)
+    : CBaseGanttViewGroup(ViewId::MilestoneDateRollupGroup, ViewId::DateRollUpSheetView, ViewId::DateRollUpChartView,
+                          {ViewId::MilestoneDateRollupGroup, ViewId::GanttSheetViewGroup, ViewId::TaskUsageViewGroup,
+                           ViewId::ResourceUsageViewGroup, ViewId::MilestoneRollupGroup},
+                          parent) {}

@@ -29,13 +29,6 @@
 using namespace kvt::test;
 
 namespace {
-int countOf(CBaseGanttScene &scene, int type) {
-    int count = 0;
-    for (CBaseGanttAbstractItem *item : scene.getItems())
-        count += item->type() == type;
-    return count;
-}
-
 // The document's database image inside its saved container file.
 QByteArray imageOf(const QString &path) {
     CKVTStreamFile container;

@@ -231,6 +231,7 @@ TEST_F(FormatTest, ChartOptionsGradientOffStoresAPlainBrushAndPreviewIsRemembere
     style->setGradientColors(QColor(10, 20, 30, 40), QColor(50, 60, 70, 80));
     {
         CGanttChartFormatDlg dialog(style, chart, 1, chart->ganttScene());
+        dialog.grab().save(QStringLiteral("chart-options.png"));
         auto *gradient = child<QCheckBox>(dialog, "chxWTUseColorGradient");
         EXPECT_FALSE(child<CBrushPatternComboBox>(dialog, "cbWTPattern")->isEnabled());
         gradient->click();
@@ -267,6 +268,7 @@ TEST_F(FormatTest, FormatBarDialogTabsAndControlsFollowTheStyleKind) {
     for (const Case &entry : cases) {
         const QByteArray before = bytesOf(set);
         CGanttBarFormatDlg dialog(entry.style, nullptr, nullptr);
+        dialog.grab().save(QStringLiteral("format-bar-%1.png").arg(entry.tabs.size()));
         auto *tabs = child<QTabWidget>(dialog, "tbActions");
         QStringList names;
         for (int index = 0; index < tabs->count(); ++index)

@@ -26,12 +26,7 @@ struct RollUpProject {
 
     RollUpProject() {
         IScheduleEngine &engine = doc.engine();
-        auto add = [&](const char *name, int hours) {
-            ITask *task = engine.addTask(-1);
-            engine.editTaskName(task->GetID(), QString::fromLatin1(name));
-            engine.editTaskDuration(task->GetID(), Duration(hours * 3600), false);
-            return task->GetID();
-        };
+        auto add = [&](const char *name, int hours) { return addNamedTask(engine, name, hours); };
         phase = add("Phase", 8);
         a = add("A", 16);
         m = add("M", 0);

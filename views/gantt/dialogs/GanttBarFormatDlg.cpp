@@ -87,6 +87,26 @@ CColorComboBox *colorBox(QWidget *parent, const QString &name) {
     box->setMinimumSize(128, 20);
     return box;
 }
+
+// A colour block from grid row `row`: the colour's label and "Alpha:" above its combo box, slider
+// and spin box; names are "lb" / "cb" / "sl" / "sb" + key (+ "Alpha").
+void addColorBlock(QGridLayout *grid, int row, const QString &key, const QString &text, CColorComboBox *&color,
+                   QSlider *&alpha, QSpinBox *&alphaBox, QLabel **colorLabel = nullptr, QLabel **alphaLabel = nullptr) {
+    QWidget *parent = grid->parentWidget();
+    QLabel *first = label(parent, QStringLiteral("lb") + key, text);
+    QLabel *second = label(parent, QStringLiteral("lb%1Alpha").arg(key), formTr("Alpha:"));
+    grid->addWidget(first, row, 0);
+    grid->addWidget(second, row, 1);
+    color = colorBox(parent, QStringLiteral("cb") + key);
+    makeAlphaPair(parent, key + QStringLiteral("Alpha"), alpha, alphaBox);
+    grid->addWidget(color, row + 1, 0);
+    grid->addWidget(alpha, row + 1, 1);
+    grid->addWidget(alphaBox, row + 1, 2);
+    if (colorLabel)
+        *colorLabel = first;
+    if (alphaLabel)
+        *alphaLabel = second;
+}
 }  // namespace
 
 CGanttBarFormatDlg::CGanttBarFormatDlg(CGanttBarRenderInfo_X1 *target, IBaseGanttScene *scene,
@@ -122,22 +142,10 @@ QWidget *CGanttBarFormatDlg::buildPartPage(PartPage &page, const QString &name, 
     auto *brush = new QGroupBox(formTr("Brush"), widget);
     brush->setObjectName(QStringLiteral("gb%1Brush").arg(name));
     auto *brushGrid = new QGridLayout(brush);
-    brushGrid->addWidget(label(brush, QStringLiteral("lb%1BrushColor1").arg(name), formTr("Start color:")), 0, 0);
-    brushGrid->addWidget(label(brush, QStringLiteral("lb%1BrushColor1Alpha").arg(name), formTr("Alpha:")), 0, 1);
-    page.color1 = colorBox(brush, QStringLiteral("cb%1BrushColor1").arg(name));
-    makeAlphaPair(brush, QStringLiteral("%1BrushColor1Alpha").arg(name), page.alpha1, page.alpha1Box);
-    brushGrid->addWidget(page.color1, 1, 0);
-    brushGrid->addWidget(page.alpha1, 1, 1);
-    brushGrid->addWidget(page.alpha1Box, 1, 2);
-    page.color2Label = label(brush, QStringLiteral("lb%1BrushColor2").arg(name), formTr("End color:"));
-    page.alpha2Label = label(brush, QStringLiteral("lb%1BrushColor2Alpha").arg(name), formTr("Alpha:"));
-    brushGrid->addWidget(page.color2Label, 2, 0);
-    brushGrid->addWidget(page.alpha2Label, 2, 1);
-    page.color2 = colorBox(brush, QStringLiteral("cb%1BrushColor2").arg(name));
-    makeAlphaPair(brush, QStringLiteral("%1BrushColor2Alpha").arg(name), page.alpha2, page.alpha2Box);
-    brushGrid->addWidget(page.color2, 3, 0);
-    brushGrid->addWidget(page.alpha2, 3, 1);
-    brushGrid->addWidget(page.alpha2Box, 3, 2);
+    addColorBlock(brushGrid, 0, QStringLiteral("%1BrushColor1").arg(name), formTr("Start color:"), page.color1,
+                  page.alpha1, page.alpha1Box);
+    addColorBlock(brushGrid, 2, QStringLiteral("%1BrushColor2").arg(name), formTr("End color:"), page.color2,
+                  page.alpha2, page.alpha2Box, &page.color2Label, &page.alpha2Label);
     page.patternLabel = label(brush, QStringLiteral("lb%1BrushPattern").arg(name), formTr("Pattern:"));
     page.pattern = new CBrushPatternComboBox(brush);
     page.pattern->setObjectName(QStringLiteral("cb%1BrushPattern").arg(name));
@@ -151,13 +159,8 @@ QWidget *CGanttBarFormatDlg::buildPartPage(PartPage &page, const QString &name, 
     auto *pen = new QGroupBox(formTr("Pen"), widget);
     pen->setObjectName(QStringLiteral("gb%1Pen").arg(name));
     auto *penGrid = new QGridLayout(pen);
-    penGrid->addWidget(label(pen, QStringLiteral("lb%1PenColor").arg(name), formTr("Color:")), 0, 0);
-    penGrid->addWidget(label(pen, QStringLiteral("lb%1PenColorAlpha").arg(name), formTr("Alpha:")), 0, 1);
-    page.penColor = colorBox(pen, QStringLiteral("cb%1PenColor").arg(name));
-    makeAlphaPair(pen, QStringLiteral("%1PenColorAlpha").arg(name), page.penAlpha, page.penAlphaBox);
-    penGrid->addWidget(page.penColor, 1, 0);
-    penGrid->addWidget(page.penAlpha, 1, 1);
-    penGrid->addWidget(page.penAlphaBox, 1, 2);
+    addColorBlock(penGrid, 0, QStringLiteral("%1PenColor").arg(name), formTr("Color:"), page.penColor, page.penAlpha,
+                  page.penAlphaBox);
     penGrid->addWidget(label(pen, QStringLiteral("lb%1PenPattern").arg(name), formTr("Pattern:")), 2, 0);
     page.penPattern = new CPenPatternComboBox(pen);
     page.penPattern->setObjectName(QStringLiteral("cb%1PenPattern").arg(name));
