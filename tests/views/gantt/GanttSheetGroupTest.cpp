@@ -86,7 +86,8 @@ TEST_F(SheetGroupTest, EachGroupPairsItsSheetAndChartWithTheirRowHeights) {
         EXPECT_EQ(sheet()->getCompanionViewId(), kind.chart);
         EXPECT_EQ(chart()->sheet(), static_cast<IGanttAccTableView *>(sheet()));
         EXPECT_EQ(sheet()->chart(), static_cast<IChartCompanion *>(chart()));
-        EXPECT_EQ(sheet()->rowHeight(0, false), kind.rowHeight);
+        EXPECT_EQ(sheet()->rowHeight(0, false), 0);  // the hidden project summary row
+        EXPECT_EQ(sheet()->rowHeight(1, false), kind.rowHeight);
         EXPECT_EQ(sheet()->rowHeight(100000, false), kind.rowHeight);  // a row the header does not know
         EXPECT_EQ(chart()->rowHeight(1), kind.rowHeight);
         EXPECT_EQ(sheet()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -98,6 +99,11 @@ TEST_F(SheetGroupTest, EachGroupPairsItsSheetAndChartWithTheirRowHeights) {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(chart()->ganttScene()->rowOfTaskId(project.build), sheet()->visualRowOfTask(project.build));
         EXPECT_EQ(sheet()->objectIdOfRow(sheet()->rowOfTask(project.build)), project.build);
+        // Bars stand at their rows' positions: the hidden project summary row takes no chart row.
+        for (const DBOID &id : project.sheetRows()) {
+            CBaseGanttScene *scene = chart()->ganttScene();
+            EXPECT_EQ(scene->rowToY(scene->rowOfTaskId(id)), sheet()->verticalHeader()->sectionPosition(sheet()->rowOfTask(id)));
+        }
     }
 }
 

@@ -54,6 +54,10 @@ int CBaseGanttSheetView::sourceRow(int row) {
 int CBaseGanttSheetView::rowHeight(int row, bool isLogical) {
     QHeaderView *header = verticalHeader();
     const int logical = isLogical ? row : header->logicalIndex(row);
+    // A hidden row (the project summary task's, a collapsed task's) takes no height in the chart:
+    // the chart's rows stand where the sheet's rows stand.
+    if (logical >= 0 && logical < header->count() && header->isSectionHidden(logical))
+        return 0;
     const int size = logical >= 0 && logical < header->count() ? header->sectionSize(logical) : 0;
     return size > 0 ? size : header->defaultSectionSize();
 }
