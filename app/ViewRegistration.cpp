@@ -2,6 +2,8 @@
 
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
+#include "views/gantt/GanttViews.h"
+#include "views/sheet/gantt/GanttSheetViews.h"
 #include "views/sheet/task/SheetViewRegistration.h"
 
 void registerViews() {
@@ -9,4 +11,6 @@ void registerViews() {
     // Each view folder adds its creators here.
     CViewClassFactory &registry = CViewClassFactory::registry();
     registerSheetViews(registry);
+    registerGanttSheetViews(registry);
+    registerGanttViews(registry);
 }

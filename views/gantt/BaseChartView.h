@@ -19,6 +19,7 @@
 #include <QList>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -148,6 +149,8 @@ protected:
     // The subclass's scene; set once by its constructor.
     void setGanttScene(CBaseGanttScene *scene) { m_scene = scene; }
     void setViewDocument(IDocument *document) { m_document = document; }
+    // Moves to the zoom level without keeping a date in place; the scene is not told.
+    void setZoomLevelDirectly(int index) { m_zoomIndex = std::clamp(index, 0, int(m_zoomLevels.size()) - 1); }
 
 private:
     void rebuildOrFlag();

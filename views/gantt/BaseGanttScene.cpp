@@ -70,7 +70,7 @@ CBaseGanttScene::CBaseGanttScene(QObject *view)
 CBaseGanttScene::~CBaseGanttScene() {
     delete m_action;
     m_action = nullptr;
-    m_items.clear();
+    clearRegisteredItems();
     m_barsByTask.clear();
     m_baseLineItems.clear();
     clear();
@@ -254,6 +254,7 @@ void CBaseGanttScene::addItem(CBaseGanttAbstractItem *item) {
         QGraphicsScene::addItem(graphics);
     if (item->registrationSerial() < 0) {
         item->setRegistrationSerial(m_nextSerial++);
+        m_itemPlaces.insert(item, m_items.size());
         m_items.append(item);
         if (item->type() == GanttItemType::TaskBar) {
             auto *bar = static_cast<CBaseGanttTaskItemEx *>(item);
@@ -269,12 +270,35 @@ void CBaseGanttScene::removeItem(CBaseGanttAbstractItem *item) {
         removeItem(item->getChild(kind));
     if (QGraphicsItem *graphics = item->graphicsItem(); graphics && graphics->scene() == this)
         QGraphicsScene::removeItem(graphics);
-    m_items.removeAll(item);
+    // Removal leaves a hole that the next reader closes: removing every child of a large chart one
+    // by one stays linear.
+    if (const auto place = m_itemPlaces.constFind(item); place != m_itemPlaces.constEnd()) {
+        m_items[*place] = nullptr;
+        m_itemPlaces.erase(place);
+        ++m_removedPlaces;
+    }
     if (item->type() == GanttItemType::TaskBar && item->registrationSerial() >= 0) {
         auto *bar = static_cast<CBaseGanttTaskItemEx *>(item);
         m_barsByTask[bar->unit()->GetID().value()].removeAll(bar);
     }
     item->setRegistrationSerial(-1);
+}
+
+QList<CBaseGanttAbstractItem *> &CBaseGanttScene::registeredItems() {
+    if (m_removedPlaces > 0) {
+        m_items.removeAll(nullptr);
+        m_itemPlaces.clear();
+        for (qsizetype index = 0; index < m_items.size(); ++index)
+            m_itemPlaces.insert(m_items.at(index), index);
+        m_removedPlaces = 0;
+    }
+    return m_items;
+}
+
+void CBaseGanttScene::clearRegisteredItems() {
+    m_items.clear();
+    m_itemPlaces.clear();
+    m_removedPlaces = 0;
 }
 
 CBaseGanttAbstractItem *CBaseGanttScene::itemAt(const QPointF &scenePos) {
@@ -303,7 +327,7 @@ QList<CBaseGanttAbstractItem *> CBaseGanttScene::itemsAtTime(const QDateTime &t)
     if (!t.isValid())
         return found;
     const double x = dateTimeToX(t);
-    for (CBaseGanttAbstractItem *item : std::as_const(m_items)) {
+    for (CBaseGanttAbstractItem *item : std::as_const(registeredItems())) {
         const QRectF &rect = item->getSceneRect();
         if (rect.contains(QPointF(x, rect.center().y())))
             found.append(item);
@@ -313,7 +337,7 @@ QList<CBaseGanttAbstractItem *> CBaseGanttScene::itemsAtTime(const QDateTime &t)
 
 void CBaseGanttScene::refreshItemsIn(const QRectF &rect) {
     const bool all = rect.width() <= 0 || rect.height() <= 0;
-    const QList<CBaseGanttAbstractItem *> items = m_items;
+    const QList<CBaseGanttAbstractItem *> items = registeredItems();
     for (CBaseGanttAbstractItem *item : items)
         if (all || item->getPaintRect().intersects(rect))
             item->updateGeometry();
@@ -354,7 +378,7 @@ void CBaseGanttScene::rebuildItems() {
     IGanttSceneAction *action = currentGanttAction();
     if (action)
         action->setActive(false);
-    m_items.clear();
+    clearRegisteredItems();
     m_barsByTask.clear();
     m_baseLineItems.clear();
     clear();
@@ -382,7 +406,7 @@ void CBaseGanttScene::rebuildItems() {
             createTaskItem(chartRow, task);
             ++chartRow;
         }
-        const QList<CBaseGanttAbstractItem *> registered = m_items;
+        const QList<CBaseGanttAbstractItem *> registered = registeredItems();
         for (CBaseGanttAbstractItem *item : registered) {
             if (item->type() != GanttItemType::TaskBar)
                 continue;
@@ -438,13 +462,13 @@ void CBaseGanttScene::modelUpdatedImpl() {
 
 void CBaseGanttScene::updateSceneContentImpl(bool full) {
     if (!full) {
-        for (CBaseGanttAbstractItem *item : std::as_const(m_items))
+        for (CBaseGanttAbstractItem *item : std::as_const(registeredItems()))
             item->updateGeometry();
         return;
     }
     // Bars and links only: rebuilding a bar deletes its old children, which are in the list too.
     QList<CBaseGanttAbstractItem *> owners;
-    for (CBaseGanttAbstractItem *item : std::as_const(m_items))
+    for (CBaseGanttAbstractItem *item : std::as_const(registeredItems()))
         if (item->type() == GanttItemType::TaskBar || item->type() == GanttItemType::Link)
             owners.append(item);
     for (CBaseGanttAbstractItem *item : std::as_const(owners)) {
@@ -499,7 +523,7 @@ void CBaseGanttScene::addBaseLineItem(int row, DBOID taskId, const IBaseLine *ba
 }
 
 void CBaseGanttScene::onZoomLevelChanged() {
-    if (!m_items.isEmpty())
+    if (!registeredItems().isEmpty())
         rebuildItems();
 }
 

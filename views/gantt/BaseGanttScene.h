@@ -65,7 +65,7 @@ public:
     // IBaseGanttScene
     CGanttChartContentPEV2 *getContentPainter() override { return m_painter; }
     QObject *getView() override { return m_view; }
-    QList<CBaseGanttAbstractItem *> &getItems() override { return m_items; }
+    QList<CBaseGanttAbstractItem *> &getItems() override { return registeredItems(); }
     CBaseGanttAbstractItem *itemAt(const QPointF &scenePos) override;
     CBaseGanttTaskItemEx *getTaskItemByTaskId(const DBOID &taskId) override;
     const DBOID &taskIdOfRow(int row) override;
@@ -149,6 +149,10 @@ private slots:
 
 private:
     IGanttSceneAction *currentGanttAction() const;
+    // The registered items in order, the places of removed ones closed first.
+    QList<CBaseGanttAbstractItem *> &registeredItems();
+    // Forgets every registered item.
+    void clearRegisteredItems();
     // The new current action; the old one is deleted at once or later.
     void replaceAction(QObject *action, bool later);
     // A link item between two bars; nothing when either is missing or without a view.
@@ -163,7 +167,9 @@ private:
     IGanttAccTableView *m_table = nullptr;           // the sheet beside the chart
     QDateTime m_currentDateTime;                     // taken at construction
     CGanttChartContentPEV2 *m_painter = nullptr;     // owned
-    QList<CBaseGanttAbstractItem *> m_items;         // registered items in order; not owned
+    QList<CBaseGanttAbstractItem *> m_items;         // registered items in order, null where removed; not owned
+    QHash<CBaseGanttAbstractItem *, qsizetype> m_itemPlaces;  // index of each registered item in m_items
+    qsizetype m_removedPlaces = 0;                   // null entries in m_items
     QHash<int, QList<CBaseGanttTaskItemEx *>> m_barsByTask;  // registered bars by task, in order
     QList<QGraphicsRectItem *> m_baseLineItems;      // baseline bars; not owned
     QObject *m_view;                                 // the chart view

@@ -20,10 +20,7 @@ int CBaseGanttTaskTextItem::type() const { return GanttItemType::Label; }
 void CBaseGanttTaskTextItem::refreshText() {
     QString text = m_fieldId ? unit()->getFieldText(m_fieldId, m_textFormat) : QString();
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (text != m_text) {
-        m_text = text;
-        setPlainText(text);
-    }
+    setLabelText(text);
 }
 
 void CBaseGanttTaskTextItem::updateGeometry() {

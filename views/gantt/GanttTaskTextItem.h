@@ -33,6 +33,15 @@ public:
     const QVariant &textFormat() const { return m_textFormat; }
     void setTextFormat(const QVariant &format) { m_textFormat = format; }
 
+protected:
+    // Shows the text (empty: hidden at the next updateGeometry).
+    void setLabelText(const QString &text) {
+        if (text != m_text) {
+            m_text = text;
+            setPlainText(text);
+        }
+    }
+
 private:
     double m_anchor = 0.0;                   // x (kinds 1, 3) or y (kinds 2, 4) given by the owner
     int m_kind;                              // position relative to the owner

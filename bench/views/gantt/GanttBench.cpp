@@ -69,6 +69,16 @@ void BM_GanttRebuild(benchmark::State &state) {
 }
 BENCHMARK(BM_GanttRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A full content update rebuilds the children of every bar: each removal must stay cheap.
+void BM_GanttFullContentUpdate(benchmark::State &state) {
+    Plan &p = plan();
+    p.view.scene->rebuildItems();
+    for (auto _ : state)
+        p.view.scene->updateSceneContent(true);
+    state.counters["items"] = double(p.view.scene->getItems().size());
+}
+BENCHMARK(BM_GanttFullContentUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_GanttViewportPaint(benchmark::State &state) {
     Plan &p = plan();
     p.view.scene->rebuildItems();

@@ -129,6 +129,22 @@ public:
     int zoomInHooks = 0;
 };
 
+// A new task with the name and duration in hours.
+inline DBOID addNamedTask(IScheduleEngine &engine, const char *name, int hours) {
+    ITask *task = engine.addTask(-1);
+    engine.editTaskName(task->GetID(), QString::fromLatin1(name));
+    engine.editTaskDuration(task->GetID(), Duration(hours * 3600), false);
+    return task->GetID();
+}
+
+// The number of registered items of the type.
+inline int countOf(CBaseGanttScene &scene, int type) {
+    int count = 0;
+    for (CBaseGanttAbstractItem *item : scene.getItems())
+        count += item->type() == type;
+    return count;
+}
+
 // The fixture project on a new document, laid out from Monday 2027-01-04.
 struct GanttProject {
     LiveDocument doc;
@@ -136,12 +152,7 @@ struct GanttProject {
 
     GanttProject() {
         IScheduleEngine &engine = doc.engine();
-        auto add = [&](const char *name, int hours) {
-            ITask *task = engine.addTask(-1);
-            engine.editTaskName(task->GetID(), QString::fromLatin1(name));
-            engine.editTaskDuration(task->GetID(), Duration(hours * 3600), false);
-            return task->GetID();
-        };
+        auto add = [&](const char *name, int hours) { return addNamedTask(engine, name, hours); };
         design = add("Design phase", 8);
         draft = add("Draft", 16);
         review = add("Review", 24);

@@ -17,13 +17,6 @@
 using namespace kvt::test;
 
 namespace {
-int countOf(CBaseGanttScene &scene, int type) {
-    int count = 0;
-    for (CBaseGanttAbstractItem *item : scene.getItems())
-        count += item->type() == type;
-    return count;
-}
-
 void wheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers) {
     QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);

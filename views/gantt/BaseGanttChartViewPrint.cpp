@@ -1,0 +1,115 @@
+// CBaseGanttChartView: the printed period, the standalone chart pages and what the sheet beside
+// the chart asks for its combined printout.
+#include "views/gantt/BaseGanttChartView.h"
+
+#include "views/gantt/BaseGanttScene.h"
+#include "views/gantt/GanttAbstractItem.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QVariantList>
+
+#include <cmath>
+
+namespace {
+constexpr double kPrintMargin = 10.0;  // pixels added left and right of the items
+
+// The date at the left (or right) edge of all items widened by the margin; null without items.
+QDate itemsEdgeDate(CBaseGanttScene *scene, bool right) {
+    if (!scene || scene->getItems().isEmpty())
+        return {};
+    const QRectF bounds = scene->itemsBoundingRect();
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        return {};
+    return scene->xToDateTime(right ? bounds.right() + kPrintMargin : bounds.left() - kPrintMargin).date();
+}
+}  // namespace
+
+QDate CBaseGanttChartView::defaultDateFrom() {
+    const QDate base = CBaseChartView::defaultDateFrom();
+    const QDate left = itemsEdgeDate(ganttScene(), false);
+    return !left.isValid() || (base.isValid() && base < left) ? base : left;
+}
+
+QDate CBaseGanttChartView::defaultDateTo() {
+    const QDate base = CBaseChartView::defaultDateTo();
+    const QDate right = itemsEdgeDate(ganttScene(), true);
+    return !right.isValid() || (base.isValid() && base > right) ? base : right;
+}
+
+QRect CBaseGanttChartView::printExtent() {
+    const QRectF &extent = CBaseChartView::printExtent();
+    return QRect(mapFromScene(extent.topLeft()), mapFromScene(extent.bottomRight()));
+}
+
+void CBaseGanttChartView::paintLegend(QPainter *painter, const QRect &rect) {
+    if (!painter)
+        return;
+    painter->save();
+    painter->translate(rect.topLeft());
+    painter->setClipRect(QRect(QPoint(0, 0), rect.size()));
+    CBaseChartView::paintLegend(rect.width(), painter);
+    painter->restore();
+}
+
+void CBaseGanttChartView::renderChartPart(QPainter *painter, const QRectF &target, const QRect &source) {
+    if (!painter || !ganttScene())
+        return;
+    // The time-scale header heads only a part that starts at the top of the printed extent; on a
+    // part of rows further down it would hide rows.
+    const unsigned int flags = displayFlags();
+    if (source.top() > printExtent().top())
+        setDisplayFlags(flags & ~DisplayTimeScale);
+    render(painter, target, source, Qt::IgnoreAspectRatio);
+    setDisplayFlags(flags);
+}
+
+QVariant CBaseGanttChartView::printViewState() {
+    return QVariantList{horizontalScrollBar()->value(), verticalScrollBar()->value(), zoomIndex()};
+}
+
+void CBaseGanttChartView::restorePrintViewState(const QVariant &state) {
+    const QVariantList values = state.toList();
+    if (values.size() != 3)
+        return;
+    if (values.at(2).toInt() != zoomIndex())
+        setZoomLevel(values.at(2).toInt());
+    horizontalScrollBar()->setValue(values.at(0).toInt());
+    verticalScrollBar()->setValue(values.at(1).toInt());
+}
+
+void CBaseGanttChartView::refreshScene() {
+    if (CBaseGanttScene *scene = ganttScene()) {
+        scene->refreshItemsIn(QRectF());
+        scene->updateAll();
+    }
+}
+
+void CBaseGanttChartView::paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) {
+    if (!painter || !ganttScene() || pageRect.width() <= 0 || pageRect.height() <= 0)
+        return;
+    if (CBaseChartView::printExtent().width() <= 0)
+        CBaseChartView::setPrintDateRange(dateFrom().isValid() ? dateFrom() : defaultDateFrom(),
+                                          dateTo().isValid() ? dateTo() : defaultDateTo());
+    const QRect extent = printExtent();
+    const double factor = scaling().scaleFactor() > 0 ? scaling().scaleFactor() : 1.0;
+    const double sourceWidth = pageRect.width() / factor;
+    const double sourceHeight = pageRect.height() / factor;
+    const double left = extent.left() + column * sourceWidth;
+    const double top = extent.top() + row * sourceHeight;
+    const double width = std::min(sourceWidth, extent.right() + 1 - left);
+    const double height = std::min(sourceHeight, extent.bottom() + 1 - top);
+    if (width <= 0 || height <= 0)
+        return;
+    const QRect source(int(std::floor(left)), int(std::floor(top)), int(std::ceil(width)), int(std::ceil(height)));
+    const QRectF target(pageRect.left(), pageRect.top(), source.width() * factor, source.height() * factor);
+    // The time-scale header only heads the first page row; below it would hide rows.
+    const unsigned int flags = displayFlags();
+    if (row > 0)
+        setDisplayFlags(flags & ~DisplayTimeScale);
+    painter->save();
+    painter->setClipRect(target);
+    render(painter, target, source, Qt::IgnoreAspectRatio);
+    painter->restore();
+    setDisplayFlags(flags);
+}
