@@ -1,6 +1,7 @@
 #include "views/sheet/gantt/GanttSheetViews.h"
 
 #include "app/base/ViewIds.h"
+#include "views/sheet/models/TaskSheetModel.h"
 #include "views/framework/ViewClassFactory.h"
 
 namespace {
@@ -20,6 +21,8 @@ const QUuid &CGanttSheetView::getCompanionViewId() {
     static const QUuid id = ViewId::GanttChartView;
     return id;
 }
+
+CTaskSheetModel *CGanttSheetView::newTaskModel() { return new CGantSheetModel(this, rowsDocument()); }
 
 void CGanttSheetView::scrollTo(const QModelIndex &index, ScrollHint hint) {
     if (hasFocus())

@@ -17,6 +17,9 @@ public:
     // Scrolls only while the sheet has the keyboard focus: a selection made from the chart does not
     // move the sheet by itself.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    CTaskSheetModel *newTaskModel() override;
 };
 
 class CRollUpSheetView : public CBaseGanttSheetView {
