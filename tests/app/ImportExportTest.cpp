@@ -13,6 +13,7 @@
 #include "pluginhost/ExchangeRecords.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
+#include "pluginhost/XmlXlsConverter.h"
 #include "storage/ComObject.h"
 #include "views/framework/document/MdiChild.h"
 
@@ -305,6 +306,9 @@ TEST_F(ImportExportTest, PlugInsExchangeWholeProjectsThroughAFolderThatAlwaysGoe
         CMainWindow window;
         window.show();
         plugin::IXmlEngine *xml = &window;
+        EXPECT_EQ(window.qt_metacast("plugin::IXmlEngine"), xml);
+        EXPECT_EQ(window.qt_metacast("plugin::IAppEngine"), static_cast<plugin::IAppEngine *>(&window));
+        EXPECT_EQ(window.qt_metacast("KVT.IMainFrame/1.0"), static_cast<IMainFrame *>(&window));
         EXPECT_EQ(xml->getDocumentXml().length(), 0u);
 
         QString named = kPlanXml;
@@ -367,4 +371,31 @@ TEST(PluginExchangeFolder, NamesStayOneComponentInsideTheFolder) {
         kvt::test::writeFile(folder.filePath(QStringLiteral("a.xml")), "x");
     }
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(ImportExportTest, TheSpreadsheetBridgeReadsAndWritesFilesAndEmptyTrees) {
+    const QString workbook = dir.file(QStringLiteral("book.xls"));
+    IETool::XmlXlsConverter toBook(workbook);
+    // File mode: the XML file is read first.
+    const QString missing = dir.file(QStringLiteral("missing.xml"));
+    EXPECT_EQ(failure([&] { toBook.xmlToXls(missing, true); }), QStringLiteral("Can't open file %1\n").arg(missing));
+    toBook.xmlToXls(write(QStringLiteral("plan.xml"), kPlanXml), true);
+    EXPECT_TRUE(kvt::test::readFile(workbook).contains("<Name>Dig</Name>"));
+    // An empty text hands the plug-in an empty tree.
+    toBook.xmlToXls(QString(), false);
+    EXPECT_FALSE(kvt::test::readFile(workbook).contains("Dig"));
+
+    // Reading into a file, and a file that cannot be written.
+    write(QStringLiteral("book.xls"), kPlanXml);
+    QString target = dir.file(QStringLiteral("back.xml"));
+    IETool::Xls2XmlImpl(true).run(target, workbook);
+    EXPECT_TRUE(kvt::test::readFile(target).contains("<Name>Dig</Name>"));
+    QString blocked = dir.file(QStringLiteral("no/such/folder.xml"));
+    EXPECT_EQ(failure([&] { IETool::Xls2XmlImpl(true).run(blocked, workbook); }),
+              QStringLiteral("Can't open file for writing %1\n").arg(blocked));
+    // A refusal leaves the text as it was.
+    QString text = QStringLiteral("before");
+    write(QStringLiteral("book.xls"), QStringLiteral("refuse"));
+    EXPECT_EQ(failure([&] { IETool::Xls2XmlImpl(false).run(text, workbook); }), QStringLiteral("cancel"));
+    EXPECT_EQ(text, QStringLiteral("before"));
 }
