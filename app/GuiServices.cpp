@@ -1,5 +1,6 @@
 #include "app/GuiServices.h"
 
+#include "app/ImportExportDispatch.h"
 #include "app/PrintUi.h"
 #include "app/base/DelayedCall.h"
 #include "app/base/MessageBox.h"
@@ -7,7 +8,6 @@
 #include "engine/IConflictReporter.h"
 #include "engine/IDocumentServices.h"
 #include "engine/ITrayMessages.h"
-#include "pluginhost/XmlDocumentServices.h"
 #include "widgets/ConflictDlg.h"
 
 namespace {
@@ -16,8 +16,7 @@ public:
     void showTrayMessage(const QString &text) override { ::showTrayMessage(text); }
 };
 
-// Message boxes and deferred calls of the program; import and export of other formats stay with
-// the services registered before (the plug-in dispatch replaces them when it exists).
+// Message boxes, deferred calls and the import and export dispatch of the program.
 class CAppDocumentServices : public IDocumentServices {
 public:
     explicit CAppDocumentServices(IDocumentServices *next) : m_next(next) {}
@@ -30,10 +29,10 @@ public:
             m_next->postDelayedCall(std::move(call));
     }
     void importDocument(IScheduleEngine *engine, const QString &path) override {
-        m_next->importDocument(engine, path);
+        ::importDocument(engine, path);
     }
     void exportDocument(IScheduleEngine *engine, const QString &path) override {
-        m_next->exportDocument(engine, path);
+        ::exportDocument(engine, path);
     }
 
 private:
@@ -43,8 +42,7 @@ private:
 
 void registerGuiServices() {
     static CAppDocumentServices appServices(documentServices());
-    static CXmlDocumentServices xmlServices(&appServices);
-    setDocumentServices(&xmlServices);
+    setDocumentServices(&appServices);
     setDefaultConflictReporter(std::make_shared<CConflictDialogReporter>());
     setDefaultTrayMessages(std::make_shared<CTrayMessages>());
     registerPrintUi();

@@ -1,6 +1,7 @@
 #include "app/base/ExceptionReport.h"
 
 #include "app/base/MessageBox.h"
+#include "pluginhost/CancelException.h"
 #include "storage/SqlException.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ void reportException(std::exception_ptr exception) noexcept {
     try {
         try {
             std::rethrow_exception(exception);
+        } catch (const CancelException &) {
+            // The user or the plug-in cancelled: nothing to report.
         } catch (const QString &message) {
             showMessageText(message);
         } catch (const std::logic_error &error) {

@@ -6,6 +6,7 @@
 //   std::exception         critical "Critical error:" + what()
 //   const char *           critical "Critical error:" + text
 //   anything else          critical "Unknown error"
+//   CancelException        nothing (a cancelled import or export)
 // Texts are translated in the context "CApplication".
 
 #include <exception>

@@ -25,6 +25,10 @@
 
 #include <memory>
 
+// The plug-in engines are found by their names through the main window's meta-object cast.
+Q_DECLARE_INTERFACE(plugin::IXmlEngine, "plugin::IXmlEngine")
+Q_DECLARE_INTERFACE(plugin::IAppEngine, "plugin::IAppEngine")
+
 class CAutoSaveDlg;
 class CMdiChild;
 class CMenuWidget;
@@ -44,7 +48,7 @@ class CMainWindow : public QMainWindow,
                     public plugin::IAppEngine,
                     public IDocumentWindowHost {
     Q_OBJECT
-    Q_INTERFACES(IBase IMainFrame)
+    Q_INTERFACES(IBase IMainFrame plugin::IXmlEngine plugin::IAppEngine)
 
 public:
     explicit CMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {});

@@ -296,26 +296,6 @@ void CMainWindow::dropEvent(QDropEvent *event) {
     });
 }
 
-CPluginString CMainWindow::getDocumentXml() {
-    // The project XML of the active document is not offered to plug-ins yet.
-    return CPluginString();
-}
-
-bool CMainWindow::loadDocument(const CPluginString &) {
-    return false;
-}
-
-void CMainWindow::openDocument(const CPluginString &path) {
-    openDocument(plugin::fromPluginLatin1(path), true);
-}
-
-void CMainWindow::saveDocument(const CPluginString &path) {
-    runReportingExceptions([&] {
-        if (CMdiChild *child = activeDocumentWindow())
-            child->saveTo(plugin::fromPluginLatin1(path));
-    });
-}
-
 CPluginString CMainWindow::getActiveDocumentUuid() {
     CMdiChild *child = activeDocumentWindow();
     IDocument *document = child ? child->document() : nullptr;

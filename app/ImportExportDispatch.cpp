@@ -1,0 +1,143 @@
+#include "app/ImportExportDispatch.h"
+
+#include "app/ProgressDelegateImpl.h"
+#include "pluginhost/ExchangeImpl.h"
+#include "pluginhost/ExchangeRecords.h"
+#include "pluginhost/PluginManager.h"
+#include "pluginhost/PluginText.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XmlXlsConverter.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace {
+
+const QString kForeignProjectModule = QStringLiteral("Vantor");
+
+QString tr(const char *text) { return QCoreApplication::translate("", text); }
+
+bool endsWith(const QString &path, const char *ending) {
+    return path.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+// The progress window of one route, with its delegate.
+class ProgressWindow {
+public:
+    ProgressWindow(const QString &title, int maximum)
+        : m_window(std::make_unique<QProgressDialog>(QApplication::activeWindow(), Qt::WindowFlags())),
+          m_delegate(m_window.get(), maximum) {
+        m_window->setWindowTitle(title);
+        m_window->setWindowFlags(m_window->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+        m_window->setWindowModality(Qt::WindowModal);
+        m_window->setMaximum(maximum);
+    }
+
+    QProgressDialog *window() { return m_window.get(); }
+    plugin::ProgressDelegateImpl &delegate() { return m_delegate; }
+
+private:
+    std::unique_ptr<QProgressDialog> m_window;
+    plugin::ProgressDelegateImpl m_delegate;
+};
+
+ProgressWindow importWindow(int maximum) { return ProgressWindow(QStringLiteral("Importing ..."), maximum); }
+ProgressWindow exportWindow(int maximum) { return ProgressWindow(QStringLiteral("Exporting ..."), maximum); }
+
+// The first plug-in of the mode whose extension property equals the path's suffix exactly.
+QString pluginForSuffix(const QString &path, int mode, const char *property) {
+    const QString suffix = QFileInfo(path).suffix();
+    CPluginManager &plugins = CPluginManager::instance();
+    for (const QString &name : plugins.pluginNames(mode)) {
+        const QString extension = plugins.pluginProperty(name, QLatin1String(property));
+        if (!extension.isEmpty() && extension == suffix)
+            return name;
+    }
+    return QString();
+}
+
+void importForeignProject(IScheduleEngine *engine, const QString &path) {
+    ProgressWindow progress = importWindow(400);
+    progress.delegate().setSpan(100);
+    const QString name = CPluginManager::instance().pluginNameOfModule(kForeignProjectModule);
+    if (name.isEmpty())
+        throw tr("Plug-in module \"Vantor\" is not loaded. Check that plug-in is installed to the default folder "
+                 "(\"modules\").");
+    MppPathData input;
+    input.path = path.toStdWString();
+    input.progress = &progress.delegate();
+    MppExportData output;
+    if (!CPluginManager::instance().runAlgorithm(name, QStringLiteral("Export"), &input, &output))
+        throw tr("Import of mpp file was canceled.");
+    progress.delegate().setOffset(100);
+    progress.delegate().setSpan(300);
+    const QString xml = plugin::fromPluginUtf8(output.xml);
+    IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceForeignProject).importFromText(xml);
+}
+
+void importThroughPlugin(IScheduleEngine *engine, const QString &path) {
+    const QString name = pluginForSuffix(path, plugin::PluginModeImport, plugin::kPropertyImportExtension);
+    if (name.isEmpty())
+        return;
+    ProgressWindow progress = importWindow(200);
+    progress.delegate().setSpan(100);
+    plugin::ImportInputData input;
+    input.path = plugin::toPluginUtf8(path);
+    input.progress = &progress.delegate();
+    plugin::ImportOutputData output;
+    if (!CPluginManager::instance().runAlgorithm(name, QStringLiteral("Import"), &input, &output))
+        throw tr("Plug-in \"%1\" import was canceled.").arg(name);
+    progress.delegate().setOffset(100);
+    const QString xml = plugin::fromPluginUtf8(output.xml);
+    IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).importFromText(xml);
+}
+
+void exportThroughPlugin(IScheduleEngine *engine, const QString &path) {
+    const QString name = pluginForSuffix(path, plugin::PluginModeExport, plugin::kPropertyExportExtension);
+    if (name.isEmpty())
+        return;
+    ProgressWindow progress = exportWindow(200);
+    progress.delegate().setSpan(100);
+    const QString xml = IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).exportToText();
+    progress.delegate().setOffset(100);
+    plugin::ExportInputData input(plugin::toPluginUtf8(path), plugin::toPluginUtf8(xml), &progress.delegate());
+    if (!CPluginManager::instance().runAlgorithm(name, QStringLiteral("Export"), &input, nullptr))
+        throw tr("Plug-in \"%1\" export was canceled.").arg(name);
+}
+
+}  // namespace
+
+void importDocument(IScheduleEngine *engine, const QString &path) {
+    if (endsWith(path, ".xml")) {
+        ProgressWindow progress = importWindow(100);
+        IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).importFromFile(path);
+    } else if (endsWith(path, ".mpp")) {
+        importForeignProject(engine, path);
+    } else if (endsWith(path, ".xls")) {
+        const QString xml = IETool::XmlXlsConverter(QString()).xlsToXml(path);
+        ProgressWindow progress = importWindow(100);
+        IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).importFromText(xml);
+    } else {
+        importThroughPlugin(engine, path);
+    }
+}
+
+void exportDocument(IScheduleEngine *engine, const QString &path) {
+    if (endsWith(path, ".xls")) {
+        QString xml;
+        {
+            ProgressWindow progress = exportWindow(100);
+            xml = IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).exportToText();
+            progress.window()->hide();
+        }
+        IETool::XmlXlsConverter(path).xmlToXls(xml, false);
+    } else if (endsWith(path, ".xml")) {
+        ProgressWindow progress = exportWindow(100);
+        IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).exportToFile(path);
+    } else {
+        exportThroughPlugin(engine, path);
+    }
+}

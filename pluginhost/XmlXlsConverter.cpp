@@ -1,0 +1,89 @@
+#include "pluginhost/XmlXlsConverter.h"
+
+#include "pluginhost/ExchangeRecords.h"
+#include "pluginhost/PluginManager.h"
+#include "pluginhost/PluginText.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace IETool {
+
+namespace {
+const QString kSpreadsheetModule = QStringLiteral("Tabrel");
+constexpr int kReadBufferSize = 4096;
+
+std::string local8Bit(const QString &path) { return path.toLocal8Bit().toStdString(); }
+
+// The file's text, read line by line as the plug-in SDK's C string reader does.
+CPluginString readTextFile(const QString &path) {
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        throw std::runtime_error("Can't open file " + local8Bit(path) + "\n");
+    CPluginString text;
+    char buffer[kReadBufferSize] = {};
+    while (std::fgets(buffer, kReadBufferSize - 1, file))
+        text.append(buffer);
+    std::fclose(file);
+    return text;
+}
+}  // namespace
+
+QString spreadsheetPluginName() {
+    const QString name = CPluginManager::instance().pluginNameOfModule(kSpreadsheetModule);
+    if (name.isEmpty())
+        throw QCoreApplication::translate("", "Plug-in module \"Tabrel\" is not loaded. Check that plug-in is "
+                                              "installed to the default folder (\"modules\").");
+    return name;
+}
+
+void Xml2XlsImpl::run(QString &source, const QString &workbookPath) {
+    const CPluginString text = m_fileMode ? readTextFile(source) : plugin::toPluginUtf8(source);
+    CXmlNode tree;
+    if (!text.isEmpty())
+        tree.setXml(text.c_str(), text.length());
+    const QString name = spreadsheetPluginName();
+    XlsImportExportData output;
+    output.root = tree;
+    XlsPathData input;
+    input.path = workbookPath.toUtf8().toStdString();
+    if (!CPluginManager::instance().runAlgorithm(name, QStringLiteral("Export"), &input, &output))
+        throw CancelException();
+}
+
+void Xls2XmlImpl::run(QString &target, const QString &workbookPath) {
+    const QString name = spreadsheetPluginName();
+    XlsImportExportData output;
+    XlsPathData input;
+    input.path = workbookPath.toUtf8().toStdString();
+    if (!CPluginManager::instance().runAlgorithm(name, QStringLiteral("Import"), &input, &output))
+        throw CancelException();
+    CXmlNode root = output.root;
+    const CPluginString text = root.toString(0);
+    if (!m_fileMode) {
+        target = plugin::fromPluginUtf8(text);
+        return;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("Can't open file for writing " + local8Bit(target) + "\n");
+    file.write(text.c_str(), text.length());
+}
+
+QString XmlXlsConverter::xlsToXml(const QString &workbookPath) {
+    m_impl = std::make_unique<Xls2XmlImpl>(false);
+    QString xml;
+    m_impl->run(xml, workbookPath);
+    return xml;
+}
+
+void XmlXlsConverter::xmlToXls(const QString &source, bool sourceIsFile) {
+    m_impl = std::make_unique<Xml2XlsImpl>(sourceIsFile);
+    QString first = source;
+    m_impl->run(first, m_workbookPath);
+}
+
+}  // namespace IETool
