@@ -59,6 +59,17 @@ int resourceSheetSourceRow(const QAbstractItemModel *viewModel, int viewRow) {
     return viewRow;
 }
 
+int resourceSheetRowShowing(const QAbstractItemModel *viewModel, int number) {
+    if (!viewModel)
+        return -1;
+    for (int row = 0; row < viewModel->rowCount(); ++row) {
+        const QVariant shown = viewModel->headerData(row, Qt::Vertical, Qt::DisplayRole);
+        if (shown.isValid() && shown.toInt() == number)
+            return row;
+    }
+    return -1;
+}
+
 void insertResourceRows(IDocument *document, QAbstractItemModel *viewModel, int firstViewRow, int count) {
     Context context;
     if (count < 1 || firstViewRow == -1 || !contextOf(document, viewModel, context))

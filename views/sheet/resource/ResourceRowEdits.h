@@ -14,6 +14,10 @@ class QAbstractItemModel;
 // The source row of a view row; -1 for a row the view model does not have.
 int resourceSheetSourceRow(const QAbstractItemModel *viewModel, int viewRow);
 
+// The first view row whose row header shows the number; -1 when no row shows it (a free number,
+// or a resource the filter hides).
+int resourceSheetRowShowing(const QAbstractItemModel *viewModel, int number);
+
 // Insert Row(s): opens count free numbers at the resource of the first view row; that resource and
 // every later one move up by count. Rows are added to the model first when fewer than count + 1
 // empty rows follow the last resource. Nothing without a document, engine, project or undo

@@ -55,6 +55,17 @@ TEST_F(ResourceRows, DeletingOnAFilteredSheetDeletesTheShownResources) {
     EXPECT_EQ(names(), QStringLiteral("- Bob Dan Eve"));
 }
 
+TEST_F(ResourceRows, GoToFindsTheRowThatShowsANumber) {
+    EXPECT_EQ(resourceSheetRowShowing(proxy.get(), 4), 3);
+    EXPECT_EQ(resourceSheetRowShowing(proxy.get(), 6), -1);  // past the last resource
+    proxy->execute(CResourceSheetProxyModel::filterCommandId(3), QVariant());
+    EXPECT_EQ(resourceSheetRowShowing(proxy.get(), 3), 0);
+    EXPECT_EQ(resourceSheetRowShowing(proxy.get(), 1), -1);  // filtered out
+    proxy->execute(CResourceSheetProxyModel::groupingCommandId(3), QVariant());
+    proxy->execute(CResourceSheetProxyModel::filterCommandId(0), QVariant());
+    EXPECT_EQ(resourceSheetRowShowing(proxy.get(), 1), 4);  // Ann has the highest standard rate
+}
+
 TEST_F(ResourceRows, InsertRowsOpensNumbersAtTheFirstRow) {
     const int steps = undoStack().index();
     insertResourceRows(document.get(), proxy.get(), 1, 2);
