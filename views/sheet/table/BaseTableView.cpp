@@ -1,0 +1,463 @@
+#include "views/sheet/table/BaseTableView.h"
+
+#include "app/base/CommandIds.h"
+#include "app/base/MainFrame.h"
+#include "app/base/MessageBox.h"
+#include "app/base/TableCopyPaste.h"
+#include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
+#include "storage/ConfigPropertyFilters.h"
+#include "storage/IConfig.h"
+#include "storage/ISqlStorage.h"
+#include "storage/SqlException.h"
+#include "views/framework/ViewsDispatcher.h"
+#include "views/sheet/editing/BaseDelegate.h"
+#include "views/sheet/models/BaseProxyModel.h"
+#include "views/sheet/models/BaseTableModel.h"
+#include "views/sheet/table/BaseTableViewHeader.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace {
+CBaseTableView::FindReplaceRunner &findReplaceRunner() {
+    static CBaseTableView::FindReplaceRunner runner;
+    return runner;
+}
+}  // namespace
+
+void CBaseTableView::setFindReplaceRunner(FindReplaceRunner runner) { findReplaceRunner() = std::move(runner); }
+
+CBaseTableView::CBaseTableView(QWidget *parent) : CBaseTableViewWithExtVHdr(parent) {
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseTableView::OnSliderValueChanged);
+    connect(horizontalScrollBar(), &QScrollBar::sliderMoved, this, &CBaseTableView::onHorizontalScrollBarSliderMoved);
+    setHorizontalHeader(new CBaseTableViewHeader(this, CBaseTableViewHeader::AllMenus));
+    registerCommands();
+    // The selection keeps its colour when the view loses the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+}
+
+CBaseTableView::~CBaseTableView() {
+    // The column container belongs to the sheet's model, which may go first.
+    if (CBaseTableViewHeader *header = columnHeader())
+        header->setColumnContainer(nullptr);
+}
+
+void CBaseTableView::registerCommands() {
+    using namespace CommandId;
+    registerCommand(QString::fromLatin1(Edit_Cut), SLOT(OnCutCells()), SLOT(OnAcceptCopyCells()), nullptr, this);
+    registerCommand(QString::fromLatin1(Edit_Copy), SLOT(OnCopyCells()), SLOT(OnAcceptCopyCells()), nullptr, this);
+    registerCommand(QString::fromLatin1(Edit_Paste), SLOT(OnPaste()), SLOT(OnAcceptPasteCells()), nullptr, this);
+    registerCommand(QString::fromLatin1(Format_Column_Views), SLOT(showColumnSettings()), nullptr, nullptr, this);
+    registerCommand(QString::fromLatin1(Custom_Fields), SLOT(showCustomFieldsSettings()),
+                    SLOT(isCustomFieldsSettingsEnabled()), nullptr, this);
+    registerCommand(QString::fromLatin1(Edit_Select_All), SLOT(OnSelectAll()), nullptr, nullptr, this);
+}
+
+CBaseTableViewHeader *CBaseTableView::columnHeader() const {
+    return qobject_cast<CBaseTableViewHeader *>(horizontalHeader());
+}
+
+void CBaseTableView::initView(IMainFrame *frame, IDocument *document) {
+    m_frame = frame;
+    m_document = document;
+    if (acceptsDrops())
+        setAcceptDrops(true);
+
+    if (CBaseTableViewHeader *header = columnHeader()) {
+        header->setStorage(document ? document->GetStorage() : nullptr);
+        header->setViewClassId(getViewClassId());
+        header->setUndoStack(document ? document->GetUndoStack() : nullptr);
+    }
+
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CBaseTableView::onVerticalScrollBarRangeChanged);
+    IConfig *config = document ? document->GetConfig() : nullptr;
+    if (document) {
+        if (auto *storage = dynamic_cast<QObject *>(document->GetStorage()))
+            connect(storage, SIGNAL(OnStorageModified(ChangedTablesMap)), this,
+                    SLOT(OnDatabaseModifiedSlot(ChangedTablesMap)));
+        if (auto *engine = dynamic_cast<QObject *>(document->GetScheduleEngine()))
+            connect(engine, SIGNAL(onProjectModified(ChangedTablesMap)), this,
+                    SLOT(OnProjectModifiedSlot(ChangedTablesMap)));
+    }
+    if (config) {
+        CConfigPropertyFilter *filter =
+            ConnectProjectConfigProperties(config, this, SLOT(onProjectBasePropertiesChanged(QVariant,QString)));
+        filter->AddProperty(QStringLiteral("mark_readonly_fields"));
+        filter->AddProperty(QStringLiteral("date_time_format"));
+    }
+
+    connect(this, &QAbstractItemView::doubleClicked, this, &CBaseTableView::onItemDblClicked);
+    if (QAbstractItemDelegate *delegate = createDelegate())
+        setItemDelegate(delegate);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
+
+    if (!m_tableModel) {
+        CBaseTableModel *table = createModel();
+        if (table) {
+            if (config) {
+                const QString format = config->GetProperty(QStringLiteral("date_time_format"), QString()).toString();
+                if (!format.isEmpty())
+                    table->setDateTimeFormat(format);
+            }
+            table->initCustomColumns();
+            CBaseProxyModel *proxy = m_proxyModel ? m_proxyModel : createProxyModel();
+            if (proxy) {
+                proxy->setDocument(document);
+                proxy->setSourceModel(table);
+                setModel(proxy);
+            } else {
+                setModel(table);
+            }
+        }
+    }
+
+    installExtendedVerticalHeader(frame, document);
+    onInitView();
+    initDefaultColumnWidths();
+
+    try {
+        insertViewSettingsRow();
+    } catch (const CSqlException &) {
+        // The row normally exists already.
+    }
+
+    if (!m_contextMenu && frame) {
+        m_contextMenu = std::make_shared<QMenu>(QString(), this);
+        for (const QString &id : getContextMenuCommands()) {
+            if (QAction *action = frame->createAction(id))
+                m_contextMenu->addAction(action);
+        }
+    }
+
+    setMouseTracking(true);
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CBaseTableView::OnTableSelectionChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &CBaseTableView::onModelStateIsChanged);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, &CBaseTableView::onModelStateIsChanged);
+}
+
+void CBaseTableView::setModel(QAbstractItemModel *model) {
+    resetSourceTarget();
+    CBaseTableViewHeader *header = columnHeader();
+    if (!model) {
+        if (header)
+            header->setColumnContainer(nullptr);
+        QTableView::setModel(nullptr);
+        m_tableModel = nullptr;
+        m_proxyModel = nullptr;
+        return;
+    }
+    CBaseTableModel *table = qobject_cast<CBaseTableModel *>(model);
+    CBaseProxyModel *proxy = nullptr;
+    if (!table) {
+        proxy = qobject_cast<CBaseProxyModel *>(model);
+        if (proxy)
+            table = qobject_cast<CBaseTableModel *>(proxy->sourceModel());
+    }
+    if (header)
+        header->setColumnContainer(nullptr);
+    m_proxyModel = proxy;
+    QTableView::setModel(model);
+    connect(model, &QAbstractItemModel::dataChanged, this, &CBaseTableView::onModelStateIsChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &CBaseTableView::onModelStateIsChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &CBaseTableView::onModelStateIsChanged);
+    onModelStateIsChanged();
+    m_tableModel = table;
+    if (table) {
+        connect(table, &CBaseTableModel::onSetData, this, &CBaseTableView::onSetData, Qt::UniqueConnection);
+        if (header)
+            header->setColumnContainer(&table->columns());
+    }
+    if (auto *target = dynamic_cast<ICmdUITarget *>(model))
+        setSourceTarget(std::shared_ptr<ICmdUITarget>(target, [](ICmdUITarget *) {}));
+}
+
+void CBaseTableView::setHeaderMenuFlags(int flags) {
+    if (CBaseTableViewHeader *header = columnHeader())
+        header->setMenuFlags(flags);
+}
+
+QModelIndexList CBaseTableView::visibleSelectedIndexes(const QModelIndexList &indexes) const {
+    QModelIndexList visible;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && !isColumnHidden(index.column()) && visualRow(index.row()) != -1)
+            visible.append(index);
+    }
+    return visible;
+}
+
+int CBaseTableView::sourceColumn(int column) const {
+    if (m_proxyModel && m_proxyModel->rowCount() > 0) {
+        const QModelIndex source = m_proxyModel->mapToSource(m_proxyModel->index(0, column));
+        if (source.isValid())
+            return source.column();
+    }
+    return column;
+}
+
+int CBaseTableView::columnTypeOf(const QModelIndex &index) const {
+    if (!m_tableModel || !index.isValid())
+        return 0;
+    return m_tableModel->columnType(sourceColumn(index.column()));
+}
+
+bool CBaseTableView::isIndicatorsColumn(int column) const {
+    return m_tableModel && m_tableModel->columnType(sourceColumn(column)) == IndicatorsColumn;
+}
+
+void CBaseTableView::appendEmptyRow() {
+    if (QAbstractItemModel *itemModel = model())
+        itemModel->insertRows(itemModel->rowCount(), 1);
+}
+
+void CBaseTableView::initDefaultColumnWidths() {
+    if (!m_tableModel)
+        return;
+    const CTablesColumnContainerEx &columns = m_tableModel->columns();
+    const std::pair<int, int> widths[] = {{IndicatorsColumn, 50}, {NameColumn, 170}, {StartColumn, 140}, {FinishColumn, 140}};
+    for (const auto &[type, width] : widths) {
+        const int column = columns.positionOf(type);
+        if (column != -1 && column < horizontalHeader()->count() && !isColumnHidden(column))
+            setColumnWidth(column, width);
+    }
+}
+
+QStringList CBaseTableView::getContextMenuCommands() {
+    using namespace CommandId;
+    return {QString::fromLatin1(Edit_Cut),   QString::fromLatin1(Edit_Copy),   QString::fromLatin1(Edit_Paste),
+            QString::fromLatin1(Separator),  QString::fromLatin1(Insert_Rows), QString::fromLatin1(Delete_Rows)};
+}
+
+QMimeData *CBaseTableView::createMimeData() { return new QMimeData(); }
+
+QAbstractItemDelegate *CBaseTableView::createDelegate() { return new CSimpleTableDelegate(this); }
+
+const QUuid &CBaseTableView::getCompanionViewId() {
+    static const QUuid none;
+    return none;
+}
+
+QString CBaseTableView::title() { return CViewsDispatcher::instance().getViewName(getViewClassId()); }
+
+// --- IScrollable ----------------------------------------------------------------------------------
+
+void CBaseTableView::onLinkedScroll(IScrollable *source, int orientation, int value) {
+    if (!hasLinkedScrollable(orientation, source))
+        return;
+    QScrollBar *bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    if (bar && bar->value() != value)
+        bar->setValue(value);
+}
+
+void CBaseTableView::onLinkedScrollEnd(IScrollable *source, int orientation) {
+    if (orientation == Qt::Vertical && hasLinkedScrollable(orientation, source))
+        appendEmptyRow();
+}
+
+int CBaseTableView::scrollValue(int orientation) {
+    QScrollBar *bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    return bar ? bar->value() : 0;
+}
+
+QAbstractItemModel *CBaseTableView::formatModel() { return m_tableModel ? model() : nullptr; }
+
+int CBaseTableView::logicalColumn(int visualColumn) const { return horizontalHeader()->logicalIndex(visualColumn); }
+
+int CBaseTableView::visualColumn(int column) const { return horizontalHeader()->visualIndex(column); }
+
+bool CBaseTableView::canOverwriteRow(int row) const { return const_cast<CBaseTableView *>(this)->isEmptyRow(row); }
+
+// --- slots ----------------------------------------------------------------------------------------
+
+void CBaseTableView::selectAll() {
+    QItemSelectionModel *selection = selectionModel();
+    QAbstractItemModel *itemModel = model();
+    if (!selection || !itemModel)
+        return;
+    const int rows = itemModel->rowCount();
+    const int lastColumn = itemModel->columnCount() - 1;
+    if (rows == 0 || lastColumn < 0)
+        return;
+    // One range per row, as the sheets have always selected.
+    QItemSelection all;
+    for (int row = 0; row < rows; ++row)
+        all.select(itemModel->index(row, 0), itemModel->index(row, lastColumn));
+    selection->select(all, QItemSelectionModel::ClearAndSelect);
+}
+
+void CBaseTableView::OnSelectAll() { selectAll(); }
+
+void CBaseTableView::showColumnSettings() {
+    CBaseTableViewHeader *header = columnHeader();
+    if (!m_tableModel || !header)
+        return;
+    const QModelIndexList selected = selectedIndexes();
+    header->showColumnSettingsDialog(selected.isEmpty() ? 0 : columnTypeOf(selected.first()));
+}
+
+void CBaseTableView::showCustomFieldsSettings() {
+    // The custom fields dialog is opened by the model's command target where a model offers it.
+    if (m_tableModel)
+        QMetaObject::invokeMethod(m_tableModel, "editCustomFields", Q_ARG(QWidget *, parentWidget()));
+}
+
+bool CBaseTableView::isCustomFieldsSettingsEnabled() {
+    return m_tableModel && m_tableModel->modelKind() != 0 &&
+           m_tableModel->metaObject()->indexOfMethod("editCustomFields(QWidget*)") != -1;
+}
+
+void CBaseTableView::onProjectBasePropertiesChanged(const QVariant &value, const QString &name) {
+    if (name == QLatin1String("mark_readonly_fields") && value.canConvert<bool>()) {
+        if (auto *delegate = qobject_cast<CBaseDelegate *>(itemDelegate())) {
+            const bool on = value.toBool();
+            if (bool(delegate->options() & CBaseDelegate::MarkReadOnly) != on) {
+                delegate->setOptions(on ? delegate->options() | CBaseDelegate::MarkReadOnly
+                                        : delegate->options() & ~CBaseDelegate::MarkReadOnly);
+                viewport()->update();
+            }
+        }
+    } else if (name == QLatin1String("date_time_format") && value.typeId() == QMetaType::QString) {
+        const QString format = value.toString();
+        if (m_tableModel && !format.isEmpty() && format != m_tableModel->dateTimeFormat()) {
+            m_tableModel->setDateTimeFormat(format);
+            viewport()->update();
+        }
+    }
+}
+
+void CBaseTableView::onSetData(const QModelIndex &index) {
+    QAbstractItemModel *itemModel = model();
+    if (!itemModel || !index.isValid())
+        return;
+    QModelIndex at = index;
+    if (m_proxyModel && index.model() == m_tableModel)
+        at = m_proxyModel->mapFromSource(index);
+    const QModelIndex below = itemModel->index(at.row() + 1, at.column());
+    if (below.isValid())
+        setCurrentIndex(below);
+}
+
+void CBaseTableView::onHorizontalScrollBarSliderMoved(int value) {
+    if (!m_tableModel)
+        return;
+    const QString text =
+        m_tableModel->headerData(sourceColumn(value), Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
+    QToolTip::showText(viewport()->mapToGlobal(QPoint(cursor.x(), viewport()->height())), text, viewport());
+}
+
+bool CBaseTableView::OnAcceptCopyCells() { return selectionModel() && selectionModel()->hasSelection(); }
+
+bool CBaseTableView::OnAcceptPasteCells() {
+    const QClipboard *clipboard = QApplication::clipboard();
+    return model() && currentIndex().isValid() && clipboard && !clipboard->text().isEmpty();
+}
+
+void CBaseTableView::OnCopyCells() {
+    const QModelIndexList selected = selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    m_wholeRowsCopied = selectionModel() && !selectionModel()->selectedRows().isEmpty();
+    QApplication::clipboard()->setText(selectionToTabText(selected, this));
+}
+
+void CBaseTableView::OnCutCells() {
+    OnCopyCells();
+    clearSelectedCells();
+}
+
+void CBaseTableView::OnPaste() {
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        pasteClipboardIntoTable(this, this, current.row(), current.column());
+}
+
+void CBaseTableView::OnDatabaseModifiedSlot(const ChangedTablesMap &changes) { onStorageTablesModified(changes); }
+
+void CBaseTableView::refreshTableModel() {
+    if (!m_tableModel)
+        return;
+    const int rows = m_tableModel->rowCount();
+    const int columns = m_tableModel->columnCount();
+    if (rows > 0 && columns > 0)
+        emit m_tableModel->dataChanged(m_tableModel->index(0, 0), m_tableModel->index(rows - 1, columns - 1));
+}
+
+void CBaseTableView::OnProjectModifiedSlot(const ChangedTablesMap &changes) {
+    refreshTableModel();
+    if (m_proxyModel) {
+        m_proxyModel->invalidate();
+        emit m_proxyModel->layoutChanged();
+    }
+    onProjectTablesModified(changes);
+    emit OnTableSelectionChanged();
+    viewport()->update();
+}
+
+void CBaseTableView::OnSliderValueChanged(int value) {
+    QScrollBar *bar = verticalScrollBar();
+    if (value >= bar->maximum() && model() && model()->rowCount() > 0) {
+        appendEmptyRow();
+        value = bar->value();
+    }
+    notifyLinkedScrollables(Qt::Vertical, value);
+}
+
+void CBaseTableView::OnInsert() {
+    const std::set<int> rows = rowsOfIndexes(selectedIndexes());
+    if (rows.empty())
+        return;
+    int previous = *rows.begin();
+    for (int row : rows) {
+        if (row - previous > 1) {
+            showWarningMessage(tr("This operation can be performed only on selections that are adjacent to each other."));
+            return;
+        }
+        previous = row;
+    }
+    insertRows(*rows.begin(), int(rows.size()));
+}
+
+void CBaseTableView::OnDelete() { deleteRows(selectedIndexes()); }
+
+void CBaseTableView::runFindReplace(bool findMode) {
+    m_findSettings.findMode = findMode;
+    if (findReplaceRunner())
+        findReplaceRunner()(*this, m_findSettings);
+}
+
+void CBaseTableView::onFind() { runFindReplace(true); }
+
+void CBaseTableView::onReplace() { runFindReplace(false); }
+
+void CBaseTableView::onVerticalScrollBarRangeChanged(int minimum, int maximum) {
+    notifyLinkedRangeChanged(minimum, maximum);
+}
+
+void CBaseTableView::onItemDblClicked(const QModelIndex &index) {
+    if (state() == QAbstractItemView::EditingState)
+        return;
+    selectRow(index.row());
+    setCurrentIndex(index);
+    onRowDoubleClicked(index);
+}
+
+void CBaseTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    CBaseTableViewWithExtVHdr::closeEditor(editor, hint);
+    if (state() == QAbstractItemView::EditingState)
+        setState(QAbstractItemView::NoState);
+}

@@ -1,0 +1,269 @@
+// CBaseTableView: keys, mouse, drag and drop, the context menu, formats, hyperlinks and menus.
+
+#include "views/sheet/table/BaseTableView.h"
+
+#include "app/base/ExceptionReport.h"
+#include "app/base/MainFrame.h"
+#include "commands/UndoStackMacroGuard.h"
+#include "engine/IDocument.h"
+#include "views/sheet/models/BaseProxyModel.h"
+#include "views/sheet/models/BaseTableModel.h"
+#include "views/sheet/table/BaseTableViewHeader.h"
+#include "widgets/hyperlink/HyperLinkDlg.h"
+#include "widgets/hyperlink/HyperLinkEditPanel.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+void CBaseTableView::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_F2) {
+        event->accept();
+        edit(currentIndex());
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && m_tableModel && selectionModel()) {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        if (!rows.isEmpty()) {
+            runReportingExceptions([&] { deleteRows(rows); });
+            clearSelection();
+        } else {
+            clearSelectedCells();
+        }
+        event->accept();
+        return;
+    }
+    CBaseTableViewWithExtVHdr::keyPressEvent(event);
+}
+
+void CBaseTableView::clearSelectedCells() {
+    QAbstractItemModel *itemModel = model();
+    const QModelIndexList cells = selectedIndexes();
+    if (!itemModel || cells.isEmpty())
+        return;
+    runReportingExceptions([&] {
+        CUndoStackMacroGuard macro(m_document ? m_document->GetUndoStack() : nullptr, tr("Delete Item(s)"));
+        bool formatCleared = false;
+        for (const QModelIndex &cell : cells) {
+            formatCleared |= itemModel->setData(cell, QVariant(), CBaseTableModel::ResetFormatRole);
+            const int type = columnTypeOf(cell);
+            if (type != StartColumn && type != FinishColumn && type != DurationColumn)
+                itemModel->setData(cell, QVariant(), Qt::EditRole);
+        }
+        if (formatCleared)
+            emit OnTableSelectionChanged();
+    });
+}
+
+QCursor CBaseTableView::cursorForIndex(const QModelIndex &index, const QPoint &) {
+    if (index.isValid()) {
+        const int type = columnTypeOf(index);
+        if ((type == HyperlinkColumn || type == AddressColumn || type == SubAddressColumn || type == EmailColumn) &&
+            !index.data(Qt::DisplayRole).toString().isEmpty())
+            return QCursor(Qt::PointingHandCursor);
+    }
+    return QCursor(Qt::ArrowCursor);
+}
+
+void CBaseTableView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && canStartDrag())
+        m_dragPressPosition = event->position().toPoint();
+    CBaseTableViewWithExtVHdr::mousePressEvent(event);
+}
+
+void CBaseTableView::mouseMoveEvent(QMouseEvent *event) {
+    const QPoint position = event->position().toPoint();
+    const QCursor cursor = cursorForIndex(indexAt(position), position);
+    if (cursor.shape() != viewport()->cursor().shape()) {
+        viewport()->setCursor(cursor);
+        event->accept();
+        return;
+    }
+    if (canStartDrag() && (event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::AltModifier) &&
+        (position - m_dragPressPosition).manhattanLength() > QApplication::startDragDistance()) {
+        startDragOfSelection();
+    }
+    CBaseTableViewWithExtVHdr::mouseMoveEvent(event);
+}
+
+void CBaseTableView::startDragOfSelection() {
+    if (!canStartDrag())
+        return;
+    const QModelIndexList selected = selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    QMimeData *data = createMimeData();
+    QPixmap pixmap;
+    if (!data || !fillMimeData(selected, data, &pixmap)) {
+        delete data;
+        return;
+    }
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (!pixmap.isNull())
+        drag->setPixmap(pixmap);
+    drag->exec(Qt::LinkAction);
+}
+
+void CBaseTableView::mouseReleaseEvent(QMouseEvent *event) {
+    CBaseTableViewWithExtVHdr::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_tableModel)
+        return;
+    QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    if (index.model() != m_tableModel && m_proxyModel)
+        index = m_proxyModel->mapToSource(index);
+    runReportingExceptions([&] { m_tableModel->followHyperlinkAt(index); });
+}
+
+void CBaseTableView::leaveEvent(QEvent *event) {
+    CBaseTableViewWithExtVHdr::leaveEvent(event);
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void CBaseTableView::contextMenuEvent(QContextMenuEvent *event) {
+    if (!m_contextMenu)
+        return;
+    m_contextMenu->move(event->globalPos());
+    emit OnUpdateUIState();
+    m_contextMenu->exec(event->globalPos());
+}
+
+bool CBaseTableView::acceptsDropEvent(QDropEvent *event) {
+    return acceptsDrops() && event->source() && event->source() != this && event->source() != viewport() &&
+           event->mimeData() && canDropData(event->mimeData(), event->position().toPoint());
+}
+
+void CBaseTableView::dragEnterEvent(QDragEnterEvent *event) {
+    if (acceptsDropEvent(event)) {
+        event->setDropAction(Qt::LinkAction);
+        event->accept();
+        return;
+    }
+    CBaseTableViewWithExtVHdr::dragEnterEvent(event);
+}
+
+void CBaseTableView::dragMoveEvent(QDragMoveEvent *event) {
+    if (acceptsDropEvent(event)) {
+        event->setDropAction(Qt::LinkAction);
+        event->accept();
+        return;
+    }
+    CBaseTableViewWithExtVHdr::dragMoveEvent(event);
+}
+
+void CBaseTableView::dropEvent(QDropEvent *event) {
+    if (acceptsDropEvent(event)) {
+        event->setDropAction(Qt::LinkAction);
+        event->acceptProposedAction();
+        runReportingExceptions([&] { dropData(event->mimeData(), event->position().toPoint()); });
+        event->accept();
+        return;
+    }
+    CBaseTableViewWithExtVHdr::dropEvent(event);
+}
+
+// --- formats and hyperlinks ------------------------------------------------------------------------
+
+namespace {
+CBaseTableView::FormatApplier &formatApplier() {
+    static CBaseTableView::FormatApplier applier;
+    return applier;
+}
+}  // namespace
+
+void CBaseTableView::setFormatApplier(FormatApplier applier) { formatApplier() = std::move(applier); }
+
+void CBaseTableView::applyCellFormat(int role, const QVariant &value) {
+    if (formatApplier()) {
+        formatApplier()(*this, role, value);
+        return;
+    }
+    QAbstractItemModel *cells = formatModel();
+    if (!cells)
+        return;
+    runReportingExceptions([&] {
+        for (const QModelIndex &index : selectedCells())
+            cells->setData(index, value, role);
+    });
+    viewport()->update();
+}
+
+void CBaseTableView::onFormatFont() {
+    const QModelIndexList selected = selectedIndexes();
+    if (!m_frame || selected.isEmpty())
+        return;
+    const QVariant current = selected.first().data(Qt::FontRole);
+    bool accepted = false;
+    const QFont font = current.canConvert<QFont>() ? QFontDialog::getFont(&accepted, current.value<QFont>(), this)
+                                                   : QFontDialog::getFont(&accepted, this);
+    if (accepted)
+        applyCellFormat(Qt::FontRole, font);
+}
+
+void CBaseTableView::applyColor(bool background) {
+    const QModelIndexList selected = selectedIndexes();
+    if (!m_frame || selected.isEmpty())
+        return;
+    const int role = background ? Qt::BackgroundRole : Qt::ForegroundRole;
+    const QVariant current = selected.first().data(role);
+    QColor seed = Qt::white;
+    if (current.canConvert<QColor>())
+        seed = current.value<QColor>();
+    else if (current.canConvert<QBrush>())
+        seed = current.value<QBrush>().color();
+    const QColor colour = QColorDialog::getColor(seed, this, QString(), QColorDialog::ShowAlphaChannel);
+    if (colour.isValid())
+        applyCellFormat(role, colour);
+}
+
+void CBaseTableView::onFormatBackground() { applyColor(true); }
+
+void CBaseTableView::onFormatForeground() { applyColor(false); }
+
+void CBaseTableView::onInsertHyperlink() {
+    if (!m_frame)
+        return;
+    CHyperLinkDlg dialog(this, m_document, currentHyperlink());
+    if (dialog.exec() == QDialog::Accepted)
+        setCurrentHyperlink(dialog.panel()->normalizeDocumentLinkText());
+}
+
+QMenu *CBaseTableView::createMenu(int kind) {
+    QWidget *frame = dynamic_cast<QWidget *>(m_frame);
+    switch (kind) {
+    case ColumnMenu: {
+        CBaseTableViewHeader *header = columnHeader();
+        return header ? header->tablesMenu(frame) : nullptr;
+    }
+    case InsertMenu: {
+        auto *menu = new QMenu(frame);
+        QAction *link = menu->addAction(QIcon(QStringLiteral(":/GUI/Icons/hyperlink.png")),
+                                        QCoreApplication::translate("CBaseTableView", "Insert Hyperlink"));
+        link->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+        connect(link, &QAction::triggered, this, &CBaseTableView::onInsertHyperlink);
+        return menu;
+    }
+    case FormatMenu: {
+        auto *menu = new QMenu(frame);
+        QAction *font = menu->addAction(QIcon(QStringLiteral(":/trolltech/styles/commonstyle/images/fonttruetype-16.png")),
+                                        QCoreApplication::translate("CBaseTableView", "Font"));
+        connect(font, &QAction::triggered, this, &CBaseTableView::onFormatFont);
+        QAction *background = menu->addAction(QCoreApplication::translate("CBaseTableView", "Background Color"));
+        connect(background, &QAction::triggered, this, &CBaseTableView::onFormatBackground);
+        QAction *text = menu->addAction(QCoreApplication::translate("CBaseTableView", "Text Color"));
+        connect(text, &QAction::triggered, this, &CBaseTableView::onFormatForeground);
+        menu->addSeparator();
+        menu->hide();
+        return menu;
+    }
+    default:
+        return nullptr;
+    }
+}

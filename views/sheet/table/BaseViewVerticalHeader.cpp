@@ -1,0 +1,217 @@
+#include "views/sheet/table/BaseViewVerticalHeader.h"
+
+#include "app/base/CommandIds.h"
+#include "app/base/MainFrame.h"
+#include "engine/IDocument.h"
+#include "views/framework/ITableInterfaces.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleOptionHeader>
+#include <QUndoStack>
+
+CBaseViewVerticalHeader::CBaseViewVerticalHeader(IBaseTableView *view, QWidget *parent)
+    : CSizeRollbackHeader(Qt::Vertical, parent), m_view(view), m_positions(std::make_unique<CRowPositionMap>(this)) {
+    setSectionsClickable(true);
+    setSectionsMovable(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_sizeHintCache = QSize(); });
+}
+
+CBaseViewVerticalHeader::~CBaseViewVerticalHeader() = default;
+
+void CBaseViewVerticalHeader::attachToDocument(IMainFrame *frame, IDocument *document) {
+    m_document = document;
+    setUndoStack(document ? document->GetUndoStack() : nullptr);
+    buildRowMenu(frame);
+}
+
+void CBaseViewVerticalHeader::setRowMenu(QMenu *menu) { m_rowMenu.reset(menu); }
+
+void CBaseViewVerticalHeader::setModel(QAbstractItemModel *newModel) {
+    if (QAbstractItemModel *old = model())
+        disconnect(old, nullptr, this, nullptr);
+    CSizeRollbackHeader::setModel(newModel);
+    m_sizeHintCache = QSize();
+    m_positions->invalidate();
+    if (newModel) {
+        connect(newModel, &QAbstractItemModel::headerDataChanged, this, &CBaseViewVerticalHeader::hdrDataChanged);
+        connect(newModel, &QAbstractItemModel::layoutChanged, this, &CBaseViewVerticalHeader::onModelChanged);
+        connect(newModel, &QAbstractItemModel::dataChanged, this, &CBaseViewVerticalHeader::onDataChanged);
+    }
+}
+
+void CBaseViewVerticalHeader::applyResizeMode(int row) {
+    const QHeaderView::ResizeMode mode = m_view && !m_view->isEmptyRow(row) ? QHeaderView::Interactive : QHeaderView::Fixed;
+    if (sectionResizeMode(row) != mode)
+        setSectionResizeMode(row, mode);
+}
+
+void CBaseViewVerticalHeader::hdrDataChanged(Qt::Orientation orientation, int first, int last) {
+    if (orientation != Qt::Vertical)
+        return;
+    if (first > last)
+        std::swap(first, last);
+    if (first < 0 || last >= count())
+        return;
+    m_sizeHintCache = QSize();
+    for (int row = first; row <= last; ++row)
+        applyResizeMode(row);
+}
+
+void CBaseViewVerticalHeader::onModelChanged() {
+    m_positions->invalidate();
+    m_sizeHintCache = QSize();
+    fitRows();
+}
+
+void CBaseViewVerticalHeader::fitRows() {
+    if (!isVisible() || !model())
+        return;
+    const int rows = count();
+    for (int row = 0; row < rows; ++row)
+        applyResizeMode(row);
+    const int columns = model()->columnCount();
+    if (rows > 0 && columns > 0)
+        onDataChanged(model()->index(0, 0), model()->index(rows - 1, columns - 1));
+}
+
+void CBaseViewVerticalHeader::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+    QAbstractItemModel *itemModel = model();
+    if (!itemModel || !topLeft.isValid() || !bottomRight.isValid() || !m_view)
+        return;
+    const QWidget *owner = parentWidget() ? parentWidget() : this;
+    const int lastRow = std::min(bottomRight.row(), count() - 1);
+    int enlarged = -1;
+    for (int row = std::max(0, topLeft.row()); row <= lastRow; ++row) {
+        if (isSectionHidden(row) || m_view->isEmptyRow(row))
+            continue;
+        int needed = 0;
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            const QModelIndex index = itemModel->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(this);
+            option.text = text;
+            const QVariant font = index.data(Qt::FontRole);
+            option.fontMetrics = QFontMetrics(font.canConvert<QFont>() ? font.value<QFont>() : owner->font());
+            const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+            needed = std::max(needed, size.height());
+        }
+        if (needed > sectionSize(row)) {
+            resizeSection(row, needed);
+            enlarged = std::max(enlarged, needed);
+        }
+    }
+    if (enlarged != -1)
+        setMaxRowHeight(std::max(m_maxRowHeight, enlarged));
+}
+
+void CBaseViewVerticalHeader::setMaxRowHeight(int height) {
+    if (height == m_maxRowHeight)
+        return;
+    m_maxRowHeight = height;
+    if (height == -1)
+        return;
+    for (int row = 0; row < count(); ++row) {
+        if (sectionSize(row) > height)
+            resizeSection(row, height);
+    }
+}
+
+void CBaseViewVerticalHeader::mousePressEvent(QMouseEvent *event) {
+    CSizeRollbackHeader::mousePressEvent(event);
+    m_resizingRow = resizingSection();
+    if (m_resizingRow != -1)
+        emit beginOfSectionResizing(m_resizingRow, m_positions->positionOf(m_resizingRow));
+}
+
+void CBaseViewVerticalHeader::mouseMoveEvent(QMouseEvent *event) {
+    CSizeRollbackHeader::mouseMoveEvent(event);
+    if (m_resizingRow != -1 && (event->buttons() & Qt::LeftButton) && m_maxRowHeight != -1 &&
+        sectionSize(m_resizingRow) > m_maxRowHeight)
+        resizeSection(m_resizingRow, m_maxRowHeight);
+}
+
+void CBaseViewVerticalHeader::mouseReleaseEvent(QMouseEvent *event) {
+    const int row = m_resizingRow;
+    m_resizingRow = -1;
+    CSizeRollbackHeader::mouseReleaseEvent(event);
+    if (row != -1)
+        emit endOfSectionResizing(row, m_positions->positionOf(row));
+}
+
+void CBaseViewVerticalHeader::contextMenuEvent(QContextMenuEvent *event) {
+    if (m_rowMenu)
+        m_rowMenu->exec(event->globalPos());
+    CSizeRollbackHeader::contextMenuEvent(event);
+}
+
+QSize CBaseViewVerticalHeader::sectionSizeFromContents(int logicalIndex) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    if (model())
+        option.text = model()->headerData(logicalIndex, Qt::Vertical, Qt::DisplayRole).toString();
+    QFont bold = font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    int height = minimumSectionSize();
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        height += style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this);
+    size.setHeight(height);
+    return size;
+}
+
+QSize CBaseViewVerticalHeader::sizeHint() const {
+    if (m_sizeHintCache.isValid())
+        return m_sizeHintCache;
+    if (!model() || count() == 0)
+        return QSize(0, 0);
+    m_positions->update();
+    // The last visible row with a number has the widest one.
+    for (int row = count() - 1; row >= 0; --row) {
+        if (isSectionHidden(row))
+            continue;
+        if (model()->headerData(row, Qt::Vertical, Qt::DisplayRole).isValid()) {
+            m_sizeHintCache = sectionSizeFromContents(row);
+            return m_sizeHintCache;
+        }
+    }
+    return QSize(0, 0);
+}
+
+void CBaseViewVerticalHeader::setVisible(bool visible) {
+    CSizeRollbackHeader::setVisible(visible);
+    if (visible) {
+        m_positions->update();
+        fitRows();
+    }
+}
+
+void CBaseViewVerticalHeader::showEvent(QShowEvent *event) {
+    CSizeRollbackHeader::showEvent(event);
+    m_positions->update();
+    fitRows();
+}
+
+void CObjectsViewVerticalHeader::buildRowMenu(IMainFrame *frame) {
+    auto *menu = new QMenu();
+    setRowMenu(menu);
+    if (!frame)
+        return;
+    using namespace CommandId;
+    const char *const ids[] = {Edit_Cut,  Edit_Copy,        Edit_Paste,      Separator,         Insert_Rows,
+                               Delete_Rows, Separator,      Edit_Go_To,      Edit_Find,         Edit_Replace,
+                               Separator, Task_Information, show_Task_Notes, Separator,         Outlining_Outdent,
+                               Outlining_Indent};
+    for (const char *id : ids) {
+        if (QAction *action = frame->createAction(QString::fromLatin1(id)))
+            menu->addAction(action);
+    }
+}
