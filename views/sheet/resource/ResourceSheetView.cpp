@@ -110,8 +110,10 @@ QStringList CResourceSheetView::getContextMenuCommands() {
 QHeaderView *CResourceSheetView::createVerticalHeader() { return new CResourceViewVerticalHeader(this, this); }
 
 void CResourceSheetView::showScrollTip(int value) {
-    const IResource *resource = resourceAtViewRow(logicalRow(value));
-    showRowToolTip(value + 1, resource ? resource->GetName() : QString());
+    // The number of the resource the row stands for, also on a filtered or grouped sheet.
+    const int row = logicalRow(value);
+    const IResource *resource = resourceAtViewRow(row);
+    showRowToolTip(resourceNumberAtRow(row), resource ? resource->GetName() : QString());
 }
 
 void CResourceSheetView::deleteRows(const QModelIndexList &indexes) {
