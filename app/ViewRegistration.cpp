@@ -4,6 +4,7 @@
 #include "views/framework/ViewNames.h"
 #include "views/gantt/GanttViews.h"
 #include "views/sheet/gantt/GanttSheetViews.h"
+#include "views/sheet/resource/ResourceSheetRegistration.h"
 #include "views/sheet/task/SheetViewRegistration.h"
 
 void registerViews() {
@@ -11,6 +12,7 @@ void registerViews() {
     // Each view folder adds its creators here.
     CViewClassFactory &registry = CViewClassFactory::registry();
     registerSheetViews(registry);
+    registerResourceSheetViews(registry);
     registerGanttSheetViews(registry);
     registerGanttViews(registry);
 }
