@@ -59,6 +59,12 @@ QString pluginForSuffix(const QString &path, int mode, const char *property) {
     return QString();
 }
 
+// What a file without a route is called in the refusal: its ending, or its name when it has none.
+QString endingOf(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QFileInfo(path).fileName() : QLatin1Char('.') + suffix;
+}
+
 void importForeignProject(IScheduleEngine *engine, const QString &path) {
     ProgressWindow progress = importWindow(400);
     progress.delegate().setSpan(100);
@@ -80,8 +86,9 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
 
 void importThroughPlugin(IScheduleEngine *engine, const QString &path) {
     const QString name = pluginForSuffix(path, plugin::PluginModeImport, plugin::kPropertyImportExtension);
+    // Refused rather than ignored: an ignored file would open as an empty plan.
     if (name.isEmpty())
-        return;
+        throw tr("No plug-in imports files of the type \"%1\".").arg(endingOf(path));
     ProgressWindow progress = importWindow(200);
     progress.delegate().setSpan(100);
     plugin::ImportInputData input;
@@ -97,8 +104,9 @@ void importThroughPlugin(IScheduleEngine *engine, const QString &path) {
 
 void exportThroughPlugin(IScheduleEngine *engine, const QString &path) {
     const QString name = pluginForSuffix(path, plugin::PluginModeExport, plugin::kPropertyExportExtension);
+    // Refused rather than ignored: an ignored export would be reported as saved.
     if (name.isEmpty())
-        return;
+        throw tr("No plug-in exports files of the type \"%1\".").arg(endingOf(path));
     ProgressWindow progress = exportWindow(200);
     progress.delegate().setSpan(100);
     const QString xml = IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).exportToText();

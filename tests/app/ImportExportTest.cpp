@@ -190,11 +190,14 @@ TEST_F(ImportExportTest, EachEndingTakesItsRouteWithItsProgress) {
     EXPECT_TRUE(imported()) << taskNames(document.get()).join(u',').toStdString();
     EXPECT_EQ(g_seen, QStringList{QStringLiteral("abc-import Importing ... 50/200")});
 
-    // Unknown, or the extension in other letters: nothing read, nothing shown.
+    // Unknown, or the extension in other letters: refused by name, nothing read.
     SetUp();
-    for (const QString &name : {QStringLiteral("plan.ABC"), QStringLiteral("plan.abc.gz"), QStringLiteral("plan")})
-        EXPECT_EQ(failure([&] { ::importDocument(document->GetScheduleEngine(), write(name, kPlanXml)); }),
-                  QStringLiteral("none"));
+    const std::pair<QString, QString> unknown[] = {
+        {QStringLiteral("plan.ABC"), QStringLiteral("No plug-in imports files of the type \".ABC\".")},
+        {QStringLiteral("plan.abc.gz"), QStringLiteral("No plug-in imports files of the type \".gz\".")},
+        {QStringLiteral("plan"), QStringLiteral("No plug-in imports files of the type \"plan\".")}};
+    for (const auto &[name, message] : unknown)
+        EXPECT_EQ(failure([&] { ::importDocument(document->GetScheduleEngine(), write(name, kPlanXml)); }), message);
     EXPECT_FALSE(imported());
     EXPECT_TRUE(g_seen.isEmpty());
 }
@@ -220,9 +223,10 @@ TEST_F(ImportExportTest, ExportsTakeTheirRoutes) {
     EXPECT_TRUE(kvt::test::readFile(abc).contains("<Name>Dig</Name>"));
     EXPECT_EQ(g_seen, QStringList{QStringLiteral("abc-export Exporting ... 150/200")});
 
-    // No route: no file.
+    // No route: refused, no file.
     const QString unknown = dir.file(QStringLiteral("out.xyz"));
-    ::exportDocument(engine, unknown);
+    EXPECT_EQ(failure([&] { ::exportDocument(engine, unknown); }),
+              QStringLiteral("No plug-in exports files of the type \".xyz\"."));
     EXPECT_FALSE(QFile::exists(unknown));
 }
 

@@ -1,5 +1,7 @@
 #include "views/framework/document/DocumentInitializer.h"
 
+#include "pluginhost/CancelException.h"
+
 #include "app/base/MessageBox.h"
 #include "app/base/WaitCursorGuard.h"
 #include "engine/Document.h"
@@ -104,6 +106,8 @@ void CDocumentInitializerImport::initialize(CBaseDocument *document) {
         document->NewFromFile(filePath());
     } catch (const CSqlException &) {
         throw;
+    } catch (const CancelException &) {
+        throw;  // the user cancelled: the window goes without a message
     } catch (...) {
         throw currentExceptionText();
     }

@@ -2,6 +2,8 @@
 
 #include "views/framework/document/MdiChild.h"
 
+#include "pluginhost/CancelException.h"
+
 #include "app/base/MessageBox.h"
 #include "app/base/TrayMessage.h"
 #include "engine/Document.h"
@@ -162,6 +164,8 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
         delete window;
         try {
             std::rethrow_exception(failure);
+        } catch (const CancelException &) {
+            // A cancelled import ends quietly.
         } catch (const QString &text) {
             initializer.reportError(text);
         } catch (const CSqlException &error) {

@@ -2,6 +2,8 @@
 
 #include "views/framework/document/MdiChild.h"
 
+#include "pluginhost/CancelException.h"
+
 #include "app/base/ExceptionReport.h"
 #include "app/base/FileDialogs.h"
 #include "app/base/WaitCursorGuard.h"
@@ -120,6 +122,8 @@ bool CMdiChild::exportDocument(const QString &path) {
         try {
             m_document->ExportFile(path);
             exported = true;
+        } catch (const CancelException &) {
+            return;  // the user cancelled: nothing written, nothing to report
         } catch (...) {
             // Shown as the application shows a message: "Message: %1".
             throw currentExceptionText();

@@ -18,6 +18,7 @@
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
+#include "views/sheet/resource/ResourceDragMimeData.h"
 #include "views/sheet/task/GoToDialogRunner.h"
 #include "views/sheet/task/InsertProjectFile.h"
 #include "views/sheet/task/TaskOutlineEdits.h"
@@ -438,9 +439,23 @@ void CBaseTaskSheetView::setCurrentHyperlink(const QString &link) {
 }
 
 // Resource drags are refused until the resource sheet's drag data is part of the program.
-bool CBaseTaskSheetView::canDropData(const QMimeData *, const QPoint &) { return false; }
+bool CBaseTaskSheetView::canDropData(const QMimeData *data, const QPoint &position) {
+    if (isUpdatesLocked() || !indexAt(position).isValid())
+        return false;
+    return CResourceDragMimeData::isResourceDragFrom(data, rowsDocument());
+}
 
-void CBaseTaskSheetView::dropData(const QMimeData *, const QPoint &) {}
+void CBaseTaskSheetView::dropData(const QMimeData *data, const QPoint &position) {
+    IDocument *document = rowsDocument();
+    if (isUpdatesLocked() || !document || !document->GetProject() || !document->GetScheduleEngine())
+        return;
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid() || !CResourceDragMimeData::isResourceDragFrom(data, document))
+        return;
+    // A row without a task takes nothing.
+    if (ITask *task = taskOfSourceRow(sourceRowOfIndex(index)))
+        static_cast<const CResourceDragMimeData *>(data)->assignResourcesTo(task);
+}
 
 // --- slots ------------------------------------------------------------------------------------
 

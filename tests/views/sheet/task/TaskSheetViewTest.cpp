@@ -8,6 +8,8 @@
 #include "app/base/CommandIds.h"
 #include "app/base/MainFrame.h"
 #include "app/base/ViewIds.h"
+#include "engine/IScheduleEngine.h"
+#include "model/Resource.h"
 #include "model/Task.h"
 #include "storage/IConfig.h"
 #include "views/framework/TaskDialogLauncher.h"
@@ -15,6 +17,7 @@
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
 #include "views/sheet/task/SheetViewRegistration.h"
+#include "views/sheet/resource/ResourceDragMimeData.h"
 #include "views/sheet/task/TaskSheetView.h"
 
 #include <QApplication>
@@ -194,6 +197,47 @@ TEST_F(TaskSheetViewTest, IndentOutdentAndDeleteOnTheSelectedRows) {
     EXPECT_EQ(cell(2, NameType).data().toString(), QString());
     undoStack().undo();
     EXPECT_EQ(outline().size(), 5);
+}
+
+// The drop operations of the sheet, reached without a drag session.
+class CDropProbe : public CTaskSheetView {
+public:
+    using CTaskSheetView::canDropData;
+    using CTaskSheetView::dropData;
+};
+
+TEST_F(TaskSheetViewTest, ResourcesDroppedOnATaskRowAreAssignedInOneStep) {
+    openSheet(fiveTasksSql());
+    IScheduleEngine *engine = document->GetScheduleEngine();
+    engine->addResource(-1);
+    engine->addResource(-1);
+    CDropProbe probe;
+    probe.initView(nullptr, document.get());
+    probe.resize(900, 600);
+    probe.show();
+    QCoreApplication::processEvents();
+    const QModelIndex row3 = probe.model()->index(probe.taskProxyModel()->sourceToProxyRow(3), 1);
+    const QPoint at = probe.visualRect(row3).center();
+
+    CResourceDragMimeData drag(document.get());
+    drag.setResourceNumbers({2, 1});
+    QMimeData foreign;
+    foreign.setData(QStringLiteral("kvt/resources"), QByteArray("\x00\x01"));
+    EXPECT_FALSE(probe.canDropData(&foreign, at));
+    probe.dropData(&foreign, at);
+    EXPECT_TRUE(task(3)->GetAssignments().isEmpty());
+    setUpdatesLockedFlag(true);
+    EXPECT_FALSE(probe.canDropData(&drag, at));
+    setUpdatesLockedFlag(false);
+    ASSERT_TRUE(probe.canDropData(&drag, at));
+
+    const int steps = undoStack().index();
+    probe.dropData(&drag, at);
+    EXPECT_EQ(undoStack().index(), steps + 1);
+    EXPECT_EQ(task(3)->GetAssignments().size(), 2);
+    EXPECT_TRUE(task(2)->GetAssignments().isEmpty());
+    undoStack().undo();
+    EXPECT_TRUE(task(3)->GetAssignments().isEmpty());
 }
 
 TEST_F(TaskSheetViewTest, LinkAndUnlinkTheSelectedTasks) {
