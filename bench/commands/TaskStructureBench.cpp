@@ -96,12 +96,12 @@ StepTimes timeStep(benchmark::State &state, Document &document, const std::funct
     StepTimes times;
     const std::function<void()> actions[] = {step, [&] { document.undoStack.undo(); },
                                              [&] { document.undoStack.redo(); }};
-    double *const slots[] = {&times.step, &times.undo, &times.redo};
+    double *const results[] = {&times.step, &times.undo, &times.redo};
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
         actions[i]();
-        *slots[i] = double(timer.nsecsElapsed());
+        *results[i] = double(timer.nsecsElapsed());
         state.PauseTiming();
         Document::settle();
         if (i == 0)
