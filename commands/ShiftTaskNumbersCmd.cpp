@@ -57,26 +57,19 @@ void CShiftTaskNumbersCmd::shift(int first, int delta) {
     ChangedTablesMap tables;
     ChangedTable &changed = tables[QStringLiteral("Tasks")];
     if (m_tasks) {
-        // A copy: the container reorders its sorted list as the numbers change.
         const QList<ITask *> sorted = m_tasks->getSortedObjects();
         const auto begin = std::lower_bound(sorted.cbegin(), sorted.cend(), first, [](const ITask *task, int number) {
             return !task || task->GetNumber() < number;
         });
-        // Upwards from the highest number, downwards from the lowest, so that every task moves
-        // into a free number and keeps its place in number order.
-        const auto move = [&](ITask *held) {
-            auto *task = dynamic_cast<CTask *>(held);
+        // The shift keeps number order, so the container follows all moved tasks at once.
+        for (auto at = begin; at != sorted.cend(); ++at) {
+            auto *task = dynamic_cast<CTask *>(*at);
             if (!task)
-                return;
-            const int old = task->GetNumber();
-            task->setNumber(old + delta);
-            m_tasks->NumberChanged(task, old);
+                continue;
+            task->setNumber(task->GetNumber() + delta);
             changed.rows.emplace_hint(changed.rows.end(), task->GetID().value(), SQL_MODIFICATION_UPDATE);
-        };
-        if (delta > 0)
-            std::for_each(std::make_reverse_iterator(sorted.cend()), std::make_reverse_iterator(begin), move);
-        else
-            std::for_each(begin, sorted.cend(), move);
+        }
+        m_tasks->NumbersShifted(first, delta);
     }
     changed.bits = SQL_MODIFICATION_UPDATE;
     if (m_engine)

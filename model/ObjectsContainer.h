@@ -311,12 +311,38 @@ public:
         Renumbered(object, oldNumber);
     }
 
+    // Tells the container that every held object numbered first or higher was given its number
+    // plus delta at once, the numbers passed over being free, so that number order stays: the
+    // number caches follow in time linear in the moved objects, without a search per object.
+    // Stale caches are rebuilt on the next query as always.
+    void NumbersShifted(int first, int delta) {
+        if (delta == 0)
+            return;
+        if (m_sortedStale || m_numberCacheStale) {
+            this->Invalidate();
+            return;
+        }
+        // Every object numbered first + delta or higher now is a moved one.
+        const auto begin = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), first + delta,
+                                            [](const T *entry, int number) { return numberOf(entry) < number; });
+        for (auto it = begin; it != m_sorted.cend(); ++it)
+            m_numberCache.remove(numberOf(*it) - delta);
+        for (auto it = begin; it != m_sorted.cend(); ++it)
+            m_numberCache.insert(numberOf(*it), *it);
+        RangeRenumbered(first, delta);
+    }
+
 protected:
     // Called when a held object kept its place in number order under a new number; caches
     // ordered by number move it here.
     virtual void Renumbered(T *object, int oldNumber) {
         (void)object;
         (void)oldNumber;
+    }
+    // Called by NumbersShifted: every object numbered first or higher moved by delta in order.
+    virtual void RangeRenumbered(int first, int delta) {
+        (void)first;
+        (void)delta;
     }
     // Fresh number caches take an object appended with a number not below the last one.
     void Appended(T *object, quint64 sequence) override {
@@ -416,6 +442,20 @@ public:
             m_lists.erase(found);
         else if (!m_fresh)
             m_lists.erase(found);  // rebuilt at the next read anyway
+    }
+
+    // Every sequence number from first on moved by delta, as a shift of numbers into free ones
+    // does: the order of every list stays, so only the numbers change.
+    void shiftSequences(quint64 first, qint64 delta) {
+        if (!m_fresh)
+            return;
+        for (auto &item : m_lists) {
+            Entry &entry = item.second;
+            entry.close();
+            for (auto it = std::lower_bound(entry.sequences.begin(), entry.sequences.end(), first);
+                 it != entry.sequences.end(); ++it)
+                *it = quint64(qint64(*it) + delta);
+        }
     }
 
     // Frees every list.

@@ -67,6 +67,11 @@ void CTasksContainer::Renumbered(ITask *task, int oldNumber) {
     m_children.added(task, parentKey(task), childOrder(task));
 }
 
+void CTasksContainer::RangeRenumbered(int first, int delta) {
+    // Children are ordered by number, and a shift keeps their order.
+    m_children.shiftSequences(quint64(std::max(0, first)), delta);
+}
+
 void CTasksContainer::Taken(ITask *task, quint64 sequence) {
     CNumberedObjectsContainer::Taken(task, sequence);
     noteChange();

@@ -45,6 +45,7 @@ protected:
     void noteChange();
     void Taken(ITask *task, quint64 sequence) override;
     void Renumbered(ITask *task, int oldNumber) override;
+    void RangeRenumbered(int first, int delta) override;
     // A removed task's link lists and assignment list are freed; its links stay in the cache.
     void OnObjectRemoved(ITask *task) override;
 

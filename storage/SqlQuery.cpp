@@ -56,7 +56,11 @@ int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
 CSqlQuery::CSqlQuery(const QString &text, sqlite3 *db, CSqlStorage *storage)
     : m_text(text), m_db(db), m_storage(storage) {}
 
-CSqlQuery::~CSqlQuery() { finalize(); }
+CSqlQuery::~CSqlQuery() {
+    if (m_live && m_storage)
+        m_storage->delistQuery(this);
+    finalize();
+}
 
 void CSqlQuery::finalize() {
     sqlite3_stmt *stmt = std::exchange(m_stmt, nullptr);

@@ -87,7 +87,7 @@ private slots:
     void onConnectionClosing();
 
 private:
-    friend class CSqlStorage;  // connects onCleanup and onReload
+    friend class CSqlStorage;  // tells its live queries of reloads and of the connection closing
 
     struct Binding {
         QString name;   // placeholder with its colon
@@ -116,6 +116,11 @@ private:
     std::vector<QString> m_columnNames;      // result columns, read on the first execution
     qint64 m_insertRowId = 0;                // see lastInsertRowId()
     int m_changes = 0;                       // see changes()
+    // The storage's list of live queries (a list through the queries themselves: joining and
+    // leaving it allocates nothing, unlike a signal connection per query).
+    CSqlQuery *m_livePrev = nullptr;
+    CSqlQuery *m_liveNext = nullptr;
+    bool m_live = false;                     // in the list of m_storage
 };
 
 // The first column of the first row of sql, or an invalid QVariant (no storage, empty text, no row).

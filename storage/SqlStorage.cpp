@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QUndoStack>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -37,6 +39,14 @@ CSqlStorage::~CSqlStorage() {
     // Queries still alive let go of the connection first: a connection closed under a live
     // statement would stay open over its freed memory file.
     emit OnConnectionClosing();
+    closeQueries();
+    // Queries that outlive the storage no longer belong to its list.
+    for (CSqlQuery *query = std::exchange(m_liveQueries, nullptr); query;) {
+        CSqlQuery *next = query->m_liveNext;
+        query->m_live = false;
+        query->m_livePrev = query->m_liveNext = nullptr;
+        query = next;
+    }
     m_statements.clear();
     m_memoryDb.reset();
     m_db = nullptr;
@@ -53,6 +63,7 @@ void CSqlStorage::Close() {
     m_failed = false;
     if (m_db) {
         emit OnConnectionClosing();
+        closeQueries();
         m_statements.clear();
         const int rc = sqlite3_close(m_db);
         if (rc != SQLITE_OK)
@@ -69,6 +80,7 @@ void CSqlStorage::Open(const QString &path, IBaseLinesStore *baseLines) {
         OpenDatabase(path);
         UpdateNextUndoID();
         emit OnReloadQueries();
+        reloadQueries();
         LoadBaseLines(baseLines);
     } catch (...) {
         try {
@@ -209,10 +221,46 @@ CSqlQueryPtr CSqlStorage::GetQuery(const QString &sQuery) {
     if (!m_db)
         throw CSqlException(0, tr("Database not opened"));
     CSqlQueryPtr query = CHeapComObject<CSqlQuery>::Create(sQuery, m_db, this);
-    connect(this, &CSqlStorage::OnCleanupQueries, query.get(), &CSqlQuery::onCleanup);
-    connect(this, &CSqlStorage::OnReloadQueries, query.get(), &CSqlQuery::onReload);
-    connect(this, &CSqlStorage::OnConnectionClosing, query.get(), &CSqlQuery::onConnectionClosing);
+    enlistQuery(query.get());
     return query;
+}
+
+void CSqlStorage::enlistQuery(CSqlQuery *query) {
+    query->m_livePrev = nullptr;
+    query->m_liveNext = m_liveQueries;
+    if (m_liveQueries)
+        m_liveQueries->m_livePrev = query;
+    m_liveQueries = query;
+    query->m_live = true;
+}
+
+void CSqlStorage::delistQuery(CSqlQuery *query) {
+    if (!query->m_live)
+        return;
+    if (query->m_livePrev)
+        query->m_livePrev->m_liveNext = query->m_liveNext;
+    else
+        m_liveQueries = query->m_liveNext;
+    if (query->m_liveNext)
+        query->m_liveNext->m_livePrev = query->m_livePrev;
+    query->m_livePrev = query->m_liveNext = nullptr;
+    query->m_live = false;
+}
+
+void CSqlStorage::reloadQueries() {
+    for (CSqlQuery *query = m_liveQueries; query;) {
+        CSqlQuery *next = query->m_liveNext;
+        query->onReload();
+        query = next;
+    }
+}
+
+void CSqlStorage::closeQueries() {
+    for (CSqlQuery *query = m_liveQueries; query;) {
+        CSqlQuery *next = query->m_liveNext;
+        query->onConnectionClosing();
+        query = next;
+    }
 }
 
 void CSqlStorage::CheckTransactionState() {

@@ -110,6 +110,13 @@ signals:
 private:
     friend class CSqlQuery;  // takes its statements from m_statements and gives them back
 
+    // The queries alive on this storage (GetQuery enlists each, its destructor delists it).
+    void enlistQuery(CSqlQuery *query);
+    void delistQuery(CSqlQuery *query);
+    // Every live query reads again (onReload) or lets go of the connection (onConnectionClosing).
+    void reloadQueries();
+    void closeQueries();
+
     // Schema (SqlSchema.cpp)
     void ConfigureConnection();
     void CreateDatabase();
@@ -150,6 +157,7 @@ private:
     bool m_failed = false;                          // a nested level ended without commit
     bool m_saveAsRequired = false;                  // the opened file cannot be written in place
     QUndoStack *m_undoStack = nullptr;              // the document's undo stack; not owned
+    CSqlQuery *m_liveQueries = nullptr;  // first of the live queries' list
     ChangedTablesMap m_changedTables;               // result of GetChangedTables, overwritten per call
     int m_bulkFirstLogId = 0;                       // first undo log id of the open bulk write; 0: none
     QUndoStack *m_bulkUndoStack = nullptr;          // the undo stack set aside while bulk writing

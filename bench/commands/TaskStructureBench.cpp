@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -83,43 +84,49 @@ struct Document {
     }
 };
 
+// The times of a step, its undo and its redo, in ns.
+struct StepTimes {
+    double step = 0, undo = 0, redo = 0;
+};
+
+// Times step, then an undo and a redo of it, each followed by an untimed flush; checkStep runs
+// untimed after the step's flush. Returns with the timing paused.
+StepTimes timeStep(benchmark::State &state, Document &document, const std::function<void()> &step,
+                   const std::function<void()> &checkStep) {
+    StepTimes times;
+    const std::function<void()> actions[] = {step, [&] { document.undoStack.undo(); },
+                                             [&] { document.undoStack.redo(); }};
+    double *const results[] = {&times.step, &times.undo, &times.redo};
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        actions[i]();
+        *results[i] = double(timer.nsecsElapsed());
+        state.PauseTiming();
+        Document::settle();
+        if (i == 0)
+            checkStep();
+        if (i < 2)
+            state.ResumeTiming();
+    }
+    return times;
+}
+
 void BM_InsertTaskAtTheTop(benchmark::State &state) {
     const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<Document>(count);
         state.ResumeTiming();
-
-        QElapsedTimer timer;
-        timer.start();
-        document->engine->insertTask(1);
-        const double insertNs = double(timer.nsecsElapsed());
-
-        state.PauseTiming();
-        Document::settle();
-        state.ResumeTiming();
-
-        timer.restart();
-        document->undoStack.undo();
-        const double undoNs = double(timer.nsecsElapsed());
-
-        state.PauseTiming();
-        Document::settle();
-        state.ResumeTiming();
-
-        timer.restart();
-        document->undoStack.redo();
-        const double redoNs = double(timer.nsecsElapsed());
-
-        state.PauseTiming();
-        Document::settle();
+        const StepTimes times = timeStep(
+            state, *document, [&] { document->engine->insertTask(1); }, [] {});
         if (document->undoStack.count() != 1 || document->engine->project()->GetTaskByNumber(1)->GetNumber() != 1 ||
             !document->engine->project()->GetTaskByNumber(count + 1))
             state.SkipWithError("the insertion is not one undo step over every task");
-        state.counters["insert_ms"] = insertNs / 1e6;
-        state.counters["undo_ms"] = undoNs / 1e6;
-        state.counters["redo_ms"] = redoNs / 1e6;
-        state.counters["us_per_moved_task"] = insertNs / count / 1000.0;
+        state.counters["insert_ms"] = times.step / 1e6;
+        state.counters["undo_ms"] = times.undo / 1e6;
+        state.counters["redo_ms"] = times.redo / 1e6;
+        state.counters["us_per_moved_task"] = times.step / count / 1000.0;
         document.reset();
         state.ResumeTiming();
     }
@@ -132,37 +139,18 @@ void BM_DeleteTaskAtTheTop(benchmark::State &state) {
         state.PauseTiming();
         auto document = std::make_unique<Document>(count);
         state.ResumeTiming();
-
-        QElapsedTimer timer;
-        timer.start();
-        document->engine->deleteTasks({1}, false);
-        const double deleteNs = double(timer.nsecsElapsed());
-
-        state.PauseTiming();
-        Document::settle();
-        const bool closed = document->engine->project()->GetTaskByNumber(count) == nullptr &&
-                            document->engine->project()->GetTaskByNumber(1) != nullptr;
-        state.ResumeTiming();
-
-        timer.restart();
-        document->undoStack.undo();
-        const double undoNs = double(timer.nsecsElapsed());
-
-        state.PauseTiming();
-        Document::settle();
-        state.ResumeTiming();
-
-        timer.restart();
-        document->undoStack.redo();
-        const double redoNs = double(timer.nsecsElapsed());
-
-        state.PauseTiming();
-        Document::settle();
+        bool closed = false;
+        const StepTimes times = timeStep(
+            state, *document, [&] { document->engine->deleteTasks({1}, false); },
+            [&] {
+                closed = document->engine->project()->GetTaskByNumber(count) == nullptr &&
+                         document->engine->project()->GetTaskByNumber(1) != nullptr;
+            });
         if (document->undoStack.count() != 1 || !closed || document->engine->project()->GetTaskByNumber(count))
             state.SkipWithError("the deletion is not one undo step that closes the gap");
-        state.counters["delete_ms"] = deleteNs / 1e6;
-        state.counters["undo_ms"] = undoNs / 1e6;
-        state.counters["redo_ms"] = redoNs / 1e6;
+        state.counters["delete_ms"] = times.step / 1e6;
+        state.counters["undo_ms"] = times.undo / 1e6;
+        state.counters["redo_ms"] = times.redo / 1e6;
         document.reset();
         state.ResumeTiming();
     }
