@@ -2,10 +2,11 @@
 
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
+#include "views/sheet/task/SheetViewRegistration.h"
 
 void registerViews() {
     installViewNames();
-    // Each view folder adds its creators here, for example
-    //   registerSheetViews(CViewClassFactory::registry());
-    [[maybe_unused]] CViewClassFactory &registry = CViewClassFactory::registry();
+    // Each view folder adds its creators here.
+    CViewClassFactory &registry = CViewClassFactory::registry();
+    registerSheetViews(registry);
 }

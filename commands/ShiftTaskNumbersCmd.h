@@ -1,13 +1,15 @@
 #pragma once
 // CShiftTaskNumbersCmd: "Move Task" for every task from one number on at once. redo gives each
-// task numbered `from` or higher the number count higher; undo moves them back. Each apply is one
-// unnamed storage transaction of two statements whatever the number of tasks (Task_Number is
-// UNIQUE and SQLite checks that row by row, so the numbers pass through their negatives), then
-// the tasks container follows task by task in logarithmic time, and the change is reported
-// without a recalculation request: renumbering moves no date.
+// task numbered `from` or higher the number count higher (lower for a negative count, which
+// closes the gap of deleted tasks); undo moves them back. Each apply is one unnamed storage
+// transaction of two statements whatever the number of tasks (Task_Number is UNIQUE and SQLite
+// checks that row by row, so the numbers pass through their negatives), then the tasks container
+// follows task by task in logarithmic time, and the change is reported without a recalculation
+// request: renumbering moves no date.
 //
-// Inserting a task at the top of a large project is thus one undo step whose renumbering costs a
-// fixed number of statements, where moving each task would push one command per task.
+// Inserting or deleting a task at the top of a large project is thus one undo step whose
+// renumbering costs a fixed number of statements, where moving each task would push one command
+// per task.
 // Nothing passed in is owned.
 
 #include <QUndoCommand>
@@ -18,7 +20,8 @@ class QObject;
 
 class CShiftTaskNumbersCmd : public QUndoCommand {
 public:
-    // count >= 1; the numbers from + 0 .. from + count - 1 are free after redo.
+    // count >= 1: the numbers from .. from + count - 1 are free after redo. count <= -1: the
+    // numbers from + count .. from - 1 must be free (and at least 1) before redo.
     CShiftTaskNumbersCmd(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, int from, int count)
         : m_engine(engine), m_storage(storage), m_tasks(tasks), m_from(from), m_count(count) {}
 

@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 class IAssignment;
@@ -134,6 +135,16 @@ public:
     virtual ITask *insertTask(int number) = 0;
     virtual void moveTask(const DBOID &task, int newNumber) = 0;
     virtual void deleteTask(const DBOID &task, bool withSubTasks) = 0;
+    // Every task numbered from or higher gets its number plus delta, as one undo command "Move
+    // Task" of a fixed number of statements, whatever the number of tasks. A negative delta needs
+    // the numbers from + delta .. from - 1 free and from + delta at least 1.
+    virtual void shiftTaskNumbers(int from, int delta) = 0;
+    // Deletes the tasks of the given numbers (each with its subtasks when asked) and closes the
+    // gaps they leave, the selected numbers that hold no task up to the last task number
+    // included: every following task moves down by the number of gaps below it. One undo step
+    // "Delete Task(s)"; the renumbering is one shiftTaskNumbers per run of consecutive gaps.
+    // Returns the gaps closed as runs (first number before the deletion, count), ascending.
+    virtual std::vector<std::pair<int, int>> deleteTasks(const std::set<int> &numbers, bool withSubTasks) = 0;
 
     // --- chart edits -------------------------------------------------------------------------
     virtual void shiftTaskWorkTimePhase(const DBOID &task, const QDateTime &oldStart, const QDateTime &oldFinish,

@@ -301,6 +301,8 @@ public:
     ITask *insertTask(int number) override;
     void moveTask(const DBOID &task, int newNumber) override;
     void deleteTask(const DBOID &task, bool withSubTasks) override;
+    void shiftTaskNumbers(int from, int delta) override;
+    std::vector<std::pair<int, int>> deleteTasks(const std::set<int> &numbers, bool withSubTasks) override;
     IResource *addResource(int number) override;
     IResource *insertResource(int number) override;
     void moveResource(const DBOID &resource, int newNumber) override;

@@ -97,6 +97,8 @@ public:
     ITask *insertTask(int number) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::insertTask")); }
     void moveTask(const DBOID &task, int newNumber) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::moveTask")); }
     void deleteTask(const DBOID &task, bool withSubTasks) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::deleteTask")); }
+    void shiftTaskNumbers(int from, int delta) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::shiftTaskNumbers")); }
+    std::vector<std::pair<int, int>> deleteTasks(const std::set<int> &numbers, bool withSubTasks) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::deleteTasks")); }
     void shiftTaskWorkTimePhase(const DBOID &task, const QDateTime &oldStart, const QDateTime &oldFinish, const QDateTime &newStart, const QDateTime &newFinish) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::shiftTaskWorkTimePhase")); }
     bool splitTask(const DBOID &task, const QDateTime &date, DurationType unit) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::splitTask")); }
     void splitTaskAssignments(const DBOID &task, const QDateTime &from, const QDateTime &to) override { throw CNotSupportedException(QStringLiteral("ITaskAccessor::splitTaskAssignments")); }

@@ -2,8 +2,9 @@
 // for adding and deleting, one command for a move) made of the undoable steps of the task's own
 // edits and the commands of AddDeleteTaskCommand and MoveTaskToCmd.
 //
-// Making room for a task is one command for all the tasks it moves (CShiftTaskNumbersCmd): a
-// fixed number of statements, and logarithmic time per moved task in the model.
+// Making room for a task, and closing the gap deleted tasks leave, is one command for all the
+// tasks it moves (CShiftTaskNumbersCmd): a fixed number of statements, and logarithmic time per
+// moved task in the model.
 
 #include "engine/ScheduleEngine.h"
 
@@ -18,6 +19,7 @@
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorageTransaction.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -30,6 +32,15 @@ void checkTaskNumber(int number) {
         refuse("Invalid task number!");
 }
 
+
+// The task with the lowest number at or above number; null when there is none.
+const ITask *firstTaskFrom(CProject &project, int number) {
+    const QList<ITask *> &sorted = project.tasks().getSortedObjects();
+    const auto at = std::lower_bound(sorted.cbegin(), sorted.cend(), number, [](const ITask *task, int wanted) {
+        return !task || task->GetNumber() < wanted;
+    });
+    return at == sorted.cend() ? nullptr : *at;
+}
 
 // Gives every task numbered number or higher the next number, as one command "Move Task".
 void makeRoomForTask(QObject *engine, QUndoStack *undoStack, ISqlStorage *storage, CProject &project, int number) {
@@ -142,4 +153,76 @@ void CScheduleEngine::deleteTask(const DBOID &taskId, bool withSubTasks) {
     pushEditCommand(m_undoStack, std::make_unique<CDeleteTaskCommand>(this, m_storage, m_project.get(), task),
                     tr("Delete Task"));
     invalidateTaskGraph();
+}
+
+void CScheduleEngine::shiftTaskNumbers(int from, int delta) {
+    if (delta == 0)
+        return;
+    checkTaskNumber(from);
+    if (delta < 0) {
+        checkTaskNumber(from + delta);
+        // The numbers the tasks move into must be free.
+        const ITask *next = firstTaskFrom(*m_project, from + delta);
+        if (next && next->GetNumber() < from)
+            refuse("Invalid task number!");
+    }
+    pushEditCommand(m_undoStack,
+                    std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &m_project->tasks(), from, delta),
+                    tr("Move Task"));
+}
+
+std::vector<std::pair<int, int>> CScheduleEngine::deleteTasks(const std::set<int> &numbers, bool withSubTasks) {
+    std::vector<std::pair<int, int>> gaps;
+    if (numbers.empty())
+        return gaps;
+    const int last = m_project->GetLastTaskNumber();
+    const int first = *numbers.begin();
+    // The numbers held from the first selected one on, before anything is deleted.
+    std::vector<int> held;
+    std::vector<DBOID> doomed;
+    for (const ITask *task : m_project->tasks().getSortedObjects()) {
+        if (!task || task->GetNumber() < first)
+            continue;
+        held.push_back(task->GetNumber());
+        if (numbers.count(task->GetNumber()))
+            doomed.push_back(task->GetID());
+    }
+
+    CUndoStackMacroGuard macro(m_undoStack, tr("Delete Task(s)"));
+    for (const DBOID &id : doomed) {
+        // An earlier deletion with subtasks may have taken this one already.
+        if (m_project->tasks().findById(id))
+            deleteTask(id, withSubTasks);
+    }
+
+    // The gaps: numbers that lost their task, and selected numbers up to the last that had none.
+    std::set<int> survivors;
+    for (const ITask *task : m_project->tasks().getSortedObjects())
+        if (task && task->GetNumber() >= first)
+            survivors.insert(task->GetNumber());
+    std::vector<int> closed;
+    for (int number : held)
+        if (!survivors.count(number))
+            closed.push_back(number);
+    for (int number : numbers)
+        if (number >= 1 && number <= last && !std::binary_search(held.cbegin(), held.cend(), number))
+            closed.push_back(number);
+    std::sort(closed.begin(), closed.end());
+    for (int number : closed) {
+        if (!gaps.empty() && gaps.back().first + gaps.back().second == number)
+            ++gaps.back().second;
+        else
+            gaps.emplace_back(number, 1);
+    }
+
+    // Ascending: each run's following tasks move down by its length; earlier runs have already
+    // moved them by theirs.
+    int moved = 0;
+    for (const auto &[number, count] : gaps) {
+        const int from = number + count - moved;
+        if (firstTaskFrom(*m_project, from))
+            shiftTaskNumbers(from, -count);
+        moved += count;
+    }
+    return gaps;
 }

@@ -1,6 +1,8 @@
 // Adding and deleting tasks in large projects:
 // - a task inserted at the top of a project of N tasks (every task moves up by one number, one
 //   undo step), its undo and its redo, for N = 1,000, 10,000 and 100,000;
+// - the first task of N deleted with the gap closed (every task moves down by one number, one
+//   undo step), its undo and its redo, for N = 1,000, 10,000 and 100,000;
 // - a summary task with 1,000 subtasks, chained by 999 links and each holding its placeholder
 //   assignment, deleted with its subtasks in a project of 2,000 tasks, and that deletion undone.
 // The scheduling pass of the flush that follows is not timed.
@@ -123,6 +125,49 @@ void BM_InsertTaskAtTheTop(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_InsertTaskAtTheTop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DeleteTaskAtTheTop(benchmark::State &state) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<Document>(count);
+        state.ResumeTiming();
+
+        QElapsedTimer timer;
+        timer.start();
+        document->engine->deleteTasks({1}, false);
+        const double deleteNs = double(timer.nsecsElapsed());
+
+        state.PauseTiming();
+        Document::settle();
+        const bool closed = document->engine->project()->GetTaskByNumber(count) == nullptr &&
+                            document->engine->project()->GetTaskByNumber(1) != nullptr;
+        state.ResumeTiming();
+
+        timer.restart();
+        document->undoStack.undo();
+        const double undoNs = double(timer.nsecsElapsed());
+
+        state.PauseTiming();
+        Document::settle();
+        state.ResumeTiming();
+
+        timer.restart();
+        document->undoStack.redo();
+        const double redoNs = double(timer.nsecsElapsed());
+
+        state.PauseTiming();
+        Document::settle();
+        if (document->undoStack.count() != 1 || !closed || document->engine->project()->GetTaskByNumber(count))
+            state.SkipWithError("the deletion is not one undo step that closes the gap");
+        state.counters["delete_ms"] = deleteNs / 1e6;
+        state.counters["undo_ms"] = undoNs / 1e6;
+        state.counters["redo_ms"] = redoNs / 1e6;
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteTaskAtTheTop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DeleteLinkedBranchThenUndo(benchmark::State &state) {
     const int branch = int(state.range(0));

@@ -11,6 +11,10 @@
 
 #include <QPointer>
 
+#include <map>
+#include <set>
+#include <vector>
+
 namespace kvt::test {
 namespace {
 
@@ -387,6 +391,83 @@ TEST_P(TaskDeletion, TheProjectSummaryTaskAndUnknownTasksAreRefused) {
     EXPECT_THROW(m_engine->deleteTask(DBOID(), false), std::logic_error);
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(steps(), stepsBefore);
+}
+
+// Deleting numbers closes the gaps: each following task moves down by the gaps below it, the
+// renumbering is one "Move Task" command per run of gaps, and undo restores everything exactly.
+TEST_P(TaskDeletion, DeletingNumbersClosesTheGapsInOneUndoStep) {
+    struct Case {
+        const char *name;
+        std::set<int> numbers;
+        bool withSubTasks;
+        bool gapAtSix;                          // task 5 moved to 7 first: 5 and 6 hold nothing
+        std::vector<std::pair<int, int>> gaps;  // what deleteTasks reports
+        std::map<int, int> moves;               // old number -> new number of every task kept
+        int shifts;                             // "Move Task" commands in the step
+    };
+    const std::vector<Case> cases = {
+        {"summary with its branch", {2}, true, false, {{2, 3}}, {{0, 0}, {1, 1}, {5, 2}}, 1},
+        {"summary alone", {2}, false, false, {{2, 1}}, {{0, 0}, {1, 1}, {3, 2}, {4, 3}, {5, 4}}, 1},
+        {"two runs", {1, 4}, false, false, {{1, 1}, {4, 1}}, {{0, 0}, {2, 1}, {3, 2}, {5, 3}}, 2},
+        {"the last and a number beyond", {5, 9}, false, false, {{5, 1}}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}, 0},
+        {"an old gap stays", {1}, false, true, {{1, 1}}, {{0, 0}, {2, 1}, {3, 2}, {4, 3}, {7, 6}}, 1},
+        {"a selected empty number closes", {3, 6}, false, true, {{3, 1}, {6, 1}}, {{0, 0}, {1, 1}, {2, 2}, {4, 3}, {7, 5}}, 2},
+    };
+    const int base = withStack() ? m_undoStack->index() : 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.gapAtSix) {
+            m_engine->moveTask(idOf(5), 7);
+            settle();
+        }
+        const std::map<int, int> numbers = modelNumbers();
+        const QStringList beforeDump = dump();
+        const QStringList beforeModel = model();
+        const int stepsBefore = withStack() ? m_undoStack->index() : 0;
+
+        EXPECT_EQ(m_engine->deleteTasks(c.numbers, c.withSubTasks), c.gaps);
+        settle();
+        std::map<int, int> expected;
+        for (const auto &[from, to] : c.moves)
+            expected[to] = numbers.at(from);
+        EXPECT_EQ(modelNumbers(), expected);
+        EXPECT_EQ(storedNumbers(), expected);
+        for (const auto &[number, id] : expected)
+            EXPECT_EQ(byNumber(number)->GetID().value(), id) << "the lookup by number follows";
+        if (withStack()) {
+            ASSERT_EQ(m_undoStack->index(), stepsBefore + 1);
+            const QUndoCommand *macro = m_undoStack->command(stepsBefore);
+            EXPECT_EQ(macro->text(), "Delete Task(s)");
+            int shifts = 0;
+            for (int i = 0; i < macro->childCount(); ++i)
+                shifts += dynamic_cast<const CShiftTaskNumbersCmd *>(macro->child(i)) ? 1 : 0;
+            EXPECT_EQ(shifts, c.shifts);
+            checkUndoRestores(beforeDump, beforeModel);
+            m_undoStack->setIndex(base);
+            settle();
+        } else {
+            // Without a stack nothing can be undone: start the next case from a fresh project.
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
+TEST_P(TaskDeletion, ShiftingIntoTakenNumbersIsRefused) {
+    const QStringList before = dump();
+    const int stepsBefore = steps();
+    EXPECT_THROW(m_engine->shiftTaskNumbers(3, -1), std::logic_error) << "number 2 is taken";
+    EXPECT_THROW(m_engine->shiftTaskNumbers(1, -1), std::logic_error) << "below the first number";
+    EXPECT_THROW(m_engine->shiftTaskNumbers(0, 1), std::logic_error) << "the project summary task stays";
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(steps(), stepsBefore);
+    m_engine->shiftTaskNumbers(5, 2);
+    settle();
+    m_engine->shiftTaskNumbers(7, -1);
+    settle();
+    EXPECT_EQ(storedNumbers(), modelNumbers());
+    EXPECT_NE(byNumber(6), nullptr);
+    EXPECT_EQ(byNumber(5), nullptr);
 }
 
 TEST_P(TaskDeletion, ADeletedTaskLivesAsLongAsTheEngine) {

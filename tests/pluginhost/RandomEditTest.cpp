@@ -27,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -45,7 +46,7 @@ enum Kind {
     DeleteResource, Assign, Unassign, EditName, EditFixedCost, Progress, AddCalendar, TaskCalendar, Level, MoveTask,
     EditLink, ActualStart, ActualFinish, PercentWork, RemainingDuration, TaskWork, AssignmentUnits, AssignmentWork,
     ResourceField, ResourceRate, AddException, EditException, RemoveException, AddWorkWeek, EditWorkWeek,
-    RemoveWorkWeek, EditStandardWeek, Undo, Redo, UndoAll, SaveAndReopen, KindCount
+    RemoveWorkWeek, EditStandardWeek, Undo, Redo, UndoAll, SaveAndReopen, DeleteTasks, KindCount
 };
 
 const char *const kKindNames[] = {
@@ -55,12 +56,12 @@ const char *const kKindNames[] = {
     "Level",         "MoveTask",        "EditLink",         "ActualStart",     "ActualFinish",   "PercentWork",
     "RemainingDuration", "TaskWork",    "AssignmentUnits",  "AssignmentWork",  "ResourceField",  "ResourceRate",
     "AddException",  "EditException",   "RemoveException",  "AddWorkWeek",     "EditWorkWeek",   "RemoveWorkWeek",
-    "EditStandardWeek", "Undo",         "Redo",             "UndoAll",         "SaveAndReopen"};
+    "EditStandardWeek", "Undo",         "Redo",             "UndoAll",         "SaveAndReopen",  "DeleteTasks"};
 static_assert(std::size(kKindNames) == KindCount);
 
 // How often each kind is drawn: edits weigh more than undo, redo and saving.
 const double kKindWeights[] = {6, 3, 2, 2, 4, 3, 2, 4, 3, 2, 2, 3, 2, 2, 1, 2, 1, 2, 1, 1,
-                               2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 5, 3, 1, 1};
+                               2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 5, 3, 1, 1, 2};
 static_assert(std::size(kKindWeights) == KindCount);
 
 constexpr std::int64_t kHour = 3600;
@@ -181,6 +182,16 @@ private:
             if (task)
                 engine().deleteTask(task->GetID(), step.kind == DeleteTask);
             break;
+        case DeleteTasks: {
+            // One to three numbers from the first task's on, a number past the last among them at
+            // times; the gaps close.
+            std::set<int> numbers;
+            const int last = m_doc.project().GetLastTaskNumber();
+            for (int i = 0; i <= step.b % 3; ++i)
+                numbers.insert(1 + (step.a + i * (1 + step.b % 5)) % (last + 2));
+            engine().deleteTasks(numbers, step.b % 2 == 0);
+            break;
+        }
         case EditDuration:
             if (task && !task->IsSummary())
                 engine().editTaskDuration(task->GetID(), Duration(qint64(1 + step.b % 5) * 8 * 3600), false);
