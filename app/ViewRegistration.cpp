@@ -2,6 +2,7 @@
 
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
+#include "views/sheet/resource/ResourceSheetRegistration.h"
 #include "views/sheet/task/SheetViewRegistration.h"
 
 void registerViews() {
@@ -9,4 +10,5 @@ void registerViews() {
     // Each view folder adds its creators here.
     CViewClassFactory &registry = CViewClassFactory::registry();
     registerSheetViews(registry);
+    registerResourceSheetViews(registry);
 }

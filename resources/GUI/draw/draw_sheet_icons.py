@@ -20,6 +20,11 @@ ICONS = {
   "..oykkkkkkkkyo..", "..oyyyyyyyyyyo..", "..oykkkkkkkkyo..", "..oyyyyyyyyyyo..", "..oykkkkkyyyyo..",
   "..oyyyyyyyyyyo..", "..oyyyyyyyyyyo..", "..oyyyyyyyyyyo..", "..oooooooooooo..", "................",
   "................"],
+ 'share_res.png': [
+  "................", "...bb......gg...", "..bbbb....gggg..", "..bbbb....gggg..", "...bb......gg...",
+  ".bbbbbb..gggggg.", ".bbbbbb..gggggg.", ".bbbbbb..gggggg.", "................", "....kkkkkkkk....",
+  "...k........k...", "..kkk......kkk..", "...k........k...", "....kkkkkkkk....", "................",
+  "................"],
  'menu_icon_calendar.png': [
   "................", "...k..k..k..k...", ".rrkrrkrrkrrkrr.", ".rrrrrrrrrrrrrr.", ".kwwwwwwwwwwwwk.",
   ".kwkwkwkwkwkwwk.", ".kwwwwwwwwwwwwk.", ".kwkwkwkwkwkwwk.", ".kwwwwwwwwwwwwk.", ".kwkwkwkwkwkwwk.",
