@@ -50,9 +50,13 @@ int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int
         {
             QSignalBlocker blocker(dynamic_cast<QObject *>(engine));
             QHash<qint32, DBOID> copies;  // record identifier -> new task
+            // The tasks from first on move up once by the whole count (one renumbering instead of
+            // one per pasted task); each new task then takes its free number as insertTask would.
+            if (!records.isEmpty() && first >= 1 && project->GetLastTaskNumber() >= first)
+                engine->shiftTaskNumbers(first, int(records.size()));
             int number = first;
             for (const CTaskRecord &record : records) {
-                ITask *task = engine->insertTask(number++);
+                ITask *task = engine->addTask(number++);
                 if (!task)
                     continue;
                 fillTask(*task, record);

@@ -10,7 +10,8 @@ class IDocument;
 
 // Inserts one task per record at the task numbers first, first + 1, ... in the records' order and
 // sets its fields; a pasted task whose parent was pasted too is put under the new copy of that
-// parent, the others keep the parent the engine gave them. Answers how many were made.
+// parent, the others keep the parent the engine gave them. Task number 0 (the project summary)
+// is refused by the engine. Answers how many were made.
 int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first);
 
 // Inserts one resource per record at the resource numbers first, first + 1, ... and fills it
