@@ -13,7 +13,7 @@ const QByteArray kTaskEnd = QByteArrayLiteral("/task");
 const QByteArray kResourceStart = QByteArrayLiteral("resource");
 const QByteArray kResourceEnd = QByteArrayLiteral("/resource");
 
-// Spec byte of a UTC date-time in the Qt 4 layout.
+// Time-spec byte of a UTC date-time in the Qt 4 layout.
 constexpr qint8 kUtcSpec = 2;
 
 // Writes the fields of one record; the stream owns the layout.
@@ -90,13 +90,13 @@ public:
         value = text;
         return *this;
     }
-    // Dates are wall-clock values: whatever spec the record names, the date and time are kept as
+    // Dates are wall-clock values: whatever time spec the record names, the date and time are kept as
     // they stand and never converted.
     CRecordReader &operator>>(QDateTime &value) {
         QDate date;
         QTime time;
-        qint8 spec = 0;
-        m_stream >> date >> time >> spec;
+        qint8 timeSpec = 0;
+        m_stream >> date >> time >> timeSpec;
         value = ok() && date.isValid() ? QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC)
                                        : QDateTime();
         return *this;

@@ -4,7 +4,7 @@
 // records one after another, with no header and no count. A record is written with a QDataStream
 // in the Qt 4.8 layout (big-endian qint32, 8-byte doubles, one-byte bools, QString as a 32-bit
 // byte length and UTF-16 code units or 0xFFFFFFFF for a null string, QDateTime as date, time and
-// spec).
+// time spec).
 //
 // The clipboard is outside input: another program may offer any bytes under our format names.
 // The readers walk the bytes in order (start tag, record, end tag at the stream's position) and
@@ -31,7 +31,7 @@ struct CTaskRecord {
     QString hyperlinkSubAddress;    // hyperlink sub-address
     qint32 taskType = 1;            // ETaskType
     qint32 constraintType = 2;      // ETaskConstraintType
-    QDateTime constraintDate;       // wall clock, UTC spec; invalid when none
+    QDateTime constraintDate;       // wall clock, UTC time spec; invalid when none
     qint32 priority = 500;          // priority
     bool estimated = false;         // estimated flag
     bool milestone = false;         // milestone flag
