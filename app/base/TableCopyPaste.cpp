@@ -66,7 +66,8 @@ QString selectionToTabText(const QModelIndexList &indexes, QTableView *view) {
     return text;
 }
 
-bool pasteClipboardIntoTable(QAbstractItemView *view, ITableRowInsert *rows, int row, int column) {
+bool pasteClipboardIntoTable(QAbstractItemView *view, ITableRowInsert *rows, int row, int column,
+                             bool skipEmptyCells) {
     QAbstractItemModel *model = view ? view->model() : nullptr;
     if (!model || !rows || row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount())
         return false;
@@ -102,6 +103,8 @@ bool pasteClipboardIntoTable(QAbstractItemView *view, ITableRowInsert *rows, int
         const int modelRow = rows->logicalRow(startRow + line);
         for (int j = 0; j < cellTexts.size(); ++j) {
             const int modelColumn = rows->logicalColumn(startColumn + j);
+            if (skipEmptyCells && cellTexts.at(j).isEmpty())
+                continue;
             if (modelRow != -1 && modelColumn != -1)
                 model->setData(model->index(modelRow, modelColumn), cellTexts.at(j), Qt::EditRole);
         }

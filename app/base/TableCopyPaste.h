@@ -40,5 +40,7 @@ QString selectionToTabText(const QModelIndexList &indexes, QTableView *view);
 
 // Pastes the clipboard's text with its first cell at the model row and column; rows that cannot
 // be overwritten make room for new rows. A line break at the end of the text (spreadsheets always
-// add one) is not a line of its own. False when nothing could be pasted.
-bool pasteClipboardIntoTable(QAbstractItemView *view, ITableRowInsert *rows, int row, int column);
+// add one) is not a line of its own. With skipEmptyCells an empty cell text (two tabs in a row)
+// leaves its cell as it is instead of clearing it. False when nothing could be pasted.
+bool pasteClipboardIntoTable(QAbstractItemView *view, ITableRowInsert *rows, int row, int column,
+                             bool skipEmptyCells = false);

@@ -95,6 +95,15 @@ TEST(TablePaste, SpreadsheetTextFillsCellsWithoutExtraRow) {
     EXPECT_EQ(table.text(1, 0), QStringLiteral("r1c0"));
 }
 
+TEST(TablePaste, SkippingEmptyCellsLeavesThemAsTheyAre) {
+    Table table(5, 4);
+    QApplication::clipboard()->setText(QStringLiteral("A\t\tC"));
+    ASSERT_TRUE(pasteClipboardIntoTable(&table.view, &table, 1, 0, true));
+    EXPECT_EQ(table.text(1, 0), QStringLiteral("A"));
+    EXPECT_EQ(table.text(1, 1), QStringLiteral("r1c1"));  // between two tabs: not cleared
+    EXPECT_EQ(table.text(1, 2), QStringLiteral("C"));
+}
+
 TEST(TablePaste, LockedRowMakesRoomAtTheTargetRow) {
     Table table(4, 2);
     table.lockedRows = {2};

@@ -11,13 +11,13 @@
 #include "storage/ISqlStorage.h"
 #include "storage/SqlException.h"
 #include "views/framework/ViewsDispatcher.h"
+#include "views/sheet/clipboard/CellClipboard.h"
 #include "views/sheet/editing/BaseDelegate.h"
 #include "views/sheet/models/BaseProxyModel.h"
 #include "views/sheet/models/BaseTableModel.h"
 #include "views/sheet/table/BaseTableViewHeader.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QMenu>
 #include <QMimeData>
@@ -364,29 +364,13 @@ void CBaseTableView::onHorizontalScrollBarSliderMoved(int value) {
 
 bool CBaseTableView::OnAcceptCopyCells() { return selectionModel() && selectionModel()->hasSelection(); }
 
-bool CBaseTableView::OnAcceptPasteCells() {
-    const QClipboard *clipboard = QApplication::clipboard();
-    return model() && currentIndex().isValid() && clipboard && !clipboard->text().isEmpty();
-}
+bool CBaseTableView::OnAcceptPasteCells() { return model() && CellClipboard::acceptsPaste(*this); }
 
-void CBaseTableView::OnCopyCells() {
-    const QModelIndexList selected = selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    m_wholeRowsCopied = selectionModel() && !selectionModel()->selectedRows().isEmpty();
-    QApplication::clipboard()->setText(selectionToTabText(selected, this));
-}
+void CBaseTableView::OnCopyCells() { CellClipboard::copyCells(*this); }
 
-void CBaseTableView::OnCutCells() {
-    OnCopyCells();
-    clearSelectedCells();
-}
+void CBaseTableView::OnCutCells() { CellClipboard::cutCells(*this); }
 
-void CBaseTableView::OnPaste() {
-    const QModelIndex current = currentIndex();
-    if (current.isValid())
-        pasteClipboardIntoTable(this, this, current.row(), current.column());
-}
+void CBaseTableView::OnPaste() { CellClipboard::paste(*this); }
 
 void CBaseTableView::OnDatabaseModifiedSlot(const ChangedTablesMap &changes) { onStorageTablesModified(changes); }
 

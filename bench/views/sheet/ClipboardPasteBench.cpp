@@ -1,0 +1,69 @@
+// Pasting 200 copied tasks (twenty summaries of nine subtasks each) at task number 1 of a plan of
+// 2,000 and of 10,000 tasks: the records are read from their clipboard bytes, the tasks made and
+// filled, the parents set again, and the project recalculated once. Undo runs untimed.
+
+#include "SheetDocumentFixture.h"
+
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "views/sheet/clipboard/ClipboardRecords.h"
+#include "views/sheet/clipboard/RecordPaste.h"
+
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <stdexcept>
+
+using namespace kvt::test;
+
+namespace {
+
+CBaseDocument &plan(int tasks) {
+    static QTemporaryDir dir;
+    static std::map<int, std::shared_ptr<CBaseDocument>> documents;
+    auto &document = documents[tasks];
+    if (!document)
+        document = sheetDocumentFromSql(dir.filePath(QStringLiteral("plan%1.kvt").arg(tasks)), largePlanSql(tasks));
+    return *document;
+}
+
+QByteArray copiedTasks() {
+    QList<CTaskRecord> records;
+    for (int i = 0; i < 200; ++i) {
+        CTaskRecord r;
+        r.id = 900000 + i;
+        r.number = i + 1;
+        r.parentId = i % 10 == 0 ? 1 : 900000 + i / 10 * 10;
+        r.name = QStringLiteral("Copied %1").arg(i + 1);
+        r.notes = QStringLiteral("Notes of a copied task");
+        r.durationSeconds = (i % 5 + 1) * 8 * 3600;
+        records << r;
+    }
+    return taskRecordsBytes(records);
+}
+
+void checkFirst(CBaseDocument &document, const QString &name) {
+    if (document.GetProject()->GetTaskByNumber(1)->GetName() != name)
+        throw std::runtime_error("unexpected first task");
+}
+
+void BM_PasteTwoHundredTasksAtTheTop(benchmark::State &state) {
+    CBaseDocument &document = plan(int(state.range(0)));
+    const QByteArray bytes = copiedTasks();
+    for (auto _ : state) {
+        const auto records = readTaskRecords(bytes);
+        if (!records || pasteTaskRecords(document, *records, 1) != 200)
+            throw std::runtime_error("paste failed");
+        state.PauseTiming();
+        checkFirst(document, QStringLiteral("Copied 1"));
+        document.GetUndoStack()->undo();
+        state.ResumeTiming();
+    }
+    checkFirst(document, QStringLiteral("Task 1"));
+}
+BENCHMARK(BM_PasteTwoHundredTasksAtTheTop)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "views/sheet/clipboard/CellClipboard.h"
+
+#include "app/base/DelayedCall.h"
+#include "app/base/ExceptionReport.h"
+#include "app/base/MessageBox.h"
+#include "app/base/TableCopyPaste.h"
+#include "app/base/ViewIds.h"
+#include "commands/UndoStackMacroGuard.h"
+#include "engine/IDocument.h"
+#include "model/IProject.h"
+#include "views/sheet/clipboard/KVTMimeData.h"
+#include "views/sheet/clipboard/RecordPaste.h"
+#include "views/sheet/models/BaseProxyModel.h"
+#include "views/sheet/models/BaseTableModel.h"
+#include "views/sheet/models/TaskSheetModel.h"
+#include "views/sheet/table/BaseTableView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("CBaseTableView", text); }
+
+// The table model's row of a view index.
+int sourceRow(CBaseTableView &view, const QModelIndex &index) {
+    if (view.proxyModel() && index.model() == view.proxyModel())
+        return view.proxyModel()->mapToSource(index).row();
+    return index.row();
+}
+
+IProject *projectOf(CBaseTableView &view) { return view.document() ? view.document()->GetProject() : nullptr; }
+
+QUndoStack *undoStackOf(CBaseTableView &view) { return view.document() ? view.document()->GetUndoStack() : nullptr; }
+
+// The first format naming records, or an empty text.
+QString recordFormat(const QMimeData &data) {
+    for (const QString &format : data.formats()) {
+        if (format.contains(QLatin1String(kResourcesMimeType)) || format.contains(QLatin1String(kTasksMimeType)))
+            return format;
+    }
+    return {};
+}
+
+void pasteRecords(CBaseTableView &view, const QMimeData &data, const QString &format, int targetRow) {
+    IDocument *document = view.document();
+    if (!document)
+        return;
+    const QByteArray bytes = data.data(format);
+    if (format.contains(QLatin1String(kResourcesMimeType))) {
+        if (!CellClipboard::isResourceView(view))
+            return;
+        const auto records = readResourceRecords(bytes);
+        if (!records) {
+            showWarningMessage(tr("The clipboard holds resources that cannot be read. Nothing was pasted."));
+            return;
+        }
+        pasteResourceRecords(*document, *records, targetRow + 1);
+        return;
+    }
+    if (CellClipboard::isResourceView(view))
+        return;
+    const auto records = readTaskRecords(bytes);
+    if (!records) {
+        showWarningMessage(tr("The clipboard holds tasks that cannot be read. Nothing was pasted."));
+        return;
+    }
+    pasteTaskRecords(*document, *records, targetRow);
+}
+
+// Pastes the clipboard text into cells as one undo step "Paste Cell(s)". The cell writes are
+// deferred (they run on the next turns of the event loop), so the macro and the not-pasting flag
+// stay open until a call queued after them closes both.
+void pasteText(CBaseTableView &view, const QModelIndex &first) {
+    if (QApplication::clipboard()->text().isEmpty())
+        return;
+    const int column = view.wholeRowsCopied() ? view.logicalColumn(0) : first.column();
+    auto macro = std::make_shared<std::unique_ptr<CUndoStackMacroGuard>>(
+        std::make_unique<CUndoStackMacroGuard>(undoStackOf(view), tr("Paste Cell(s)")));
+    CTaskSheetModel::setNotPastingCells(false);
+    QPointer<QUndoStack> stack(undoStackOf(view));
+    auto close = [macro, stack] {
+        CTaskSheetModel::setNotPastingCells(true);
+        if (stack || !*macro)
+            macro->reset();
+        else
+            (void)macro->release();  // the stack is gone: nothing is left to close
+    };
+    bool pasted = false;
+    runReportingExceptions([&] { pasted = pasteClipboardIntoTable(&view, &view, first.row(), column, true); });
+    if (!pasted || !postDelayedCall(close))
+        close();
+}
+
+}  // namespace
+
+namespace CellClipboard {
+
+bool isResourceView(CBaseTableView &view) { return view.getViewClassId() == ViewId::ResourceSheetView; }
+
+bool copyCells(CBaseTableView &view) {
+    QItemSelectionModel *selection = view.selectionModel();
+    const QModelIndexList cells = view.selectedCells();
+    if (!selection || cells.isEmpty())
+        return false;
+    auto data = std::make_unique<CKVTMimeData>();
+    const QModelIndexList rows = selection->selectedRows(0);
+    if (IProject *project = projectOf(view)) {
+        const bool resources = isResourceView(view);
+        for (const QModelIndex &row : rows) {
+            const int number = sourceRow(view, row);
+            if (resources)
+                data->addResource(project->GetResourceByNumber(number + 1));
+            else
+                data->addTaskWithSubtree(project->GetTaskByNumber(number));
+        }
+    }
+    view.setWholeRowsCopied(!rows.isEmpty());
+    data->setCellsText(selectionToTabText(cells, &view));
+    QApplication::clipboard()->setMimeData(data.release(), QClipboard::Clipboard);
+    return true;
+}
+
+void cutCells(CBaseTableView &view) {
+    const QModelIndexList cells = view.selectedCells();
+    IProject *project = projectOf(view);
+    if (cells.isEmpty() || !project)
+        return;
+    int lowest = sourceRow(view, cells.first());
+    for (const QModelIndex &cell : cells)
+        lowest = std::min(lowest, sourceRow(view, cell));
+    const bool holdsObject = isResourceView(view) ? lowest < project->GetLastResourceNumber()
+                                                  : lowest <= project->GetLastTaskNumber();
+    if (lowest == 0 || !holdsObject)
+        return;
+    runReportingExceptions([&] {
+        CUndoStackMacroGuard macro(undoStackOf(view), tr("Cut Cell(s)"));
+        copyCells(view);
+        if (view.wholeRowsCopied()) {
+            view.deleteRows(cells);
+            return;
+        }
+        QAbstractItemModel *model = view.model();
+        if (!view.tableModel() || !model)
+            return;
+        for (const QModelIndex &cell : cells) {
+            const int type = view.columnTypeOf(cell);
+            if (type != CBaseTableView::StartColumn && type != CBaseTableView::FinishColumn &&
+                type != CBaseTableView::DurationColumn)
+                model->setData(cell, QVariant(), Qt::EditRole);
+        }
+    });
+}
+
+bool acceptsPaste(CBaseTableView &view) {
+    const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data)
+        return false;
+    const QString format = recordFormat(*data);
+    if (format.contains(QLatin1String(kResourcesMimeType)))
+        return isResourceView(view);
+    if (format.contains(QLatin1String(kTasksMimeType)))
+        return !isResourceView(view);
+    return !data->text().isEmpty();
+}
+
+void paste(CBaseTableView &view) {
+    const QModelIndexList cells = view.selectedCells();
+    const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (cells.isEmpty() || !data)
+        return;
+    const QString format = recordFormat(*data);
+    if (format.isEmpty()) {
+        pasteText(view, cells.first());
+        return;
+    }
+    runReportingExceptions([&] { pasteRecords(view, *data, format, sourceRow(view, cells.first())); });
+}
+
+}  // namespace CellClipboard

@@ -1,0 +1,92 @@
+#include "views/sheet/clipboard/RecordPaste.h"
+
+#include "commands/UndoStackMacroGuard.h"
+#include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "views/sheet/clipboard/KVTMimeData.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSignalBlocker>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("CBaseTableView", text); }
+
+void fillTask(ITask &task, const CTaskRecord &r) {
+    task.SetName(r.name);
+    task.SetNotes(r.notes);
+    task.SetHyperlink(r.hyperlink);
+    task.SetHyperlinkAddress(r.hyperlinkAddress);
+    task.SetHyperlinkSubAddress(r.hyperlinkSubAddress);
+    task.SetTaskType(ETaskType(r.taskType));
+    task.SetPriority(r.priority);
+    task.SetEstimated(r.estimated);
+    task.SetMilestone(r.milestone);
+    task.SetExpanded(r.expanded);
+    task.SetRollup(r.rollup);
+    task.SetDurationFormat(DurationType(EDurationType(r.durationFormat)));
+    task.SetFixedCostAccrual(EAccrueAtType(r.fixedCostAccrual));
+    task.SetFixedCost(r.fixedCost);
+    task.SetDuration(Duration(r.durationSeconds), true);
+    task.SetConstraintType(ETaskConstraintType(r.constraintType));
+    // A task without a constraint date copies none.
+    if (r.constraintDate.isValid())
+        task.SetConstraintDate(r.constraintDate);
+}
+
+}  // namespace
+
+int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first) {
+    IScheduleEngine *engine = document.GetScheduleEngine();
+    IProject *project = document.GetProject();
+    if (!engine || !project)
+        return 0;
+    {
+        CUndoStackMacroGuard macro(document.GetUndoStack(), tr("Paste Task(s)"));
+        {
+            QSignalBlocker blocker(dynamic_cast<QObject *>(engine));
+            QHash<qint32, DBOID> copies;  // record identifier -> new task
+            // The tasks from first on move up once by the whole count (one renumbering instead of
+            // one per pasted task); each new task then takes its free number as insertTask would.
+            if (!records.isEmpty() && first >= 1 && project->GetLastTaskNumber() >= first)
+                engine->shiftTaskNumbers(first, int(records.size()));
+            int number = first;
+            for (const CTaskRecord &record : records) {
+                ITask *task = engine->addTask(number++);
+                if (!task)
+                    continue;
+                fillTask(*task, record);
+                copies.insert(record.id, task->GetID());
+            }
+            for (const CTaskRecord &record : records) {
+                const auto parent = copies.constFind(record.parentId);
+                const auto copy = copies.constFind(record.id);
+                if (parent != copies.cend() && copy != copies.cend() && record.parentId != record.id)
+                    project->GetTask(*copy)->SetParent(*parent);
+            }
+        }
+        engine->markProjectModified(true);
+    }
+    return int(records.size());
+}
+
+int pasteResourceRecords(IDocument &document, const QList<CResourceRecord> &records, int first) {
+    IScheduleEngine *engine = document.GetScheduleEngine();
+    if (!engine)
+        return 0;
+    {
+        CUndoStackMacroGuard macro(document.GetUndoStack(), tr("Paste Resource(s)"));
+        {
+            QSignalBlocker blocker(dynamic_cast<QObject *>(engine));
+            int number = first;
+            for (const CResourceRecord &record : records)
+                CKVTMimeData::applyRecord(record, engine->insertResource(number++));
+        }
+        engine->markProjectModified(true);
+    }
+    return int(records.size());
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Pasting copied tasks and resources into a document as new objects, each paste one undo step.
+// The engine's signals are held back while the objects are made (a guard releases them in any
+// case) and the project is recalculated once at the end. Engine and setter refusals throw; the
+// undo macro guard then rolls the partial paste back.
+
+#include "views/sheet/clipboard/ClipboardRecords.h"
+
+class IDocument;
+
+// Inserts one task per record at the task numbers first, first + 1, ... in the records' order and
+// sets its fields; a pasted task whose parent was pasted too is put under the new copy of that
+// parent, the others keep the parent the engine gave them. Task number 0 (the project summary)
+// is refused by the engine. Answers how many were made.
+int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first);
+
+// Inserts one resource per record at the resource numbers first, first + 1, ... and fills it
+// (CKVTMimeData::applyRecord). Answers how many were made.
+int pasteResourceRecords(IDocument &document, const QList<CResourceRecord> &records, int first);
