@@ -135,9 +135,11 @@ void cutCells(CBaseTableView &view) {
     int lowest = sourceRow(view, cells.first());
     for (const QModelIndex &cell : cells)
         lowest = std::min(lowest, sourceRow(view, cell));
-    const bool holdsObject = isResourceView(view) ? lowest < project->GetLastResourceNumber()
-                                                  : lowest <= project->GetLastTaskNumber();
-    if (lowest == 0 || !holdsObject)
+    const bool resources = isResourceView(view);
+    const bool holdsObject = resources ? lowest < project->GetLastResourceNumber() : lowest <= project->GetLastTaskNumber();
+    // Row 0 of a task sheet is the project summary task, which is never cut; row 0 of the resource
+    // sheet is resource 1, cut like any other.
+    if ((!resources && lowest == 0) || !holdsObject)
         return;
     runReportingExceptions([&] {
         CUndoStackMacroGuard macro(undoStackOf(view), tr("Cut Cell(s)"));

@@ -234,15 +234,19 @@ TEST_F(ClipboardFlowsTest, CuttingCellsKeepsStartAndUndoes) {
     EXPECT_EQ(task(5)->GetName(), QStringLiteral("Task 5"));
 
 
-    // Row 0 in the selection: nothing at all (the resource sheet's row 0 too).
+    // Row 0 of the resource sheet is resource 1: cut like the others, and undone.
     QApplication::clipboard()->clear();
     const QString names = resourceNames();
     resources->selectionModel()->clearSelection();
     resources->selectionModel()->select(resources->model()->index(0, 1), QItemSelectionModel::Select);
     resources->selectionModel()->select(resources->model()->index(1, 1), QItemSelectionModel::Select);
     run(resources, CommandId::Edit_Cut);
+    settle();
+    EXPECT_NE(resourceNames(), names);
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+    undoStack().undo();
+    settle();
     EXPECT_EQ(resourceNames(), names);
-    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 }
 
 TEST_F(ClipboardFlowsTest, CuttingRowsDeletesThemAndPasteBringsThemBack) {
