@@ -219,13 +219,15 @@ TEST_F(TaskSheetViewTest, ResourcesDroppedOnATaskRowAreAssignedInOneStep) {
     const QModelIndex row3 = probe.model()->index(probe.taskProxyModel()->sourceToProxyRow(3), 1);
     const QPoint at = probe.visualRect(row3).center();
 
+    // Every task of the plan starts unassigned; the two added resources are numbers 1 and 2.
+    const qsizetype before3 = task(3)->GetAssignments().size(), before2 = task(2)->GetAssignments().size();
     CResourceDragMimeData drag(document.get());
     drag.setResourceNumbers({2, 1});
     QMimeData foreign;
     foreign.setData(QStringLiteral("kvt/resources"), QByteArray("\x00\x01"));
     EXPECT_FALSE(probe.canDropData(&foreign, at));
     probe.dropData(&foreign, at);
-    EXPECT_TRUE(task(3)->GetAssignments().isEmpty());
+    EXPECT_EQ(task(3)->GetAssignments().size(), before3);
     setUpdatesLockedFlag(true);
     EXPECT_FALSE(probe.canDropData(&drag, at));
     setUpdatesLockedFlag(false);
@@ -234,10 +236,12 @@ TEST_F(TaskSheetViewTest, ResourcesDroppedOnATaskRowAreAssignedInOneStep) {
     const int steps = undoStack().index();
     probe.dropData(&drag, at);
     EXPECT_EQ(undoStack().index(), steps + 1);
+    // The two assignments replace the unassigned one.
     EXPECT_EQ(task(3)->GetAssignments().size(), 2);
-    EXPECT_TRUE(task(2)->GetAssignments().isEmpty());
+    EXPECT_TRUE(task(3)->IsResourceAssigned(project().GetResourceByNumber(1)->GetID()));
+    EXPECT_EQ(task(2)->GetAssignments().size(), before2);
     undoStack().undo();
-    EXPECT_TRUE(task(3)->GetAssignments().isEmpty());
+    EXPECT_EQ(task(3)->GetAssignments().size(), before3);
 }
 
 TEST_F(TaskSheetViewTest, LinkAndUnlinkTheSelectedTasks) {
