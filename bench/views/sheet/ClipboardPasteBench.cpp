@@ -21,14 +21,7 @@ using namespace kvt::test;
 
 namespace {
 
-CBaseDocument &plan(int tasks) {
-    static QTemporaryDir dir;
-    static std::map<int, std::shared_ptr<CBaseDocument>> documents;
-    auto &document = documents[tasks];
-    if (!document)
-        document = sheetDocumentFromSql(dir.filePath(QStringLiteral("plan%1.kvt").arg(tasks)), largePlanSql(tasks));
-    return *document;
-}
+CBaseDocument &plan(int tasks) { return sharedLargePlan(tasks); }
 
 QByteArray copiedTasks() {
     QList<CTaskRecord> records;

@@ -16,15 +16,7 @@ using namespace kvt::test;
 
 namespace {
 
-// One document per size, kept for the whole run.
-CBaseDocument &plan(int tasks) {
-    static QTemporaryDir dir;
-    static std::map<int, std::shared_ptr<CBaseDocument>> documents;
-    auto &document = documents[tasks];
-    if (!document)
-        document = sheetDocumentFromSql(dir.filePath(QStringLiteral("plan%1.kvt").arg(tasks)), largePlanSql(tasks));
-    return *document;
-}
+CBaseDocument &plan(int tasks) { return sharedLargePlan(tasks); }
 
 // A task sheet model with its proxy over a document, as a sheet sets them up.
 struct Sheet {

@@ -3,6 +3,10 @@
 #include "storage/ComObject.h"
 #include "storage/ISqlStorage.h"
 
+#include <QTemporaryDir>
+
+#include <map>
+
 namespace kvt::test {
 
 const char *const kSheetPlanSql = R"SQL(
@@ -76,6 +80,15 @@ CTestCallDispatcher::~CTestCallDispatcher() { setDelayedCallDispatcher(nullptr);
 void CTestCallDispatcher::functionDispatcher(DelayedFunctionType function) {
     if (function)
         function();
+}
+
+CBaseDocument &sharedLargePlan(int tasks) {
+    static QTemporaryDir dir;
+    static std::map<int, std::shared_ptr<CBaseDocument>> documents;
+    auto &document = documents[tasks];
+    if (!document)
+        document = sheetDocumentFromSql(dir.filePath(QStringLiteral("plan%1.kvt").arg(tasks)), largePlanSql(tasks));
+    return *document;
 }
 
 }  // namespace kvt::test

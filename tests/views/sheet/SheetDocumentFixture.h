@@ -28,6 +28,10 @@ QString largePlanSql(int tasks);
 // SQL text opens the file as it is.
 std::shared_ptr<CBaseDocument> sheetDocumentFromSql(const QString &path, const QString &sql);
 
+// One document of largePlanSql(tasks) per size, saved in a temporary folder and kept for the whole
+// run (benchmarks share it between their iterations).
+CBaseDocument &sharedLargePlan(int tasks);
+
 // Receives the program's deferred calls (postDelayedCall) while it lives.
 class CTestCallDispatcher : public QObject {
     Q_OBJECT
