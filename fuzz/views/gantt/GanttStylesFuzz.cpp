@@ -2,13 +2,13 @@
 // reads must write back to bytes that read to an equal style; a record that does not read leaves
 // the defaults. Brushes and pens are built either way.
 
+#include "fuzz/OffscreenGuiApp.h"
 #include "views/framework/ViewStream.h"
 #include "views/gantt/GanttBarRenderInfo.h"
 #include "views/gantt/GanttChartRenderInfo.h"
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QGuiApplication>
 #include <QIODevice>
 
 #include <cstdint>
@@ -76,12 +76,7 @@ void checkChartStyle(const QByteArray &bytes) {
 extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=64"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    Q_UNUSED(platform);
+    ensureOffscreenGuiApp();
     if (size > (1u << 16))
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));

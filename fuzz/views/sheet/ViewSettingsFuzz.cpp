@@ -3,13 +3,13 @@
 // Reading never crashes; the key set never holds more keys than the data could carry; a blob
 // written from what was read reads back to the same key set and find settings.
 
+#include "fuzz/OffscreenGuiApp.h"
 #include "app/base/FindReplaceSettings.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
 #include "views/sheet/table/ViewStateStream.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +18,7 @@
 extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=64"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    Q_UNUSED(platform);
+    ensureOffscreenGuiApp();
     if (size > (1u << 16))
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));

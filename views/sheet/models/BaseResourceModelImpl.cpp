@@ -1,5 +1,7 @@
 #include "views/sheet/models/BaseResourceModelImpl.h"
 
+#include "views/sheet/models/IndicatorPixmap.h"
+
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/ResourceFieldAccess.h"
 #include "model/IResource.h"
@@ -15,10 +17,7 @@ constexpr e_ColumnType IndicatorsType = 0x0002, NotesType = 0x0010;
 
 CBaseResourceModelImpl::CIndicatorsHolder::CIndicatorsHolder() {
     for (int i = 0; i < Count; ++i) {
-        // Drawn at 16 pixels, whatever size the shared icon file has.
-        pixmaps[i] = QPixmap(path(i));
-        if (pixmaps[i].height() > 16)
-            pixmaps[i] = pixmaps[i].scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmaps[i] = indicatorPixmap(path(i));
         maxHeight = std::max(maxHeight, pixmaps[i].height());
     }
 }

@@ -1,5 +1,7 @@
 #include "views/sheet/models/BaseTaskModelImpl.h"
 
+#include "views/sheet/models/IndicatorPixmap.h"
+
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/TaskFieldEditing.h"
 #include "fields/TaskFieldText.h"
@@ -24,10 +26,7 @@ bool isWorkColumn(e_ColumnType type) { return type == 0x0007 || type == 0x0008 |
 
 CBaseTaskModelImpl::CIndicatorsHolder::CIndicatorsHolder() {
     for (int i = 0; i < Count; ++i) {
-        // Indicators are drawn at 16 pixels, whatever size the shared icon file has.
-        pixmaps[i] = QPixmap(path(i));
-        if (pixmaps[i].height() > 16)
-            pixmaps[i] = pixmaps[i].scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmaps[i] = indicatorPixmap(path(i));
         maxHeight = std::max(maxHeight, pixmaps[i].height());
     }
 }
