@@ -1,0 +1,19 @@
+#pragma once
+// The host side of resource sharing: each helper runs one algorithm of the resource-pool plug-in
+// ("Resource Sharing") through the plug-in registry. When the plug-in is not loaded a helper does
+// nothing and answers false or an empty list. Paths travel as UTF-8. GUI thread only.
+
+#include <QString>
+#include <QStringList>
+
+class IScheduleEngine;
+
+bool isResourceSharingLoaded();
+// The shared file paths the plug-in knows, in its order; empty when it refuses.
+QStringList enumerateSharedFiles();
+// The plug-in's answers to these three are not consulted: true when it ran and agreed.
+bool shareResources(const QString &poolPath, const QString &projectPath, IScheduleEngine *engine);
+bool extractResources(const QString &poolPath, IScheduleEngine *engine, bool poolTakesPrecedence);
+bool synchronizeResourcePool(const QString &poolPath, const QString &projectPath, IScheduleEngine *engine);
+// The plug-in's answer.
+bool createMasterProject(const QString &poolPath, const QString &masterPath, IScheduleEngine *engine);
