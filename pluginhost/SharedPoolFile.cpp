@@ -1,6 +1,5 @@
 #include "pluginhost/SharedPoolFile.h"
 
-#include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
 #include "pluginhost/SharedResourceRecords.h"
 #include "pluginhost/SharedResources.h"
@@ -10,8 +9,7 @@ namespace {
 bool runPoolFileAlgorithm(const char *key, const QString &path, plugin::IData *out) {
     ShaResUrlData in;
     in.url = plugin::toPluginUtf8(path);
-    return CPluginManager::instance().runAlgorithm(QLatin1String(plugin::kResourceSharingPlugin),
-                                                   QLatin1String(key), &in, out);
+    return runResourceSharingAlgorithm(key, &in, out);
 }
 
 }  // namespace

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool runSharingAlgorithm(const char *key, plugin::IData *in, plugin::IData *out) {
-    return CPluginManager::instance().runAlgorithm(QLatin1String(plugin::kResourceSharingPlugin),
-                                                   QLatin1String(key), in, out);
-}
-
 // An algorithm with a pool path, a project path and the engine the plug-in works on.
 bool runSharingWithPaths(const char *key, const QString &poolPath, const QString &projectPath,
                          IScheduleEngine *engine) {
@@ -21,7 +16,7 @@ bool runSharingWithPaths(const char *key, const QString &poolPath, const QString
     in.path = plugin::toPluginUtf8(projectPath);
     ShaResEngineData out;
     out.engine = engine;
-    return runSharingAlgorithm(key, &in, &out);
+    return runResourceSharingAlgorithm(key, &in, &out);
 }
 
 }  // namespace
@@ -30,12 +25,17 @@ bool isResourceSharingLoaded() {
     return CPluginManager::instance().isLoaded(QLatin1String(plugin::kResourceSharingPlugin));
 }
 
+bool runResourceSharingAlgorithm(const char *key, plugin::IData *in, plugin::IData *out) {
+    return CPluginManager::instance().runAlgorithm(QLatin1String(plugin::kResourceSharingPlugin),
+                                                   QLatin1String(key), in, out);
+}
+
 QStringList enumerateSharedFiles() {
     QStringList files;
     if (!isResourceSharingLoaded())
         return files;
     ShaResEnumData in;
-    if (!runSharingAlgorithm(plugin::kShaResEnumerateShared, &in, nullptr))
+    if (!runResourceSharingAlgorithm(plugin::kShaResEnumerateShared, &in, nullptr))
         return files;
     for (const CPluginString &file : in.files)
         files << plugin::fromPluginUtf8(file);
@@ -54,7 +54,7 @@ bool extractResources(const QString &poolPath, IScheduleEngine *engine, bool poo
     in.poolTakesPrecedence = poolTakesPrecedence;
     ShaResEngineData out;
     out.engine = engine;
-    return runSharingAlgorithm(plugin::kShaResExtract, &in, &out);
+    return runResourceSharingAlgorithm(plugin::kShaResExtract, &in, &out);
 }
 
 bool synchronizeResourcePool(const QString &poolPath, const QString &projectPath, IScheduleEngine *engine) {

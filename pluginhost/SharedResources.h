@@ -7,8 +7,13 @@
 #include <QStringList>
 
 class IScheduleEngine;
+namespace plugin {
+class IData;
+}
 
 bool isResourceSharingLoaded();
+// Runs one algorithm of the plug-in by key; its answer, false when it is not loaded.
+bool runResourceSharingAlgorithm(const char *key, plugin::IData *in, plugin::IData *out);
 // The shared file paths the plug-in knows, in its order; empty when it refuses.
 QStringList enumerateSharedFiles();
 // The plug-in's answers to these three are not consulted: true when it ran and agreed.

@@ -6,6 +6,7 @@
 #include "app/mainwindow/SharedResourcesPrompts.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
+#include "importlib/ProjectImport.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
@@ -30,17 +31,17 @@
 
 namespace {
 
-const QString kModule = QStringLiteral(KVT_SHARING_MODULES_DIR "/Sheddle.so");
-const QString kSharing = QStringLiteral("Resource Sharing");
+const QString kSharingModule = QStringLiteral(KVT_SHARING_MODULES_DIR "/Sheddle.so");
+const QString kSharingPluginName = QStringLiteral("Resource Sharing");
 
 // Loads the module when it is not loaded (a main window unloads every plug-in when it goes) and
 // gives its state, cleared.
 SharingFixtureState *loadSharingModule() {
     CPluginManager &plugins = CPluginManager::instance();
     plugins.setModulesFolder(QStringLiteral(KVT_SHARING_MODULES_DIR));
-    if (!plugins.isLoaded(kSharing) && !plugins.loadPlugin(kModule))
+    if (!plugins.isLoaded(kSharingPluginName) && !plugins.loadPlugin(kSharingModule))
         return nullptr;
-    void *handle = dlopen(QFile::encodeName(kModule).constData(), RTLD_NOW | RTLD_NOLOAD);
+    void *handle = dlopen(QFile::encodeName(kSharingModule).constData(), RTLD_NOW | RTLD_NOLOAD);
     if (!handle)
         return nullptr;
     auto state = reinterpret_cast<SharingFixtureStateFunction>(dlsym(handle, "sharingFixtureState"));
@@ -52,11 +53,11 @@ SharingFixtureState *loadSharingModule() {
 }
 
 void unloadSharingModule() {
-    CPluginManager::instance().unloadPlugin(kSharing);
+    CPluginManager::instance().unloadPlugin(kSharingPluginName);
     CPluginManager::instance().setModulesFolder(QString());
 }
 
-std::vector<std::string> lines(std::initializer_list<const char *> texts) { return {texts.begin(), texts.end()}; }
+std::vector<std::string> sharingLog(std::initializer_list<const char *> texts) { return {texts.begin(), texts.end()}; }
 
 // Answers the commands' questions and records what they were asked.
 struct AnsweringSharePrompts : ISharedResourcesPrompts {
@@ -86,7 +87,7 @@ struct AnsweringSharePrompts : ISharedResourcesPrompts {
 };
 
 TEST(SharedResourceHelpers, WithoutThePlugInNothingRuns) {
-    ASSERT_FALSE(CPluginManager::instance().isLoaded(kSharing));
+    ASSERT_FALSE(CPluginManager::instance().isLoaded(kSharingPluginName));
     EXPECT_FALSE(isResourceSharingLoaded());
     EXPECT_TRUE(enumerateSharedFiles().isEmpty());
     EXPECT_FALSE(shareResources(QStringLiteral("/p.kvt"), QStringLiteral("/a.kvt"), nullptr));
@@ -116,7 +117,7 @@ TEST_F(SharedResourceHelpersTest, RecordsCarryUtf8PathsTheEngineAndThePrecedence
     state->refuse["EnumerateShared"] = true;
     EXPECT_FALSE(createMasterProject(QStringLiteral("/pools/A.kvt"), QStringLiteral("/plans/m.kvt"), nullptr));
     EXPECT_TRUE(enumerateSharedFiles().isEmpty());
-    EXPECT_EQ(state->log, lines({"EnumerateShared", "Share url=/pools/S\xC3\xBC" "d.kvt path=/plans/a.kvt engine=set",
+    EXPECT_EQ(state->log, sharingLog({"EnumerateShared", "Share url=/pools/S\xC3\xBC" "d.kvt path=/plans/a.kvt engine=set",
                                  "Extract url=/pools/A.kvt precedence=1 engine=null",
                                  "Synchronize url=/pools/A.kvt path=/plans/a.kvt engine=set",
                                  "CreateMasterProject url=/pools/A.kvt path=/plans/m.kvt engine=null",
@@ -140,7 +141,7 @@ TEST_F(SharedResourceHelpersTest, APoolFileOpensOnceAndClosesWhenItsHandleGoes) 
         EXPECT_FALSE(pool.isOpen());
         EXPECT_EQ(pool.path(), QStringLiteral("/pools/B.kvt"));
     }
-    EXPECT_EQ(state->log, lines({"OpenSharedFile url=/pools/A.kvt", "GetSheduleEngine url=/pools/A.kvt",
+    EXPECT_EQ(state->log, sharingLog({"OpenSharedFile url=/pools/A.kvt", "GetSheduleEngine url=/pools/A.kvt",
                                  "CloseSharedFile url=/pools/A.kvt", "OpenSharedFile url=/pools/B.kvt",
                                  "GetSheduleEngine url=/pools/B.kvt", "CloseSharedFile url=/pools/B.kvt",
                                  "OpenSharedFile url=/pools/C.kvt"}));
@@ -154,7 +155,7 @@ TEST_F(SharedResourceHelpersTest, APoolFileOpensOnceAndClosesWhenItsHandleGoes) 
         pool.close();
         EXPECT_TRUE(pool.isOpen());
     }
-    EXPECT_EQ(state->log, lines({"OpenSharedFile url=/pools/A.kvt", "CloseSharedFile url=/pools/A.kvt",
+    EXPECT_EQ(state->log, sharingLog({"OpenSharedFile url=/pools/A.kvt", "CloseSharedFile url=/pools/A.kvt",
                                  "CloseSharedFile url=/pools/A.kvt"}));
 }
 
@@ -276,7 +277,7 @@ TEST_F(SharedResourcesCommandsTest, ShareStartsFromTheFirstPoolAndRunsTheChosenD
     share->trigger();
     prompts->accept = false;
     share->trigger();
-    EXPECT_EQ(state->log, lines({"EnumerateShared", ("Share url=/pools/A.kvt path=" + plan + " engine=set").c_str(),
+    EXPECT_EQ(state->log, sharingLog({"EnumerateShared", ("Share url=/pools/A.kvt path=" + plan + " engine=set").c_str(),
                                  "EnumerateShared", "Extract url=/pools/A.kvt precedence=0 engine=set",
                                  "EnumerateShared"}));
     EXPECT_TRUE(shownTexts().isEmpty());
@@ -313,7 +314,7 @@ TEST_F(SharedResourcesCommandsTest, SynchronizeOffersThePoolsFirstSeenFirstAndAC
                                          "file. Which of them do you want to update&|/pools/B.kvt,/pools/A.kvt")});
     prompts->accept = false;
     synchronize->trigger();
-    EXPECT_EQ(state->log, lines({("Synchronize url=/pools/A.kvt path=" + plan + " engine=set").c_str()}));
+    EXPECT_EQ(state->log, sharingLog({("Synchronize url=/pools/A.kvt path=" + plan + " engine=set").c_str()}));
 
     prompts->accept = true;
     state->refuse["Synchronize"] = true;
@@ -326,7 +327,7 @@ TEST_F(SharedResourcesCommandsTest, SynchronizeWithOnePoolAsksNothing) {
                                         {QStringLiteral("Fitter"), QStringLiteral("/pools/A.kvt"), 3}});
     window.ui().action_Shared_Resources_Synchronize_Resource_Pool->trigger();
     EXPECT_TRUE(prompts->asked.isEmpty());
-    EXPECT_EQ(state->log, lines({("Synchronize url=/pools/A.kvt path=" + document->GetFilePath().toStdString() +
+    EXPECT_EQ(state->log, sharingLog({("Synchronize url=/pools/A.kvt path=" + document->GetFilePath().toStdString() +
                                   " engine=set").c_str()}));
 }
 
@@ -355,7 +356,7 @@ TEST_F(SharedResourcesCommandsTest, CreateMasterProjectAsksForThePoolAndTheFileA
     setFileDialogSink(previous);
 
     const std::string expected = "CreateMasterProject url=/pools/B.kvt path=" + master.toStdString() + " engine=null";
-    EXPECT_EQ(state->log, lines({"EnumerateShared", "EnumerateShared", "EnumerateShared", expected.c_str(),
+    EXPECT_EQ(state->log, sharingLog({"EnumerateShared", "EnumerateShared", "EnumerateShared", expected.c_str(),
                                  "EnumerateShared", expected.c_str()}));
     EXPECT_EQ(files->startPaths.size(), 3);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Can't save ") + master});
@@ -436,7 +437,7 @@ TEST_F(SharedResourcesCommandsTest, RefreshCopiesTheFixedFieldsAndTotalsInOneUnd
               QStringList{QStringLiteral("The resource pool /pools/A.kvt has no resource for \"Ghost\"; it was not "
                                          "refreshed.\nThe resource pool /pools/Gone.kvt could not be opened; its "
                                          "resources were not refreshed.")});
-    EXPECT_EQ(state->log, lines({"OpenSharedFile url=/pools/A.kvt", "GetSheduleEngine url=/pools/A.kvt",
+    EXPECT_EQ(state->log, sharingLog({"OpenSharedFile url=/pools/A.kvt", "GetSheduleEngine url=/pools/A.kvt",
                                  "CloseSharedFile url=/pools/A.kvt", "OpenSharedFile url=/pools/Gone.kvt"}));
 
     // One undo step takes every copied field back.
@@ -446,6 +447,42 @@ TEST_F(SharedResourcesCommandsTest, RefreshCopiesTheFixedFieldsAndTotalsInOneUnd
     EXPECT_EQ(local->GetName(), QStringLiteral("Local welder"));
     EXPECT_EQ(local->GetStandardRate(), 0.0);
     EXPECT_EQ(local->GetInitials(), QString());
+}
+
+TEST(ProjectImport, AMaterialPoolResourceGivesItsLabelAndLeavesUnitsAndOvertimeRate) {
+    PoolDocument pool;
+    IResource *steel = pool.engine()->addResource(-1);
+    steel->SetName(QStringLiteral("Steel"));
+    steel->SetType(EResourceType::Material);
+    ASSERT_TRUE(steel->SetMaterialLabel(QStringLiteral("t")));
+    steel->SetStandardRate(700.0);
+
+    PoolDocument project;  // its "Welder" becomes the copy of the pool's steel
+    IResource *local = project.engine()->addResource(-1);
+    local->SetName(QStringLiteral("Local"));
+    local->SetMaxUnits(3.0);
+    local->SetOvertimeRate(12.0);
+    QUndoStack *undo = project.document->GetUndoStack();
+    const int before = undo->count();
+    ASSERT_EQ(undo->text(before - 2), QStringLiteral("Edit Resource Max. Units"));
+    ASSERT_EQ(undo->text(before - 1), QStringLiteral("Edit Resource Overtime Rate"));
+    CProjectImport::UpdateFixedResourceFields(project.engine(), local->GetID().value(), steel);
+    EXPECT_EQ(local->GetName(), QStringLiteral("Steel"));
+    EXPECT_EQ(local->GetType(), EResourceType::Material);
+    EXPECT_EQ(local->GetMaterialLabel(), QStringLiteral("t"));
+    EXPECT_EQ(local->GetStandardRate(), 700.0);
+    QStringList edits;
+    for (int i = before; i < undo->count(); ++i)
+        edits << undo->text(i);
+    EXPECT_TRUE(edits.contains(QStringLiteral("Edit Resource Material Label"))) << edits.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(edits.contains(QStringLiteral("Edit Resource Max. Units")));
+    EXPECT_FALSE(edits.contains(QStringLiteral("Edit Resource Overtime Rate")));
+
+    // An assigned resource keeps its type (the engine reports the refusal); the rest is copied.
+    CProjectImport::UpdateFixedResourceFields(project.engine(), project.welder->GetID().value(), steel);
+    EXPECT_EQ(project.welder->GetType(), EResourceType::Work);
+    EXPECT_EQ(project.welder->GetName(), QStringLiteral("Steel"));
+    EXPECT_EQ(project.welder->GetStandardRate(), 700.0);
 }
 
 }  // namespace
