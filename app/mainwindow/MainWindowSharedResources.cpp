@@ -34,13 +34,19 @@ QStringList sharedPoolPathsOf(const IProject *project) {
     return paths;
 }
 
+// Whether the resource-pool plug-in is loaded; the user is told when not.
+bool sharingPlugInLoadedOrTell() {
+    if (isResourceSharingLoaded())
+        return true;
+    showInformationMessage(CMainWindow::tr("You must to load plugin for sharing first"));
+    return false;
+}
+
 }  // namespace
 
 IDocument *CMainWindow::sharedResourcesDocument(bool needsFilePath) {
-    if (!isResourceSharingLoaded()) {
-        showInformationMessage(tr("You must to load plugin for sharing first"));
+    if (!sharingPlugInLoadedOrTell())
         return nullptr;
-    }
     CMdiChild *child = activeDocumentWindow();
     IDocument *document = child ? child->document() : nullptr;
     if (!document) {
@@ -147,10 +153,8 @@ void CMainWindow::on_action_Shared_Resources_Refresh_Resource_data_triggered() {
 
 void CMainWindow::on_action_Shared_Resources_Create_Master_Project_For_Resource_Pool_triggered() {
     runReportingExceptions([this] {
-        if (!isResourceSharingLoaded()) {
-            showInformationMessage(tr("You must to load plugin for sharing first"));
+        if (!sharingPlugInLoadedOrTell())
             return;
-        }
         QString poolPath;
         if (!sharedResourcesPrompts().askItem(
                 this, tr("Select resource pool"),
