@@ -16,9 +16,8 @@ bool isResourceSharingLoaded();
 bool runResourceSharingAlgorithm(const char *key, plugin::IData *in, plugin::IData *out);
 // The shared file paths the plug-in knows, in its order; empty when it refuses.
 QStringList enumerateSharedFiles();
-// The plug-in's answers to these three are not consulted: true when it ran and agreed.
+// Each answers true when the plug-in ran and agreed; false when it refused or is not loaded.
 bool shareResources(const QString &poolPath, const QString &projectPath, IScheduleEngine *engine);
 bool extractResources(const QString &poolPath, IScheduleEngine *engine, bool poolTakesPrecedence);
 bool synchronizeResourcePool(const QString &poolPath, const QString &projectPath, IScheduleEngine *engine);
-// The plug-in's answer.
 bool createMasterProject(const QString &poolPath, const QString &masterPath, IScheduleEngine *engine);
