@@ -195,27 +195,22 @@ void CFormatToolBar::createControls() {
 
     const QIcon more(QStringLiteral(":/GUI/Icons/colorize.png"));
     const QIcon automatic(QStringLiteral(":/GUI/Icons/color_swatch.png"));
-    m_foregroundColorButton = new CColorPickerButton(m_window, CColorPickerButton::Foreground);
-    m_foregroundColorButton->setObjectName(QStringLiteral("foregroundColorButton"));
-    m_foregroundColorButton->setMoreButtonIcon(more);
-    m_foregroundColorButton->setAutoButtonIcon(automatic);
-    bar->addWidget(m_foregroundColorButton);
-    connect(m_foregroundColorButton, &CColorPickerButton::colorChanged, this,
-            &CFormatToolBar::setForeColorForTableSelection);
-    connect(m_foregroundColorButton, &CColorPickerButton::clicked, this,
-            &CFormatToolBar::setForeColorForTableSelection);
-    m_foregroundColorButton->setEnabled(false);
-
-    m_backgroundColorButton = new CColorPickerButton(m_window, CColorPickerButton::Background);
-    m_backgroundColorButton->setObjectName(QStringLiteral("backgroundColorButton"));
-    m_backgroundColorButton->setMoreButtonIcon(more);
-    m_backgroundColorButton->setAutoButtonIcon(automatic);
-    bar->addWidget(m_backgroundColorButton);
-    connect(m_backgroundColorButton, &CColorPickerButton::colorChanged, this,
-            &CFormatToolBar::setBackColorForTableSelection);
-    connect(m_backgroundColorButton, &CColorPickerButton::clicked, this,
-            &CFormatToolBar::setBackColorForTableSelection);
-    m_backgroundColorButton->setEnabled(false);
+    auto addColorButton = [&](int kind, const QString &name, void (CFormatToolBar::*apply)(const QColor &)) {
+        auto *button = new CColorPickerButton(m_window, kind);
+        button->setObjectName(name);
+        button->setMoreButtonIcon(more);
+        button->setAutoButtonIcon(automatic);
+        bar->addWidget(button);
+        // A colour chosen in the popup and a click on the button both apply.
+        connect(button, &CColorPickerButton::colorChanged, this, apply);
+        connect(button, &CColorPickerButton::clicked, this, apply);
+        button->setEnabled(false);
+        return button;
+    };
+    m_foregroundColorButton = addColorButton(CColorPickerButton::Foreground, QStringLiteral("foregroundColorButton"),
+                                             &CFormatToolBar::setForeColorForTableSelection);
+    m_backgroundColorButton = addColorButton(CColorPickerButton::Background, QStringLiteral("backgroundColorButton"),
+                                             &CFormatToolBar::setBackColorForTableSelection);
 }
 
 void CFormatToolBar::setEnabledTableCellFormatActions(bool enabled) {

@@ -12,6 +12,7 @@
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/table/BaseTableView.h"
 
+#include "tests/app/FakeViewBase.h"
 #include "tests/support/TestSupport.h"
 #include "tests/views/sheet/SheetDocumentFixture.h"
 
@@ -31,7 +32,7 @@
 namespace {
 
 // A table whose cells live in a QStandardItemModel and whose selection is a selection model.
-class FakeFormatTable : public QWidget, public IView, public ITableCellFormatSupport {
+class FakeFormatTable : public kvt::test::FakeViewBase, public ITableCellFormatSupport {
 public:
     FakeFormatTable() : model(3, 3), selection(&model) {}
 
@@ -47,22 +48,7 @@ public:
 
     QAbstractItemModel *formatModel() override { return &model; }
     QList<QModelIndex> selectedCells() override { return selection.selectedIndexes(); }
-
     bool isKindOf(int kind) override { return kind == FormattableCellsViewKind; }
-    const QUuid &getViewClassId() override { return m_id; }
-    const QUuid &getCompanionViewId() override { return m_id; }
-    bool isViewCreated() override { return true; }
-    bool isViewReady() override { return true; }
-    void setCompanionView(QWidget *) override {}
-    QMenu *createMenu(int) override { return nullptr; }
-    void saveViewState() override {}
-    void restoreViewState() override {}
-    int preferredWidth() override { return -1; }
-    QWidget *getFocusWidget() override { return nullptr; }
-    void selectObject(int) override {}
-
-private:
-    QUuid m_id;
 };
 
 // Types the text into the widget key by key, as a user does.
