@@ -75,6 +75,12 @@ bool formatColorOf(const QVariant &value, QColor *color) {
     return true;
 }
 
+// The tool bar whose applier the table views use: the last one built.
+CFormatToolBar *&formatApplierOwner() {
+    static CFormatToolBar *owner = nullptr;
+    return owner;
+}
+
 void formatSetButtonColor(CColorPickerButton *button, const QColor &color) {
     const QSignalBlocker blocker(button);
     button->setCurrentColor(color);
@@ -91,13 +97,15 @@ CFormatToolBar::CFormatToolBar(CMainWindow *window) : QObject(window), m_window(
         IDocument *document = view.document();
         self->applyFromView(&view, document ? document->GetUndoStack() : nullptr, role, value);
     });
-    m_applierInstalled = true;
+    formatApplierOwner() = this;
     qApp->installEventFilter(this);
 }
 
 CFormatToolBar::~CFormatToolBar() {
-    if (m_applierInstalled)
-        CBaseTableView::setFormatApplier({});
+    if (formatApplierOwner() != this)
+        return;
+    formatApplierOwner() = nullptr;
+    CBaseTableView::setFormatApplier({});
 }
 
 QFont CFormatToolBar::defaultCellFont() {

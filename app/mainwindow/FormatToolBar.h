@@ -104,5 +104,4 @@ private:
     QPointer<QActionGroup> m_attributeGroup;
     QPointer<CColorPickerButton> m_foregroundColorButton;
     QPointer<CColorPickerButton> m_backgroundColorButton;
-    bool m_applierInstalled = false;                    // the table views' applier is ours
 };
