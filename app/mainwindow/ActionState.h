@@ -11,6 +11,11 @@ inline void markUnbuilt(QAction *action) {
     action->setEnabled(false);
 }
 
+// The command's handler exists after all (its dialog was installed).
+inline void markBuilt(QAction *action) {
+    action->setProperty("kvtUnbuilt", false);
+}
+
 inline bool isUnbuilt(const QAction *action) {
     return action && action->property("kvtUnbuilt").toBool();
 }

@@ -8,6 +8,8 @@
 #include "app/base/CommandIds.h"
 #include "app/base/ExceptionReport.h"
 #include "app/mainwindow/ActionState.h"
+#include "app/mainwindow/FormatToolBar.h"
+#include "app/mainwindow/MainWindowTools.h"
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "app/mainwindow/MenuWidget.h"
 #include "engine/IDocument.h"
@@ -18,6 +20,7 @@
 #include "storage/GlobalConfig.h"
 #include "views/framework/ViewsDispatcher.h"
 #include "app/mainwindow/DocumentWindow.h"
+#include "widgets/HunSpellChecker.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <QApplication>
@@ -48,20 +51,6 @@ const char *const unbuiltCommands[] = {
     "action_Format_Align_Center", "action_Format_Align_Right",
 };
 
-// A 24 x 24 icon showing a letter in Tahoma 12 pt with one font attribute switched on.
-QIcon letterIcon(const QWidget *window, const QString &letter, void (QFont::*attribute)(bool)) {
-    QFont font = window->font();
-    font.setFamily(QStringLiteral("Tahoma"));
-    font.setPointSize(12);
-    (font.*attribute)(true);
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
@@ -74,10 +63,6 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     setAcceptDrops(true);
     CGlobalConfig &config = CGlobalConfig::instance();
     statusBar()->setVisible(config.GetProperty(QStringLiteral("@show_status_bar"), true).toBool());
-    m_ui.action_Format_Bold_Font->setIcon(letterIcon(this, tr("B"), &QFont::setBold));
-    m_ui.action_Format_ItalicFont->setIcon(letterIcon(this, tr("I"), &QFont::setItalic));
-    m_ui.action_Format_Underline_Font->setIcon(letterIcon(this, tr("U"), &QFont::setUnderline));
-    m_ui.action_Format_Strikeout_Font->setIcon(letterIcon(this, tr("S"), &QFont::setStrikeOut));
 
     connect(m_ui.mdiArea, &QMdiArea::subWindowActivated, this, &CMainWindow::OnMdiActivated);
     m_ui.mainToolBar->setIconSize(QSize(24, 24));
@@ -107,6 +92,10 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     m_ui.action_View_View_Bar->setChecked(config.GetProperty(QStringLiteral("@views_tb_visible"), true).toBool());
     applyWorkingMode();
     disableUnbuiltCommands();
+    // Table-cell formats and the tools and project commands.
+    m_formatToolBar = new CFormatToolBar(this);
+    m_tools = new CMainWindowTools(this);
+    m_tools->releaseAvailableCommands();
 
     const QByteArray state = config.GetProperty(QStringLiteral("@main_window_state")).toByteArray();
     if (!state.isEmpty())
@@ -200,12 +189,6 @@ void CMainWindow::setupWindowMenu() {
     m_splitAction = menu->addAction(tr("&Split"));
     m_splitAction->setCheckable(true);
     m_splitAction->setStatusTip(tr("Split the active window"));
-    connect(m_splitAction, &QAction::triggered, this, [this] {
-        runReportingExceptions([this] {
-            if (CMdiChild *child = activeDocumentWindow())
-                child->toggleSplit();
-        });
-    });
     m_documentsSeparator = menu->addSeparator();
     m_documentsSeparator->setText(tr("Documents:"));
 }
@@ -242,7 +225,7 @@ void CMainWindow::addDocumentWindow(CMdiChild *child) {
             }
             enable(m_ui.action_Reports, true);
             enable(m_ui.action_XSR_Reports, true);
-            enable(m_ui.action_Tools_Spelling, false);
+            enable(m_ui.action_Tools_Spelling, CHunSpellChecker::instance().isDictionaryLoaded());
         }
         updateDocumentActions();
     });
@@ -283,6 +266,10 @@ void CMainWindow::documentWindowClosed(CMdiChild *child) {
                                     m_ui.action_Tools_Level_resources, m_ui.action_Tools_Leveling_exceptions})
                 enable(action, false);
             m_ui.action_Assign_Resources->setChecked(false);
+            if (m_formatToolBar)
+                m_formatToolBar->setEnabledTableCellFormatActions(false);
+            if (m_tools)
+                m_tools->closeAssignResourcesDialog();
             setEnabledViewsButtons(false);
             clearViewMenus();
         }

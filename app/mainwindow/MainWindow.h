@@ -30,6 +30,8 @@ Q_DECLARE_INTERFACE(plugin::IXmlEngine, "plugin::IXmlEngine")
 Q_DECLARE_INTERFACE(plugin::IAppEngine, "plugin::IAppEngine")
 
 class CAutoSaveDlg;
+class CFormatToolBar;
+class CMainWindowTools;
 class CMdiChild;
 class CMenuWidget;
 class ExtResMenuHandler;
@@ -160,6 +162,17 @@ public:
     void registerDocumentWindow(CMdiChild *child) override { addDocumentWindow(child); }
     void unregisterDocumentWindow(CMdiChild *child) override { documentWindowClosed(child); }
 
+    // --- table-cell formats and the tools and project commands ------------------------------------
+    // The document window last activated (the tools commands act on it), or null.
+    CMdiChild *currentDocumentWindow() const { return m_currentDocumentWindow; }
+    // The format tool bar's controls and commands; the tools and project commands.
+    CFormatToolBar *formatToolBar() const { return m_formatToolBar; }
+    CMainWindowTools *tools() const { return m_tools; }
+    void tableSelectionChanged() override;
+    bool runLevelingDialog(IDocument *document, CResourceLeveler *leveler) override;
+    bool runLevelingExceptionsDialog(IDocument *document, LevelingExceptionMap *exceptions) override;
+    bool runReportsDialog(QWidget *parent, IDocument *document) override;
+
 signals:
     void toolBoxVisibilityChanged(bool visible);
 
@@ -277,4 +290,6 @@ private:
     QTimer *m_autoSaveTimer = nullptr;                // child
     CAutoSaveDlg *m_autoSaveDialog = nullptr;         // child
     QStringList m_autoSaveCopies;                     // last copies of closed documents
+    CFormatToolBar *m_formatToolBar = nullptr;        // child
+    CMainWindowTools *m_tools = nullptr;              // child
 };

@@ -5,6 +5,8 @@
 
 #include "app/base/ExceptionReport.h"
 #include "app/mainwindow/ActionState.h"
+#include "app/mainwindow/FormatToolBar.h"
+#include "app/mainwindow/MainWindowTools.h"
 #include "views/framework/document/ActivateViewUndoCommand.h"
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/IDocument.h"
@@ -97,12 +99,15 @@ void CMainWindow::OnMdiSubViewActivated() {
         enable(m_ui.action_File_Print, m_printTarget != nullptr);
         enable(m_ui.action_File_PageSetup, m_printTarget != nullptr);
         enable(m_ui.action_File_PrintPreview, m_printTarget != nullptr);
-        // The table-cell format controls are not offered yet; they stay disabled.
+        if (m_formatToolBar)
+            m_formatToolBar->setEnabledTableCellFormatActions(m_cellFormatTarget != nullptr);
         if (m_activeView)
             OnUpdateDynamicMenus();
         else
             clearViewMenus();
         enable(m_ui.action_Assign_Resources, m_objectsView && m_objectsView->getObjectsType() == 0);
+        if (m_tools)
+            m_tools->followActiveView();
     });
 }
 

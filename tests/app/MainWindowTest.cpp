@@ -10,6 +10,7 @@
 #include "views/framework/IView.h"
 #include "views/framework/document/MdiChild.h"
 
+#include "tests/app/FakeViewBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ QList<QStringList> readTable(const QString &name) {
 
 // A view whose command target accepts and checks the identifiers it is told, and records what
 // it executes.
-class FakeView : public QWidget, public IView, public ICmdUITarget {
+class FakeView : public kvt::test::FakeViewBase, public ICmdUITarget {
 public:
     QSet<QString> acceptable;
     QSet<QString> checked;
@@ -50,22 +51,6 @@ public:
     bool isAcceptable(const QString &id) override { return acceptable.contains(id); }
     bool isChecked(const QString &id) override { return checked.contains(id); }
     void execute(const QString &id, const QVariant &) override { executed.append(id); }
-
-    bool isKindOf(int) override { return false; }
-    const QUuid &getViewClassId() override { return m_id; }
-    const QUuid &getCompanionViewId() override { return m_id; }
-    bool isViewCreated() override { return true; }
-    bool isViewReady() override { return true; }
-    void setCompanionView(QWidget *) override {}
-    QMenu *createMenu(int) override { return nullptr; }
-    void saveViewState() override {}
-    void restoreViewState() override {}
-    int preferredWidth() override { return -1; }
-    QWidget *getFocusWidget() override { return nullptr; }
-    void selectObject(int) override {}
-
-private:
-    QUuid m_id;
 };
 
 class MainWindowTest : public ::testing::Test {
