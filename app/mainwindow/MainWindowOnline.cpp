@@ -117,10 +117,7 @@ void CMainWindow::on_action_File_Online_Open_triggered() {
             showWarningMessage(tr("Can't open file"));
             return;
         }
-        if (CMdiChild *open = findDocumentWindow(path, false))
-            m_ui.mdiArea->setActiveSubWindow(open);
-        else
-            openDocument(path, true);
+        on_file_Open(path);  // activates the window that has it open already
     });
 }
 

@@ -80,6 +80,11 @@ QStringList describeMembers(CXmlNode *root) {
     return lines;
 }
 
+// The refusal of a working mode reached the user as one box.
+bool showsOneInvalidModeBox(const MessageBoxRecorder &boxes) {
+    return boxes.shown().size() == 1 && boxes.shown().first().text.endsWith(QStringLiteral("Invalid working mode"));
+}
+
 QStringList resourceNamesIn(const QString &path) {
     auto document = CHeapComObject<CDocument>::Create();
     document->Initialize();
@@ -221,8 +226,7 @@ TEST_F(OnlineMode, ARefusedModeIsReportedAndNotKept) {
     {
         MessageBoxRecorder boxes;
         goToOnline(7);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown().first().text.endsWith(QStringLiteral("Invalid working mode")));
+        EXPECT_TRUE(showsOneInvalidModeBox(boxes));
         EXPECT_EQ(workingMode, 2);
         EXPECT_EQ(menuBarMenus(window).first(), QStringLiteral("menuFile_Online"));
     }
@@ -231,8 +235,7 @@ TEST_F(OnlineMode, ARefusedModeIsReportedAndNotKept) {
     // From the start-up: the window goes on in local work.
     MessageBoxRecorder boxes;
     start(6);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown().first().text.endsWith(QStringLiteral("Invalid working mode")));
+    EXPECT_TRUE(showsOneInvalidModeBox(boxes));
     EXPECT_EQ(workingMode, 1);
     EXPECT_EQ(menuBarMenus(window).first(), QStringLiteral("menuFile"));
     EXPECT_TRUE(window->ui().action_File_Save->isVisible());
