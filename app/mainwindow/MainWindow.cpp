@@ -37,8 +37,7 @@ namespace {
 const char *const unbuiltCommands[] = {
     "action_Tools_Spelling",
     "action_Tools_ChangeWorkingTime", "action_Assign_Resources", "action_Tools_Level_resources",
-    "action_Tools_Leveling_exceptions", "action_Share_Resources", "action_Shared_Resources_Synchronize_Resource_Pool",
-    "action_Shared_Resources_Refresh_Resource_data", "action_Shared_Resources_Create_Master_Project_For_Resource_Pool",
+    "action_Tools_Leveling_exceptions",
     "action_Tools_Options", "action_Reports", "action_XSR_Reports", "action_Help_Check_for_updates",
     "action_KVT_ViewMenu", "action_KVT_EditMenu", "action_KVT_FormatMenu", "actionCreate_new_baseline",
     "actionChange_baseline", "actionRemove_baseline", "action_Format_Bold_Font", "action_Format_ItalicFont",

@@ -34,6 +34,7 @@ class CKvtProjectFileWatcher;
 class CMdiChild;
 class CMenuWidget;
 class ExtResMenuHandler;
+class IDocument;
 class IObjectsView;
 class IPrintable;
 class ITableCellFormatSupport;
@@ -224,6 +225,12 @@ public slots:
     void on_action_File_Online_Go_to_Online_triggered();
     void on_action_File_Online_Exit_triggered();
 
+    // Shared Resources (Tools menu).
+    void on_action_Share_Resources_triggered();
+    void on_action_Shared_Resources_Synchronize_Resource_Pool_triggered();
+    void on_action_Shared_Resources_Refresh_Resource_data_triggered();
+    void on_action_Shared_Resources_Create_Master_Project_For_Resource_Pool_triggered();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -258,6 +265,9 @@ private:
     // Removes the view-specific entries of the Tables, Insert and Format menus.
     void clearViewMenus();
     void setViewMenu(int kind, QMenu *menu);
+    // The active document when the sharing plug-in is loaded, a document window is active and,
+    // when asked, the document was saved; otherwise null after telling the user why.
+    IDocument *sharedResourcesDocument(bool needsFilePath);
 
     // Active bindings; all null while no document window is active.
     QPointer<CMdiChild> m_currentDocumentWindow;
