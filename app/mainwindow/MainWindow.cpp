@@ -38,10 +38,7 @@ namespace {
 
 // Commands whose handlers belong to parts of the program not built yet: they stay disabled.
 const char *const unbuiltCommands[] = {
-    "action_File_Online_New", "action_File_Online_Open", "action_File_Online_Close",
-    "action_File_Online_Get_updates", "action_File_Online_Publish", "action_File_Online_Save",
-    "action_File_Online_Save_to_local_drive", "action_File_Online_Go_to_Online", "action_File_Online_NewResource",
-    "action_File_Online_ManageTeam", "action_File_Online_Exit", "action_Tools_Spelling",
+    "action_Tools_Spelling",
     "action_Tools_ChangeWorkingTime", "action_Assign_Resources", "action_Tools_Level_resources",
     "action_Tools_Leveling_exceptions",
     "action_Tools_Options", "action_Reports", "action_XSR_Reports", "action_Help_Check_for_updates",
@@ -90,7 +87,7 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     connect(m_ui.action_View_View_Bar, &QAction::toggled, this, &CMainWindow::toolBoxVisibilityChanged);
     QToolButtonEx::setToolBox(m_ui.toolBox);
     m_ui.action_View_View_Bar->setChecked(config.GetProperty(QStringLiteral("@views_tb_visible"), true).toBool());
-    applyWorkingMode();
+    applyWorkingModeToMenus(1);
     disableUnbuiltCommands();
     // Table-cell formats and the tools and project commands.
     m_formatToolBar = new CFormatToolBar(this);
@@ -191,14 +188,6 @@ void CMainWindow::setupWindowMenu() {
     m_splitAction->setStatusTip(tr("Split the active window"));
     m_documentsSeparator = menu->addSeparator();
     m_documentsSeparator->setText(tr("Documents:"));
-}
-
-void CMainWindow::applyWorkingMode() {
-    // The local File menu serves working mode 1; the online menus belong to the synchronisation
-    // library's modes, which are not offered on this platform yet.
-    m_ui.menuFile->menuAction()->setVisible(true);
-    m_ui.menuFile_Online->menuAction()->setVisible(false);
-    m_ui.menuFile_Offline->menuAction()->setVisible(false);
 }
 
 CMdiChild *CMainWindow::activeDocumentWindow() const {

@@ -32,6 +32,7 @@ Q_DECLARE_INTERFACE(plugin::IAppEngine, "plugin::IAppEngine")
 class CAutoSaveDlg;
 class CFormatToolBar;
 class CMainWindowTools;
+class CKvtProjectFileWatcher;
 class CMdiChild;
 class CMenuWidget;
 class ExtResMenuHandler;
@@ -161,6 +162,13 @@ public:
     void showStatusMessage(const QString &text, int timeout) override;
     void registerDocumentWindow(CMdiChild *child) override { addDocumentWindow(child); }
     void unregisterDocumentWindow(CMdiChild *child) override { documentWindowClosed(child); }
+    CKvtProjectFileWatcher *projectFileWatcher() override;
+
+    // Online working mode (MainWindowOnline.cpp). The menu switch: the File menu of the mode
+    // stands directly before Edit and the other two leave the menu bar; the local file commands
+    // and the Standard tool bar's first two separators show exactly in mode 1. A mode other than
+    // 1, 2 and 3 throws std::runtime_error("Invalid working mode") and changes nothing.
+    void applyWorkingModeToMenus(int mode);
 
     // --- table-cell formats and the tools and project commands ------------------------------------
     // The document window last activated (the tools commands act on it), or null.
@@ -215,6 +223,20 @@ public slots:
     void on_action_Help_Help_triggered();
     void on_action_Help_Interactive_Help_triggered();
     void on_action_Help_About_triggered();
+
+    // Online working mode (MainWindowOnline.cpp).
+    void onDocumentFileChanged(QString path);
+    void on_action_File_Online_New_triggered();
+    void on_action_File_Online_Open_triggered();
+    void on_action_File_Online_Close_triggered();
+    void on_action_File_Online_Get_updates_triggered();
+    void on_action_File_Online_NewResource_triggered();
+    void on_action_File_Online_ManageTeam_triggered();
+    void on_action_File_Online_Publish_triggered();
+    void on_action_File_Online_Save_triggered();
+    void on_action_File_Online_Save_to_local_drive_triggered();
+    void on_action_File_Online_Go_to_Online_triggered();
+    void on_action_File_Online_Exit_triggered();
 
     // Shared Resources (Tools menu).
     void on_action_Share_Resources_triggered();
@@ -292,4 +314,5 @@ private:
     QStringList m_autoSaveCopies;                     // last copies of closed documents
     CFormatToolBar *m_formatToolBar = nullptr;        // child
     CMainWindowTools *m_tools = nullptr;              // child
+    QPointer<CKvtProjectFileWatcher> m_projectFileWatcher;  // child; exists only in working mode 1
 };

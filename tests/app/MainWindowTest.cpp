@@ -20,6 +20,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSet>
 #include <QStatusBar>
@@ -153,9 +154,12 @@ TEST_F(MainWindowTest, StartsWithoutDocumentCommandsAndWithTheLocalFileMenu) {
     EXPECT_TRUE(ui.action_File_New->isEnabled());
     EXPECT_TRUE(ui.action_File_Open->isEnabled());
     EXPECT_FALSE(ui.toolBox->isEnabled());
-    EXPECT_TRUE(ui.menuFile->menuAction()->isVisible());
-    EXPECT_FALSE(ui.menuFile_Online->menuAction()->isVisible());
-    EXPECT_FALSE(ui.menuFile_Offline->menuAction()->isVisible());
+    const QList<QAction *> menus = ui.mainMenu->actions();
+    ASSERT_GE(menus.size(), 2);
+    EXPECT_EQ(menus[0], ui.menuFile->menuAction());
+    EXPECT_EQ(menus[1], ui.menuEdit->menuAction());
+    EXPECT_FALSE(menus.contains(ui.menuFile_Online->menuAction()));
+    EXPECT_FALSE(menus.contains(ui.menuFile_Offline->menuAction()));
     EXPECT_FALSE(ui.action_Custom_Fields->isVisible());
     EXPECT_EQ(ui.mainToolBar->iconSize(), QSize(24, 24));
     // The View menu starts with the Main Views entries, band by band, then a separator before
