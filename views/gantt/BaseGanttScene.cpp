@@ -15,11 +15,13 @@
 #include "views/gantt/GanttTaskItemEx.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
 #include "views/gantt/IGanttSceneAction.h"
+#include "views/gantt/actions/GanttTracker.h"
 
 #include <QCoreApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -537,7 +539,9 @@ void CBaseGanttScene::setDocument(IDocument *document) {
 
 IGanttSceneAction *CBaseGanttScene::currentGanttAction() const { return dynamic_cast<IGanttSceneAction *>(m_action); }
 
-QObject *CBaseGanttScene::createTracker(int) { return nullptr; }
+QObject *CBaseGanttScene::createTracker(int actionMask) {
+    return new CBaseGanttSceneTracker(this, getContentPainter(), this, actionMask);
+}
 
 QObject *CBaseGanttScene::createSplitAction() { return nullptr; }
 
@@ -603,6 +607,19 @@ bool CBaseGanttScene::event(QEvent *event) {
             action->setActive(true);
     }
     return handled;
+}
+
+void CBaseGanttScene::drawForeground(QPainter *painter, const QRectF &rect) {
+    QGraphicsScene::drawForeground(painter, rect);
+    IGanttSceneAction *action = currentGanttAction();
+    if (!painter || !action)
+        return;
+    const QRectF area = action->feedbackRect();
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    painter->save();
+    action->paintFeedback(painter);
+    painter->restore();
 }
 
 void CBaseGanttScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event) { emit contextMenuRequired(event); }
