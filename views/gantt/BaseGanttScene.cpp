@@ -1,5 +1,6 @@
 #include "views/gantt/BaseGanttScene.h"
 
+#include "app/base/MessageBox.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/BaseLine.h"
@@ -15,6 +16,7 @@
 #include "views/gantt/GanttTaskItemEx.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
 #include "views/gantt/IGanttSceneAction.h"
+#include "views/gantt/actions/GanttSplitAction.h"
 #include "views/gantt/actions/GanttTracker.h"
 
 #include <QCoreApplication>
@@ -543,7 +545,7 @@ QObject *CBaseGanttScene::createTracker(int actionMask) {
     return new CBaseGanttSceneTracker(this, getContentPainter(), this, actionMask);
 }
 
-QObject *CBaseGanttScene::createSplitAction() { return nullptr; }
+QObject *CBaseGanttScene::createSplitAction() { return new CBaseGanttSceneMouseSplitAction(this, this); }
 
 QObject *CBaseGanttScene::createMouseAction(int kind) {
     QObject *action = nullptr;
@@ -581,6 +583,15 @@ bool CBaseGanttScene::isSplitMode() const {
 }
 
 void CBaseGanttScene::onActionFinalization() {
+    // The tracker reports the refusals of the actions it starts; the split action's come here.
+    if (auto *finished = qobject_cast<CBaseGanttSceneMouseAction *>(sender())) {
+        QString text;
+        const int icon = finished->resultMessage(text);
+        if (!text.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [text, icon] { showMessageBox(text, QMessageBox::Icon(icon), QMessageBox::Ok, QMessageBox::NoButton); },
+                Qt::QueuedConnection);
+    }
     IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
     if (auto *engineObject = dynamic_cast<QObject *>(engine))
         engineObject->blockSignals(false);

@@ -1,7 +1,10 @@
 #include "views/gantt/actions/GanttActionFactory.h"
 
+#include "views/gantt/actions/GanttChunkResizer.h"
 #include "views/gantt/actions/GanttLinkAction.h"
+#include "views/gantt/actions/GanttMoveAction.h"
 #include "views/gantt/actions/GanttNewTaskAction.h"
+#include "views/gantt/actions/GanttProgressAction.h"
 #include "views/gantt/actions/GanttTracker.h"
 
 CBaseGanttSceneTaskAction *createGanttTrackerAction(int kind, IBaseGanttScene *scene,
@@ -15,13 +18,13 @@ CBaseGanttSceneTaskAction *createGanttTrackerAction(int kind, IBaseGanttScene *s
         return new CBaseGanttSceneLinkAction(scene, tracker);
 
     case GanttActionKind::Move:
-        return nullptr;  // the move action
+        return new CBaseGanttSceneMoveAction(scene, tracker);
 
     case GanttActionKind::Progress:
-        return nullptr;  // the progress action
+        return new CBaseGanttSceneProgressAction(scene, tracker);
 
     case GanttActionKind::SegmentResize:
-        return nullptr;  // the segment resize action
+        return new CBaseGanttSceneChunkResizer(scene, tracker);
 
     default:
         return nullptr;
