@@ -22,11 +22,11 @@ using namespace kvt::test;
 
 namespace {
 
-std::string iso(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString(); }
+std::string dragIso(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString(); }
 
 // The fixture chart with tasks of its own that have no links and no progress.
-struct DragChart : GanttActionChart {
-    DragChart() {
+struct DragActionChart : GanttActionChart {
+    DragActionChart() {
         view.setZoomLevel(1);
         rebuild();
         scrollTo(at("2027-01-04 00:00"));
@@ -94,16 +94,16 @@ struct DragChart : GanttActionChart {
 // --- move -------------------------------------------------------------------------------------------
 
 TEST(GanttMoveAction, DragsTheWholeTaskByWholeDaysOnALaterTurn) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     ITask *task = chart.task(free);
-    ASSERT_EQ(iso(task->GetStart()), "2027-01-04 09:00");
+    ASSERT_EQ(dragIso(task->GetStart()), "2027-01-04 09:00");
     const QPointF body = chart.zonePoint(chart.segment(free, 0), GanttHitZone::Move);
 
     // Below the drag threshold the press only selects.
     chart.drag(body, body + QPointF(20, 0));
     chart.finish();
-    EXPECT_EQ(iso(task->GetStart()), "2027-01-04 09:00");
+    EXPECT_EQ(dragIso(task->GetStart()), "2027-01-04 09:00");
     EXPECT_EQ(chart.notices, 0);
 
     // Three days and a bit to the right: the mode of a one-segment task and the dragged frame.
@@ -122,10 +122,10 @@ TEST(GanttMoveAction, DragsTheWholeTaskByWholeDaysOnALaterTurn) {
     chart.release(drop);
 
     // Nothing changed inside the release; the commit runs on a later turn, with one notice.
-    EXPECT_EQ(iso(task->GetStart()), "2027-01-04 09:00");
+    EXPECT_EQ(dragIso(task->GetStart()), "2027-01-04 09:00");
     EXPECT_EQ(chart.notices, 0);
     chart.finish();
-    EXPECT_EQ(iso(task->GetStart()), "2027-01-07 09:00");
+    EXPECT_EQ(dragIso(task->GetStart()), "2027-01-07 09:00");
     EXPECT_EQ(chart.notices, 1);
     EXPECT_TRUE(chart.messages->requests.empty());
     EXPECT_NE(chart.tracker()->currentAction(), move);
@@ -133,11 +133,11 @@ TEST(GanttMoveAction, DragsTheWholeTaskByWholeDaysOnALaterTurn) {
 
     chart.undo().undo();
     LiveDocument::settle();
-    EXPECT_EQ(iso(task->GetStart()), "2027-01-04 09:00");
+    EXPECT_EQ(dragIso(task->GetStart()), "2027-01-04 09:00");
 }
 
 TEST(GanttMoveAction, AMilestoneLandsOnTheDayUnderItsCentre) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID gate = chart.addFree("Gate", 0);
     chart.project.doc.engine().setTaskMilestone(gate, true);
     LiveDocument::settle();
@@ -167,7 +167,7 @@ TEST(GanttMoveAction, AMilestoneLandsOnTheDayUnderItsCentre) {
 }
 
 TEST(GanttMoveAction, ShiftMovesTheWholeTaskAndSegmentsKeepBetweenTheirNeighbours) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 24);
     chart.splitDay(free, "2027-01-05 09:00");
     chart.splitDay(free, "2027-01-07 09:00");
@@ -200,14 +200,14 @@ TEST(GanttMoveAction, ShiftMovesTheWholeTaskAndSegmentsKeepBetweenTheirNeighbour
     chart.drag(last, chart.shifted(last, 2.1));
     chart.pointer.keys = Qt::NoModifier;
     chart.finish();
-    EXPECT_EQ(iso(task->GetStart()), iso(start.addDays(2)));
+    EXPECT_EQ(dragIso(task->GetStart()), dragIso(start.addDays(2)));
     chart.undo().undo();
     LiveDocument::settle();
-    EXPECT_EQ(iso(task->GetStart()), iso(start));
+    EXPECT_EQ(dragIso(task->GetStart()), dragIso(start));
 }
 
 TEST(GanttMoveAction, TheLastSegmentMovesAloneAndTheEditUndoes) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     chart.splitDay(free, "2027-01-05 09:00");
     ITask *task = chart.task(free);
@@ -225,7 +225,7 @@ TEST(GanttMoveAction, TheLastSegmentMovesAloneAndTheEditUndoes) {
     chart.finish();
     EXPECT_EQ(chart.notices, 1);
     ASSERT_EQ(task->GetChunks().size(), 2);
-    EXPECT_EQ(iso(task->GetStart()), iso(before.first().first));
+    EXPECT_EQ(dragIso(task->GetStart()), dragIso(before.first().first));
     EXPECT_EQ(task->GetChunks().last().first.date(), before.last().first.date().addDays(2));
 
     chart.undo().undo();
@@ -234,7 +234,7 @@ TEST(GanttMoveAction, TheLastSegmentMovesAloneAndTheEditUndoes) {
 }
 
 TEST(GanttMoveAction, TheUnfinishedRemainderMovesRightOfTheProgressDate) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 32);
     chart.project.doc.engine().editTaskPercentComplete(free, 25);
     LiveDocument::settle();
@@ -242,7 +242,7 @@ TEST(GanttMoveAction, TheUnfinishedRemainderMovesRightOfTheProgressDate) {
     chart.notices = 0;
     ITask *task = chart.task(free);
     const QDateTime progress = task->GetProgressDate();
-    ASSERT_EQ(iso(progress), "2027-01-04 18:00");
+    ASSERT_EQ(dragIso(progress), "2027-01-04 18:00");
     ASSERT_EQ(task->GetChunks().size(), 1);
     CBaseGanttChunkItemEx *piece = chart.segment(free, 0);
     const double progressX = chart.x(progress);
@@ -269,7 +269,7 @@ TEST(GanttMoveAction, TheUnfinishedRemainderMovesRightOfTheProgressDate) {
 }
 
 TEST(GanttMoveAction, ARefusedStartEditBecomesAWarningAndFlushesNothing) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID draft = chart.project.draft;
     ITask *task = chart.task(draft);
     const QDateTime start = task->GetStart();
@@ -287,14 +287,14 @@ TEST(GanttMoveAction, ARefusedStartEditBecomesAWarningAndFlushesNothing) {
 }
 
 TEST(GanttMoveAction, TheEditingLockIgnoresDrags) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     const QPointF body = chart.zonePoint(chart.segment(free, 0), GanttHitZone::Move);
     setUpdatesLockedFlag(true);
     chart.drag(body, chart.shifted(body, 3));
     chart.finish();
     setUpdatesLockedFlag(false);
-    EXPECT_EQ(iso(chart.task(free)->GetStart()), "2027-01-04 09:00");
+    EXPECT_EQ(dragIso(chart.task(free)->GetStart()), "2027-01-04 09:00");
     EXPECT_NE(chart.tracker()->currentAction(), chart.tracker()->action(GanttActionKind::Move));
     EXPECT_EQ(chart.notices, 0);
 }
@@ -302,7 +302,7 @@ TEST(GanttMoveAction, TheEditingLockIgnoresDrags) {
 // --- progress ---------------------------------------------------------------------------------------
 
 TEST(GanttProgressAction, RecordsTheEndOfWorkOfTheDayUnderThePointer) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     ITask *task = chart.task(free);
     auto *progress = chart.action<CBaseGanttSceneProgressAction>(GanttActionKind::Progress);
@@ -316,14 +316,14 @@ TEST(GanttProgressAction, RecordsTheEndOfWorkOfTheDayUnderThePointer) {
     chart.moveTo(QPointF(chart.x(at("2027-01-09 00:00")), y));
     EXPECT_DOUBLE_EQ(progress->progressX(), chart.x(task->GetFinish()));
     chart.moveTo(QPointF(chart.midDay("2027-01-04 00:00"), y));
-    EXPECT_EQ(iso(progress->snappedDate()), "2027-01-04 18:00");
+    EXPECT_EQ(dragIso(progress->snappedDate()), "2027-01-04 18:00");
     progress->showToolTipAt(QPointF());
     EXPECT_TRUE(progress->shownPopup().contains(QStringLiteral(">50<"))) << progress->shownPopup().toStdString();
     chart.release(QPointF(chart.midDay("2027-01-04 00:00"), y));
     EXPECT_EQ(task->GetPercentComplete(), 0);
     chart.finish();
     EXPECT_EQ(task->GetPercentComplete(), 50);
-    EXPECT_EQ(iso(task->GetProgressDate()), "2027-01-04 18:00");
+    EXPECT_EQ(dragIso(task->GetProgressDate()), "2027-01-04 18:00");
     EXPECT_EQ(chart.notices, 1);
 
     chart.undo().undo();
@@ -332,7 +332,7 @@ TEST(GanttProgressAction, RecordsTheEndOfWorkOfTheDayUnderThePointer) {
 }
 
 TEST(GanttProgressAction, AReleaseAboveTheBarChangesNothing) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     const QPointF handle = chart.zonePoint(chart.segment(free, 0), GanttHitZone::Progress);
     chart.hover(handle);
@@ -348,7 +348,7 @@ TEST(GanttProgressAction, AReleaseAboveTheBarChangesNothing) {
 // --- segment resize ---------------------------------------------------------------------------------
 
 TEST(GanttChunkResizer, EndsTheSegmentAtTheMidnightAfterTheDropDay) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     ITask *task = chart.task(free);
     auto *resizer = chart.action<CBaseGanttSceneChunkResizer>(GanttActionKind::SegmentResize);
@@ -360,7 +360,7 @@ TEST(GanttChunkResizer, EndsTheSegmentAtTheMidnightAfterTheDropDay) {
     ASSERT_EQ(chart.tracker()->currentAction(), resizer);
     chart.release(handle);
     chart.finish();
-    EXPECT_EQ(iso(task->GetFinish()), "2027-01-05 18:00");
+    EXPECT_EQ(dragIso(task->GetFinish()), "2027-01-05 18:00");
     EXPECT_EQ(chart.notices, 0);
 
     const QPointF drop(chart.midDay("2027-01-07 00:00"), handle.y());
@@ -373,16 +373,16 @@ TEST(GanttChunkResizer, EndsTheSegmentAtTheMidnightAfterTheDropDay) {
     EXPECT_TRUE(resizer->shownPopup().contains(QStringLiteral("4 Day")));
     chart.release(drop);
     chart.finish();
-    EXPECT_EQ(iso(task->GetFinish()), "2027-01-07 18:00");
+    EXPECT_EQ(dragIso(task->GetFinish()), "2027-01-07 18:00");
     EXPECT_EQ(chart.notices, 1);
 
     chart.undo().undo();
     LiveDocument::settle();
-    EXPECT_EQ(iso(task->GetFinish()), "2027-01-05 18:00");
+    EXPECT_EQ(dragIso(task->GetFinish()), "2027-01-05 18:00");
 }
 
 TEST(GanttChunkResizer, AMiddleSegmentEndStopsAtTheNextSegment) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     chart.splitDay(free, "2027-01-05 09:00");
     auto *resizer = chart.action<CBaseGanttSceneChunkResizer>(GanttActionKind::SegmentResize);
@@ -401,7 +401,7 @@ TEST(GanttChunkResizer, AMiddleSegmentEndStopsAtTheNextSegment) {
 // --- split ------------------------------------------------------------------------------------------
 
 TEST(GanttSplitAction, AClickSplitsAtTheStartOfWorkOfTheDay) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 24);
     ITask *task = chart.task(free);
     chart.scene().setSplitMode(true);
@@ -419,8 +419,8 @@ TEST(GanttSplitAction, AClickSplitsAtTheStartOfWorkOfTheDay) {
     EXPECT_EQ(task->GetChunks().size(), 1);
     chart.finish();
     ASSERT_EQ(task->GetChunks().size(), 2);
-    EXPECT_EQ(iso(task->GetChunks().at(0).second), "2027-01-04 18:00");
-    EXPECT_EQ(iso(task->GetChunks().at(1).first), "2027-01-06 09:00");
+    EXPECT_EQ(dragIso(task->GetChunks().at(0).second), "2027-01-04 18:00");
+    EXPECT_EQ(dragIso(task->GetChunks().at(1).first), "2027-01-06 09:00");
     EXPECT_FALSE(chart.scene().isSplitMode());
     EXPECT_NE(chart.tracker(), nullptr);
 
@@ -430,7 +430,7 @@ TEST(GanttSplitAction, AClickSplitsAtTheStartOfWorkOfTheDay) {
 }
 
 TEST(GanttSplitAction, ADragSplitsOutTheRangeToTheReleaseDay) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 24);
     ITask *task = chart.task(free);
     const QDateTime finish = task->GetFinish();
@@ -462,7 +462,7 @@ TEST(GanttSplitAction, ADragSplitsOutTheRangeToTheReleaseDay) {
 }
 
 TEST(GanttSplitAction, EscapeAndAReleaseOffTheSegmentChangeNothing) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 24);
     ITask *task = chart.task(free);
     const QPointF point(chart.midDay("2027-01-05 00:00"), chart.segment(free, 0)->getPaintRect().center().y());
@@ -493,7 +493,7 @@ TEST(GanttSplitAction, EscapeAndAReleaseOffTheSegmentChangeNothing) {
 }
 
 TEST(GanttSplitAction, AnEngineRefusalIsShownAsAWarning) {
-    DragChart chart;
+    DragActionChart chart;
     const DBOID free = chart.addFree("Free", 24);
     CScheduleEngine &engine = chart.project.doc.engine();
     // A resource on the 24-hour calendar and the task on the standard one: they share no calendar.

@@ -12,6 +12,7 @@
 #include "views/gantt/actions/GanttActionPens.h"
 #include "views/gantt/actions/GanttCursors.h"
 #include "views/gantt/actions/GanttDragRules.h"
+#include "views/gantt/actions/GanttDragSupport.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -25,19 +26,7 @@ QString ganttResizeTr(const char *text) { return QCoreApplication::translate("CB
 
 CBaseGanttSceneChunkResizer::CBaseGanttSceneChunkResizer(IBaseGanttScene *scene, QObject *tracker)
     : CBaseGanttSceneTaskAction(scene, GanttActionKind::SegmentResize, tracker, false, tracker) {
-    CHtmlTableGenerator &popup = table();
-    popup.setSize(2, 2);
-    popup.setHeaderRowEnabled(true);
-    popup.setHeaderRowText(ganttResizeTr("Task"));
-    popup.setHeaderRowAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    popup.setFooterRowEnabled(false);
-    popup.setCellText(0, 0, ganttResizeTr("Finish"));
-    popup.setCellText(1, 0, ganttResizeTr("Duration"));
-    for (unsigned row = 0; row < 2; ++row) {
-        popup.setCellAlignment(row, 0, Qt::AlignLeft);
-        popup.setCellAlignment(row, 1, Qt::AlignRight);
-        popup.setCellBold(row, 1);
-    }
+    ganttSetUpValuePopup(table(), ganttResizeTr("Task"), {ganttResizeTr("Finish"), ganttResizeTr("Duration")});
 }
 
 CBaseGanttSceneChunkResizer::~CBaseGanttSceneChunkResizer() = default;
@@ -102,11 +91,8 @@ bool CBaseGanttSceneChunkResizer::eventFilter(QObject *watched, QEvent *event) {
             setResult(left && changed && bar && isPointerWithin(bar->getPaintRect()) ? GanttActionResult::Committed
                                                                                       : GanttActionResult::Refused);
             requestFinalization();
-        } else if (event->type() == QEvent::MouseMove && isLeftButtonDown()) {
-            const QPoint global = pointerPos();
-            if (isInsideViewport(global))
-                updateAt(globalToScene(global).x());
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            ganttFollowLeftDrag(*this, event, [this](const QPointF &scenePos) { updateAt(scenePos.x()); });
         }
     }
     return CBaseGanttSceneTaskAction::eventFilter(watched, event);

@@ -8,12 +8,11 @@
 #include "views/gantt/IBaseGanttSceneUnit.h"
 #include "views/gantt/actions/GanttCursors.h"
 #include "views/gantt/actions/GanttDragRules.h"
+#include "views/gantt/actions/GanttDragSupport.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-
-using namespace GanttDrag;
 
 namespace {
 
@@ -27,12 +26,12 @@ CBaseGanttSceneMoveAction::CBaseGanttSceneMoveAction(IBaseGanttScene *scene, QOb
 CBaseGanttSceneMoveAction::~CBaseGanttSceneMoveAction() = default;
 
 int CBaseGanttSceneMoveAction::getCursorShape() {
-    if (m_mode != MoveRolledUp && isMilestoneBar())
+    if (m_mode != GanttDrag::MoveRolledUp && isMilestoneBar())
         return GanttMilestoneCursor;
     return GanttMoveCursor;
 }
 
-bool CBaseGanttSceneMoveAction::isCursorActive() { return m_item && m_mode != MoveNone; }
+bool CBaseGanttSceneMoveAction::isCursorActive() { return m_item && m_mode != GanttDrag::MoveNone; }
 
 bool CBaseGanttSceneMoveAction::isMilestoneBar() const {
     return m_item && m_item->type() == GanttItemType::TaskBar && m_item->unit() && !m_item->unit()->IsSummary() &&
@@ -42,7 +41,7 @@ bool CBaseGanttSceneMoveAction::isMilestoneBar() const {
 void CBaseGanttSceneMoveAction::reset() {
     CBaseGanttSceneMouseMoveBaseAction::reset();
     m_item = nullptr;
-    m_mode = MoveNone;
+    m_mode = GanttDrag::MoveNone;
     m_hasRightLimit = false;
     m_rightLimit = 0.0;
     m_segmentIndex = -1;
@@ -56,7 +55,7 @@ void CBaseGanttSceneMoveAction::begin(CBaseGanttAbstractItem *barItem, const QPo
     if (!item || !item->unit() || m_item)
         return;
     if (item->unit()->IsMilestone()) {
-        beginWhole(item, pressPoint, MoveWholeTask, 0.5);
+        beginWhole(item, pressPoint, GanttDrag::MoveWholeTask, 0.5);
         return;
     }
     CBaseGanttAbstractItem *under = scene()->itemAt(pressPoint);
@@ -68,7 +67,7 @@ void CBaseGanttSceneMoveAction::beginRolledUp(CBaseGanttAbstractItem *markerItem
     auto *item = dynamic_cast<CBaseGanttTaskComponentItem *>(markerItem);
     if (!item || !item->unit() || m_item)
         return;
-    beginWhole(item, pressPoint, MoveRolledUp, 1.0);
+    beginWhole(item, pressPoint, GanttDrag::MoveRolledUp, 1.0);
 }
 
 void CBaseGanttSceneMoveAction::beginWhole(CBaseGanttTaskComponentItem *item, const QPointF &pressPoint, int mode,
@@ -96,7 +95,7 @@ void CBaseGanttSceneMoveAction::beginSegmentMove(CBaseGanttChunkItemEx *segment,
     m_leftLimit = 0.0;
     m_hasRightLimit = false;
     m_rightLimit = 0.0;
-    m_mode = MoveNone;
+    m_mode = GanttDrag::MoveNone;
     m_segmentIndex = -1;
 
     const QList<CBaseGanttChunkItemEx *> &segments = bar->segments();
@@ -107,15 +106,15 @@ void CBaseGanttSceneMoveAction::beginSegmentMove(CBaseGanttChunkItemEx *segment,
     if (progress.isValid() && segment->start() < progress && progress < segment->finish() && progressX <= pressPoint.x()) {
         m_hasLeftLimit = true;
         m_leftLimit = progressX;
-        m_mode = MoveRemainder;
+        m_mode = GanttDrag::MoveRemainder;
         QRectF rest = segment->getPaintRect();
         rest.setLeft(progressX);
         rects.append(rest);
         for (int i = index + 1; i < segments.size(); ++i)
             rects.append(segments.at(i)->getPaintRect());
     } else {
-        m_mode = segmentMoveMode(pointerModifiers() & Qt::ShiftModifier, index, int(segments.size()));
-        if (m_mode == MoveWholeTask || m_mode == MoveByFirstSegment) {
+        m_mode = GanttDrag::segmentMoveMode(pointerModifiers().testFlag(Qt::ShiftModifier), index, int(segments.size()));
+        if (m_mode == GanttDrag::MoveWholeTask || m_mode == GanttDrag::MoveByFirstSegment) {
             for (CBaseGanttChunkItemEx *each : segments)
                 rects.append(each->getPaintRect());
         } else {
@@ -124,7 +123,7 @@ void CBaseGanttSceneMoveAction::beginSegmentMove(CBaseGanttChunkItemEx *segment,
                 m_hasLeftLimit = true;
                 m_leftLimit = segments.at(index - 1)->getPaintRect().right();
             }
-            if (m_mode == MoveMiddleSegment && index + 1 < segments.size()) {
+            if (m_mode == GanttDrag::MoveMiddleSegment && index + 1 < segments.size()) {
                 m_hasRightLimit = true;
                 m_rightLimit = segments.at(index + 1)->getPaintRect().left();
             }
@@ -146,11 +145,8 @@ bool CBaseGanttSceneMoveAction::eventFilter(QObject *watched, QEvent *event) {
         if (event->type() == QEvent::MouseButtonRelease) {
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 requestFinalization();
-        } else if (event->type() == QEvent::MouseMove && isLeftButtonDown()) {
-            const QPoint global = pointerPos();
-            if (isInsideViewport(global))
-                updateAt(globalToScene(global).x());
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            ganttFollowLeftDrag(*this, event, [this](const QPointF &scenePos) { updateAt(scenePos.x()); });
         }
     }
     return CBaseGanttSceneMouseMoveBaseAction::eventFilter(watched, event);
@@ -164,12 +160,12 @@ void CBaseGanttSceneMoveAction::onAutoScrolled() {
 void CBaseGanttSceneMoveAction::updateAt(double x) {
     if (!m_item || m_rects.isEmpty())
         return;
-    DragLimits limits;
+    GanttDrag::DragLimits limits;
     limits.hasLeft = m_hasLeftLimit;
     limits.left = m_leftLimit;
     limits.hasRight = m_hasRightLimit;
     limits.right = m_rightLimit;
-    x = limitMoveX(x, m_pressX, m_bounds, limits);
+    x = GanttDrag::limitMoveX(x, m_pressX, m_bounds, limits);
     refresh(feedbackRect());
     if (x != m_currentX) {
         m_currentX = x;
@@ -179,7 +175,7 @@ void CBaseGanttSceneMoveAction::updateAt(double x) {
 
 void CBaseGanttSceneMoveAction::paintFeedback(QPainter *painter) {
     CBaseGanttSceneMouseMoveBaseAction::paintFeedback(painter);
-    if (!m_picture || !(isMilestoneBar() || m_mode == MoveRolledUp))
+    if (!m_picture || !(isMilestoneBar() || m_mode == GanttDrag::MoveRolledUp))
         return;
     const QRectF frame = feedbackRect();
     const QRect picture = m_picture->boundingRect();
@@ -193,48 +189,42 @@ void CBaseGanttSceneMoveAction::paintFeedback(QPainter *painter) {
 void CBaseGanttSceneMoveAction::showToolTipAt(const QPointF &) {
     if (!m_item)
         return;
-    CHtmlTableGenerator &popup = table();
-    popup.clear();
-    popup.setHeaderRowEnabled(true);
-    popup.setHeaderRowAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    popup.setFooterRowEnabled(false);
     const QRectF frame = feedbackRect();
-    QList<std::pair<const char *, QDateTime>> rows;
-    if (m_mode == MoveRolledUp) {
-        popup.setHeaderRowText(ganttMoveTr("Rolled Up") + QLatin1Char(' ') + ganttMoveTr("Task"));
-        rows.append(std::make_pair("Start", dayStart(scene()->xToDateTime(frame.center().x()))));
+    QString header;
+    QStringList labels;
+    QList<QDateTime> values;
+    if (m_mode == GanttDrag::MoveRolledUp) {
+        header = ganttMoveTr("Rolled Up") + QLatin1Char(' ') + ganttMoveTr("Task");
+        labels = {ganttMoveTr("Start")};
+        values = {GanttDrag::dayStart(scene()->xToDateTime(frame.center().x()))};
     } else if (isMilestoneBar()) {
-        popup.setHeaderRowText(ganttMoveTr("Milestone"));
-        rows.append(std::make_pair("Finish", scene()->xToDateTime(frame.center().x())));
+        header = ganttMoveTr("Milestone");
+        labels = {ganttMoveTr("Finish")};
+        values = {scene()->xToDateTime(frame.center().x())};
     } else {
-        popup.setHeaderRowText(ganttMoveTr("Task"));
-        rows.append(std::make_pair("Start", scene()->xToDateTime(frame.left())));
-        rows.append(std::make_pair("Finish", scene()->xToDateTime(frame.right())));
+        header = ganttMoveTr("Task");
+        labels = {ganttMoveTr("Start"), ganttMoveTr("Finish")};
+        values = {scene()->xToDateTime(frame.left()), scene()->xToDateTime(frame.right())};
     }
-    popup.setSize(unsigned(rows.size()), 2);
-    for (unsigned row = 0; row < unsigned(rows.size()); ++row) {
-        popup.setCellText(row, 0, ganttMoveTr(rows[row].first));
-        popup.setCellAlignment(row, 0, Qt::AlignLeft);
-        popup.setCellText(row, 1, dateText(rows[row].second));
-        popup.setCellAlignment(row, 1, Qt::AlignRight);
-        popup.setCellBold(row, 1);
-    }
+    ganttSetUpValuePopup(table(), header, labels);
+    for (unsigned row = 0; row < unsigned(values.size()); ++row)
+        table().setCellText(row, 1, dateText(values.at(row)));
     showTable();
 }
 
 // --- the edit ----------------------------------------------------------------------------------
 
-QDateTime CBaseGanttSceneMoveAction::dayAtX(double x) { return dayStart(scene()->xToDateTime(x)); }
+QDateTime CBaseGanttSceneMoveAction::dayAtX(double x) { return GanttDrag::dayStart(scene()->xToDateTime(x)); }
 
 bool CBaseGanttSceneMoveAction::commitTaskBar() {
     IBaseGanttSceneUnit *unit = m_item->unit().get();
     const QRectF frame = feedbackRect();
     const QDateTime start = dayAtX(frame.left());
-    if (m_mode == MoveRemainder) {
+    if (m_mode == GanttDrag::MoveRemainder) {
         unit->SplitTaskRange(DateTimeRange(unit->GetProgressDate(), start));
         return true;
     }
-    if (m_mode & MoveWholeTask) {
+    if (m_mode & GanttDrag::MoveWholeTask) {
         // A milestone lands on the day its popup showed: the one under its centre.
         unit->SetStart(isMilestoneBar() ? dayAtX(frame.center().x()) : start);
         return true;
@@ -258,7 +248,7 @@ void CBaseGanttSceneMoveAction::commit() {
         scene()->updateAll();
     };
     try {
-        if (m_item && m_item->unit() && m_mode != MoveNone) {
+        if (m_item && m_item->unit() && m_mode != GanttDrag::MoveNone) {
             if (m_item->type() == GanttItemType::TaskBar) {
                 done = commitTaskBar();
             } else if (m_item->type() == GanttItemType::RolledUpMilestone) {

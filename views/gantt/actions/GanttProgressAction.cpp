@@ -10,6 +10,7 @@
 #include "views/gantt/IBaseGanttSceneUnit.h"
 #include "views/gantt/actions/GanttCursors.h"
 #include "views/gantt/actions/GanttDragRules.h"
+#include "views/gantt/actions/GanttDragSupport.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -26,19 +27,8 @@ QString ganttProgressTr(const char *text) { return QCoreApplication::translate("
 
 CBaseGanttSceneProgressAction::CBaseGanttSceneProgressAction(IBaseGanttScene *scene, QObject *tracker)
     : CBaseGanttSceneTaskAction(scene, GanttActionKind::Progress, tracker, false, tracker) {
-    CHtmlTableGenerator &popup = table();
-    popup.setSize(2, 2);
-    popup.setHeaderRowEnabled(true);
-    popup.setHeaderRowText(ganttProgressTr("Progress"));
-    popup.setHeaderRowAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    popup.setFooterRowEnabled(false);
-    popup.setCellText(0, 0, ganttProgressTr("CompleteThrough"));
-    popup.setCellText(1, 0, ganttProgressTr("% Complete (approx.)"));
-    for (unsigned row = 0; row < 2; ++row) {
-        popup.setCellAlignment(row, 0, Qt::AlignLeft);
-        popup.setCellAlignment(row, 1, Qt::AlignRight);
-        popup.setCellBold(row, 1);
-    }
+    ganttSetUpValuePopup(table(), ganttProgressTr("Progress"),
+                         {ganttProgressTr("CompleteThrough"), ganttProgressTr("% Complete (approx.)")});
 }
 
 CBaseGanttSceneProgressAction::~CBaseGanttSceneProgressAction() = default;
@@ -85,12 +75,7 @@ bool CBaseGanttSceneProgressAction::eventFilter(QObject *watched, QEvent *event)
             requestFinalization();
             return true;
         }
-        if (event->type() == QEvent::MouseMove && isLeftButtonDown()) {
-            const QPoint global = pointerPos();
-            if (isInsideViewport(global))
-                updateAt(globalToScene(global));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        ganttFollowLeftDrag(*this, event, [this](const QPointF &scenePos) { updateAt(scenePos); });
     }
     return CBaseGanttSceneTaskAction::eventFilter(watched, event);
 }
