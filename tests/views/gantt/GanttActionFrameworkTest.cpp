@@ -79,19 +79,26 @@ TEST_F(GanttActionFrameworkTest, CommitRunsOnALaterTurnWithTheEngineSilentAndEmi
 TEST_F(GanttActionFrameworkTest, FailuresOfTheCommitBecomeTheResultMessage) {
     struct Case {
         const char *name;
-        std::function<void()> body;
+        std::function<void(CBaseGanttSceneMouseAction &)> body;
         QString message;
     };
     const Case cases[] = {
-        {"logic error", [] { throw std::logic_error("Refused by the engine"); }, QStringLiteral("Refused by the engine")},
-        {"string", [] { throw QStringLiteral("A text thrown"); }, QStringLiteral("A text thrown")},
-        {"anything", [] { throw 42; }, QStringLiteral("Unknown error")},
+        {"logic error", [](CBaseGanttSceneMouseAction &) { throw std::logic_error("Refused by the engine"); },
+         QStringLiteral("Refused by the engine")},
+        {"string", [](CBaseGanttSceneMouseAction &) { throw QStringLiteral("A text thrown"); }, QStringLiteral("A text thrown")},
+        {"anything", [](CBaseGanttSceneMouseAction &) { throw 42; }, QStringLiteral("Unknown error")},
+        {"after counting on success",
+         [](CBaseGanttSceneMouseAction &action) {
+             action.setResult(GanttActionResult::Committed);
+             throw std::runtime_error("Failed late");
+         },
+         QStringLiteral("Failed late")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedAction action(&chart.scene());
         QSignalSpy finished(&action, &CBaseGanttSceneMouseAction::finalizationRequired);
-        action.body = c.body;
+        action.body = [&action, &c] { c.body(action); };
         action.requestFinalization();
         GanttActionChart::finish();
         QString text;
