@@ -20,14 +20,11 @@ namespace {
 constexpr int kGanttBenchMoves = 10000;
 
 struct ActionBenchChart {
-    GanttProject project;
-    FakeSheet sheet;
-    TestChartView view;
+    GanttChart chart;
+    TestChartView &view = chart.view;
     QWidget other;
 
     ActionBenchChart() {
-        sheet.setRows(project.sheetRows());
-        view.attach(project.doc.document.get(), &sheet);
         view.resize(900, 500);
         other.resize(300, 300);
         other.setMouseTracking(true);
