@@ -16,7 +16,9 @@
 #include "app/base/MainFrame.h"
 #include "app/base/MessageBox.h"
 #include "engine/ScheduleEngine.h"
+#include "views/gantt/GanttChunkItem.h"
 #include "views/gantt/actions/GanttPointer.h"
+#include "views/gantt/actions/GanttTaskAction.h"
 #include "views/gantt/actions/GanttTracker.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -59,6 +62,29 @@ public:
     std::vector<CMessageBoxRequest> requests;
 };
 
+// A move action that starts and finishes without editing: the tracker offers linking by a drag
+// from a bar body only while it also has a move action.
+class StandInMoveAction : public CBaseGanttSceneTaskAction {
+public:
+    StandInMoveAction(IBaseGanttScene *scene, QObject *tracker)
+        : CBaseGanttSceneTaskAction(scene, GanttActionKind::Move, tracker, false, tracker) {}
+    int getCursorShape() override { return GanttMoveCursor; }
+    bool isCursorActive() override { return begun; }
+    bool isGlobalCursor() override { return false; }
+    void showToolTipAt(const QPointF &) override {}
+    void begin(CBaseGanttAbstractItem *, const QPointF &) override { begun = true; }
+    void reset() override {
+        CBaseGanttSceneTaskAction::reset();
+        begun = false;
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (begun && isActive() && event->type() == QEvent::MouseButtonRelease)
+            requestFinalization();
+        return CBaseGanttSceneTaskAction::eventFilter(watched, event);
+    }
+    bool begun = false;
+};
+
 // The chart of the fixture project, shown, with the sheet rows numbered like the tasks and a
 // trailing blank row numbered after the last task.
 struct GanttActionChart {
@@ -75,6 +101,7 @@ struct GanttActionChart {
         previousSink = setMessageBoxSink(messages);
         view.attach(project.doc.document.get(), &sheet);
         view.resize(900, 500);
+        view.setZoomLevel(1);  // a day is 24 px: the whole fixture plan is in view
         view.show();
         rebuild();
         QObject::connect(&project.doc.engine(), &CScheduleEngine::onProjectModified, &view, [this] { ++notices; });
@@ -104,12 +131,19 @@ struct GanttActionChart {
     void rebuild() {
         reloadRows();
         view.scene->modelUpdated();
+        ensureMoveAction();
         // Rows down to the view's bottom, as the sheet beside a real chart makes them.
         const QRectF rect = scene().sceneRect();
         scene().applySceneRect(QRectF(rect.left(), 0, rect.width(), 600));
     }
 
     CBaseGanttScene &scene() { return *view.scene; }
+    // Gives the tracker a stand-in move action when it has none.
+    void ensureMoveAction() {
+        if (tracker() && !tracker()->action(GanttActionKind::Move)) {
+            tracker()->setAction(GanttActionKind::Move, new StandInMoveAction(&scene(), tracker()));
+        }
+    }
     CBaseGanttSceneTracker *tracker() { return qobject_cast<CBaseGanttSceneTracker *>(scene().currentAction()); }
     CBaseGanttTaskItemEx *bar(const DBOID &id) { return scene().getTaskItemByTaskId(id); }
     double x(const QDateTime &t) { return scene().dateTimeToX(t); }
@@ -117,6 +151,26 @@ struct GanttActionChart {
     double barY(int row) { return scene().rowToY(row) + 4 + 7; }
     int rowOf(const DBOID &id) { return sheet.rowOfTask(id); }
     ITask *task(const DBOID &id) { return project.task(id); }
+
+    // A whole-pixel point in the middle of the rightmost run of the segment's pixels whose hit
+    // zone (GanttHitZone) is the given one, at the segment's vertical middle; its centre when none.
+    QPointF zonePoint(const DBOID &taskId, int segment, int zone) {
+        CBaseGanttChunkItemEx *piece = bar(taskId)->segments().at(segment);
+        const QRectF rect = piece->getSceneRect();
+        const double y = std::floor(rect.center().y());
+        double runRight = -1;
+        double runLeft = -1;
+        for (double px = std::floor(rect.right()); px >= std::ceil(rect.left()); px -= 1.0) {
+            const bool inside = piece->hitZone(QPointF(px, y)) == zone;
+            if (inside && runRight < 0)
+                runRight = px;
+            if (inside)
+                runLeft = px;
+            else if (runRight >= 0)
+                break;
+        }
+        return runRight < 0 ? rect.center() : QPointF(std::floor((runLeft + runRight) / 2), y);
+    }
 
     // Puts the date-time 100 px right of the viewport's left edge.
     void scrollTo(const QDateTime &t) {

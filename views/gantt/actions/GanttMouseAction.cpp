@@ -17,7 +17,7 @@
 #include <QFontMetrics>
 #include <QGraphicsView>
 #include <QMessageBox>
-#include <QWhatsThis>
+#include <QToolTip>
 
 #include <exception>
 
@@ -197,12 +197,14 @@ void CBaseGanttSceneMouseAction::showTable(const QPoint *global) {
         at = QPoint(pointerPos().x(), sceneToGlobal(rect.bottomRight()).y() + int(rect.height()));
     }
     m_shownPopup = lines.join(QLatin1Char('\n'));
-    QWhatsThis::showText(at, m_shownPopup, viewport());
+    // A tool-tip window: unlike a what's-this popup it grabs no input, so the press or release
+    // that follows reaches the chart even while the popup is up.
+    QToolTip::showText(at, m_shownPopup, viewport());
 }
 
 void CBaseGanttSceneMouseAction::hidePopup() {
     if (!m_shownPopup.isEmpty())
-        QWhatsThis::hideText();
+        QToolTip::hideText();
     m_shownPopup.clear();
 }
 
@@ -256,5 +258,7 @@ void CBaseGanttSceneMouseAction::runCommitGuarded() {
     } catch (...) {
         setResultMessage(QCoreApplication::translate("CBaseGanttSceneTaskAction", "Unknown error"), QMessageBox::Warning);
     }
-    setResult(GanttActionResult::Refused);
+    // A failed edit is refused even when the action had already counted on success: the project
+    // is then not flushed.
+    m_result = GanttActionResult::Refused;
 }

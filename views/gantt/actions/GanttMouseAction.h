@@ -2,7 +2,8 @@
 // CBaseGanttSceneMouseAction: one mouse edit on the Gantt chart (the tracker, drawing a new task,
 // moving, linking, splitting, resizing a segment, dragging progress). While active it sees the
 // application's input events through the process-wide pre-filter, shows its cursor, draws its
-// feedback in the scene's foreground and shows a live popup 1000 ms after the last pointer move.
+// feedback in the scene's foreground and shows a live popup (a tool-tip window, which takes no
+// input) 1000 ms after the last pointer move.
 //
 // The finish protocol: when its drag ends an action calls requestFinalization, which deactivates
 // its owner (the tracker that started it) and itself and posts the commit to a later turn of the
@@ -10,8 +11,8 @@
 // guard unblocks the signals, restores the cursor, makes the result 0 when the commit set none and
 // emits finalizationRequired(). The receiver (the tracker, or the scene for the tracker and the
 // split action) shows resultMessage and calls IScheduleEngine::markProjectModified(true) once after
-// a committed edit. An exception out of commit() becomes the result message; nothing is thrown out
-// of the protocol. A commit that would start while another action's commit runs is refused.
+// a committed edit. An exception out of commit() becomes the result message and makes the result 0
+// whatever was set before; nothing is thrown out of the protocol. A commit that would start while another action's commit runs is refused.
 //
 // Every action ignores input while the main window's editing lock (isUpdatesLocked) is on.
 // Pointer position, buttons and modifiers are read through ganttPointer() (GanttPointer.h).

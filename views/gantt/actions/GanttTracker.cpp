@@ -50,11 +50,7 @@ CBaseGanttSceneTracker::CBaseGanttSceneTracker(IBaseGanttScene *scene, CGanttCha
                      GanttActionKind::SegmentResize}) {
         if (!(mask & kind))
             continue;
-        if (CBaseGanttSceneTaskAction *created = createGanttTrackerAction(kind, scene, contentPainter, this)) {
-            m_actions.insert(kind, created);
-            connect(created, &CBaseGanttSceneMouseAction::finalizationRequired, this,
-                    &CBaseGanttSceneTracker::onFinalizationRequired);
-        }
+        setAction(kind, createGanttTrackerAction(kind, scene, contentPainter, this));
     }
     connect(this, &CBaseGanttSceneTracker::interrupt, this, &CBaseGanttSceneTracker::onInterrupt, Qt::QueuedConnection);
 }
@@ -113,6 +109,20 @@ void CBaseGanttSceneTracker::paintFeedback(QPainter *painter) {
 }
 
 QRectF CBaseGanttSceneTracker::feedbackRect() { return m_current ? m_current->feedbackRect() : QRectF(); }
+
+void CBaseGanttSceneTracker::setAction(int kind, CBaseGanttSceneTaskAction *action) {
+    if (CBaseGanttSceneTaskAction *old = m_actions.take(kind)) {
+        if (old == m_current.data())
+            m_current = nullptr;
+        old->setActive(false);
+        old->deleteLater();
+    }
+    if (!action)
+        return;
+    action->setParent(this);
+    m_actions.insert(kind, action);
+    connect(action, &CBaseGanttSceneMouseAction::finalizationRequired, this, &CBaseGanttSceneTracker::onFinalizationRequired);
+}
 
 void CBaseGanttSceneTracker::setCurrentAction(CBaseGanttSceneTaskAction *action) {
     if (m_current)

@@ -51,6 +51,9 @@ public:
 
     // The action of a kind; null when the mask left it out.
     CBaseGanttSceneTaskAction *action(int kind) const { return m_actions.value(kind, nullptr); }
+    // Installs the action of a kind (the tracker becomes its Qt parent), replacing and deleting
+    // later the one it had; null leaves the kind without action.
+    void setAction(int kind, CBaseGanttSceneTaskAction *action);
     CBaseGanttSceneTaskAction *currentAction() const { return m_current.data(); }
     bool isDetecting() const { return m_detector != nullptr; }
     CGanttTrackerJob *pendingJob() const { return m_pendingJob.data(); }
