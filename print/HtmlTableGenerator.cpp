@@ -207,6 +207,11 @@ void CHtmlTableGenerator::setFooterRowAlignment(int alignment) {
         setField(m_footerRow->alignment, alignment);
 }
 
+void CHtmlTableGenerator::setFooterRowTextColor(const QColor &color) {
+    if (m_footerRow)
+        setField(m_footerRow->fontColor, color);
+}
+
 void CHtmlTableGenerator::setCaption(const QString &text) {
     if (!m_caption)
         m_caption = std::make_unique<CHtmlTableCell>();

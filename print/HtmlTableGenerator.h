@@ -64,6 +64,7 @@ public:
     void setHeaderRowAlignment(int alignment);
     void setFooterRowText(const QString &text);
     void setFooterRowAlignment(int alignment);
+    void setFooterRowTextColor(const QColor &color);
     void setCaption(const QString &text);
     void setCaptionAlignment(int alignment);
     // Font size 6, bold and italic.

@@ -1,5 +1,6 @@
 #include "views/gantt/BaseGanttScene.h"
 
+#include "app/base/MessageBox.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/BaseLine.h"
@@ -15,11 +16,14 @@
 #include "views/gantt/GanttTaskItemEx.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
 #include "views/gantt/IGanttSceneAction.h"
+#include "views/gantt/actions/GanttSplitAction.h"
+#include "views/gantt/actions/GanttTracker.h"
 
 #include <QCoreApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -537,9 +541,11 @@ void CBaseGanttScene::setDocument(IDocument *document) {
 
 IGanttSceneAction *CBaseGanttScene::currentGanttAction() const { return dynamic_cast<IGanttSceneAction *>(m_action); }
 
-QObject *CBaseGanttScene::createTracker(int) { return nullptr; }
+QObject *CBaseGanttScene::createTracker(int actionMask) {
+    return new CBaseGanttSceneTracker(this, getContentPainter(), this, actionMask);
+}
 
-QObject *CBaseGanttScene::createSplitAction() { return nullptr; }
+QObject *CBaseGanttScene::createSplitAction() { return new CBaseGanttSceneMouseSplitAction(this, this); }
 
 QObject *CBaseGanttScene::createMouseAction(int kind) {
     QObject *action = nullptr;
@@ -577,6 +583,15 @@ bool CBaseGanttScene::isSplitMode() const {
 }
 
 void CBaseGanttScene::onActionFinalization() {
+    // The tracker reports the refusals of the actions it starts; the split action's come here.
+    if (auto *finished = qobject_cast<CBaseGanttSceneMouseAction *>(sender())) {
+        QString text;
+        const int icon = finished->resultMessage(text);
+        if (!text.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [text, icon] { showMessageBox(text, QMessageBox::Icon(icon), QMessageBox::Ok, QMessageBox::NoButton); },
+                Qt::QueuedConnection);
+    }
     IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
     if (auto *engineObject = dynamic_cast<QObject *>(engine))
         engineObject->blockSignals(false);
@@ -603,6 +618,19 @@ bool CBaseGanttScene::event(QEvent *event) {
             action->setActive(true);
     }
     return handled;
+}
+
+void CBaseGanttScene::drawForeground(QPainter *painter, const QRectF &rect) {
+    QGraphicsScene::drawForeground(painter, rect);
+    IGanttSceneAction *action = currentGanttAction();
+    if (!painter || !action)
+        return;
+    const QRectF area = action->feedbackRect();
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    painter->save();
+    action->paintFeedback(painter);
+    painter->restore();
 }
 
 void CBaseGanttScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event) { emit contextMenuRequired(event); }

@@ -96,7 +96,7 @@ public:
     // The action of a kind: 1 the tracker (createTracker with every drag action), 4 the split
     // action; null for others.
     virtual QObject *createMouseAction(int kind);
-    // The tracker with the given action set; none in this base.
+    // The tracker (CBaseGanttSceneTracker) with the given action set.
     virtual QObject *createTracker(int actionMask);
     // The split action; none in this base.
     virtual QObject *createSplitAction();
@@ -138,6 +138,8 @@ protected:
     virtual void updateSceneContentImpl(bool full);
     bool event(QEvent *event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    // The base foreground, then the current action's drag feedback.
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
     bool isDragEnabled() override { return false; }
     bool isDropEnabled() override { return true; }
     // The project calendar, or null (conversions then use elapsed time).
