@@ -7,6 +7,7 @@
 #include "storage/SqlQuery.h"
 
 #include <QMetaObject>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -14,8 +15,31 @@ namespace {
 
 const QString kUndoTrigger = QStringLiteral("_Tasks_u_undo_trigger");
 
-// Runs the two statements of a shift with the undo trigger of Tasks set aside: the command undoes
-// itself, and logging every row it moves would cost more than moving it. All or nothing: a
+// Whether Task_Number has a unique index, as the tables of files written by earlier versions do:
+// SQLite checks such an index row by row, so no single UPDATE can shift the numbers up.
+bool taskNumbersUniquelyIndexed(ISqlStorage &storage) {
+    QStringList unique;
+    {
+        CSqlQueryPtr indexes = storage.GetQuery(QStringLiteral("PRAGMA index_list(Tasks);"));
+        indexes->execute();
+        while (indexes->next())
+            if (indexes->value(QStringLiteral("unique")).toInt() != 0)
+                unique << indexes->value(QStringLiteral("name")).toString();
+    }
+    for (const QString &index : unique) {
+        CSqlQueryPtr columns = storage.GetQuery(QStringLiteral("PRAGMA index_info(\"%1\");")
+                                                    .arg(QString(index).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        columns->execute();
+        while (columns->next())
+            if (columns->value(QStringLiteral("name")).toString() == QLatin1String("Task_Number"))
+                return true;
+    }
+    return false;
+}
+
+// Moves the numbers with the undo trigger of Tasks set aside: the command undoes itself, and
+// logging every row it moves would cost more than moving it. One UPDATE; a file whose numbers
+// are uniquely indexed takes two, the numbers passing through their negatives. All or nothing: a
 // failure leaves numbers and trigger as they were.
 void shiftRows(ISqlStorage &storage, int first, int delta) {
     QString trigger;
@@ -27,17 +51,21 @@ void shiftRows(ISqlStorage &storage, int first, int delta) {
         if (query->next())
             trigger = query->value(0).toString();
     }
+    const bool uniquelyIndexed = taskNumbersUniquelyIndexed(storage);
     storage.ExecuteScript(QStringLiteral("SAVEPOINT kvt_shift;"));
     try {
         if (!trigger.isEmpty())
             storage.ExecuteScript(QStringLiteral("DROP TRIGGER %1;").arg(kUndoTrigger));
-        CSqlQueryPtr away = storage.GetQuery(
-            QStringLiteral("UPDATE Tasks SET Task_Number = -(Task_Number + :delta) WHERE Task_Number >= :first;"));
-        away->bindValue(QStringLiteral(":delta"), delta);
-        away->bindValue(QStringLiteral(":first"), first);
-        away->execute();
-        away.reset();
-        storage.ExecuteScript(QStringLiteral("UPDATE Tasks SET Task_Number = -Task_Number WHERE Task_Number < 0;"));
+        CSqlQueryPtr shift = storage.GetQuery(
+            uniquelyIndexed
+                ? QStringLiteral("UPDATE Tasks SET Task_Number = -(Task_Number + :delta) WHERE Task_Number >= :first;")
+                : QStringLiteral("UPDATE Tasks SET Task_Number = Task_Number + :delta WHERE Task_Number >= :first;"));
+        shift->bindValue(QStringLiteral(":delta"), delta);
+        shift->bindValue(QStringLiteral(":first"), first);
+        shift->execute();
+        shift.reset();
+        if (uniquelyIndexed)
+            storage.ExecuteScript(QStringLiteral("UPDATE Tasks SET Task_Number = -Task_Number WHERE Task_Number < 0;"));
         if (!trigger.isEmpty())
             storage.ExecuteScript(trigger + QLatin1Char(';'));
     } catch (...) {

@@ -1,11 +1,11 @@
 #pragma once
 // CShiftTaskNumbersCmd: "Move Task" for every task from one number on at once. redo gives each
 // task numbered `from` or higher the number count higher (lower for a negative count, which
-// closes the gap of deleted tasks); undo moves them back. Each apply is one unnamed storage
-// transaction of two statements whatever the number of tasks (Task_Number is UNIQUE and SQLite
-// checks that row by row, so the numbers pass through their negatives), then the tasks container
-// follows task by task in logarithmic time, and the change is reported without a recalculation
-// request: renumbering moves no date.
+// closes the gap of deleted tasks); undo moves them back: nothing is written to the undo log. Each
+// apply is one UPDATE whatever the number of tasks (two in files from earlier versions, whose
+// Task_Number is UNIQUE: SQLite checks that row by row, so the numbers pass through their
+// negatives), then the tasks container follows in one pass, and the change is reported without a
+// recalculation request: renumbering moves no date.
 //
 // Inserting or deleting a task at the top of a large project is thus one undo step whose
 // renumbering costs a fixed number of statements, where moving each task would push one command

@@ -69,6 +69,10 @@ QDateTime toDateTime(const QVariant &value);
 int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high);
 // The same for a nullable column: NULL gives the schema's default for it.
 int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue);
+// The same with the column's index in the row given (column still names it in the message).
+int checkedCode(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high);
+int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high,
+                  int nullValue);
 
 // Reference checks of a fully loaded model; each throws CModelLoadError naming the row at fault.
 // The project calendar exists (and so does at least one calendar).

@@ -114,7 +114,16 @@ namespace {
 }  // namespace
 
 int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue) {
-    const QVariant value = row.value(QString::fromLatin1(column));
+    return checkedCodeOr(row, row.columnIndex(QString::fromLatin1(column)), table, column, low, high, nullValue);
+}
+
+int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high) {
+    return checkedCode(row, row.columnIndex(QString::fromLatin1(column)), table, column, low, high);
+}
+
+int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high,
+                  int nullValue) {
+    const QVariant value = row.value(index);
     if (value.isNull())
         return nullValue;
     bool ok = false;
@@ -124,11 +133,11 @@ int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, i
     return int(code);
 }
 
-int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high) {
+int checkedCode(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high) {
     // NULL in a code column without a default is as wrong as any other value out of range.
-    if (row.value(QString::fromLatin1(column)).isNull())
+    if (row.value(index).isNull())
         refuse(row, table, column, QStringLiteral("NULL"));
-    return checkedCodeOr(row, table, column, low, high, low);
+    return checkedCodeOr(row, index, table, column, low, high, low);
 }
 
 }  // namespace kvt::load

@@ -8,6 +8,8 @@
 #include "model/Project.h"
 #include "model/Task.h"
 
+#include <optional>
+
 
 using namespace kvt::load;
 
@@ -16,45 +18,81 @@ namespace {
 const QString kTaskRows = QStringLiteral(
     "SELECT Tasks.*, Tasks_Attributes.* FROM Tasks LEFT OUTER JOIN Tasks_Attributes ON Tasks.ID = Tasks_Attributes.Task_ID");
 
-TaskRecord readTaskRecord(const CSqlQuery &row) {
-    auto text = [&](const char *column) { return toText(row.value(QString::fromLatin1(column))); };
-    auto integer = [&](const char *column) { return toInt(row.value(QString::fromLatin1(column))); };
-    auto flag = [&](const char *column) { return toBool(row.value(QString::fromLatin1(column))); };
-    auto date = [&](const char *column) { return toDateTime(row.value(QString::fromLatin1(column))); };
+// The result columns of a task row by index, looked up by name once for all rows of a statement:
+// a lookup by name for every column of every row was a tenth of opening a document.
+struct TaskColumns {
+    explicit TaskColumns(const CSqlQuery &row) {
+        const auto at = [&](const char *column) { return row.columnIndex(QString::fromLatin1(column)); };
+        // "ID" by name is the first of the two ID columns, the task's own.
+        id = at("ID");
+        parentId = at("Parent_ID");
+        number = at("Task_Number");
+        name = at("Task_Name");
+        notes = at("Task_Notes");
+        hyperlink = at("Task_Hyperlink");
+        address = at("Task_Address");
+        subaddress = at("Task_Subaddress");
+        taskType = at("Task_Type");
+        constraintType = at("Constraint_Type");
+        constraintDate = at("Constraint_Date");
+        actualStart = at("Actual_Start");
+        actualFinish = at("Actual_Finish");
+        priority = at("Priority");
+        estimated = at("Estimated_Flag");
+        milestone = at("Milestone_Flag");
+        durationDisplayType = at("Duration_Display_Type");
+        calendarId = at("Calendar_ID");
+        accrual = at("Task_Accrue_Type");
+        fixedCost = at("Fixed_Cost");
+        overtimeWork = at("Overtime_Work");
+        ignoreResourceCalendars = at("Ignore_Resource_Calendars");
+        externalId = at("External_ID");
+        externalPath = at("External_Path");
+        expanded = at("Expanded_Flag");
+        rollup = at("Rollup_Flag");
+    }
+    int id, parentId, number, name, notes, hyperlink, address, subaddress, taskType, constraintType, constraintDate,
+        actualStart, actualFinish, priority, estimated, milestone, durationDisplayType, calendarId, accrual, fixedCost,
+        overtimeWork, ignoreResourceCalendars, externalId, externalPath, expanded, rollup;
+};
 
+TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     TaskRecord task;
-    // Reading "ID" by name takes the first of the two ID columns, the task's own.
-    task.id = DBOID(integer("ID"));
-    task.parentId = DBOID(integer("Parent_ID"));
-    task.number = integer("Task_Number");
-    task.name = text("Task_Name");
-    task.notes = text("Task_Notes");
-    task.hyperlink = text("Task_Hyperlink");
-    task.hyperlinkAddress = text("Task_Address");
-    task.hyperlinkSubAddress = text("Task_Subaddress");
-    task.taskType = fromStored<ETaskType>(checkedCode(row, "Tasks", "Task_Type", 1, 5));
-    task.constraintType = fromStored<ETaskConstraintType>(checkedCode(row, "Tasks", "Constraint_Type", 1, 8));
-    task.constraintDate = date("Constraint_Date");
-    task.actualStart = date("Actual_Start");
-    task.actualFinish = date("Actual_Finish");
-    task.priority = integer("Priority");
-    task.estimated = flag("Estimated_Flag");
-    task.milestone = flag("Milestone_Flag");
-    task.durationDisplayType =
-        DurationType(fromStored<EDurationType>(checkedCode(row, "Tasks", "Duration_Display_Type", 1, 14)));
-    task.calendarId = DBOID(integer("Calendar_ID"));
-    task.fixedCostAccrual = fromStored<EAccrueAtType>(checkedCodeOr(row, "Tasks", "Task_Accrue_Type", 1, 3, 3));
-    task.fixedCost = toDouble(row.value(QStringLiteral("Fixed_Cost")));
-    task.plannedOvertimeWork = Duration(toInt64(row.value(QStringLiteral("Overtime_Work"))));
+    task.id = DBOID(toInt(row.value(c.id)));
+    task.parentId = DBOID(toInt(row.value(c.parentId)));
+    task.number = toInt(row.value(c.number));
+    task.name = toText(row.value(c.name));
+    task.notes = toText(row.value(c.notes));
+    task.hyperlink = toText(row.value(c.hyperlink));
+    task.hyperlinkAddress = toText(row.value(c.address));
+    task.hyperlinkSubAddress = toText(row.value(c.subaddress));
+    task.taskType = fromStored<ETaskType>(checkedCode(row, c.taskType, "Tasks", "Task_Type", 1, 5));
+    task.constraintType =
+        fromStored<ETaskConstraintType>(checkedCode(row, c.constraintType, "Tasks", "Constraint_Type", 1, 8));
+    task.constraintDate = toDateTime(row.value(c.constraintDate));
+    task.actualStart = toDateTime(row.value(c.actualStart));
+    task.actualFinish = toDateTime(row.value(c.actualFinish));
+    task.priority = toInt(row.value(c.priority));
+    task.estimated = toBool(row.value(c.estimated));
+    task.milestone = toBool(row.value(c.milestone));
+    task.durationDisplayType = DurationType(
+        fromStored<EDurationType>(checkedCode(row, c.durationDisplayType, "Tasks", "Duration_Display_Type", 1, 14)));
+    task.calendarId = DBOID(toInt(row.value(c.calendarId)));
+    task.fixedCostAccrual =
+        fromStored<EAccrueAtType>(checkedCodeOr(row, c.accrual, "Tasks", "Task_Accrue_Type", 1, 3, 3));
+    task.fixedCost = toDouble(row.value(c.fixedCost));
+    task.plannedOvertimeWork = Duration(toInt64(row.value(c.overtimeWork)));
     // The task edit writes this column: a reopened document must schedule as it was saved.
-    task.ignoreResourceCalendars = flag("Ignore_Resource_Calendars");
-    task.externalId = DBOID(integer("External_ID"));
-    task.externalPath = text("External_Path");
+    task.ignoreResourceCalendars = toBool(row.value(c.ignoreResourceCalendars));
+    task.externalId = DBOID(toInt(row.value(c.externalId)));
+    task.externalPath = toText(row.value(c.externalPath));
     // NULL for a task without an attributes row: both flags off.
-    task.expanded = flag("Expanded_Flag");
-    task.rollup = flag("Rollup_Flag");
+    task.expanded = toBool(row.value(c.expanded));
+    task.rollup = toBool(row.value(c.rollup));
     return task;
 }
+
+TaskRecord readTaskRecord(const CSqlQuery &row) { return readTaskRecord(row, TaskColumns(row)); }
 
 // Every stored column of fresh into held; scheduling results and visibility stay.
 void copyStoredColumns(CTask &held, const CTask &fresh) {
@@ -78,7 +116,12 @@ void CScheduleEngine::LoadTasks() {
     // Objects still held from a former load are retired, never freed.
     while (auto *old = tasks.TakeLast())
         detach(old, tasks);
-    forEachRow(m_storage, kTaskRows + QLatin1Char(';'), [&](const CSqlQuery &row) { tasks.add(ReadTaskRow(row)); });
+    std::optional<TaskColumns> columns;
+    forEachRow(m_storage, kTaskRows + QLatin1Char(';'), [&](const CSqlQuery &row) {
+        if (!columns)
+            columns.emplace(row);
+        tasks.add(new CTask(&tasks, static_cast<IScheduleEngine *>(this), readTaskRecord(row, *columns)));
+    });
 }
 
 void CScheduleEngine::ReloadTaskRows(const std::map<int, int> &rows) {

@@ -16,7 +16,11 @@
 #include "model/IAssignment.h"
 #include "model/Project.h"
 #include "model/Task.h"
+#include "storage/SqlConstraintMessage.h"
+#include "storage/SqlException.h"
 #include "storage/SqlQuery.h"
+
+#include <sqlite3.h>
 #include "storage/SqlStorageTransaction.h"
 
 #include <algorithm>
@@ -115,6 +119,10 @@ void CScheduleEngine::moveTask(const DBOID &taskId, int newNumber) {
         const ITask *next = m_project->GetNextTask(holder->GetNumber(), false);
         if (next && next != task && next->GetNumber() <= newNumber)
             throw std::runtime_error("Not implemented");
+        // Numbers are unique: the table no longer refuses a taken one by itself.
+        if (holder != task)
+            throw CSqlException(SQLITE_CONSTRAINT, constraintMessage(QStringLiteral("UNIQUE constraint failed: Tasks.Task_Number"),
+                                                                     [newNumber](const QString &) { return QVariant(newNumber); }));
     }
     auto command = std::make_unique<CMoveTaskToCmd>(this, m_storage, &m_project->tasks(), taskId, task->GetNumber(),
                                                     newNumber);

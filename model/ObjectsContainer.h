@@ -5,10 +5,11 @@
 // A container keeps its objects in insertion order and owns them: clear() destroys them, while
 // Remove() only takes one out and hands it back to the caller (an undo command keeps it to add it
 // back). A model object removes itself from its container in its destructor; during clear() that
-// call does nothing. Caches (by identifier, by number, sorted by number, per-key lists) are built
-// on the first query; additions and removals keep the built ones up to date where they can do so
-// in constant or logarithmic time, otherwise they go stale. Adding, removing and looking up an
-// object never walk the whole container. GUI thread only.
+// call does nothing. Caches (by identifier, sorted by number, which also serves lookups by number,
+// per-key lists) are built on the first query; additions and removals keep the built ones up to
+// date where they can do so in constant or logarithmic time (a removal closes the sorted list
+// over the object with one move of memory), otherwise they go stale. Adding, removing and looking
+// up an object never walk the whole container. GUI thread only.
 //
 // Concrete containers are final and run clear() in their destructor, so every object is
 // destroyed while the container is still whole.
@@ -243,12 +244,11 @@ private:
     mutable bool m_sharedIds = false;   // two held objects have the same valid identifier
 };
 
-// Adds the list sorted by number and the cache by number (GetNumber() of the objects).
+// Adds the list sorted by number, through which objects are looked up by number (GetNumber() of
+// the objects) in logarithmic time.
 template <class T>
 class CNumberedObjectsContainer : public CObjectsWithIdContainer<T> {
 public:
-    using NumberCache = QHash<int, T *>;
-
     void Invalidate() override {
         this->invalidateIdCache();
         invalidateNumberCaches();
@@ -266,28 +266,24 @@ public:
         return m_sorted;
     }
 
-    // Number -> object; a later object replaces an earlier one with the same number.
-    const NumberCache &getNumberCache() const {
-        if (m_numberCacheStale) {
-            m_numberCache.clear();
-            for (T *object : this->objects())
-                if (object)
-                    m_numberCache.insert(object->GetNumber(), object);
-            m_numberCache.squeeze();
-            m_numberCacheStale = false;
-        }
-        return m_numberCache;
+    // The object with that number; of several, the one added last.
+    T *findByNumber(int number) const {
+        const auto &sorted = getSortedObjects();
+        const auto after = std::upper_bound(sorted.cbegin(), sorted.cend(), number,
+                                            [](int wanted, const T *entry) { return wanted < numberOf(entry); });
+        if (after == sorted.cbegin())
+            return nullptr;
+        T *found = *(after - 1);
+        return found && numberOf(found) == number ? found : nullptr;
     }
 
-    T *findByNumber(int number) const { return getNumberCache().value(number, nullptr); }
-
-    // Tells the container that a held object's number changed from oldNumber. When the number
-    // caches are fresh and the object keeps its place in number order (a shift into a free
-    // number between its neighbours, as renumbering does), they are updated in place in
-    // logarithmic time, and the caches by identifier and per key stay as they are; otherwise every
-    // cache is rebuilt on the next query.
+    // Tells the container that a held object's number changed from oldNumber. When the sorted
+    // list is fresh and the object keeps its place in number order (a shift into a free number
+    // between its neighbours, as renumbering does), it stays as it is, and so do the caches by
+    // identifier and per key, in logarithmic time; otherwise every cache is rebuilt on the next
+    // query.
     void NumberChanged(T *object, int oldNumber) {
-        if (!object || m_sortedStale || m_numberCacheStale) {
+        if (!object || m_sortedStale) {
             this->Invalidate();
             return;
         }
@@ -306,29 +302,19 @@ public:
             this->Invalidate();
             return;
         }
-        m_numberCache.remove(oldNumber);
-        m_numberCache.insert(newNumber, object);
         Renumbered(object, oldNumber);
     }
 
     // Tells the container that every held object numbered first or higher was given its number
     // plus delta at once, the numbers passed over being free, so that number order stays: the
-    // number caches follow in time linear in the moved objects, without a search per object.
-    // Stale caches are rebuilt on the next query as always.
+    // sorted list holds as it is. Stale caches are rebuilt on the next query as always.
     void NumbersShifted(int first, int delta) {
         if (delta == 0)
             return;
-        if (m_sortedStale || m_numberCacheStale) {
+        if (m_sortedStale) {
             this->Invalidate();
             return;
         }
-        // Every object numbered first + delta or higher now is a moved one.
-        const auto begin = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), first + delta,
-                                            [](const T *entry, int number) { return numberOf(entry) < number; });
-        for (auto it = begin; it != m_sorted.cend(); ++it)
-            m_numberCache.remove(numberOf(*it) - delta);
-        for (auto it = begin; it != m_sorted.cend(); ++it)
-            m_numberCache.insert(numberOf(*it), *it);
         RangeRenumbered(first, delta);
     }
 
@@ -344,30 +330,39 @@ protected:
         (void)first;
         (void)delta;
     }
-    // Fresh number caches take an object appended with a number not below the last one.
+    // A fresh sorted list takes an object appended with a number not below the last one.
     void Appended(T *object, quint64 sequence) override {
         CObjectsWithIdContainer<T>::Appended(object, sequence);
         if constexpr (requires { object->GetNumber(); }) {
-            const int number = numberOf(object);
-            if (!m_numberCacheStale)
-                m_numberCache.insert(number, object);
             if (!m_sortedStale) {
-                if (m_sorted.isEmpty() || numberOf(m_sorted.last()) <= number)
+                if (m_sorted.isEmpty() || numberOf(m_sorted.last()) <= numberOf(object))
                     m_sorted.append(object);
                 else
                     invalidateNumberCaches();
             }
         }
     }
+    // A fresh sorted list keeps its order without the object, found by its number.
     void Taken(T *object, quint64 sequence) override {
         CObjectsWithIdContainer<T>::Taken(object, sequence);
-        invalidateNumberCaches();
+        if (m_sortedStale)
+            return;
+        if constexpr (requires { object->GetNumber(); }) {
+            const int number = numberOf(object);
+            auto at = std::lower_bound(m_sorted.begin(), m_sorted.end(), number,
+                                       [](const T *entry, int wanted) { return numberOf(entry) < wanted; });
+            while (at != m_sorted.end() && *at != object && numberOf(*at) == number)
+                ++at;
+            if (at != m_sorted.end() && *at == object) {
+                m_sorted.erase(at);
+                return;
+            }
+        }
+        invalidateNumberCaches();  // its number changed unseen
     }
 
 private:
     void invalidateNumberCaches() {
-        m_numberCache = NumberCache();
-        m_numberCacheStale = true;
         m_sorted.clear();
         m_sortedStale = true;
     }
@@ -377,8 +372,6 @@ private:
 
     mutable typename CObjectsContainer<T>::ObjectList m_sorted;  // by ascending number
     mutable bool m_sortedStale = true;
-    mutable NumberCache m_numberCache;                           // number -> object
-    mutable bool m_numberCacheStale = true;
 };
 
 // Lists of objects per key (the children of a parent task, the links ending at a task, the

@@ -14,6 +14,7 @@
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -60,13 +61,17 @@ void BM_ImportAndSchedule(benchmark::State &state) {
 }
 BENCHMARK(BM_ImportAndSchedule)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The plan of that size imported and saved in a folder that lives as long as the process.
+// The plan of that size imported and saved in a folder that lives as long as the process, or in
+// the folder KVT_BENCH_PLAN_DIR names, where a plan saved by an earlier run is used again.
 QString savedPlan(int tasks) {
     static QTemporaryDir dir;
+    static const QString kept = qEnvironmentVariable("KVT_BENCH_PLAN_DIR");
     static std::map<int, QString> paths;
     QString &path = paths[tasks];
     if (path.isEmpty()) {
-        path = dir.filePath(QStringLiteral("plan-%1.kvt").arg(tasks));
+        path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/plan-%1.kvt").arg(tasks);
+        if (!kept.isEmpty() && QFileInfo::exists(path))
+            return path;
         auto document = newDocument();
         IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(generatedPlan(tasks).xml);
         document->Save(path);

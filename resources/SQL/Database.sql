@@ -174,10 +174,12 @@ BEGIN
 	WHERE (SELECT Calendar_ID FROM Projects WHERE Calendar_ID = OLD.ID) IS NOT NULL;
 END;
 
+-- Task numbers are kept unique by the program, not by an index: renumbering every task after an
+-- insertion is then one UPDATE (files of earlier versions keep their UNIQUE index).
 CREATE TABLE Tasks (
 	ID integer PRIMARY KEY AUTOINCREMENT NOT NULL,
 	Parent_ID integer CHECK (Parent_ID != ID),
-	Task_Number integer NOT NULL UNIQUE,
+	Task_Number integer NOT NULL,
 	Task_Name text,
 	Task_Notes text,
 	Task_Hyperlink text,

@@ -42,6 +42,7 @@ protected:
             numbers[row.section('|', 0, 0).toInt()] = row.section('|', 1, 1).toInt();
         return numbers;
     }
+    void checkInsertingRenumbersAndAddsInOneUndoStep();
 };
 
 TEST_P(TaskStructure, AddingAtTheEndNumbersTheTaskAndGivesItThePlaceholderAssignment) {
@@ -151,7 +152,8 @@ TEST_P(TaskStructure, AddingAtATakenNumberShiftsTheTasksAboveInOneUndoStep) {
     }
 }
 
-TEST_P(TaskStructure, InsertingRenumbersAndAddsInOneUndoStep) {
+// Inserting at 2 of four tasks with a gap above, undone and redone twice.
+void TaskStructure::checkInsertingRenumbersAndAddsInOneUndoStep() {
     addTasks(4);
     // A gap above the insertion point moves along: numbers 1, 2, 3, 6 become 1, 3, 4, 7.
     m_engine->moveTask(idOf(4), 6);
@@ -184,6 +186,15 @@ TEST_P(TaskStructure, InsertingRenumbersAndAddsInOneUndoStep) {
         EXPECT_EQ(modelNumbers(), after);
         EXPECT_EQ(modelNumbers(), storedNumbers());
     }
+}
+
+TEST_P(TaskStructure, InsertingRenumbersAndAddsInOneUndoStep) { checkInsertingRenumbersAndAddsInOneUndoStep(); }
+
+// Files written by earlier versions keep Task_Number in a UNIQUE index, which SQLite checks row
+// by row while the numbers move.
+TEST_P(TaskStructure, InsertingRenumbersWhereNumbersAreUniquelyIndexed) {
+    m_storage->ExecuteScript(QStringLiteral("CREATE UNIQUE INDEX Earlier_Task_Numbers ON Tasks (Task_Number);"));
+    checkInsertingRenumbersAndAddsInOneUndoStep();
 }
 
 TEST_P(TaskStructure, MovingRenumbersOneTaskWithoutRescheduling) {

@@ -66,6 +66,31 @@ TEST(ObjectsContainer, EqualNumbersLookUpTheLaterOneAndSortBoth) {
     EXPECT_EQ(container.getSortedObjects(), (QList<IResource *>{first, second, third}));
 }
 
+// A removal closes the sorted list over the object, also among equal numbers; lookups by number
+// go through that list.
+TEST(ObjectsContainer, RemovalsKeepTheSortedListAndTheLookupsByNumber) {
+    CRecordingContainer container;
+    auto *a = new CFakeResource(&container, 1, 2);
+    auto *b = new CFakeResource(&container, 2, 5);
+    auto *c = new CFakeResource(&container, 3, 5);
+    auto *d = new CFakeResource(&container, 4, 9);
+    for (IResource *resource : {d, a, c, b})
+        container.add(resource);
+    EXPECT_EQ(container.getSortedObjects(), (QList<IResource *>{a, c, b, d}));
+    EXPECT_EQ(container.findByNumber(5), b);
+    container.Remove(DBOID(2));
+    EXPECT_EQ(container.getSortedObjects(), (QList<IResource *>{a, c, d}));
+    EXPECT_EQ(container.findByNumber(5), c);
+    container.Remove(DBOID(1));
+    EXPECT_EQ(container.getSortedObjects(), (QList<IResource *>{c, d}));
+    EXPECT_EQ(container.findByNumber(2), nullptr);
+    EXPECT_EQ(container.findByNumber(9), d);
+    EXPECT_EQ(container.findByNumber(10), nullptr);
+    EXPECT_EQ(container.findByNumber(1), nullptr);
+    delete a;
+    delete b;
+}
+
 TEST(ObjectsContainer, EqualIdentifiersLookUpTheLaterOne) {
     CRecordingContainer container;
     auto *earlier = new CFakeResource(nullptr, 3, 1);

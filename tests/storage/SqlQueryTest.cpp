@@ -75,7 +75,7 @@ TEST(SqlQuery, FailuresAreVisibleAndCheckedExecutionThrows) {
     EXPECT_FALSE(bad->exec());
     EXPECT_NE(bad->lastError().code, 0);
 
-    CSqlQueryPtr insert = storage->GetQuery("INSERT INTO Tasks (Task_Number, Estimated_Flag, Milestone_Flag) VALUES (0, 'false', 'false');");
+    CSqlQueryPtr insert = storage->GetQuery("INSERT INTO Tasks (Task_Number, Estimated_Flag, Milestone_Flag, Priority) VALUES (5, 'false', 'false', 1001);");
     EXPECT_TRUE(insert->exec());  // the constraint shows through next()
     EXPECT_THROW(insert->next(), CSqlException);
     EXPECT_EQ(insert->lastError().code & 0xff, 19);

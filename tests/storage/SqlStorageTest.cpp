@@ -293,7 +293,7 @@ TEST(SqlStorage, GuardRollsBackOnException) {
     try {
         CSqlStorageTransaction transaction(storage.get(), "Add");
         addTask(*storage, 1, "a");
-        addTask(*storage, 1, "duplicate number");  // UNIQUE fails: throws
+        storage->ExecuteScript("UPDATE Tasks SET Priority = 1001 WHERE Task_Number = 1;");  // CHECK fails: throws
         transaction.commit(true);
     } catch (const CSqlException &e) {
         EXPECT_EQ(e.code(), 19);  // SQLITE_CONSTRAINT
