@@ -1,6 +1,7 @@
 #include "commands/AddResourceCommand.h"
 
 #include "commands/CommandSupport.h"
+#include "commands/RateRows.h"
 #include "model/Project.h"
 #include "model/RateGroupRates.h"
 #include "model/Resource.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-QVariant idOrNull(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
-QVariant dateOrNull(const QDateTime &date) { return date.isValid() ? QVariant(date) : QVariant(); }
+QVariant resourceIdOrNull(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
 
 // The identifiers the database gave, kept until the transaction has committed.
 struct WrittenGroup {
@@ -35,7 +35,7 @@ DBOID insertResourceRow(ISqlStorage *storage, const CResource &resource) {
         ":Resource_Number, :Resource_Name, :Resource_Initials, :Resource_MaterialLabel, :Resource_Group, "
         ":Resource_Code, :Resource_Notes, :Resource_Hyperlink, :Resource_Address, :Resource_SubAddress, "
         ":Resource_Type, :Resource_Accrue_Type, :Max_Units, :Calendar_ID, :External_ID, :External_Path);"));
-    query->bindValue(QStringLiteral(":ID"), idOrNull(resource.GetID()));
+    query->bindValue(QStringLiteral(":ID"), resourceIdOrNull(resource.GetID()));
     query->bindValue(QStringLiteral(":Resource_Number"), resource.GetNumber());
     query->bindValue(QStringLiteral(":Resource_Name"), resource.GetName());
     query->bindValue(QStringLiteral(":Resource_Initials"), resource.GetInitials());
@@ -50,29 +50,10 @@ DBOID insertResourceRow(ISqlStorage *storage, const CResource &resource) {
     query->bindValue(QStringLiteral(":Resource_Accrue_Type"), toStored(resource.GetAccrueAt()));
     query->bindValue(QStringLiteral(":Max_Units"), resource.GetMaxUnits());
     query->bindValue(QStringLiteral(":Calendar_ID"), resource.GetCalendarID().value());
-    query->bindValue(QStringLiteral(":External_ID"), idOrNull(resource.GetExternalID()));
+    query->bindValue(QStringLiteral(":External_ID"), resourceIdOrNull(resource.GetExternalID()));
     query->bindValue(QStringLiteral(":External_Path"), resource.GetExternalPath());
     query->execute();
     return isValid(resource.GetID()) ? resource.GetID() : DBOID(int(query->lastInsertRowId()));
-}
-
-// One rate; returns its identifier.
-DBOID insertRateRow(ISqlStorage *storage, const DBOID &group, const CResourceRate &rate) {
-    CSqlQueryPtr query = storage->GetQuery(QStringLiteral(
-        "INSERT INTO Resource_Rates (ID, Group_ID, Currency, Standard_Rate, Overtime_Rate, Cost_Per_Use, Start_Date, "
-        "Finish_Date, Period) VALUES (:ID, :Group_ID, :Currency, :Standard_Rate, :Overtime_Rate, :Cost_Per_Use, "
-        ":Start_Date, :Finish_Date, :Period);"));
-    query->bindValue(QStringLiteral(":ID"), idOrNull(rate.ID));
-    query->bindValue(QStringLiteral(":Group_ID"), group.value());
-    query->bindValue(QStringLiteral(":Currency"), int(rate.Currency));
-    query->bindValue(QStringLiteral(":Standard_Rate"), rate.StandardRate);
-    query->bindValue(QStringLiteral(":Overtime_Rate"), rate.OvertimeRate);
-    query->bindValue(QStringLiteral(":Cost_Per_Use"), rate.CostPerUse);
-    query->bindValue(QStringLiteral(":Start_Date"), dateOrNull(rate.StartDate));
-    query->bindValue(QStringLiteral(":Finish_Date"), dateOrNull(rate.FinishDate));
-    query->bindValue(QStringLiteral(":Period"), int(rate.Period));
-    query->execute();
-    return DBOID(int(query->lastInsertRowId()));
 }
 
 // One group with its default rate and its dated rates.
@@ -81,16 +62,16 @@ WrittenGroup insertRateGroupRows(ISqlStorage *storage, const DBOID &resource, co
     CSqlQueryPtr query = storage->GetQuery(QStringLiteral(
         "INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES (:ID, "
         ":Resource_ID, :Rate_Group_Name, :Default_Flag);"));
-    query->bindValue(QStringLiteral(":ID"), idOrNull(group.GetID()));
+    query->bindValue(QStringLiteral(":ID"), resourceIdOrNull(group.GetID()));
     query->bindValue(QStringLiteral(":Resource_ID"), resource.value());
     query->bindValue(QStringLiteral(":Rate_Group_Name"), group.GetName());
     query->bindValue(QStringLiteral(":Default_Flag"), isDefault);
     query->execute();
     WrittenGroup written{isValid(group.GetID()) ? group.GetID() : DBOID(int(query->lastInsertRowId())),
                          group.GetRates()};
-    written.rates.DefaultRate.ID = insertRateRow(storage, written.id, written.rates.DefaultRate);
+    written.rates.DefaultRate.ID = kvt::commands::insertRateRow(storage, written.id, written.rates.DefaultRate);
     for (CResourceRate &rate : written.rates.DatedRates)
-        rate.ID = insertRateRow(storage, written.id, rate);
+        rate.ID = kvt::commands::insertRateRow(storage, written.id, rate);
     return written;
 }
 

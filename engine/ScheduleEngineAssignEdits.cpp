@@ -7,6 +7,7 @@
 // macro.
 
 #include "commands/FieldEdit.h"
+#include "engine/ScheduleEngineEditChecks.h"
 #include "commands/FieldUpdate.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/ScheduleEngine.h"
@@ -31,13 +32,6 @@ namespace {
 constexpr DBOID kPlaceholderResource = CTask::UnassignedResourceID;
 constexpr DBOID kPlaceholderRateGroup{1};
 
-ITask *existingTask(CScheduleEngine &engine, const DBOID &id) {
-    ITask *task = engine.getTask(id);
-    if (!task)
-        throw std::logic_error("Invalid task ID!");
-    return task;
-}
-
 IResource *existingResource(CScheduleEngine &engine, const DBOID &id) {
     if (!isValid(id))
         throw std::logic_error("Invalid resource ID!");
@@ -52,7 +46,7 @@ DBOID checkAssignable(CScheduleEngine &engine, const DBOID &taskId, const DBOID 
             CScheduleEngine::tr("It is prohibited to assign any resource to summary task (resource \"%1\").")
                 .arg(resource->GetName())
                 .toStdString());
-    ITask *task = existingTask(engine, taskId);
+    ITask *task = engineedit::existingTask(engine, taskId);
     if (engine.getAssignment(taskId, resourceId))
         throw std::logic_error(CScheduleEngine::tr("Resource \"%1\" is already assigned to \"%2\" task. Current "
                                                    "implementation does not allow assignment of same resource "
@@ -119,7 +113,7 @@ void CScheduleEngine::applyEffortDrivenRule(ITask *task, const Duration &work) {
 DBOID CScheduleEngine::assignResourceWithUnits(const DBOID &task, const DBOID &resource, const QString &notes,
                                                double units, bool createWorkPhase) {
     const DBOID rateGroup = checkAssignable(*this, task, resource);
-    ITask *target = existingTask(*this, task);
+    ITask *target = engineedit::existingTask(*this, task);
     const QString name = QStringLiteral("Assign Resource");
 
     if (target->IsUnassigned() && !target->IsSummary()) {
@@ -187,7 +181,7 @@ void CScheduleEngine::unassignResource(const DBOID &task, const DBOID &resource)
     // The placeholder row is the task's "no resource" state: it is never taken off.
     if (resource == kPlaceholderResource)
         return;
-    ITask *target = existingTask(*this, task);
+    ITask *target = engineedit::existingTask(*this, task);
     resetCachedValues();
     const Duration work = target->GetWork();
     const DBOID id = assignment->GetID();

@@ -28,7 +28,7 @@ enum LevelingMode { LevelAutomatically = 0, LevelManually = 1, OnlyWarn = 2, Lev
 // At most this many rounds of detect, apply, reschedule in one automatic run.
 constexpr int MaxLevelingIterations = 10;
 
-QString translate(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
+QString levelingTranslate(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
 
 // Sets the flag for its lifetime, whatever way the run ends.
 class CRunningFlag {
@@ -81,13 +81,13 @@ void CScheduleEngine::runManualLeveling() {
     // The macro opens only for an accepted dialog: a cancelled one leaves no empty undo step and
     // keeps the redo history. The guard closes it on every path; a failed apply takes the
     // partial edits back.
-    CUndoStackMacroGuard macro(m_undoStack, translate("Manual Leveling"));
+    CUndoStackMacroGuard macro(m_undoStack, levelingTranslate("Manual Leveling"));
     leveler.applyCommands();
     recalculate();
     leveler.clear();
     leveler.collect();
     if (leveler.hasOverallocation())
-        showTrayMessage(translate("Not all conflicts were solved. Run leveling again."));
+        showTrayMessage(levelingTranslate("Not all conflicts were solved. Run leveling again."));
 }
 
 void CScheduleEngine::runAutomaticLeveling() {
@@ -120,7 +120,7 @@ void CScheduleEngine::runAutomaticLeveling() {
             if (!leveler.hasOverallocation()) {
                 if (attempted) {
                     leveled = true;
-                    showTrayMessage(translate("Resources leveled."));
+                    showTrayMessage(levelingTranslate("Resources leveled."));
                 }
                 break;
             }
@@ -130,7 +130,7 @@ void CScheduleEngine::runAutomaticLeveling() {
                     m_levelingExceptions(m_project->GetObjectsMap(), m_config);
                 } else {
                     showTrayMessage(
-                        translate("Leveling mode set to manual, because KVT can't do leveling in automatic mode."));
+                        levelingTranslate("Leveling mode set to manual, because KVT can't do leveling in automatic mode."));
                     switchToManual = true;
                 }
                 break;
@@ -142,11 +142,11 @@ void CScheduleEngine::runAutomaticLeveling() {
             try {
                 leveler.applyCommands();
             } catch (const CMessageError &error) {
-                showTrayMessage(translate("Leveling mode set to manual, because ") + error.message());
+                showTrayMessage(levelingTranslate("Leveling mode set to manual, because ") + error.message());
                 switchToManual = true;
                 break;
             } catch (...) {
-                showTrayMessage(translate("Leveling mode set to manual, because unknown error appears."));
+                showTrayMessage(levelingTranslate("Leveling mode set to manual, because unknown error appears."));
                 switchToManual = true;
                 break;
             }
@@ -157,11 +157,11 @@ void CScheduleEngine::runAutomaticLeveling() {
         // The last round's result is known only from the profile collected after it.
         if (iteration == MaxLevelingIterations && !leveler.hasOverallocation()) {
             leveled = true;
-            showTrayMessage(translate("Resources leveled."));
+            showTrayMessage(levelingTranslate("Resources leveled."));
         }
     }
     if (attempted && !leveled)
-        showTrayMessage(translate("Kvt can't do leveling for this project."));
+        showTrayMessage(levelingTranslate("Kvt can't do leveling for this project."));
     if (switchToManual)
         m_config->SetProperty(LevelingSetting, int(LevelManually));
 }

@@ -4,6 +4,7 @@
 // redo). The edit pushes a CEditTaskLinkCmd, which keeps the cache in step itself.
 
 #include "commands/EditCommandPush.h"
+#include "engine/ScheduleEngineEditChecks.h"
 #include "commands/EditTaskLinkCmd.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
@@ -20,13 +21,6 @@
 namespace {
 
 // The task with the identifier; the invalid identifier is refused like an unknown one.
-ITask *existingTask(CScheduleEngine &engine, const DBOID &id) {
-    ITask *task = engine.getTask(id);
-    if (!task)
-        throw std::logic_error("Invalid task ID!");
-    return task;
-}
-
 // Deletes the Tasks_Linkage rows of the links in one named transaction that notifies the engine.
 void deleteLinkRows(ISqlStorage *storage, const QString &name, const QList<DBOID> &links) {
     CSqlStorageTransaction transaction(storage, name);
@@ -46,8 +40,8 @@ void deleteOneLink(CScheduleEngine &engine, const DBOID &task, const DBOID &othe
     const TaskLink *link = side == Side::Predecessor ? cache.FindLink(task, other) : cache.FindLink(other, task);
     if (!link) {
         // The lookups refuse unknown tasks first, in the order the messages name them.
-        ITask *first = existingTask(engine, side == Side::Predecessor ? task : other);
-        ITask *second = existingTask(engine, side == Side::Predecessor ? other : task);
+        ITask *first = engineedit::existingTask(engine, side == Side::Predecessor ? task : other);
+        ITask *second = engineedit::existingTask(engine, side == Side::Predecessor ? other : task);
         ITask *named = side == Side::Predecessor ? first : second;
         ITask *missing = side == Side::Predecessor ? second : first;
         const QString text = side == Side::Predecessor
@@ -61,7 +55,7 @@ void deleteOneLink(CScheduleEngine &engine, const DBOID &task, const DBOID &othe
 }
 
 void deleteAllLinks(CScheduleEngine &engine, const DBOID &task, Side side) {
-    ITask *found = existingTask(engine, task);
+    ITask *found = engineedit::existingTask(engine, task);
     QList<DBOID> ids;
     for (const TaskLink *link : side == Side::Predecessor ? found->GetPredecessors() : found->GetSuccessors())
         if (link)

@@ -3,6 +3,7 @@
 // new assignment units, grouped under one undo-stack macro.
 
 #include "engine/ScheduleEngine.h"
+#include "engine/ScheduleEngineEditChecks.h"
 #include "storage/MessageError.h"
 
 #include "commands/UndoStackMacroGuard.h"
@@ -23,11 +24,6 @@ const ICalendar &taskCalendar(const ITask &task) {
     if (!calendar)
         throw std::logic_error("The task has no calendar.");
     return *calendar;
-}
-
-bool isWorkResource(const IAssignment *assignment) {
-    const IResource *resource = assignment ? assignment->GetResource() : nullptr;
-    return resource && resource->GetType() != EResourceType::Material;
 }
 
 }  // namespace
@@ -103,7 +99,7 @@ void CScheduleEngine::editTaskDuration(const DBOID &task, const Duration &durati
             const double ratio = double(oldWork.value()) / double(newWork.value());
             const QList<IAssignment *> assignments = t->GetAssignments();
             for (IAssignment *a : assignments) {
-                if (!isWorkResource(a))
+                if (!engineedit::isWorkResource(a))
                     continue;
                 editAssignmentUnitsOnly(a->GetID(), a->GetUnits() * ratio);
                 recalculateFresh();
@@ -189,7 +185,7 @@ void CScheduleEngine::editTaskPercentWorkComplete(const DBOID &task, double perc
     CSqlStorageTransaction transaction(m_storage, tr("Edit Task Percent Work Completed"));
     const QList<IAssignment *> assignments = t->GetAssignments();
     for (IAssignment *a : assignments)
-        if (isWorkResource(a))
+        if (engineedit::isWorkResource(a))
             a->SetProgress(date);
     transaction.commit(true);
 }

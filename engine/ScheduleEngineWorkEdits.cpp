@@ -6,6 +6,7 @@
 // rescheduling. Refusals are thrown as CMessageError before anything is written.
 
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/ScheduleEngineEditChecks.h"
 #include "engine/ScheduleEngine.h"
 #include "storage/MessageError.h"
 #include "model/IAssignment.h"
@@ -17,18 +18,6 @@
 #include <cstdint>
 
 namespace {
-
-ITask *existingTask(CScheduleEngine &engine, const DBOID &id) {
-    ITask *task = engine.getTask(id);
-    if (!task)
-        throw std::logic_error("Invalid task ID!");
-    return task;
-}
-
-bool isWorkResource(const IAssignment *assignment) {
-    const IResource *resource = assignment ? assignment->GetResource() : nullptr;
-    return resource && resource->GetType() != EResourceType::Material;
-}
 
 // part / whole x value, in floating point, cut toward zero.
 Duration share(const Duration &part, const Duration &whole, const Duration &value) {
@@ -48,7 +37,7 @@ void namedWorkEdit(CScheduleEngine &engine, const QString &name, Body &&body) {
     transaction.commit(true);
 }
 
-[[noreturn]] void refuse(const char *text) { throw CMessageError(CScheduleEngine::tr(text)); }
+[[noreturn]] void refuseWorkEdit(const char *text) { throw CMessageError(CScheduleEngine::tr(text)); }
 
 
 // Shares an amount of work among the subtasks of a summary task in proportion to their work, as
@@ -59,7 +48,7 @@ void shareAmongSubtasks(CScheduleEngine &engine, ITask &summary, const Duration 
                         const QString &name, void (CScheduleEngine::*edit)(const DBOID &, const Duration &),
                         Reset &&reset) {
     if (work == Duration(0))
-        refuse("The work of a summary task without work cannot be shared among its subtasks.");
+        refuseWorkEdit("The work of a summary task without work cannot be shared among its subtasks.");
     const QList<ITask *> children = summary.GetChildren();
     namedWorkEdit(engine, name, [&] {
         for (ITask *child : children) {
@@ -72,7 +61,7 @@ void shareAmongSubtasks(CScheduleEngine &engine, ITask &summary, const Duration 
 }  // namespace
 
 void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
-    ITask *target = existingTask(*this, task);
+    ITask *target = engineedit::existingTask(*this, task);
     resetCachedValues();
     const Duration regular = target->GetRegularWork();
     if (regular == work)
@@ -81,7 +70,7 @@ void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
 
     if (target->IsSummary()) {
         if (regular == Duration(0))
-            refuse("The work of a summary task without work cannot be shared among its subtasks.");
+            refuseWorkEdit("The work of a summary task without work cannot be shared among its subtasks.");
         const QList<ITask *> children = target->GetChildren();
         namedWorkEdit(*this, name, [&] {
             for (ITask *child : children) {
@@ -97,20 +86,20 @@ void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
     const QList<IAssignment *> assignments = assignmentsOf(target);
     int workAssignments = 0;
     for (const IAssignment *assignment : assignments)
-        workAssignments += isWorkResource(assignment) ? 1 : 0;
+        workAssignments += engineedit::isWorkResource(assignment) ? 1 : 0;
 
     switch (target->GetTaskType()) {
     case ETaskType::FixedDuration:
     case ETaskType::FixedDurationEffortDriven: {
         const Duration duration = target->GetDuration();
         if (regular == Duration(0) && duration == Duration(0))
-            refuse("Task has fixed duration type.\nPlease set task duration before setting work.");
+            refuseWorkEdit("Task has fixed duration type.\nPlease set task duration before setting work.");
         if (regular == Duration(0) && workAssignments == 0)
-            refuse("The task has no work resource to take the work.");
+            refuseWorkEdit("The task has no work resource to take the work.");
         namedWorkEdit(*this, name, [&] {
             for (IAssignment *assignment : assignments) {
                 if (regular != Duration(0)) {
-                    if (isWorkResource(assignment))
+                    if (engineedit::isWorkResource(assignment))
                         editAssignmentUnitsOnly(assignment->GetID(), assignment->GetUnits() * double(work.value()) /
                                                                          double(regular.value()));
                 } else {
@@ -140,17 +129,17 @@ void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
         });
         return;
     case ETaskType::FixedWork:
-        refuse("You can't manually set work field for FIXED WORK EFFORT DRIVEN task.");
+        refuseWorkEdit("You can't manually set work field for FIXED WORK EFFORT DRIVEN task.");
     }
 }
 
 void CScheduleEngine::setTaskOvertimeWork(const DBOID &task, const Duration &overtime) {
-    ITask *target = existingTask(*this, task);
+    ITask *target = engineedit::existingTask(*this, task);
     if (target->IsSummary())
         return;
     QList<IAssignment *> working;
     for (IAssignment *assignment : assignmentsOf(target))
-        if (isWorkResource(assignment) && assignment->GetResourceID() != DBOID(1))
+        if (engineedit::isWorkResource(assignment) && assignment->GetResourceID() != DBOID(1))
             working << assignment;
     if (working.isEmpty())
         return;
@@ -168,7 +157,7 @@ void CScheduleEngine::setTaskOvertimeWork(const DBOID &task, const Duration &ove
 }
 
 void CScheduleEngine::setTaskActualWork(const DBOID &task, const Duration &actual) {
-    ITask *target = existingTask(*this, task);
+    ITask *target = engineedit::existingTask(*this, task);
     resetCachedValues();
     const Duration work = target->GetWork();
     const QString name = tr("Set Task Actual Work");
@@ -193,7 +182,7 @@ void CScheduleEngine::setTaskActualWork(const DBOID &task, const Duration &actua
 }
 
 void CScheduleEngine::setTaskRemainingWork(const DBOID &task, const Duration &remaining) {
-    ITask *target = existingTask(*this, task);
+    ITask *target = engineedit::existingTask(*this, task);
     resetCachedValues();
     const Duration work = target->GetWork();
     const QString name = tr("Set Task Remaining Work");

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 namespace {
-[[noreturn]] void refuse(const char *signature)
+[[noreturn]] void refuseOnSummaryCalendar(const char *signature)
 {
     throw CNotSupportedException(QString::fromLatin1(signature));
 }
@@ -56,81 +56,81 @@ Duration CSummaryCalendar::workTimeBetween(const QDateTime &from, const QDateTim
 
 Duration CSummaryCalendar::workTimeDuration(const QDate &) const
 {
-    refuse("Duration CSummaryCalendar::workTimeDuration(const QDate&) const");
+    refuseOnSummaryCalendar("Duration CSummaryCalendar::workTimeDuration(const QDate&) const");
 }
 bool CSummaryCalendar::isDayOff(const QDate &) const
 {
-    refuse("bool CSummaryCalendar::isDayOff(const QDate&) const");
+    refuseOnSummaryCalendar("bool CSummaryCalendar::isDayOff(const QDate&) const");
 }
 std::tuple<DayCalendarPtr, ERESOLVEDBY, DBOID> CSummaryCalendar::dayCalendar(const QDate &) const
 {
-    refuse("std::tuple<std::shared_ptr<const DayCalendar>, ERESOLVEDBY, DBOID> CSummaryCalendar::dayCalendar(const QDate&) const");
+    refuseOnSummaryCalendar("std::tuple<std::shared_ptr<const DayCalendar>, ERESOLVEDBY, DBOID> CSummaryCalendar::dayCalendar(const QDate&) const");
 }
 QTime CSummaryCalendar::startOfWorkTime(const QDate &) const
 {
-    refuse("QTime CSummaryCalendar::startOfWorkTime(const QDate&) const");
+    refuseOnSummaryCalendar("QTime CSummaryCalendar::startOfWorkTime(const QDate&) const");
 }
 QTime CSummaryCalendar::endOfWorkTime(const QDate &) const
 {
-    refuse("QTime CSummaryCalendar::endOfWorkTime(const QDate&) const");
+    refuseOnSummaryCalendar("QTime CSummaryCalendar::endOfWorkTime(const QDate&) const");
 }
 const CalendarExceptionList &CSummaryCalendar::exceptions() const
 {
-    refuse("const CalendarExceptionList& CSummaryCalendar::exceptions() const");
+    refuseOnSummaryCalendar("const CalendarExceptionList& CSummaryCalendar::exceptions() const");
 }
 void CSummaryCalendar::setException(const CalendarException &)
 {
-    refuse("void CSummaryCalendar::setException(const CalendarException&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::setException(const CalendarException&)");
 }
 void CSummaryCalendar::removeException(const DBOID &)
 {
-    refuse("void CSummaryCalendar::removeException(const DBOID&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::removeException(const DBOID&)");
 }
 void CSummaryCalendar::addException(const CalendarException &)
 {
-    refuse("void CSummaryCalendar::addException(const CalendarException&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::addException(const CalendarException&)");
 }
 const WorkWeekList &CSummaryCalendar::workWeeks() const
 {
-    refuse("const WorkWeekList& CSummaryCalendar::workWeeks() const");
+    refuseOnSummaryCalendar("const WorkWeekList& CSummaryCalendar::workWeeks() const");
 }
 void CSummaryCalendar::setWorkWeek(const WorkWeek &)
 {
-    refuse("void CSummaryCalendar::setWorkWeek(const WorkWeek&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::setWorkWeek(const WorkWeek&)");
 }
 void CSummaryCalendar::removeWorkWeek(const DBOID &)
 {
-    refuse("void CSummaryCalendar::removeWorkWeek(const DBOID&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::removeWorkWeek(const DBOID&)");
 }
 void CSummaryCalendar::addWorkWeek(const WorkWeek &)
 {
-    refuse("void CSummaryCalendar::addWorkWeek(const WorkWeek&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::addWorkWeek(const WorkWeek&)");
 }
 WorkWeekPtr CSummaryCalendar::stdWeek() const
 {
-    refuse("std::shared_ptr<const WorkWeek> CSummaryCalendar::stdWeek() const");
+    refuseOnSummaryCalendar("std::shared_ptr<const WorkWeek> CSummaryCalendar::stdWeek() const");
 }
 void CSummaryCalendar::setStdWeek(const WorkWeek &)
 {
-    refuse("void CSummaryCalendar::setStdWeek(const WorkWeek&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::setStdWeek(const WorkWeek&)");
 }
 bool CSummaryCalendar::isBaseCalendar() const
 {
-    refuse("bool CSummaryCalendar::isBaseCalendar() const");
+    refuseOnSummaryCalendar("bool CSummaryCalendar::isBaseCalendar() const");
 }
 const DBOID &CSummaryCalendar::baseCalendarID() const
 {
-    refuse("const DBOID& CSummaryCalendar::baseCalendarID() const");
+    refuseOnSummaryCalendar("const DBOID& CSummaryCalendar::baseCalendarID() const");
 }
 void CSummaryCalendar::setBaseCalendarID(const DBOID &)
 {
-    refuse("void CSummaryCalendar::setBaseCalendarID(const DBOID&)");
+    refuseOnSummaryCalendar("void CSummaryCalendar::setBaseCalendarID(const DBOID&)");
 }
 const DBOID &CSummaryCalendar::getID() const
 {
-    refuse("const DBOID& CSummaryCalendar::getID() const");
+    refuseOnSummaryCalendar("const DBOID& CSummaryCalendar::getID() const");
 }
 const QString &CSummaryCalendar::GetName() const
 {
-    refuse("const QString& CSummaryCalendar::GetName() const");
+    refuseOnSummaryCalendar("const QString& CSummaryCalendar::GetName() const");
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-[[noreturn]] void refuse(const char *text) {
+[[noreturn]] void refuseGraphEdit(const char *text) {
     throw std::logic_error(CScheduleEngine::tr(text).toStdString());
 }
 
@@ -57,7 +57,7 @@ void addLinks(CScheduleEngine &engine, const DBOID &taskId, const std::vector<Ta
         }
         cache.DropLastLinks(cache.objects().size() - held);
         if (cycle)
-            refuse(side == LinkSide::Predecessors ? "You have entered task predecessor(s) that create a cycle"
+            refuseGraphEdit(side == LinkSide::Predecessors ? "You have entered task predecessor(s) that create a cycle"
                                                   : "You have entered task successor(s) that create a cycle");
     }
     bool anyNew = false;
@@ -99,7 +99,7 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
     qsizetype steps = m_project->GetTasksList().size();
     for (const ITask *walk = parent; walk; walk = walk->GetParent())
         if (walk->GetID() == taskId || --steps < 0)
-            refuse(cycleText);
+            refuseGraphEdit(cycleText);
 
     CTasksContainer &tasks = m_project->tasks();
     const DBOID oldParent = task->GetParentID();
@@ -119,7 +119,7 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
         }
         refile(oldParent);
         if (cycle)
-            refuse(cycleText);
+            refuseGraphEdit(cycleText);
     }
 
     parent->SetConstraintType(ETaskConstraintType::AsSoonAsPossible);

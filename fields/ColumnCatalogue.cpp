@@ -7,7 +7,7 @@
 
 namespace {
 
-const char *const kContext = "CModelColumnsTextData";
+const char *const kColumnContext = "CModelColumnsTextData";
 
 struct ColumnTitles {
     e_ColumnType type;
@@ -146,24 +146,24 @@ const ColumnTitles *findTitles(e_ColumnType type) {
 
 QString CModelColumnsTextData::getColumnName(e_ColumnType type, bool longForm) const {
     if (isCustomColumn(type))
-        return QCoreApplication::translate(kContext, "Column%1").arg(type - 0x4FFF);
+        return QCoreApplication::translate(kColumnContext, "Column%1").arg(type - 0x4FFF);
     const ColumnTitles *titles = findTitles(type);
     if (!titles)
         return {};
-    return QCoreApplication::translate(kContext, longForm ? titles->longTitle : titles->shortTitle);
+    return QCoreApplication::translate(kColumnContext, longForm ? titles->longTitle : titles->shortTitle);
 }
 
 QString CModelColumnsTextData::getColumnDescription(e_ColumnType type) const {
     switch (type) {
     case 0x0001:
-        return QCoreApplication::translate(kContext, "ID of task");
+        return QCoreApplication::translate(kColumnContext, "ID of task");
     case 0x1001:
-        return QCoreApplication::translate(kContext,
+        return QCoreApplication::translate(kColumnContext,
                                            "Indicates whether the scheduling for the task is effort driven scheduling");
     case 0x102B:
-        return QCoreApplication::translate(kContext, "ID of task predecessor");
+        return QCoreApplication::translate(kColumnContext, "ID of task predecessor");
     case 0x102F:
-        return QCoreApplication::translate(kContext, "ID of task successor");
+        return QCoreApplication::translate(kColumnContext, "ID of task successor");
     default:
         break;
     }

@@ -25,6 +25,15 @@ constexpr e_ColumnType ProjectFirst = 0x6000;
 constexpr e_ColumnType ProjectLast = 0x6008;
 constexpr e_ColumnType GeneralFirst = 0x7000;
 constexpr e_ColumnType GeneralLast = 0x7002;
+// Fields the tables treat specially by number.
+constexpr e_ColumnType Indicators = 0x0002;
+constexpr e_ColumnType Name = 0x0003;
+constexpr e_ColumnType Notes = 0x0010;
+constexpr e_ColumnType Accrue = 0x0013;
+constexpr e_ColumnType Duration = 0x0018;
+constexpr e_ColumnType Milestone = 0x1006;
+constexpr e_ColumnType PercentComplete = 0x1015;
+constexpr e_ColumnType ProgressDate = 0x1027;
 }  // namespace ColumnType
 
 constexpr bool isCustomColumn(e_ColumnType type) {

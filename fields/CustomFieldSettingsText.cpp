@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kVersion = 1;
+constexpr int kSettingsTextVersion = 1;
 
 QJsonObject lookupObject(const CustomFieldLookupTable &table) {
     QJsonArray entries;
@@ -69,7 +69,7 @@ QString customFieldSettingsText(const CustomFieldSettingsTable &table) {
             record.insert("indicators", indicatorsObject(*settings->indicators));
         fields.append(record);
     }
-    const QJsonObject root{{"version", kVersion}, {"fields", fields}};
+    const QJsonObject root{{"version", kSettingsTextVersion}, {"fields", fields}};
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
@@ -88,7 +88,7 @@ bool readCustomFieldSettingsText(const QString &text, CustomFieldSettingsTable &
         return false;
     }
     const QJsonObject root = document.object();
-    if (intIn(root.value("version"), 1, kVersion, 0) == 0) {
+    if (intIn(root.value("version"), 1, kSettingsTextVersion, 0) == 0) {
         report(QStringLiteral("unknown settings version"));
         return false;
     }

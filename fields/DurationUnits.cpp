@@ -12,7 +12,7 @@
 
 namespace {
 
-const char *const kContext = "CBaseDurationParser";
+const char *const kDurationContext = "CBaseDurationParser";
 
 // A positive integer setting; 0, negatives and unreadable values count as 1.
 std::int64_t positiveSetting(const QString &name, int defaultValue) {
@@ -98,7 +98,7 @@ QString durationUnitSuffix(DurationType unit) {
         return text;
     if (code % 2 == 0)
         text += QLatin1Char('E');
-    return text + QCoreApplication::translate(kContext, words[(code - 1) / 2]);
+    return text + QCoreApplication::translate(kDurationContext, words[(code - 1) / 2]);
 }
 
 int durationPrecision() {
@@ -186,7 +186,7 @@ const QHash<QString, DurationType> &durationUnitWords() {
         };
         QHash<QString, DurationType> table;
         for (const Entry &entry : entries)
-            table.insert(QCoreApplication::translate(kContext, entry.word), DurationType(entry.unit));
+            table.insert(QCoreApplication::translate(kDurationContext, entry.word), DurationType(entry.unit));
         return table;
     }();
     return words;

@@ -23,6 +23,8 @@
 #include <QValidator>
 #include <QVariant>
 
+#include <optional>
+
 class IDocument;
 class QAbstractItemModel;
 
@@ -153,4 +155,14 @@ void registerEditorDataTypes();
 template <class T>
 bool holdsEditorData(const QVariant &value) {
     return value.metaType() == QMetaType::fromType<T>();
+}
+
+// The key (column 1 of the current item) a combo box record holds; none for another record or a
+// key that is not a number.
+inline std::optional<int> comboKeyOf(const QVariant &value) {
+    if (!holdsEditorData<CComboBoxEditorData>(value))
+        return std::nullopt;
+    bool ok = false;
+    const int key = value.value<CComboBoxEditorData>().currentValue(1).toInt(&ok);
+    return ok ? std::optional<int>(key) : std::nullopt;
 }

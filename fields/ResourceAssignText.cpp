@@ -20,15 +20,15 @@ namespace {
 const DBOID kPlaceholderResource(1);
 constexpr e_ColumnType kMaterialLabel = 8197;
 
-struct Entry {
+struct AssignEntry {
     QString name;     // resource name
     QString bracket;  // '[2.5 t]', or empty
 };
 
-std::vector<Entry> readEntries(const QString &text) {
-    std::vector<Entry> entries;
+std::vector<AssignEntry> readEntries(const QString &text) {
+    std::vector<AssignEntry> entries;
     for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        Entry entry;
+        AssignEntry entry;
         // A nameless entry ('[50%]') names no resource and would create a nameless one.
         if (splitResourceEntry(part.simplified(), entry.name, entry.bracket) && !entry.name.isEmpty())
             entries.push_back(std::move(entry));
@@ -36,8 +36,8 @@ std::vector<Entry> readEntries(const QString &text) {
     return entries;
 }
 
-bool isListed(const std::vector<Entry> &entries, const QString &name) {
-    for (const Entry &entry : entries)
+bool isListed(const std::vector<AssignEntry> &entries, const QString &name) {
+    for (const AssignEntry &entry : entries)
         if (entry.name == name)
             return true;
     return false;
@@ -59,7 +59,7 @@ bool isWorkOrMaterial(IResource *resource) {
     return resource->GetType() == EResourceType::Work || resource->GetType() == EResourceType::Material;
 }
 
-void applyEntry(ITask *task, const Entry &entry, IProject *project, IScheduleEngine *engine,
+void applyEntry(ITask *task, const AssignEntry &entry, IProject *project, IScheduleEngine *engine,
                 IFieldEditDocument *document) {
     QString label;
     double units = 100.0;
@@ -103,7 +103,7 @@ void assignResourcesFromText(ITask *task, const QString &text, IFieldEditDocumen
     IProject *project = document ? document->GetProject() : nullptr;
     if (!project)
         return;
-    const std::vector<Entry> entries = readEntries(text);
+    const std::vector<AssignEntry> entries = readEntries(text);
     if (entries.empty())
         return;
     IScheduleEngine *engine = document->GetScheduleEngine();
@@ -117,7 +117,7 @@ void assignResourcesFromText(ITask *task, const QString &text, IFieldEditDocumen
     }
     for (const DBOID &resource : dropped)
         task->UnassignResource(resource);
-    for (const Entry &entry : entries) {
+    for (const AssignEntry &entry : entries) {
         applyEntry(task, entry, project, engine, document);
         if (engine)
             engine->recalculate();

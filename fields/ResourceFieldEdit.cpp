@@ -26,14 +26,6 @@ bool isWork(const IResource *resource) {
 }
 
 // The key of the current item of combo data; nothing for any other value.
-std::optional<int> comboKey(const QVariant &value) {
-    if (!holdsEditorData<CComboBoxEditorData>(value))
-        return std::nullopt;
-    bool ok = false;
-    const int key = value.value<CComboBoxEditorData>().currentValue(1).toInt(&ok);
-    return ok ? std::optional<int>(key) : std::nullopt;
-}
-
 // A finite number (0 for an empty value), or a warning and nothing.
 std::optional<double> numberOf(const QVariant &value, const char *warning) {
     if (!value.isValid() || value.toString().trimmed().isEmpty())
@@ -159,17 +151,17 @@ void setResourceFieldValue(e_ColumnType field, IResource *resource, IFieldEditDo
         break;
     case 15: resource->SetHyperlinkSubAddress(text); break;
     case 19:
-        if (const auto key = comboKey(value))
+        if (const auto key = comboKeyOf(value))
             resource->SetAccrueAt(fromStored<EAccrueAtType>(*key));
         break;
     case 8193:
-        if (const auto key = comboKey(value))
+        if (const auto key = comboKeyOf(value))
             resource->SetType(fromStored<EResourceType>(*key));
         break;
     case 8195:
         if (isMaterial(resource))
             break;
-        if (const auto key = comboKey(value))
+        if (const auto key = comboKeyOf(value))
             if (ICalendar *calendar = resource->GetCalendar())
                 calendar->setBaseCalendarID(DBOID(*key));
         break;

@@ -19,7 +19,7 @@ namespace {
 const DurationType kHours(EDurationType::Hour);
 const DurationType kAutomatic(EDurationType::None);
 
-bool isMaterial(const IResource *resource) {
+bool isMaterialResource(const IResource *resource) {
     return resource->GetType() == EResourceType::Material;
 }
 
@@ -28,7 +28,7 @@ QString durationText(Duration value, DurationType unit) {
 }
 
 QString workText(const IResource *resource, Duration value) {
-    if (isMaterial(resource))
+    if (isMaterialResource(resource))
         return QString::number(double(value.value()) / 100.0, 'g');
     return durationText(value, kHours);
 }
@@ -74,7 +74,7 @@ QString linkText(const QString &text) {
 }
 
 QString fieldText(e_ColumnType field, IResource *resource, IFieldDocument *document, IConfig *config) {
-    const bool material = isMaterial(resource);
+    const bool material = isMaterialResource(resource);
     switch (field) {
     case 1: return QString::number(resource->GetNumber());
     case 3: return resource->GetName();

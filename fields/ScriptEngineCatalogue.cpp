@@ -6,13 +6,13 @@
 namespace ScriptEngine {
 namespace {
 
-struct Entry {
+struct CatalogueEntry {
     const char *signature;
     const char *help;
     const char *body;  // null for a function the engine already has
 };
 
-const Entry kConversion[] = {
+const CatalogueEntry kConversion[] = {
     {"CDate( expr )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Coerces an expression to data type Date"), nullptr},
     {"DateValue( dateTime )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Returns a Variant (Date)"), nullptr},
     {"Day( date )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Returns a Variant (Integer) specifying a whole number between 1 and 31, inclusive, representing the day of the month"), nullptr},
@@ -52,7 +52,7 @@ const char kIsNumericBody[] =
     "}\n"
     "return IsNumber;";
 
-const Entry kGeneral[] = {
+const CatalogueEntry kGeneral[] = {
     {"eval( str )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Evaluates a string and executes it as if it was script code"), nullptr},
     {"isInfinite( x )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Determines whether a value is a finite, legal number"), nullptr},
     {"isNaN( x )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Determines whether a value is an illegal number"), nullptr},
@@ -65,7 +65,7 @@ const Entry kGeneral[] = {
     {"isNull( what )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Returns a Boolean value that indicates whether an expression contains no valid data (null)"), "return what == null;"},
 };
 
-const Entry kMath[] = {
+const CatalogueEntry kMath[] = {
     {"abs( x )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Returns the absolute value of x"), nullptr},
     {"acos( x )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Returns the arccosine of x, in radians"), nullptr},
     {"asin( x )", QT_TRANSLATE_NOOP("CKvtScriptEngine", "Returns the arcsine of x, in radians"), nullptr},
@@ -91,7 +91,7 @@ const Entry kMath[] = {
 void CKvtScriptEngine::fillCatalogue() {
     const auto fill = [this](FunctionList &list, const auto &entries, const QString &syntaxPattern) {
         list.clear();
-        for (const Entry &entry : entries) {
+        for (const CatalogueEntry &entry : entries) {
             const QString signature = QLatin1String(entry.signature);
             const QString help = QCoreApplication::translate("CKvtScriptEngine", entry.help);
             if (!entry.body) {

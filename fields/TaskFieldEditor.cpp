@@ -16,12 +16,12 @@
 namespace {
 
 const DurationType kDay(EDurationType::Day);
-const DurationType kAutomatic(EDurationType::None);
+const DurationType kEditorAutomatic(EDurationType::None);
 
 // A typed or stored duration text, read as the form reads it.
 CBaseDurationParser readDuration(const QString &text) { return CBaseDurationParser(text, false, kDay); }
 
-QString automaticText(Duration value) { return CBaseDurationParser(value, kAutomatic, false).toString(); }
+QString automaticText(Duration value) { return CBaseDurationParser(value, kEditorAutomatic, false).toString(); }
 
 // Runs a slot's work; a calendar that cannot answer leaves everything as it was.
 template <class Work>

@@ -17,8 +17,8 @@
 namespace {
 
 // Display units of the duration form.
-const DurationType kHours(EDurationType::Hour);
-const DurationType kAutomatic(EDurationType::None);
+const DurationType kTextHours(EDurationType::Hour);
+const DurationType kTextAutomatic(EDurationType::None);
 
 bool optionIsTrue(const QVariant *option) {
     return option->typeId() == QMetaType::Bool && option->toBool();
@@ -149,7 +149,7 @@ QString firstLinkText(const QList<TaskLink *> &links, bool predecessors, LinkPar
             return {};
         if (raw)
             return QString::number(link.Lag);
-        return CBaseDurationParser(Duration(link.Lag), kAutomatic, true).toString();
+        return CBaseDurationParser(Duration(link.Lag), kTextAutomatic, true).toString();
     }
     return {};
 }
@@ -169,25 +169,25 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 4: return COST(GetCost);
     case 5: return COST(GetRemainingCost);
     case 6: return COST(GetActualCost);
-    case 7: return durationText(task, task->GetActualWork(), kHours, hideUnset, raw);
-    case 8: return durationText(task, task->GetRemainingWork(), kHours, hideUnset, raw);
+    case 7: return durationText(task, task->GetActualWork(), kTextHours, hideUnset, raw);
+    case 8: return durationText(task, task->GetRemainingWork(), kTextHours, hideUnset, raw);
     case 9: return COST(GetOvertimeCost);
     case 10: return COST(GetActualOvertimeCost);
     case 11: return COST(GetRemainingOvertimeCost);
-    case 12: return durationText(task, task->GetRegularWork(), kHours, hideUnset, raw);
+    case 12: return durationText(task, task->GetRegularWork(), kTextHours, hideUnset, raw);
     case 13: return displayDocumentLink(task->GetHyperlink());
     case 14: return displayDocumentLink(task->GetHyperlinkAddress());
     case 15: return displayDocumentLink(task->GetHyperlinkSubAddress());
     case 16: return task->GetNotes();
-    case 17: return durationText(task, task->GetRemainingDuration(), kAutomatic, hideUnset, raw);
-    case 18: return durationText(task, task->GetActualDuration(), kAutomatic, hideUnset, raw);
+    case 17: return durationText(task, task->GetRemainingDuration(), kTextAutomatic, hideUnset, raw);
+    case 18: return durationText(task, task->GetActualDuration(), kTextAutomatic, hideUnset, raw);
     case 19: return accrualText(task->GetFixedCostAccrual(), raw);
     case 22: return dateText(task->GetStart(), option, raw);
     case 23: return dateText(task->GetFinish(), option, raw);
     case 24: return durationText(task, task->GetDuration(), task->GetDurationFormat(), hideUnset, raw);
-    case 25: return durationText(task, task->GetOvertimeWork(), kHours, hideUnset, raw);
-    case 26: return durationText(task, task->GetWork(), kHours, hideUnset, raw);
-    case 27: return durationText(task, task->GetPlannedOvertimeWork(), kHours, hideUnset, raw);
+    case 25: return durationText(task, task->GetOvertimeWork(), kTextHours, hideUnset, raw);
+    case 26: return durationText(task, task->GetWork(), kTextHours, hideUnset, raw);
+    case 27: return durationText(task, task->GetPlannedOvertimeWork(), kTextHours, hideUnset, raw);
     case 4097: return yesNoText(task->IsEffortDriven());
     case 4098: return constraintText(task->GetConstraintType(), raw);
     case 4099: return dateText(task->GetConstraintDate(), option, raw);
@@ -206,23 +206,23 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 4109:
         if (hideUnset && !task->GetBaselineStart().isValid())
             return {};
-        return durationText(task, task->GetStartVariance(), kAutomatic, hideUnset, raw);
+        return durationText(task, task->GetStartVariance(), kTextAutomatic, hideUnset, raw);
     case 4110:
         if (hideUnset && !task->GetBaselineFinish().isValid())
             return {};
-        return durationText(task, task->GetFinishVariance(), kAutomatic, hideUnset, raw);
-    case 4111: return durationText(task, task->GetBaselineWork(), kAutomatic, hideUnset, raw);
+        return durationText(task, task->GetFinishVariance(), kTextAutomatic, hideUnset, raw);
+    case 4111: return durationText(task, task->GetBaselineWork(), kTextAutomatic, hideUnset, raw);
     case 4112:
         if (hideUnset && task->GetBaselineWork().value() < 0)
             return {};
-        return durationText(task, task->GetWorkVariance(), kAutomatic, hideUnset, raw);
+        return durationText(task, task->GetWorkVariance(), kTextAutomatic, hideUnset, raw);
     case 4113:
     case 4114:
         if (hideUnset && task->GetBaselineCost() < 0.0)
             return {};
         return field == 4113 ? COST(GetBaselineCost) : COST(GetCostVariance);
-    case 4115: return durationText(task, task->GetMaxAssignmentDuration(), kAutomatic, hideUnset, raw);
-    case 4116: return durationText(task, task->GetTotalDuration(), kAutomatic, hideUnset, raw);
+    case 4115: return durationText(task, task->GetMaxAssignmentDuration(), kTextAutomatic, hideUnset, raw);
+    case 4116: return durationText(task, task->GetTotalDuration(), kTextAutomatic, hideUnset, raw);
     case 4117: return numberText(task->GetPercentComplete(), option);
     case 4118: return numberText(task->GetTotalLoad(), option);
     case 4119: return numberText(task->GetPercentWorkComplete(), option);
@@ -236,10 +236,10 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 4127: return dateText(task->GetEarlyFinish(), option, raw);
     case 4128: return dateText(task->GetLateStart(), option, raw);
     case 4129: return dateText(task->GetLateFinish(), option, raw);
-    case 4130: return durationText(task, task->GetStartSlack(), kAutomatic, hideUnset, raw);
-    case 4131: return durationText(task, task->GetFinishSlack(), kAutomatic, hideUnset, raw);
-    case 4132: return durationText(task, task->GetFreeSlack(), kAutomatic, hideUnset, raw);
-    case 4133: return durationText(task, task->GetTotalSlack(), kAutomatic, hideUnset, raw);
+    case 4130: return durationText(task, task->GetStartSlack(), kTextAutomatic, hideUnset, raw);
+    case 4131: return durationText(task, task->GetFinishSlack(), kTextAutomatic, hideUnset, raw);
+    case 4132: return durationText(task, task->GetFreeSlack(), kTextAutomatic, hideUnset, raw);
+    case 4133: return durationText(task, task->GetTotalSlack(), kTextAutomatic, hideUnset, raw);
     case 4134: return yesNoText(task->IsCritical());
     case 4135: return dateText(task->GetProgressDate(), option, raw);
     case 4136: return taskNumbersText(task->GetPredecessors(), true, document);

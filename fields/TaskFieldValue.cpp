@@ -21,7 +21,7 @@
 
 namespace {
 
-const DurationType kHours(EDurationType::Hour);
+const DurationType kValueHours(EDurationType::Hour);
 const DurationType kDays(EDurationType::Day);
 
 void warn(const char *text) {
@@ -35,14 +35,6 @@ bool isEmptyValue(const QVariant &value) {
 // A value whose text is empty: no value, or an empty text.
 bool isBlank(const QVariant &value) {
     return !value.isValid() || value.toString().trimmed().isEmpty();
-}
-
-std::optional<int> comboKey(const QVariant &value) {
-    if (!holdsEditorData<CComboBoxEditorData>(value))
-        return std::nullopt;
-    bool ok = false;
-    const int key = value.value<CComboBoxEditorData>().currentValue(1).toInt(&ok);
-    return ok ? std::optional<int>(key) : std::nullopt;
 }
 
 // A yes/no value: the key of combo data, a bool, or the texts "Yes"/"No" and "true"/"false".
@@ -205,10 +197,10 @@ void setFlag(ITask *task, const QVariant &value, void (ITask::*setter)(bool)) {
 bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
     switch (field) {
     case 3: task->SetName(value.toString()); break;
-    case 7: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task Actual Work"), &ITask::SetActualWork); break;
-    case 8: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task Remaining Work"), &ITask::SetRemainingWork); break;
-    case 12: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task Regular Work"), &ITask::SetWork); break;
-    case 27: setDuration(task, document, value, kHours, QT_TRANSLATE_NOOP("", "Edit Task overtime Work"), &ITask::SetPlannedOvertimeWork); break;
+    case 7: setDuration(task, document, value, kValueHours, QT_TRANSLATE_NOOP("", "Edit Task Actual Work"), &ITask::SetActualWork); break;
+    case 8: setDuration(task, document, value, kValueHours, QT_TRANSLATE_NOOP("", "Edit Task Remaining Work"), &ITask::SetRemainingWork); break;
+    case 12: setDuration(task, document, value, kValueHours, QT_TRANSLATE_NOOP("", "Edit Task Regular Work"), &ITask::SetWork); break;
+    case 27: setDuration(task, document, value, kValueHours, QT_TRANSLATE_NOOP("", "Edit Task overtime Work"), &ITask::SetPlannedOvertimeWork); break;
     case 13:
         task->SetHyperlink(value.toString());
         if (task->GetHyperlinkAddress().isEmpty())
@@ -230,7 +222,7 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
             setDuration(task, document, value, kDays, QT_TRANSLATE_NOOP("", "Edit Task Actual Duration"), &ITask::SetActualDuration);
         break;
     case 19:
-        if (const auto key = comboKey(value))
+        if (const auto key = comboKeyOf(value))
             task->SetFixedCostAccrual(fromStored<EAccrueAtType>(*key));
         break;
     case 22: case 23: setStartOrFinish(field, task, document, value); break;
@@ -244,7 +236,7 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
         break;
     }
     case 4098:
-        if (const auto key = comboKey(value))
+        if (const auto key = comboKeyOf(value))
             task->SetConstraintType(fromStored<ETaskConstraintType>(*key));
         break;
     case 4099: {

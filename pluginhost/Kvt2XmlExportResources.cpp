@@ -1,4 +1,4 @@
-// The writer's "Resources" section: resources with their cost rate tables.
+// The writer's "Resources" section: resources with their resourceCost rate tables.
 
 #include "pluginhost/Kvt2XmlExportImpl.h"
 
@@ -15,9 +15,9 @@ namespace IETool {
 namespace {
 
 // The placeholder resource "Unassigned"; never written.
-const DBOID kPlaceholderResource(1);
+const DBOID kPlaceholderResourceId(1);
 
-QByteArray cost(double value, int precision) { return ExchangeImpl::formatNumber(value * 100, precision); }
+QByteArray resourceCost(double value, int precision) { return ExchangeImpl::formatNumber(value * 100, precision); }
 
 // Decimals of a written rate: enough for any rate a user enters or a file holds.
 constexpr int kRateDecimals = 10;
@@ -34,18 +34,18 @@ const QDateTime kOpenFinish(QDate(2049, 12, 31), QTime(23, 59, 6), Qt::UTC);
 
 void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
     for (IResource *resource : m_project->GetResourcesList()) {
-        if (resource->GetID() == kPlaceholderResource)
+        if (resource->GetID() == kPlaceholderResourceId)
             continue;
         const bool material = resource->GetType() == EResourceType::Material;
         CXmlNode *r = resources->addChild("Resource");
         addInt(r, "AccrueAt", toStored(resource->GetAccrueAt()));
-        addValue(r, "ActualCost", cost(resource->GetActualCost(), 0));
+        addValue(r, "ActualCost", resourceCost(resource->GetActualCost(), 0));
         if (!material)
-            addValue(r, "ActualOvertimeCost", cost(resource->GetActualOvertimeCost(), 0));
+            addValue(r, "ActualOvertimeCost", resourceCost(resource->GetActualOvertimeCost(), 0));
         addValue(r, "ActualOvertimeWork", formatDuration(resource->GetActualOvertimeWork()));
         addValue(r, "ActualWork", formatDuration(resource->GetActualWork()));
         addInt(r, "CalendarUID", resource->GetCalendarID().value());
-        addValue(r, "CostPerUse", cost(resource->GetCostPerUse(), 2));
+        addValue(r, "CostPerUse", resourceCost(resource->GetCostPerUse(), 2));
         addValue(r, "EmailAddress", escapeText(resource->GetEmail()));
         addValue(r, "Group", escapeText(resource->GetGroup()));
         addValue(r, "Hyperlink", escapeText(resource->GetHyperlink()));
@@ -63,16 +63,16 @@ void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
         const IRateGroup *group = resource->GetDefaultRateGroup();
         const int period = group ? group->GetRates().DefaultRate.Period : 0;
         if (!material) {
-            addValue(r, "OvertimeCost", cost(resource->GetOvertimeCost(), 0));
+            addValue(r, "OvertimeCost", resourceCost(resource->GetOvertimeCost(), 0));
             addValue(r, "OvertimeRate", formatNumber(resource->GetOvertimeRate(), kRateDecimals));
             if (const int format = resourceOvertimeFormat(period))
                 addInt(r, "OvertimeRateFormat", format);
         }
         addValue(r, "OvertimeWork", formatDuration(resource->GetOvertimeWork()));
         addValue(r, "RegularWork", formatDuration(resource->GetRegularWork()));
-        addValue(r, "RemainingCost", cost(resource->GetRemainingCost(), 0));
+        addValue(r, "RemainingCost", resourceCost(resource->GetRemainingCost(), 0));
         if (!material)
-            addValue(r, "RemainingOvertimeCost", cost(resource->GetRemainingOvertimeCost(), 0));
+            addValue(r, "RemainingOvertimeCost", resourceCost(resource->GetRemainingOvertimeCost(), 0));
         addValue(r, "RemainingOvertimeWork", formatDuration(resource->GetRemainingOvertimeWork()));
         addValue(r, "RemainingWork", formatDuration(resource->GetRemainingRegularWork()));
         addValue(r, "StandardRate", formatNumber(resource->GetStandardRate(), kRateDecimals));
@@ -108,7 +108,7 @@ void Kvt2XmlExportImpl::writeRate(CXmlNode *rates, const CResourceRate &rate, co
         return;
     CXmlNode *r = rates->addChild("Rate");
     const int format = rateFormat(rate.Period);
-    addValue(r, "CostPerUse", cost(rate.CostPerUse, 0));
+    addValue(r, "CostPerUse", resourceCost(rate.CostPerUse, 0));
     // Rates keep every decimal they hold: a rate per hour is often a fraction of a cent.
     addValue(r, "OvertimeRate", formatNumber(rate.OvertimeRate, kRateDecimals));
     addInt(r, "OvertimeRateFormat", format);

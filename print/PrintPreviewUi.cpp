@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("dlgPrintPreview", text); }
+QString printPreviewTr(const char *text) { return QCoreApplication::translate("dlgPrintPreview", text); }
 
 // A push button showing a 16 x 16 icon; the tool tip (or text) is set by the dialog.
 QPushButton *iconButton(QWidget *parent, const char *name, const QIcon &icon) {
@@ -102,8 +102,8 @@ void Ui_dlgPrintPreview::setupUi(QDialog *dialog) {
     frPreview->setFrameShadow(QFrame::Sunken);
     layout->addWidget(frPreview, 1);
 
-    btnPageLeft->setToolTip(tr("Page Left"));
-    btnPageRight->setToolTip(tr("Page Right"));
-    btnPageUp->setToolTip(tr("Page Up"));
-    btnPageDown->setToolTip(tr("Page Down"));
+    btnPageLeft->setToolTip(printPreviewTr("Page Left"));
+    btnPageRight->setToolTip(printPreviewTr("Page Right"));
+    btnPageUp->setToolTip(printPreviewTr("Page Up"));
+    btnPageDown->setToolTip(printPreviewTr("Page Down"));
 }

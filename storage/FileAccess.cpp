@@ -9,38 +9,38 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CSqlStorage", text); }
+QString fileAccessTr(const char *text) { return QCoreApplication::translate("CSqlStorage", text); }
 
 }  // namespace
 
 QString fileReadProblem(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
-        return tr("The file does not exist.");
+        return fileAccessTr("The file does not exist.");
     if (info.isDir())
-        return tr("The path names a folder, not a file.");
+        return fileAccessTr("The path names a folder, not a file.");
     if (!info.isFile())
-        return tr("The path does not name a regular file.");
+        return fileAccessTr("The path does not name a regular file.");
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         return {};
     if (file.error() == QFileDevice::OpenError && !info.isReadable())
-        return tr("There is no permission to read the file.");
-    return tr("The file cannot be read: %1").arg(file.errorString());
+        return fileAccessTr("There is no permission to read the file.");
+    return fileAccessTr("The file cannot be read: %1").arg(file.errorString());
 }
 
 QString fileWriteProblem(const QString &path, const QFileDevice &device) {
     const QFileInfo info(path);
     if (info.isDir())
-        return tr("The path names a folder, not a file.");
+        return fileAccessTr("The path names a folder, not a file.");
     if (!info.dir().exists())
-        return tr("The folder %1 does not exist.").arg(info.dir().path());
+        return fileAccessTr("The folder %1 does not exist.").arg(info.dir().path());
     const QString reason = device.errorString();
     if (reason.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
         reason.contains(QLatin1String("quota"), Qt::CaseInsensitive))
-        return tr("The disk is full.");
+        return fileAccessTr("The disk is full.");
     if (reason.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
         reason.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive))
-        return tr("There is no permission to write the file.");
+        return fileAccessTr("There is no permission to write the file.");
     return reason;
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool isGlobalName(const QString &name) { return name.startsWith(QLatin1Char('@')); }
+bool isGlobalSettingName(const QString &name) { return name.startsWith(QLatin1Char('@')); }
 
 }  // namespace
 
@@ -13,7 +13,7 @@ CGlobalConfig::CGlobalConfig() : m_settings(QStringLiteral("Quorvel"), QStringLi
 CGlobalConfig::~CGlobalConfig() = default;
 
 QVariant CGlobalConfig::GetProperty(const QString &name, const QVariant &defaultValue) {
-    if (!isGlobalName(name))
+    if (!isGlobalSettingName(name))
         return defaultValue;
     auto it = m_cache.constFind(name);
     if (it == m_cache.constEnd())
@@ -22,7 +22,7 @@ QVariant CGlobalConfig::GetProperty(const QString &name, const QVariant &default
 }
 
 void CGlobalConfig::SetProperty(const QString &name, const QVariant &value) {
-    if (!value.isValid() || !isGlobalName(name))
+    if (!value.isValid() || !isGlobalSettingName(name))
         return;
     m_cache.insert(name, value);
     m_settings.setValue(name, value);

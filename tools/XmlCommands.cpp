@@ -32,7 +32,7 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
     return document;
 }
 
-QString dateText(const QDateTime &value) {
+QString xmlDateText(const QDateTime &value) {
     return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) : QString();
 }
 
@@ -85,9 +85,9 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
             QString name = task->GetName();
             name.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             out << task->GetNumber() << '\t' << task->GetID().value() << '\t' << name << '\t' << task->GetOutlineNumber() << '\t'
-                << dateText(task->GetStart()) << '\t' << dateText(task->GetFinish()) << '\t'
-                << dateText(task->GetEarlyStart()) << '\t' << dateText(task->GetEarlyFinish()) << '\t'
-                << dateText(task->GetLateStart()) << '\t' << dateText(task->GetLateFinish()) << '\t'
+                << xmlDateText(task->GetStart()) << '\t' << xmlDateText(task->GetFinish()) << '\t'
+                << xmlDateText(task->GetEarlyStart()) << '\t' << xmlDateText(task->GetEarlyFinish()) << '\t'
+                << xmlDateText(task->GetLateStart()) << '\t' << xmlDateText(task->GetLateFinish()) << '\t'
                 << task->GetTotalSlack().value() / 60 << '\t' << task->GetFreeSlack().value() / 60 << '\t'
                 << (task->IsCritical() ? 1 : 0) << '\n';
         }

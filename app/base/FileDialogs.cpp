@@ -28,7 +28,7 @@ public:
     }
 };
 
-std::shared_ptr<IFileDialogSink> &currentSink() {
+std::shared_ptr<IFileDialogSink> &currentFileDialogSink() {
     static std::shared_ptr<IFileDialogSink> sink = std::make_shared<CQtFileDialogSink>();
     return sink;
 }
@@ -37,7 +37,7 @@ std::shared_ptr<IFileDialogSink> &currentSink() {
 std::shared_ptr<IFileDialogSink> setFileDialogSink(std::shared_ptr<IFileDialogSink> sink) {
     if (!sink)
         sink = std::make_shared<CQtFileDialogSink>();
-    std::swap(currentSink(), sink);
+    std::swap(currentFileDialogSink(), sink);
     return sink;
 }
 
@@ -66,7 +66,7 @@ QString getSaveFileNameInLastDir(QWidget *parent, const QString &caption, const 
     } else {
         startPath = QDir::fromNativeSeparators(defaultName);
     }
-    const std::shared_ptr<IFileDialogSink> sink = currentSink();
+    const std::shared_ptr<IFileDialogSink> sink = currentFileDialogSink();
     const QString result = sink->getSaveFileName(parent, caption, startPath, filter, selectedFilter, options);
     if (!result.isEmpty())
         setLastDirectory(QFileInfo(result).path());
@@ -77,7 +77,7 @@ QStringList getOpenFileNamesInLastDir(QWidget *parent, const QString &caption, c
                                       const QString &filter, bool severalFiles, QString *selectedFilter,
                                       QFileDialog::Options options) {
     const QString start = folder.isEmpty() ? lastDirectory() : folder;
-    const std::shared_ptr<IFileDialogSink> sink = currentSink();
+    const std::shared_ptr<IFileDialogSink> sink = currentFileDialogSink();
     const QStringList result =
         severalFiles ? sink->getOpenFileNames(parent, caption, start, filter, selectedFilter, options)
                      : QStringList{sink->getOpenFileName(parent, caption, start, filter, selectedFilter, options)};

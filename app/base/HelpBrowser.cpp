@@ -8,13 +8,13 @@
 
 namespace {
 
-QString tr(const char *text) {
+QString helpTr(const char *text) {
     return QCoreApplication::translate("HelpBrowser", text);
 }
 
 // The help folder with its trailing separator.
 QString helpRoot() {
-    const QString piece = tr("/help/");
+    const QString piece = helpTr("/help/");
     const QString beside = QCoreApplication::applicationDirPath() + piece;
     if (QFileInfo(beside).isDir())
         return beside;
@@ -83,9 +83,9 @@ HelpBrowser::Page HelpBrowser::pageOfView(const QUuid &viewId) {
 QUrl HelpBrowser::pageUrl(const Page &page) {
     QString path = helpRoot();
     if (page.folder == ViewPages)
-        path += tr("Views/") + tr("View/");
+        path += helpTr("Views/") + helpTr("View/");
     else if (page.folder == FormPages)
-        path += tr("Views/") + tr("Form/");
+        path += helpTr("Views/") + helpTr("Form/");
     QUrl url;
     url.setScheme(QStringLiteral("file"));
     url.setPath(path + page.fileName);

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 namespace {
-std::shared_ptr<IMessageBoxSink> &currentSink() {
+std::shared_ptr<IMessageBoxSink> &currentMessageBoxSink() {
     static std::shared_ptr<IMessageBoxSink> sink = std::make_shared<CMessageBoxDialogSink>();
     return sink;
 }
@@ -29,7 +29,7 @@ int CMessageBoxDialogSink::exec(const CMessageBoxRequest &request) {
 std::shared_ptr<IMessageBoxSink> setMessageBoxSink(std::shared_ptr<IMessageBoxSink> sink) {
     if (!sink)
         sink = std::make_shared<CMessageBoxDialogSink>();
-    std::swap(currentSink(), sink);
+    std::swap(currentMessageBoxSink(), sink);
     return sink;
 }
 
@@ -51,7 +51,7 @@ int execMessageBox(const QString &text, const QString &detailedText, QMessageBox
     if (text.isEmpty())
         return 0;
     // Keep the sink alive while its box runs, even when the box replaces the sink.
-    const std::shared_ptr<IMessageBoxSink> sink = currentSink();
+    const std::shared_ptr<IMessageBoxSink> sink = currentMessageBoxSink();
     return sink->exec(CMessageBoxRequest{text, detailedText, icon, buttons, defaultButton});
 }
 

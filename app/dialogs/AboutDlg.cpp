@@ -16,7 +16,7 @@ namespace {
 
 const char makerUrl[] = "https://www.quorvel.example.com/";
 
-QString tr(const char *text) {
+QString aboutTr(const char *text) {
     return QCoreApplication::translate("AboutDlg", text);
 }
 
@@ -79,10 +79,10 @@ CAboutDlg::CAboutDlg(QWidget *parent) : CKvtModalDialog(parent) {
     layout->addWidget(buttons, 5, 0, 1, 4);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    setWindowTitle(tr("About Kavetra"));
-    m_labelProgramName->setText(tr("Kavetra version 1.0"));
-    copyright->setText(tr("Copyright (C) 2026 Quorvel"));
-    m_labelUrl->setText(tr(makerUrl));
+    setWindowTitle(aboutTr("About Kavetra"));
+    m_labelProgramName->setText(aboutTr("Kavetra version 1.0"));
+    copyright->setText(aboutTr("Copyright (C) 2026 Quorvel"));
+    m_labelUrl->setText(aboutTr(makerUrl));
 
     setDefaultWindowIcon(this);
     setFixedSize(size());

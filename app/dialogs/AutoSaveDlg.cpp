@@ -10,12 +10,6 @@
 #include <QLabel>
 #include <QTableView>
 
-namespace {
-QString tr(const char *text) {
-    return QCoreApplication::translate("AutoSaveDlg", text);
-}
-}  // namespace
-
 CAutoSaveDlg::CAutoSaveDlg(const QString &folder, const QString &pattern, QWidget *parent)
     : QDialog(parent), m_folder(folder) {
     setObjectName(QStringLiteral("AutoSaveDlg"));

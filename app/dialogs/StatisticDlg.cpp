@@ -17,7 +17,7 @@
 
 namespace {
 
-QString tr(const char *text) {
+QString statisticTr(const char *text) {
     return QCoreApplication::translate("statisticDialog", text);
 }
 
@@ -25,7 +25,7 @@ QString noData() {
     return QCoreApplication::translate("CStatisticDlg", "N/D");
 }
 
-QLabel *addLabel(QWidget *parent, QGridLayout *layout, const char *name, const QString &text, int row, int column) {
+QLabel *addStatisticLabel(QWidget *parent, QGridLayout *layout, const char *name, const QString &text, int row, int column) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     layout->addWidget(label, row, column);
@@ -36,9 +36,9 @@ QLabel *addLabel(QWidget *parent, QGridLayout *layout, const char *name, const Q
 void fillGrid(QWidget *parent, QGridLayout *layout, const char *const *titles, const char *const *titleNames,
               int rows, const char *const *valueNames, int columns) {
     for (int row = 0; row < rows; ++row) {
-        addLabel(parent, layout, titleNames[row], tr(titles[row]), row + 1, 0);
+        addStatisticLabel(parent, layout, titleNames[row], statisticTr(titles[row]), row + 1, 0);
         for (int column = 0; column < columns; ++column)
-            addLabel(parent, layout, valueNames[row * columns + column], QStringLiteral("TextLabel"), row + 1,
+            addStatisticLabel(parent, layout, valueNames[row * columns + column], QStringLiteral("TextLabel"), row + 1,
                      column + 1);
     }
 }
@@ -53,8 +53,8 @@ CStatisticDlg::CStatisticDlg(QWidget *parent, IDocument *document) : CKvtModalDi
 
     auto *dates = new QGridLayout;
     dates->setObjectName(QStringLiteral("gridLayout"));
-    addLabel(this, dates, "label", tr("Start"), 0, 1);
-    addLabel(this, dates, "label_2", tr("Finish"), 0, 2);
+    addStatisticLabel(this, dates, "label", statisticTr("Start"), 0, 1);
+    addStatisticLabel(this, dates, "label_2", statisticTr("Finish"), 0, 2);
     static const char *const dateTitles[] = {"Current", "BaseLine", "Variance"};
     static const char *const dateTitleNames[] = {"Current", "label_4", "label_5"};
     static const char *const dateNames[] = {"currentStart",  "currentFinish", "baseLineStart",
@@ -70,9 +70,9 @@ CStatisticDlg::CStatisticDlg(QWidget *parent, IDocument *document) : CKvtModalDi
 
     auto *amounts = new QGridLayout;
     amounts->setObjectName(QStringLiteral("gridLayout_2"));
-    addLabel(this, amounts, "label_12", tr("Duration"), 0, 1);
-    addLabel(this, amounts, "label_13", tr("Work"), 0, 2);
-    addLabel(this, amounts, "label_14", tr("Cost"), 0, 3);
+    addStatisticLabel(this, amounts, "label_12", statisticTr("Duration"), 0, 1);
+    addStatisticLabel(this, amounts, "label_13", statisticTr("Work"), 0, 2);
+    addStatisticLabel(this, amounts, "label_14", statisticTr("Cost"), 0, 3);
     static const char *const amountTitles[] = {"Current", "BaseLine", "Actual", "Remaining"};
     static const char *const amountTitleNames[] = {"label_15", "label_16", "label_17", "label_18"};
     static const char *const amountNames[] = {
@@ -81,13 +81,13 @@ CStatisticDlg::CStatisticDlg(QWidget *parent, IDocument *document) : CKvtModalDi
     fillGrid(this, amounts, amountTitles, amountTitleNames, 4, amountNames, 3);
     layout->addLayout(amounts);
 
-    auto *group = new QGroupBox(tr("Percent Complete"), this);
+    auto *group = new QGroupBox(statisticTr("Percent Complete"), this);
     group->setObjectName(QStringLiteral("groupBox"));
     auto *percents = new QHBoxLayout(group);
     percents->setObjectName(QStringLiteral("horizontalLayout"));
     for (const auto &[name, text] : {std::pair{"label_3", "Duration:"}, std::pair{"percentComplete", ""},
                                      std::pair{"label_32", "Work:"}, std::pair{"percentWorkComplete", ""}}) {
-        auto *label = new QLabel(*text ? tr(text) : QStringLiteral("TextLabel"), group);
+        auto *label = new QLabel(*text ? statisticTr(text) : QStringLiteral("TextLabel"), group);
         label->setObjectName(QLatin1String(name));
         percents->addWidget(label);
     }
@@ -100,7 +100,7 @@ CStatisticDlg::CStatisticDlg(QWidget *parent, IDocument *document) : CKvtModalDi
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setWindowTitle(tr("Project Statistic"));
+    setWindowTitle(statisticTr("Project Statistic"));
 
     fill(m_document->GetProject()->GetTask(DBOID(1)));
     adjustSize();

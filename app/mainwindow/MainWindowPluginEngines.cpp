@@ -14,7 +14,7 @@
 #include <QStatusBar>
 
 namespace {
-const int statusTimeout = 3000;  // ms
+const int pluginStatusTimeout = 3000;  // ms
 
 // The text of Project/Name of a project XML text; empty when there is none.
 QString projectName(const QByteArray &xml) {
@@ -32,7 +32,7 @@ CPluginString CMainWindow::getDocumentXml() {
     CMdiChild *child = activeDocumentWindow();
     if (!child)
         return CPluginString();
-    statusBar()->showMessage(tr("Reading document .."), statusTimeout);
+    statusBar()->showMessage(tr("Reading document .."), pluginStatusTimeout);
     OnUpdateUIState();
     CPluginExchangeFolder folder;
     if (!folder.isValid())

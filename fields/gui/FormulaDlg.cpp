@@ -27,8 +27,8 @@
 
 namespace {
 
-QString formText(const char *text) { return QCoreApplication::translate("dlgFormula", text); }
-QString dialogText(const char *text) { return QCoreApplication::translate("CFormulaDlg", text); }
+QString formulaFormText(const char *text) { return QCoreApplication::translate("dlgFormula", text); }
+QString formulaDialogText(const char *text) { return QCoreApplication::translate("CFormulaDlg", text); }
 
 struct OperatorButton {
     const char *objectName;
@@ -107,7 +107,7 @@ CFormulaDlg::CFormulaDlg(const QString &formula, QWidget *parent, int modelKind,
                          const IModelColumnsTextData *columnsText, const QString &fieldTitle, IDocument *document)
     : CKvtModalDialog(parent), m_document(document) {
     buildForm();
-    lbField->setText(formText("%1 =").arg(fieldTitle));
+    lbField->setText(formulaFormText("%1 =").arg(fieldTitle));
     teFormula->setPlainText(formula);
     buildFunctionMenu();
     buildFieldMenu(modelKind, columnsText);
@@ -117,7 +117,7 @@ CFormulaDlg::CFormulaDlg(const QString &formula, QWidget *parent, int modelKind,
 void CFormulaDlg::buildForm() {
     setObjectName(QStringLiteral("dlgFormula"));
     resize(573, 314);
-    setWindowTitle(formText("Edit formula"));
+    setWindowTitle(formulaFormText("Edit formula"));
     auto *grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
 
@@ -129,7 +129,7 @@ void CFormulaDlg::buildForm() {
     teFormula->setObjectName(QStringLiteral("teFormula"));
     teFormula->setAcceptRichText(false);
     grid->addWidget(teFormula, 1, 0, 1, 4);
-    auto *insertLabel = new QLabel(formText("Insert:"), this);
+    auto *insertLabel = new QLabel(formulaFormText("Insert:"), this);
     insertLabel->setObjectName(QStringLiteral("lbInsert"));
     grid->addWidget(insertLabel, 2, 0);
 
@@ -145,7 +145,7 @@ void CFormulaDlg::buildForm() {
             button->setObjectName(QLatin1String(op.objectName));
             button->setText(QLatin1String(op.caption));
             button->setToolTip(QStringLiteral("<p><b>%1</b></p><p>%2</p>")
-                                   .arg(formText(op.title).toHtmlEscaped(), formText(op.explanation).toHtmlEscaped()));
+                                   .arg(formulaFormText(op.title).toHtmlEscaped(), formulaFormText(op.explanation).toHtmlEscaped()));
             button->setMinimumSize(op.minimumWidth, 25);
             connect(button, &QToolButton::clicked, this, &CFormulaDlg::onInsertKeywordClicked);
             tokens->addWidget(button);
@@ -153,12 +153,12 @@ void CFormulaDlg::buildForm() {
     }
     grid->addLayout(tokens, 3, 0, 1, 4);
 
-    tbInsertField = menuButton(this, QStringLiteral("tbInsertField"), formText("&Field"));
-    tbInsertField->setToolTip(formText("Choose a field type and then a field to insert it into the formula. "
+    tbInsertField = menuButton(this, QStringLiteral("tbInsertField"), formulaFormText("&Field"));
+    tbInsertField->setToolTip(formulaFormText("Choose a field type and then a field to insert it into the formula. "
                                        "Click the button to insert the last chosen field again."));
     grid->addWidget(tbInsertField, 4, 0);
-    tbInsertFunction = menuButton(this, QStringLiteral("tbInsertFunction"), formText("Fuction"));
-    tbInsertFunction->setToolTip(formText("Choose a function category and then a function to insert it into the "
+    tbInsertFunction = menuButton(this, QStringLiteral("tbInsertFunction"), formulaFormText("Fuction"));
+    tbInsertFunction->setToolTip(formulaFormText("Choose a function category and then a function to insert it into the "
                                           "formula. Click the button to insert the last chosen function again."));
     grid->addWidget(tbInsertFunction, 4, 1);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 4, 2);
@@ -171,12 +171,12 @@ void CFormulaDlg::buildForm() {
 void CFormulaDlg::buildFunctionMenu() {
     ScriptEngine::CKvtScripter &engine = ScriptEngine::CKvtScripter::instance();
     const std::pair<QString, const ScriptEngine::FunctionList *> categories[] = {
-        {dialogText("Conversion"), &engine.conversionFunctions},
-        {dialogText("Date / Time"), &engine.dateTimeFunctions},
-        {dialogText("General"), &engine.generalFunctions},
-        {dialogText("Math"), &engine.mathFunctions},
+        {formulaDialogText("Conversion"), &engine.conversionFunctions},
+        {formulaDialogText("Date / Time"), &engine.dateTimeFunctions},
+        {formulaDialogText("General"), &engine.generalFunctions},
+        {formulaDialogText("Math"), &engine.mathFunctions},
         {QCoreApplication::applicationName(), &engine.applicationFunctions},
-        {dialogText("Text"), &engine.textFunctions}};
+        {formulaDialogText("Text"), &engine.textFunctions}};
     QMenu *top = nullptr;
     for (const auto &[title, functions] : categories) {
         if (functions->empty())
@@ -220,7 +220,7 @@ void CFormulaDlg::buildFieldMenu(int modelKind, const IModelColumnsTextData *col
             continue;
         const FieldCategory category = categoryOf(field);
         if (!submenus[category])
-            submenus[category] = new QMenu(dialogText(kCategoryTitles[category]), top);
+            submenus[category] = new QMenu(formulaDialogText(kCategoryTitles[category]), top);
         const QString title = columnsText ? columnsText->getColumnName(field, true) : fieldReference(field);
         auto *action = new QAction(title, submenus[category]);
         connect(action, &QAction::triggered, this, [this, field] { onInsertField(field); });
@@ -293,14 +293,14 @@ void CFormulaDlg::accept() {
     }
     QString message;
     if (result.state == ScriptEngine::CScriptSyntaxCheckResult::Intermediate)
-        message = dialogText("The formula is incomplete!");
+        message = formulaDialogText("The formula is incomplete!");
     else if (!result.errorMessage.isEmpty())
-        message = dialogText("Error on line %1 at column %2:\n%3")
+        message = formulaDialogText("Error on line %1 at column %2:\n%3")
                       .arg(result.errorLineNumber)
                       .arg(result.errorColumnNumber)
                       .arg(result.errorMessage);
     else
-        message = dialogText("Unknown error on line %1 at column %2")
+        message = formulaDialogText("Unknown error on line %1 at column %2")
                       .arg(result.errorLineNumber)
                       .arg(result.errorColumnNumber);
     if (result.errorLineNumber >= 1 && result.errorColumnNumber >= 1)

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString formText(const char *text) { return QCoreApplication::translate("dlgGraphIndicators", text); }
+QString indicatorsFormText(const char *text) { return QCoreApplication::translate("dlgGraphIndicators", text); }
 
 constexpr int TestColumnWidth = 160;
 constexpr int ImageColumnWidth = 80;
@@ -59,7 +59,7 @@ CGraphIndicatorsDlg::CGraphIndicatorsDlg(QWidget *parent, int modelKind, CustomF
 void CGraphIndicatorsDlg::buildForm() {
     setObjectName(QStringLiteral("dlgGraphIndicators"));
     resize(577, 260);
-    setWindowTitle(formText("Dialog"));
+    setWindowTitle(indicatorsFormText("Dialog"));
     auto *mainLayout = new QVBoxLayout(this);
 
     const RowEditButtons edit = makeRowEditButtons(this, "dlgGraphIndicators", true);
@@ -91,7 +91,7 @@ void CGraphIndicatorsDlg::buildForm() {
     mainLayout->addLayout(gridRow);
 
     auto *hint = new QLabel(
-        formText("To display graphical indicators in place of actual data values, specify the value range of each "
+        indicatorsFormText("To display graphical indicators in place of actual data values, specify the value range of each "
                  "indicator and the image to display. Tests are applied in the order listed, and processing stops "
                  "at the first successful test."),
         this);
@@ -100,9 +100,9 @@ void CGraphIndicatorsDlg::buildForm() {
     mainLayout->addWidget(hint);
 
     auto *checkRow = new QHBoxLayout();
-    chxAllowToolTips = new QCheckBox(formText("Show data values in &Tooltips"), this);
+    chxAllowToolTips = new QCheckBox(indicatorsFormText("Show data values in &Tooltips"), this);
     chxAllowToolTips->setObjectName(QStringLiteral("chxAllowToolTips"));
-    chxAllowDisplayData = new QCheckBox(formText("Show data values beside indicators"), this);
+    chxAllowDisplayData = new QCheckBox(indicatorsFormText("Show data values beside indicators"), this);
     chxAllowDisplayData->setObjectName(QStringLiteral("chxAllowDisplayData"));
     checkRow->addWidget(chxAllowToolTips);
     checkRow->addWidget(chxAllowDisplayData);

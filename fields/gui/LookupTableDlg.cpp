@@ -23,7 +23,7 @@
 
 namespace {
 
-QString formText(const char *text) { return QCoreApplication::translate("dlgLookupTable", text); }
+QString lookupFormText(const char *text) { return QCoreApplication::translate("dlgLookupTable", text); }
 
 QGroupBox *buttonRow(QWidget *parent, const QString &objectName, const QList<QToolButton *> &buttons) {
     auto *box = new QGroupBox(parent);
@@ -76,7 +76,7 @@ CLookupTableDlg::CLookupTableDlg(QWidget *parent, CustomFieldLookupTable *table)
 void CLookupTableDlg::buildForm() {
     setObjectName(QStringLiteral("dlgLookupTable"));
     resize(376, 465);
-    setWindowTitle(formText("Dialog"));
+    setWindowTitle(lookupFormText("Dialog"));
     auto *mainLayout = new QVBoxLayout(this);
 
     const RowEditButtons edit = makeRowEditButtons(this, "dlgLookupTable", false);
@@ -85,9 +85,9 @@ void CLookupTableDlg::buildForm() {
     tbPaste = edit.paste;
     tbInsertRow = edit.insertRow;
     tbRemoveRow = edit.removeRow;
-    tbAscending = makeTableEditButton(this, QStringLiteral("tbAscending"), formText("Sort ascending"), QString(),
+    tbAscending = makeTableEditButton(this, QStringLiteral("tbAscending"), lookupFormText("Sort ascending"), QString(),
                                       QStringLiteral(":/GUI/Icons/24x24-ascending_sort.png"), false);
-    tbDescending = makeTableEditButton(this, QStringLiteral("tbDescending"), formText("Sort descending"), QString(),
+    tbDescending = makeTableEditButton(this, QStringLiteral("tbDescending"), lookupFormText("Sort descending"), QString(),
                                        QStringLiteral(":/GUI/Icons/24x24-descending_sort.png"), false);
     auto *toolRow = new QHBoxLayout();
     toolRow->addWidget(
@@ -112,27 +112,27 @@ void CLookupTableDlg::buildForm() {
 
     auto *defaultGrid = new QGridLayout();
     chxAllowToUseDefaultValue =
-        new QCheckBox(formText("Use a value from the table as the default entry for the field"), this);
+        new QCheckBox(lookupFormText("Use a value from the table as the default entry for the field"), this);
     chxAllowToUseDefaultValue->setObjectName(QStringLiteral("chxAllowToUseDefaultValue"));
     defaultGrid->addWidget(chxAllowToUseDefaultValue, 0, 0, 1, 3);
     defaultGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
-    btnSetDefaultValue = new QPushButton(formText("&Set Default"), this);
+    btnSetDefaultValue = new QPushButton(lookupFormText("&Set Default"), this);
     btnSetDefaultValue->setObjectName(QStringLiteral("btnSetDefaultValue"));
     defaultGrid->addWidget(btnSetDefaultValue, 1, 1);
-    auto *hint = new QLabel(formText("(Click button after selecting a value above)"), this);
+    auto *hint = new QLabel(lookupFormText("(Click button after selecting a value above)"), this);
     hint->setObjectName(QStringLiteral("lbSetDefaultValueHint"));
     hint->setAlignment(Qt::AlignCenter);
     defaultGrid->addWidget(hint, 1, 2);
     defaultGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3, 2, 1);
     mainLayout->addLayout(defaultGrid);
 
-    chxAllowUserValues = new QCheckBox(formText("Allow additional items to be entered into the fields"), this);
+    chxAllowUserValues = new QCheckBox(lookupFormText("Allow additional items to be entered into the fields"), this);
     chxAllowUserValues->setObjectName(QStringLiteral("chxAllowUserValues"));
     mainLayout->addWidget(chxAllowUserValues);
     mainLayout->addWidget(makeSunkenLine(this, QStringLiteral("line_2")));
 
     auto *bottomRow = new QHBoxLayout();
-    btnImport = new QPushButton(formText("Import..."), this);
+    btnImport = new QPushButton(lookupFormText("Import..."), this);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     bottomRow->addWidget(btnImport);
     bottomRow->addStretch();

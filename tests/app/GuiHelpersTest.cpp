@@ -2,7 +2,7 @@
 
 #include "RecordingSinks.h"
 
-#include "app/base/CalendarDisplayName.h"
+#include "fields/EditorDataBuilders.h"
 #include "app/base/ExpandCollapseBitmaps.h"
 #include "app/base/FileDialogs.h"
 #include "app/base/GuiHelpers.h"

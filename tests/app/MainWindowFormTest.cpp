@@ -27,7 +27,7 @@
 namespace {
 
 // The lines of a data file without comments, each split at tabs.
-QList<QStringList> readTable(const QString &name) {
+QList<QStringList> readFormTable(const QString &name) {
     QFile file(QStringLiteral(KVT_APP_TEST_DATA "/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
     QList<QStringList> rows;
@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(MainWindowFormTest, EveryActionHasTheTextsShortcutIconAndSettingsOfTheTable) {
-    const QList<QStringList> rows = readTable(QStringLiteral("MainWindowActions.txt"));
+    const QList<QStringList> rows = readFormTable(QStringLiteral("MainWindowActions.txt"));
     ASSERT_EQ(rows.size(), 159);
     const QList<QAction *> actions = ui.allActions();
     ASSERT_EQ(actions.size(), 159);
@@ -137,7 +137,7 @@ TEST_F(MainWindowFormTest, EveryActionHasTheTextsShortcutIconAndSettingsOfTheTab
 }
 
 TEST_F(MainWindowFormTest, MenusAndToolBarsHoldTheirEntriesInOrder) {
-    const QList<QStringList> rows = readTable(QStringLiteral("MainWindowContainers.txt"));
+    const QList<QStringList> rows = readFormTable(QStringLiteral("MainWindowContainers.txt"));
     ASSERT_EQ(rows.size(), 32);
     for (const QStringList &row : rows) {
         const QString line = row.value(0);
@@ -150,7 +150,7 @@ TEST_F(MainWindowFormTest, MenusAndToolBarsHoldTheirEntriesInOrder) {
 }
 
 TEST_F(MainWindowFormTest, MenusAndToolBarsHaveTheirTitlesAndSettings) {
-    const QList<QStringList> rows = readTable(QStringLiteral("MainWindowMenus.txt"));
+    const QList<QStringList> rows = readFormTable(QStringLiteral("MainWindowMenus.txt"));
     ASSERT_EQ(rows.size(), 31);
     int menus = 0;
     for (const QStringList &row : rows) {

@@ -4,6 +4,7 @@
 // Moments are written "yyyy-MM-dd hh:mm:ss" and read as wall-clock UTC values.
 
 #include "engine/Calendar.h"
+#include "EngineTestUnits.h"
 
 #include <QDateTime>
 
@@ -41,7 +42,6 @@ inline QDateTime at(const char *text)
 
 inline QDate date(const char *text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
 
-constexpr std::int64_t H = 3600;
 
 // A set of calendars that find one another by ID, as the project's calendars container does.
 class CalendarSet {

@@ -22,6 +22,7 @@
 #include "storage/ComObject.h"
 #include "storage/Config.h"
 #include "storage/KvtUndoStack.h"
+#include "EngineTestUnits.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -32,7 +33,6 @@
 
 namespace kvt::test {
 
-constexpr std::int64_t H = 3600;
 constexpr auto Actual = ETimePhaseType::ActualWork;
 constexpr auto Remaining = ETimePhaseType::RemainingWork;
 constexpr auto Gap = ETimePhaseType::Gap;

@@ -19,7 +19,7 @@
 namespace {
 
 // Two tasks and a link, and a resource with its own calendar assigned to a third task.
-const char *kPlanSql =
+const char *kDamagedPlanSql =
     "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
     "  (2, 1, 1, 'Dig', 'false', 'false'), (3, 1, 2, 'Pour', 'false', 'false'), (4, 1, 3, 'Paint', 'false', 'false');"
     "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (1, 2, 3, 1, 0);"
@@ -107,7 +107,7 @@ protected:
         auto document = CHeapComObject<CDocument>::Create();
         document->Initialize();
         document->Open(QString());
-        document->GetStorage()->ExecuteScript(QString::fromUtf8(kPlanSql));
+        document->GetStorage()->ExecuteScript(QString::fromUtf8(kDamagedPlanSql));
         document->Save(path);
         original = kvt::test::readFile(path);
     }

@@ -18,7 +18,7 @@ struct Tray : ITrayMessages {
     void showTrayMessage(const QString &text) override { messages << text; }
 };
 
-const QString Mode = QStringLiteral("@leveling_calculation");
+const QString kLevelingModeKey = QStringLiteral("@leveling_calculation");
 
 struct LevelingDocument : ChainFixture {
     std::shared_ptr<Tray> tray = std::make_shared<Tray>();
@@ -26,7 +26,7 @@ struct LevelingDocument : ChainFixture {
 
     ~LevelingDocument() {
         if (config)
-            config->SetProperty(Mode, 3);
+            config->SetProperty(kLevelingModeKey, 3);
     }
 
     // An 8-hour-a-day task of the given hours on the one resource, with its priority.
@@ -62,7 +62,7 @@ TEST(LevelingDocumentTest, AutomaticRunIsOneUndoStep) {
     ASSERT_EQ(before, (QStringList{"Mon 09:00-Mon 18:00", "Mon 09:00-Mon 18:00", "Mon 09:00-Mon 18:00"}));
     const QString constraintBefore = f.taskColumn(4, "Constraint_Date");
 
-    f.config->SetProperty(Mode, 0);
+    f.config->SetProperty(kLevelingModeKey, 0);
     f.engine->markProjectModified(true);
     f.settle();
     EXPECT_EQ(f.tray->messages, QStringList{"Resources leveled."});
@@ -70,10 +70,10 @@ TEST(LevelingDocumentTest, AutomaticRunIsOneUndoStep) {
               (QStringList{"Mon 09:00-Mon 18:00", "Tue 09:00-Tue 18:00", "Wed 09:00-Wed 18:00"}));
     ASSERT_EQ(f.undoStack.count(), 1);
     EXPECT_EQ(f.undoStack.text(0), QStringLiteral("Automatic leveling"));
-    EXPECT_EQ(f.config->GetProperty(Mode).toInt(), 0);
+    EXPECT_EQ(f.config->GetProperty(kLevelingModeKey).toInt(), 0);
 
     // Undo with levelling switched off (in mode 0 the flush after the undo would level again).
-    f.config->SetProperty(Mode, 3);
+    f.config->SetProperty(kLevelingModeKey, 3);
     f.undoStack.undo();
     f.settle();
     EXPECT_EQ(f.dates({2, 3, 4}), before);
@@ -92,14 +92,14 @@ TEST(LevelingDocumentTest, SplitLeavesAGapForTheOtherTask) {
     f.work(3, 4, 900, "2027-01-05T09:00:00");
     f.begin();
     ASSERT_EQ(f.dates({2, 3}), (QStringList{"Mon 09:00-Tue 18:00", "Tue 09:00-Tue 13:00"}));
-    f.config->SetProperty(Mode, 0);
+    f.config->SetProperty(kLevelingModeKey, 0);
     f.engine->markProjectModified(true);
     f.settle();
     EXPECT_EQ(f.tray->messages, QStringList{"Resources leveled."});
     EXPECT_EQ(f.dates({2, 3}), (QStringList{"Mon 09:00-Wed 13:00", "Tue 09:00-Tue 13:00"}));
     EXPECT_EQ(f.undoStack.count(), 1);
 
-    f.config->SetProperty(Mode, 3);
+    f.config->SetProperty(kLevelingModeKey, 3);
     f.undoStack.undo();
     f.settle();
     EXPECT_EQ(f.dates({2, 3}), (QStringList{"Mon 09:00-Tue 18:00", "Tue 09:00-Tue 13:00"}));

@@ -17,7 +17,7 @@ const QString Leveled = QStringLiteral("Resources leveled.");
 const QString CantLevel = QStringLiteral("Kvt can't do leveling for this project.");
 const QString FallBack = QStringLiteral("Leveling mode set to manual, because KVT can't do leveling in automatic mode.");
 const QString NotAllSolved = QStringLiteral("Not all conflicts were solved. Run leveling again.");
-const QString Mode = QStringLiteral("@leveling_calculation");
+const QString kEntryModeKey = QStringLiteral("@leveling_calculation");
 
 // Two 8 h tasks on one resource of 100 %, both from Monday 09:00; B (priority 100) yields to A.
 struct TwoTasks : LevelingFixture {
@@ -73,7 +73,7 @@ TEST(AutomaticLevelingTest, NothingOverallocatedLeavesNoTrace) {
     EXPECT_TRUE(f.tray->messages.isEmpty());
     EXPECT_EQ(f.undoStack.count(), 0);
     EXPECT_TRUE(f.config.writes.isEmpty());
-    EXPECT_EQ(f.config.values.value(Mode).toInt(), 0);
+    EXPECT_EQ(f.config.values.value(kEntryModeKey).toInt(), 0);
 }
 
 // The run never rewrites the user's setting; a levelling started from inside the run does nothing.
@@ -83,7 +83,7 @@ TEST(AutomaticLevelingTest, LevelsInOneIterationWithoutTouchingTheSetting) {
     int nested = 0;
     f.engine->onStartEdit = [&](int) {
         EXPECT_TRUE(f.engine->isAutomaticLevelingRunning());
-        EXPECT_EQ(f.config.values.value(Mode).toInt(), 0);
+        EXPECT_EQ(f.config.values.value(kEntryModeKey).toInt(), 0);
         f.engine->runAutomaticLeveling();
         ++nested;
     };

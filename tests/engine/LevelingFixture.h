@@ -23,6 +23,7 @@
 #include "storage/ComObject.h"
 #include "storage/IConfig.h"
 #include "storage/KvtUndoStack.h"
+#include "EngineTestUnits.h"
 
 #include <QHash>
 #include <QStringList>
@@ -38,7 +39,6 @@ inline QDateTime at(const char *text) {
     return QDateTime(m.date(), m.time(), Qt::UTC);
 }
 
-constexpr std::int64_t H = 3600;
 
 // Settings in memory, global names included; every write is logged.
 class MemoryConfig : public IConfig {

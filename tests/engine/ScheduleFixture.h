@@ -16,6 +16,7 @@
 #include "storage/ComObject.h"
 #include "storage/Config.h"
 #include "storage/KvtUndoStack.h"
+#include "EngineTestUnits.h"
 
 #include <memory>
 
@@ -41,7 +42,6 @@ inline QDateTime at(const char *text) {
     return QDateTime(m.date(), m.time(), Qt::UTC);
 }
 
-constexpr std::int64_t H = 3600;
 
 struct ScheduleFixture {
     CKvtUndoStack undoStack;

@@ -24,19 +24,19 @@ struct Row {
 };
 
 // Late dates on a shift boundary may be either side of the non-working gap.
-void expectMoment(const ICalendar &cal, const QDateTime &actual, const char *expected, const char *what) {
+void expectRuleMoment(const ICalendar &cal, const QDateTime &actual, const char *expected, const char *what) {
     ASSERT_TRUE(actual.isValid()) << what;
     EXPECT_EQ(cal.workTimeBetween(actual, at(expected)), Duration(0))
         << what << ": " << actual.toString(Qt::ISODate).toStdString() << " vs " << expected;
 }
 
-void check(ScheduleFixture &f, const std::vector<Row> &table) {
+void checkRules(ScheduleFixture &f, const std::vector<Row> &table) {
     for (const Row &row : table) {
         SCOPED_TRACE(row.task->GetName().toStdString());
         EXPECT_EQ(row.task->GetStart().toString(Qt::ISODate).toStdString(), at(row.start).toString(Qt::ISODate).toStdString());
         EXPECT_EQ(row.task->GetFinish().toString(Qt::ISODate).toStdString(), at(row.finish).toString(Qt::ISODate).toStdString());
-        expectMoment(f.standard(), row.task->GetLateStart(), row.lateStart, "late start");
-        expectMoment(f.standard(), row.task->GetLateFinish(), row.lateFinish, "late finish");
+        expectRuleMoment(f.standard(), row.task->GetLateStart(), row.lateStart, "late start");
+        expectRuleMoment(f.standard(), row.task->GetLateFinish(), row.lateFinish, "late finish");
         EXPECT_EQ(row.task->GetTotalSlack(), Duration(std::int64_t(row.totalSlackHours * H)));
         EXPECT_EQ(row.task->IsCritical(), row.critical);
     }
@@ -94,7 +94,7 @@ TEST(ScheduleRules, StartsOnAShiftEndMoveToTheNextWorkingStart) {
         f.schedule();
         const char *aLateStart = c.holiday ? "2024-01-08 09:00" : "2024-01-09 09:00";
         const char *aLateFinish = c.holiday ? "2024-01-08 18:00" : "2024-01-09 18:00";
-        check(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", aLateStart, aLateFinish, c.aSlack, c.aSlack == 0},
+        checkRules(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", aLateStart, aLateFinish, c.aSlack, c.aSlack == 0},
                   {b, "2024-01-08 14:00", "2024-01-08 18:00", "2024-01-10 14:00", "2024-01-10 18:00", c.bSlack, false},
                   {d, c.d[0], c.d[1], "2024-01-10 09:00", "2024-01-10 18:00", c.dSlack, c.dSlack == 0},
                   {m, "2024-01-08 18:00", "2024-01-08 18:00", "2024-01-10 18:00", "2024-01-10 18:00", c.bSlack, false},
@@ -122,11 +122,11 @@ TEST(ScheduleRules, ConstraintsIgnoredForwardDoNotPinTheLateDates) {
             f.link(a, c);
             f.schedule();
             if (!holiday) {
-                check(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
+                checkRules(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
                           {b, "2024-01-09 09:00", "2024-01-09 18:00", "2024-01-10 09:00", "2024-01-10 18:00", 8, false},
                           {c, "2024-01-09 09:00", "2024-01-10 18:00", "2024-01-09 09:00", "2024-01-10 18:00", 0, true}});
             } else {
-                check(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
+                checkRules(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
                           {b, "2024-01-10 09:00", "2024-01-10 18:00", "2024-01-11 09:00", "2024-01-11 18:00", 8, false},
                           {c, "2024-01-10 09:00", "2024-01-11 18:00", "2024-01-10 09:00", "2024-01-11 18:00", 0, true}});
             }
@@ -152,7 +152,7 @@ TEST(ScheduleRules, StartedTasksTakeTheirSlackFromTheRemainingWork) {
         f.schedule();
         const char *end = holiday ? "2024-01-12 18:00" : "2024-01-11 18:00";
         const char *sFinish = holiday ? "2024-01-10 18:00" : "2024-01-09 18:00";
-        check(f, {{s, "2024-01-08 09:00", sFinish, "2024-01-08 09:00", end, 16, false},
+        checkRules(f, {{s, "2024-01-08 09:00", sFinish, "2024-01-08 09:00", end, 16, false},
                   {l, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},
                   {done, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, false}});
         EXPECT_EQ(s->GetEarlyStart(), at("2024-01-08 09:00"));
@@ -181,7 +181,7 @@ TEST(ScheduleRules, AsLateAsPossibleTasksEndWithinTheProject) {
         const char *last = holiday ? "2024-01-10" : "2024-01-09";
         const auto on = [last](const char *time) { return QStringLiteral("%1 %2").arg(QLatin1String(last), QLatin1String(time)).toLatin1(); };
         const QByteArray end = on("18:00"), afternoon = on("14:00"), morning = on("09:00"), noon = on("13:00");
-        check(f, {{a, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},
+        checkRules(f, {{a, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},
                   {l, afternoon, end, afternoon, end, 12, false},
                   {p, "2024-01-08 09:00", "2024-01-08 13:00", morning, noon, 8, false},
                   {q, "2024-01-08 14:00", "2024-01-08 18:00", afternoon, end, 8, false}});
@@ -210,7 +210,7 @@ TEST(ScheduleRules, SummarySlackComesFromTheRolledUpDates) {
         const char *lateDay = holiday ? "2024-01-10 09:00" : "2024-01-09 09:00";
         const char *lateAfternoon = holiday ? "2024-01-10 14:00" : "2024-01-09 14:00";
         const ITask *root = f.project().GetTask(DBOID(1));
-        check(f, {{a1, "2024-01-08 09:00", "2024-01-08 18:00", lateDay, end, 8, false},
+        checkRules(f, {{a1, "2024-01-08 09:00", "2024-01-08 18:00", lateDay, end, 8, false},
                   {a2, "2024-01-08 09:00", "2024-01-08 13:00", lateAfternoon, end, 12, false},
                   {x, "2024-01-08 09:00", "2024-01-08 18:00", lateDay, end, 8, false},
                   {t, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},

@@ -2,7 +2,7 @@
 // byte-order marks, repeated identifiers, values out of range, dates and lags beyond the years
 // the scheduler works in, a resource calendar whose base is missing, an outline given only by
 // levels, cost resources and rates in two periods. Each gives its message, or the right data and
-// a line in the import report that names the task or resource.
+// a line in the import report that names the hostileTask or resource.
 
 #include "ProjectXmlFixture.h"
 
@@ -58,7 +58,7 @@ QString document(const QString &tasks, const QString &more = QString(), const QS
         .arg(tasks, calendars, more);
 }
 
-QString task(int uid, const QString &more = QString(), const QString &outline = QString()) {
+QString hostileTask(int uid, const QString &more = QString(), const QString &outline = QString()) {
     return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%2</OutlineNumber>"
                           "<OutlineLevel>1</OutlineLevel>%3</Task>")
         .arg(uid)
@@ -66,17 +66,17 @@ QString task(int uid, const QString &more = QString(), const QString &outline = 
 }
 
 QString dated(int uid, const QString &start, const QString &finish, const QString &more = QString()) {
-    return task(uid, QStringLiteral("<Start>%1</Start><Finish>%2</Finish>%3").arg(start, finish, more));
+    return hostileTask(uid, QStringLiteral("<Start>%1</Start><Finish>%2</Finish>%3").arg(start, finish, more));
 }
 
 QString resource(int uid, const QString &more) {
     return QStringLiteral("<Resource><UID>%1</UID><ID>%1</ID><Name>R%1</Name>%2</Resource>").arg(uid).arg(more);
 }
 
-QString assignment(int uid, int task, int resource, const QString &more = QString()) {
+QString assignment(int uid, int hostileTask, int resource, const QString &more = QString()) {
     return QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>%3</ResourceUID>%4</Assignment>")
         .arg(uid)
-        .arg(task)
+        .arg(hostileTask)
         .arg(resource)
         .arg(more);
 }
@@ -87,7 +87,7 @@ const QString kTuesday = QStringLiteral("2031-01-07T17:00:00");
 }  // namespace
 
 TEST(ProjectXmlHostile, MarkupThatIsNotWellFormedImportsNothing) {
-    const QByteArray good = document(task(1) + task(2) + task(3)).toUtf8();
+    const QByteArray good = document(hostileTask(1) + hostileTask(2) + hostileTask(3)).toUtf8();
     QByteArray nul = good;
     nul.replace("<Name>T2</Name>", QByteArray("<Name>T\0002</Name>", 15));
     QByteArray unterminated = good;
@@ -103,9 +103,9 @@ TEST(ProjectXmlHostile, MarkupThatIsNotWellFormedImportsNothing) {
 }
 
 TEST(ProjectXmlHostile, CdataCommentsAndByteOrderMarksAreRead) {
-    const QString xml = document(task(1, QStringLiteral("<Notes><![CDATA[a <b> & c]]></Notes><!-- <Task> -->")) +
+    const QString xml = document(hostileTask(1, QStringLiteral("<Notes><![CDATA[a <b> & c]]></Notes><!-- <Task> -->")) +
                                      QStringLiteral("<!-- a comment -->") +
-                                     task(2).replace(QStringLiteral("<Name>T2</Name>"),
+                                     hostileTask(2).replace(QStringLiteral("<Name>T2</Name>"),
                                                      QStringLiteral("<Name><![CDATA[x]]>&amp;<![CDATA[<y>]]></Name>")))
                             .replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
     QStringEncoder encoder(QStringEncoder::Utf16LE);
@@ -124,13 +124,13 @@ TEST(ProjectXmlHostile, RepeatedIdentifiersAreRefusedByName) {
         QString xml;
         const char *message;
     } cases[] = {
-        {document(task(1) + task(1)), "Task UID \"1\" is used by more than one task."},
-        {document(task(1), QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {}) + resource(1, {}))),
+        {document(hostileTask(1) + hostileTask(1)), "Task UID \"1\" is used by more than one hostileTask."},
+        {document(hostileTask(1), QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {}) + resource(1, {}))),
          "Resource UID \"1\" is used by more than one resource."},
-        {document(task(1), twoResources + QStringLiteral("<Assignments>%1</Assignments>")
+        {document(hostileTask(1), twoResources + QStringLiteral("<Assignments>%1</Assignments>")
                                               .arg(assignment(5, 1, 1) + assignment(5, 1, 2))),
          "Assignment UID \"5\" is used by more than one assignment."},
-        {document(task(1), {}, kCalendar + kCalendar), "Calendar UID \"1\" is used by more than one calendar."},
+        {document(hostileTask(1), {}, kCalendar + kCalendar), "Calendar UID \"1\" is used by more than one calendar."},
     };
     for (const auto &c : cases) {
         const Outcome outcome = importBytes(c.xml.toUtf8());
@@ -150,7 +150,7 @@ TEST(ProjectXmlHostile, ValuesOutOfRangeAreClampedAndReported) {
     ASSERT_EQ(outcome.failure, QString()) << outcome.reportText().toStdString();
     EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T1\" (UID 1): Finish 2031-01-05T17:00:00 lies before Start")))
         << outcome.reportText().toStdString();
-    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T2\" (UID 2): LinkLag -1666666.65 h of the link from task UID 1 "
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T2\" (UID 2): LinkLag -1666666.65 h of the link from hostileTask UID 1 "
                                                "was clamped to -20000 h")));
     EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T3\" (UID 3): Units 1e+300 of assignment UID 1")));
     IProject *project = outcome.document->GetProject();
@@ -168,9 +168,9 @@ TEST(ProjectXmlHostile, ValuesOutOfRangeAreClampedAndReported) {
 }
 
 TEST(ProjectXmlHostile, BrokenOutlineNumbersAndCalendarBasesFallBack) {
-    const QString tasks = task(1, {}, QStringLiteral("1.1")) +
-                          task(2, {}, QStringLiteral("1.1.1")).replace(QStringLiteral("<OutlineLevel>1"), QStringLiteral("<OutlineLevel>2")) +
-                          task(3, {}, QStringLiteral("1.2"));
+    const QString tasks = hostileTask(1, {}, QStringLiteral("1.1")) +
+                          hostileTask(2, {}, QStringLiteral("1.1.1")).replace(QStringLiteral("<OutlineLevel>1"), QStringLiteral("<OutlineLevel>2")) +
+                          hostileTask(3, {}, QStringLiteral("1.2"));
     const QString calendars = kCalendar + QStringLiteral(
         "<Calendar><UID>2</UID><Name>Own</Name><IsBaseCalendar>0</IsBaseCalendar><BaseCalendarUID>-65533</BaseCalendarUID>"
         "</Calendar>");
@@ -193,7 +193,7 @@ TEST(ProjectXmlHostile, CostResourcesAndRatesInTwoPeriods) {
                                                        "<StandardRate>0.04087</StandardRate><StandardRateFormat>3</StandardRateFormat>"
                                                        "<OvertimeRate>1.375</OvertimeRate><OvertimeRateFormat>4</OvertimeRateFormat>"
                                                        "</Rate></Rates>")));
-    const Outcome outcome = importBytes(document(task(1), resources).toUtf8());
+    const Outcome outcome = importBytes(document(hostileTask(1), resources).toUtf8());
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_TRUE(outcome.reports(QStringLiteral("Resource \"R1\" (UID 1): cost resources are not kept")));
     IProject *project = outcome.document->GetProject();
@@ -207,7 +207,7 @@ TEST(ProjectXmlHostile, CostResourcesAndRatesInTwoPeriods) {
 }
 
 TEST(ProjectXmlHostile, PhasesThatMissWorkAreSpreadFromTheAssignment) {
-    // 80 hours of work to do and none phased: the task keeps its 80 hours.
+    // 80 hours of work to do and none phased: the hostileTask keeps its 80 hours.
     const QString assignments = QStringLiteral("<Assignments>%1</Assignments>")
                                     .arg(assignment(1, 1, 1, QStringLiteral("<Units>1</Units><Work>PT80H0M0S</Work>"
                                                                             "<ActualWork>PT0H0M0S</ActualWork>"
@@ -217,7 +217,7 @@ TEST(ProjectXmlHostile, PhasesThatMissWorkAreSpreadFromTheAssignment) {
                                  QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {})) + assignments);
     const Outcome outcome = importBytes(xml.toUtf8());
     ASSERT_EQ(outcome.failure, QString());
-    EXPECT_TRUE(outcome.reports(QStringLiteral("Assignment of \"R1\" to task \"T1\": time-phased data holds 0 h done and "
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Assignment of \"R1\" to hostileTask \"T1\": time-phased data holds 0 h done and "
                                                "0 h to do of 0 h and 80 h")))
         << outcome.reportText().toStdString();
     const IAssignment *a = outcome.document->GetProject()->GetAssignmentsList().back();

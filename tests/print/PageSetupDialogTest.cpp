@@ -29,7 +29,7 @@
 
 namespace {
 
-const QUuid kView = QUuid::fromString(QStringLiteral("{1c2d3e4f-5a6b-4c7d-8e9f-0a1b2c3d4e5f}"));
+const QUuid kPageSetupView = QUuid::fromString(QStringLiteral("{1c2d3e4f-5a6b-4c7d-8e9f-0a1b2c3d4e5f}"));
 
 std::shared_ptr<CDocument> openDocument() {
     auto document = CHeapComObject<CDocument>::Create();
@@ -59,7 +59,7 @@ protected:
     }
 
     std::shared_ptr<CDocument> document = openDocument();
-    QUuid view = kView;
+    QUuid view = kPageSetupView;
     kvt::test::MessageBoxRecorder boxes;
 };
 

@@ -35,7 +35,7 @@ using kvt::test::FakePrintUi;
 
 namespace {
 
-const QUuid kView = QUuid::fromString(QStringLiteral("{9a8b7c6d-5e4f-4a3b-9c2d-1e0f2a3b4c5d}"));
+const QUuid kPreviewView = QUuid::fromString(QStringLiteral("{9a8b7c6d-5e4f-4a3b-9c2d-1e0f2a3b4c5d}"));
 
 class PrintPreviewTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
 
     FakePrintUi ui;
     kvt::test::MessageBoxRecorder boxes;
-    QUuid view = kView;
+    QUuid view = kPreviewView;
 };
 
 

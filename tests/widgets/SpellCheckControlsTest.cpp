@@ -22,7 +22,7 @@ using namespace kvt::test;
 
 namespace {
 
-using Ranges = QList<CHunSpellChecker::Range>;
+using ControlRanges = QList<CHunSpellChecker::Range>;
 
 // A line edit that keeps the marks it was last given (as ranges of its text) and can tell where
 // a character is drawn.
@@ -32,7 +32,7 @@ public:
         resize(320, 28);
         installEventFilter(&m_recorder);
     }
-    const Ranges &marks() const { return m_recorder.marks; }
+    const ControlRanges &marks() const { return m_recorder.marks; }
     // A point on the character at index (left half).
     QPoint pointAt(int index) {
         const int keep = cursorPosition();
@@ -54,7 +54,7 @@ private:
             }
             return false;
         }
-        Ranges marks;
+        ControlRanges marks;
     } m_recorder;
 };
 
@@ -65,8 +65,8 @@ public:
         show();  // lays the document out
     }
     // The highlighter's marks of every block, as ranges of the whole text.
-    Ranges marks() const {
-        Ranges ranges;
+    ControlRanges marks() const {
+        ControlRanges ranges;
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
             for (const QTextLayout::FormatRange &f : block.layout()->formats())
                 if (f.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
@@ -139,7 +139,7 @@ TEST_F(SpellCheckControls, TheLineEditUnderlinesMisspelledWordsAlsoWhenReadOnly)
         ProbeLineEdit edit;
         edit.setReadOnly(readOnly);
         edit.setText(QStringLiteral("teh cat teh"));
-        EXPECT_EQ(edit.marks(), (Ranges{{0, 3}, {8, 3}}));
+        EXPECT_EQ(edit.marks(), (ControlRanges{{0, 3}, {8, 3}}));
         EXPECT_EQ(edit.isReadOnly(), readOnly);
         EXPECT_TRUE(showsRed(&edit));
         edit.grab().save(QStringLiteral("spelling-line-edit%1.png").arg(readOnly ? QStringLiteral("-readonly") : QString()));
@@ -200,7 +200,7 @@ TEST_F(SpellCheckControls, ASuggestionReplacesTheWordUnderTheClick) {
 
     TextEdit text;
     text.setPlainText(QStringLiteral("first line\nI saw teh cat"));
-    EXPECT_EQ(text.marks(), (Ranges{{17, 3}}));
+    EXPECT_EQ(text.marks(), (ControlRanges{{17, 3}}));
     const QPoint point = text.pointAt(18);
     std::unique_ptr<QMenu> menu(text.createSpellingMenu(point));
     EXPECT_EQ(text.currentWord(), QStringLiteral("teh"));
@@ -214,15 +214,15 @@ TEST_F(SpellCheckControls, LearningAWordClearsItsMarksInEveryControl) {
     TextEdit second;
     first.setText(QStringLiteral("Quorvelan teh"));
     second.setPlainText(QStringLiteral("a Quorvelan"));
-    EXPECT_EQ(first.marks(), (Ranges{{0, 9}, {10, 3}}));
-    EXPECT_EQ(second.marks(), (Ranges{{2, 9}}));
+    EXPECT_EQ(first.marks(), (ControlRanges{{0, 9}, {10, 3}}));
+    EXPECT_EQ(second.marks(), (ControlRanges{{2, 9}}));
     choose(first, 2, [&](QMenu *) { return first.spellingActions().learn; });
-    EXPECT_EQ(first.marks(), (Ranges{{10, 3}}));
+    EXPECT_EQ(first.marks(), (ControlRanges{{10, 3}}));
     EXPECT_TRUE(second.marks().isEmpty());
 
     // Ignoring works the same way until the dictionary goes.
     second.setPlainText(QStringLiteral("Zwiebelix"));
-    EXPECT_EQ(second.marks(), (Ranges{{0, 9}}));
+    EXPECT_EQ(second.marks(), (ControlRanges{{0, 9}}));
     choose(second, 1, [&](QMenu *) { return second.spellingActions().ignore; });
     EXPECT_TRUE(second.marks().isEmpty());
 }
@@ -236,16 +236,16 @@ TEST_F(SpellCheckControls, CheckingAsYouTypeIsSwitchedPerControl) {
     choose(line, 1, toggle(line));
     EXPECT_FALSE(line.checkAsYouType());
     EXPECT_TRUE(line.marks().isEmpty());
-    EXPECT_EQ(text.marks(), (Ranges{{0, 3}}));  // the other control keeps its marks
+    EXPECT_EQ(text.marks(), (ControlRanges{{0, 3}}));  // the other control keeps its marks
     line.setText(QStringLiteral("teh teh"));
     EXPECT_TRUE(line.marks().isEmpty());
     choose(line, 1, toggle(line));
-    EXPECT_EQ(line.marks(), (Ranges{{0, 3}, {4, 3}}));
+    EXPECT_EQ(line.marks(), (ControlRanges{{0, 3}, {4, 3}}));
 
     choose(text, 1, toggle(text));
     EXPECT_TRUE(text.marks().isEmpty());
     choose(text, 1, toggle(text));
-    EXPECT_EQ(text.marks(), (Ranges{{0, 3}}));
+    EXPECT_EQ(text.marks(), (ControlRanges{{0, 3}}));
 }
 
 TEST_F(SpellCheckControls, WhileTheCheckerIsOffNothingIsMarkedOrSuggested) {
@@ -260,8 +260,8 @@ TEST_F(SpellCheckControls, WhileTheCheckerIsOffNothingIsMarkedOrSuggested) {
     std::unique_ptr<QMenu> menu(line.createSpellingMenu(line.pointAt(1)));
     EXPECT_EQ(menuText(menu.get()), EditEntriesOff);
     CGlobalConfig::instance().SetProperty(QStringLiteral("@spell_checker_enabled"), true);
-    EXPECT_EQ(line.marks(), (Ranges{{0, 3}}));
-    EXPECT_EQ(text.marks(), (Ranges{{0, 3}}));
+    EXPECT_EQ(line.marks(), (ControlRanges{{0, 3}}));
+    EXPECT_EQ(text.marks(), (ControlRanges{{0, 3}}));
 
     // A control whose spelling menu is off offers none and marks nothing.
     line.setSpellCheckingEnabled(false);

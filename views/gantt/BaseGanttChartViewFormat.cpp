@@ -39,8 +39,6 @@ bool isBarType(int type) {
            type == GanttItemType::ChunkFinish || type == GanttItemType::Chunk;
 }
 
-QString tr(const char *text) { return QCoreApplication::translate("CBaseGanttChartView", text); }
-
 // The registered item at the address; null for an address the scene does not hold.
 CBaseGanttAbstractItem *registeredItem(CBaseGanttScene *scene, quintptr address) {
     if (!scene || !address)

@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("CBaseGanttLinkItem", text); }
+QString linkItemTr(const char *text) { return QCoreApplication::translate("CBaseGanttLinkItem", text); }
 
 }  // namespace
 
@@ -46,15 +46,15 @@ void CBaseGanttLinkItem::updateToolTip() {
         return;
     // Tasks are named by their numbers, which the user sees as "ID".
     QString text = QStringLiteral("%1:%2\t%3:%4")
-                       .arg(QStringLiteral("<u>") + tr("Task Link") + QStringLiteral("</u>"),
-                            QStringLiteral("<b>") + linkTypeName(link->LinkType) + QStringLiteral("</b>"), tr("Lag"),
+                       .arg(QStringLiteral("<u>") + linkItemTr("Task Link") + QStringLiteral("</u>"),
+                            QStringLiteral("<b>") + linkTypeName(link->LinkType) + QStringLiteral("</b>"), linkItemTr("Lag"),
                             QStringLiteral("<b>") + ganttDurationText(Duration(link->Lag)) + QStringLiteral("</b>"));
     text += QStringLiteral("<br>") +
-            tr("From: (ID <b>%1</b>) %2")
+            linkItemTr("From: (ID <b>%1</b>) %2")
                 .arg(QString::number(from->GetNumber()),
                      QStringLiteral("<b>") + from->GetName().toHtmlEscaped() + QStringLiteral("</b>"));
     text += QStringLiteral("<br>") +
-            tr("To: (ID <b>%1</b>) %2")
+            linkItemTr("To: (ID <b>%1</b>) %2")
                 .arg(QString::number(to->GetNumber()),
                      QStringLiteral("<b>") + to->GetName().toHtmlEscaped() + QStringLiteral("</b>"));
     setToolTipText(text);

@@ -13,7 +13,7 @@
 #include <QGraphicsScene>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("CBaseGanttTaskItemEx", text); }
+QString taskItemTr(const char *text) { return QCoreApplication::translate("CBaseGanttTaskItemEx", text); }
 
 }  // namespace
 
@@ -82,23 +82,23 @@ void CBaseGanttTaskItemEx::rebuildChildren() {
 
 void CBaseGanttTaskItemEx::updateToolTip() {
     IBaseGanttSceneUnit *task = unit().get();
-    const QString name = (task->GetName().isEmpty() ? tr("Unnamed") : task->GetName()).toHtmlEscaped();
+    const QString name = (task->GetName().isEmpty() ? taskItemTr("Unnamed") : task->GetName()).toHtmlEscaped();
     QString text;
     if (task->IsMilestone()) {
-        text = QStringLiteral("<center><u>") + tr("Milestone") + QStringLiteral("</u></center>") +
-               tr("Task: <b>%1</b>").arg(name) + QStringLiteral("<br>") +
-               tr("Finish: <b>%1</b>").arg(task->getFieldText(23, QVariant()).toHtmlEscaped());
+        text = QStringLiteral("<center><u>") + taskItemTr("Milestone") + QStringLiteral("</u></center>") +
+               taskItemTr("Task: <b>%1</b>").arg(name) + QStringLiteral("<br>") +
+               taskItemTr("Finish: <b>%1</b>").arg(task->getFieldText(23, QVariant()).toHtmlEscaped());
     } else if (m_document) {
-        text = QStringLiteral("<center><u>") + (task->IsSummary() ? tr("Summary") : tr("Task")) +
-               QStringLiteral("</u></center>") + tr("Task: <b>%1</b>").arg(name) + QStringLiteral("<br>") +
-               tr("Start: <b>%1</b>\tDuration: <b>%2</b>")
+        text = QStringLiteral("<center><u>") + (task->IsSummary() ? taskItemTr("Summary") : taskItemTr("Task")) +
+               QStringLiteral("</u></center>") + taskItemTr("Task: <b>%1</b>").arg(name) + QStringLiteral("<br>") +
+               taskItemTr("Start: <b>%1</b>\tDuration: <b>%2</b>")
                    .arg(task->getFieldText(22, QVariant()).toHtmlEscaped(), ganttDurationText(task->GetDuration())) +
-               QStringLiteral("<br>") + tr("Finish: <b>%1</b>").arg(task->getFieldText(23, QVariant()).toHtmlEscaped());
+               QStringLiteral("<br>") + taskItemTr("Finish: <b>%1</b>").arg(task->getFieldText(23, QVariant()).toHtmlEscaped());
         if (!task->IsSummary() && task->GetPercentComplete() > 0)
             text += QStringLiteral("<br>") +
-                    tr("CompleteThrough: <b>%1</b>").arg(task->getFieldText(4135, QVariant()).toHtmlEscaped()) +
+                    taskItemTr("CompleteThrough: <b>%1</b>").arg(task->getFieldText(4135, QVariant()).toHtmlEscaped()) +
                     QStringLiteral("<br>") +
-                    tr("% Complete: <b>%1</b>").arg(task->getFieldText(4117, QVariant()).toHtmlEscaped());
+                    taskItemTr("% Complete: <b>%1</b>").arg(task->getFieldText(4117, QVariant()).toHtmlEscaped());
     }
     text.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
     setToolTipText(text);

@@ -26,9 +26,7 @@ bool &previewSetting() {
     return preview;
 }
 
-QString tr(const char *text) { return QCoreApplication::translate("dlgGanttOptions", text); }
-
-QColor withAlpha(QColor color, int alpha) {
+QColor chartWithAlpha(QColor color, int alpha) {
     if (color.isValid())
         color.setAlpha(alpha);
     return color;
@@ -46,7 +44,7 @@ void makeAlphaPair(QWidget *parent, const QString &slider, const QString &box, Q
     QObject::connect(outBox, &QSpinBox::valueChanged, outSlider, &QSlider::setValue);
 }
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text) {
+QLabel *chartLabel(QWidget *parent, const QString &name, const QString &text) {
     auto *result = new QLabel(text, parent);
     result->setObjectName(name);
     return result;
@@ -99,7 +97,7 @@ QWidget *CGanttChartFormatDlg::buildBrushPage(BrushPage &page, const QString &pr
         page.show->setObjectName(QStringLiteral("chxDisplay") + prefix);
         grid->addWidget(page.show, row++, 0, 1, 3);
     }
-    page.patternLabel = label(widget, QStringLiteral("lb%1BrushPattern").arg(prefix), tr("Pattern:"));
+    page.patternLabel = chartLabel(widget, QStringLiteral("lb%1BrushPattern").arg(prefix), tr("Pattern:"));
     page.pattern = new CBrushPatternComboBox(widget);
     page.pattern->setObjectName(QStringLiteral("cb%1Pattern").arg(prefix));
     grid->addWidget(page.patternLabel, row, 0);
@@ -107,10 +105,10 @@ QWidget *CGanttChartFormatDlg::buildBrushPage(BrushPage &page, const QString &pr
     page.gradient = new QCheckBox(tr("Use color gradient"), widget);
     page.gradient->setObjectName(QStringLiteral("chx%1UseColorGradient").arg(prefix));
     grid->addWidget(page.gradient, row++, 0, 1, 3);
-    page.startLabel = label(widget, QStringLiteral("lb%1BrushStartColor").arg(prefix), tr("Start color:"));
+    page.startLabel = chartLabel(widget, QStringLiteral("lb%1BrushStartColor").arg(prefix), tr("Start color:"));
     page.startColor = new CColorComboBox(widget);
     page.startColor->setObjectName(QStringLiteral("cb%1BrushStartColor").arg(prefix));
-    page.startAlphaLabel = label(widget, QStringLiteral("lb%1BrushStartColorAlpha").arg(prefix), tr("Alpha:"));
+    page.startAlphaLabel = chartLabel(widget, QStringLiteral("lb%1BrushStartColorAlpha").arg(prefix), tr("Alpha:"));
     makeAlphaPair(widget, QStringLiteral("sl%1BrushColorAlpha").arg(prefix), QStringLiteral("sb%1BrushColorAlpha").arg(prefix),
                   page.startAlpha, page.startAlphaBox);
     grid->addWidget(page.startLabel, row, 0);
@@ -118,10 +116,10 @@ QWidget *CGanttChartFormatDlg::buildBrushPage(BrushPage &page, const QString &pr
     grid->addWidget(page.startAlphaLabel, row, 2);
     grid->addWidget(page.startAlpha, row, 3);
     grid->addWidget(page.startAlphaBox, row++, 4);
-    page.endLabel = label(widget, QStringLiteral("lb%1BrushEndColor").arg(prefix), tr("End color:"));
+    page.endLabel = chartLabel(widget, QStringLiteral("lb%1BrushEndColor").arg(prefix), tr("End color:"));
     page.endColor = new CColorComboBox(widget);
     page.endColor->setObjectName(QStringLiteral("cb%1BrushEndColor").arg(prefix));
-    page.endAlphaLabel = label(widget, QStringLiteral("lb%1BrushEndColorAlpha").arg(prefix), tr("Alpha:"));
+    page.endAlphaLabel = chartLabel(widget, QStringLiteral("lb%1BrushEndColorAlpha").arg(prefix), tr("Alpha:"));
     makeAlphaPair(widget, QStringLiteral("sl%1BrushEndColorAlpha").arg(prefix),
                   QStringLiteral("sb%1BrushEndColorAlpha").arg(prefix), page.endAlpha, page.endAlphaBox);
     grid->addWidget(page.endLabel, row, 0);
@@ -147,9 +145,9 @@ QWidget *CGanttChartFormatDlg::buildGridPage() {
         color->setObjectName(QStringLiteral("cb%1Color").arg(prefix));
         pattern = new CPenPatternComboBox(group);
         pattern->setObjectName(QStringLiteral("cb%1PenPattern").arg(prefix));
-        inner->addWidget(label(group, QStringLiteral("lb%1Color").arg(prefix), tr("Color:")), 0, 0);
+        inner->addWidget(chartLabel(group, QStringLiteral("lb%1Color").arg(prefix), tr("Color:")), 0, 0);
         inner->addWidget(color, 0, 1);
-        inner->addWidget(label(group, QStringLiteral("lb%1PenPattern").arg(prefix), tr("Pattern:")), 1, 0);
+        inner->addWidget(chartLabel(group, QStringLiteral("lb%1PenPattern").arg(prefix), tr("Pattern:")), 1, 0);
         inner->addWidget(pattern, 1, 1);
         return group;
     };
@@ -196,7 +194,7 @@ void CGanttChartFormatDlg::buildForm() {
     tsGrid->addWidget(separator(timeScale, QStringLiteral("ln3_2")), row + 2, 0, 1, 5);
     m_textColor = new CColorComboBox(timeScale);
     m_textColor->setObjectName(QStringLiteral("cbTSTextColor"));
-    tsGrid->addWidget(label(timeScale, QStringLiteral("lbTSTextColor"), tr("Text color:")), row + 3, 0);
+    tsGrid->addWidget(chartLabel(timeScale, QStringLiteral("lbTSTextColor"), tr("Text color:")), row + 3, 0);
     tsGrid->addWidget(m_textColor, row + 3, 1);
     m_tabs->addTab(timeScale, tr("Timescale"));
     m_tabs->addTab(buildGridPage(), tr("Grid && Links"));
@@ -361,11 +359,11 @@ void CGanttChartFormatDlg::redraw() {
 void CGanttChartFormatDlg::rebuildLinks() { refreshGanttLinkItems(m_scene); }
 
 QColor CGanttChartFormatDlg::startColorOf(const BrushPage &page) {
-    return withAlpha(page.startColor->currentColor(), page.startAlpha->value());
+    return chartWithAlpha(page.startColor->currentColor(), page.startAlpha->value());
 }
 
 QColor CGanttChartFormatDlg::endColorOf(const BrushPage &page) {
-    return withAlpha(page.endColor->currentColor(), page.endAlpha->value());
+    return chartWithAlpha(page.endColor->currentColor(), page.endAlpha->value());
 }
 
 void CGanttChartFormatDlg::onDisplayWT(bool checked) {

@@ -26,7 +26,7 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CBaseTableView", text); }
+QString cellClipboardTr(const char *text) { return QCoreApplication::translate("CBaseTableView", text); }
 
 // The table model's row of a view index.
 int sourceRow(CBaseTableView &view, const QModelIndex &index) {
@@ -58,7 +58,7 @@ void pasteRecords(CBaseTableView &view, const QMimeData &data, const QString &fo
             return;
         const auto records = readResourceRecords(bytes);
         if (!records) {
-            showWarningMessage(tr("The clipboard holds resources that cannot be read. Nothing was pasted."));
+            showWarningMessage(cellClipboardTr("The clipboard holds resources that cannot be read. Nothing was pasted."));
             return;
         }
         pasteResourceRecords(*document, *records, targetRow + 1);
@@ -68,7 +68,7 @@ void pasteRecords(CBaseTableView &view, const QMimeData &data, const QString &fo
         return;
     const auto records = readTaskRecords(bytes);
     if (!records) {
-        showWarningMessage(tr("The clipboard holds tasks that cannot be read. Nothing was pasted."));
+        showWarningMessage(cellClipboardTr("The clipboard holds tasks that cannot be read. Nothing was pasted."));
         return;
     }
     pasteTaskRecords(*document, *records, targetRow);
@@ -82,7 +82,7 @@ void pasteText(CBaseTableView &view, const QModelIndex &first) {
         return;
     const int column = view.wholeRowsCopied() ? view.logicalColumn(0) : first.column();
     auto macro = std::make_shared<std::unique_ptr<CUndoStackMacroGuard>>(
-        std::make_unique<CUndoStackMacroGuard>(undoStackOf(view), tr("Paste Cell(s)")));
+        std::make_unique<CUndoStackMacroGuard>(undoStackOf(view), cellClipboardTr("Paste Cell(s)")));
     CTaskSheetModel::setNotPastingCells(false);
     QPointer<QUndoStack> stack(undoStackOf(view));
     auto close = [macro, stack] {
@@ -142,7 +142,7 @@ void cutCells(CBaseTableView &view) {
     if ((!resources && lowest == 0) || !holdsObject)
         return;
     runReportingExceptions([&] {
-        CUndoStackMacroGuard macro(undoStackOf(view), tr("Cut Cell(s)"));
+        CUndoStackMacroGuard macro(undoStackOf(view), cellClipboardTr("Cut Cell(s)"));
         copyCells(view);
         if (view.wholeRowsCopied()) {
             view.deleteRows(cells);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CBaseTableView", text); }
+QString recordPasteTr(const char *text) { return QCoreApplication::translate("CBaseTableView", text); }
 
 void fillTask(ITask &task, const CTaskRecord &r) {
     task.SetName(r.name);
@@ -46,7 +46,7 @@ int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int
     if (!engine || !project)
         return 0;
     {
-        CUndoStackMacroGuard macro(document.GetUndoStack(), tr("Paste Task(s)"));
+        CUndoStackMacroGuard macro(document.GetUndoStack(), recordPasteTr("Paste Task(s)"));
         {
             QSignalBlocker blocker(dynamic_cast<QObject *>(engine));
             QHash<qint32, DBOID> copies;  // record identifier -> new task
@@ -79,7 +79,7 @@ int pasteResourceRecords(IDocument &document, const QList<CResourceRecord> &reco
     if (!engine)
         return 0;
     {
-        CUndoStackMacroGuard macro(document.GetUndoStack(), tr("Paste Resource(s)"));
+        CUndoStackMacroGuard macro(document.GetUndoStack(), recordPasteTr("Paste Resource(s)"));
         {
             QSignalBlocker blocker(dynamic_cast<QObject *>(engine));
             int number = first;

@@ -20,16 +20,16 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("", text); }
+QString filterPromptTr(const char *text) { return QCoreApplication::translate("", text); }
 
-void warn(const char *message) { showWarningMessage(tr("%1: %2").arg(tr("Filter"), tr(message))); }
+void warn(const char *message) { showWarningMessage(filterPromptTr("%1: %2").arg(filterPromptTr("Filter"), filterPromptTr(message))); }
 
 // The dialogs over the main window.
 class CDialogPrompts : public ITaskFilterPrompts {
 public:
     bool askDateRange(QDate &first, QDate &second) override {
         QDialog dialog(mainFrameWidget());
-        dialog.setWindowTitle(tr("Dates Range"));
+        dialog.setWindowTitle(filterPromptTr("Dates Range"));
         auto *from = new QCalendarWidget(&dialog);
         auto *to = new QCalendarWidget(&dialog);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -59,14 +59,14 @@ public:
     }
 };
 
-std::shared_ptr<ITaskFilterPrompts> &installed() {
+std::shared_ptr<ITaskFilterPrompts> &installedFilterPrompts() {
     static std::shared_ptr<ITaskFilterPrompts> prompts = std::make_shared<CDialogPrompts>();
     return prompts;
 }
 
 bool askDateRange(QVariant &first, QVariant &second) {
     QDate from, to;
-    if (!installed()->askDateRange(from, to))
+    if (!installedFilterPrompts()->askDateRange(from, to))
         return false;
     if (!from.isValid()) {
         warn(QT_TRANSLATE_NOOP("", "First date is invalid"));
@@ -87,7 +87,7 @@ bool askDateRange(QVariant &first, QVariant &second) {
 
 bool askTaskRange(QVariant &first, QVariant &second) {
     QString text;
-    installed()->askText(tr("Input task range"), tr("Use format: N - N"), text);
+    installedFilterPrompts()->askText(filterPromptTr("Input task range"), filterPromptTr("Use format: N - N"), text);
     int from = 0, to = 0;
     if (!parseTaskRange(text, from, to))
         return false;
@@ -104,7 +104,7 @@ bool askResource(IDocument *document, QVariant &first) {
             if (resource)
                 names << resource->GetName();
     QString name;
-    if (!installed()->askItem(tr("Filter By"), tr("Resource"), names, name) || name.isEmpty())
+    if (!installedFilterPrompts()->askItem(filterPromptTr("Filter By"), filterPromptTr("Resource"), names, name) || name.isEmpty())
         return false;
     first = name;
     return true;
@@ -113,8 +113,8 @@ bool askResource(IDocument *document, QVariant &first) {
 }  // namespace
 
 std::shared_ptr<ITaskFilterPrompts> setTaskFilterPrompts(std::shared_ptr<ITaskFilterPrompts> prompts) {
-    std::shared_ptr<ITaskFilterPrompts> previous = installed();
-    installed() = prompts ? std::move(prompts) : std::make_shared<CDialogPrompts>();
+    std::shared_ptr<ITaskFilterPrompts> previous = installedFilterPrompts();
+    installedFilterPrompts() = prompts ? std::move(prompts) : std::make_shared<CDialogPrompts>();
     return previous;
 }
 

@@ -1,4 +1,5 @@
 #include "views/sheet/models/BaseResourceModel.h"
+#include "fields/ColumnTypes.h"
 
 #include "engine/IDocument.h"
 #include "fields/ResourceFieldAccess.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int IndicatorsType = 0x0002, NameType = 0x0003, AccrueType = 0x0013;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ QVariant CBaseResourceModel::toolTipData(const QModelIndex &index) const {
 
 QVariant CBaseResourceModel::fontData(const QModelIndex &index) const {
     QVariant font = CBaseTableModel::fontData(index);
-    if (font.isValid() && columnType(index.column()) == NameType && isPoolResource(resourceAtRow(index.row()))) {
+    if (font.isValid() && columnType(index.column()) == ColumnType::Name && isPoolResource(resourceAtRow(index.row()))) {
         QFont bold = font.value<QFont>();
         bold.setBold(true);
         font = bold;
@@ -63,16 +63,16 @@ QVariant CBaseResourceModel::fontData(const QModelIndex &index) const {
 QVariant CBaseResourceModel::userRoleData(const QModelIndex &, int) const { return {}; }
 
 QVariant CBaseResourceModel::decorationData(const QModelIndex &index) const {
-    if (columnType(index.column()) != IndicatorsType)
+    if (columnType(index.column()) != ColumnType::Indicators)
         return {};
     const QPixmap pixmap = getIndicatorsPixmap(resourceAtRow(index.row()));
     return pixmap.isNull() ? QVariant() : QVariant::fromValue(pixmap);
 }
 
 QString CBaseResourceModel::getColumnName(e_ColumnType type, bool longForm) const {
-    if (type == NameType)
+    if (type == ColumnType::Name)
         return QCoreApplication::translate("CBaseTableModel", "Resource Name");
-    if (type == AccrueType)
+    if (type == ColumnType::Accrue)
         return QCoreApplication::translate("CBaseTableModel", "Accrue At");
     return CBaseTableModel::getColumnName(type, longForm);
 }

@@ -1,4 +1,5 @@
 #include "views/sheet/models/BaseResourceModelImpl.h"
+#include "fields/ColumnTypes.h"
 
 #include "views/sheet/models/IndicatorPixmap.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr e_ColumnType IndicatorsType = 0x0002, NotesType = 0x0010;
 
 }  // namespace
 
@@ -47,11 +47,11 @@ QString CBaseResourceModelImpl::getResourceToolTip(e_ColumnType type, const IMod
                                                    IResource *resource) const {
     if (!texts || !resource)
         return {};
-    if (type != IndicatorsType)
+    if (type != ColumnType::Indicators)
         return texts->getColumnDescription(type);
     if (resource->GetNotes().isEmpty())
         return {};
-    const QString text = texts->getColumnName(NotesType, true) + QStringLiteral(": ") + resource->GetNotes();
+    const QString text = texts->getColumnName(ColumnType::Notes, true) + QStringLiteral(": ") + resource->GetNotes();
     // Notes are user text: a note that a tool tip would take for markup is shown as written.
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }

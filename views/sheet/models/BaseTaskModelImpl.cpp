@@ -1,4 +1,5 @@
 #include "views/sheet/models/BaseTaskModelImpl.h"
+#include "fields/ColumnTypes.h"
 
 #include "views/sheet/models/IndicatorPixmap.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr e_ColumnType IndicatorsType = 0x0002, NotesType = 0x0010, ProgressDateType = 0x1027;
 
 bool isSummedCost(e_ColumnType type) {
     return type == 0x0004 || type == 0x0005 || type == 0x0006 || type == 0x0009 || type == 0x000A || type == 0x000B;
@@ -124,7 +124,7 @@ QPixmap CBaseTaskModelImpl::getIndicatorsPixmap(ITask *task) const {
 QString CBaseTaskModelImpl::getTaskToolTip(e_ColumnType type, ITask *task, const IModelColumnsTextData *texts) const {
     if (!texts || !task)
         return {};
-    if (type != IndicatorsType)
+    if (type != ColumnType::Indicators)
         return texts->getColumnDescription(type);
     IDocument *documentPointer = getDocument();
     if (!documentPointer)
@@ -145,11 +145,11 @@ QString CBaseTaskModelImpl::getTaskToolTip(e_ColumnType type, ITask *task, const
     };
     if (flags & CIndicatorsHolder::Completed) {
         const QVariant none;
-        const QString date = taskFieldText(ProgressDateType, task, &document, false, &none, false);
+        const QString date = taskFieldText(ColumnType::ProgressDate, task, &document, false, &none, false);
         addRow(0, QCoreApplication::translate("CBaseTableModel", "This task was completed on %1").arg(date.toHtmlEscaped()));
     }
     if (flags & CIndicatorsHolder::Notes)
-        addRow(1, (texts->getColumnName(NotesType, true) + QStringLiteral(": ") + task->GetNotes()).toHtmlEscaped());
+        addRow(1, (texts->getColumnName(ColumnType::Notes, true) + QStringLiteral(": ") + task->GetNotes()).toHtmlEscaped());
     if (flags & CIndicatorsHolder::Calendar)
         addRow(2, QCoreApplication::translate("CBaseTableModel", "This task has resources with different calendars"));
     if (flags & CIndicatorsHolder::Hyperlink) {

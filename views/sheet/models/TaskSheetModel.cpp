@@ -1,4 +1,5 @@
 #include "views/sheet/models/TaskSheetModel.h"
+#include "fields/ColumnTypes.h"
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
@@ -22,7 +23,6 @@ namespace {
 
 bool g_notPastingCells = true;
 
-constexpr int NameType = 0x0003, DurationColumn = 0x0018;
 
 // The columns every task sheet model knows, in column order.
 constexpr int kTaskColumns[] = {
@@ -34,7 +34,7 @@ constexpr int kTaskColumns[] = {
     0x1010, 0x0008};                                                                 // 46-47
 
 // Fields whose write asks for no rescheduling: the plain texts.
-bool isPlainTextField(int type) { return type == NameType || (type >= 0x000D && type <= 0x0010); }
+bool isPlainTextField(int type) { return type == ColumnType::Name || (type >= 0x000D && type <= 0x0010); }
 
 // One working day in seconds: "@hours_per_day" hours, at least one, held inside an int.
 qint64 workingDaySeconds(IDocument *document) {
@@ -151,7 +151,7 @@ void CTaskSheetModel::createTask(const QModelIndex &index, const QVariant &value
     const int number = index.row();
     CUndoStackMacroGuard macro(doc->GetUndoStack(), QCoreApplication::translate("CTaskSheetModel", "Add Task"));
     ITask *task = engine->addTask(number);
-    if (task && notPastingCells() && type != DurationColumn)
+    if (task && notPastingCells() && type != ColumnType::Duration)
         task->SetDuration(Duration(workingDaySeconds(doc)), true);
     bool rescheduled = false;
     // Looked up again by number: an edit may have replaced the model's objects.

@@ -1,4 +1,5 @@
 #include "views/sheet/models/TaskSheetProxyModel.h"
+#include "fields/ColumnTypes.h"
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
@@ -17,10 +18,9 @@
 
 namespace {
 
-constexpr int SummaryTaskId = 1;
-constexpr int DurationColumn = 0x0018, PercentCompleteType = 0x1015, MilestoneType = 0x1006;
+constexpr int kProxySummaryTaskId = 1;
 
-const char *const kFilterNames[] = {
+const char *const kTaskFilterNames[] = {
     QT_TRANSLATE_NOOP("CTaskProxyMdlUndoRedoAction", "All Tasks"),
     QT_TRANSLATE_NOOP("CTaskProxyMdlUndoRedoAction", "Completed Tasks"),
     QT_TRANSLATE_NOOP("CTaskProxyMdlUndoRedoAction", "Critical Tasks"),
@@ -39,13 +39,13 @@ const char *const kGroupNames[] = {QT_TRANSLATE_NOOP("CTaskProxyMdlUndoRedoActio
                                    QT_TRANSLATE_NOOP("CTaskProxyMdlUndoRedoAction", "No Group"),
                                    QT_TRANSLATE_NOOP("CTaskProxyMdlUndoRedoAction", "Priority")};
 
-struct Command {
+struct TaskFilterCommand {
     const char *id;
     const char *execute;
     const char *checked;
 };
 
-const Command kFilterCommands[] = {
+const TaskFilterCommand kTaskFilterCommands[] = {
     {"{348BF988-9643-4c03-AC04-AD3894682D49}", SLOT(showAll()), SLOT(isShowAllChecked())},
     {"{4D2A5338-DB18-40a8-82DA-B0B7E10B4180}", SLOT(showCompleted()), SLOT(isShowCompletedChecked())},
     {"{1AE69EFB-D0EE-4483-84E5-1C0E62740328}", SLOT(showCritical()), SLOT(isShowCriticalChecked())},
@@ -58,7 +58,7 @@ const Command kFilterCommands[] = {
     {"{67C13B67-D7ED-4a20-AE7E-13AB5C91A8FA}", SLOT(showByResource()), SLOT(isShowByResourceChecked())}};
 
 // By group kind.
-const Command kGroupCommands[] = {
+const TaskFilterCommand kGroupCommands[] = {
     {"{C50F143A-1AFA-48db-80B0-B4C6267D9D5C}", SLOT(showCriticalGroup()), SLOT(isCriticalGroupChecked())},
     {"{3C60C855-2D0B-445b-A6EE-308F09E371DA}", SLOT(showDurationGroup()), SLOT(isDurationGroupChecked())},
     {"{BC2DBAA4-BC7A-449d-9A08-FB656787A4AD}", SLOT(showCompleteIncompleteGroup()),
@@ -71,7 +71,7 @@ bool needsParameters(int kind) {
     return kind == TaskFilterDateRange || kind == TaskFilterTaskRange || kind == TaskFilterByResource;
 }
 
-IProject *projectOf(IDocument *document) {
+IProject *taskProjectOf(IDocument *document) {
     return document && document->GetScheduleEngine() ? document->GetProject() : nullptr;
 }
 
@@ -83,10 +83,10 @@ namespace {
 
 // The identifiers of a command table, made once; an empty text outside it.
 template <std::size_t N>
-const QString &commandId(const Command (&commands)[N], int kind) {
+const QString &commandId(const TaskFilterCommand (&commands)[N], int kind) {
     static const QList<QString> ids = [&commands] {
         QList<QString> list;
-        for (const Command &command : commands)
+        for (const TaskFilterCommand &command : commands)
             list << QString::fromLatin1(command.id);
         return list;
     }();
@@ -96,12 +96,12 @@ const QString &commandId(const Command (&commands)[N], int kind) {
 
 }  // namespace
 
-const QString &CTaskSheetProxyModel::filterCommandId(int kind) { return commandId(kFilterCommands, kind); }
+const QString &CTaskSheetProxyModel::filterCommandId(int kind) { return commandId(kTaskFilterCommands, kind); }
 const QString &CTaskSheetProxyModel::groupCommandId(int kind) { return commandId(kGroupCommands, kind); }
 
 QString CTaskSheetProxyModel::filterName(int kind) {
     return kind >= 0 && kind < FilterKindCount
-               ? QCoreApplication::translate("CTaskProxyMdlUndoRedoAction", kFilterNames[kind])
+               ? QCoreApplication::translate("CTaskProxyMdlUndoRedoAction", kTaskFilterNames[kind])
                : QString();
 }
 
@@ -113,9 +113,9 @@ QString CTaskSheetProxyModel::groupName(int kind) {
 
 CTaskSheetProxyModel::CTaskSheetProxyModel(QObject *parent) : CBaseProxyModel(parent) {
     const char *acceptable = SLOT(isFilterAcceptable());
-    for (const Command &command : kFilterCommands)
+    for (const TaskFilterCommand &command : kTaskFilterCommands)
         registerCommand(QString::fromLatin1(command.id), command.execute, acceptable, command.checked, this);
-    for (const Command &command : kGroupCommands)
+    for (const TaskFilterCommand &command : kGroupCommands)
         registerCommand(QString::fromLatin1(command.id), command.execute, acceptable, command.checked, this);
 }
 
@@ -134,18 +134,18 @@ int CTaskSheetProxyModel::groupSortColumn(int kind) const {
     case GroupPriority:
         return 1;
     case GroupDuration:
-        return m_taskModel ? m_taskModel->columns().positionOf(DurationColumn) : -1;
+        return m_taskModel ? m_taskModel->columns().positionOf(ColumnType::Duration) : -1;
     case GroupComplete:
-        return m_taskModel ? m_taskModel->columns().positionOf(PercentCompleteType) : -1;
+        return m_taskModel ? m_taskModel->columns().positionOf(ColumnType::PercentComplete) : -1;
     case GroupMilestones:
-        return m_taskModel ? m_taskModel->columns().positionOf(MilestoneType) : -1;
+        return m_taskModel ? m_taskModel->columns().positionOf(ColumnType::Milestone) : -1;
     default:
         return -1;
     }
 }
 
 void CTaskSheetProxyModel::expandAllSummaryTasks() {
-    IProject *project = projectOf(document());
+    IProject *project = taskProjectOf(document());
     if (!project)
         return;
     // Copy: each expansion is an engine edit.
@@ -187,7 +187,7 @@ void CTaskSheetProxyModel::applyGroup(int kind) {
 
 void CTaskSheetProxyModel::pushExpanding(IProxyModelUndoRedoActionIf *action) {
     std::unique_ptr<IProxyModelUndoRedoActionIf> owned(action);
-    if (!hasCollapsedSummaryTask(projectOf(document()))) {
+    if (!hasCollapsedSummaryTask(taskProjectOf(document()))) {
         pushUndoAction(owned.release());
         return;
     }
@@ -219,7 +219,7 @@ bool CTaskSheetProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) 
     ITask *task = sourceTask(sourceRow);
     if (!task)
         return true;
-    return task->GetID().value() == SummaryTaskId || task->IsVisible();
+    return task->GetID().value() == kProxySummaryTaskId || task->IsVisible();
 }
 
 bool CTaskSheetProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const {

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CBaseTaskSheetView", text); }
+QString rowEditTr(const char *text) { return QCoreApplication::translate("CBaseTaskSheetView", text); }
 
 bool showSummaryTask(IDocument *document) {
     IConfig *config = document->GetConfig();
@@ -30,7 +30,7 @@ bool showSummaryTask(IDocument *document) {
 
 // The delete question's answer: 1 with subtasks, 0 without, -1 cancelled.
 int askDeleteSubtasks() {
-    const int answer = showMessageBox(tr("For deleting children tasks click Yes.\nFor deleting parent task only click No."),
+    const int answer = showMessageBox(rowEditTr("For deleting children tasks click Yes.\nFor deleting parent task only click No."),
                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                       QMessageBox::NoButton);
     if (answer == QMessageBox::Yes)
@@ -52,12 +52,12 @@ void insertTaskRows(ITaskSheetRows &sheet, int modelRow, int count) {
         return;
     const ITask *atRow = project->GetTaskByNumber(first);
     if (atRow && atRow->GetID() == CTask::ProjectSummaryTaskID && showSummaryTask(document)) {
-        showWarningMessage(tr("You cannot insert rows before a project summary task.\nBecause a project summary "
+        showWarningMessage(rowEditTr("You cannot insert rows before a project summary task.\nBecause a project summary "
                               "task summarizes your entire project, it must always appear at the top of the task "
                               "list."));
         return;
     }
-    CUndoStackMacroGuard macro(document->GetUndoStack(), tr("Insert Row(s)"));
+    CUndoStackMacroGuard macro(document->GetUndoStack(), rowEditTr("Insert Row(s)"));
     const int last = project->GetLastTaskNumber();
     const int spare = model->rowCount() - last - 1;
     if (spare < count)
@@ -106,7 +106,7 @@ void deleteTaskRows(ITaskSheetRows &sheet, const QModelIndexList &selected) {
     for (int number : numbers)
         anyTask = anyTask || project->GetTaskByNumber(number);
     {
-        CUndoStackMacroGuard macro(document->GetUndoStack(), tr("Delete Task(s)"));
+        CUndoStackMacroGuard macro(document->GetUndoStack(), rowEditTr("Delete Task(s)"));
         // The engine deletes the tasks and closes the gaps they leave (one renumbering per run of
         // gaps); it answers the runs as (first number before the deletion, count).
         const std::vector<std::pair<int, int>> gaps = engine->deleteTasks(numbers, withSubtasks == 1);

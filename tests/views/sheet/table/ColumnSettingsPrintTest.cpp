@@ -35,7 +35,7 @@ using namespace kvt::test;
 
 namespace {
 
-constexpr int NameType = 0x0003, DurationType = 0x0018, StartType = 0x0016, CostType = 0x1011;
+constexpr int kPrintNameType = 0x0003, kPrintDurationType = 0x0018, kPrintStartType = 0x0016, kPrintCostType = 0x1011;
 
 QString runTool(const QString &tool, const QStringList &arguments) {
     if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(ColumnSettingsTest, ListsTheActiveTableAndShowsTheColumnsHeader) {
-    auto d = dialog(DurationType);
+    auto d = dialog(kPrintDurationType);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Column Settings Dialog"));
     QStringList items;
     for (int i = 0; i < d->columnBox()->count(); ++i)
@@ -100,10 +100,10 @@ TEST_F(ColumnSettingsTest, ListsTheActiveTableAndShowsTheColumnsHeader) {
     std::sort(sorted.begin(), sorted.end(),
               [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
     EXPECT_EQ(items, sorted);
-    EXPECT_EQ(d->columnBox()->currentData().toInt(), DurationType);
-    EXPECT_EQ(d->titleEdit()->text(), title(DurationType));
+    EXPECT_EQ(d->columnBox()->currentData().toInt(), kPrintDurationType);
+    EXPECT_EQ(d->titleEdit()->text(), title(kPrintDurationType));
     EXPECT_TRUE(d->headerGroup()->isEnabled());
-    EXPECT_EQ(d->alignmentBox()->currentIndex(), CColumnViewsDialog::indexOfAlignment(alignment(DurationType)));
+    EXPECT_EQ(d->alignmentBox()->currentIndex(), CColumnViewsDialog::indexOfAlignment(alignment(kPrintDurationType)));
     d->show();
     QDir().mkpath(QStringLiteral("shots"));
     d->grab().save(QStringLiteral("shots/column_settings_dialog.png"));
@@ -119,7 +119,7 @@ TEST_F(ColumnSettingsTest, AppliesTitleAndAlignmentAndRestoresDefaults) {
     EXPECT_EQ(CColumnViewsDialog::indexOfAlignment(130), 2);
     EXPECT_EQ(CColumnViewsDialog::indexOfAlignment(128), -1);
 
-    auto d = dialog(NameType);
+    auto d = dialog(kPrintNameType);
     QSignalSpy writes(sheet->taskModel, &QAbstractItemModel::headerDataChanged);
     click(*d, QDialogButtonBox::Apply);  // nothing changed: nothing written
     EXPECT_EQ(writes.count(), 0);
@@ -127,23 +127,23 @@ TEST_F(ColumnSettingsTest, AppliesTitleAndAlignmentAndRestoresDefaults) {
     d->titleEdit()->setText(QStringLiteral("Job"));
     d->alignmentBox()->setCurrentIndex(0);
     click(*d, QDialogButtonBox::Apply);
-    EXPECT_EQ(title(NameType), QStringLiteral("Job"));
-    EXPECT_EQ(alignment(NameType), 129);
+    EXPECT_EQ(title(kPrintNameType), QStringLiteral("Job"));
+    EXPECT_EQ(alignment(kPrintNameType), 129);
 
     click(*d, QDialogButtonBox::RestoreDefaults);
-    EXPECT_EQ(title(NameType), QStringLiteral("Job"));  // nothing written before Apply
+    EXPECT_EQ(title(kPrintNameType), QStringLiteral("Job"));  // nothing written before Apply
     EXPECT_EQ(d->alignmentBox()->currentIndex(), 1);
     click(*d, QDialogButtonBox::Apply);
-    EXPECT_EQ(title(NameType), sheet->taskModel->getColumnName(NameType, true));
-    EXPECT_EQ(alignment(NameType), 132);
+    EXPECT_EQ(title(kPrintNameType), sheet->taskModel->getColumnName(kPrintNameType, true));
+    EXPECT_EQ(alignment(kPrintNameType), 132);
 
     d->alignmentBox()->setCurrentIndex(-1);
     click(*d, QDialogButtonBox::Apply);
-    EXPECT_EQ(alignment(NameType), 128);
+    EXPECT_EQ(alignment(kPrintNameType), 128);
 }
 
 TEST_F(ColumnSettingsTest, AColumnOutsideTheTableLeavesNoSelection) {
-    auto d = dialog(CostType);
+    auto d = dialog(kPrintCostType);
     EXPECT_EQ(d->columnBox()->currentIndex(), -1);
     EXPECT_FALSE(d->headerGroup()->isEnabled());
     EXPECT_FALSE(d->buttonBox()->button(QDialogButtonBox::Apply)->isEnabled());
@@ -157,9 +157,9 @@ TEST_F(ColumnSettingsTest, OpensFromTheCommandWithTheSelectedColumn) {
         opened = d.columnBox()->currentData().toInt();
         styleWhileOpen = sheet->columnHeader()->styleSheet();
     });
-    sheet->setCurrentIndex(sheet->model()->index(1, column(StartType)));
+    sheet->setCurrentIndex(sheet->model()->index(1, column(kPrintStartType)));
     sheet->execute(QStringLiteral("{7F43E58D-B74D-437c-B50F-AB7AC856CB52}"), {});
-    EXPECT_EQ(opened, StartType);
+    EXPECT_EQ(opened, kPrintStartType);
     EXPECT_TRUE(styleWhileOpen.contains(QStringLiteral("#616161")));
     EXPECT_TRUE(sheet->columnHeader()->styleSheet().isEmpty());
 }
@@ -254,7 +254,7 @@ TEST_F(TablePrintTest, CheckPrintableExplainsWhatDoesNotFit) {
     layout(700, 600);
     EXPECT_EQ(messageOf(), QString());
     // A column exactly as wide as the page less the row header is too wide.
-    const int name = column(NameType);
+    const int name = column(kPrintNameType);
     sheet->setColumnWidth(name, 700 - sheet->printRowHeaderWidth());
     EXPECT_EQ(messageOf(), QStringLiteral("The columns are to wide or there are too many columns to print per page."));
     sheet->setColumnWidth(name, 699 - sheet->printRowHeaderWidth());
