@@ -4,7 +4,11 @@
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
 
+#include "commands/AddDeleteTaskCommand.h"
+#include "commands/EditCommandPush.h"
+#include "commands/ShiftTaskNumbersCmd.h"
 #include "model/Project.h"
+#include "model/Task.h"
 #include "storage/SqlStorage.h"
 
 #include <stdexcept>
@@ -59,4 +63,30 @@ void CScheduleEngine::endBulkRollback(CSqlStorage *storage) {
     m_mergedCalendars->clear();
     LoadModel();
     invalidateTaskGraph();
+}
+
+TaskRecord CScheduleEngine::newTaskRecord(int number) {
+    const CTask fresh(nullptr, static_cast<IScheduleEngine *>(this), number);
+    return fresh.storedRecord();
+}
+
+ITask *CScheduleEngine::addImportedTask(const TaskRecord &record) {
+    if (!m_bulkImport)
+        throw std::logic_error("CScheduleEngine::addImportedTask() outside a bulk import");
+    if (record.number < 1)
+        throw std::logic_error(tr("Invalid task number!").toStdString());
+    CProject &project = *m_project;
+    if (project.GetTaskByNumber(record.number))
+        pushEditCommand(m_undoStack,
+                        std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &project.tasks(), record.number, 1),
+                        tr("Move Task"));
+    TaskRecord stored = record;
+    stored.id = DBOID();
+    auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), stored);
+    task->setStart(project.GetCurrentDate());
+    task->setFinish(project.GetCurrentDate());
+    // The whole row in one statement; the command files the task in the model.
+    pushEditCommand(m_undoStack, std::make_unique<CAddTaskCommand>(this, m_storage, &project, task), tr("Add Task"));
+    task->AssignResource(CTask::UnassignedResourceID, QString(), 100.0);
+    return task;
 }

@@ -16,6 +16,7 @@
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
 #include "model/ResourceRateUnit.h"
+#include "model/TaskRecord.h"
 
 #include <QHash>
 #include <QMap>
@@ -38,6 +39,15 @@ namespace IETool {
 
 class Xml2KvtImportImpl : public ExchangeImpl {
 public:
+    // One Task element as read, before it is written: its stored values, Start and Finish, and
+    // Duration and ActualDuration.
+    struct ImportedTask {
+        int uid = 0;
+        TaskRecord record;
+        std::pair<QDateTime, QDateTime> dates;
+        std::pair<Duration, Duration> durations;
+    };
+
     Xml2KvtImportImpl(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind, bool fromFile);
     ~Xml2KvtImportImpl() override;
 
@@ -65,8 +75,12 @@ protected:
     void readWorkingTimes(CXmlNode *dayElement, DayCalendar &day);
     bool readTimePeriod(CXmlNode *element, QDate &start, QDate &finish);
     void readTasks(CXmlNode *tasks);
-    void applyOutline(const std::map<QString, DBOID> &outline, const std::vector<std::pair<DBOID, int>> &levels,
-                      bool outlineComplete);
+    // Each task's parent as an index into the tasks read (kNoParent: under the project summary
+    // task), from the outline numbers (number -> index) when they form an outline, else from the
+    // outline levels in file order.
+    static constexpr std::size_t kNoParent = std::size_t(-1);
+    std::vector<std::size_t> outlineParents(const std::map<QString, std::size_t> &outline, const std::vector<int> &levels,
+                                            bool outlineComplete);
     void readTaskLinks(CXmlNode *tasks);
     void completeTasks(CXmlNode *tasks);
     void readResources(CXmlNode *project);
