@@ -99,6 +99,11 @@ protected:
     static std::vector<CXmlNode *> childNodes(CXmlNode *parent, const char *name);
     // The element's bytes through the document codec, entities decoded.
     QString decodeText(const char *bytes);
+    // UTF-8 bytes decoded with their references replaced, in one pass into one string; ok is
+    // cleared when a reference is unknown (it is kept as text).
+    QString decodeUtf8Unescaped(QByteArrayView bytes, bool *ok);
+    // The character a reference names ("amp", "#38", "#x26"), or 0 for none.
+    static char32_t referencedCharacter(QByteArrayView name);
     // The decoded text of a direct child; empty when missing.
     QString text(CXmlNode *parent, const char *name);
     // Typed values of a direct child. A missing child gives the fallback; a child whose text
@@ -138,6 +143,7 @@ protected:
     double m_step = 0;      // progress per item of the current section
     QStringDecoder m_codec{QStringDecoder::Utf8};
     bool m_codecValid = true;
+    bool m_utf8 = true;  // the document's texts are UTF-8 (m_codec is the UTF-8 decoder)
     int m_defaultAccrual = 3;     // prorated
     int m_projectCalendarUid = 0;
     WorkingTimeSettings m_workingTime;  // the document's hours per day, week and month
