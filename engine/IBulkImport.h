@@ -7,7 +7,9 @@
 //   - link and outline edits skip their cycle trial; the end checks the whole dependency graph
 //     once (one topological sort) and refuses a cycle with the link edit's message;
 //   - change reports post no flush; the end leaves the task graph and every computed value
-//     stale, so the importer's one recalculation afterwards schedules the whole project.
+//     stale, so the importer's one recalculation afterwards schedules the whole project;
+//   - tasks can be added whole (newTaskRecord, addImportedTask): each is written as one row
+//     with every column the importer filled in, instead of one edit per field.
 // When end is called without commit (or the scope below is left by an exception), the storage
 // is rolled back and the model read again: the project is as it was before begin.
 //
@@ -16,6 +18,7 @@
 //   bulk.commit();                  // throws on a cycle, after rolling back
 
 #include "engine/IScheduleEngine.h"
+#include "model/TaskRecord.h"
 
 #include <utility>
 
@@ -25,6 +28,14 @@ public:
     virtual void beginBulkImport() = 0;
     virtual void endBulkImport(bool commit) = 0;
     virtual bool isBulkImport() const = 0;
+
+    // The stored values a new task numbered number starts with (as addTask makes it).
+    virtual TaskRecord newTaskRecord(int number) = 0;
+    // Adds the task of record (number, parent and every stored column as given; the ID is
+    // assigned) with its placeholder assignment, as addTask followed by the field edits would
+    // leave it. A number that is taken moves the tasks from it on up by one, as addTask does.
+    // Only inside a bulk import.
+    virtual ITask *addImportedTask(const TaskRecord &record) = 0;
 };
 
 class CBulkImportScope {

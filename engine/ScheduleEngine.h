@@ -111,6 +111,8 @@ public:
     void beginBulkImport() override;
     void endBulkImport(bool commit) override;
     bool isBulkImport() const override { return m_bulkImport; }
+    TaskRecord newTaskRecord(int number) override;
+    ITask *addImportedTask(const TaskRecord &record) override;
 private:
     // Rolls the storage back to the begin of the bulk import and reads the model again.
     void endBulkRollback(CSqlStorage *storage);

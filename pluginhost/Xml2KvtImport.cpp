@@ -63,6 +63,7 @@ void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
     if (!source.encoding.isEmpty()) {
         m_codec = QStringDecoder(source.encoding.constData());
         m_codecValid = m_codec.isValid();
+        m_utf8 = false;
     }
     CXmlNode top;
     // An empty text or one without any element leaves top empty: "Project" is not found below.
@@ -213,14 +214,73 @@ QString Xml2KvtImportImpl::decodeText(const char *bytes) {
         return {};
     if (!m_codecValid)
         throw EncodingError{};
-    QString decoded = m_codec.decode(QByteArrayView(bytes));
-    if (m_codec.hasError())
-        throw EncodingError{};
+    const QByteArrayView view(bytes);
     bool ok = true;
-    QString text = unescapeText(decoded, &ok);
+    QString text;
+    if (m_utf8) {
+        // UTF-8 never holds "&" inside a character: references are replaced while the text is
+        // decoded, straight into the one string the value becomes.
+        text = decodeUtf8Unescaped(view, &ok);
+    } else {
+        const QString decoded = m_codec.decode(view);
+        if (m_codec.hasError())
+            throw EncodingError{};
+        text = unescapeText(decoded, &ok);
+    }
     if (!ok)
         reportSkipped(QStringLiteral("Unknown character reference kept as text"));
     return text;
+}
+
+QString Xml2KvtImportImpl::decodeUtf8Unescaped(QByteArrayView bytes, bool *ok) {
+    QString out(m_codec.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar *at = out.data();
+    qsizetype i = 0;
+    const qsizetype size = bytes.size();
+    while (i < size) {
+        // The bytes up to the next "&" are decoded in one piece.
+        const qsizetype amp = bytes.indexOf('&', i);
+        const qsizetype runEnd = amp < 0 ? size : amp;
+        at = m_codec.appendToBuffer(at, bytes.sliced(i, runEnd - i));
+        i = runEnd;
+        if (i >= size)
+            break;
+        // A reference is at most 12 characters long, as unescapeText reads it.
+        const qsizetype semi = bytes.sliced(i + 1, std::min<qsizetype>(12, size - i - 1)).indexOf(';');
+        const char32_t code = semi < 0 ? 0 : referencedCharacter(bytes.sliced(i + 1, semi));
+        if (code == 0) {
+            *ok = false;
+            *at++ = QLatin1Char('&');
+            ++i;
+            continue;
+        }
+        if (QChar::requiresSurrogates(code)) {
+            *at++ = QChar(QChar::highSurrogate(code));
+            *at++ = QChar(QChar::lowSurrogate(code));
+        } else {
+            *at++ = QChar(char16_t(code));
+        }
+        i += semi + 2;
+    }
+    if (m_codec.hasError())
+        throw EncodingError{};
+    out.truncate(at - out.constData());
+    return out;
+}
+
+char32_t Xml2KvtImportImpl::referencedCharacter(QByteArrayView name) {
+    if (name == "amp") return '&';
+    if (name == "lt") return '<';
+    if (name == "gt") return '>';
+    if (name == "quot") return '"';
+    if (name == "apos") return '\'';
+    if (!name.startsWith('#') || name.size() < 2)
+        return 0;
+    bool valid = false;
+    const bool hex = name.at(1) == 'x' || name.at(1) == 'X';
+    const uint value = QLatin1StringView(hex ? name.sliced(2) : name.sliced(1)).toUInt(&valid, hex ? 16 : 10);
+    const bool character = valid && value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+    return character ? char32_t(value) : 0;
 }
 
 QString Xml2KvtImportImpl::text(CXmlNode *parent, const char *name) {

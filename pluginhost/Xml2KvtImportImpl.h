@@ -16,6 +16,7 @@
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
 #include "model/ResourceRateUnit.h"
+#include "model/TaskRecord.h"
 
 #include <QHash>
 #include <QMap>
@@ -38,6 +39,15 @@ namespace IETool {
 
 class Xml2KvtImportImpl : public ExchangeImpl {
 public:
+    // One Task element as read, before it is written: its stored values, Start and Finish, and
+    // Duration and ActualDuration.
+    struct ImportedTask {
+        int uid = 0;
+        TaskRecord record;
+        std::pair<QDateTime, QDateTime> dates;
+        std::pair<Duration, Duration> durations;
+    };
+
     Xml2KvtImportImpl(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind, bool fromFile);
     ~Xml2KvtImportImpl() override;
 
@@ -65,8 +75,12 @@ protected:
     void readWorkingTimes(CXmlNode *dayElement, DayCalendar &day);
     bool readTimePeriod(CXmlNode *element, QDate &start, QDate &finish);
     void readTasks(CXmlNode *tasks);
-    void applyOutline(const std::map<QString, DBOID> &outline, const std::vector<std::pair<DBOID, int>> &levels,
-                      bool outlineComplete);
+    // Each task's parent as an index into the tasks read (kNoParent: under the project summary
+    // task), from the outline numbers (number -> index) when they form an outline, else from the
+    // outline levels in file order.
+    static constexpr std::size_t kNoParent = std::size_t(-1);
+    std::vector<std::size_t> outlineParents(const std::map<QString, std::size_t> &outline, const std::vector<int> &levels,
+                                            bool outlineComplete);
     void readTaskLinks(CXmlNode *tasks);
     void completeTasks(CXmlNode *tasks);
     void readResources(CXmlNode *project);
@@ -85,6 +99,11 @@ protected:
     static std::vector<CXmlNode *> childNodes(CXmlNode *parent, const char *name);
     // The element's bytes through the document codec, entities decoded.
     QString decodeText(const char *bytes);
+    // UTF-8 bytes decoded with their references replaced, in one pass into one string; ok is
+    // cleared when a reference is unknown (it is kept as text).
+    QString decodeUtf8Unescaped(QByteArrayView bytes, bool *ok);
+    // The character a reference names ("amp", "#38", "#x26"), or 0 for none.
+    static char32_t referencedCharacter(QByteArrayView name);
     // The decoded text of a direct child; empty when missing.
     QString text(CXmlNode *parent, const char *name);
     // Typed values of a direct child. A missing child gives the fallback; a child whose text
@@ -124,6 +143,7 @@ protected:
     double m_step = 0;      // progress per item of the current section
     QStringDecoder m_codec{QStringDecoder::Utf8};
     bool m_codecValid = true;
+    bool m_utf8 = true;  // the document's texts are UTF-8 (m_codec is the UTF-8 decoder)
     int m_defaultAccrual = 3;     // prorated
     int m_projectCalendarUid = 0;
     WorkingTimeSettings m_workingTime;  // the document's hours per day, week and month

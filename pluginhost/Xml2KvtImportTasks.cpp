@@ -6,6 +6,7 @@
 #include "pluginhost/RtfToText.h"
 #include "pluginhost/XmlCodeMaps.h"
 
+#include "engine/IBulkImport.h"
 #include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -39,14 +40,30 @@ struct TaskKey {
     bool skipped() const { return isNull || (summary && outlineLevel < 1) || uid < 1 || id < 1; }
 };
 
+// A date as a task's date edits store it: seconds dropped.
+QDateTime importTaskWithoutSeconds(const QDateTime &date) {
+    if (!date.isValid())
+        return date;
+    const QTime time = date.time();
+    return QDateTime(date.date(), QTime(time.hour(), time.minute()), date.timeSpec());
+}
+
 }  // namespace
 
 void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
+    auto *bulk = dynamic_cast<IBulkImport *>(m_engine);
+    if (!bulk || !bulk->isBulkImport())
+        throw std::logic_error("Project XML is read inside a bulk import");
     reportUnknownChildren(tasks, "Tasks", {"Amount", "Task"});
-    // Outline number -> task, in plain text order; and every task with its level in file order.
-    std::map<QString, DBOID> outline;
-    std::vector<std::pair<DBOID, int>> levels;
+    // Every task is read into its stored values first, then the outline is worked out, and then
+    // each task is written as one row, under its parent when the parent came before it.
+    std::vector<ImportedTask> read;
+    // Outline number -> index in read, in plain text order; and every task's level in file order.
+    std::map<QString, std::size_t> outline;
+    std::vector<int> levels;
     bool outlineComplete = true;  // every task has an outline number
+    QSet<int> uids;
+    const TaskRecord fresh = bulk->newTaskRecord(1);
     for (CXmlNode *element : childNodes(tasks, "Task")) {
         TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
                     boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
@@ -55,9 +72,10 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             advance();
             continue;
         }
-        if (m_taskUids.contains(key.uid))
+        if (uids.contains(key.uid))
             throw std::invalid_argument(
                 QStringLiteral("Task UID \"%1\" is used by more than one task.").arg(key.uid).toStdString());
+        uids.insert(key.uid);
         reportUnknownChildren(
             element, "Task",
             {"ActualCost", "ActualDuration", "ActualFinish", "ActualOvertimeCost", "ActualOvertimeWork",
@@ -70,140 +88,167 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
              "PredecessorLink", "Priority", "RegularWork", "RemainingCost", "RemainingDuration",
              "RemainingOvertimeCost", "RemainingWork", "Rollup", "Start", "StartVariance", "Summary", "TotalSlack",
              "Type", "UID", "Work", "WorkVariance"});
-        const QString name = text(element, "Name");
+        ImportedTask imported;
+        imported.uid = key.uid;
+        TaskRecord &record = imported.record;
+        record = fresh;
+        record.number = key.id;
+        record.name = text(element, "Name");
+        const QString &name = record.name;
         const auto report = [&](const QString &what) { reportTask(name, key.uid, what); };
-        const QString where = QStringLiteral("Task \"%1\" (UID %2): ").arg(reportedName(name)).arg(key.uid);
-        ITask *task = m_engine->addTask(key.id);
-        const DBOID id = task->GetID();
-        m_taskUids.insert(key.uid, id);
-        task->SetName(name);
-        task->SetExpanded(true);
+        const auto where = [&](const char *field) {
+            return QStringLiteral("Task \"%1\" (UID %2): %3").arg(reportedName(name)).arg(key.uid).arg(QLatin1String(field));
+        };
 
         int constraintType = int(ETaskConstraintType::AsSoonAsPossible);
         QDateTime constraintDate;
         auto has = [element](const char *field) { return childNode(element, field) != nullptr; };
 
         if (has("Hyperlink"))
-            task->SetHyperlink(text(element, "Hyperlink"));
+            record.hyperlink = text(element, "Hyperlink");
         if (has("HyperlinkAddress"))
-            task->SetHyperlinkAddress(text(element, "HyperlinkAddress"));
+            record.hyperlinkAddress = text(element, "HyperlinkAddress");
         if (has("HyperlinkSubAddress"))
-            task->SetHyperlinkSubAddress(text(element, "HyperlinkSubAddress"));
+            record.hyperlinkSubAddress = text(element, "HyperlinkSubAddress");
         if (has("Notes")) {
             QString notes = text(element, "Notes");
             if (notes.contains(QLatin1String("{\\rtf1\\")))
                 notes = rtfToText(notes.toLocal8Bit().constData());
-            task->SetNotes(notes);
+            record.notes = notes;
         }
         if (has("Type")) {
             const int type = codes::taskTypeFromXml(intValue(element, "Type"), boolValue(element, "EffortDriven"));
             if (type != 0)
-                task->SetTaskType(fromStored<ETaskType>(type));
+                record.taskType = fromStored<ETaskType>(type);
         }
         if (has("ConstraintType")) {
             constraintType = codes::constraintFromXml(intValue(element, "ConstraintType"));
-            task->SetConstraintType(fromStored<ETaskConstraintType>(constraintType));
+            record.constraintType = fromStored<ETaskConstraintType>(constraintType);
         }
         if (has("ConstraintDate"))
-            constraintDate = dateInRange(dateTimeValue(element, "ConstraintDate"), where + QStringLiteral("ConstraintDate"));
+            constraintDate = dateInRange(dateTimeValue(element, "ConstraintDate"), where("ConstraintDate"));
         if (has("Priority")) {
             const int priority = intValue(element, "Priority", 500);
             if (priority < 0 || priority > 1000)
                 reportMalformed("Priority", QString::number(priority));
-            task->SetPriority(std::clamp(priority, 0, 1000));
+            record.priority = std::clamp(priority, 0, 1000);
         }
         if (has("Estimated"))
-            task->SetEstimated(boolValue(element, "Estimated"));
+            record.estimated = boolValue(element, "Estimated");
         if (has("Milestone"))
-            task->SetMilestone(boolValue(element, "Milestone"));
+            record.milestone = boolValue(element, "Milestone");
         if (has("IgnoreResourceCalendar"))
-            task->SetIgnoreResourceCalendar(boolValue(element, "IgnoreResourceCalendar"));
+            record.ignoreResourceCalendars = boolValue(element, "IgnoreResourceCalendar");
         const int accrual = has("FixedCostAccrual") ? intValue(element, "FixedCostAccrual") : -1;
         if (accrual < 0)
-            task->SetFixedCostAccrual(fromStored<EAccrueAtType>(m_defaultAccrual));
+            record.fixedCostAccrual = fromStored<EAccrueAtType>(m_defaultAccrual);
         else if (accrual >= 1 && accrual <= 3)
-            task->SetFixedCostAccrual(fromStored<EAccrueAtType>(codes::accrualFromXml(accrual)));
+            record.fixedCostAccrual = fromStored<EAccrueAtType>(codes::accrualFromXml(accrual));
         const QString number = text(element, "OutlineNumber").trimmed();
         if (!number.isEmpty())
-            outline[number] = id;
+            outline[number] = read.size();
         else
             outlineComplete = false;
-        levels.emplace_back(id, key.outlineLevel);
+        levels.push_back(key.outlineLevel);
         if (has("DurationFormat")) {
             const int format = codes::durationFormatFromXml(intValue(element, "DurationFormat"));
             if (format != 0)
-                task->SetDurationFormat(DurationType(fromStored<EDurationType>(format)));
+                record.durationDisplayType = DurationType(fromStored<EDurationType>(format));
         }
         if (has("Rollup"))
-            task->SetRollup(boolValue(element, "Rollup"));
+            record.rollup = boolValue(element, "Rollup");
         if (has("FixedCost"))
-            task->SetFixedCost(numberValue(element, "FixedCost") / 100);
-        const QDateTime start = dateInRange(dateTimeValue(element, "Start"), where + QStringLiteral("Start"));
-        QDateTime finish = dateInRange(dateTimeValue(element, "Finish"), where + QStringLiteral("Finish"));
+            record.fixedCost = numberValue(element, "FixedCost") / 100;
+        const QDateTime start = dateInRange(dateTimeValue(element, "Start"), where("Start"));
+        QDateTime finish = dateInRange(dateTimeValue(element, "Finish"), where("Finish"));
         if (start.isValid() && finish.isValid() && finish < start) {
             report(QStringLiteral("Finish %1 lies before Start %2; the task keeps its Duration from Start")
                        .arg(formatDateTime(finish).constData(), formatDateTime(start).constData()));
             finish = QDateTime();
         }
-        m_taskDates.insert(id, {start, finish});
-        m_taskDurations.insert(id, {parseDuration(text(element, "Duration")), parseDuration(text(element, "ActualDuration"))});
+        imported.dates = {start, finish};
+        imported.durations = {parseDuration(text(element, "Duration")), parseDuration(text(element, "ActualDuration"))};
         if (has("CalendarUID")) {
             const int calendarUid = intValue(element, "CalendarUID");
             if (calendarUid > 0) {
                 const auto it = m_calendarUids.constFind(calendarUid);
                 if (it == m_calendarUids.cend())
                     throw std::invalid_argument("Task calendar has not been found");
-                task->SetCalendarID(*it);
+                record.calendarId = *it;
             }
         }
 
         if (constraintType == int(ETaskConstraintType::AsSoonAsPossible)) {
             constraintDate = start;
-            constraintType = int(ETaskConstraintType::StartNoEarlierThan);
-            task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
+            record.constraintType = ETaskConstraintType::StartNoEarlierThan;
         } else if (constraintType == int(ETaskConstraintType::AsLateAsPossible)) {
             constraintDate = finish;
         }
-        task->SetConstraintDate(constraintDate);
+        // As the constraint date edit stores it: without seconds, unless it is the value held.
+        if (constraintDate != record.constraintDate)
+            record.constraintDate = importTaskWithoutSeconds(constraintDate);
+        read.push_back(std::move(imported));
         advance();
     }
 
-    applyOutline(outline, levels, outlineComplete);
+    const std::vector<std::size_t> parents = outlineParents(outline, levels, outlineComplete);
+    // A task with subtasks is scheduled as soon as possible, as a parent edit leaves it.
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if (parents[i] != kNoParent)
+            read[parents[i]].record.constraintType = ETaskConstraintType::AsSoonAsPossible;
+    std::vector<DBOID> ids(read.size());
+    std::vector<std::size_t> later;  // tasks whose parent comes after them in the file
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        ImportedTask &imported = read[i];
+        if (parents[i] != kNoParent && parents[i] < i)
+            imported.record.parentId = ids[parents[i]];
+        else if (parents[i] != kNoParent)
+            later.push_back(i);
+        const DBOID id = bulk->addImportedTask(imported.record)->GetID();
+        ids[i] = id;
+        m_taskUids.insert(imported.uid, id);
+        m_taskDates.insert(id, imported.dates);
+        m_taskDurations.insert(id, imported.durations);
+    }
+    for (const std::size_t i : later)
+        m_engine->editTaskParent(ids[i], ids[parents[i]]);
 }
 
-void Xml2KvtImportImpl::applyOutline(const std::map<QString, DBOID> &outline,
-                                     const std::vector<std::pair<DBOID, int>> &levels, bool outlineComplete) {
+std::vector<std::size_t> Xml2KvtImportImpl::outlineParents(const std::map<QString, std::size_t> &outline,
+                                                           const std::vector<int> &levels, bool outlineComplete) {
+    std::vector<std::size_t> parents(levels.size(), kNoParent);
     // The outline numbers decide when they are complete and name an existing parent each.
     bool numbersHold = true;
-    for (const auto &[number, id] : outline) {
+    for (const auto &[number, index] : outline) {
         const int dot = number.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0 && !outline.contains(number.left(dot)))
             numbersHold = false;
     }
     if (numbersHold) {
-        for (const auto &[number, id] : outline) {
+        for (const auto &[number, index] : outline) {
             const int dot = number.lastIndexOf(QLatin1Char('.'));
             if (dot >= 0)
-                m_engine->editTaskParent(id, outline.find(number.left(dot))->second);
+                parents[index] = outline.find(number.left(dot))->second;
         }
-        return;
+        return parents;
     }
     // Otherwise the outline levels, read in file order, give the parents when they are all
     // present and never go down more than one level at a time.
-    bool levelsHold = !levels.empty() && levels.front().second == 1;
+    bool levelsHold = !levels.empty() && levels.front() == 1;
     for (std::size_t i = 1; levelsHold && i < levels.size(); ++i)
-        levelsHold = levels[i].second >= 1 && levels[i].second <= levels[i - 1].second + 1;
+        levelsHold = levels[i] >= 1 && levels[i] <= levels[i - 1] + 1;
     if (!levelsHold)
         throw std::invalid_argument("Parent task is not correctly specified. Check \"OutlineNumber\" tag for tasks.");
     reportSkipped(QStringLiteral("OutlineNumber values do not form an outline%1; the outline was built from OutlineLevel")
                       .arg(outlineComplete ? QString() : QStringLiteral(" (some are missing)")));
-    std::vector<DBOID> parents;  // the last task seen at each level
-    for (const auto &[id, level] : levels) {
-        parents.resize(std::size_t(level - 1));
-        if (!parents.empty())
-            m_engine->editTaskParent(id, parents.back());
-        parents.push_back(id);
+    std::vector<std::size_t> open;  // the last task seen at each level
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        open.resize(std::size_t(levels[i] - 1));
+        if (!open.empty())
+            parents[i] = open.back();
+        open.push_back(i);
     }
+    return parents;
 }
 
 void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {

@@ -47,6 +47,9 @@ void appendEscaped(QByteArray &out, const char *from, const char *to) {
 QByteArray rewriteMarkup(const QByteArray &bytes) {
     static constexpr char kComment[] = "<!--";
     static constexpr char kCdata[] = "<![CDATA[";
+    // Without "<!" there is nothing to rewrite: the bytes are handed on, not copied.
+    if (!bytes.contains("<!"))
+        return bytes;
     QByteArray out;
     out.reserve(bytes.size());
     const char *p = bytes.constData();

@@ -8,6 +8,7 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "pluginhost/ExchangeImpl.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
@@ -164,6 +165,33 @@ TEST(ProjectXmlReader, TextsAreDecoded) {
     ASSERT_TRUE(writeFile(path, latin1));
     tool.importFromFile(path);
     EXPECT_EQ(taskByNumber(*encoded, 1)->GetName(), QString::fromUtf8("caf\xc3\xa9"));
+}
+
+// Texts are decoded and their references replaced in one pass over the bytes: the result must be
+// what decoding first and unescaping the decoded text gives, next to characters of every length.
+// (A reference that names no character makes the document malformed: it never gets this far.)
+TEST(ProjectXmlReader, ReferencesBesideMultiByteCharactersDecodeAsUnescapingTheText) {
+    const char *const names[] = {
+        "caf\xc3\xa9&amp;\xe2\x82\xac&lt;\xf0\x9f\x98\x80",
+        "&#x1F600;&#233;\xc3\xa9&#x20AC;",
+        "&amp;&amp;&quot;&apos;&gt;&amp;amp;",
+        "\xc3\xa9",
+        "&#65;",
+    };
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        auto document = newXmlDocument();
+        const QString written = QString::fromUtf8(name);
+        QStringList warnings;
+        ASSERT_EQ(importText(*document, projectXml(QStringLiteral("<Task><UID>1</UID><ID>1</ID><Name>%1</Name></Task>")
+                                                       .arg(written)),
+                             &warnings),
+                  QString());
+        bool ok = false;
+        EXPECT_EQ(taskByNumber(*document, 1)->GetName(), IETool::ExchangeImpl::unescapeText(written, &ok));
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(warnings.join(QLatin1Char('\n')).contains(QLatin1String("Unknown character reference")));
+    }
 }
 
 TEST(ProjectXmlReader, SkippedElementsAndMalformedValuesAreReported) {
