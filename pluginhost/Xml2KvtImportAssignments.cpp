@@ -18,7 +18,7 @@ namespace IETool {
 namespace {
 
 // The placeholder resource "Unassigned" that holds the work of a task without resources.
-const DBOID kPlaceholderResource(1);
+const DBOID kImportPlaceholderResource(1);
 
 // The largest units an assignment takes: 1,000,000 %.
 constexpr double kUnitsLimit = 10000;
@@ -56,7 +56,7 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
             reportSkipped(QStringLiteral("Skipped assignment of a cost resource \"Assignments/Assignment\""));
             continue;
         }
-        DBOID resourceId = kPlaceholderResource;
+        DBOID resourceId = kImportPlaceholderResource;
         if (resourceUid > 0) {
             const auto resource = m_resourceUids.constFind(resourceUid);
             if (resource == m_resourceUids.cend())
@@ -69,7 +69,7 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
         }
 
         IRateGroup *group = nullptr;
-        if (resourceId != kPlaceholderResource) {
+        if (resourceId != kImportPlaceholderResource) {
             if (IResource *resource = m_engine->getResource(resourceId)) {
                 const int index = intValue(element, "CostRateTable");
                 // A negative index names the default group, as in the rate tables.
@@ -94,8 +94,8 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
         const QString notes = text(element, "Notes");
 
         IAssignment *assignment = nullptr;
-        if (resourceId == kPlaceholderResource) {
-            assignment = m_engine->getAssignment(*task, kPlaceholderResource);
+        if (resourceId == kImportPlaceholderResource) {
+            assignment = m_engine->getAssignment(*task, kImportPlaceholderResource);
             if (!assignment)
                 continue;
             assignment->SetNotes(notes);
