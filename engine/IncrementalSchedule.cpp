@@ -48,15 +48,46 @@ bool incrementalHarmlessTable(const QString &name) {
     return harmless.contains(name);
 }
 
-// The dates of a task that its neighbours in the dependency graph read.
-struct IncrementalDates {
-    QDateTime start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
+// A task's share in its summary's aggregate; its six dates are also what its neighbours in the
+// dependency graph read.
+CSummaryAggregate incrementalShare(const ITask &task) {
+    CSummaryAggregate share;
+    CScheduleEngine::addToSummaryAggregate(share, task);
+    return share;
+}
 
-    explicit IncrementalDates(const ITask &task)
-        : start(task.GetStart()), finish(task.GetFinish()), earlyStart(task.GetEarlyStart()),
-          earlyFinish(task.GetEarlyFinish()), lateStart(task.GetLateStart()), lateFinish(task.GetLateFinish()) {}
-    bool operator==(const IncrementalDates &) const = default;
-};
+bool incrementalSameDates(const CSummaryAggregate &a, const CSummaryAggregate &b) {
+    return a.start == b.start && a.finish == b.finish && a.earlyStart == b.earlyStart && a.earlyFinish == b.earlyFinish &&
+           a.lateStart == b.lateStart && a.lateFinish == b.lateFinish;
+}
+
+// The earliest (or latest) of a summary's subtasks after one of them went from before to now;
+// false when the subtask held that extreme and left it, so that only a scan of all can tell.
+bool incrementalMoveExtreme(QDateTime &extreme, const QDateTime &before, const QDateTime &now, bool earliest) {
+    if (before.isValid() && before == extreme && !(now.isValid() && (earliest ? now <= before : now >= before)))
+        return false;
+    extreme = earliest ? kvt::scheduling::earlierBound(extreme, now) : kvt::scheduling::later(extreme, now);
+    return true;
+}
+
+// A summary's aggregate after one subtask's share went from before to now; false when a scan of
+// all subtasks is needed.
+bool incrementalUpdateAggregate(CSummaryAggregate &aggregate, const CSummaryAggregate &before,
+                                const CSummaryAggregate &now) {
+    if (!incrementalMoveExtreme(aggregate.start, before.start, now.start, true) ||
+        !incrementalMoveExtreme(aggregate.earlyStart, before.earlyStart, now.earlyStart, true) ||
+        !incrementalMoveExtreme(aggregate.lateStart, before.lateStart, now.lateStart, true) ||
+        !incrementalMoveExtreme(aggregate.finish, before.finish, now.finish, false) ||
+        !incrementalMoveExtreme(aggregate.earlyFinish, before.earlyFinish, now.earlyFinish, false) ||
+        !incrementalMoveExtreme(aggregate.lateFinish, before.lateFinish, now.lateFinish, false))
+        return false;
+    aggregate.startedSubtasks += now.startedSubtasks - before.startedSubtasks;
+    aggregate.actualPhase += now.actualPhase - before.actualPhase;
+    aggregate.totalPhase += now.totalPhase - before.totalPhase;
+    aggregate.totalLoad += now.totalLoad - before.totalLoad;
+    aggregate.actualLoad += now.actualLoad - before.actualLoad;
+    return true;
+}
 
 // Order positions paired with their vertices; the heap pops the lowest (forward) or highest
 // (backward) position first.
@@ -139,8 +170,13 @@ bool CScheduleEngine::calculateIncrementally() {
         }
 
         CSchedulingSteps steps(*this, graph, *lagCalendar, state);
-        std::unordered_map<TaskGraphVertexId, IncrementalDates> before;  // every vertex touched
-        const auto remember = [&](TaskGraphVertexId v) { before.try_emplace(v, *graph[v].task); };
+        // Every task touched, with its share as the last pass left it.
+        std::unordered_map<const ITask *, CSummaryAggregate> before;
+        const auto remember = [&](TaskGraphVertexId v) {
+            const ITask *task = graph[v].task;
+            if (!before.count(task))
+                before.emplace(task, incrementalShare(*task));
+        };
 
         // 2. Forward.
         std::vector<char> queued(count, 0);
@@ -221,7 +257,7 @@ bool CScheduleEngine::calculateIncrementally() {
                 task->setFinish(state.forwardFinish[v]);
             }
             steps.backward(v);
-            if (IncrementalDates(*task) == before.at(v))
+            if (incrementalSameDates(incrementalShare(*task), before.at(task)))
                 continue;
             for (auto [e, eEnd] = boost::in_edges(v, graph); e != eEnd; ++e) {
                 const TaskGraphVertexId u = boost::source(*e, graph);
@@ -232,29 +268,70 @@ bool CScheduleEngine::calculateIncrementally() {
             }
         }
 
-        // 5. Roll-up of the summary tasks above what was touched, deepest first.
-        for (const auto &entry : before)
-            rollUpFrom.push_back(graph[entry.first].task);
+        // 5. Roll-up of the summary tasks above what was touched, deepest first. A summary with
+        // many subtasks updates its last aggregate from the subtasks that changed.
+        std::unordered_map<ITask *, std::pair<qsizetype, std::vector<const ITask *>>> summaries;  // depth, changed subtasks
         const qsizetype limit = m_project->GetTasksList().size();
-        std::unordered_map<ITask *, qsizetype> summaries;  // summary -> depth
-        for (ITask *task : rollUpFrom) {
-            ITask *first = task->IsSummary() ? task : task->GetParent();
-            for (ITask *summary = first; summary && !summaries.count(summary); summary = summary->GetParent()) {
-                qsizetype depth = 0;
-                for (const ITask *up = summary->GetParent(); up && depth <= limit; up = up->GetParent())
-                    ++depth;
-                summaries.emplace(summary, depth);
+        const auto depthOf = [limit](const ITask *task) {
+            qsizetype depth = 0;
+            for (const ITask *up = task->GetParent(); up && depth <= limit; up = up->GetParent())
+                ++depth;
+            return depth;
+        };
+        std::vector<const ITask *> changed;
+        for (const auto &entry : before)
+            changed.push_back(entry.first);
+        for (ITask *task : rollUpFrom)
+            if (!before.count(task))
+                changed.push_back(task);
+        std::unordered_set<const ITask *> chained;  // tasks already listed under their summary
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            const ITask *task = changed[i];
+            if (task->IsSummary() && !summaries.count(const_cast<ITask *>(task)))
+                summaries[const_cast<ITask *>(task)].first = depthOf(task);
+            for (const ITask *child = task; child && chained.insert(child).second;) {
+                ITask *parent = child->GetParent();
+                if (!parent)
+                    break;
+                auto [it, added] = summaries.try_emplace(parent);
+                if (added)
+                    it->second.first = depthOf(parent);
+                it->second.second.push_back(child);
+                child = parent;
             }
         }
         std::vector<std::pair<qsizetype, ITask *>> deepestFirst;
         deepestFirst.reserve(summaries.size());
-        for (const auto &[summary, depth] : summaries)
-            deepestFirst.emplace_back(depth, summary);
-        std::sort(deepestFirst.begin(), deepestFirst.end(),
-                  [](const auto &a, const auto &b) { return a.first > b.first || (a.first == b.first && a.second->GetID().value() < b.second->GetID().value()); });
-        for (const auto &entry : deepestFirst)
-            if (entry.second->IsSummary())
-                layoutParentTask(entry.second);
+        for (const auto &entry : summaries)
+            deepestFirst.emplace_back(entry.second.first, entry.first);
+        std::sort(deepestFirst.begin(), deepestFirst.end(), [](const auto &a, const auto &b) {
+            return a.first > b.first || (a.first == b.first && a.second->GetID().value() < b.second->GetID().value());
+        });
+        for (const auto &[depth, summary] : deepestFirst) {
+            auto *parent = dynamic_cast<CTask *>(summary);
+            if (!parent || !parent->IsSummary())
+                continue;
+            before.try_emplace(parent, incrementalShare(*parent));  // what its own summary aggregated
+            const std::vector<const ITask *> &subtasks = summaries.at(summary).second;
+            const auto last = state.summaries.find(parent->GetID().value());
+            bool updated = false;
+            if (last != state.summaries.end() && subtasks.size() * 8 < std::size_t(getSubTasks(parent->GetID()).size())) {
+                CSummaryAggregate aggregate = last->second;
+                updated = true;
+                for (const ITask *sub : subtasks) {
+                    const auto old = before.find(sub);
+                    if (old == before.end() || sub->GetParent() != parent ||
+                        !incrementalUpdateAggregate(aggregate, old->second, incrementalShare(*sub))) {
+                        updated = false;
+                        break;
+                    }
+                }
+                if (updated)
+                    applySummaryAggregate(parent, aggregate);
+            }
+            if (!updated)
+                layoutParentTask(parent);
+        }
     } catch (...) {
         state.valid = false;  // half recomputed: the next pass is the full one
         throw;

@@ -48,6 +48,7 @@ class CTask;
 
 class CTaskGraphCache;
 struct CScheduleState;
+struct CSummaryAggregate;
 class IConflictReporter;
 class IDocumentServices;
 class ITrayMessages;
@@ -479,6 +480,10 @@ public:
                                                QDateTime &moment);
     // Derives a summary task's dates, slack and sums from its direct subtasks.
     void layoutParentTask(ITask *summary);
+    // The two halves of layoutParentTask: one subtask's share of the aggregate, and the summary's
+    // values from an aggregate (kept in the schedule state for the incremental pass).
+    static void addToSummaryAggregate(CSummaryAggregate &aggregate, const ITask &sub);
+    void applySummaryAggregate(CTask *parent, const CSummaryAggregate &aggregate);
     // Moves an "as late as possible" task as late as its successors' scheduled dates and the
     // project finish (the finish bound) let it, never before where the forward pass put it.
     void placeAsLateAsPossible(ITask *task, const QDateTime &startBound, const QDateTime &finishBound);

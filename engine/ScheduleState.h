@@ -15,12 +15,23 @@
 // resources, the structure, anything not understood). GUI thread only.
 
 #include "engine/TaskGraph.h"
+#include "model/Duration.h"
 
 #include <QDateTime>
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+// What a summary task takes from its direct subtasks: the earliest starts and latest finishes, the
+// number of subtasks with work done, and the sums of their phases and loads.
+struct CSummaryAggregate {
+    QDateTime start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
+    int startedSubtasks = 0;
+    Duration actualPhase{0}, totalPhase{0};
+    std::int64_t totalLoad = 0, actualLoad = 0;  // sums of many subtasks overflow 32 bits
+};
 
 struct CScheduleState {
     // --- the last complete pass --------------------------------------------------------------
@@ -34,6 +45,7 @@ struct CScheduleState {
     QDateTime projectStart;               // earliest sourceStart
     QDateTime projectFinish;              // latest forwardFinish
     std::size_t finishingLast = 0;        // vertices whose forwardFinish is projectFinish
+    std::unordered_map<int, CSummaryAggregate> summaries;  // summary task identifier -> last roll-up
 
     // --- what changed since ------------------------------------------------------------------
     bool all = true;                      // recompute everything

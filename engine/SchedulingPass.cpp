@@ -346,6 +346,7 @@ void CScheduleEngine::calculateSchedule() {
         state.position[order[i]] = std::uint32_t(i);
     state.projectStart = QDateTime();
     state.projectFinish = QDateTime();
+    state.summaries.clear();
     CSchedulingSteps steps(*this, graph, *lagCalendar, state);
 
     // An "as late as possible" task without predecessors starts its early dates where the project
