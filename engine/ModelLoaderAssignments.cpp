@@ -2,6 +2,7 @@
 // their identity across reloads; the chains and the overtime records are rebuilt whole.
 
 #include "engine/ModelLoader.h"
+#include "engine/ScheduleState.h"
 #include "engine/ScheduleEngine.h"
 
 #include "model/Assignment.h"
@@ -151,9 +152,12 @@ void CScheduleEngine::LoadActualOvertimeWork() {
 
 void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
     CAssignmentsContainer &assignments = m_project->assignments();
+    CScheduleState &state = *m_scheduleState;
     bool keysChanged = false;
     forEachChangedRow(m_storage, rows, kAssignmentRow, [&](int id, const CSqlQuery *row) {
         auto *held = static_cast<CAssignment *>(assignments.findById(DBOID(id)));
+        if (held)
+            state.seedTask(held->GetTaskID().value());  // the task it belonged to
         if (row && held) {
             checkAssignmentRow(*row);
             const auto keys = [held] {
@@ -161,9 +165,12 @@ void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
             };
             const auto before = keys();
             held->LoadFromRecord(*row);
+            state.seedTask(held->GetTaskID().value());
             keysChanged = keysChanged || keys() != before;
         } else if (row) {
-            assignments.add(NewAssignmentFromRow(*row));
+            CAssignment *added = NewAssignmentFromRow(*row);
+            state.seedTask(added->GetTaskID().value());
+            assignments.add(added);
         } else if (held) {
             assignments.Remove(DBOID(id));
             detach(static_cast<IAssignment *>(held), assignments);
@@ -182,6 +189,7 @@ void CScheduleEngine::ReloadTimePhaseRows(const std::map<int, int> &rows) {
     // Without row identifiers, or when most of the table changed, the full read is cheaper.
     constexpr std::size_t kRowWiseLimit = 256;
     if (rows.empty() || rows.size() > kRowWiseLimit) {
+        m_scheduleState->seedAll();
         LoadTimePhases();
         return;
     }
@@ -236,6 +244,7 @@ void CScheduleEngine::ReloadTimePhaseRows(const std::map<int, int> &rows) {
     for (int owner : owners) {
         // Throws "Invalid assignment ID!" for a phase of an assignment that is not loaded.
         IAssignment &assignment = *project.GetAssignment(DBOID(owner));
+        m_scheduleState->seedTask(assignment.GetTaskID().value());
         const auto end =
             std::find_if(run, phases.cend(), [&](const TimePhasePtr &p) { return p->assignmentId.value() != owner; });
         assignment.GetTimePhases().clear();

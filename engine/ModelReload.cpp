@@ -5,6 +5,7 @@
 #include "engine/MergedCalendarCache.h"
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/ScheduleState.h"
 
 #include "storage/SqlException.h"
 
@@ -50,11 +51,15 @@ void CScheduleEngine::onDatabaseModified(const ChangedTablesMap &tables) {
         qWarning() << "Reload after a database change failed";
         reloadWholeModel(recalc);
     }
+    // The reloads above noted the tasks of the assignment and time-phase rows they read back.
+    m_rowsNotedByReload = true;
     emitOnProjectModified(recalc, tables);
+    m_rowsNotedByReload = false;
 }
 
 void CScheduleEngine::reloadWholeModel(bool &recalc) {
     recalc = true;
+    m_scheduleState->seedAll();
     try {
         clearModel();
         LoadModel();

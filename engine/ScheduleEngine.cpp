@@ -4,6 +4,7 @@
 #include "engine/MergedCalendarCache.h"
 #include "engine/TaskGraph.h"
 #include "engine/ModelLoader.h"
+#include "engine/ScheduleState.h"
 #include "model/ITask.h"
 #include "model/Task.h"
 #include "model/Project.h"
@@ -53,6 +54,7 @@ CScheduleEngine::CScheduleEngine(IConfig *config, ISqlStorage *storage, QUndoSta
     m_project = CHeapComObject<CProject>::Create(static_cast<IScheduleEngine *>(this));
     CProject *project = m_project.get();
     m_mergedCalendars = std::make_unique<CMergedCalendarCache>([project](const DBOID &id) { return project->GetCalendar(id); });
+    m_scheduleState = std::make_unique<CScheduleState>();
 }
 
 CScheduleEngine::~CScheduleEngine() {
@@ -98,8 +100,11 @@ void CScheduleEngine::emitOnProjectModified(bool recalc, const ChangedTablesMap 
     // Merged calendars are built over the stored ones: a calendar change drops them.
     m_mergedCalendars->clearIfCalendarsChanged(tables);
     // A bulk import reports its end as a whole (endBulkImport): the rows are not gathered.
-    if (m_bulkImport)
+    if (m_bulkImport) {
+        m_scheduleState->seedAll();
         return;
+    }
+    noteScheduleSeeds(recalc, tables);
     mergeTables(m_changedTables, tables);
     if (m_suspension == 0)
         postProjectModifiedHelper();
@@ -139,6 +144,7 @@ void CScheduleEngine::emitOnProjectModifiedHelper() {
     // The change itself is done: its report still goes out, the schedule stays marked for
     // recalculation, and the next change flushes again.
     qCritical().noquote() << "Schedule update failed:" << failure;
+    m_scheduleState->valid = false;
     IDocumentServices *services = m_messages ? m_messages : documentServices();
     services->showCriticalMessageWithDetails(tr("Schedule update failed"), failure);
     m_recalculate = true;
@@ -152,7 +158,7 @@ void CScheduleEngine::flush() {
     if (!m_modified)
         return;
     if (m_recalculate) {
-        calculateSchedule();
+        rescheduleChanges();
         runAutomaticLeveling();
         m_recalculate = false;
     }
@@ -169,6 +175,7 @@ void CScheduleEngine::flush() {
 void CScheduleEngine::onUpdateCriticalPath() { emitOnProjectModified(true, ChangedTablesMap()); }
 
 void CScheduleEngine::markProjectModified(bool now) {
+    m_scheduleState->seedAll();
     m_modified = true;
     m_recalculate = true;
     if (now)

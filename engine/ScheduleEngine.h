@@ -47,6 +47,8 @@ class CResourceRateGroup;
 class CTask;
 
 class CTaskGraphCache;
+struct CScheduleState;
+struct CSummaryAggregate;
 class IConflictReporter;
 class IDocumentServices;
 class ITrayMessages;
@@ -392,6 +394,8 @@ public:
     void setTrayMessages(std::shared_ptr<ITrayMessages> tray) { m_trayMessages = std::move(tray); }
     // True while an automatic levelling run is in progress (a nested run does nothing).
     bool isAutomaticLevelingRunning() const { return m_automaticLevelingRunning; }
+    // True when the levelling setting asks for automatic levelling after each recalculation.
+    bool isAutomaticLevelingOn() const;
 
 private:
     void showTrayMessage(const QString &text);
@@ -457,6 +461,13 @@ public:
     // The dependency and hierarchy graphs with their orders; built by buildTaskGraph.
     CTaskGraphCache &taskGraph();
     void buildTaskGraph();
+    // What the last pass left for the next one and what changed since (IncrementalSchedule.cpp).
+    CScheduleState &scheduleState() { return *m_scheduleState; }
+    // The pass a flush runs: only what the changes since the last pass can reach when they are
+    // local to a few tasks, else the full pass. The results are the full pass's in every case.
+    void rescheduleChanges();
+    // How many flushes were served by the incremental pass (for tests and benchmarks).
+    quint64 incrementalPassCount() const { return m_incrementalPasses; }
     // Who shows constraint conflicts; null falls back to the process-wide default.
     void setConflictReporter(std::shared_ptr<IConflictReporter> reporter) { m_conflictReporter = std::move(reporter); }
     // One task's dates from its link bounds, constraint and assignments' work. With layout the
@@ -471,6 +482,10 @@ public:
                                                QDateTime &moment);
     // Derives a summary task's dates, slack and sums from its direct subtasks.
     void layoutParentTask(ITask *summary);
+    // The two halves of layoutParentTask: one subtask's share of the aggregate, and the summary's
+    // values from an aggregate (kept in the schedule state for the incremental pass).
+    static void addToSummaryAggregate(CSummaryAggregate &aggregate, const ITask &sub);
+    void applySummaryAggregate(CTask *parent, const CSummaryAggregate &aggregate);
     // Moves an "as late as possible" task as late as its successors' scheduled dates and the
     // project finish (the finish bound) let it, never before where the forward pass put it.
     void placeAsLateAsPossible(ITask *task, const QDateTime &startBound, const QDateTime &finishBound);
@@ -521,6 +536,12 @@ private:
     void reloadObjectRows(const ChangedTablesMap &tables, bool &recalc);
     // The fallback when the row-by-row reload fails: the whole model is read again.
     void reloadWholeModel(bool &recalc);
+    // Notes the tasks a change report touches as seeds of the next incremental pass; anything not
+    // local to known tasks asks for the full pass. Time phases and assignments read back by
+    // onDatabaseModified were noted by the reload itself (m_rowsNotedByReload).
+    void noteScheduleSeeds(bool recalc, const ChangedTablesMap &tables);
+    // The incremental pass; false when it cannot serve (the caller runs the full pass).
+    bool calculateIncrementally();
     // Empties every container of the project (a failed load leaves no partial model). The objects
     // are retired to the project, never freed: commands, caches and views may still hold them.
     void clearModel();
@@ -551,6 +572,9 @@ private:
     std::shared_ptr<IConflictReporter> m_conflictReporter;  // may be null (the default then)
     bool m_graphCycleReported = false;                    // a stored cycle is logged once
     QString m_scheduleStopReason;                         // see scheduleStopReason()
+    std::unique_ptr<CScheduleState> m_scheduleState;       // owned; never null
+    quint64 m_incrementalPasses = 0;                      // see incrementalPassCount
+    bool m_rowsNotedByReload = false;                     // see noteScheduleSeeds
     bool m_bulkImport = false;                            // a bulk import is open
     QUndoStack *m_bulkUndoStack = nullptr;                // the undo stack set aside meanwhile
 };

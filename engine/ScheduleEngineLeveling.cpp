@@ -90,6 +90,10 @@ void CScheduleEngine::runManualLeveling() {
         showTrayMessage(levelingTranslate("Not all conflicts were solved. Run leveling again."));
 }
 
+bool CScheduleEngine::isAutomaticLevelingOn() const {
+    return m_config && m_config->GetProperty(LevelingSetting, int(LevelingOff)).toInt() == LevelAutomatically;
+}
+
 void CScheduleEngine::runAutomaticLeveling() {
     // A run started from inside a run (a flush the run itself caused) does nothing.
     if (!m_config || m_automaticLevelingRunning)

@@ -12,9 +12,13 @@
 // side), and a task with all its work done keeps its dates as late dates and is never critical.
 // An "as late as possible" task gets its early dates like any other task, then, in the backward
 // pass, is moved as late as its successors' scheduled dates and the project finish allow.
+//
+// The per-task steps live in CSchedulingSteps; calculateSchedule runs them over every task and
+// leaves the state the incremental pass (IncrementalSchedule.cpp) starts from.
 
 #include "engine/ScheduleEngine.h"
 #include "engine/SchedulingPassDates.h"
+#include "engine/SchedulingSteps.h"
 #include "engine/TaskGraph.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -23,6 +27,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include <boost/graph/depth_first_search.hpp>
 
 namespace {
@@ -30,10 +36,27 @@ namespace {
 using kvt::scheduling::earlierBound;
 using kvt::scheduling::later;
 
-bool validType(const TaskLink &link) { return link.LinkType >= 1 && link.LinkType <= 4; }
+bool schedulingValidLinkType(const TaskLink &link) { return link.LinkType >= 1 && link.LinkType <= 4; }
 
-void warnLinkType(const TaskLink &link) {
+void schedulingWarnLinkType(const TaskLink &link) {
     qWarning() << "Scheduling skips link" << link.ID.value() << "with unknown type" << link.LinkType;
+}
+
+// The date a link with the given lag (or lead) reaches from a date. A zero lag without the snap
+// to working time moves nothing: the calendar would give the same whole-second UTC date back.
+QDateTime schedulingShiftByLag(const ICalendar &calendar, const QDateTime &from, const Duration &lag, bool snap) {
+    if (lag == Duration(0) && !snap && from.isValid() && from.timeSpec() == Qt::UTC &&
+        from.toMSecsSinceEpoch() % 1000 == 0)
+        return from;
+    return calendar.addWorkTimeSpan(from, lag, snap);
+}
+
+// The same for a second date of the same link: no second walk when it equals the first one.
+QDateTime schedulingShiftAgain(const ICalendar &calendar, const QDateTime &from, const Duration &lag, bool snap,
+                               const QDateTime &firstFrom, const QDateTime &firstResult) {
+    if (from == firstFrom && from.timeSpec() == firstFrom.timeSpec())
+        return firstResult;
+    return schedulingShiftByLag(calendar, from, lag, snap);
 }
 
 // Work already done and the work still to do of a task, over its assignments.
@@ -128,9 +151,168 @@ void CScheduleEngine::invalidateTaskGraph() { taskGraph().reset(); }
 
 void CScheduleEngine::buildTaskGraph() { taskGraph().build(); }
 
+// --- the per-task steps ---------------------------------------------------------------------
+
+bool CSchedulingSteps::source(TaskGraphVertexId v) {
+    ITask *task = m_graph[v].task;
+    QDateTime start, finish;
+    const bool contributes =
+        boost::in_degree(v, m_graph) == 0 && task->GetConstraintType() != ETaskConstraintType::AsLateAsPossible;
+    if (contributes)
+        m_engine.alignTask(task, QDateTime(), QDateTime(), false, &start, &finish, nullptr);
+    m_state.sourceStart[v] = start;
+    m_state.sourceFinish[v] = finish;
+    return contributes;
+}
+
+void CSchedulingSteps::forward(TaskGraphVertexId v) {
+    auto *task = static_cast<CTask *>(m_graph[v].task);
+    QDateTime startBound, finishBound, earlyStartBound, earlyFinishBound;
+    for (auto [e, eEnd] = boost::in_edges(v, m_graph); e != eEnd; ++e) {
+        const TaskLink &link = m_graph[*e];
+        if (!schedulingValidLinkType(link)) {
+            schedulingWarnLinkType(link);
+            continue;
+        }
+        const TaskGraphVertexId u = boost::source(*e, m_graph);
+        const ITask *pred = m_graph[u].task;
+        const Duration lag(link.Lag);
+        if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
+            const bool snap = !task->IsMilestone();
+            const QDateTime &from = m_state.forwardFinish[u];
+            const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, snap);
+            const QDateTime y = schedulingShiftAgain(m_lagCalendar, pred->GetEarlyFinish(), lag, snap, from, x);
+            if (link.LinkType == TaskLink::FinishToStart) {
+                startBound = later(startBound, x);
+                earlyStartBound = later(earlyStartBound, y);
+            } else {
+                finishBound = later(finishBound, x);
+                earlyFinishBound = later(earlyFinishBound, y);
+            }
+        } else {
+            const QDateTime &from = m_state.forwardStart[u];
+            const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, false);
+            const QDateTime y = schedulingShiftAgain(m_lagCalendar, pred->GetEarlyStart(), lag, false, from, x);
+            if (link.LinkType == TaskLink::StartToStart) {
+                startBound = later(startBound, x);
+                earlyStartBound = later(earlyStartBound, y);
+            } else {
+                finishBound = later(finishBound, x);
+                earlyFinishBound = later(earlyFinishBound, y);
+            }
+        }
+    }
+    const bool alap = task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible;
+    if (alap && !startBound.isValid() && !finishBound.isValid()) {
+        startBound = m_state.projectStart;
+        earlyStartBound = m_state.projectStart;
+    }
+    QDateTime start, finish, earlyStart, earlyFinish;
+    m_engine.alignTask(task, startBound, finishBound, true, &start, &finish, &m_conflictShown);
+    if (task->IsMilestone())
+        finish = start;
+    if (boost::in_degree(v, m_graph) == 0 && !alap) {
+        // Computed by source(v) from the same (absent) bounds: no second alignment.
+        earlyStart = m_state.sourceStart[v];
+        earlyFinish = m_state.sourceFinish[v];
+    } else {
+        m_engine.alignTask(task, earlyStartBound, earlyFinishBound, false, &earlyStart, &earlyFinish,
+                           &m_conflictShown);
+    }
+    if (task->IsMilestone())
+        earlyFinish = earlyStart;
+    task->setStart(start);
+    task->setFinish(finish);
+    task->setEarlyStart(earlyStart);
+    task->setEarlyFinish(earlyFinish);
+    task->UpdateAfterScheduling();
+    m_state.forwardStart[v] = start;
+    m_state.forwardFinish[v] = finish;
+}
+
+void CSchedulingSteps::backward(TaskGraphVertexId v) {
+    auto *task = static_cast<CTask *>(m_graph[v].task);
+    const QDateTime &projectFinish = m_state.projectFinish;
+    QDateTime lateFinishBound = projectFinish, lateStartBound;
+    QDateTime freeFinishBound, freeStartBound;  // the same bounds from the successors' early dates
+    QDateTime placeFinishBound = projectFinish, placeStartBound;  // and from their scheduled dates
+    for (auto [e, eEnd] = boost::out_edges(v, m_graph); e != eEnd; ++e) {
+        const TaskLink &link = m_graph[*e];
+        if (!schedulingValidLinkType(link)) {
+            schedulingWarnLinkType(link);
+            continue;
+        }
+        const ITask *succ = m_graph[boost::target(*e, m_graph)].task;
+        const Duration lead(-std::int64_t(link.Lag));
+        const bool fromSuccStart = link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::StartToStart;
+        const QDateTime &lateFrom = fromSuccStart ? succ->GetLateStart() : succ->GetLateFinish();
+        const QDateTime &earlyFrom = fromSuccStart ? succ->GetEarlyStart() : succ->GetEarlyFinish();
+        const QDateTime &placedFrom = fromSuccStart ? succ->GetStart() : succ->GetFinish();
+        const QDateTime late = schedulingShiftByLag(m_lagCalendar, lateFrom, lead, false);
+        const QDateTime early = schedulingShiftAgain(m_lagCalendar, earlyFrom, lead, false, lateFrom, late);
+        const QDateTime placed = placedFrom == earlyFrom && placedFrom.timeSpec() == earlyFrom.timeSpec()
+                                     ? early
+                                     : schedulingShiftAgain(m_lagCalendar, placedFrom, lead, false, lateFrom, late);
+        if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
+            lateFinishBound = earlierBound(lateFinishBound, late);
+            freeFinishBound = earlierBound(freeFinishBound, early);
+            placeFinishBound = earlierBound(placeFinishBound, placed);
+        } else {
+            lateStartBound = earlierBound(lateStartBound, late);
+            freeStartBound = earlierBound(freeStartBound, early);
+            placeStartBound = earlierBound(placeStartBound, placed);
+        }
+    }
+
+    const Progress progress = progressOf(task);
+    const bool done = progress.started && !progress.remaining;
+    QDateTime lateStart, lateFinish;
+    if (done || constrainLate(task, &lateStartBound, &lateFinishBound) == LatePin::Scheduled) {
+        // Finished work, or a date the task must keep: the late dates are the scheduled ones.
+        lateStart = task->GetStart();
+        lateFinish = task->GetFinish();
+    } else {
+        alignLate(task, progress.started, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
+    }
+    if (task->IsMilestone())
+        lateStart = lateFinish;
+    task->setLateStart(lateStart);
+    task->setLateFinish(lateFinish);
+    if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started)
+        m_engine.placeAsLateAsPossible(task, placeStartBound, placeFinishBound);
+
+    const ICalendar *calendar = task->GetCalendar();
+    const auto between = [calendar](const QDateTime &a, const QDateTime &b) {
+        return calendar ? calendar->workTimeBetween(a, b) : Duration(0);
+    };
+    const Duration finishSlack = between(task->GetEarlyFinish(), lateFinish);
+    const Duration startSlack = between(task->GetEarlyStart(), lateStart);
+    // Once work has begun its start cannot move: the slack is that of the remaining work.
+    const Duration totalSlack = progress.started ? finishSlack : std::min(startSlack, finishSlack);
+    Duration freeSlack = totalSlack;
+    if (freeFinishBound.isValid() || freeStartBound.isValid()) {
+        Duration free = totalSlack;
+        if (freeFinishBound.isValid())
+            free = std::min(free, between(task->GetEarlyFinish(), freeFinishBound));
+        if (freeStartBound.isValid())
+            free = std::min(free, between(task->GetEarlyStart(), freeStartBound));
+        freeSlack = free < Duration(0) ? totalSlack : free;
+    }
+    task->setStartSlack(startSlack);
+    task->setFinishSlack(finishSlack);
+    task->setTotalSlack(totalSlack);
+    task->setFreeSlack(freeSlack);
+    task->setCritical(!done && totalSlack <= Duration(0));  // finished work delays nothing
+}
+
+// --- the full pass --------------------------------------------------------------------------
+
 void CScheduleEngine::calculateSchedule() {
     if (!m_project)
         return;
+    CScheduleState &state = scheduleState();
+    state.valid = false;
+    state.clearSeeds();  // this pass reads every change made so far
     // The zero-duration milestone mark is what the last pass found: each pass finds it afresh.
     for (ITask *task : m_project->GetTasksList())
         if (auto *stored = dynamic_cast<CTask *>(task))
@@ -154,145 +336,34 @@ void CScheduleEngine::calculateSchedule() {
     if (!lagCalendar)
         return;
 
+    const std::size_t count = boost::num_vertices(graph);
+    state.forwardStart.assign(count, QDateTime());
+    state.forwardFinish.assign(count, QDateTime());
+    state.sourceStart.assign(count, QDateTime());
+    state.sourceFinish.assign(count, QDateTime());
+    state.position.assign(count, 0);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        state.position[order[i]] = std::uint32_t(i);
+    state.projectStart = QDateTime();
+    state.projectFinish = QDateTime();
+    state.summaries.clear();
+    CSchedulingSteps steps(*this, graph, *lagCalendar, state);
+
     // An "as late as possible" task without predecessors starts its early dates where the project
     // starts: at the earliest start of the other tasks without predecessors.
-    QDateTime projectStart;
+    for (TaskGraphVertexId v : order)
+        if (steps.source(v))
+            state.projectStart = earlierBound(state.projectStart, state.sourceStart[v]);
+
     for (TaskGraphVertexId v : order) {
-        ITask *task = graph[v].task;
-        if (boost::in_degree(v, graph) != 0 || task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible)
-            continue;
-        QDateTime start, finish;
-        alignTask(task, QDateTime(), QDateTime(), false, &start, &finish, nullptr);
-        projectStart = earlierBound(projectStart, start);
+        steps.forward(v);
+        state.projectFinish = later(state.projectFinish, state.forwardFinish[v]);
     }
+    state.finishingLast = std::size_t(std::count(state.forwardFinish.cbegin(), state.forwardFinish.cend(),
+                                                 state.projectFinish));
 
-    // Forward pass.
-    QDateTime projectFinish;
-    bool conflictShown = false;
-    for (TaskGraphVertexId v : order) {
-        auto *task = static_cast<CTask *>(graph[v].task);
-        QDateTime startBound, finishBound, earlyStartBound, earlyFinishBound;
-        for (auto [e, eEnd] = boost::in_edges(v, graph); e != eEnd; ++e) {
-            const TaskLink &link = graph[*e];
-            if (!validType(link)) {
-                warnLinkType(link);
-                continue;
-            }
-            const ITask *pred = graph[boost::source(*e, graph)].task;
-            const Duration lag(link.Lag);
-            if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
-                const bool snap = !task->IsMilestone();
-                const QDateTime x = lagCalendar->addWorkTimeSpan(pred->GetFinish(), lag, snap);
-                const QDateTime y = lagCalendar->addWorkTimeSpan(pred->GetEarlyFinish(), lag, snap);
-                if (link.LinkType == TaskLink::FinishToStart) {
-                    startBound = later(startBound, x);
-                    earlyStartBound = later(earlyStartBound, y);
-                } else {
-                    finishBound = later(finishBound, x);
-                    earlyFinishBound = later(earlyFinishBound, y);
-                }
-            } else {
-                const QDateTime x = lagCalendar->addWorkTimeSpan(pred->GetStart(), lag, false);
-                const QDateTime y = lagCalendar->addWorkTimeSpan(pred->GetEarlyStart(), lag, false);
-                if (link.LinkType == TaskLink::StartToStart) {
-                    startBound = later(startBound, x);
-                    earlyStartBound = later(earlyStartBound, y);
-                } else {
-                    finishBound = later(finishBound, x);
-                    earlyFinishBound = later(earlyFinishBound, y);
-                }
-            }
-        }
-        if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !startBound.isValid() &&
-            !finishBound.isValid()) {
-            startBound = projectStart;
-            earlyStartBound = projectStart;
-        }
-        QDateTime start, finish, earlyStart, earlyFinish;
-        alignTask(task, startBound, finishBound, true, &start, &finish, &conflictShown);
-        if (task->IsMilestone())
-            finish = start;
-        alignTask(task, earlyStartBound, earlyFinishBound, false, &earlyStart, &earlyFinish, &conflictShown);
-        if (task->IsMilestone())
-            earlyFinish = earlyStart;
-        task->setStart(start);
-        task->setFinish(finish);
-        task->setEarlyStart(earlyStart);
-        task->setEarlyFinish(earlyFinish);
-        task->UpdateAfterScheduling();
-        projectFinish = later(projectFinish, finish);
-    }
-
-    // Backward pass.
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const TaskGraphVertexId v = *it;
-        auto *task = static_cast<CTask *>(graph[v].task);
-        QDateTime lateFinishBound = projectFinish, lateStartBound;
-        QDateTime freeFinishBound, freeStartBound;  // the same bounds from the successors' early dates
-        QDateTime placeFinishBound = projectFinish, placeStartBound;  // and from their scheduled dates
-        for (auto [e, eEnd] = boost::out_edges(v, graph); e != eEnd; ++e) {
-            const TaskLink &link = graph[*e];
-            if (!validType(link)) {
-                warnLinkType(link);
-                continue;
-            }
-            const ITask *succ = graph[boost::target(*e, graph)].task;
-            const Duration lead(-std::int64_t(link.Lag));
-            const bool fromSuccStart = link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::StartToStart;
-            const QDateTime late = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetLateStart() : succ->GetLateFinish(), lead, false);
-            const QDateTime early = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetEarlyStart() : succ->GetEarlyFinish(), lead, false);
-            const QDateTime placed = lagCalendar->addWorkTimeSpan(fromSuccStart ? succ->GetStart() : succ->GetFinish(), lead, false);
-            if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
-                lateFinishBound = earlierBound(lateFinishBound, late);
-                freeFinishBound = earlierBound(freeFinishBound, early);
-                placeFinishBound = earlierBound(placeFinishBound, placed);
-            } else {
-                lateStartBound = earlierBound(lateStartBound, late);
-                freeStartBound = earlierBound(freeStartBound, early);
-                placeStartBound = earlierBound(placeStartBound, placed);
-            }
-        }
-
-        const Progress progress = progressOf(task);
-        const bool done = progress.started && !progress.remaining;
-        QDateTime lateStart, lateFinish;
-        if (done || constrainLate(task, &lateStartBound, &lateFinishBound) == LatePin::Scheduled) {
-            // Finished work, or a date the task must keep: the late dates are the scheduled ones.
-            lateStart = task->GetStart();
-            lateFinish = task->GetFinish();
-        } else {
-            alignLate(task, progress.started, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
-        }
-        if (task->IsMilestone())
-            lateStart = lateFinish;
-        task->setLateStart(lateStart);
-        task->setLateFinish(lateFinish);
-        if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started)
-            placeAsLateAsPossible(task, placeStartBound, placeFinishBound);
-
-        const ICalendar *calendar = task->GetCalendar();
-        const auto between = [calendar](const QDateTime &a, const QDateTime &b) {
-            return calendar ? calendar->workTimeBetween(a, b) : Duration(0);
-        };
-        const Duration finishSlack = between(task->GetEarlyFinish(), lateFinish);
-        const Duration startSlack = between(task->GetEarlyStart(), lateStart);
-        // Once work has begun its start cannot move: the slack is that of the remaining work.
-        const Duration totalSlack = progress.started ? finishSlack : std::min(startSlack, finishSlack);
-        Duration freeSlack = totalSlack;
-        if (freeFinishBound.isValid() || freeStartBound.isValid()) {
-            Duration free = totalSlack;
-            if (freeFinishBound.isValid())
-                free = std::min(free, between(task->GetEarlyFinish(), freeFinishBound));
-            if (freeStartBound.isValid())
-                free = std::min(free, between(task->GetEarlyStart(), freeStartBound));
-            freeSlack = free < Duration(0) ? totalSlack : free;
-        }
-        task->setStartSlack(startSlack);
-        task->setFinishSlack(finishSlack);
-        task->setTotalSlack(totalSlack);
-        task->setFreeSlack(freeSlack);
-        task->setCritical(!done && totalSlack <= Duration(0));  // finished work delays nothing
-    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        steps.backward(*it);
 
     // Summary roll-up, bottom-up.
     const TaskGraph &outline = cache.hierarchyGraph();
@@ -301,4 +372,6 @@ void CScheduleEngine::calculateSchedule() {
         if (task && task->IsSummary())
             layoutParentTask(task);
     }
+    state.graphGeneration = cache.generation();
+    state.valid = true;
 }

@@ -1,8 +1,10 @@
 // Summary roll-up: a summary task takes its dates and sums from its direct subtasks after the
 // passes; nested summaries come first (hierarchy order). Its slack and critical flag follow from
-// the rolled-up early and late dates.
+// the rolled-up early and late dates. The aggregate of each summary is kept in the schedule state,
+// so that the incremental pass can update it from the subtasks that changed (CSummaryAggregate).
 
 #include "engine/ScheduleEngine.h"
+#include "engine/ScheduleState.h"
 #include "engine/SchedulingPassDates.h"
 #include "model/ICalendar.h"
 #include "model/ITask.h"
@@ -20,35 +22,46 @@ const auto earliest = kvt::scheduling::earlierBound;
 
 }  // namespace
 
+void CScheduleEngine::addToSummaryAggregate(CSummaryAggregate &aggregate, const ITask &sub) {
+    aggregate.start = earliest(aggregate.start, sub.GetStart());
+    aggregate.earlyStart = earliest(aggregate.earlyStart, sub.GetEarlyStart());
+    aggregate.lateStart = earliest(aggregate.lateStart, sub.GetLateStart());
+    aggregate.finish = later(aggregate.finish, sub.GetFinish());
+    aggregate.earlyFinish = later(aggregate.earlyFinish, sub.GetEarlyFinish());
+    aggregate.lateFinish = later(aggregate.lateFinish, sub.GetLateFinish());
+    const auto *child = dynamic_cast<const CTask *>(&sub);
+    if (!child)
+        return;
+    if (child->GetActualPhaseDuration() > Duration(0))
+        ++aggregate.startedSubtasks;
+    aggregate.actualPhase += child->GetActualPhaseDuration();
+    aggregate.totalPhase += child->GetTotalDuration();
+    aggregate.totalLoad += child->GetTotalLoad();
+    aggregate.actualLoad += child->GetActualLoad();
+}
+
 void CScheduleEngine::layoutParentTask(ITask *summary) {
     auto *parent = dynamic_cast<CTask *>(summary);
     if (!parent)
         return;
-    QDateTime start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
-    const QList<ITask *> subtasks = getSubTasks(parent->GetID());
-    for (const ITask *sub : subtasks) {
-        if (!sub)
-            continue;
-        start = earliest(start, sub->GetStart());
-        earlyStart = earliest(earlyStart, sub->GetEarlyStart());
-        lateStart = earliest(lateStart, sub->GetLateStart());
-        finish = later(finish, sub->GetFinish());
-        earlyFinish = later(earlyFinish, sub->GetEarlyFinish());
-        lateFinish = later(lateFinish, sub->GetLateFinish());
-    }
+    CSummaryAggregate aggregate;
+    for (const ITask *sub : getSubTasks(parent->GetID()))
+        if (sub)
+            addToSummaryAggregate(aggregate, *sub);
+    applySummaryAggregate(parent, aggregate);
+}
+
+void CScheduleEngine::applySummaryAggregate(CTask *parent, const CSummaryAggregate &aggregate) {
+    m_scheduleState->summaries[parent->GetID().value()] = aggregate;
     // The slack of the rolled-up dates, in the project calendar; once a subtask has begun, the
     // summary's start is fixed and only the finish side counts, as for a plain task.
     const ICalendar *calendar = m_project ? m_project->GetProjectCalendar() : nullptr;
     const auto between = [calendar](const QDateTime &a, const QDateTime &b) {
         return calendar ? calendar->workTimeBetween(a, b) : Duration(0);
     };
-    bool started = false;
-    for (const ITask *sub : subtasks) {
-        const auto *child = dynamic_cast<const CTask *>(sub);
-        started = started || (child && child->GetActualPhaseDuration() > Duration(0));
-    }
-    const Duration startSlack = between(earlyStart, lateStart);
-    const Duration finishSlack = between(earlyFinish, lateFinish);
+    const bool started = aggregate.startedSubtasks > 0;
+    const Duration startSlack = between(aggregate.earlyStart, aggregate.lateStart);
+    const Duration finishSlack = between(aggregate.earlyFinish, aggregate.lateFinish);
     const Duration totalSlack = started ? finishSlack : std::min(startSlack, finishSlack);
     parent->setStartSlack(startSlack);
     parent->setFinishSlack(finishSlack);
@@ -59,34 +72,24 @@ void CScheduleEngine::layoutParentTask(ITask *summary) {
         parent->setConstraintType(ETaskConstraintType::AsSoonAsPossible);  // in memory only
 
     bool ownConflict = false;
-    alignTask(parent, start, QDateTime(), true, nullptr, nullptr, &ownConflict);
+    alignTask(parent, aggregate.start, QDateTime(), true, nullptr, nullptr, &ownConflict);
 
-    parent->setStart(start);
-    parent->setFinish(finish);
-    parent->setEarlyStart(earlyStart);
-    parent->setEarlyFinish(earlyFinish);
-    parent->setLateStart(lateStart);
-    parent->setLateFinish(lateFinish);
+    parent->setStart(aggregate.start);
+    parent->setFinish(aggregate.finish);
+    parent->setEarlyStart(aggregate.earlyStart);
+    parent->setEarlyFinish(aggregate.earlyFinish);
+    parent->setLateStart(aggregate.lateStart);
+    parent->setLateFinish(aggregate.lateFinish);
     parent->UpdateAfterScheduling();
 
-    Duration actualPhase{0}, totalPhase{0};
-    std::int64_t totalLoad = 0, actualLoad = 0;  // sums of many subtasks overflow 32 bits
-    for (const ITask *sub : subtasks) {
-        const auto *child = dynamic_cast<const CTask *>(sub);
-        if (!child)
-            continue;
-        actualPhase += child->GetActualPhaseDuration();
-        totalPhase += child->GetTotalDuration();
-        totalLoad += child->GetTotalLoad();
-        actualLoad += child->GetActualLoad();
-    }
-    parent->setActualPhaseDuration(actualPhase);
-    parent->setTotalPhaseDuration(totalPhase);
-    parent->setTotalLoad(totalLoad);
-    parent->setActualLoad(actualLoad);
-    if (totalPhase != Duration(0))
-        parent->setPercentComplete(int(100.0 * double(actualPhase.value()) / double(totalPhase.value()) + 0.5));
-    if (totalLoad != 0)
+    parent->setActualPhaseDuration(aggregate.actualPhase);
+    parent->setTotalPhaseDuration(aggregate.totalPhase);
+    parent->setTotalLoad(aggregate.totalLoad);
+    parent->setActualLoad(aggregate.actualLoad);
+    if (aggregate.totalPhase != Duration(0))
+        parent->setPercentComplete(
+            int(100.0 * double(aggregate.actualPhase.value()) / double(aggregate.totalPhase.value()) + 0.5));
+    if (aggregate.totalLoad != 0)
         parent->setPercentWorkComplete(
-            int(100.0 * double(actualLoad) / double(totalLoad) + 0.5));
+            int(100.0 * double(aggregate.actualLoad) / double(aggregate.totalLoad) + 0.5));
 }

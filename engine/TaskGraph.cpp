@@ -114,6 +114,7 @@ void CTaskGraphCache::reset() {
     m_hierarchy = TaskGraph();
     m_dependencyOrder.clear();
     m_hierarchyOrder.clear();
+    m_dependencyVertices.clear();
     m_dirty = true;
 }
 
@@ -123,9 +124,10 @@ void CTaskGraphCache::build() {
     if (!isDirty())
         return;
     reset();
+    ++m_generation;
     m_builtAt = changeCounts(m_engine);
     try {
-        bool built = buildDependencyGraph(m_engine, m_dependencies, true);
+        bool built = buildDependencyGraph(m_engine, m_dependencies, true, &m_dependencyVertices);
         if (built)
             topologicalOrder(m_dependencies, m_dependencyOrder);
         built = built && buildHierarchyGraph(m_engine, m_hierarchy, true);
@@ -142,12 +144,14 @@ void CTaskGraphCache::build() {
     }
 }
 
-bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward) {
+bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward,
+                                           QHash<int, TaskGraphVertexId> *vertexMap) {
     IProject *project = engine ? engine->getProject() : nullptr;
     if (!project)
         return false;
     const QList<ITask *> &tasks = project->GetTasks();
-    QHash<int, TaskGraphVertexId> vertices;
+    QHash<int, TaskGraphVertexId> own;
+    QHash<int, TaskGraphVertexId> &vertices = vertexMap ? *vertexMap : own;
     vertices.reserve(tasks.size());
     for (ITask *task : tasks)
         if (task && !task->IsSummary())

@@ -17,6 +17,7 @@
 
 #include <boost/graph/adjacency_list.hpp>
 
+#include <QHash>
 #include <QtGlobal>
 
 #include <utility>
@@ -53,10 +54,16 @@ public:
     const TaskGraphOrder &dependencyOrder() const { return m_dependencyOrder; }
     // Every task before its parent.
     const TaskGraphOrder &hierarchyOrder() const { return m_hierarchyOrder; }
+    // The dependency graph's vertex of each plain task, by task identifier.
+    const QHash<int, TaskGraphVertexId> &dependencyVertices() const { return m_dependencyVertices; }
+    // Counts the builds: vertex numbers of one build mean nothing in another.
+    quint64 generation() const { return m_generation; }
 
     // Plain tasks as vertices, one edge per link (forward: predecessor to successor). False when
     // there is no engine or project.
-    static bool buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward);
+    // vertices, when given, receives the vertex of each task.
+    static bool buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward,
+                                     QHash<int, TaskGraphVertexId> *vertices = nullptr);
     // Every task as a vertex, one edge between each task and its parent.
     static bool buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &graph, bool childToParent);
     static bool hasCycle(const TaskGraph &graph);
@@ -71,4 +78,6 @@ private:
     TaskGraph m_hierarchy;
     TaskGraphOrder m_dependencyOrder;
     TaskGraphOrder m_hierarchyOrder;
+    QHash<int, TaskGraphVertexId> m_dependencyVertices;
+    quint64 m_generation = 0;
 };

@@ -1,8 +1,11 @@
 // Scheduling speed on the Standard calendar: full reschedules (graph rebuilt, both passes, roll-up)
-// of large networks, a summary-to-summary link over 1,000 x 1,000 plain tasks, and links added one
-// by one through the guarded edit (cycle test, stored row, cache).
+// of large networks, the full pass on a built graph and the incremental pass after a local edit at
+// 1,000, 10,000 and 100,000 tasks, a summary-to-summary link over 1,000 x 1,000 plain tasks, and
+// links added one by one through the guarded edit (cycle test, stored row, cache).
 
 #include "ScheduleFixture.h"
+
+#include "engine/ScheduleState.h"
 
 #include <QCoreApplication>
 
@@ -55,15 +58,54 @@ void BM_FullReschedule(benchmark::State &state) {
     }
     state.counters["links"] = double(f->project().taskLinks().objects().size());
 }
-BENCHMARK(BM_FullReschedule)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullReschedule)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The full pass on a built graph: what a flush costs when the change is not local.
 void BM_RescheduleWithBuiltGraph(benchmark::State &state) {
     auto f = network(int(state.range(0)));
     f->schedule();
     for (auto _ : state)
         f->schedule();
+    state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_RescheduleWithBuiltGraph)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RescheduleWithBuiltGraph)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A local edit: the plain task with the most free slack in the middle of the network loses and
+// gets back an hour of work in turn, and the flush's pass runs (the incremental one: the change
+// stays inside the task's slack, so only the task and its predecessors' slack are recomputed).
+void BM_RescheduleAfterLocalEdit(benchmark::State &state) {
+    const int n = int(state.range(0));
+    auto f = network(n);
+    f->schedule();
+    CTask *edited = nullptr;
+    for (ITask *task : f->project().GetTasksList()) {
+        auto *plain = static_cast<CTask *>(task);
+        if (plain->GetID().value() < n / 3 || plain->GetID().value() > 2 * n / 3 || plain->IsSummary())
+            continue;
+        if (!edited || plain->GetFreeSlack() > edited->GetFreeSlack())
+            edited = plain;
+    }
+    if (!edited || edited->GetFreeSlack() < Duration(H)) {
+        state.SkipWithError("no task with an hour of free slack");
+        return;
+    }
+    TimePhase &chunk = *edited->GetAssignments().first()->GetTimePhases().front();
+    const Duration full = chunk.duration;
+    const quint64 before = f->engine->incrementalPassCount();
+    bool shorter = true;
+    for (auto _ : state) {
+        chunk.duration = shorter ? full - Duration(H) : full;
+        chunk.load = chunk.duration.value();
+        shorter = !shorter;
+        f->engine->scheduleState().seedTask(edited->GetID().value());
+        f->engine->rescheduleChanges();
+    }
+    const quint64 served = f->engine->incrementalPassCount() - before;
+    if (served != quint64(state.iterations()))
+        state.SkipWithError("the incremental pass did not serve every edit");
+    state.counters["tasks"] = double(n);
+}
+BENCHMARK(BM_RescheduleAfterLocalEdit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_BuildTaskGraph(benchmark::State &state) {
     auto f = network(int(state.range(0)));

@@ -1,0 +1,376 @@
+// The incremental rescheduling after one-task edits gives exactly the full pass's schedule. Random
+// one-task edits (duration, constraint, link type and lag, percent complete, milestone flag,
+// remaining duration, start date, undo and redo) on generated plans (summary groups, links of every
+// type with lags and leads, constraints, "as late as possible" tasks) and on test files with links
+// added; after every flush each task's dates, early and late dates, slack, critical flag and
+// rolled-up durations equal those of a full pass from scratch on the same database. The edits are
+// chained: each incremental pass starts from what the one before left.
+//
+// KVT_RANDOM_STEPS sets the number of edits per plan; KVT_RANDOM_SEED the seed.
+
+#include "../engine/LiveDocumentFixture.h"
+#include "TestSupport.h"
+
+#include "engine/ScheduleEngine.h"
+#include "model/Task.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XmlDocumentServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+using kvt::test::LiveDocument;
+
+constexpr std::int64_t kIncrementalHour = 3600;
+
+int incrementalEnvNumber(const char *name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+// A plan of about n tasks as project XML: top-level tasks and summary groups (some with a nested
+// group), 0 to 24 working hours a plain task, links of every type from earlier tasks (summaries
+// included, never between a task and its own summary) with lags and leads, and constraints.
+QString generatedPlanXml(int n, std::mt19937 &random) {
+    struct Row {
+        int uid, level, parent;
+        bool summary;
+    };
+    std::vector<Row> rows;
+    const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+    while (int(rows.size()) < n) {
+        const int uid = int(rows.size()) + 1;
+        if (!chance(20)) {
+            rows.push_back({uid, 1, 0, false});
+            continue;
+        }
+        rows.push_back({uid, 1, 0, true});
+        const int children = 3 + int(random() % 6);
+        for (int c = 0; c < children; ++c) {
+            const int child = int(rows.size()) + 1;
+            const bool nested = c == 1 && chance(40);
+            rows.push_back({child, 2, uid, nested});
+            for (int g = 0; nested && g < 2 + int(random() % 2); ++g)
+                rows.push_back({int(rows.size()) + 1, 3, child, false});
+        }
+    }
+    const auto isAncestor = [&rows](int ancestor, int uid) {
+        for (int p = rows[std::size_t(uid - 1)].parent; p; p = rows[std::size_t(p - 1)].parent)
+            if (p == ancestor)
+                return true;
+        return false;
+    };
+
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Name>Generated</Name>"
+        "<StartDate>2031-01-06T08:00:00</StartDate><CalendarUID>1</CalendarUID><Calendars><Calendar><UID>1</UID>"
+        "<Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>");
+    for (int day = 1; day <= 7; ++day) {
+        const bool working = day >= 2 && day <= 6;
+        xml += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>%2</DayWorking>").arg(day).arg(working ? 1 : 0);
+        if (working)
+            xml += QStringLiteral("<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime>"
+                                  "</WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime>"
+                                  "</WorkingTime></WorkingTimes>");
+        xml += QStringLiteral("</WeekDay>");
+    }
+    xml += QStringLiteral("</WeekDays></Calendar></Calendars><Tasks>");
+    std::vector<int> outline(4, 0);
+    for (const Row &row : rows) {
+        ++outline[std::size_t(row.level)];
+        for (int l = row.level + 1; l <= 3; ++l)
+            outline[std::size_t(l)] = 0;
+        QStringList number;
+        for (int l = 1; l <= row.level; ++l)
+            number << QString::number(outline[std::size_t(l)]);
+        xml += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%2</OutlineNumber>"
+                              "<OutlineLevel>%3</OutlineLevel><Summary>%4</Summary>")
+                   .arg(row.uid)
+                   .arg(number.join(QLatin1Char('.')))
+                   .arg(row.level)
+                   .arg(row.summary ? 1 : 0);
+        if (!row.summary) {
+            const int hours = chance(5) ? 0 : 1 + int(random() % 24);
+            xml += QStringLiteral("<Start>2031-01-06T08:00:00</Start><Duration>PT%1H0M0S</Duration>").arg(hours);
+            if (hours == 0)
+                xml += QStringLiteral("<Milestone>1</Milestone>");
+            if (chance(15)) {
+                // 1 ALAP, 2 MSO, 3 MFO, 4 SNET, 5 SNLT, 6 FNET, 7 FNLT
+                xml += QStringLiteral("<ConstraintType>%1</ConstraintType><ConstraintDate>2031-01-%2T08:00:00"
+                                      "</ConstraintDate>")
+                           .arg(1 + int(random() % 7))
+                           .arg(6 + int(random() % 20), 2, 10, QLatin1Char('0'));
+            }
+        }
+        int linkedFrom = 0;
+        for (int k = 0; k < 2 && row.uid > 3 && chance(k == 0 ? 75 : 30); ++k) {
+            const int from = std::max(1, row.uid - 25) + int(random() % std::min(25, row.uid - 1));
+            if (from >= row.uid || from == linkedFrom || isAncestor(from, row.uid))
+                continue;
+            linkedFrom = from;
+            // Type: 0 FF, 1 FS, 2 SF, 3 SS; lag in tenths of a minute (-4 h to +8 h), mostly none.
+            const int lag = chance(60) ? 0 : (int(random() % 13) - 4) * 600;
+            xml += QStringLiteral("<PredecessorLink><PredecessorUID>%1</PredecessorUID><Type>%2</Type>"
+                                  "<LinkLag>%3</LinkLag><LagFormat>5</LagFormat></PredecessorLink>")
+                       .arg(from)
+                       .arg(chance(70) ? 1 : int(random() % 4))
+                       .arg(lag);
+        }
+        xml += QStringLiteral("</Task>");
+    }
+    xml += QStringLiteral("</Tasks></Project>\n");
+    return xml;
+}
+
+std::string incrementalDescribe(const ITask &task) {
+    const auto date = [](const QDateTime &d) { return d.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString(); };
+    std::ostringstream out;
+    out << date(task.GetStart()) << " - " << date(task.GetFinish()) << ", early " << date(task.GetEarlyStart()) << " - "
+        << date(task.GetEarlyFinish()) << ", late " << date(task.GetLateStart()) << " - " << date(task.GetLateFinish())
+        << ", slack " << task.GetStartSlack().value() << "/" << task.GetFinishSlack().value() << "/"
+        << task.GetTotalSlack().value() << "/" << task.GetFreeSlack().value() << (task.IsCritical() ? ", critical" : "")
+        << (task.IsMilestone() ? ", milestone" : "") << ", duration " << task.GetDuration().value();
+    return out.str();
+}
+
+class IncrementalRun {
+public:
+    explicit IncrementalRun(unsigned seed) : m_xml(&m_doc.services), m_random(seed) {}
+
+    LiveDocument &doc() { return m_doc; }
+    CScheduleEngine &engine() { return m_doc.engine(); }
+    std::mt19937 &random() { return m_random; }
+
+    // The import pins every task with dates to its start ("start no earlier than"): most get "as
+    // soon as possible" back, some "as late as possible" or another constraint near their start.
+    void importGenerated(int tasks) {
+        IETool::ProjectXmlTool(&engine(), nullptr).importFromText(generatedPlanXml(tasks, m_random));
+        m_doc.settle();
+        static const ETaskConstraintType others[] = {
+            ETaskConstraintType::StartNoEarlierThan, ETaskConstraintType::StartNoLaterThan,
+            ETaskConstraintType::FinishNoEarlierThan, ETaskConstraintType::FinishNoLaterThan,
+            ETaskConstraintType::MustStartOn, ETaskConstraintType::MustFinishOn};
+        for (ITask *task : plainTasks()) {
+            const int choice = int(m_random() % 100);
+            ETaskConstraintType type = ETaskConstraintType::AsSoonAsPossible;
+            if (choice >= 85)
+                type = others[m_random() % std::size(others)];
+            else if (choice >= 75)
+                type = ETaskConstraintType::AsLateAsPossible;
+            engine().editTaskConstraintDate(
+                task->GetID(), task->GetStart().addSecs(std::int64_t(m_random() % 15) * 8 * kIncrementalHour));
+            engine().editTaskConstraintType(task->GetID(), type);
+        }
+        m_doc.settle();
+    }
+    void importFile(const QString &path) { m_doc.open(path, &m_xml); }
+    void importText(const QString &xml) {
+        IETool::ProjectXmlTool(&engine(), nullptr).importFromText(xml);
+        m_doc.settle();
+    }
+
+    QList<ITask *> plainTasks() {
+        QList<ITask *> list;
+        for (ITask *task : m_doc.project().GetTasks())
+            if (task && task->GetID() != CTask::ProjectSummaryTaskID && !task->IsSummary())
+                list.append(task);
+        return list;
+    }
+
+    // Links from earlier to later plain tasks, each one edit (a real file has few of its own).
+    void addLinks(int count) {
+        for (int i = 0; i < count; ++i) {
+            const QList<ITask *> tasks = plainTasks();
+            if (tasks.size() < 2)
+                return;
+            const int a = int(m_random() % tasks.size()), b = int(m_random() % tasks.size());
+            if (a == b)
+                continue;
+            ITask *from = tasks.at(std::min(a, b)), *to = tasks.at(std::max(a, b));
+            TaskLink link(from->GetID(), to->GetID());
+            link.LinkType = 1 + int(m_random() % 4);
+            link.Lag = int(m_random() % 3) * 4 * int(kIncrementalHour);
+            try {
+                engine().addTaskPredecessors(to->GetID(), {link});
+            } catch (const std::exception &) {
+                // a duplicate or a cycle: refused, nothing changed
+            }
+            m_doc.settle();
+        }
+    }
+
+    // One random one-task edit, then the flush.
+    void randomEdit() {
+        const QList<ITask *> tasks = plainTasks();
+        if (tasks.isEmpty())
+            return;
+        ITask *task = tasks.at(int(m_random() % tasks.size()));
+        const DBOID id = task->GetID();
+        const int choice = int(m_random() % 100);
+        try {
+            if (choice < 22) {
+                task->SetDuration(Duration(std::int64_t(m_random() % 25) * kIncrementalHour), false);
+            } else if (choice < 38) {
+                static const ETaskConstraintType kinds[] = {
+                    ETaskConstraintType::AsSoonAsPossible,  ETaskConstraintType::AsLateAsPossible,
+                    ETaskConstraintType::StartNoEarlierThan, ETaskConstraintType::StartNoLaterThan,
+                    ETaskConstraintType::FinishNoEarlierThan, ETaskConstraintType::FinishNoLaterThan,
+                    ETaskConstraintType::MustStartOn,        ETaskConstraintType::MustFinishOn};
+                const QDateTime date = task->GetStart().addSecs(std::int64_t(int(m_random() % 9) - 4) * 8 * kIncrementalHour);
+                engine().editTaskConstraintDate(id, date);
+                engine().editTaskConstraintType(id, kinds[m_random() % std::size(kinds)]);
+            } else if (choice < 50) {
+                const QList<TaskLink *> &links = m_doc.project().taskLinks().objects();
+                if (!links.isEmpty()) {
+                    TaskLink link = *links.at(int(m_random() % links.size()));
+                    link.Lag = (int(m_random() % 9) - 3) * 2 * int(kIncrementalHour);
+                    if (m_random() % 3 == 0)
+                        link.LinkType = 1 + int(m_random() % 4);
+                    engine().editTaskLink(link.SuccessorID, link);
+                }
+            } else if (choice < 62) {
+                static const double percents[] = {0.0, 25.0, 50.0, 100.0};
+                engine().editTaskPercentComplete(id, percents[m_random() % 4]);
+            } else if (choice < 68) {
+                task->SetMilestone(!task->IsMilestone());
+            } else if (choice < 74) {
+                engine().setTaskRemainingDuration(id, Duration(std::int64_t(1 + m_random() % 16) * kIncrementalHour));
+            } else if (choice < 82) {
+                task->SetStart(task->GetStart().addSecs(std::int64_t(int(m_random() % 5) - 2) * 8 * kIncrementalHour));
+            } else if (choice < 92) {
+                if (m_doc.undoStack().canUndo())
+                    m_doc.undoStack().undo();
+            } else if (m_doc.undoStack().canRedo()) {
+                m_doc.undoStack().redo();
+            }
+        } catch (const std::exception &) {
+            // a refused edit changes nothing
+        }
+        m_doc.settle();
+    }
+
+    // Every task's computed values equal a full pass over a fresh load of the same database.
+    void expectFullPassResults(const std::string &where) {
+        m_doc.settle();
+        auto fresh = CHeapComObject<CScheduleEngine>::Create(m_doc.document->GetConfig(), &m_doc.storage(), nullptr);
+        try {
+            fresh->initialize(false);
+        } catch (const std::exception &) {
+            return;  // a schedule no pass can compute (the live one failed as well)
+        }
+        int differences = 0;
+        for (ITask *live : m_doc.project().tasks().objects()) {
+            const ITask *full = fresh->project()->tasks().findById(live->GetID());
+            ASSERT_NE(full, nullptr) << where;
+            const bool same = live->GetStart() == full->GetStart() && live->GetFinish() == full->GetFinish() &&
+                              live->GetEarlyStart() == full->GetEarlyStart() &&
+                              live->GetEarlyFinish() == full->GetEarlyFinish() &&
+                              live->GetLateStart() == full->GetLateStart() &&
+                              live->GetLateFinish() == full->GetLateFinish() &&
+                              live->GetStartSlack() == full->GetStartSlack() &&
+                              live->GetFinishSlack() == full->GetFinishSlack() &&
+                              live->GetTotalSlack() == full->GetTotalSlack() &&
+                              live->GetFreeSlack() == full->GetFreeSlack() && live->IsCritical() == full->IsCritical() &&
+                              live->IsMilestone() == full->IsMilestone() && live->GetDuration() == full->GetDuration();
+            if (!same && ++differences <= 3)
+                ADD_FAILURE() << where << ": task " << live->GetID().value() << " (" << live->GetName().toStdString()
+                              << ")\n  incremental: " << incrementalDescribe(*live) << "\n  full pass:   "
+                              << incrementalDescribe(*full);
+        }
+    }
+
+    // Random edits, each checked; returns how many of them the incremental pass served.
+    quint64 editAndCheck(int steps) {
+        const quint64 before = engine().incrementalPassCount();
+        for (int step = 0; step < steps && !::testing::Test::HasFailure(); ++step) {
+            randomEdit();
+            expectFullPassResults("after edit " + std::to_string(step + 1));
+        }
+        return engine().incrementalPassCount() - before;
+    }
+
+private:
+    LiveDocument m_doc;
+    CXmlDocumentServices m_xml;  // imports project XML; the rest goes to m_doc's services
+    std::mt19937 m_random;
+};
+
+unsigned incrementalSeed() { return unsigned(incrementalEnvNumber("KVT_RANDOM_SEED", 20261214)); }
+
+TEST(IncrementalSchedule, RandomEditsOnGeneratedPlansGiveTheFullPassResults) {
+    const int steps = incrementalEnvNumber("KVT_RANDOM_STEPS", 60);
+    for (unsigned plan = 0; plan < 3 && !::testing::Test::HasFailure(); ++plan) {
+        IncrementalRun run(incrementalSeed() + plan);
+        run.importGenerated(120 + 60 * int(plan));
+        run.expectFullPassResults("after the import");
+        const quint64 served = run.editAndCheck(steps);
+        // Most edits are local: the incremental pass must have served a good share of them.
+        EXPECT_GE(served, quint64(steps / 5)) << "plan " << plan;
+    }
+}
+
+// An "as late as possible" task whose successor starts earlier while its own inputs stay: the
+// incremental pass places it again from its forward dates, not from where it was placed before.
+TEST(IncrementalSchedule, AsLateAsPossibleTaskFollowsItsSuccessor) {
+    const auto task = [](int uid, const char *name, int hours, const char *more) {
+        return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>%2</Name><OutlineNumber>%1</OutlineNumber>"
+                              "<OutlineLevel>1</OutlineLevel><Start>2031-01-06T08:00:00</Start>"
+                              "<Duration>PT%3H0M0S</Duration>%4</Task>")
+            .arg(uid)
+            .arg(QLatin1String(name))
+            .arg(hours)
+            .arg(QLatin1String(more));
+    };
+    std::mt19937 unused(1);
+    QString xml = generatedPlanXml(0, unused);  // the calendar and no task
+    xml.replace(QStringLiteral("<Tasks></Tasks>"),
+                QStringLiteral("<Tasks>") + task(1, "X", 8, "") +
+                    task(2, "P", 32, "") +
+                    task(3, "S", 8,
+                         "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink>"
+                         "<PredecessorLink><PredecessorUID>2</PredecessorUID><Type>1</Type></PredecessorLink>") +
+                    task(4, "L", 80, "") + QStringLiteral("</Tasks>"));
+    IncrementalRun run(1);
+    run.importText(xml);
+    ITask *x = run.doc().task(1);
+    ITask *p = run.doc().task(2);
+    ASSERT_TRUE(x && p);
+    for (int number = 1; number <= 4; ++number)
+        run.engine().editTaskConstraintType(run.doc().id(number), number == 1 ? ETaskConstraintType::AsLateAsPossible
+                                                                             : ETaskConstraintType::AsSoonAsPossible);
+    run.doc().settle();
+    const QDateTime placed = x->GetStart();
+    const quint64 before = run.engine().incrementalPassCount();
+    p->SetDuration(Duration(16 * kIncrementalHour), false);
+    run.doc().settle();
+    EXPECT_EQ(run.engine().incrementalPassCount(), before + 1);
+    EXPECT_LT(x->GetStart(), placed);
+    run.expectFullPassResults("after shortening P");
+}
+
+class IncrementalScheduleFiles : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(IncrementalScheduleFiles, RandomEditsGiveTheFullPassResults) {
+    const QString path = kvt::test::testDataDir() + QStringLiteral("/mspdi/") + QString::fromLatin1(GetParam());
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "test file missing: " << GetParam();
+    IncrementalRun run(incrementalSeed());
+    run.importFile(path);
+    run.addLinks(12);
+    run.expectFullPassResults("after adding links");
+    run.editAndCheck(incrementalEnvNumber("KVT_RANDOM_STEPS", 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IncrementalScheduleFiles,
+                         ::testing::Values("task-durations/task-durations-project2016-mspdi.xml", "mspditimephased.xml",
+                                           "task-baselines/task-baselines-project2007-mspdi.xml",
+                                           "misc/mspdiresource.xml"));
+
+}  // namespace
