@@ -1,4 +1,4 @@
-// The writer's "Resources" section: resources with their resourceCost rate tables.
+// The writer's "Resources" section: resources with their cost rate tables.
 
 #include "pluginhost/Kvt2XmlExportImpl.h"
 

@@ -2,7 +2,7 @@
 // byte-order marks, repeated identifiers, values out of range, dates and lags beyond the years
 // the scheduler works in, a resource calendar whose base is missing, an outline given only by
 // levels, cost resources and rates in two periods. Each gives its message, or the right data and
-// a line in the import report that names the hostileTask or resource.
+// a line in the import report that names the task or resource.
 
 #include "ProjectXmlFixture.h"
 
@@ -73,10 +73,10 @@ QString resource(int uid, const QString &more) {
     return QStringLiteral("<Resource><UID>%1</UID><ID>%1</ID><Name>R%1</Name>%2</Resource>").arg(uid).arg(more);
 }
 
-QString assignment(int uid, int hostileTask, int resource, const QString &more = QString()) {
+QString assignment(int uid, int task, int resource, const QString &more = QString()) {
     return QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>%3</ResourceUID>%4</Assignment>")
         .arg(uid)
-        .arg(hostileTask)
+        .arg(task)
         .arg(resource)
         .arg(more);
 }
@@ -124,7 +124,7 @@ TEST(ProjectXmlHostile, RepeatedIdentifiersAreRefusedByName) {
         QString xml;
         const char *message;
     } cases[] = {
-        {document(hostileTask(1) + hostileTask(1)), "Task UID \"1\" is used by more than one hostileTask."},
+        {document(hostileTask(1) + hostileTask(1)), "Task UID \"1\" is used by more than one task."},
         {document(hostileTask(1), QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {}) + resource(1, {}))),
          "Resource UID \"1\" is used by more than one resource."},
         {document(hostileTask(1), twoResources + QStringLiteral("<Assignments>%1</Assignments>")
@@ -150,7 +150,7 @@ TEST(ProjectXmlHostile, ValuesOutOfRangeAreClampedAndReported) {
     ASSERT_EQ(outcome.failure, QString()) << outcome.reportText().toStdString();
     EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T1\" (UID 1): Finish 2031-01-05T17:00:00 lies before Start")))
         << outcome.reportText().toStdString();
-    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T2\" (UID 2): LinkLag -1666666.65 h of the link from hostileTask UID 1 "
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T2\" (UID 2): LinkLag -1666666.65 h of the link from task UID 1 "
                                                "was clamped to -20000 h")));
     EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T3\" (UID 3): Units 1e+300 of assignment UID 1")));
     IProject *project = outcome.document->GetProject();
@@ -207,7 +207,7 @@ TEST(ProjectXmlHostile, CostResourcesAndRatesInTwoPeriods) {
 }
 
 TEST(ProjectXmlHostile, PhasesThatMissWorkAreSpreadFromTheAssignment) {
-    // 80 hours of work to do and none phased: the hostileTask keeps its 80 hours.
+    // 80 hours of work to do and none phased: the task keeps its 80 hours.
     const QString assignments = QStringLiteral("<Assignments>%1</Assignments>")
                                     .arg(assignment(1, 1, 1, QStringLiteral("<Units>1</Units><Work>PT80H0M0S</Work>"
                                                                             "<ActualWork>PT0H0M0S</ActualWork>"
@@ -217,7 +217,7 @@ TEST(ProjectXmlHostile, PhasesThatMissWorkAreSpreadFromTheAssignment) {
                                  QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {})) + assignments);
     const Outcome outcome = importBytes(xml.toUtf8());
     ASSERT_EQ(outcome.failure, QString());
-    EXPECT_TRUE(outcome.reports(QStringLiteral("Assignment of \"R1\" to hostileTask \"T1\": time-phased data holds 0 h done and "
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Assignment of \"R1\" to task \"T1\": time-phased data holds 0 h done and "
                                                "0 h to do of 0 h and 80 h")))
         << outcome.reportText().toStdString();
     const IAssignment *a = outcome.document->GetProject()->GetAssignmentsList().back();
