@@ -62,15 +62,10 @@ struct LayeredPlan {
         }
     }
 
-    // The plan as a project XML document. Every plain task starts on the first Monday of 2031
-    // at 08:00 and lasts its hours of working time by its Start and Finish.
-    QString projectXml() const {
+    // The seven WeekDay elements of the standard calendar: Monday to Friday 08:00-12:00 and
+    // 13:00-17:00, the weekend off.
+    static QString standardWeekDaysXml() {
         QString xml;
-        xml.reserve(int(tasks.size()) * 400);
-        xml += QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>\n<Name>Layered plan</Name>\n"
-            "<CalendarUID>1</CalendarUID>\n<Calendars><Calendar><UID>1</UID><Name>Standard</Name>"
-            "<IsBaseCalendar>1</IsBaseCalendar><WeekDays>");
         for (int day = 1; day <= 7; ++day) {
             const bool working = day >= 2 && day <= 6;
             xml += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>%2</DayWorking>").arg(day).arg(working ? 1 : 0);
@@ -80,6 +75,19 @@ struct LayeredPlan {
                                       "</WorkingTime></WorkingTimes>");
             xml += QStringLiteral("</WeekDay>");
         }
+        return xml;
+    }
+
+    // The plan as a project XML document. Every plain task starts on the first Monday of 2031
+    // at 08:00 and lasts its hours of working time by its Start and Finish.
+    QString projectXml() const {
+        QString xml;
+        xml.reserve(int(tasks.size()) * 400);
+        xml += QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>\n<Name>Layered plan</Name>\n"
+            "<CalendarUID>1</CalendarUID>\n<Calendars><Calendar><UID>1</UID><Name>Standard</Name>"
+            "<IsBaseCalendar>1</IsBaseCalendar><WeekDays>");
+        xml += standardWeekDaysXml();
         xml += QStringLiteral("</WeekDays></Calendar></Calendars>\n<Tasks>\n");
         for (const Task &task : tasks) {
             xml += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>Task %1</Name><OutlineNumber>%2</OutlineNumber>"

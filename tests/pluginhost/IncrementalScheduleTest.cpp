@@ -11,6 +11,7 @@
 #include "../engine/LiveDocumentFixture.h"
 #include "TestSupport.h"
 
+#include "bench/support/LayeredPlan.h"
 #include "engine/ScheduleEngine.h"
 #include "model/Task.h"
 #include "pluginhost/ProjectXmlTool.h"
@@ -72,15 +73,7 @@ QString generatedPlanXml(int n, std::mt19937 &random) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Name>Generated</Name>"
         "<StartDate>2031-01-06T08:00:00</StartDate><CalendarUID>1</CalendarUID><Calendars><Calendar><UID>1</UID>"
         "<Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>");
-    for (int day = 1; day <= 7; ++day) {
-        const bool working = day >= 2 && day <= 6;
-        xml += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>%2</DayWorking>").arg(day).arg(working ? 1 : 0);
-        if (working)
-            xml += QStringLiteral("<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime>"
-                                  "</WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime>"
-                                  "</WorkingTime></WorkingTimes>");
-        xml += QStringLiteral("</WeekDay>");
-    }
+    xml += kvt::bench::LayeredPlan::standardWeekDaysXml();
     xml += QStringLiteral("</WeekDays></Calendar></Calendars><Tasks>");
     std::vector<int> outline(4, 0);
     for (const Row &row : rows) {
