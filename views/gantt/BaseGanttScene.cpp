@@ -382,6 +382,7 @@ void CBaseGanttScene::rebuildItems() {
     IGanttSceneAction *action = currentGanttAction();
     if (action)
         action->setActive(false);
+    ++m_rebuildCount;
     clearRegisteredItems();
     m_barsByTask.clear();
     m_baseLineItems.clear();

@@ -93,6 +93,8 @@ public:
     virtual void addBaseLineItem(int row, DBOID taskId, const IBaseLine *baseline);
     // Deletes every item and builds them again from the sheet's rows.
     virtual void rebuildItems();
+    // How many times the items were rebuilt (an item's address may be reused by the next build).
+    int rebuildCount() const { return m_rebuildCount; }
     // The action of a kind: 1 the tracker (createTracker with every drag action), 4 the split
     // action; null for others.
     virtual QObject *createMouseAction(int kind);
@@ -178,6 +180,7 @@ private:
     IGanttChartViewInfo *m_viewInfo;                 // the view's time scale; null without one
     QObject *m_action = nullptr;                     // the current mouse action; owned
     bool m_updatesEnabled = true;                    // cleared while the view is hidden
+    int m_rebuildCount = 0;                          // rebuilds so far
     bool m_updatePending = true;                     // a model update waits for the next show
     bool m_actionSuspended = false;                  // modelUpdated deactivated the tracker
     int m_nextSerial = 0;                            // registration order of the next item

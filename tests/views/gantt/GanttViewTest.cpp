@@ -69,19 +69,19 @@ TEST(GanttView, RefreshRules) {
     project.doc.engine().addTaskPredecessors(project.test, {link});
     const TaskLink *stored = project.doc.project().FindTaskLink(project.draft, project.test);
     ASSERT_NE(stored, nullptr);
-    CBaseGanttAbstractItem *firstBar = scene.getItems().first();
+    int rebuilds = scene.rebuildCount();
     ChangedTablesMap inserted;
     inserted[QStringLiteral("Tasks_Linkage")].rows[stored->ID.value()] = SQL_MODIFICATION_INSERT;
     inserted[QStringLiteral("Tasks_Linkage")].bits = SQL_MODIFICATION_INSERT;
     view.onProjectChanged(inserted);
     EXPECT_EQ(countOf(scene, GanttItemType::Link), 5);
-    EXPECT_EQ(scene.getItems().first(), firstBar);
+    EXPECT_EQ(scene.rebuildCount(), rebuilds);
 
     // A deleted link rebuilds.
     ChangedTablesMap deleted;
     deleted[QStringLiteral("Tasks_Linkage")].rows[stored->ID.value()] = SQL_MODIFICATION_DELETE;
     view.onProjectChanged(deleted);
-    EXPECT_NE(scene.getItems().first(), firstBar);
+    EXPECT_EQ(scene.rebuildCount(), rebuilds + 1);
 
     // While hidden: a calendar change and a task change become one rebuild on the next show,
     // the content update waits for the show after that.
@@ -94,11 +94,11 @@ TEST(GanttView, RefreshRules) {
     view.onProjectChanged(tasks);
     EXPECT_TRUE(view.needsRebuild());
     EXPECT_TRUE(view.needsContentUpdate());
-    firstBar = scene.getItems().first();
+    rebuilds = scene.rebuildCount();
     view.show();
     EXPECT_FALSE(view.needsRebuild());
     EXPECT_TRUE(view.needsContentUpdate());
-    EXPECT_NE(scene.getItems().first(), firstBar);
+    EXPECT_EQ(scene.rebuildCount(), rebuilds + 1);
     view.hide();
     view.show();
     EXPECT_FALSE(view.needsContentUpdate());
