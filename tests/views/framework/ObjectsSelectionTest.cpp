@@ -1,3 +1,4 @@
+#include "RecordingTaskLauncher.h"
 #include "StubViews.h"
 
 #include "engine/ScheduleEngineStubs.h"
@@ -134,20 +135,6 @@ private:
     LevelingExceptionsCallback m_exceptions;
 };
 
-// Accepts every dialog and records what was opened.
-class CRecordingLauncher : public ITaskDialogLauncher {
-public:
-    bool runTaskInformation(IDocument *, int task, QWidget *, bool notesPage) override {
-        opened << QStringLiteral("%1 %2").arg(notesPage ? "notes" : "information").arg(task);
-        return true;
-    }
-    bool runQuickDialog(int dialog, IDocument *, ITask *task, QWidget *) override {
-        opened << QStringLiteral("quick %1 %2").arg(dialog).arg(task->GetNumber());
-        return true;
-    }
-    QStringList opened;
-};
-
 // A task view that is always visible.
 class CTasks : public CTasksViewWithMultiSel {
 public:
@@ -260,7 +247,7 @@ TEST(TasksViewWithMultiSel, TaskDialogsNeedASelectionAProjectAndALauncher) {
     EXPECT_FALSE(tasks.showTaskInformation(document.get(), nullptr));  // the summary task is number 0
     EXPECT_FALSE(tasks.openTaskInformationDialog(document.get(), nullptr, 1));  // no launcher yet
 
-    auto launcher = std::make_shared<CRecordingLauncher>();
+    auto launcher = std::make_shared<CRecordingTaskLauncher>();
     setTaskDialogLauncher(launcher);
     EXPECT_TRUE(tasks.openTaskNotesDialog(document.get(), nullptr, 3));
     EXPECT_FALSE(tasks.openTaskInformationDialog(nullptr, nullptr, 3));

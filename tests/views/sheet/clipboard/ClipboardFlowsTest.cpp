@@ -54,12 +54,9 @@ protected:
         widget.reset();
     }
     void createViews() {
-        CViewClassFactory factory(nullptr, document.get());
-        widget = factory.createView(ViewId::TaskSheetView);
-        view = std::dynamic_pointer_cast<CTaskSheetView>(widget);
+        showTaskSheet(widget, view);
         ASSERT_TRUE(view);
-        view->resize(900, 600);
-        view->show();
+        CViewClassFactory factory(nullptr, document.get());
         resourceWidget = factory.createView(ViewId::ResourceSheetView);
         resources = qobject_cast<CResourceSheetView *>(resourceWidget.get());
         ASSERT_NE(resources, nullptr);

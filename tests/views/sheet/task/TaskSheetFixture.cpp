@@ -1,6 +1,8 @@
 #include "TaskSheetFixture.h"
 
+#include "app/base/ViewIds.h"
 #include "model/Task.h"
+#include "views/framework/ViewClassFactory.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +47,15 @@ QStringList TaskSheetDocument::outline() {
         lines << line;
     }
     return lines;
+}
+
+void TaskSheetDocument::showTaskSheet(std::shared_ptr<QWidget> &widget, std::shared_ptr<CTaskSheetView> &view) {
+    CViewClassFactory factory(nullptr, document.get());
+    widget = factory.createView(ViewId::TaskSheetView);
+    view = std::dynamic_pointer_cast<CTaskSheetView>(widget);
+    ASSERT_TRUE(view);
+    view->resize(900, 600);
+    view->show();
 }
 
 }  // namespace kvt::test

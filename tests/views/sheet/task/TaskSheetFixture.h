@@ -10,8 +10,10 @@
 #include "engine/Document.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "views/sheet/task/TaskSheetView.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,8 @@ protected:
     // The tasks in number order as "number name" with the parent's number after a slash when the
     // parent is not the project summary task: "1 Design", "3 Wall/2".
     QStringList outline();
+    // A task sheet of the document made through the view class factory, shown at 900 x 600.
+    void showTaskSheet(std::shared_ptr<QWidget> &widget, std::shared_ptr<CTaskSheetView> &view);
 
     TempDir dir;
     std::shared_ptr<CAnsweringBoxes> boxes = std::make_shared<CAnsweringBoxes>();

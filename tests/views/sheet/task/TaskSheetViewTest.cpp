@@ -3,6 +3,7 @@
 // expanding and collapsing, the summary row, typing a task into an empty row, double clicks, and
 // the outline drag driven with QTest. Pictures of the sheet go to shots/.
 
+#include "../../framework/RecordingTaskLauncher.h"
 #include "TaskSheetFixture.h"
 
 #include "app/base/CommandIds.h"
@@ -33,19 +34,6 @@ namespace {
 
 constexpr int NameType = 0x0003;
 
-class CRecordingLauncher : public ITaskDialogLauncher {
-public:
-    bool runTaskInformation(IDocument *, int task, QWidget *, bool notesPage) override {
-        opened << QStringLiteral("%1 %2").arg(notesPage ? "notes" : "information").arg(task);
-        return true;
-    }
-    bool runQuickDialog(int dialog, IDocument *, ITask *task, QWidget *) override {
-        opened << QStringLiteral("quick %1 %2").arg(dialog).arg(task->GetNumber());
-        return true;
-    }
-    QStringList opened;
-};
-
 class TaskSheetViewTest : public TaskSheetDocument {
 protected:
     void SetUp() override {
@@ -63,12 +51,8 @@ protected:
     void createView() {
         view.reset();
         widget.reset();
-        CViewClassFactory factory(nullptr, document.get());
-        widget = factory.createView(ViewId::TaskSheetView);
-        view = std::dynamic_pointer_cast<CTaskSheetView>(widget);
+        showTaskSheet(widget, view);
         ASSERT_TRUE(view);
-        view->resize(900, 600);
-        view->show();
         QCoreApplication::processEvents();
     }
     void openSheet(const QString &sql) {
@@ -156,7 +140,7 @@ TEST_F(TaskSheetViewTest, CommandsAndWhatTheUpdatesLockWithholds) {
     for (const char *id : dialogs)
         EXPECT_FALSE(acceptable(id)) << id;
     EXPECT_FALSE(acceptable(CommandId::Edit_Go_To));
-    auto launcher = std::make_shared<CRecordingLauncher>();
+    auto launcher = std::make_shared<CRecordingTaskLauncher>();
     setTaskDialogLauncher(launcher);
     for (const char *id : dialogs)
         EXPECT_TRUE(acceptable(id)) << id;
@@ -281,7 +265,7 @@ TEST_F(TaskSheetViewTest, CollapseExpandOutlineLevelsAndTheSummaryRow) {
 }
 
 TEST_F(TaskSheetViewTest, ATaskTypedIntoAnEmptyRowAndDoubleClicks) {
-    auto launcher = std::make_shared<CRecordingLauncher>();
+    auto launcher = std::make_shared<CRecordingTaskLauncher>();
     setTaskDialogLauncher(launcher);
     const QModelIndex blank = cell(13, NameType);
     view->setCurrentIndex(blank);
