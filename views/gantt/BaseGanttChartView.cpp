@@ -70,6 +70,11 @@ void CBaseGanttChartView::setDocument(IMainFrame *mainFrame, IDocument *document
     CBaseGanttScene *scene = ganttScene();
     if (scene)
         scene->setDocument(document);
+    // A hidden chart makes its items when it is shown, once, not for every step of setting up the
+    // window (the sheet's restored state, the first schedule): at 100,000 tasks each build takes
+    // seconds.
+    if (scene && !isVisible())
+        scene->setUpdatesEnabled(false);
     if (document) {
         if (auto *engine = dynamic_cast<QObject *>(document->GetScheduleEngine()))
             connect(engine, SIGNAL(onTaskVisibleChanged(DBOID)), this, SLOT(onTaskVisibleChanged(DBOID)));

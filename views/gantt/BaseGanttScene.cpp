@@ -77,6 +77,7 @@ CBaseGanttScene::~CBaseGanttScene() {
     clearRegisteredItems();
     m_barsByTask.clear();
     m_baseLineItems.clear();
+    polishPendingItems();
     clear();
     delete m_painter;
 }
@@ -288,6 +289,16 @@ void CBaseGanttScene::removeItem(CBaseGanttAbstractItem *item) {
     item->setRegistrationSerial(-1);
 }
 
+// Items added since the last event-loop turn wait in the scene's polish queue, and deleting such an
+// item searches that queue from its start: deleting the items of a large chart right after making
+// them would take quadratic time (minutes at 100,000 tasks). Polishing them now, as the next turn
+// would, empties the queue.
+void CBaseGanttScene::polishPendingItems() {
+    static const bool available = QGraphicsScene::staticMetaObject.indexOfMethod("_q_polishItems()") >= 0;
+    if (available)
+        QMetaObject::invokeMethod(this, "_q_polishItems", Qt::DirectConnection);
+}
+
 QList<CBaseGanttAbstractItem *> &CBaseGanttScene::registeredItems() {
     if (m_removedPlaces > 0) {
         m_items.removeAll(nullptr);
@@ -386,6 +397,7 @@ void CBaseGanttScene::rebuildItems() {
     clearRegisteredItems();
     m_barsByTask.clear();
     m_baseLineItems.clear();
+    polishPendingItems();
     clear();
     m_nextSerial = 0;
     invalidateRowPositions();
@@ -420,7 +432,11 @@ void CBaseGanttScene::rebuildItems() {
                 addLinkItem(getTaskItemByTaskId(link->PredecessorID), getTaskItemByTaskId(unit->GetID()), link->LinkType);
         }
     }
-    const QRectF bounds = itemsBoundingRect();
+    // What itemsBoundingRect() gives, without sorting every item of the scene by stacking order.
+    QRectF bounds;
+    for (CBaseGanttAbstractItem *item : std::as_const(registeredItems()))
+        if (const QGraphicsItem *graphics = item->graphicsItem())
+            bounds |= graphics->sceneBoundingRect();
     const QRectF current = sceneRect();
     const double unitWidth = timeScaleLevel().minorUnitWidth;
     QRectF target;
@@ -472,10 +488,15 @@ void CBaseGanttScene::updateSceneContentImpl(bool full) {
         return;
     }
     // Bars and links only: rebuilding a bar deletes its old children, which are in the list too.
+    // Every old child goes before the first new one is added: the scene's index then drops the
+    // deleted items in one sweep instead of one sweep per bar.
+    polishPendingItems();
     QList<CBaseGanttAbstractItem *> owners;
     for (CBaseGanttAbstractItem *item : std::as_const(registeredItems()))
         if (item->type() == GanttItemType::TaskBar || item->type() == GanttItemType::Link)
             owners.append(item);
+    for (CBaseGanttAbstractItem *item : std::as_const(owners))
+        item->releaseChildren();
     for (CBaseGanttAbstractItem *item : std::as_const(owners)) {
         item->rebuildChildren();
         item->updateGeometry();

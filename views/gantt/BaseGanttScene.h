@@ -157,6 +157,7 @@ private:
     QList<CBaseGanttAbstractItem *> &registeredItems();
     // Forgets every registered item.
     void clearRegisteredItems();
+    void polishPendingItems();
     // The new current action; the old one is deleted at once or later.
     void replaceAction(QObject *action, bool later);
     // A link item between two bars; nothing when either is missing or without a view.

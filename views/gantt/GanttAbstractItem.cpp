@@ -40,11 +40,20 @@ void CBaseGanttAbstractItem::setSceneRect(const QRectF &rect) {
 }
 
 void CBaseGanttAbstractItem::replayDrawing(QPainter *painter) {
-    if (m_drawing.isNull()) {
-        QPainter recorder(&m_drawing);
+    if (!hasDrawing()) {
+        m_drawing = std::make_unique<QPicture>();
+        QPainter recorder(m_drawing.get());
         paintContent(&recorder);
     }
-    painter->drawPicture(0, 0, m_drawing);
+    painter->drawPicture(0, 0, *m_drawing);
+}
+
+const QString &CBaseGanttAbstractItem::toolTipText() {
+    if (m_toolTipStale) {
+        m_toolTipStale = false;
+        updateToolTip();
+    }
+    return m_toolTip;
 }
 
 void CBaseGanttAbstractItem::refreshChildren() {

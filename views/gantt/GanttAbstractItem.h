@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class CBaseGanttTaskComponentItem;
 class CGanttChartContentPEV2;
 class IBaseGanttScene;
@@ -32,6 +34,8 @@ public:
     virtual void paintContent(QPainter *painter) = 0;
     virtual CBaseGanttTaskComponentItem *parentComponent() = 0;
     virtual void rebuildChildren() = 0;
+    // Deletes the child items that rebuildChildren makes again (none by default).
+    virtual void releaseChildren() {}
     virtual double getZValue() const = 0;
     // Child of a kind (GanttChildKind); null when none.
     virtual CBaseGanttAbstractItem *getChild(int kind);
@@ -40,12 +44,12 @@ public:
 
     CGanttChartContentPEV2 *contentPainter() const { return m_painter; }
     // Rich text the tracker shows over the item.
-    const QString &toolTipText() const { return m_toolTip; }
+    const QString &toolTipText();
     // Order of registration in the scene (set by the scene); -1 while not registered.
     int registrationSerial() const { return m_serial; }
     void setRegistrationSerial(int serial) { m_serial = serial; }
     // Whether a drawing is cached.
-    bool hasDrawing() const { return !m_drawing.isNull(); }
+    bool hasDrawing() const { return m_drawing && !m_drawing->isNull(); }
 
 protected:
     // The scene the item is in, as a Gantt scene; null outside one.
@@ -56,18 +60,23 @@ protected:
     void setSceneRect(const QRectF &rect);
     // Stores the scene rectangle without touching the drawing.
     void storeSceneRect(const QRectF &rect) { m_sceneRect = rect; }
-    void clearDrawing() { m_drawing = QPicture(); }
+    void clearDrawing() { m_drawing.reset(); }
     // Records the drawing when none is cached, then draws it at (0, 0).
     void replayDrawing(QPainter *painter);
     // updateGeometry of the children of kinds 1 to 4.
     void refreshChildren();
     void setToolTipText(const QString &text) { m_toolTip = text; }
+    // Makes the tool tip again (with setToolTipText) the next time it is asked for: a chart of
+    // 100,000 tasks shows a few of them.
+    void invalidateToolTip() { m_toolTipStale = true; }
+    virtual void updateToolTip() {}
 
 private:
     CGanttChartContentPEV2 *m_painter;  // the scene's content painter; not owned
     QRectF m_sceneRect;                 // logical rectangle in scene coordinates
     QRectF m_paintRect;                 // area covered by the drawing, in scene coordinates
-    QPicture m_drawing;                 // cached drawing; null: record on the next paint
-    QString m_toolTip;                  // rich-text tool tip
+    std::unique_ptr<QPicture> m_drawing;  // cached drawing; none or null: record on the next paint
+    QString m_toolTip;                    // rich-text tool tip
+    bool m_toolTipStale = false;          // m_toolTip is made again before it is read
     int m_serial = -1;                  // registration order in the scene
 };

@@ -63,7 +63,7 @@ void CBaseGanttLinkItem::updateToolTip() {
 void CBaseGanttLinkItem::updateGeometry() {
     m_segments.clear();
     setToolTipText(QString());
-    updateToolTip();
+    invalidateToolTip();
     if (m_predecessor && m_successor) {
         QPolygonF points;
         QPainterPath path;

@@ -41,7 +41,7 @@ public:
     const QVector<QLineF> &segments() const { return m_segments; }
 
 private:
-    void updateToolTip();
+    void updateToolTip() override;
 
     CBaseGanttTaskItemEx *m_predecessor;  // bar of the predecessor; not owned
     CBaseGanttTaskItemEx *m_successor;    // bar of the successor; not owned

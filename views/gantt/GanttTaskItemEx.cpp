@@ -56,6 +56,11 @@ void CBaseGanttTaskItemEx::deleteChildren(IBaseGanttScene *scene) {
     m_segments.clear();
 }
 
+void CBaseGanttTaskItemEx::releaseChildren() {
+    if (IBaseGanttScene *scene = ganttScene())
+        deleteChildren(scene);
+}
+
 void CBaseGanttTaskItemEx::rebuildChildren() {
     if (IBaseGanttScene *scene = ganttScene()) {
         deleteChildren(scene);
@@ -122,7 +127,7 @@ void CBaseGanttTaskItemEx::updateLabels() {
 }
 
 void CBaseGanttTaskItemEx::updateGeometry() {
-    updateToolTip();
+    invalidateToolTip();
     updateLabels();
     CGanttChartContentPEV2 *painter = contentPainter();
     IBaseGanttSceneUnit *task = unit().get();

@@ -32,6 +32,7 @@ public:
     void paintContent(QPainter *painter) override;
     CBaseGanttTaskComponentItem *parentComponent() override { return nullptr; }
     void rebuildChildren() override;
+    void releaseChildren() override;
     CBaseGanttAbstractItem *getChild(int kind) override;
 
     // Takes a new style set and updates the segments and itself; null or the same set: nothing.
@@ -42,7 +43,7 @@ public:
     CGanttBarRenderInfo_X1 *currentStyle() const;
 
 private:
-    void updateToolTip();
+    void updateToolTip() override;
     void updateLabels();
     void deleteChildren(IBaseGanttScene *scene);
 

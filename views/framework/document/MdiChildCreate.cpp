@@ -7,6 +7,7 @@
 #include "app/base/MessageBox.h"
 #include "app/base/TrayMessage.h"
 #include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
 #include "storage/IConfig.h"
 #include "storage/SqlException.h"
 #include "views/framework/PaneLinking.h"
@@ -102,6 +103,10 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
         window->connectUndoStack();
         initializer.afterInitialize(window);
         window->installLevelingCallbacks();
+        // The change notice the engine posted while loading goes out now, before the views exist:
+        // they are made from the document as it is, and a large project is not laid out twice.
+        if (auto *engine = dynamic_cast<QObject *>(window->m_document->GetScheduleEngine()))
+            QCoreApplication::sendPostedEvents(engine, QEvent::MetaCall);
 
         const bool firstWindow = area->activeSubWindow() == nullptr;
         area->addSubWindow(window);

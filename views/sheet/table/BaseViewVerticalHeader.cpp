@@ -214,10 +214,9 @@ QSize CBaseViewVerticalHeader::sizeHint() const {
 
 void CBaseViewVerticalHeader::setVisible(bool visible) {
     CSizeRollbackHeader::setVisible(visible);
-    if (visible) {
+    // A header that became visible has had its show event, which fitted the rows.
+    if (visible)
         m_positions->update();
-        fitRows();
-    }
 }
 
 void CBaseViewVerticalHeader::showEvent(QShowEvent *event) {
