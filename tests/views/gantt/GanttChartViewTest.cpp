@@ -141,6 +141,21 @@ TEST_F(GanttGroupTest, FactoryBuildsEachChartInItsGroupWithItsSettingsRow) {
     }
 }
 
+// Setting up a window (restored state, the open's change notice) lays out nothing until the chart
+// is shown, and then once: at 100,000 tasks each layout takes seconds.
+TEST_F(GanttGroupTest, AHiddenChartIsLaidOutOnceWhenShown) {
+    auto group = factory.group(groupKinds().first(), false);
+    ASSERT_TRUE(group);
+    CBaseGanttChartView *chart = group.chart();
+    CBaseGanttScene &scene = *chart->ganttScene();
+    scene.modelUpdated();
+    chart->onProjectChanged(ChangedTablesMap());
+    EXPECT_EQ(scene.rebuildCount(), 0);
+    group->show();
+    EXPECT_EQ(scene.rebuildCount(), 1);
+    EXPECT_GE(countOf(scene, GanttItemType::TaskBar), 4);
+}
+
 TEST_F(GanttGroupTest, ChartStyleIsSavedWithNullHeadersAndRestoredFromTheFile) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("plan.kvt"));

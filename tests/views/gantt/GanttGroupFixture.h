@@ -180,15 +180,16 @@ inline void registerStandInViews() {
 // A factory for the frame and document that knows the charts, the groups and the stand-ins.
 struct GroupFactory {
     GroupFactory(IMainFrame *frame, IDocument *document) : factory((registerStandInViews(), frame), document) {}
-    // A group of the kind, restored and shown at 900 x 400.
-    ChartGroup group(const GroupKind &kind) {
+    // A group of the kind, restored and (unless told otherwise) shown at 900 x 400.
+    ChartGroup group(const GroupKind &kind, bool show = true) {
         ChartGroup created;
         created.widget = factory.createView(kind.group);
         created.view = dynamic_cast<CViewGroup *>(created.widget.get());
         if (created.view) {
             created.view->restoreViewState();
             created.view->resize(900, 400);
-            created.view->show();
+            if (show)
+                created.view->show();
         }
         return created;
     }
