@@ -88,7 +88,7 @@ int CBaseViewVerticalHeader::textHeight(const QString &text, const QFont &font) 
     // A single line needs the same height whatever its words: measured once per font.
     const bool singleLine = !text.contains(QLatin1Char('\n'));
     if (singleLine) {
-        const auto known = m_lineHeights.constFind(font.key());
+        const auto known = m_lineHeights.constFind(font);
         if (known != m_lineHeights.cend())
             return *known;
     }
@@ -98,7 +98,7 @@ int CBaseViewVerticalHeader::textHeight(const QString &text, const QFont &font) 
     option.fontMetrics = QFontMetrics(font);
     const int height = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
     if (singleLine)
-        m_lineHeights.insert(font.key(), height);
+        m_lineHeights.insert(font, height);
     return height;
 }
 

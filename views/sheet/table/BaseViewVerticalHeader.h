@@ -8,6 +8,7 @@
 #include "views/sheet/table/RowPositionMap.h"
 #include "views/sheet/table/SizeRollbackHeader.h"
 
+#include <QFont>
 #include <QHash>
 
 #include <memory>
@@ -74,7 +75,7 @@ private:
     std::shared_ptr<QMenu> m_rowMenu;
     mutable QSize m_sizeHintCache;                // invalid: not computed
     int m_resizingRow = -1;                       // row whose edge the user drags
-    mutable QHash<QString, int> m_lineHeights;    // single-line height by font key
+    mutable QHash<QFont, int> m_lineHeights;      // single-line height by font
 };
 
 class CObjectsViewVerticalHeader : public CBaseViewVerticalHeader {
