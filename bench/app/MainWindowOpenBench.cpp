@@ -1,0 +1,98 @@
+// Opening a saved plan of 1,000, 10,000 and 100,000 tasks (LayeredPlan.h) in the main window, as
+// the program does with a file named on its command line: the document is read and scheduled, its
+// window made and shown with the Gantt view (task sheet and chart), and the event loop run until
+// the change notices it posted are delivered. Then one task name edited through the engine, with
+// the refresh of both views that follows. Wall times; `KVT_BENCH_PLAN_DIR` keeps the saved plans.
+
+#include "LayeredPlan.h"
+
+#include "app/ViewRegistration.h"
+#include "app/mainwindow/MainWindow.h"
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "views/framework/document/MdiChild.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QString mainWindowBenchPlan(int tasks) {
+    static QTemporaryDir dir;
+    static const QString kept = qEnvironmentVariable("KVT_BENCH_PLAN_DIR");
+    static std::map<int, QString> paths;
+    QString &path = paths[tasks];
+    if (path.isEmpty()) {
+        path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/window-plan-%1.kvt").arg(tasks);
+        if (!kept.isEmpty() && QFileInfo::exists(path))
+            return path;
+        auto document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
+            .importFromText(kvt::bench::LayeredPlan(tasks).projectXml());
+        document->Save(path);
+    }
+    return path;
+}
+
+void closeMainWindowBenchDocuments(CMainWindow &window) {
+    for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList()) {
+        sub->setWindowModified(false);
+        delete sub;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_OpenPlanInMainWindow(benchmark::State &state) {
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    static const bool registered = (registerViews(), true);
+    (void)registered;
+    const int tasks = int(state.range(0));
+    const QString path = mainWindowBenchPlan(tasks);
+    double editMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<CMainWindow>();
+        window->resize(1280, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        CMdiChild *child = window->openDocument(path, true);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        IDocument *document = child ? child->document() : nullptr;
+        if (!document || document->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
+            state.SkipWithError("the plan did not open");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        IScheduleEngine *engine = document->GetScheduleEngine();
+        engine->editTaskName(document->GetProject()->GetTaskByNumber(2)->GetID(), QStringLiteral("Renamed"));
+        QCoreApplication::processEvents();
+        editMs = double(timer.nsecsElapsed()) / 1e6;
+        closeMainWindowBenchDocuments(*window);
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["name_edit_ms"] = editMs;
+}
+BENCHMARK(BM_OpenPlanInMainWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
