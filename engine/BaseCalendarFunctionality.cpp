@@ -18,8 +18,14 @@ constexpr std::int64_t kMinimumRunForJump = 14;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// The Julian day of 1970-01-01, where msecs since the epoch count from.
+constexpr std::int64_t kEpochJulianDay = 2440588;
+
 std::int64_t toSeconds(const QDateTime &m)
 {
+    // A UTC moment's wall clock is its time since the epoch: no calendar conversion.
+    if (m.timeSpec() == Qt::UTC && m.isValid())
+        return floorDiv(m.toMSecsSinceEpoch(), 1000) + kEpochJulianDay * D;
     // A null moment has no Julian day: it stands at day 0, outside every window, instead of
     // overflowing the multiplication.
     if (!m.date().isValid())
@@ -29,8 +35,7 @@ std::int64_t toSeconds(const QDateTime &m)
 
 QDateTime toMoment(std::int64_t seconds)
 {
-    const std::int64_t day = floorDiv(seconds, D);
-    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(seconds - day * D) * 1000), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch((seconds - kEpochJulianDay * D) * 1000, Qt::UTC);
 }
 
 void requireInWindow(std::int64_t day)
@@ -50,9 +55,14 @@ std::int64_t weeksToSkip(std::int64_t runDays, std::int64_t weekTotal, std::int6
 
 // --- day access ------------------------------------------------------------------------------
 
-const ResolvedDay &BaseCalendarFunctionality::dayOf(std::int64_t julianDay) const
+const ResolvedDay &BaseCalendarFunctionality::resolvedDayOf(std::int64_t julianDay) const
 {
     return *resolveDay(QDate::fromJulianDay(julianDay)).day;
+}
+
+const ResolvedDay &BaseCalendarFunctionality::dayOf(std::int64_t julianDay) const
+{
+    return resolvedDayOf(julianDay);
 }
 
 bool BaseCalendarFunctionality::weekPatternRun(std::int64_t, std::int64_t &, std::int64_t &) const

@@ -99,6 +99,29 @@ std::pair<quint64, quint64> changeCounts(IScheduleEngine *engine) {
     return {project->tasks().changeCount(), project->taskLinks().changeCount()};
 }
 
+TaskGraphArc taskGraphArc(TaskGraphVertexId other, const TaskLink &link) {
+    return {std::uint32_t(other), link.LinkType, link.Lag, link.ID.value()};
+}
+
+void buildTaskGraphArcs(const TaskGraph &graph, TaskGraphArcs &arcs) {
+    const std::size_t count = boost::num_vertices(graph);
+    const std::size_t edges = boost::num_edges(graph);
+    arcs.inBegin.reserve(count + 1);
+    arcs.outBegin.reserve(count + 1);
+    arcs.in.reserve(edges);
+    arcs.out.reserve(edges);
+    for (TaskGraphVertexId v = 0; v < count; ++v) {
+        arcs.inBegin.push_back(std::uint32_t(arcs.in.size()));
+        for (auto [e, end] = boost::in_edges(v, graph); e != end; ++e)
+            arcs.in.push_back(taskGraphArc(boost::source(*e, graph), graph[*e]));
+        arcs.outBegin.push_back(std::uint32_t(arcs.out.size()));
+        for (auto [e, end] = boost::out_edges(v, graph); e != end; ++e)
+            arcs.out.push_back(taskGraphArc(boost::target(*e, graph), graph[*e]));
+    }
+    arcs.inBegin.push_back(std::uint32_t(arcs.in.size()));
+    arcs.outBegin.push_back(std::uint32_t(arcs.out.size()));
+}
+
 ITask *findTask(IProject *project, const DBOID &id) {
     try {
         return project->GetTask(id);
@@ -115,6 +138,7 @@ void CTaskGraphCache::reset() {
     m_dependencyOrder.clear();
     m_hierarchyOrder.clear();
     m_dependencyVertices.clear();
+    m_dependencyArcs = TaskGraphArcs();
     m_dirty = true;
 }
 
@@ -128,8 +152,10 @@ void CTaskGraphCache::build() {
     m_builtAt = changeCounts(m_engine);
     try {
         bool built = buildDependencyGraph(m_engine, m_dependencies, true, &m_dependencyVertices);
-        if (built)
+        if (built) {
             topologicalOrder(m_dependencies, m_dependencyOrder);
+            buildTaskGraphArcs(m_dependencies, m_dependencyArcs);
+        }
         built = built && buildHierarchyGraph(m_engine, m_hierarchy, true);
         if (built)
             topologicalOrder(m_hierarchy, m_hierarchyOrder);
