@@ -8,8 +8,8 @@
 #include "engine/TimePhase.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
-#include "model/Project.h"
 #include "model/ITask.h"
+#include "model/Project.h"
 #include "model/Task.h"
 #include "storage/IConfig.h"
 
