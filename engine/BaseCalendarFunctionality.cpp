@@ -16,10 +16,21 @@ const std::int64_t kWindowLast = QDate(2054, 12, 31).toJulianDay();
 // Runs shorter than this are walked day by day.
 constexpr std::int64_t kMinimumRunForJump = 14;
 
+// A walk looks for whole weeks to skip only after it has walked this many days one by one: most
+// walks end within a few days, and the look costs a week of day resolutions. Skipping gives the
+// same result as walking, so when it starts changes only the cost.
+constexpr int kDaysBeforeJump = 7;
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The Julian day of 1970-01-01, where msecs since the epoch count from.
+constexpr std::int64_t kEpochJulianDay = 2440588;
 
 std::int64_t toSeconds(const QDateTime &m)
 {
+    // A UTC moment's wall clock is its time since the epoch: no calendar conversion.
+    if (m.timeSpec() == Qt::UTC && m.isValid())
+        return floorDiv(m.toMSecsSinceEpoch(), 1000) + kEpochJulianDay * D;
     // A null moment has no Julian day: it stands at day 0, outside every window, instead of
     // overflowing the multiplication.
     if (!m.date().isValid())
@@ -29,8 +40,7 @@ std::int64_t toSeconds(const QDateTime &m)
 
 QDateTime toMoment(std::int64_t seconds)
 {
-    const std::int64_t day = floorDiv(seconds, D);
-    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(seconds - day * D) * 1000), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch((seconds - kEpochJulianDay * D) * 1000, Qt::UTC);
 }
 
 void requireInWindow(std::int64_t day)
@@ -50,9 +60,14 @@ std::int64_t weeksToSkip(std::int64_t runDays, std::int64_t weekTotal, std::int6
 
 // --- day access ------------------------------------------------------------------------------
 
-const ResolvedDay &BaseCalendarFunctionality::dayOf(std::int64_t julianDay) const
+const ResolvedDay &BaseCalendarFunctionality::resolvedDayOf(std::int64_t julianDay) const
 {
     return *resolveDay(QDate::fromJulianDay(julianDay)).day;
+}
+
+const ResolvedDay &BaseCalendarFunctionality::dayOf(std::int64_t julianDay) const
+{
+    return resolvedDayOf(julianDay);
 }
 
 bool BaseCalendarFunctionality::weekPatternRun(std::int64_t, std::int64_t &, std::int64_t &) const
@@ -93,8 +108,9 @@ std::int64_t BaseCalendarFunctionality::forward(std::int64_t moment, std::int64_
 {
     std::int64_t day = floorDiv(moment, D);
     int t = int(moment - day * D);
+    int walked = 0;  // days walked one by one
     while (remaining > 0) {
-        if (t == 0) {
+        if (t == 0 && walked >= kDaysBeforeJump) {
             std::int64_t first = 0, last = 0;
             if (weekPatternRun(day, first, last)) {
                 last = std::min(last, kWindowLast + 7);
@@ -123,6 +139,7 @@ std::int64_t BaseCalendarFunctionality::forward(std::int64_t moment, std::int64_
             }
         }
         t = 0;
+        ++walked;
         requireInWindow(++day);
     }
     return day * D + t;
@@ -132,8 +149,9 @@ std::int64_t BaseCalendarFunctionality::backward(std::int64_t moment, std::int64
 {
     std::int64_t endDay = floorDiv(moment - 1, D);
     int t = int(moment - endDay * D);
+    int walked = 0;  // days walked one by one
     while (remaining > 0) {
-        if (t == D) {
+        if (t == D && walked >= kDaysBeforeJump) {
             std::int64_t first = 0, last = 0;
             if (weekPatternRun(endDay, first, last)) {
                 first = std::max(first, kWindowFirst - 7);
@@ -162,6 +180,7 @@ std::int64_t BaseCalendarFunctionality::backward(std::int64_t moment, std::int64
             }
         }
         t = int(D);
+        ++walked;
         requireInWindow(--endDay);
     }
     return endDay * D + t;
@@ -201,12 +220,12 @@ std::int64_t BaseCalendarFunctionality::nearestFuture(std::int64_t moment) const
 {
     std::int64_t day = floorDiv(moment, D);
     int t = shiftwalk::firstAtOrAfter(dayOf(day).spans(), int(moment - day * D));
-    while (t < 0) {
+    for (int walked = 0; t < 0; ++walked) {
         if (++day > kWindowLast)
             throwWorkingTimeAbsent();
         std::int64_t first = 0, last = 0;
-        if (weekPatternRun(day, first, last) && std::min(last, kWindowLast + 7) - day + 1 >= kMinimumRunForJump
-            && weekTotal(day) == 0) {
+        if (walked >= kDaysBeforeJump && weekPatternRun(day, first, last)
+            && std::min(last, kWindowLast + 7) - day + 1 >= kMinimumRunForJump && weekTotal(day) == 0) {
             day = std::min(last, kWindowLast + 7);  // every day of the run is off
             continue;
         }
@@ -219,11 +238,11 @@ std::int64_t BaseCalendarFunctionality::nearestPast(std::int64_t moment) const
 {
     std::int64_t endDay = floorDiv(moment - 1, D);
     int t = shiftwalk::lastAtOrBefore(dayOf(endDay).spans(), int(moment - endDay * D));
-    while (t < 0) {
+    for (int walked = 0; t < 0; ++walked) {
         requireInWindow(--endDay);
         std::int64_t first = 0, last = 0;
-        if (weekPatternRun(endDay, first, last) && endDay - std::max(first, kWindowFirst - 7) + 1 >= kMinimumRunForJump
-            && weekTotal(endDay - 6) == 0) {
+        if (walked >= kDaysBeforeJump && weekPatternRun(endDay, first, last)
+            && endDay - std::max(first, kWindowFirst - 7) + 1 >= kMinimumRunForJump && weekTotal(endDay - 6) == 0) {
             endDay = std::max(first, kWindowFirst - 7);  // every day of the run is off
             requireInWindow(endDay);
             continue;

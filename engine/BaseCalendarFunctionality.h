@@ -28,6 +28,9 @@ public:
         DBOID id;
     };
     virtual Resolution resolveDay(const QDate &date) const = 0;
+    // The same by Julian day, for the walks; a calendar that can resolve without building a
+    // QDate overrides it.
+    virtual const ResolvedDay &resolvedDayOf(std::int64_t julianDay) const;
 
     // The run of days around `day` that follows one weekly pattern (see weekPatternRun).
     bool runOf(std::int64_t day, std::int64_t &first, std::int64_t &last) const

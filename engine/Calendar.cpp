@@ -179,14 +179,24 @@ const ResolvedDay *Calendar::findInStdWeek(int weekday, DBOID &id) const
 
 BaseCalendarFunctionality::Resolution Calendar::resolveDay(const QDate &date) const
 {
-    const std::int64_t day = date.toJulianDay();
+    return resolveJulian(date.toJulianDay(), date.dayOfWeek());
+}
+
+const ResolvedDay &Calendar::resolvedDayOf(std::int64_t julianDay) const
+{
+    // Julian day 0 was a Monday.
+    const std::int64_t weekday = julianDay % 7;
+    return *resolveJulian(julianDay, int(weekday < 0 ? weekday + 7 : weekday) + 1).day;
+}
+
+BaseCalendarFunctionality::Resolution Calendar::resolveJulian(std::int64_t day, int weekday) const
+{
     if (const ResolvedException *e = m_index.find(day))
         return {&e->day, RESOLVED_BY_EXCEPTION, e->exception->id};
     const Calendar *base = baseCalendar();
     if (base)
         if (const ResolvedException *e = base->m_index.find(day))
             return {&e->day, RESOLVED_BY_BASE_EXCEPTION, e->exception->id};
-    const int weekday = date.dayOfWeek();
     DBOID id;
     if (const ResolvedDay *d = findInWeeks(day, weekday, id))
         return {d, RESOLVED_BY_WORK_WEEK, id};

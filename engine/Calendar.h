@@ -69,6 +69,7 @@ public:
 
     // --- ICalendar ----------------------------------------------------------------------------
     Resolution resolveDay(const QDate &date) const override;
+    const ResolvedDay &resolvedDayOf(std::int64_t julianDay) const override;
     const CalendarExceptionList &exceptions() const override { return m_exceptionRecords; }
     void setException(const CalendarException &exception) override;
     void removeException(const DBOID &id) override;
@@ -112,6 +113,8 @@ private:
     const Calendar *baseCalendar() const;
     const ResolvedDay *findInWeeks(std::int64_t day, int weekday, DBOID &id) const;
     const ResolvedDay *findInStdWeek(int weekday, DBOID &id) const;
+    // resolveDay by Julian day and weekday (1 = Monday).
+    Resolution resolveJulian(std::int64_t day, int weekday) const;
     void narrowRun(std::int64_t day, std::int64_t &first, std::int64_t &last) const;
     void rerankExceptions();
 

@@ -169,7 +169,7 @@ bool CScheduleEngine::calculateIncrementally() {
                 rollUpFrom.push_back(task);
         }
 
-        CSchedulingSteps steps(*this, graph, *lagCalendar, state);
+        CSchedulingSteps steps(*this, graph, cache.dependencyArcs(), *lagCalendar, state, false);
         // Every task touched, with its share as the last pass left it.
         std::unordered_map<const ITask *, CSummaryAggregate> before;
         const auto remember = [&](TaskGraphVertexId v) {

@@ -49,6 +49,7 @@ class CTask;
 class CTaskGraphCache;
 struct CScheduleState;
 struct CSummaryAggregate;
+struct CTaskPassView;
 class IConflictReporter;
 class IDocumentServices;
 class ITrayMessages;
@@ -475,6 +476,9 @@ public:
     // conflictShown is the pass's once-only flag for the conflict report.
     void alignTask(ITask *task, const QDateTime &leftBound, const QDateTime &rightBound, bool layout,
                    QDateTime *startOut, QDateTime *finishOut, bool *conflictShown);
+    // The same from the task's inputs gathered by the pass.
+    void alignTask(ITask *task, const CTaskPassView &inputs, const QDateTime &leftBound, const QDateTime &rightBound,
+                   bool layout, QDateTime *startOut, QDateTime *finishOut, bool *conflictShown);
     // Lays out the chunks of one type (and the gaps among them) from position on, starting at
     // moment (which receives the end of the run); returns the position after the run.
     static TimePhases::iterator layOutChunkRun(ETimePhaseType type, TimePhases::iterator position,

@@ -15,6 +15,7 @@
 // resources, the structure, anything not understood). GUI thread only.
 
 #include "engine/TaskGraph.h"
+#include "engine/TaskPassInputs.h"
 #include "model/Duration.h"
 
 #include <QDateTime>
@@ -33,6 +34,12 @@ struct CSummaryAggregate {
     std::int64_t totalLoad = 0, actualLoad = 0;  // sums of many subtasks overflow 32 bits
 };
 
+// The dates of one task as the running full pass left them: what its neighbours' steps read,
+// without reaching into the task.
+struct CVertexDates {
+    QDateTime start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
+};
+
 struct CScheduleState {
     // --- the last complete pass --------------------------------------------------------------
     bool valid = false;                   // a pass ran to its end and nothing structural changed
@@ -46,6 +53,12 @@ struct CScheduleState {
     QDateTime projectFinish;              // latest forwardFinish
     std::size_t finishingLast = 0;        // vertices whose forwardFinish is projectFinish
     std::unordered_map<int, CSummaryAggregate> summaries;  // summary task identifier -> last roll-up
+
+    // --- what the running pass read of the tasks (gathered on first use in each pass) ----------
+    std::uint32_t inputsPass = 0;                      // the running pass's stamp
+    std::vector<CTaskPassInputs> taskInputs;           // per vertex; valid when stamped inputsPass
+    std::vector<CAssignmentPassInputs> assignmentInputs;  // the entries of this pass's gathered tasks
+    std::vector<CVertexDates> dates;                   // per vertex, written by the full pass only
 
     // --- what changed since ------------------------------------------------------------------
     bool all = true;                      // recompute everything

@@ -20,6 +20,7 @@
 #include "engine/SchedulingPassDates.h"
 #include "engine/SchedulingSteps.h"
 #include "engine/TaskGraph.h"
+#include "engine/TaskPassInputs.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/Project.h"
@@ -28,6 +29,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <span>
 
 #include <boost/graph/depth_first_search.hpp>
 
@@ -36,10 +38,10 @@ namespace {
 using kvt::scheduling::earlierBound;
 using kvt::scheduling::later;
 
-bool schedulingValidLinkType(const TaskLink &link) { return link.LinkType >= 1 && link.LinkType <= 4; }
+bool schedulingValidLinkType(std::int32_t type) { return type >= 1 && type <= 4; }
 
-void schedulingWarnLinkType(const TaskLink &link) {
-    qWarning() << "Scheduling skips link" << link.ID.value() << "with unknown type" << link.LinkType;
+void schedulingWarnLinkType(std::int32_t linkId, std::int32_t type) {
+    qWarning() << "Scheduling skips link" << linkId << "with unknown type" << type;
 }
 
 // The date a link with the given lag (or lead) reaches from a date. A zero lag without the snap
@@ -59,33 +61,17 @@ QDateTime schedulingShiftAgain(const ICalendar &calendar, const QDateTime &from,
     return schedulingShiftByLag(calendar, from, lag, snap);
 }
 
-// Work already done and the work still to do of a task, over its assignments.
-struct Progress {
-    bool started = false;   // some actual work
-    bool remaining = false; // some remaining work
-};
-
-Progress progressOf(const ITask *task) {
-    Progress progress;
-    for (const IAssignment *assignment : task->GetAssignments()) {
-        if (!assignment)
-            continue;
-        progress.started = progress.started || assignment->GetActualDuration() != Duration(0);
-        progress.remaining = progress.remaining || assignment->GetRemainingDurationWithGaps() != Duration(0);
-    }
-    return progress;
-}
-
 // Late dates of one task from the bounds its successors impose: its remaining work ends no later
 // than the finish bound and starts no later than the start bound, in each assignment's calendar.
 // Work already done cannot move, so a task with actual work keeps its early start as late start.
-void alignLate(const ITask *task, bool started, const QDateTime &startBound, const QDateTime &finishBound,
-               QDateTime *lateStart, QDateTime *lateFinish) {
-    for (const IAssignment *assignment : task->GetAssignments()) {
-        const ICalendar *calendar = assignment ? assignment->GetCalendar() : nullptr;
+void alignLate(const ITask *task, std::span<const CAssignmentPassInputs> assignments, bool started,
+               const QDateTime &startBound, const QDateTime &finishBound, QDateTime *lateStart,
+               QDateTime *lateFinish) {
+    for (const CAssignmentPassInputs &assignment : assignments) {
+        const ICalendar *calendar = assignment.calendar;
         if (!calendar)
             continue;
-        const Duration remaining = assignment->GetRemainingDurationWithGaps();
+        const Duration remaining = assignment.remaining;
         QDateTime finish = finishBound;
         if (startBound.isValid())
             finish = earlierBound(finish, calendar->addWorkTimeSpan(startBound, remaining, false));
@@ -103,11 +89,12 @@ void alignLate(const ITask *task, bool started, const QDateTime &startBound, con
 // than" dates cap the late dates, "must" dates hold the task where the forward pass put it.
 enum class LatePin { None, Scheduled };
 
-LatePin constrainLate(const ITask *task, QDateTime *startBound, QDateTime *finishBound) {
-    if (task->HasPredecessorsInHierarchy())
+LatePin constrainLate(const ITask *task, const CTaskPassInputs &inputs, QDateTime *startBound,
+                      QDateTime *finishBound) {
+    if (inputs.predecessorsInHierarchy)
         return LatePin::None;
     const QDateTime &date = task->GetConstraintDate();
-    const ICalendar *calendar = task->GetCalendar();
+    const ICalendar *calendar = inputs.calendar;
     switch (task->GetConstraintType()) {
     case ETaskConstraintType::StartNoLaterThan:
         if (date.isValid() && calendar)
@@ -129,8 +116,10 @@ LatePin constrainLate(const ITask *task, QDateTime *startBound, QDateTime *finis
 
 void CScheduleEngine::placeAsLateAsPossible(ITask *task, const QDateTime &startBound, const QDateTime &finishBound) {
     auto *plain = static_cast<CTask *>(task);
+    std::vector<CAssignmentPassInputs> assignments;
+    gatherTaskPassInputs(*task, m_project ? m_project->GetProjectCalendar() : nullptr, assignments);
     QDateTime latest, unused;
-    alignLate(task, false, startBound, finishBound, &latest, &unused);
+    alignLate(task, assignments, false, startBound, finishBound, &latest, &unused);
     latest = later(latest, task->GetStart());
     QDateTime start, finish;
     alignTask(task, latest, QDateTime(), true, &start, &finish, nullptr);
@@ -153,13 +142,39 @@ void CScheduleEngine::buildTaskGraph() { taskGraph().build(); }
 
 // --- the per-task steps ---------------------------------------------------------------------
 
+CSchedulingSteps::CSchedulingSteps(CScheduleEngine &engine, const TaskGraph &graph, const TaskGraphArcs &arcs,
+                                   const ICalendar &lagCalendar, CScheduleState &state, bool fullPass)
+    : m_engine(engine), m_graph(graph), m_arcs(arcs), m_lagCalendar(lagCalendar), m_state(state),
+      m_fullPass(fullPass) {
+    const std::size_t count = boost::num_vertices(graph);
+    if (m_fullPass)
+        m_state.dates.assign(count, CVertexDates());
+    if (m_state.taskInputs.size() != count)
+        m_state.taskInputs.assign(count, CTaskPassInputs());
+    m_state.assignmentInputs.clear();
+    if (++m_state.inputsPass == 0) {  // the stamps wrapped: no entry may look current
+        m_state.taskInputs.assign(count, CTaskPassInputs());
+        m_state.inputsPass = 1;
+    }
+}
+
+CTaskPassView CSchedulingSteps::inputs(TaskGraphVertexId v) {
+    CTaskPassInputs &entry = m_state.taskInputs[v];
+    if (entry.pass != m_state.inputsPass) {
+        entry = gatherTaskPassInputs(*m_graph[v].task, &m_lagCalendar, m_state.assignmentInputs);
+        entry.pass = m_state.inputsPass;
+    }
+    return {entry, std::span<const CAssignmentPassInputs>(m_state.assignmentInputs)
+                       .subspan(entry.firstAssignment, entry.assignmentCount)};
+}
+
 bool CSchedulingSteps::source(TaskGraphVertexId v) {
     ITask *task = m_graph[v].task;
     QDateTime start, finish;
     const bool contributes =
-        boost::in_degree(v, m_graph) == 0 && task->GetConstraintType() != ETaskConstraintType::AsLateAsPossible;
+        m_arcs.inBegin[v] == m_arcs.inBegin[v + 1] && task->GetConstraintType() != ETaskConstraintType::AsLateAsPossible;
     if (contributes)
-        m_engine.alignTask(task, QDateTime(), QDateTime(), false, &start, &finish, nullptr);
+        m_engine.alignTask(task, inputs(v), QDateTime(), QDateTime(), false, &start, &finish, nullptr);
     m_state.sourceStart[v] = start;
     m_state.sourceFinish[v] = finish;
     return contributes;
@@ -168,21 +183,22 @@ bool CSchedulingSteps::source(TaskGraphVertexId v) {
 void CSchedulingSteps::forward(TaskGraphVertexId v) {
     auto *task = static_cast<CTask *>(m_graph[v].task);
     QDateTime startBound, finishBound, earlyStartBound, earlyFinishBound;
-    for (auto [e, eEnd] = boost::in_edges(v, m_graph); e != eEnd; ++e) {
-        const TaskLink &link = m_graph[*e];
-        if (!schedulingValidLinkType(link)) {
-            schedulingWarnLinkType(link);
+    const bool snap = !task->IsMilestone();
+    const TaskGraphArc *arc = m_arcs.in.data() + m_arcs.inBegin[v];
+    const TaskGraphArc *arcEnd = m_arcs.in.data() + m_arcs.inBegin[v + 1];
+    for (; arc != arcEnd; ++arc) {
+        if (!schedulingValidLinkType(arc->type)) {
+            schedulingWarnLinkType(arc->linkId, arc->type);
             continue;
         }
-        const TaskGraphVertexId u = boost::source(*e, m_graph);
-        const ITask *pred = m_graph[u].task;
-        const Duration lag(link.Lag);
-        if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
-            const bool snap = !task->IsMilestone();
+        const TaskGraphVertexId u = arc->other;
+        const Duration lag(arc->lag);
+        if (arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish) {
             const QDateTime &from = m_state.forwardFinish[u];
+            const QDateTime &earlyFrom = m_fullPass ? m_state.dates[u].earlyFinish : m_graph[u].task->GetEarlyFinish();
             const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, snap);
-            const QDateTime y = schedulingShiftAgain(m_lagCalendar, pred->GetEarlyFinish(), lag, snap, from, x);
-            if (link.LinkType == TaskLink::FinishToStart) {
+            const QDateTime y = schedulingShiftAgain(m_lagCalendar, earlyFrom, lag, snap, from, x);
+            if (arc->type == TaskLink::FinishToStart) {
                 startBound = later(startBound, x);
                 earlyStartBound = later(earlyStartBound, y);
             } else {
@@ -191,9 +207,10 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
             }
         } else {
             const QDateTime &from = m_state.forwardStart[u];
+            const QDateTime &earlyFrom = m_fullPass ? m_state.dates[u].earlyStart : m_graph[u].task->GetEarlyStart();
             const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, false);
-            const QDateTime y = schedulingShiftAgain(m_lagCalendar, pred->GetEarlyStart(), lag, false, from, x);
-            if (link.LinkType == TaskLink::StartToStart) {
+            const QDateTime y = schedulingShiftAgain(m_lagCalendar, earlyFrom, lag, false, from, x);
+            if (arc->type == TaskLink::StartToStart) {
                 startBound = later(startBound, x);
                 earlyStartBound = later(earlyStartBound, y);
             } else {
@@ -208,15 +225,16 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         earlyStartBound = m_state.projectStart;
     }
     QDateTime start, finish, earlyStart, earlyFinish;
-    m_engine.alignTask(task, startBound, finishBound, true, &start, &finish, &m_conflictShown);
+    const CTaskPassView own = inputs(v);
+    m_engine.alignTask(task, own, startBound, finishBound, true, &start, &finish, &m_conflictShown);
     if (task->IsMilestone())
         finish = start;
-    if (boost::in_degree(v, m_graph) == 0 && !alap) {
+    if (m_arcs.inBegin[v] == m_arcs.inBegin[v + 1] && !alap) {
         // Computed by source(v) from the same (absent) bounds: no second alignment.
         earlyStart = m_state.sourceStart[v];
         earlyFinish = m_state.sourceFinish[v];
     } else {
-        m_engine.alignTask(task, earlyStartBound, earlyFinishBound, false, &earlyStart, &earlyFinish,
+        m_engine.alignTask(task, own, earlyStartBound, earlyFinishBound, false, &earlyStart, &earlyFinish,
                            &m_conflictShown);
     }
     if (task->IsMilestone())
@@ -228,6 +246,13 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     task->UpdateAfterScheduling();
     m_state.forwardStart[v] = start;
     m_state.forwardFinish[v] = finish;
+    if (m_fullPass) {
+        CVertexDates &dates = m_state.dates[v];
+        dates.start = start;
+        dates.finish = finish;
+        dates.earlyStart = earlyStart;
+        dates.earlyFinish = earlyFinish;
+    }
 }
 
 void CSchedulingSteps::backward(TaskGraphVertexId v) {
@@ -236,24 +261,33 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
     QDateTime lateFinishBound = projectFinish, lateStartBound;
     QDateTime freeFinishBound, freeStartBound;  // the same bounds from the successors' early dates
     QDateTime placeFinishBound = projectFinish, placeStartBound;  // and from their scheduled dates
-    for (auto [e, eEnd] = boost::out_edges(v, m_graph); e != eEnd; ++e) {
-        const TaskLink &link = m_graph[*e];
-        if (!schedulingValidLinkType(link)) {
-            schedulingWarnLinkType(link);
+    const TaskGraphArc *arc = m_arcs.out.data() + m_arcs.outBegin[v];
+    const TaskGraphArc *arcEnd = m_arcs.out.data() + m_arcs.outBegin[v + 1];
+    for (; arc != arcEnd; ++arc) {
+        if (!schedulingValidLinkType(arc->type)) {
+            schedulingWarnLinkType(arc->linkId, arc->type);
             continue;
         }
-        const ITask *succ = m_graph[boost::target(*e, m_graph)].task;
-        const Duration lead(-std::int64_t(link.Lag));
-        const bool fromSuccStart = link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::StartToStart;
-        const QDateTime &lateFrom = fromSuccStart ? succ->GetLateStart() : succ->GetLateFinish();
-        const QDateTime &earlyFrom = fromSuccStart ? succ->GetEarlyStart() : succ->GetEarlyFinish();
-        const QDateTime &placedFrom = fromSuccStart ? succ->GetStart() : succ->GetFinish();
-        const QDateTime late = schedulingShiftByLag(m_lagCalendar, lateFrom, lead, false);
-        const QDateTime early = schedulingShiftAgain(m_lagCalendar, earlyFrom, lead, false, lateFrom, late);
-        const QDateTime placed = placedFrom == earlyFrom && placedFrom.timeSpec() == earlyFrom.timeSpec()
+        const Duration lead(-std::int64_t(arc->lag));
+        const bool fromSuccStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
+        const QDateTime *lateFrom, *earlyFrom, *placedFrom;
+        if (m_fullPass) {
+            const CVertexDates &succ = m_state.dates[arc->other];
+            lateFrom = fromSuccStart ? &succ.lateStart : &succ.lateFinish;
+            earlyFrom = fromSuccStart ? &succ.earlyStart : &succ.earlyFinish;
+            placedFrom = fromSuccStart ? &succ.start : &succ.finish;
+        } else {
+            const ITask *succ = m_graph[arc->other].task;
+            lateFrom = fromSuccStart ? &succ->GetLateStart() : &succ->GetLateFinish();
+            earlyFrom = fromSuccStart ? &succ->GetEarlyStart() : &succ->GetEarlyFinish();
+            placedFrom = fromSuccStart ? &succ->GetStart() : &succ->GetFinish();
+        }
+        const QDateTime late = schedulingShiftByLag(m_lagCalendar, *lateFrom, lead, false);
+        const QDateTime early = schedulingShiftAgain(m_lagCalendar, *earlyFrom, lead, false, *lateFrom, late);
+        const QDateTime placed = *placedFrom == *earlyFrom && placedFrom->timeSpec() == earlyFrom->timeSpec()
                                      ? early
-                                     : schedulingShiftAgain(m_lagCalendar, placedFrom, lead, false, lateFrom, late);
-        if (link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish) {
+                                     : schedulingShiftAgain(m_lagCalendar, *placedFrom, lead, false, *lateFrom, late);
+        if (arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish) {
             lateFinishBound = earlierBound(lateFinishBound, late);
             freeFinishBound = earlierBound(freeFinishBound, early);
             placeFinishBound = earlierBound(placeFinishBound, placed);
@@ -264,15 +298,16 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
         }
     }
 
-    const Progress progress = progressOf(task);
-    const bool done = progress.started && !progress.remaining;
+    const CTaskPassView own = inputs(v);
+    const CTaskPassInputs &progress = own.task;
+    const bool done = progress.started && !progress.remainingWork;
     QDateTime lateStart, lateFinish;
-    if (done || constrainLate(task, &lateStartBound, &lateFinishBound) == LatePin::Scheduled) {
+    if (done || constrainLate(task, own.task, &lateStartBound, &lateFinishBound) == LatePin::Scheduled) {
         // Finished work, or a date the task must keep: the late dates are the scheduled ones.
         lateStart = task->GetStart();
         lateFinish = task->GetFinish();
     } else {
-        alignLate(task, progress.started, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
+        alignLate(task, own.assignments, progress.started, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
     }
     if (task->IsMilestone())
         lateStart = lateFinish;
@@ -280,22 +315,31 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
     task->setLateFinish(lateFinish);
     if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started)
         m_engine.placeAsLateAsPossible(task, placeStartBound, placeFinishBound);
+    if (m_fullPass) {
+        CVertexDates &dates = m_state.dates[v];
+        dates.lateStart = lateStart;
+        dates.lateFinish = lateFinish;
+        dates.start = task->GetStart();
+        dates.finish = task->GetFinish();
+    }
 
-    const ICalendar *calendar = task->GetCalendar();
+    const ICalendar *calendar = own.task.calendar;
     const auto between = [calendar](const QDateTime &a, const QDateTime &b) {
         return calendar ? calendar->workTimeBetween(a, b) : Duration(0);
     };
-    const Duration finishSlack = between(task->GetEarlyFinish(), lateFinish);
-    const Duration startSlack = between(task->GetEarlyStart(), lateStart);
+    const QDateTime &earlyStart = task->GetEarlyStart();
+    const QDateTime &earlyFinish = task->GetEarlyFinish();
+    const Duration finishSlack = between(earlyFinish, lateFinish);
+    const Duration startSlack = between(earlyStart, lateStart);
     // Once work has begun its start cannot move: the slack is that of the remaining work.
     const Duration totalSlack = progress.started ? finishSlack : std::min(startSlack, finishSlack);
     Duration freeSlack = totalSlack;
     if (freeFinishBound.isValid() || freeStartBound.isValid()) {
         Duration free = totalSlack;
         if (freeFinishBound.isValid())
-            free = std::min(free, between(task->GetEarlyFinish(), freeFinishBound));
+            free = std::min(free, between(earlyFinish, freeFinishBound));
         if (freeStartBound.isValid())
-            free = std::min(free, between(task->GetEarlyStart(), freeStartBound));
+            free = std::min(free, between(earlyStart, freeStartBound));
         freeSlack = free < Duration(0) ? totalSlack : free;
     }
     task->setStartSlack(startSlack);
@@ -347,7 +391,7 @@ void CScheduleEngine::calculateSchedule() {
     state.projectStart = QDateTime();
     state.projectFinish = QDateTime();
     state.summaries.clear();
-    CSchedulingSteps steps(*this, graph, *lagCalendar, state);
+    CSchedulingSteps steps(*this, graph, cache.dependencyArcs(), *lagCalendar, state, true);
 
     // An "as late as possible" task without predecessors starts its early dates where the project
     // starts: at the earliest start of the other tasks without predecessors.
@@ -374,4 +418,7 @@ void CScheduleEngine::calculateSchedule() {
     }
     state.graphGeneration = cache.generation();
     state.valid = true;
+    // Only this pass reads them: the memory goes back.
+    std::vector<CVertexDates>().swap(state.dates);
+    std::vector<CAssignmentPassInputs>().swap(state.assignmentInputs);
 }

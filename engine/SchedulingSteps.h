@@ -21,9 +21,11 @@ class ICalendar;
 
 class CSchedulingSteps {
 public:
-    CSchedulingSteps(CScheduleEngine &engine, const TaskGraph &graph, const ICalendar &lagCalendar,
-                     CScheduleState &state)
-        : m_engine(engine), m_graph(graph), m_lagCalendar(lagCalendar), m_state(state) {}
+    // Starts a pass: what the tasks' inputs were in earlier passes is forgotten. A full pass runs
+    // every vertex in order, so a step reads its neighbours' dates from the state's per-vertex
+    // dates; a partial pass reads them from the tasks.
+    CSchedulingSteps(CScheduleEngine &engine, const TaskGraph &graph, const TaskGraphArcs &arcs,
+                     const ICalendar &lagCalendar, CScheduleState &state, bool fullPass);
 
     // True when the vertex contributes to the project start (and its early dates were stored).
     bool source(TaskGraphVertexId v);
@@ -31,9 +33,15 @@ public:
     void backward(TaskGraphVertexId v);
 
 private:
+    // The inputs of the vertex's task, gathered on the first call in this pass. The view holds
+    // until the next vertex's inputs are gathered.
+    CTaskPassView inputs(TaskGraphVertexId v);
+
     CScheduleEngine &m_engine;
     const TaskGraph &m_graph;
+    const TaskGraphArcs &m_arcs;
     const ICalendar &m_lagCalendar;
     CScheduleState &m_state;
+    const bool m_fullPass;
     bool m_conflictShown = false;  // the pass reports one constraint conflict at most
 };

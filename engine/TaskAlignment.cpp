@@ -4,10 +4,13 @@
 #include "engine/IConflictReporter.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/SchedulingPassDates.h"
+#include "engine/TaskPassInputs.h"
 #include "engine/TimePhase.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/Project.h"
+#include "model/Task.h"
 #include "storage/IConfig.h"
 
 #include <QDebug>
@@ -36,6 +39,40 @@ QDateTime workingStart(const ICalendar &calendar, const QDateTime &moment, const
 }
 
 }  // namespace
+
+CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *projectCalendar,
+                                     std::vector<CAssignmentPassInputs> &assignments) {
+    CTaskPassInputs inputs;
+    const QList<IAssignment *> &list = task.GetAssignments();
+    // The task's calendar (CTask::GetCalendar) from the list at hand: its own calendar, else the
+    // calendar of its one assigned resource, else the project's.
+    const bool oneResource = list.size() == 1 && list.first() &&
+                             list.first()->GetResourceID() != CTask::UnassignedResourceID;
+    inputs.calendar = isValid(task.GetCalendarID()) || oneResource || !projectCalendar ? task.GetCalendar()
+                                                                                        : projectCalendar;
+    inputs.predecessorsInHierarchy = task.HasPredecessorsInHierarchy();
+    inputs.firstAssignment = std::uint32_t(assignments.size());
+    const bool taskCalendarOnly = task.IsIgnoreResourceCalendar();
+    for (IAssignment *assignment : list) {
+        if (!assignment)
+            continue;
+        CAssignmentPassInputs entry;
+        entry.assignment = assignment;
+        // An assignment without a resource, or of a task that ignores resource calendars, works
+        // in the task's calendar (CAssignment::GetCalendar).
+        entry.calendar = taskCalendarOnly || assignment->GetResourceID() == CTask::UnassignedResourceID
+                             ? inputs.calendar
+                             : assignment->GetCalendar();
+        entry.actual = assignment->GetActualDuration();
+        entry.remaining = assignment->GetRemainingDurationWithGaps();
+        entry.total = assignment->GetTotalDuration();
+        inputs.started = inputs.started || entry.actual != Duration(0);
+        inputs.remainingWork = inputs.remainingWork || entry.remaining != Duration(0);
+        assignments.push_back(entry);
+    }
+    inputs.assignmentCount = std::uint32_t(assignments.size()) - inputs.firstAssignment;
+    return inputs;
+}
 
 std::shared_ptr<IConflictReporter> defaultConflictReporter() { return defaultReporterSlot(); }
 
@@ -67,12 +104,22 @@ TimePhases::iterator CScheduleEngine::layOutChunkRun(ETimePhaseType type, TimePh
 
 void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const QDateTime &rightBound, bool layout,
                                 QDateTime *startOut, QDateTime *finishOut, bool *conflictShown) {
+    std::vector<CAssignmentPassInputs> assignments;
+    const CTaskPassInputs inputs =
+        gatherTaskPassInputs(*task, m_project ? m_project->GetProjectCalendar() : nullptr, assignments);
+    alignTask(task, CTaskPassView{inputs, assignments}, leftBound, rightBound, layout, startOut, finishOut,
+              conflictShown);
+}
+
+void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const QDateTime &leftBound,
+                                const QDateTime &rightBound, bool layout, QDateTime *startOut, QDateTime *finishOut,
+                                bool *conflictShown) {
     QDateTime start, finish;
     bool conflict = false;
     const QDateTime &t = task->GetConstraintDate();
-    const ICalendar *calendar = task->GetCalendar();
+    const ICalendar *calendar = inputs.task.calendar;
 
-    if (task->HasPredecessorsInHierarchy()) {
+    if (inputs.task.predecessorsInHierarchy) {
         if (leftBound.isValid())
             start = leftBound;
     } else {
@@ -125,13 +172,11 @@ void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const Q
                        << "cannot be kept together with its links";
     }
 
-    const QList<IAssignment *> &assignments = task->GetAssignments();
     if (!start.isValid() && finish.isValid()) {
-        for (IAssignment *assignment : assignments) {
-            const ICalendar *own = assignment ? assignment->GetCalendar() : nullptr;
-            if (!own)
+        for (const CAssignmentPassInputs &assignment : inputs.assignments) {
+            if (!assignment.calendar)
                 continue;
-            const QDateTime c = own->addWorkTimeSpan(finish, -assignment->GetTotalDuration(), false);
+            const QDateTime c = assignment.calendar->addWorkTimeSpan(finish, -assignment.total, false);
             start = CScheduleEngine::earlierDate(start, c);
         }
     }
@@ -140,9 +185,8 @@ void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const Q
             start = leftBound;
         } else if (calendar && rightBound.isValid()) {
             Duration longest{0};
-            for (IAssignment *assignment : assignments)
-                if (assignment)
-                    longest = std::max(longest, assignment->GetTotalDuration());
+            for (const CAssignmentPassInputs &assignment : inputs.assignments)
+                longest = std::max(longest, assignment.total);
             start = calendar->addWorkTimeSpan(rightBound, -longest, false);
         } else if (calendar && m_project) {
             start = calendar->nearestFutureWorktime(getProject()->GetCurrentDate());
@@ -150,14 +194,14 @@ void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const Q
     }
 
     QDateTime taskStart, taskFinish;
-    for (IAssignment *assignment : assignments) {
-        const ICalendar *own = assignment ? assignment->GetCalendar() : nullptr;
+    for (const CAssignmentPassInputs &assignment : inputs.assignments) {
+        const ICalendar *own = assignment.calendar;
         if (!own)
             continue;
-        TimePhases &chunks = assignment->GetTimePhases();
+        TimePhases &chunks = assignment.assignment->GetTimePhases();
         auto position = chunks.begin();
         QDateTime a = start;
-        const Duration actual = assignment->GetActualDuration();
+        const Duration actual = assignment.actual;
         if (actual != Duration(0)) {
             taskStart = start;
             if (layout)
@@ -165,7 +209,7 @@ void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const Q
             else
                 a = own->addWorkTimeSpan(a, actual, false);
         }
-        const Duration remaining = assignment->GetRemainingDurationWithGaps();
+        const Duration remaining = assignment.remaining;
         QDateTime h, g;
         if (rightBound.isValid())
             h = own->addWorkTimeSpan(rightBound, -remaining, false);

@@ -22,6 +22,14 @@ public:
     EdgeAdder(IScheduleEngine *engine, TaskGraph &graph, const QHash<int, TaskGraphVertexId> &vertices, bool forward)
         : m_engine(engine), m_graph(graph), m_vertices(vertices), m_forward(forward) {}
 
+    // A link between two plain tasks whose vertices are known.
+    void addBetween(TaskGraphVertexId predecessor, TaskGraphVertexId successor, const TaskLink &link) {
+        if (m_forward)
+            boost::add_edge(predecessor, successor, link, m_graph);
+        else
+            boost::add_edge(successor, predecessor, link, m_graph);
+    }
+
     void add(ITask *predecessor, ITask *successor, const TaskLink &link) {
         const bool fromSummary = predecessor->IsSummary();
         const bool toSummary = successor->IsSummary();
@@ -99,6 +107,29 @@ std::pair<quint64, quint64> changeCounts(IScheduleEngine *engine) {
     return {project->tasks().changeCount(), project->taskLinks().changeCount()};
 }
 
+TaskGraphArc taskGraphArc(TaskGraphVertexId other, const TaskLink &link) {
+    return {std::uint32_t(other), link.LinkType, link.Lag, link.ID.value()};
+}
+
+void buildTaskGraphArcs(const TaskGraph &graph, TaskGraphArcs &arcs) {
+    const std::size_t count = boost::num_vertices(graph);
+    const std::size_t edges = boost::num_edges(graph);
+    arcs.inBegin.reserve(count + 1);
+    arcs.outBegin.reserve(count + 1);
+    arcs.in.reserve(edges);
+    arcs.out.reserve(edges);
+    for (TaskGraphVertexId v = 0; v < count; ++v) {
+        arcs.inBegin.push_back(std::uint32_t(arcs.in.size()));
+        for (auto [e, end] = boost::in_edges(v, graph); e != end; ++e)
+            arcs.in.push_back(taskGraphArc(boost::source(*e, graph), graph[*e]));
+        arcs.outBegin.push_back(std::uint32_t(arcs.out.size()));
+        for (auto [e, end] = boost::out_edges(v, graph); e != end; ++e)
+            arcs.out.push_back(taskGraphArc(boost::target(*e, graph), graph[*e]));
+    }
+    arcs.inBegin.push_back(std::uint32_t(arcs.in.size()));
+    arcs.outBegin.push_back(std::uint32_t(arcs.out.size()));
+}
+
 ITask *findTask(IProject *project, const DBOID &id) {
     try {
         return project->GetTask(id);
@@ -115,6 +146,7 @@ void CTaskGraphCache::reset() {
     m_dependencyOrder.clear();
     m_hierarchyOrder.clear();
     m_dependencyVertices.clear();
+    m_dependencyArcs = TaskGraphArcs();
     m_dirty = true;
 }
 
@@ -128,8 +160,10 @@ void CTaskGraphCache::build() {
     m_builtAt = changeCounts(m_engine);
     try {
         bool built = buildDependencyGraph(m_engine, m_dependencies, true, &m_dependencyVertices);
-        if (built)
+        if (built) {
             topologicalOrder(m_dependencies, m_dependencyOrder);
+            buildTaskGraphArcs(m_dependencies, m_dependencyArcs);
+        }
         built = built && buildHierarchyGraph(m_engine, m_hierarchy, true);
         if (built)
             topologicalOrder(m_hierarchy, m_hierarchyOrder);
@@ -153,19 +187,33 @@ bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &g
     QHash<int, TaskGraphVertexId> own;
     QHash<int, TaskGraphVertexId> &vertices = vertexMap ? *vertexMap : own;
     vertices.reserve(tasks.size());
-    for (ITask *task : tasks)
-        if (task && !task->IsSummary())
+    std::vector<char> plain(std::size_t(tasks.size()), 0);  // per entry of the task list
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        ITask *task = tasks.at(i);
+        if (task && !task->IsSummary()) {
+            plain[std::size_t(i)] = 1;
             vertices.insert(task->GetID().value(), boost::add_vertex(TaskGraphVertex{task}, graph));
+        }
+    }
 
+    // A link between two plain tasks needs only their vertices; links that touch a summary task
+    // (or a task the list lacks) take the general way.
     EdgeAdder adder(engine, graph, vertices, forward);
-    for (ITask *task : tasks) {
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        ITask *task = tasks.at(i);
         if (!task)
             continue;
+        const auto successor = plain[std::size_t(i)] ? vertices.constFind(task->GetID().value()) : vertices.constEnd();
         for (const TaskLink *link : task->GetPredecessors()) {
             if (!link)
                 continue;
-            if (ITask *predecessor = findTask(project, link->PredecessorID))
-                adder.add(predecessor, task, *link);
+            const auto predecessor = successor != vertices.constEnd() && isValid(link->PredecessorID)
+                                         ? vertices.constFind(link->PredecessorID.value())
+                                         : vertices.constEnd();
+            if (predecessor != vertices.constEnd())
+                adder.addBetween(*predecessor, *successor, *link);
+            else if (ITask *other = findTask(project, link->PredecessorID))
+                adder.add(other, task, *link);
         }
     }
     return true;

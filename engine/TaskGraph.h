@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,20 @@ struct TaskGraphVertex {
 using TaskGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::bidirectionalS, TaskGraphVertex, TaskLink>;
 using TaskGraphVertexId = TaskGraph::vertex_descriptor;
 using TaskGraphOrder = std::vector<TaskGraphVertexId>;
+
+// One link end of a vertex in flat form: the vertex at the other end and the link's type, lag and
+// identifier. The arcs of vertex v are [begin[v], begin[v + 1]) of the list, in the graph's edge
+// order: what the scheduling pass walks instead of the graph's edge lists.
+struct TaskGraphArc {
+    std::uint32_t other;
+    std::int32_t type;
+    std::int32_t lag;
+    std::int32_t linkId;
+};
+struct TaskGraphArcs {
+    std::vector<std::uint32_t> inBegin, outBegin;  // per vertex, plus one past the last
+    std::vector<TaskGraphArc> in, out;             // predecessors' and successors' arcs
+};
 
 class CTaskGraphCache final : public ITaskGraph {
 public:
@@ -54,6 +69,8 @@ public:
     const TaskGraphOrder &dependencyOrder() const { return m_dependencyOrder; }
     // Every task before its parent.
     const TaskGraphOrder &hierarchyOrder() const { return m_hierarchyOrder; }
+    // The dependency graph's edges of each vertex in flat form.
+    const TaskGraphArcs &dependencyArcs() const { return m_dependencyArcs; }
     // The dependency graph's vertex of each plain task, by task identifier.
     const QHash<int, TaskGraphVertexId> &dependencyVertices() const { return m_dependencyVertices; }
     // Counts the builds: vertex numbers of one build mean nothing in another.
@@ -79,5 +96,6 @@ private:
     TaskGraphOrder m_dependencyOrder;
     TaskGraphOrder m_hierarchyOrder;
     QHash<int, TaskGraphVertexId> m_dependencyVertices;
+    TaskGraphArcs m_dependencyArcs;
     quint64 m_generation = 0;
 };

@@ -190,4 +190,62 @@ TEST_F(WorkTimeArithmetic, CalendarWithoutWorkingTimeFails)
     EXPECT_EQ(cals->get(1).addWorkTimeSpan(at("2054-12-31 09:00:00"), Duration(2 * H), false), at("2054-12-31 11:00:00"));
 }
 
+// The walks read a UTC moment straight from its time since the epoch and resolve days by Julian
+// day; other moments are read by their wall clock and days by date. Both readings must agree:
+// the same wall clock in another spec walks to the same result, and a day resolves to the same
+// record either way (exceptions, work weeks, a base calendar, lunch breaks, night shifts).
+TEST_F(WorkTimeArithmetic, UtcMomentsAndJulianDaysWalkLikeWallClocksAndDates)
+{
+    Calendar &derived = cals->get(2);
+    WorkWeek april = week(day({{"07:00", "12:00"}, {"12:30", "15:30"}}), day({{"10:00", "11:00"}}), day({}, true));
+    april.start = QDate(2024, 4, 1);
+    april.finish = QDate(2024, 4, 30);
+    derived.appendWorkWeek(april, DBOID(21));
+    CalendarException holiday;
+    holiday.start = QDate(2024, 3, 6);
+    holiday.finish = QDate(2024, 3, 7);
+    holiday.setDayCalendar(day({}));
+    cals->get(1).appendException(holiday, DBOID(30));
+    CalendarException halfDay;
+    halfDay.start = QDate(2024, 4, 10);
+    halfDay.finish = QDate(2024, 4, 10);
+    halfDay.setDayCalendar(day({{"12:00", "13:00"}}));
+    derived.appendException(halfDay, DBOID(31));
+
+    const char *const moments[] = {"2024-03-04 00:00:00", "2024-03-05 13:30:00", "2024-03-05 18:00:00",
+                                   "2024-03-06 10:00:00", "2024-03-10 02:30:00", "2024-03-31 02:30:00",
+                                   "2024-04-09 23:59:59", "2024-04-10 12:00:00", "2024-04-13 10:30:00",
+                                   "2024-11-03 01:30:00", "1965-07-01 09:15:00", "1969-12-31 23:00:00"};
+    const std::int64_t spans[] = {0, 1, 30 * 60, 4 * H, -4 * H, 9 * H, -9 * H, 40 * H * 3, -40 * H * 3};
+    for (int id : {1, 2, 4, 5}) {
+        const Calendar &c = cals->get(id);
+        for (const char *text : moments) {
+            for (int msecs : {0, 500}) {
+                const QDateTime utc = at(text).addMSecs(msecs);
+                // The same wall clock an hour east of UTC, and as local time.
+                const QDateTime offset(utc.date(), utc.time(), Qt::OffsetFromUTC, 3600);
+                const QDateTime local(utc.date(), utc.time(), Qt::LocalTime);
+                SCOPED_TRACE(std::string(text) + " +" + std::to_string(msecs) + "ms on " + std::to_string(id));
+                for (const QDateTime &other : {offset, local}) {
+                    if (!other.isValid() || other.time() != utc.time())
+                        continue;  // a wall clock the local zone skips
+                    EXPECT_EQ(c.nearestFutureWorktime(utc), c.nearestFutureWorktime(other));
+                    EXPECT_EQ(c.nearestPastWorktime(utc), c.nearestPastWorktime(other));
+                    EXPECT_EQ(c.workTimeBetween(utc, at("2024-04-01 09:00:00")),
+                              c.workTimeBetween(other, at("2024-04-01 09:00:00")));
+                    for (std::int64_t span : spans)
+                        for (bool snap : {false, true})
+                            EXPECT_EQ(c.addWorkTimeSpan(utc, Duration(span), snap),
+                                      c.addWorkTimeSpan(other, Duration(span), snap))
+                                << span << (snap ? " snapped" : "");
+                }
+            }
+        }
+        for (QDate d(2024, 2, 20); d <= QDate(2024, 5, 10); d = d.addDays(1))
+            EXPECT_EQ(&c.resolvedDayOf(d.toJulianDay()), c.resolveDay(d).day) << d.toString(Qt::ISODate).toStdString();
+        for (QDate d(1956, 1, 1); d <= QDate(1956, 1, 14); d = d.addDays(1))
+            EXPECT_EQ(&c.resolvedDayOf(d.toJulianDay()), c.resolveDay(d).day) << d.toString(Qt::ISODate).toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// What the scheduling steps read of one task and its assignments, gathered once per pass: the
+// task's calendar, whether it has predecessors (its own or a summary's), and per assignment its
+// calendar and the lengths of its work. None of it changes while a pass runs (a pass moves dates
+// and lays out chunks, it never changes a length or a calendar), so one look-up through the model
+// serves the forward step, its two alignments and the backward step.
+
+#include "model/Duration.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class IAssignment;
+class ICalendar;
+class ITask;
+
+struct CAssignmentPassInputs {
+    IAssignment *assignment = nullptr;  // never null
+    const ICalendar *calendar = nullptr;  // null: the assignment's work is not laid out
+    Duration actual{0};     // actual work
+    Duration remaining{0};  // remaining work with the gaps after it
+    Duration total{0};      // all regular work
+};
+
+struct CTaskPassInputs {
+    std::uint32_t pass = 0;  // the pass the entry was gathered in (0: never)
+    std::uint32_t firstAssignment = 0, assignmentCount = 0;  // the task's entries in the flat list
+    const ICalendar *calendar = nullptr;  // the task's own calendar
+    bool predecessorsInHierarchy = false;
+    bool started = false;        // some actual work
+    bool remainingWork = false;  // some remaining work
+};
+
+// The task's inputs with its assignments' entries appended to `assignments`; projectCalendar is
+// the calendar of the task's project (null: asked of the task).
+CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *projectCalendar,
+                                     std::vector<CAssignmentPassInputs> &assignments);
+
+// One task's inputs with a view of its assignments.
+struct CTaskPassView {
+    const CTaskPassInputs &task;
+    std::span<const CAssignmentPassInputs> assignments;
+};
