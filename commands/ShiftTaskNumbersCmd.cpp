@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -91,7 +92,8 @@ void CShiftTaskNumbersCmd::shift(int first, int delta) {
         });
         // The shift keeps number order, so the container follows all moved tasks at once.
         for (auto at = begin; at != sorted.cend(); ++at) {
-            auto *task = dynamic_cast<CTask *>(*at);
+            // Tasks are CTask objects: the exact type is checked without a walk of the hierarchy.
+            auto *task = *at && typeid(**at) == typeid(CTask) ? static_cast<CTask *>(*at) : dynamic_cast<CTask *>(*at);
             if (!task)
                 continue;
             task->setNumber(task->GetNumber() + delta);

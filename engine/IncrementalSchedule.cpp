@@ -96,6 +96,10 @@ using IncrementalForwardQueue =
     std::priority_queue<IncrementalEntry, std::vector<IncrementalEntry>, std::greater<IncrementalEntry>>;
 using IncrementalBackwardQueue = std::priority_queue<IncrementalEntry>;
 
+// The most seeds a local pass over a graph of that many vertices takes; past it the full pass
+// costs no more.
+std::size_t incrementalSeedLimit(std::size_t vertices) { return vertices / 8 + 16; }
+
 }  // namespace
 
 void CScheduleEngine::noteScheduleSeeds(bool recalc, const ChangedTablesMap &tables) {
@@ -110,6 +114,13 @@ void CScheduleEngine::noteScheduleSeeds(bool recalc, const ChangedTablesMap &tab
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         const QString &name = it.key();
         if (name == QLatin1String("Tasks")) {
+            // More rows than a local pass takes (a renumbering names every moved task), the graph
+            // having no more vertices than there are tasks: the full pass runs anyway.
+            if (it.value().rows.size() > incrementalSeedLimit(std::size_t(m_project->tasks().count()))) {
+                qCDebug(lcIncremental) << "full pass: a change names many tasks";
+                state.seedAll();
+                return;
+            }
             for (const auto &row : it.value().rows)
                 state.seedTask(row.first);
         } else if (name == QLatin1String("Assignments") || name == QLatin1String("Time_Phased")) {
@@ -153,7 +164,7 @@ bool CScheduleEngine::calculateIncrementally() {
     const ICalendar *lagCalendar = m_project->GetProjectCalendar();
     const TaskGraph &graph = cache.dependencyGraph();
     const std::size_t count = boost::num_vertices(graph);
-    if (!lagCalendar || state.forwardStart.size() != count || state.seedTasks.size() > count / 8 + 16)
+    if (!lagCalendar || state.forwardStart.size() != count || state.seedTasks.size() > incrementalSeedLimit(count))
         return false;
 
     try {

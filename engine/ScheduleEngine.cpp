@@ -34,12 +34,31 @@ const QHash<QUuid, QString> &viewSettingsColumns() {
 }
 
 // Merges one report into the pending tables: rows keep the bits they had, table bits are ORed.
+// A report may name every task (a renumbering): with nothing pending it is shared, not copied, and
+// a long row list is copied whole with the few pending rows laid over it.
 void mergeTables(ChangedTablesMap &into, const ChangedTablesMap &report) {
+    if (into.isEmpty()) {
+        into = report;
+        return;
+    }
     for (auto it = report.cbegin(); it != report.cend(); ++it) {
-        ChangedTable &record = into[it.key()];
-        for (const auto &row : it.value().rows)
-            record.rows.insert(row);
-        record.bits |= it.value().bits;
+        const ChangedTable &reported = it.value();
+        const auto pending = into.find(it.key());
+        if (pending == into.end()) {
+            into.insert(it.key(), reported);
+            continue;
+        }
+        ChangedTable &record = *pending;
+        if (record.rows.size() < reported.rows.size()) {
+            std::map<int, int> rows = reported.rows;
+            for (const auto &[row, bits] : record.rows)
+                rows[row] = bits;
+            record.rows.swap(rows);
+        } else {
+            for (const auto &row : reported.rows)
+                record.rows.insert(row);
+        }
+        record.bits |= reported.bits;
     }
 }
 

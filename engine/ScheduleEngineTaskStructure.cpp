@@ -184,16 +184,36 @@ std::vector<std::pair<int, int>> CScheduleEngine::deleteTasks(const std::set<int
     if (numbers.empty())
         return gaps;
     const int last = m_project->GetLastTaskNumber();
-    const int first = *numbers.begin();
-    // The numbers held from the first selected one on, before anything is deleted.
-    std::vector<int> held;
+    // The tasks of the selected numbers (and, with subtasks, of their subtrees) are looked up by
+    // number: the work follows the selection, not the size of the project.
     std::vector<DBOID> doomed;
-    for (const ITask *task : m_project->tasks().getSortedObjects()) {
-        if (!task || task->GetNumber() < first)
+    std::vector<int> closed;  // numbers that lose their task, or never had one
+    std::vector<int> going;   // numbers whose task is to go
+    std::vector<const ITask *> subtree;
+    for (int number : numbers) {
+        const QList<ITask *> &sorted = m_project->tasks().getSortedObjects();
+        auto at = std::lower_bound(sorted.cbegin(), sorted.cend(), number, [](const ITask *task, int wanted) {
+            return !task || task->GetNumber() < wanted;
+        });
+        if (at == sorted.cend() || (*at)->GetNumber() != number) {
+            if (number >= 1 && number <= last)
+                closed.push_back(number);
             continue;
-        held.push_back(task->GetNumber());
-        if (numbers.count(task->GetNumber()))
-            doomed.push_back(task->GetID());
+        }
+        for (; at != sorted.cend() && (*at)->GetNumber() == number; ++at) {
+            doomed.push_back((*at)->GetID());
+            going.push_back(number);
+            if (withSubTasks)
+                subtree.push_back(*at);
+        }
+    }
+    while (!subtree.empty()) {
+        const ITask *task = subtree.back();
+        subtree.pop_back();
+        for (const ITask *child : getSubTasks(task->GetID())) {
+            going.push_back(child->GetNumber());
+            subtree.push_back(child);
+        }
     }
 
     CUndoStackMacroGuard macro(m_undoStack, tr("Delete Task(s)"));
@@ -204,18 +224,11 @@ std::vector<std::pair<int, int>> CScheduleEngine::deleteTasks(const std::set<int
     }
 
     // The gaps: numbers that lost their task, and selected numbers up to the last that had none.
-    std::set<int> survivors;
-    for (const ITask *task : m_project->tasks().getSortedObjects())
-        if (task && task->GetNumber() >= first)
-            survivors.insert(task->GetNumber());
-    std::vector<int> closed;
-    for (int number : held)
-        if (!survivors.count(number))
-            closed.push_back(number);
-    for (int number : numbers)
-        if (number >= 1 && number <= last && !std::binary_search(held.cbegin(), held.cend(), number))
+    for (int number : going)
+        if (!m_project->GetTaskByNumber(number))
             closed.push_back(number);
     std::sort(closed.begin(), closed.end());
+    closed.erase(std::unique(closed.begin(), closed.end()), closed.end());
     for (int number : closed) {
         if (!gaps.empty() && gaps.back().first + gaps.back().second == number)
             ++gaps.back().second;

@@ -104,6 +104,8 @@ public:
         return m_objects;
     }
     bool isClearing() const { return m_clearing; }
+    // How many objects are held, without closing the holes in the list.
+    qsizetype count() const { return m_slots.size(); }
     // True when the object is held.
     bool holds(const T *object) const { return m_slots.contains(const_cast<T *>(object)); }
     // The object's place in insertion order as a number that grows with every addition and is
@@ -190,10 +192,11 @@ public:
         if (m_idCacheStale) {
             m_idCache.clear();
             m_sharedIds = false;
+            // Sized once: growing step by step rehashes every entry again at each step.
+            m_idCache.reserve(this->objects().size());
             for (T *object : this->objects())
                 if (object)
                     noteId(object);
-            m_idCache.squeeze();
             m_idCacheStale = false;
         }
         return m_idCache;
@@ -330,15 +333,21 @@ protected:
         (void)first;
         (void)delta;
     }
-    // A fresh sorted list takes an object appended with a number not below the last one.
+    // A fresh sorted list takes an appended object after every object with a number not above
+    // its own, where a stable sort would put the latest addition (one move of memory when it
+    // goes in before the end, as a task inserted at the top does).
     void Appended(T *object, quint64 sequence) override {
         CObjectsWithIdContainer<T>::Appended(object, sequence);
         if constexpr (requires { object->GetNumber(); }) {
             if (!m_sortedStale) {
-                if (m_sorted.isEmpty() || numberOf(m_sorted.last()) <= numberOf(object))
+                const int number = numberOf(object);
+                if (m_sorted.isEmpty() || numberOf(m_sorted.last()) <= number) {
                     m_sorted.append(object);
-                else
-                    invalidateNumberCaches();
+                } else {
+                    const auto after = std::upper_bound(m_sorted.cbegin(), m_sorted.cend(), number,
+                                                        [](int wanted, const T *entry) { return wanted < numberOf(entry); });
+                    m_sorted.insert(after - m_sorted.cbegin(), object);
+                }
             }
         }
     }

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace {
 
 using kvt::test::LiveDocument;
@@ -111,6 +113,86 @@ TEST(UndoReload, OutlineNumbersFollowTaskOrder) {
     d.expectEqualsFreshLoad();
     EXPECT_EQ(d.task(3)->GetOutlineNumber(), QStringLiteral("3"));
     EXPECT_EQ(d.task(4)->GetOutlineNumber(), QStringLiteral("4"));
+}
+
+// A task inserted at the top, the first task deleted, and a summary deleted with its subtasks, in a
+// project with links and assignments (and once with the unique index on task numbers that files of
+// earlier versions have): after each step, its undo and its redo the model equals a fresh load, the
+// stored numbers run from 1 without gaps, and the undo gives back every task row as it was.
+TEST(UndoReload, StructureEditsAtTheTopUndoneAndRedone) {
+    for (const bool uniqueNumbers : {false, true}) {
+        SCOPED_TRACE(uniqueNumbers ? "numbers uniquely indexed" : "numbers not indexed");
+        LiveDocument d;
+        if (uniqueNumbers)
+            d.sql(QStringLiteral("CREATE UNIQUE INDEX Earlier_Task_Numbers ON Tasks (Task_Number);"));
+        d.addTasks(6);
+        const DBOID resource = d.engine().addResource(-1)->GetID();
+        d.engine().editTaskParent(d.id(3), d.id(2));
+        d.engine().editTaskParent(d.id(4), d.id(2));
+        d.engine().assignResourceWithUnits(d.id(1), resource, QString(), 100.0, true);
+        d.engine().assignResourceWithUnits(d.id(3), resource, QString(), 50.0, true);
+        d.engine().addTaskPredecessors(d.id(3), {TaskLink(d.id(1), d.id(3))});
+        d.engine().addTaskPredecessors(d.id(5), {TaskLink(d.id(4), d.id(5))});
+        d.engine().addTaskPredecessors(d.id(6), {TaskLink(d.id(2), d.id(6))});
+        d.expectEqualsFreshLoad();
+        ASSERT_TRUE(d.task(2)->IsSummary());
+
+        // ID, parent and number of every task row, in number order.
+        const auto taskRows = [&] {
+            QStringList rows;
+            CSqlQueryPtr query = d.storage().GetQuery(
+                QStringLiteral("SELECT ID, Parent_ID, Task_Number FROM Tasks ORDER BY Task_Number, ID;"));
+            query->execute();
+            while (query->next())
+                rows << QStringLiteral("%1/%2/%3")
+                            .arg(query->value(0).toString(), query->value(1).toString(), query->value(2).toString());
+            return rows;
+        };
+        const auto expectNumbersWithoutGaps = [&] {
+            CSqlQueryPtr query = d.storage().GetQuery(QStringLiteral(
+                "SELECT COUNT(*), MIN(Task_Number), MAX(Task_Number), COUNT(DISTINCT Task_Number) FROM Tasks "
+                "WHERE Task_Number > 0;"));
+            query->execute();
+            ASSERT_TRUE(query->next());
+            const int count = query->value(0).toInt();
+            EXPECT_EQ(query->value(1).toInt(), 1);
+            EXPECT_EQ(query->value(2).toInt(), count);
+            EXPECT_EQ(query->value(3).toInt(), count);
+            EXPECT_EQ(d.project().GetLastTaskNumber(), count);
+        };
+        const QStringList before = taskRows();
+        const int linksBefore = int(d.project().GetTaskLinks().size());
+
+        struct Step {
+            const char *name;
+            std::function<void()> run;
+            int tasksAfter;
+        };
+        const Step steps[] = {
+            {"insert at the top", [&] { d.engine().insertTask(1); }, 7},
+            {"delete the first task", [&] { d.engine().deleteTasks({1}, false); }, 5},
+            {"delete the summary with its subtasks", [&] { d.engine().deleteTasks({2}, true); }, 3},
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.name);
+            const int undoSteps = d.undoStack().index();
+            step.run();
+            d.expectEqualsFreshLoad();
+            expectNumbersWithoutGaps();
+            EXPECT_EQ(d.project().GetLastTaskNumber(), step.tasksAfter);
+            EXPECT_EQ(d.undoStack().index(), undoSteps + 1) << "one undo step";
+            d.undoStack().undo();
+            d.expectEqualsFreshLoad();
+            EXPECT_EQ(taskRows(), before);
+            EXPECT_EQ(int(d.project().GetTaskLinks().size()), linksBefore);
+            d.undoStack().redo();
+            d.expectEqualsFreshLoad();
+            expectNumbersWithoutGaps();
+            d.undoStack().undo();
+            d.expectEqualsFreshLoad();
+            EXPECT_EQ(taskRows(), before);
+        }
+    }
 }
 
 TEST(UndoReload, FailedRowReloadReadsTheModelAgainWithoutFreeingHeldObjects) {

@@ -66,6 +66,29 @@ TEST(ObjectsContainer, EqualNumbersLookUpTheLaterOneAndSortBoth) {
     EXPECT_EQ(container.getSortedObjects(), (QList<IResource *>{first, second, third}));
 }
 
+// A built sorted list takes additions below its end in place (a task inserted at the top), after
+// the objects of equal number, as a rebuild from the insertion order would place them.
+TEST(ObjectsContainer, AdditionsBelowTheEndKeepTheSortedListAsARebuildWouldMakeIt) {
+    CRecordingContainer container;
+    auto *a = new CFakeResource(&container, 1, 2);
+    auto *b = new CFakeResource(&container, 2, 5);
+    auto *c = new CFakeResource(&container, 3, 9);
+    for (IResource *resource : {a, b, c})
+        container.add(resource);
+    ASSERT_EQ(container.getSortedObjects(), (QList<IResource *>{a, b, c}));
+    auto *top = new CFakeResource(&container, 4, 1);
+    auto *equal = new CFakeResource(&container, 5, 5);
+    auto *last = new CFakeResource(&container, 6, 9);
+    for (IResource *resource : {top, equal, last})
+        container.add(resource);
+    const QList<IResource *> kept = container.getSortedObjects();
+    EXPECT_EQ(kept, (QList<IResource *>{top, a, b, equal, c, last}));
+    EXPECT_EQ(container.findByNumber(1), top);
+    EXPECT_EQ(container.findByNumber(5), equal);
+    container.Invalidate();
+    EXPECT_EQ(container.getSortedObjects(), kept);
+}
+
 // A removal closes the sorted list over the object, also among equal numbers; lookups by number
 // go through that list.
 TEST(ObjectsContainer, RemovalsKeepTheSortedListAndTheLookupsByNumber) {
