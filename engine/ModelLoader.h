@@ -2,7 +2,7 @@
 // Reading the object model from the document database: the error of a failed load and the small
 // row helpers every loader shares.
 //
-// Columns are read by name. NULL reads as 0, 0.0, false, an empty text or a null date; booleans
+// Columns are read by name, or by index where many rows are read. NULL reads as 0, 0.0, false, an empty text or a null date; booleans
 // accept the stored forms "true"/"false", "True"/"False" and 1/0. Dates are wall-clock values:
 // they come back with the UTC spec, never shifted by the process time zone. Codes (task type,
 // link type, ...) are checked against their ranges: a document with a code out of range is
@@ -55,6 +55,10 @@ using ChangedRowFunction = std::function<void(int id, const CSqlQuery *row)>;
 void forEachChangedRow(ISqlStorage *storage, const std::map<int, int> &rows, const QString &sql,
                        const ChangedRowFunction &onRow);
 
+// The number of rows of one of the document's tables (a name of the schema, never outside input),
+// so that a full load can make room for them at once.
+qsizetype tableRowCount(ISqlStorage *storage, const char *table);
+
 int toInt(const QVariant &value);
 qint64 toInt64(const QVariant &value);
 double toDouble(const QVariant &value);
@@ -64,6 +68,9 @@ QDate toDate(const QVariant &value);
 QTime toTime(const QVariant &value);
 // "yyyy-MM-ddThh:mm:ss" (or with a space) -> that wall-clock moment with the UTC spec.
 QDateTime toDateTime(const QVariant &value);
+
+// toDateTime of the column at that index, reading the stored form straight from its bytes.
+QDateTime dateTimeAt(const CSqlQuery &row, int index);
 
 // A code column checked against [low, high]; throws CModelLoadError naming table, row and column.
 int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high);

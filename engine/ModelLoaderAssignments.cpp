@@ -11,6 +11,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -25,17 +26,48 @@ const QString kAssignmentRow = QStringLiteral("SELECT * FROM Assignments WHERE I
 // The assignment's own reader takes the code as it stands: check it first.
 void checkAssignmentRow(const CSqlQuery &row) { checkedCode(row, "Assignments", "Request_Demand", 0, 2); }
 
-TimePhasePtr readTimePhase(const CSqlQuery &row) {
+// The columns of a Time_Phased row by index, looked up by name once for all rows of a statement.
+struct LoaderTimePhaseColumns {
+    explicit LoaderTimePhaseColumns(const CSqlQuery &row) {
+        const auto at = [&](const char *column) { return row.columnIndex(QString::fromLatin1(column)); };
+        id = at("ID");
+        assignment = at("Assignment_ID");
+        timeType = at("Time_Type");
+        duration = at("Duration");
+        load = at("Load");
+        loadUnits = at("Load_Units");
+        overtime = at("Overtime_Flag");
+        previous = at("Previous_ID");
+    }
+    int id, assignment, timeType, duration, load, loadUnits, overtime, previous;
+};
+
+TimePhasePtr readTimePhase(const CSqlQuery &row, const LoaderTimePhaseColumns &c) {
     auto phase = std::make_shared<TimePhase>();
-    phase->id = DBOID(toInt(row.value(QStringLiteral("ID"))));
-    phase->assignmentId = DBOID(toInt(row.value(QStringLiteral("Assignment_ID"))));
-    phase->timeType = fromStored<ETimePhaseType>(checkedCode(row, "Time_Phased", "Time_Type", 1, 3));
-    phase->duration = Duration(toInt64(row.value(QStringLiteral("Duration"))));
-    phase->load = toInt64(row.value(QStringLiteral("Load")));
-    phase->loadUnits = checkedCode(row, "Time_Phased", "Load_Units", 1, 3);
-    phase->overtime = toBool(row.value(QStringLiteral("Overtime_Flag")));
-    phase->previousId = DBOID(toInt(row.value(QStringLiteral("Previous_ID"))));
+    phase->id = DBOID(row.intAt(c.id));
+    phase->assignmentId = DBOID(row.intAt(c.assignment));
+    phase->timeType = fromStored<ETimePhaseType>(checkedCode(row, c.timeType, "Time_Phased", "Time_Type", 1, 3));
+    phase->duration = Duration(row.int64At(c.duration));
+    phase->load = row.int64At(c.load);
+    phase->loadUnits = checkedCode(row, c.loadUnits, "Time_Phased", "Load_Units", 1, 3);
+    phase->overtime = row.boolAt(c.overtime);
+    phase->previousId = DBOID(row.intAt(c.previous));
     return phase;
+}
+
+// Reads every row of a Time_Phased statement.
+void loaderReadTimePhases(ISqlStorage *storage, const QString &sql, const QString &name, const QVariant &value,
+                    std::vector<TimePhasePtr> &phases) {
+    std::optional<LoaderTimePhaseColumns> columns;
+    const auto read = [&](const CSqlQuery &row) {
+        if (!columns)
+            columns.emplace(row);
+        phases.push_back(readTimePhase(row, *columns));
+    };
+    if (name.isEmpty())
+        forEachRow(storage, sql, read);
+    else
+        forEachRow(storage, sql, name, value, read);
 }
 
 // Appends the chain that starts at the phase without a predecessor and follows Previous_ID.
@@ -74,9 +106,15 @@ CAssignment *CScheduleEngine::NewAssignmentFromRow(const CSqlQuery &row) {
 
 void CScheduleEngine::LoadAssignments() {
     CAssignmentsContainer &assignments = m_project->assignments();
+    const qsizetype rows = tableRowCount(m_storage, "Assignments");
+    assignments.reserve(rows);
     std::vector<int> seen;
+    seen.reserve(std::size_t(rows));
+    std::optional<int> idColumn;
     forEachRow(m_storage, QStringLiteral("SELECT * FROM Assignments;"), [&](const CSqlQuery &row) {
-        const DBOID id(toInt(row.value(QStringLiteral("ID"))));
+        if (!idColumn)
+            idColumn = row.columnIndex(QStringLiteral("ID"));
+        const DBOID id(row.intAt(*idColumn));
         if (auto *held = isValid(id) ? static_cast<CAssignment *>(assignments.findById(id)) : nullptr) {
             checkAssignmentRow(row);
             held->LoadFromRecord(row);
@@ -104,9 +142,8 @@ void CScheduleEngine::LoadTimePhases() {
         if (assignment)
             assignment->GetTimePhases().clear();
     std::vector<TimePhasePtr> phases;
-    phases.reserve(1024);
-    forEachRow(m_storage, QStringLiteral("SELECT * FROM Time_Phased;"),
-               [&](const CSqlQuery &row) { phases.push_back(readTimePhase(row)); });
+    phases.reserve(std::size_t(tableRowCount(m_storage, "Time_Phased")));
+    loaderReadTimePhases(m_storage, QStringLiteral("SELECT * FROM Time_Phased;"), QString(), QVariant(), phases);
     std::stable_sort(phases.begin(), phases.end(), [](const TimePhasePtr &a, const TimePhasePtr &b) {
         return a->assignmentId.value() < b->assignmentId.value();
     });
@@ -235,11 +272,10 @@ void CScheduleEngine::ReloadTimePhaseRows(const std::map<int, int> &rows) {
     for (int owner : owners)
         ids << QString::number(owner);
     std::vector<TimePhasePtr> phases;
-    forEachRow(m_storage,
-               QStringLiteral("SELECT * FROM Time_Phased WHERE Assignment_ID IN (SELECT value FROM json_each(:ids)) "
-                              "ORDER BY Assignment_ID, ID;"),
-               QStringLiteral(":ids"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']'),
-               [&](const CSqlQuery &row) { phases.push_back(readTimePhase(row)); });
+    loaderReadTimePhases(m_storage,
+                   QStringLiteral("SELECT * FROM Time_Phased WHERE Assignment_ID IN (SELECT value FROM json_each(:ids)) "
+                                  "ORDER BY Assignment_ID, ID;"),
+                   QStringLiteral(":ids"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']'), phases);
     auto run = phases.cbegin();
     for (int owner : owners) {
         // Throws "Invalid assignment ID!" for a phase of an assignment that is not loaded.

@@ -7,25 +7,52 @@
 
 #include "model/Project.h"
 
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 using namespace kvt::load;
 
+namespace {
+
+// The columns of a link row by index, looked up by name once for all rows of a statement.
+struct LoaderLinkColumns {
+    explicit LoaderLinkColumns(const CSqlQuery &row)
+        : id(row.columnIndex(QStringLiteral("ID"))),
+          predecessor(row.columnIndex(QStringLiteral("Predecessor_Task_ID"))),
+          successor(row.columnIndex(QStringLiteral("Successor_Task_ID"))),
+          type(row.columnIndex(QStringLiteral("Linkage_Type"))),
+          lag(row.columnIndex(QStringLiteral("Lag"))) {}
+    int id, predecessor, successor, type, lag;
+};
+
+void loaderReadLinkColumns(const CSqlQuery &row, const LoaderLinkColumns &c, TaskLink &link) {
+    link.ID = DBOID(row.intAt(c.id));
+    link.PredecessorID = DBOID(row.intAt(c.predecessor));
+    link.SuccessorID = DBOID(row.intAt(c.successor));
+    link.LinkType =
+        checkedCode(row, c.type, "Tasks_Linkage", "Linkage_Type", TaskLink::FinishToStart, TaskLink::StartToFinish);
+    link.Lag = row.intAt(c.lag);
+}
+
+}  // namespace
+
 void CScheduleEngine::ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link) {
-    link.ID = DBOID(toInt(row.value(QStringLiteral("ID"))));
-    link.PredecessorID = DBOID(toInt(row.value(QStringLiteral("Predecessor_Task_ID"))));
-    link.SuccessorID = DBOID(toInt(row.value(QStringLiteral("Successor_Task_ID"))));
-    link.LinkType = checkedCode(row, "Tasks_Linkage", "Linkage_Type", TaskLink::FinishToStart, TaskLink::StartToFinish);
-    link.Lag = toInt(row.value(QStringLiteral("Lag")));
+    loaderReadLinkColumns(row, LoaderLinkColumns(row), link);
 }
 
 void CScheduleEngine::LoadTaskLinks() {
     CTasksLinksCache &cache = m_project->taskLinks();
+    const qsizetype rows = tableRowCount(m_storage, "Tasks_Linkage");
+    cache.reserve(rows);
     std::unordered_set<int> seen;
+    seen.reserve(std::size_t(rows));
+    std::optional<LoaderLinkColumns> columns;
     forEachRow(m_storage, QStringLiteral("SELECT * FROM Tasks_Linkage;"), [&](const CSqlQuery &row) {
+        if (!columns)
+            columns.emplace(row);
         TaskLink read;
-        ReadTaskLinkRow(row, read);
+        loaderReadLinkColumns(row, *columns, read);
         if (TaskLink *held = isValid(read.ID) ? cache.findById(read.ID) : nullptr)
             *held = read;  // same identifier: only the per-task lists go stale (below)
         else

@@ -61,6 +61,13 @@ void forEachChangedRow(ISqlStorage *storage, const std::map<int, int> &rows, con
     }
 }
 
+qsizetype tableRowCount(ISqlStorage *storage, const char *table) {
+    qsizetype count = 0;
+    forEachRow(storage, QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)),
+               [&](const CSqlQuery &row) { count = qsizetype(row.int64At(0)); });
+    return count;
+}
+
 int toInt(const QVariant &value) { return value.toInt(); }
 
 qint64 toInt64(const QVariant &value) { return value.toLongLong(); }
@@ -105,6 +112,50 @@ QDateTime toDateTime(const QVariant &value) {
 
 namespace {
 
+// "yyyy-MM-ddThh:mm:ss" (or with a space) as written by the storage, read straight from its
+// bytes; false for any other form, which the general reader takes.
+bool loaderParseStoredDateTime(QByteArrayView text, QDateTime &out) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') ||
+        text[13] != ':' || text[16] != ':')
+        return false;
+    bool digits = true;
+    const auto number = [&](qsizetype at, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            const char c = text[i];
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!digits || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+        return false;
+    out = QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+    return true;
+}
+
+}  // namespace
+
+QDateTime dateTimeAt(const CSqlQuery &row, int index) {
+    switch (row.columnType(index)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT: {
+        QDateTime parsed;
+        if (loaderParseStoredDateTime(row.utf8At(index), parsed))
+            return parsed;
+        break;
+    }
+    default:
+        break;
+    }
+    return toDateTime(row.value(index));
+}
+
+namespace {
+
 [[noreturn]] void refuse(const CSqlQuery &row, const char *table, const char *column, const QString &value) {
     throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "%1 row %2: %3 holds the invalid value \"%4\".")
                               .arg(QString::fromLatin1(table), row.value(QStringLiteral("ID")).toString(),
@@ -123,6 +174,11 @@ int checkedCode(const CSqlQuery &row, const char *table, const char *column, int
 
 int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high,
                   int nullValue) {
+    if (row.columnType(index) == SQLITE_INTEGER) {
+        const qint64 code = row.int64At(index);
+        if (code >= low && code <= high)
+            return int(code);
+    }
     const QVariant value = row.value(index);
     if (value.isNull())
         return nullValue;
@@ -135,7 +191,7 @@ int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char
 
 int checkedCode(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high) {
     // NULL in a code column without a default is as wrong as any other value out of range.
-    if (row.value(index).isNull())
+    if (row.columnType(index) == SQLITE_NULL)
         refuse(row, table, column, QStringLiteral("NULL"));
     return checkedCodeOr(row, index, table, column, low, high, low);
 }

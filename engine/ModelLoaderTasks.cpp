@@ -58,37 +58,37 @@ struct TaskColumns {
 
 TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     TaskRecord task;
-    task.id = DBOID(toInt(row.value(c.id)));
-    task.parentId = DBOID(toInt(row.value(c.parentId)));
-    task.number = toInt(row.value(c.number));
-    task.name = toText(row.value(c.name));
-    task.notes = toText(row.value(c.notes));
-    task.hyperlink = toText(row.value(c.hyperlink));
-    task.hyperlinkAddress = toText(row.value(c.address));
-    task.hyperlinkSubAddress = toText(row.value(c.subaddress));
+    task.id = DBOID(row.intAt(c.id));
+    task.parentId = DBOID(row.intAt(c.parentId));
+    task.number = row.intAt(c.number);
+    task.name = row.textAt(c.name);
+    task.notes = row.textAt(c.notes);
+    task.hyperlink = row.textAt(c.hyperlink);
+    task.hyperlinkAddress = row.textAt(c.address);
+    task.hyperlinkSubAddress = row.textAt(c.subaddress);
     task.taskType = fromStored<ETaskType>(checkedCode(row, c.taskType, "Tasks", "Task_Type", 1, 5));
     task.constraintType =
         fromStored<ETaskConstraintType>(checkedCode(row, c.constraintType, "Tasks", "Constraint_Type", 1, 8));
-    task.constraintDate = toDateTime(row.value(c.constraintDate));
-    task.actualStart = toDateTime(row.value(c.actualStart));
-    task.actualFinish = toDateTime(row.value(c.actualFinish));
-    task.priority = toInt(row.value(c.priority));
-    task.estimated = toBool(row.value(c.estimated));
-    task.milestone = toBool(row.value(c.milestone));
+    task.constraintDate = dateTimeAt(row, c.constraintDate);
+    task.actualStart = dateTimeAt(row, c.actualStart);
+    task.actualFinish = dateTimeAt(row, c.actualFinish);
+    task.priority = row.intAt(c.priority);
+    task.estimated = row.boolAt(c.estimated);
+    task.milestone = row.boolAt(c.milestone);
     task.durationDisplayType = DurationType(
         fromStored<EDurationType>(checkedCode(row, c.durationDisplayType, "Tasks", "Duration_Display_Type", 1, 14)));
-    task.calendarId = DBOID(toInt(row.value(c.calendarId)));
+    task.calendarId = DBOID(row.intAt(c.calendarId));
     task.fixedCostAccrual =
         fromStored<EAccrueAtType>(checkedCodeOr(row, c.accrual, "Tasks", "Task_Accrue_Type", 1, 3, 3));
-    task.fixedCost = toDouble(row.value(c.fixedCost));
-    task.plannedOvertimeWork = Duration(toInt64(row.value(c.overtimeWork)));
+    task.fixedCost = row.doubleAt(c.fixedCost);
+    task.plannedOvertimeWork = Duration(row.int64At(c.overtimeWork));
     // The task edit writes this column: a reopened document must schedule as it was saved.
-    task.ignoreResourceCalendars = toBool(row.value(c.ignoreResourceCalendars));
-    task.externalId = DBOID(toInt(row.value(c.externalId)));
-    task.externalPath = toText(row.value(c.externalPath));
+    task.ignoreResourceCalendars = row.boolAt(c.ignoreResourceCalendars);
+    task.externalId = DBOID(row.intAt(c.externalId));
+    task.externalPath = row.textAt(c.externalPath);
     // NULL for a task without an attributes row: both flags off.
-    task.expanded = toBool(row.value(c.expanded));
-    task.rollup = toBool(row.value(c.rollup));
+    task.expanded = row.boolAt(c.expanded);
+    task.rollup = row.boolAt(c.rollup);
     return task;
 }
 
@@ -116,6 +116,7 @@ void CScheduleEngine::LoadTasks() {
     // Objects still held from a former load are retired, never freed.
     while (auto *old = tasks.TakeLast())
         detach(old, tasks);
+    tasks.reserve(tableRowCount(m_storage, "Tasks"));
     std::optional<TaskColumns> columns;
     forEachRow(m_storage, kTaskRows + QLatin1Char(';'), [&](const CSqlQuery &row) {
         if (!columns)

@@ -13,7 +13,7 @@ ITask *CScheduleEngine::getTask(const DBOID &task) {
 
 const QList<ITask *> &CScheduleEngine::getSubTasks(const DBOID &task) { return m_project->tasks().GetChildTasks(task); }
 
-bool CScheduleEngine::hasSubTasks(const DBOID &task) { return !getSubTasks(task).isEmpty(); }
+bool CScheduleEngine::hasSubTasks(const DBOID &task) { return m_project->tasks().HasChildTasks(task); }
 
 int CScheduleEngine::getTaskOutlineLevel(const DBOID &task) {
     int level = 0;

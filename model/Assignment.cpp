@@ -457,21 +457,22 @@ void CAssignment::Resize(const QDateTime &from, const QDateTime &to, const QDate
 }
 
 void CAssignment::LoadFromRecord(const CSqlQuery &row) {
-    const DBOID id(row.value(QStringLiteral("ID")).toInt());
-    const DBOID task(row.value(QStringLiteral("Task_ID")).toInt());
-    const DBOID resource(row.value(QStringLiteral("Resource_ID")).toInt());
-    const DBOID group(row.value(QStringLiteral("Rate_Group_ID")).toInt());
+    const auto column = [&row](const char *name) { return row.columnIndex(QString::fromLatin1(name)); };
+    const DBOID id(row.intAt(column("ID")));
+    const DBOID task(row.intAt(column("Task_ID")));
+    const DBOID resource(row.intAt(column("Resource_ID")));
+    const DBOID group(row.intAt(column("Rate_Group_ID")));
     const bool keysChanged = id != m_id || task != m_taskId || resource != m_resourceId || group != m_rateGroupId;
     m_id = id;
     m_taskId = task;
     m_resourceId = resource;
     m_rateGroupId = group;
-    m_notes = row.value(QStringLiteral("Assignment_Notes")).toString();
-    const double units = row.value(QStringLiteral("Units")).toDouble();
+    m_notes = row.textAt(column("Assignment_Notes"));
+    const double units = row.doubleAt(column("Units"));
     if (std::abs(units - m_units) > 1e-12 * std::min(std::abs(units), std::abs(m_units)))
         m_units = units;
-    m_requestDemand = fromStored<ERequestDemandType>(row.value(QStringLiteral("Request_Demand")).toInt());
-    m_overtimeWork = Duration(row.value(QStringLiteral("Overtime_Work")).toLongLong());
+    m_requestDemand = fromStored<ERequestDemandType>(row.intAt(column("Request_Demand")));
+    m_overtimeWork = Duration(row.int64At(column("Overtime_Work")));
     if (keysChanged && m_container && m_container->findById(m_id) == this)
         m_container->Invalidate();
 }

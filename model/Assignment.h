@@ -17,18 +17,15 @@
 #include "engine/TimePhase.h"
 #include "model/IAssignment.h"
 
-#include <QObject>
-
 class CAssignmentsContainer;
 class CSqlQuery;
 class IMergedCalendarSource;
 class IScheduleEngine;
 struct WorkingTimeSettings;
 
-class CAssignment : public QObject, public IAssignment {
-    Q_OBJECT
-    Q_INTERFACES(IBase IAssignment)
-
+// A plain object, not a QObject: it has no signals or slots, and a project holds one per assigned
+// task.
+class CAssignment final : public IAssignment {
 public:
     // Units are capped at this value when set.
     static constexpr double MaxUnits = 4000000.0;

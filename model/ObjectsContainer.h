@@ -57,6 +57,12 @@ public:
         return true;
     }
 
+    // Makes room for count objects in all, so that adding that many grows nothing.
+    virtual void reserve(qsizetype count) {
+        m_objects.reserve(count);
+        m_slots.reserve(count);
+    }
+
     // Destroys every object, in list order, after telling OnObjectRemoved.
     virtual void clear() {
         m_clearing = true;
@@ -403,17 +409,22 @@ public:
     // sequenceOf their sequence numbers, keyOf(object) the key of each.
     template <class Objects, class Sequence, class KeyOf>
     const List &get(int key, Objects objects, Sequence sequenceOf, KeyOf keyOf) {
-        if (!m_fresh) {
-            for (auto &entry : m_lists)
-                entry.second = Entry();
-            for (T *object : objects())
-                if (object)
-                    m_lists[keyOf(object)].append(object, sequenceOf(object));
-            m_fresh = true;
-        }
+        refresh(objects, sequenceOf, keyOf);
         Entry &entry = m_lists[key];
         entry.close();
         return entry.list;
+    }
+
+    // Whether the key's list holds an object, without giving a key that has none a list of its
+    // own (most tasks have no children: asking each of them made a list per task).
+    template <class Objects, class Sequence, class KeyOf>
+    bool any(int key, Objects objects, Sequence sequenceOf, KeyOf keyOf) {
+        refresh(objects, sequenceOf, keyOf);
+        const auto found = m_lists.find(key);
+        if (found == m_lists.end())
+            return false;
+        found->second.close();
+        return !found->second.list.isEmpty();
     }
 
     // An object was appended to the container under that key and sequence number.
@@ -468,6 +479,18 @@ public:
     }
 
 private:
+    template <class Objects, class Sequence, class KeyOf>
+    void refresh(Objects objects, Sequence sequenceOf, KeyOf keyOf) {
+        if (m_fresh)
+            return;
+        for (auto &entry : m_lists)
+            entry.second = Entry();
+        for (T *object : objects())
+            if (object)
+                m_lists[keyOf(object)].append(object, sequenceOf(object));
+        m_fresh = true;
+    }
+
     // One key's objects in container order; a taken object leaves a hole until the next read.
     struct Entry {
         List list;                        // objects, holes as null

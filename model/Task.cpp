@@ -8,6 +8,8 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
 namespace {
 
 // The fixed cost accrual of a new task: the global setting, 3 (prorated) when absent.
@@ -18,8 +20,8 @@ EAccrueAtType defaultFixedCostAccrual() {
 
 }  // namespace
 
-CTask::CTask(CTasksContainer *container, IScheduleEngine *engine, const TaskRecord &stored)
-    : m_container(container), m_engine(engine), m_stored(stored) {}
+CTask::CTask(CTasksContainer *container, IScheduleEngine *engine, TaskRecord stored)
+    : m_container(container), m_engine(engine), m_stored(std::move(stored)) {}
 
 CTask::CTask(CTasksContainer *container, IScheduleEngine *engine, int number)
     : m_container(container), m_engine(engine) {

@@ -12,6 +12,10 @@
 // it; its destructor takes it out of that container. Neither the container nor the engine is
 // owned. GUI thread only.
 //
+// A task is a plain object, not a QObject: it has no signals or slots of its own (it emits the
+// engine's), and a project holds one per task, so the QObject's own data would be a fifth of the
+// memory of an open document.
+//
 // Loading: the model loader fills a TaskRecord from the Tasks and Tasks_Attributes columns and
 // constructs CTask(container, engine, record); the engine's add-task operation uses the new-task
 // constructor (container, engine, number), which takes the defaults of a new task.
@@ -19,23 +23,20 @@
 #include "model/ITask.h"
 #include "model/TaskRecord.h"
 
-#include <QObject>
+#include <cstdint>
 
 class CTasksContainer;
 class IScheduleEngine;
 class ITaskAccessor;
 
-class CTask : public QObject, public ITask {
-    Q_OBJECT
-    Q_INTERFACES(IBase ITask)
-
+class CTask final : public ITask {
 public:
     // The project summary task and the placeholder resource "Unassigned".
     static constexpr DBOID ProjectSummaryTaskID{1};
     static constexpr DBOID UnassignedResourceID{1};
 
     // Loading constructor: stored values as read from the database.
-    CTask(CTasksContainer *container, IScheduleEngine *engine, const TaskRecord &stored);
+    CTask(CTasksContainer *container, IScheduleEngine *engine, TaskRecord stored);
     // New-task constructor: the defaults of a new task; the fixed cost accrual comes from the
     // global setting "@fixed_costs_accrual" (3, prorated, when absent).
     CTask(CTasksContainer *container, IScheduleEngine *engine, int number);
@@ -309,20 +310,18 @@ private:
 
     TaskRecord m_stored;  // the stored attributes
 
-    bool m_visible = true;             // shown in views
+    // Members are grouped by size so that no padding sits between them.
     QDateTime m_start;                 // scheduled start
     QDateTime m_finish;                // scheduled finish
     QDateTime m_earlyStart;            // early dates of the scheduling pass
     QDateTime m_earlyFinish;
     QDateTime m_lateStart;             // late dates of the scheduling pass
     QDateTime m_lateFinish;
+    QDateTime m_progressDate;          // end of the last actual phase, else the start
     Duration m_startSlack{0};          // slack values of the scheduling pass
     Duration m_finishSlack{0};
     Duration m_freeSlack{0};
     Duration m_totalSlack{0};
-    bool m_critical = false;           // on the critical path
-    bool m_zeroDurationMilestone = false;  // the last pass laid the task out with no duration
-    QDateTime m_progressDate;          // end of the last actual phase, else the start
     DateTimeRanges m_chunks;           // the task's segments, sorted by start
     DateTimeRanges m_workIntervals;    // union of the assignments' working intervals
     Duration m_duration{0};            // total length of the work intervals
@@ -330,9 +329,6 @@ private:
     Duration m_totalPhaseDuration{0};  // sum of all phases' durations (gaps excluded)
     std::int64_t m_actualLoad = 0;     // actual phase duration x 100 / units, work resources
     std::int64_t m_totalLoad = 0;      // phase duration x 100 / units, work resources
-    int m_percentComplete = 0;         // 100 x actual / total phase duration, rounded
-    int m_percentWorkComplete = 0;     // 100 x actual / total load, rounded
-    int m_physicalPercentComplete = 0; // never changed
     Duration m_overtimeWork{0};        // last result of GetOvertimeWork
 
     // Caches; -1 (or -1.0, or a false computed-flag) means not computed.
@@ -348,6 +344,13 @@ private:
     double m_remainingOvertimeCost = -1.0;
     double m_overtimeCost = -1.0;
     double m_actualFixedCost = -1.0;
+
+    int m_percentComplete = 0;         // 100 x actual / total phase duration, rounded
+    int m_percentWorkComplete = 0;     // 100 x actual / total load, rounded
+    int m_physicalPercentComplete = 0; // never changed
+    bool m_visible = true;             // shown in views
+    bool m_critical = false;           // on the critical path
+    bool m_zeroDurationMilestone = false;  // the last pass laid the task out with no duration
     bool m_alignedAssignments = false;
     bool m_alignedAssignmentsComputed = false;
     bool m_commonCalendar = false;

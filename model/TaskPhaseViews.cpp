@@ -5,6 +5,10 @@
 #include "engine/TimePhase.h"
 #include "model/IAssignment.h"
 
+#include <type_traits>
+
+static_assert(std::is_same_v<decltype(TimePhase::intervals), DateTimeRanges>);
+
 QList<TaskPhaseView> taskPhaseViews(const IAssignment &assignment) {
     const TimePhases &phases = assignment.GetTimePhases();
     QList<TaskPhaseView> views;
@@ -12,11 +16,8 @@ QList<TaskPhaseView> taskPhaseViews(const IAssignment &assignment) {
     for (const TimePhasePtr &phase : phases) {
         if (!phase)
             continue;
-        DateTimeRanges intervals;
-        intervals.reserve(phase->intervals.size());
-        for (const auto &interval : phase->intervals)
-            intervals.append(DateTimeRange(interval.first, interval.second));
-        views.append({phase->timeType, phase->start, phase->finish, phase->duration, std::move(intervals)});
+        // The same list type: the view shares the phase's intervals.
+        views.append({phase->timeType, phase->start, phase->finish, phase->duration, phase->intervals});
     }
     return views;
 }

@@ -13,30 +13,31 @@
 #include <QString>
 
 struct TaskRecord {
-    DBOID id;                                       // ID; invalid until the add-task command stores the row
-    int number = 0;                                 // Task_Number
+    // Grouped by size so that no padding sits between the fields.
     QString name;                                   // Task_Name
     QString notes;                                  // Task_Notes
     QString hyperlink;                              // Task_Hyperlink
     QString hyperlinkAddress;                       // Task_Address
     QString hyperlinkSubAddress;                    // Task_Subaddress
-    ETaskType taskType = ETaskType::FixedUnits;     // Task_Type
-    ETaskConstraintType constraintType = ETaskConstraintType::StartNoEarlierThan;  // Constraint_Type
+    QString externalPath;                           // External_Path
     QDateTime constraintDate;                       // Constraint_Date
     QDateTime actualStart;                          // Actual_Start
     QDateTime actualFinish;                         // Actual_Finish
-    int priority = 500;                             // Priority
-    bool estimated = true;                          // Estimated_Flag
-    bool milestone = false;                         // Milestone_Flag
-    EAccrueAtType fixedCostAccrual = EAccrueAtType::Prorated;  // Task_Accrue_Type
     double fixedCost = 0.0;                         // Fixed_Cost
     Duration plannedOvertimeWork{0};                // Overtime_Work
-    DBOID externalId;                               // External_ID
-    QString externalPath;                           // External_Path
-    bool expanded = true;                           // Tasks_Attributes.Expanded_Flag
-    bool rollup = false;                            // Tasks_Attributes.Rollup_Flag
-    DurationType durationDisplayType{EDurationType::Day};  // Duration_Display_Type
+    DBOID id;                                       // ID; invalid until the add-task command stores the row
+    int number = 0;                                 // Task_Number
     DBOID parentId{1};                              // Parent_ID; NULL (invalid) for the project summary task
     DBOID calendarId;                               // Calendar_ID; invalid: no calendar of its own
+    DBOID externalId;                               // External_ID
+    ETaskType taskType = ETaskType::FixedUnits;     // Task_Type
+    ETaskConstraintType constraintType = ETaskConstraintType::StartNoEarlierThan;  // Constraint_Type
+    int priority = 500;                             // Priority
+    EAccrueAtType fixedCostAccrual = EAccrueAtType::Prorated;  // Task_Accrue_Type
+    DurationType durationDisplayType{EDurationType::Day};  // Duration_Display_Type
+    bool estimated = true;                          // Estimated_Flag
+    bool milestone = false;                         // Milestone_Flag
+    bool expanded = true;                           // Tasks_Attributes.Expanded_Flag
+    bool rollup = false;                            // Tasks_Attributes.Rollup_Flag
     bool ignoreResourceCalendars = false;           // Ignore_Resource_Calendars
 };

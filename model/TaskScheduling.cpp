@@ -36,6 +36,7 @@ void CTask::UpdateAfterScheduling() {
     const QList<AssignmentPhasesView> views = assignmentViews(GetAssignments());
     m_chunks = buildTaskChunks(views);
     m_workIntervals = buildTaskWorkIntervals(views);
+    compactTaskRanges(m_chunks, m_workIntervals, views);
 
     std::int64_t seconds = 0;
     for (const DateTimeRange &interval : m_workIntervals)

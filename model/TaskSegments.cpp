@@ -86,6 +86,24 @@ DateTimeRanges buildTaskWorkIntervals(const QList<AssignmentPhasesView> &assignm
     return intervals;
 }
 
+void compactTaskRanges(DateTimeRanges &chunks, DateTimeRanges &workIntervals,
+                       const QList<AssignmentPhasesView> &assignments) {
+    const DateTimeRanges *onlyPhase = nullptr;
+    int phases = 0;
+    for (const AssignmentPhasesView &assignment : assignments)
+        for (const TaskPhaseView &phase : assignment.phases)
+            if (phase.type != ETimePhaseType::Gap && ++phases == 1)
+                onlyPhase = &phase.intervals;
+    if (phases == 1 && *onlyPhase == workIntervals)
+        workIntervals = *onlyPhase;
+    else
+        workIntervals.squeeze();
+    if (chunks == workIntervals)
+        chunks = workIntervals;
+    else
+        chunks.squeeze();
+}
+
 TaskPhaseSums sumTaskPhases(const QList<AssignmentPhasesView> &assignments) {
     TaskPhaseSums sums;
     for (const AssignmentPhasesView &assignment : assignments) {

@@ -80,3 +80,8 @@ int roundedPercent(double part, double whole);
 
 DateTimeRanges buildTaskChunks(const QList<AssignmentPhasesView> &assignments);
 DateTimeRanges buildTaskWorkIntervals(const QList<AssignmentPhasesView> &assignments);
+// Leaves no spare room in a task's two lists, and lets equal lists share one storage: the work
+// intervals that of the task's only phase when they equal its intervals, the chunks that of the
+// work intervals when they are the same. An open project holds these lists for every task.
+void compactTaskRanges(DateTimeRanges &chunks, DateTimeRanges &workIntervals,
+                       const QList<AssignmentPhasesView> &assignments);

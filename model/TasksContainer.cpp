@@ -20,6 +20,11 @@ bool CTasksContainer::add(ITask *task) {
     return true;
 }
 
+void CTasksContainer::reserve(qsizetype count) {
+    CNumberedObjectsContainer::reserve(count);
+    m_changeFlags.reserve(count);
+}
+
 void CTasksContainer::noteChange() {
     ++m_changes;
     m_outlineFresh = false;
@@ -41,6 +46,12 @@ quint64 childOrder(const ITask *task) { return quint64(std::max(0, task->GetNumb
 const QList<ITask *> &CTasksContainer::GetChildTasks(const DBOID &parent) {
     // Children come in task order: each list is ordered by the tasks' numbers.
     return m_children.get(
+        parent.value(), [this]() -> const QList<ITask *> & { return getSortedObjects(); }, childOrder,
+        parentKey);
+}
+
+bool CTasksContainer::HasChildTasks(const DBOID &parent) {
+    return m_children.any(
         parent.value(), [this]() -> const QList<ITask *> & { return getSortedObjects(); }, childOrder,
         parentKey);
 }

@@ -18,6 +18,7 @@ public:
     ~CTasksContainer() override;
 
     bool add(ITask *task) override;
+    void reserve(qsizetype count) override;
     void Invalidate() override;
     // A held task now has another parent (it had oldParent): the child lists and outline numbers
     // follow; the lookups by identifier and by number stay as they are.
@@ -25,6 +26,9 @@ public:
 
     // The tasks whose parent is the given task, in task order (ascending number).
     const QList<ITask *> &GetChildTasks(const DBOID &parent);
+    // Whether the task has a child (GetChildTasks not empty), without keeping a list for a task
+    // that has none.
+    bool HasChildTasks(const DBOID &parent);
 
     // The task's outline number ("2.1"): its place among its parent's children, after its
     // parent's number; empty for a task without a parent. All numbers come from one walk over the

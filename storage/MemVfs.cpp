@@ -275,7 +275,7 @@ std::unique_ptr<MemoryDatabase> openMemoryDatabase(CKVTStreamDatabase *stream) {
         r.files.emplace(result->fileName, result->file);
     }
     result->openResult = sqlite3_open_v2(result->fileName.c_str(), &result->db,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, KVT_MEMVFS_NAME);
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, KVT_MEMVFS_NAME);
     return result;
 }
 

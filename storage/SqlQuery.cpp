@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -238,6 +239,81 @@ QVariant CSqlQuery::value(int index) const {
         return QVariant(QByteArray(blob, sqlite3_column_bytes(m_stmt, index)));
     }
     default: return {};
+    }
+}
+
+int CSqlQuery::columnType(int index) const {
+    if (!m_stmt || index < 0 || index >= sqlite3_data_count(m_stmt))
+        return SQLITE_NULL;
+    return sqlite3_column_type(m_stmt, index);
+}
+
+QByteArrayView CSqlQuery::utf8At(int index) const {
+    if (columnType(index) == SQLITE_NULL)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+}
+
+int CSqlQuery::intAt(int index) const {
+    switch (columnType(index)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER: {
+        const qint64 number = sqlite3_column_int64(m_stmt, index);
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            return int(number);
+        break;
+    }
+    default:
+        break;
+    }
+    return value(index).toInt();
+}
+
+qint64 CSqlQuery::int64At(int index) const {
+    switch (columnType(index)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(m_stmt, index);
+    default:
+        return value(index).toLongLong();
+    }
+}
+
+double CSqlQuery::doubleAt(int index) const {
+    switch (columnType(index)) {
+    case SQLITE_NULL:
+        return 0.0;
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, index);
+    default:
+        return value(index).toDouble();
+    }
+}
+
+bool CSqlQuery::boolAt(int index) const {
+    switch (columnType(index)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(m_stmt, index) != 0;
+    default:
+        return value(index).toBool();
+    }
+}
+
+QString CSqlQuery::textAt(int index) const {
+    switch (columnType(index)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT:
+        return QString::fromUtf8(utf8At(index));
+    default:
+        return value(index).toString();
     }
 }
 

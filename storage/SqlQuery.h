@@ -14,6 +14,7 @@
 #include "storage/IBase.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -67,6 +68,19 @@ public:
     // "Invalid column name." for a name that is not a result column.
     QVariant value(const QString &name) const;
     virtual int columnIndex(const QString &name) const;
+    // Column of the current row by index as value(index) converted by QVariant::toInt, toLongLong,
+    // toDouble, toBool or toString gives it, without a QVariant for NULL and for the storage class
+    // each reads as it stands (integers; reals for doubleAt; texts for textAt), for readers of many
+    // rows.
+    int intAt(int index) const;
+    qint64 int64At(int index) const;
+    double doubleAt(int index) const;
+    bool boolAt(int index) const;
+    QString textAt(int index) const;
+    // The column's SQLite storage class (SQLITE_NULL also for an index out of range) and, for a
+    // text, its UTF-8 bytes (valid until the next step; empty for NULL).
+    int columnType(int index) const;
+    QByteArrayView utf8At(int index) const;
     // Number of result columns (known after the first execution).
     int columnCount() const { return static_cast<int>(m_columnNames.size()); }
     // Name of a result column (known after the first execution); empty for an index out of range.

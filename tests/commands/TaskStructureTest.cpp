@@ -9,7 +9,6 @@
 #include "model/IResource.h"
 #include "storage/SqlException.h"
 
-#include <QPointer>
 
 #include <map>
 #include <set>
@@ -251,15 +250,18 @@ TEST_P(TaskStructure, TheObjectOfAnUndoneAdditionLivesAsLongAsTheEngine) {
     if (!withStack())
         GTEST_SKIP() << "without an undo stack nothing is undone";
     addTasks(1);
-    QPointer<CTask> task = dynamic_cast<CTask *>(m_engine->addTask(-1));
+    // A task is no QObject: what is checked is that it can still be read once it left the model
+    // and its command; the project frees it with the engine.
+    auto *task = dynamic_cast<CTask *>(m_engine->addTask(-1));
+    ASSERT_NE(task, nullptr);
     settle();
+    const DBOID id = task->GetID();
     m_undoStack->undo();
     settle();
     m_undoStack->clear();
-    ASSERT_FALSE(task.isNull()) << "views may still hold it";
+    EXPECT_EQ(task->GetID(), id) << "views may still hold it";
     EXPECT_EQ(modelNumbers().size(), 2u);
     m_engine.reset();
-    EXPECT_TRUE(task.isNull());
 }
 
 TEST_P(TaskStructure, OutlineLevelsCountTheAncestors) {
@@ -482,13 +484,16 @@ TEST_P(TaskDeletion, ShiftingIntoTakenNumbersIsRefused) {
 }
 
 TEST_P(TaskDeletion, ADeletedTaskLivesAsLongAsTheEngine) {
-    QPointer<CTask> task = dynamic_cast<CTask *>(byNumber(5));
-    m_engine->deleteTask(task->GetID(), false);
+    // A task is no QObject: what is checked is that it can still be read once it left the model
+    // and its command; the project frees it with the engine.
+    auto *task = dynamic_cast<CTask *>(byNumber(5));
+    ASSERT_NE(task, nullptr);
+    const DBOID id = task->GetID();
+    m_engine->deleteTask(id, false);
     settle();
     m_undoStack->clear();
-    ASSERT_FALSE(task.isNull()) << "views may still hold it";
+    EXPECT_EQ(task->GetID(), id) << "views may still hold it";
     m_engine.reset();
-    EXPECT_TRUE(task.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(UndoStack, TaskDeletion, ::testing::Values(true, false),

@@ -188,3 +188,29 @@ TEST_F(EngineLoadTest, ReloadReportsOnceWithTheWholeMap) {
 }
 
 }  // namespace
+
+// Stored dates read straight from their bytes come out as the general reader makes them, and
+// every other form (other separators, a zone, a date alone, out-of-range fields, padding, a
+// number) falls back to that reader.
+TEST_F(EngineLoadTest, StoredDatesReadFromBytesAsTheGeneralReaderReadsThem) {
+    const QVariant texts[] = {
+        QStringLiteral("2031-01-06T08:00:00"), QStringLiteral("2031-01-06 17:30:59"), QStringLiteral("2024-02-29T00:00:00"),
+        QStringLiteral("2023-02-29T08:00:00"), QStringLiteral("2031-01-06T24:00:00"), QStringLiteral("2031-01-06T08:60:00"),
+        QStringLiteral("2031-01-06T08:00:00Z"), QStringLiteral("2031-01-06"), QStringLiteral(" 2031-01-06T08:00:00"),
+        QStringLiteral("2031-01-06T08:00"), QStringLiteral("2031/01/06T08:00:00"), QStringLiteral("2O31-01-06T08:00:00"),
+        QStringLiteral("0000-01-06T08:00:00"), QStringLiteral(""), QVariant(), QVariant(20310106), QVariant(2.5)};
+    CSqlQueryPtr query = storage->GetQuery(QStringLiteral("SELECT :v;"));
+    for (const QVariant &text : texts) {
+        query->bindValue(QStringLiteral(":v"), text);
+        query->execute();
+        ASSERT_TRUE(query->next());
+        const QDateTime expected = kvt::load::toDateTime(query->value(0));
+        const QDateTime read = kvt::load::dateTimeAt(*query, 0);
+        EXPECT_EQ(read, expected) << text.toString().toStdString();
+        EXPECT_EQ(read.timeSpec(), expected.timeSpec()) << text.toString().toStdString();
+    }
+    query->bindValue(QStringLiteral(":v"), QStringLiteral("2031-01-06T08:00:00"));
+    query->execute();
+    ASSERT_TRUE(query->next());
+    EXPECT_EQ(kvt::load::dateTimeAt(*query, 0), QDateTime(QDate(2031, 1, 6), QTime(8, 0), Qt::UTC));
+}

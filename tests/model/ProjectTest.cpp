@@ -212,3 +212,21 @@ TEST(Project, QtInterfaceIdentifiers) {
     EXPECT_NE(project.qt_metacast("KVT.IBase/1.0"), nullptr);
     EXPECT_NE(project.qt_metacast("CProject"), nullptr);
 }
+
+// Objects taken out of their containers stay alive while the project holds them retired, and
+// the project frees live and retired objects once each (retiring twice changes nothing).
+TEST(Project, RetiredObjectsLiveUntilTheProjectReleasesThemOnce) {
+    CProject project(nullptr);
+    auto *kept = new CFakeTask(&project.tasks(), 7, 1);
+    auto *retired = new CFakeTask(&project.tasks(), 8, 2);
+    project.tasks().add(kept);
+    project.tasks().add(retired);
+    project.tasks().Remove(DBOID(8));
+    project.retire(static_cast<ITask *>(retired));
+    project.retire(static_cast<ITask *>(retired));
+    const int before = CFakeTask::destroyed;
+    EXPECT_EQ(retired->GetID(), DBOID(8));  // still readable
+    project.releaseObjects();
+    EXPECT_EQ(CFakeTask::destroyed - before, 2);
+    EXPECT_TRUE(project.tasks().objects().isEmpty());
+}

@@ -123,12 +123,16 @@ TEST(TasksContainer, BuiltListsFollowEachMoveInTaskOrder) {
     }
     EXPECT_EQ(tasks.GetChildTasks(DBOID(1)).size(), 6);
     EXPECT_TRUE(tasks.GetChildTasks(DBOID(10)).isEmpty());
+    EXPECT_TRUE(tasks.HasChildTasks(DBOID(1)));
+    EXPECT_FALSE(tasks.HasChildTasks(DBOID(11)));
+    EXPECT_FALSE(tasks.HasChildTasks(DBOID(99)));
     // Parent edits one by one, the lists read after each: 13 and then 11 move under 10.
     for (int moved : {3, 1}) {
         tasks.Remove(DBOID(10 + moved));
         t[moved]->setParent(10);
         tasks.add(t[moved]);
         EXPECT_TRUE(tasks.GetChildTasks(DBOID(10)).contains(t[moved]));
+        EXPECT_TRUE(tasks.HasChildTasks(DBOID(10)));
         EXPECT_EQ(tasks.findById(DBOID(10 + moved)), t[moved]);
     }
     EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[1], t[3]}));  // by number
@@ -150,8 +154,13 @@ TEST(TasksContainer, BuiltListsFollowEachMoveInTaskOrder) {
     EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[3], again}));
 
     // A parent changed while the task is held shows once the container is told.
+    t[0]->setParent(13);
     t[5]->setParent(10);
     tasks.Invalidate();
+    EXPECT_TRUE(tasks.HasChildTasks(DBOID(13)));
+    t[0]->setParent(1);
+    tasks.Invalidate();
+    EXPECT_FALSE(tasks.HasChildTasks(DBOID(13)));
     EXPECT_EQ(tasks.GetChildTasks(DBOID(10)), (QList<ITask *>{t[3], t[5], again}));
     delete last;
 }

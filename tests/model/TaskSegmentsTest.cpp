@@ -142,3 +142,48 @@ TEST(TaskSegmentsTest, PhaseSumsLoadsAndRounding) {
 }
 
 }  // namespace
+
+// A task holds its lists without spare room, and equal lists once: the work intervals share the
+// storage of its only phase's intervals, the chunks that of the work intervals.
+TEST(TaskSegmentsTest, CompactListsShareEqualStorage) {
+    const auto compacted = [](const QList<AssignmentPhasesView> &views) {
+        std::pair<DateTimeRanges, DateTimeRanges> lists{buildTaskChunks(views), buildTaskWorkIntervals(views)};
+        compactTaskRanges(lists.first, lists.second, views);
+        return lists;
+    };
+    TaskPhaseView lunch = phase(m(0, 8), m(0, 17));
+    lunch.intervals = {{m(0, 8), m(0, 12)}, {m(0, 13), m(0, 17)}};
+
+    // One phase of one interval: all three lists are one.
+    const QList<AssignmentPhasesView> single = {{&kShifts, {phase(m(0, 8), m(0, 12))}}};
+    auto [chunks, intervals] = compacted(single);
+    EXPECT_EQ(intervals, (DateTimeRanges{{m(0, 8), m(0, 12)}}));
+    EXPECT_EQ(intervals.constData(), single.first().phases.first().intervals.constData());
+    EXPECT_EQ(chunks.constData(), intervals.constData());
+
+    // One phase over the lunch break: the intervals are the phase's, the chunk a list of its own.
+    const QList<AssignmentPhasesView> overLunch = {{&kShifts, {lunch}}};
+    std::tie(chunks, intervals) = compacted(overLunch);
+    EXPECT_EQ(chunks, (DateTimeRanges{{m(0, 8), m(0, 17)}}));
+    EXPECT_EQ(intervals.constData(), overLunch.first().phases.first().intervals.constData());
+    EXPECT_EQ(chunks.capacity(), chunks.size());
+
+    // Two phases: nothing to share with, no spare room; a gap phase does not count as one.
+    const QList<AssignmentPhasesView> two = {
+        {&kShifts, {phase(m(0, 8), m(0, 12)), phase(m(0, 12), m(0, 13), ETimePhaseType::Gap), phase(m(0, 13), m(0, 17))}}};
+    std::tie(chunks, intervals) = compacted(two);
+    EXPECT_EQ(intervals, (DateTimeRanges{{m(0, 8), m(0, 12)}, {m(0, 13), m(0, 17)}}));
+    EXPECT_EQ(intervals.capacity(), intervals.size());
+    EXPECT_EQ(chunks, (DateTimeRanges{{m(0, 8), m(0, 17)}}));
+    EXPECT_EQ(chunks.capacity(), chunks.size());
+    // Two phases days apart: two chunks, the same as the intervals, held once.
+    const QList<AssignmentPhasesView> apart = {{&kShifts, {phase(m(0, 8), m(0, 12)), phase(m(2, 8), m(2, 12))}}};
+    std::tie(chunks, intervals) = compacted(apart);
+    EXPECT_EQ(chunks, (DateTimeRanges{{m(0, 8), m(0, 12)}, {m(2, 8), m(2, 12)}}));
+    EXPECT_EQ(chunks.constData(), intervals.constData());
+
+    // Nothing laid out: empty lists.
+    std::tie(chunks, intervals) = compacted({});
+    EXPECT_TRUE(chunks.isEmpty());
+    EXPECT_TRUE(intervals.isEmpty());
+}

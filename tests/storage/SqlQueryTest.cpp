@@ -186,3 +186,26 @@ TEST(SqlQuery, CachedStatementsStartClean) {
     storage->Open(QString());
     EXPECT_EQ(rows(*storage, text), unbound);
 }
+
+// The typed column reads give what value() converted by QVariant gives, for every storage class
+// and for the values where the two could part (ints out of range, texts that look like numbers).
+TEST(SqlQuery, TypedColumnReadsAgreeWithTheVariantConversions) {
+    auto storage = newDocument();
+    CSqlQueryPtr q = storage->GetQuery(
+        "SELECT NULL, 0, 7, -3, 4294967296, -9223372036854775807, 0.5, -2.75, 1e300, '', '12', ' 12', 'abc', "
+        "'true', 'false', '0', 'Na\u00efve', X'0001', X'', 2.5;");
+    ASSERT_TRUE(q->next());
+    ASSERT_EQ(q->columnCount(), 20);
+    for (int i = -1; i <= q->columnCount(); ++i) {  // both ends out of range as well
+        const QVariant value = q->value(i);
+        SCOPED_TRACE(testing::Message() << "column " << i << " " << value.toString().toStdString());
+        EXPECT_EQ(q->intAt(i), value.toInt());
+        EXPECT_EQ(q->int64At(i), value.toLongLong());
+        EXPECT_EQ(q->doubleAt(i), value.toDouble());
+        EXPECT_EQ(q->boolAt(i), value.toBool());
+        EXPECT_EQ(q->textAt(i), value.toString());
+        EXPECT_EQ(q->textAt(i).isNull(), value.toString().isNull());
+    }
+    EXPECT_EQ(q->utf8At(16), QByteArrayView("Na\xc3\xafve"));
+    EXPECT_TRUE(q->utf8At(0).isEmpty());
+}
