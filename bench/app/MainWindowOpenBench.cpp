@@ -5,6 +5,7 @@
 // the refresh of both views that follows. Wall times; `KVT_BENCH_PLAN_DIR` keeps the saved plans.
 
 #include "LayeredPlan.h"
+#include "SavedPlans.h"
 
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
@@ -18,36 +19,25 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace {
 
 QString mainWindowBenchPlan(int tasks) {
-    static QTemporaryDir dir;
-    static const QString kept = qEnvironmentVariable("KVT_BENCH_PLAN_DIR");
-    static std::map<int, QString> paths;
-    QString &path = paths[tasks];
-    if (path.isEmpty()) {
-        path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/window-plan-%1.kvt").arg(tasks);
-        if (!kept.isEmpty() && QFileInfo::exists(path))
-            return path;
+    return kvt::bench::savedBenchPlan(QStringLiteral("window-plan-%1.kvt").arg(tasks), [tasks](const QString &path) {
         auto document = CHeapComObject<CBaseDocument>::Create();
         document->Initialize();
         document->Open(QString());
         IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
             .importFromText(kvt::bench::LayeredPlan(tasks).projectXml());
         document->Save(path);
-    }
-    return path;
+    });
 }
 
 void closeMainWindowBenchDocuments(CMainWindow &window) {

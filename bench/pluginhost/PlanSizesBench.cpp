@@ -8,14 +8,13 @@
 #include "HeapCounter.h"
 #include "LayeredPlan.h"
 #include "PlanDocuments.h"
+#include "SavedPlans.h"
 
 #include "engine/Document.h"
 #include "model/IProject.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -61,22 +60,13 @@ void BM_ImportAndSchedule(benchmark::State &state) {
 }
 BENCHMARK(BM_ImportAndSchedule)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The plan of that size imported and saved in a folder that lives as long as the process, or in
-// the folder KVT_BENCH_PLAN_DIR names, where a plan saved by an earlier run is used again.
+// The plan of that size imported and saved (SavedPlans.h).
 QString savedPlan(int tasks) {
-    static QTemporaryDir dir;
-    static const QString kept = qEnvironmentVariable("KVT_BENCH_PLAN_DIR");
-    static std::map<int, QString> paths;
-    QString &path = paths[tasks];
-    if (path.isEmpty()) {
-        path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/plan-%1.kvt").arg(tasks);
-        if (!kept.isEmpty() && QFileInfo::exists(path))
-            return path;
+    return kvt::bench::savedBenchPlan(QStringLiteral("plan-%1.kvt").arg(tasks), [tasks](const QString &path) {
         auto document = newDocument();
         IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(generatedPlan(tasks).xml);
         document->Save(path);
-    }
-    return path;
+    });
 }
 
 void BM_OpenDocument(benchmark::State &state) {
