@@ -115,6 +115,9 @@ public:
     bool isBulkImport() const override { return m_bulkImport; }
     TaskRecord newTaskRecord(int number) override;
     ITask *addImportedTask(const TaskRecord &record) override;
+    std::vector<ITask *> addImportedTasks(std::vector<TaskRecord> records,
+                                          const std::vector<std::size_t> &parents) override;
+    void addImportedLinks(const std::vector<TaskLink> &links) override;
 private:
     // Rolls the storage back to the begin of the bulk import and reads the model again.
     void endBulkRollback(CSqlStorage *storage);

@@ -53,3 +53,25 @@ void CSqlStorage::EndBulkWrite(bool commit) {
     // Back to the usual cache; the pages above it are given back.
     RunScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA shrink_memory;").arg(kUsualCacheKiB));
 }
+
+void CSqlStorage::SuspendUndoLog(const QStringList &tables) {
+    if (!IsBulkWrite())
+        throw std::logic_error("CSqlStorage::SuspendUndoLog() outside a bulk write");
+    QString script;
+    for (const QString &table : tables) {
+        if (!GetSchemaTables().contains(table))
+            throw std::invalid_argument("CSqlStorage::SuspendUndoLog(): not a table of the schema");
+        for (const char *kind : {"i", "u", "d"})
+            script += QStringLiteral("DROP TRIGGER IF EXISTS _%1_%2_undo_trigger;").arg(table, QLatin1String(kind));
+    }
+    RunScript(script);
+}
+
+void CSqlStorage::ResumeUndoLog(const QStringList &tables) {
+    if (!IsBulkWrite())
+        throw std::logic_error("CSqlStorage::ResumeUndoLog() outside a bulk write");
+    for (const QString &table : tables)
+        if (!GetSchemaTables().contains(table))
+            throw std::invalid_argument("CSqlStorage::ResumeUndoLog(): not a table of the schema");
+    CreateUndoTriggers(tables);
+}
