@@ -23,6 +23,7 @@
 #include "model/TaskRecord.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,19 @@ public:
     // the database refuses (the same pair twice, a task linked to itself) throws. Only inside a
     // bulk import.
     virtual void addImportedLinks(const std::vector<TaskLink> &links) = 0;
+
+    // How an importer completes a task read without assignments: its duration (when given) as
+    // SetDuration(duration, false) sets it, then SetConstraintType(StartNoEarlierThan) and
+    // SetConstraintDate(start).
+    struct ImportedStart {
+        DBOID task;
+        std::optional<Duration> duration;
+        QDateTime start;
+    };
+    // Completes the tasks in order. A plain task that holds only its placeholder assignment
+    // without work gets the one phase of its duration written with a statement prepared once;
+    // any other goes through the usual edits. Only inside a bulk import.
+    virtual void startImportedTasks(const std::vector<ImportedStart> &tasks) = 0;
 };
 
 class CBulkImportScope {

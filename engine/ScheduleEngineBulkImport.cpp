@@ -1,5 +1,6 @@
 // Bulk imports (IBulkImport.h): the engine's side of building a whole project at once.
 
+#include "engine/BulkUnloggedTables.h"
 #include "engine/MergedCalendarCache.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
@@ -131,35 +132,6 @@ private:
     DBOID m_groupId;            // the placeholder resource's default rate group
     int m_firstAssignment = 0;  // the range of assignment rows not read yet; 0: none
     int m_lastAssignment = 0;
-};
-
-// The undo log of some tables suspended while a batch writes them: the bulk import drops every
-// logged row at its end, and the batch needs none (it reads no change back and opens no storage
-// transaction). Without a CSqlStorage the rows are logged as usual.
-class BulkUnloggedTables {
-public:
-    BulkUnloggedTables(CSqlStorage *storage, QStringList tables) : m_storage(storage), m_tables(std::move(tables)) {
-        if (m_storage)
-            m_storage->SuspendUndoLog(m_tables);
-    }
-    ~BulkUnloggedTables() {
-        try {
-            resume();
-        } catch (...) {
-            // Already failing: the bulk import's rollback brings the triggers back.
-        }
-    }
-    BulkUnloggedTables(const BulkUnloggedTables &) = delete;
-    BulkUnloggedTables &operator=(const BulkUnloggedTables &) = delete;
-
-    void resume() {
-        if (CSqlStorage *storage = std::exchange(m_storage, nullptr))
-            storage->ResumeUndoLog(m_tables);
-    }
-
-private:
-    CSqlStorage *m_storage;  // not owned; null once resumed
-    QStringList m_tables;
 };
 
 }  // namespace

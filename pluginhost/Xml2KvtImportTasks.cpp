@@ -315,16 +315,23 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
             continue;
         chosen.push_back(*id);
     }
+    // Each gets its duration from Start and Finish on the project calendar, else from Duration,
+    // and starts no earlier than its Start.
+    std::vector<IBulkImport::ImportedStart> starts;
+    starts.reserve(chosen.size());
     for (const DBOID &id : chosen) {
-        ITask *task = m_engine->getTask(id);  // looked up again: an edit may read a task back
         const auto [start, finish] = m_taskDates.value(id);
+        IBulkImport::ImportedStart entry{id, std::nullopt, start};
         if (calendar && start.isValid() && finish.isValid())
-            task->SetDuration(calendar->workTimeBetween(start, finish), false);
+            entry.duration = calendar->workTimeBetween(start, finish);
         else if (const Duration duration = m_taskDurations.value(id).first; duration > Duration(0))
-            task->SetDuration(duration, false);
-        task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
-        task->SetConstraintDate(start);
+            entry.duration = duration;
+        starts.push_back(entry);
     }
+    auto *bulk = dynamic_cast<IBulkImport *>(m_engine);
+    if (!bulk || !bulk->isBulkImport())
+        throw std::logic_error("Project XML is read inside a bulk import");
+    bulk->startImportedTasks(starts);
 }
 
 }  // namespace IETool
