@@ -39,10 +39,14 @@ void CSqlStorage::EndBulkWrite(bool commit) {
     if (commit) {
         // No undo command owns the rows of the bulk write.
         RunScript(QStringLiteral("DELETE FROM main.%1 WHERE ID >= %2; RELEASE kvt_bulk;").arg(kUndoTableName).arg(first));
-        // Those rows were most of the pages written: without a vacuum the document would keep them
-        // as free pages, in memory and in every file it saves. (A vacuum keeps every row's ID.)
+        // When those rows were a good part of the pages written, the document would keep them as
+        // free pages, in memory and in every file it saves: a vacuum gives them back (it keeps
+        // every row's ID). A write that logged little is not worth copying the whole database.
         try {
-            RunScript(QStringLiteral("VACUUM;"));
+            const int freePages = SelectInt(QStringLiteral("PRAGMA freelist_count;"));
+            const int pages = SelectInt(QStringLiteral("PRAGMA page_count;"));
+            if (freePages > 0 && freePages >= pages / 8)
+                RunScript(QStringLiteral("VACUUM;"));
         } catch (const std::exception &error) {
             qCWarning(lcSql) << "The document could not be compacted after a bulk write:" << error.what();
         }
