@@ -5,6 +5,7 @@
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
 
+#include "commands/AddTaskLinksCmd.h"
 #include "commands/EditCommandPush.h"
 #include "commands/ShiftTaskNumbersCmd.h"
 #include "commands/TaskRowInsert.h"
@@ -203,20 +204,8 @@ void CScheduleEngine::addImportedLinks(const std::vector<TaskLink> &links) {
         throw std::logic_error("CScheduleEngine::addImportedLinks() outside a bulk import");
     CTasksLinksCache &cache = m_project->taskLinks();
     std::vector<TaskLink> stored = links;
-    CSqlQueryPtr query = m_storage->GetQuery(QStringLiteral(
-        "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (:ID, "
-        ":Predecessor_Task_ID, :Successor_Task_ID, :Linkage_Type, :Lag);"));
-    BulkUnloggedTables unlogged(bulkStorage(m_storage), {QStringLiteral("Tasks_Linkage")});
-    for (TaskLink &link : stored) {
-        query->bindValue(QStringLiteral(":ID"), isValid(link.ID) ? QVariant(link.ID.value()) : QVariant());
-        query->bindValue(QStringLiteral(":Predecessor_Task_ID"), link.PredecessorID.value());
-        query->bindValue(QStringLiteral(":Successor_Task_ID"), link.SuccessorID.value());
-        query->bindValue(QStringLiteral(":Linkage_Type"), link.LinkType);
-        query->bindValue(QStringLiteral(":Lag"), link.Lag);
-        query->execute();
-        if (!isValid(link.ID))
-            link.ID = DBOID(int(query->lastInsertRowId()));
-    }
+    BulkUnloggedTables unlogged(m_storage, {QStringLiteral("Tasks_Linkage")});
+    insertTaskLinkRows(m_storage, stored);
     unlogged.resume();
     cache.AddLinks(stored);
     invalidateTaskGraph();
