@@ -17,6 +17,10 @@ class ITask;
 class ITaskGraph;
 class QObject;
 
+// Inserts the links' Tasks_Linkage rows in order through one statement; a link without an ID
+// takes the one the database gives. A row the database refuses throws CSqlException.
+void insertTaskLinkRows(ISqlStorage *storage, std::vector<TaskLink> &links);
+
 class CAddDeleteTaskLinksCmd : public QUndoCommand {
 public:
     CAddDeleteTaskLinksCmd(QObject *engine, ISqlStorage *storage, CTasksLinksCache *links, ITask *task,

@@ -8,8 +8,9 @@
 //     once (one topological sort) and refuses a cycle with the link edit's message;
 //   - change reports post no flush; the end leaves the task graph and every computed value
 //     stale, so the importer's one recalculation afterwards schedules the whole project;
-//   - tasks can be added whole (newTaskRecord, addImportedTask): each is written as one row
-//     with every column the importer filled in, instead of one edit per field.
+//   - tasks can be added whole (newTaskRecord, addImportedTask, addImportedTasks): each is
+//     written as one row with every column the importer filled in, instead of one edit per
+//     field; links can be added all at once (addImportedLinks).
 // When end is called without commit (or the scope below is left by an exception), the storage
 // is rolled back and the model read again: the project is as it was before begin.
 //
@@ -18,9 +19,13 @@
 //   bulk.commit();                  // throws on a cycle, after rolling back
 
 #include "engine/IScheduleEngine.h"
+#include "model/TaskLink.h"
 #include "model/TaskRecord.h"
 
+#include <cstddef>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class IBulkImport {
 public:
@@ -36,6 +41,30 @@ public:
     // leave it. A number that is taken moves the tasks from it on up by one, as addTask does.
     // Only inside a bulk import.
     virtual ITask *addImportedTask(const TaskRecord &record) = 0;
+    // addImportedTask for each record in order, with the statements prepared once and the
+    // placeholder assignments read back together. parents[i] < i puts task i under the task added
+    // for records[parents[i]] (any other value keeps the record's parent). Returns the tasks in
+    // the order of records. Only inside a bulk import.
+    virtual std::vector<ITask *> addImportedTasks(std::vector<TaskRecord> records,
+                                                  const std::vector<std::size_t> &parents) = 0;
+    // Adds the links (each successor's links next to each other, in the order given) as adding
+    // each successor's predecessors in one edit would, with one statement prepared once. A link
+    // the database refuses (the same pair twice, a task linked to itself) throws. Only inside a
+    // bulk import.
+    virtual void addImportedLinks(const std::vector<TaskLink> &links) = 0;
+
+    // How an importer completes a task read without assignments: its duration (when given) as
+    // SetDuration(duration, false) sets it, then SetConstraintType(StartNoEarlierThan) and
+    // SetConstraintDate(start).
+    struct ImportedStart {
+        DBOID task;
+        std::optional<Duration> duration;
+        QDateTime start;
+    };
+    // Completes the tasks in order. A plain task that holds only its placeholder assignment
+    // without work gets the one phase of its duration written with a statement prepared once;
+    // any other goes through the usual edits. Only inside a bulk import.
+    virtual void startImportedTasks(const std::vector<ImportedStart> &tasks) = 0;
 };
 
 class CBulkImportScope {

@@ -45,6 +45,7 @@ class CProject;
 class CResource;
 class CResourceRateGroup;
 class CTask;
+class CTimePhaseWriter;
 
 class CTaskGraphCache;
 struct CScheduleState;
@@ -116,7 +117,14 @@ public:
     bool isBulkImport() const override { return m_bulkImport; }
     TaskRecord newTaskRecord(int number) override;
     ITask *addImportedTask(const TaskRecord &record) override;
+    std::vector<ITask *> addImportedTasks(std::vector<TaskRecord> records,
+                                          const std::vector<std::size_t> &parents) override;
+    void addImportedLinks(const std::vector<TaskLink> &links) override;
+    void startImportedTasks(const std::vector<ImportedStart> &tasks) override;
 private:
+    // The phase of a duration given to a new plain task (ScheduleEngineImportedStarts.cpp); false
+    // when the task is not one the direct way can take.
+    bool setImportedDuration(ITask &task, const Duration &duration, CTimePhaseWriter &writer);
     // Rolls the storage back to the begin of the bulk import and reads the model again.
     void endBulkRollback(CSqlStorage *storage);
 public:

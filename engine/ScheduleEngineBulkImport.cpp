@@ -1,20 +1,27 @@
 // Bulk imports (IBulkImport.h): the engine's side of building a whole project at once.
 
+#include "engine/BulkUnloggedTables.h"
 #include "engine/MergedCalendarCache.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
 
-#include "commands/AddDeleteTaskCommand.h"
+#include "commands/AddTaskLinksCmd.h"
 #include "commands/EditCommandPush.h"
 #include "commands/ShiftTaskNumbersCmd.h"
+#include "commands/TaskRowInsert.h"
+#include "model/Assignment.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
 #include "model/Project.h"
 #include "model/Task.h"
+#include "model/TasksLinksCache.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
+#include <optional>
 #include <stdexcept>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -73,41 +80,134 @@ TaskRecord CScheduleEngine::newTaskRecord(int number) {
     return fresh.storedRecord();
 }
 
-ITask *CScheduleEngine::addImportedTask(const TaskRecord &record) {
+namespace {
+
+// The rows of imported tasks: Tasks and Tasks_Attributes, and the placeholder assignment every
+// task starts with (as assigning "Unassigned" writes it), each statement prepared once. The new
+// assignments are read into the model together (readAssignments).
+class ImportedTaskRows {
+public:
+    ImportedTaskRows(ISqlStorage *storage, const IRateGroup &placeholderGroup)
+        : m_storage(storage), m_tasks(storage), m_groupId(placeholderGroup.GetID()) {}
+
+    DBOID insertTask(const TaskRecord &record) { return m_tasks.insert(record); }
+
+    void insertPlaceholderAssignment(const DBOID &task) {
+        if (!m_assignment)
+            m_assignment = m_storage->GetQuery(QStringLiteral(
+                "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units, Request_Demand, "
+                "Assignment_Notes) VALUES (:Task_ID, :Resource_ID, :Rate_Group_ID, :Units, :Request_Demand, "
+                ":Assignment_Notes);"));
+        m_assignment->bindValue(QStringLiteral(":Task_ID"), task.value());
+        m_assignment->bindValue(QStringLiteral(":Resource_ID"), CTask::UnassignedResourceID.value());
+        m_assignment->bindValue(QStringLiteral(":Rate_Group_ID"), m_groupId.value());
+        m_assignment->bindValue(QStringLiteral(":Units"), 100.0);
+        m_assignment->bindValue(QStringLiteral(":Request_Demand"), 0);
+        m_assignment->bindValue(QStringLiteral(":Assignment_Notes"), QString());
+        m_assignment->execute();
+        const int id = int(m_assignment->lastInsertRowId());
+        if (m_firstAssignment == 0)
+            m_firstAssignment = id;
+        m_lastAssignment = id;
+    }
+
+    // Calls onRow with each assignment row written since the last call, in ID order.
+    template <class OnRow>
+    void readAssignments(OnRow onRow) {
+        if (m_firstAssignment == 0)
+            return;
+        CSqlQueryPtr query =
+            m_storage->GetQuery(QStringLiteral("SELECT * FROM Assignments WHERE ID >= :First AND ID <= :Last ORDER BY ID;"));
+        query->bindValue(QStringLiteral(":First"), m_firstAssignment);
+        query->bindValue(QStringLiteral(":Last"), m_lastAssignment);
+        m_firstAssignment = m_lastAssignment = 0;
+        query->execute();
+        while (query->next())
+            onRow(*query);
+    }
+
+private:
+    ISqlStorage *m_storage;     // not owned
+    CTaskRowInsert m_tasks;
+    CSqlQueryPtr m_assignment;  // prepared on first use
+    DBOID m_groupId;            // the placeholder resource's default rate group
+    int m_firstAssignment = 0;  // the range of assignment rows not read yet; 0: none
+    int m_lastAssignment = 0;
+};
+
+}  // namespace
+
+ITask *CScheduleEngine::addImportedTask(const TaskRecord &record) { return addImportedTasks({record}, {}).front(); }
+
+std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> records,
+                                                       const std::vector<std::size_t> &parents) {
     if (!m_bulkImport)
-        throw std::logic_error("CScheduleEngine::addImportedTask() outside a bulk import");
-    if (record.number < 1)
-        throw std::logic_error(tr("Invalid task number!").toStdString());
+        throw std::logic_error("CScheduleEngine::addImportedTasks() outside a bulk import");
     CProject &project = *m_project;
-    if (project.GetTaskByNumber(record.number))
-        pushEditCommand(m_undoStack,
-                        std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &project.tasks(), record.number, 1),
-                        tr("Move Task"));
-    TaskRecord stored = record;
-    stored.id = DBOID();
-    auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), stored);
-    task->setStart(project.GetCurrentDate());
-    task->setFinish(project.GetCurrentDate());
-    // The whole row in one statement; the command files the task in the model.
-    pushEditCommand(m_undoStack, std::make_unique<CAddTaskCommand>(this, m_storage, &project, task), tr("Add Task"));
-    // The placeholder assignment every task starts with, as assigning "Unassigned" writes it, read
-    // into the model straight away (no named transaction, no change report).
     const IResource *placeholder = getResource(CTask::UnassignedResourceID);
     const IRateGroup *group = placeholder ? placeholder->GetDefaultRateGroup() : nullptr;
     if (!group)
         throw std::logic_error("The placeholder resource has no default rate group.");
-    CSqlQueryPtr query = m_storage->GetQuery(QStringLiteral(
-        "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units, Request_Demand, Assignment_Notes) "
-        "VALUES (:Task_ID, :Resource_ID, :Rate_Group_ID, :Units, :Request_Demand, :Assignment_Notes);"));
-    query->bindValue(QStringLiteral(":Task_ID"), task->GetID().value());
-    query->bindValue(QStringLiteral(":Resource_ID"), CTask::UnassignedResourceID.value());
-    query->bindValue(QStringLiteral(":Rate_Group_ID"), group->GetID().value());
-    query->bindValue(QStringLiteral(":Units"), 100.0);
-    query->bindValue(QStringLiteral(":Request_Demand"), 0);
-    query->bindValue(QStringLiteral(":Assignment_Notes"), QString());
-    query->execute();
-    const int assignment = int(query->lastInsertRowId());
-    query.reset();
-    ReloadAssignmentRows({{assignment, 1}});
-    return task;
+    ImportedTaskRows rows(m_storage, *group);
+    // Numbers that are all new need no renumbering, the one step that rests on the undo log.
+    bool numbersNew = true;
+    std::unordered_set<int> numbers;
+    for (const TaskRecord &record : records)
+        numbersNew = numbersNew && numbers.insert(record.number).second && !project.GetTaskByNumber(record.number);
+    std::optional<BulkUnloggedTables> unlogged;
+    if (numbersNew)
+        unlogged.emplace(bulkStorage(m_storage),
+                         QStringList{QStringLiteral("Tasks"), QStringLiteral("Tasks_Attributes"), QStringLiteral("Assignments")});
+    const auto readAssignments = [&] {
+        rows.readAssignments([&](const CSqlQuery &row) { project.assignments().add(NewAssignmentFromRow(row)); });
+    };
+    std::vector<ITask *> added;
+    added.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        TaskRecord &record = records[i];
+        if (record.number < 1)
+            throw std::logic_error(tr("Invalid task number!").toStdString());
+        if (i < parents.size() && parents[i] < i)
+            record.parentId = added[parents[i]]->GetID();
+        if (project.GetTaskByNumber(record.number)) {
+            // The tasks from that number on move up by one, as adding a task there moves them.
+            readAssignments();
+            pushEditCommand(m_undoStack,
+                            std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &project.tasks(), record.number, 1),
+                            tr("Move Task"));
+        }
+        // As the add-task command stores a new task: texts '' rather than null, the row's ID.
+        for (QString *text : {&record.name, &record.notes, &record.hyperlink, &record.hyperlinkAddress,
+                              &record.hyperlinkSubAddress})
+            if (text->isNull())
+                *text = QStringLiteral("");
+        record.id = DBOID();
+        const DBOID id = rows.insertTask(record);
+        auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), record);
+        task->setID(id);
+        task->setStart(project.GetCurrentDate());
+        task->setFinish(project.GetCurrentDate());
+        project.tasks().add(task);
+        rows.insertPlaceholderAssignment(id);
+        added.push_back(task);
+        emit onTaskAdded(task->GetNumber());
+    }
+    if (unlogged)
+        unlogged->resume();
+    readAssignments();
+    emitOnProjectModified(true);
+    return added;
+}
+
+void CScheduleEngine::addImportedLinks(const std::vector<TaskLink> &links) {
+    if (!m_bulkImport)
+        throw std::logic_error("CScheduleEngine::addImportedLinks() outside a bulk import");
+    CTasksLinksCache &cache = m_project->taskLinks();
+    std::vector<TaskLink> stored = links;
+    BulkUnloggedTables unlogged(m_storage, {QStringLiteral("Tasks_Linkage")});
+    insertTaskLinkRows(m_storage, stored);
+    unlogged.resume();
+    cache.AddLinks(stored);
+    invalidateTaskGraph();
+    emitOnProjectModified(true);
 }

@@ -22,8 +22,7 @@ Q_LOGGING_CATEGORY(lcTimePhases, "kvt.engine.timephases", QtWarningMsg)
 
 namespace {
 
-// Load_Units of every row written here.
-constexpr int LoadUnitsWritten = 2;
+constexpr int LoadUnitsWritten = CTimePhaseWriter::LoadUnitsWritten;
 
 QVariant idOrNull(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
 

@@ -24,6 +24,9 @@ using CSqlQueryPtr = std::shared_ptr<CSqlQuery>;
 
 class CTimePhaseWriter {
 public:
+    // Load_Units of every row written here.
+    static constexpr int LoadUnitsWritten = 2;
+
     // The columns updateTimePhaseValue may write; nothing else is ever spliced into its SQL.
     enum class EColumn { Previous_ID, Duration, Load, Time_Type };
 

@@ -28,6 +28,28 @@ QDateTime ExchangeImpl::parseDateTime(const QString &text) {
     // Date and time are read apart, so no local-time rule (a daylight-saving gap) can move them.
     if (text.size() != 19 || text.at(10) != QLatin1Char('T'))
         return {};
+    // The usual form, plain digits in place, is read without the format parser (an import reads
+    // two dates a task); anything else takes the parser's way.
+    const auto digits = [&text](int at, int count) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + int(c - u'0');
+        }
+        return value;
+    };
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    const int hour = digits(11, 2), minute = digits(14, 2), second = digits(17, 2);
+    if (year > 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0 && text.at(4) == QLatin1Char('-') &&
+        text.at(7) == QLatin1Char('-') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')) {
+        const QDate date(year, month, day);
+        const QTime time(hour, minute, second);
+        if (!date.isValid() || !time.isValid())
+            return {};
+        return QDateTime(date, time, Qt::UTC);
+    }
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     const QTime time = parseTime(text.mid(11));
     if (!date.isValid() || !time.isValid())

@@ -196,15 +196,20 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
     for (std::size_t i = 0; i < read.size(); ++i)
         if (parents[i] != kNoParent)
             read[parents[i]].record.constraintType = ETaskConstraintType::AsSoonAsPossible;
-    std::vector<DBOID> ids(read.size());
-    std::vector<std::size_t> later;  // tasks whose parent comes after them in the file
+    // Tasks whose parent comes after them in the file go under it once it is written.
+    std::vector<TaskRecord> records;
+    records.reserve(read.size());
+    std::vector<std::size_t> later;
     for (std::size_t i = 0; i < read.size(); ++i) {
-        ImportedTask &imported = read[i];
-        if (parents[i] != kNoParent && parents[i] < i)
-            imported.record.parentId = ids[parents[i]];
-        else if (parents[i] != kNoParent)
+        records.push_back(std::move(read[i].record));
+        if (parents[i] != kNoParent && parents[i] > i)
             later.push_back(i);
-        const DBOID id = bulk->addImportedTask(imported.record)->GetID();
+    }
+    const std::vector<ITask *> added = bulk->addImportedTasks(std::move(records), parents);
+    std::vector<DBOID> ids(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const ImportedTask &imported = read[i];
+        const DBOID id = added[i]->GetID();
         ids[i] = id;
         m_taskUids.insert(imported.uid, id);
         m_taskDates.insert(id, imported.dates);
@@ -252,6 +257,11 @@ std::vector<std::size_t> Xml2KvtImportImpl::outlineParents(const std::map<QStrin
 }
 
 void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
+    auto *bulk = dynamic_cast<IBulkImport *>(m_engine);
+    if (!bulk || !bulk->isBulkImport())
+        throw std::logic_error("Project XML is read inside a bulk import");
+    // Every link is read first, then all are written at once, each task's links together.
+    std::vector<TaskLink> links;
     for (CXmlNode *element : childNodes(tasks, "Task")) {
         const TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
                           boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
@@ -260,7 +270,6 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
         const auto task = m_taskUids.constFind(key.uid);
         if (task == m_taskUids.cend())
             throw std::runtime_error("Wrong task Id while creating task link");
-        std::vector<TaskLink> links;
         for (CXmlNode *linkElement : childNodes(element, "PredecessorLink")) {
             reportUnknownChildren(linkElement, "PredecessorLink",
                                   {"CrossProject", "CrossProjectName", "LagFormat", "LinkLag", "PredecessorUID",
@@ -283,9 +292,8 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
             link.Lag = static_cast<std::int32_t>(held);
             links.push_back(link);
         }
-        if (!links.empty())
-            m_engine->getTask(*task)->AddPredecessors(links);
     }
+    bulk->addImportedLinks(links);
 }
 
 void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
@@ -307,16 +315,23 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
             continue;
         chosen.push_back(*id);
     }
+    // Each gets its duration from Start and Finish on the project calendar, else from Duration,
+    // and starts no earlier than its Start.
+    std::vector<IBulkImport::ImportedStart> starts;
+    starts.reserve(chosen.size());
     for (const DBOID &id : chosen) {
-        ITask *task = m_engine->getTask(id);  // looked up again: an edit may read a task back
         const auto [start, finish] = m_taskDates.value(id);
+        IBulkImport::ImportedStart entry{id, std::nullopt, start};
         if (calendar && start.isValid() && finish.isValid())
-            task->SetDuration(calendar->workTimeBetween(start, finish), false);
+            entry.duration = calendar->workTimeBetween(start, finish);
         else if (const Duration duration = m_taskDurations.value(id).first; duration > Duration(0))
-            task->SetDuration(duration, false);
-        task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
-        task->SetConstraintDate(start);
+            entry.duration = duration;
+        starts.push_back(entry);
     }
+    auto *bulk = dynamic_cast<IBulkImport *>(m_engine);
+    if (!bulk || !bulk->isBulkImport())
+        throw std::logic_error("Project XML is read inside a bulk import");
+    bulk->startImportedTasks(starts);
 }
 
 }  // namespace IETool

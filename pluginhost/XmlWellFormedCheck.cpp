@@ -123,6 +123,7 @@ std::size_t tagLength(Text text) {
 QString shortenedForWellFormedCheck(const QString &source) {
     const Text text(reinterpret_cast<const char16_t *>(source.utf16()), std::size_t(source.size()));
     QString out;
+    out.reserve(source.size());
     std::size_t p = 0;
     qint64 depth = 0;  // open elements, as far as the markup up to the first error tells
     while (p < text.size()) {

@@ -39,10 +39,14 @@ void CSqlStorage::EndBulkWrite(bool commit) {
     if (commit) {
         // No undo command owns the rows of the bulk write.
         RunScript(QStringLiteral("DELETE FROM main.%1 WHERE ID >= %2; RELEASE kvt_bulk;").arg(kUndoTableName).arg(first));
-        // Those rows were most of the pages written: without a vacuum the document would keep them
-        // as free pages, in memory and in every file it saves. (A vacuum keeps every row's ID.)
+        // When those rows were a good part of the pages written, the document would keep them as
+        // free pages, in memory and in every file it saves: a vacuum gives them back (it keeps
+        // every row's ID). A write that logged little is not worth copying the whole database.
         try {
-            RunScript(QStringLiteral("VACUUM;"));
+            const int freePages = SelectInt(QStringLiteral("PRAGMA freelist_count;"));
+            const int pages = SelectInt(QStringLiteral("PRAGMA page_count;"));
+            if (freePages > 0 && freePages >= pages / 8)
+                RunScript(QStringLiteral("VACUUM;"));
         } catch (const std::exception &error) {
             qCWarning(lcSql) << "The document could not be compacted after a bulk write:" << error.what();
         }
@@ -52,4 +56,26 @@ void CSqlStorage::EndBulkWrite(bool commit) {
     m_trimPoint = 0;
     // Back to the usual cache; the pages above it are given back.
     RunScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA shrink_memory;").arg(kUsualCacheKiB));
+}
+
+void CSqlStorage::SuspendUndoLog(const QStringList &tables) {
+    if (!IsBulkWrite())
+        throw std::logic_error("CSqlStorage::SuspendUndoLog() outside a bulk write");
+    QString script;
+    for (const QString &table : tables) {
+        if (!GetSchemaTables().contains(table))
+            throw std::invalid_argument("CSqlStorage::SuspendUndoLog(): not a table of the schema");
+        for (const char *kind : {"i", "u", "d"})
+            script += QStringLiteral("DROP TRIGGER IF EXISTS _%1_%2_undo_trigger;").arg(table, QLatin1String(kind));
+    }
+    RunScript(script);
+}
+
+void CSqlStorage::ResumeUndoLog(const QStringList &tables) {
+    if (!IsBulkWrite())
+        throw std::logic_error("CSqlStorage::ResumeUndoLog() outside a bulk write");
+    for (const QString &table : tables)
+        if (!GetSchemaTables().contains(table))
+            throw std::invalid_argument("CSqlStorage::ResumeUndoLog(): not a table of the schema");
+    CreateUndoTriggers(tables);
 }

@@ -92,21 +92,25 @@ bool CSqlQuery::prepare(const QString &text) {
 
 void CSqlQuery::bindValue(const QString &name, const QVariant &value) {
     const QString placeholder = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
-    if (!m_text.contains(placeholder))
-        return;
+    // A name bound before is in the text: a statement run many times skips the search of its text.
     for (Binding &binding : m_bindings) {
         if (binding.name == placeholder) {
             binding.value = value;
             return;
         }
     }
+    if (!m_text.contains(placeholder))
+        return;
     m_bindings.push_back({placeholder, value});
 }
 
 void CSqlQuery::bindAll() {
     sqlite3_clear_bindings(m_stmt);
-    for (const Binding &binding : m_bindings) {
-        const int index = sqlite3_bind_parameter_index(m_stmt, binding.name.toUtf8().constData());
+    for (Binding &binding : m_bindings) {
+        // The same text always compiles to the same parameter numbers: each is looked up once.
+        if (binding.index < 0)
+            binding.index = sqlite3_bind_parameter_index(m_stmt, binding.name.toUtf8().constData());
+        const int index = binding.index;
         if (index == 0)
             continue;  // the text holds the name only inside a literal or a comment
         const QVariant &v = binding.value;

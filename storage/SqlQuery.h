@@ -104,8 +104,9 @@ private:
     friend class CSqlStorage;  // tells its live queries of reloads and of the connection closing
 
     struct Binding {
-        QString name;   // placeholder with its colon
+        QString name;    // placeholder with its colon
         QVariant value;
+        int index = -1;  // its parameter number in the compiled text; -1 until looked up
     };
 
     int step();

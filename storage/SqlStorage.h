@@ -98,6 +98,12 @@ public:
     void BeginBulkWrite();
     void EndBulkWrite(bool commit);
     bool IsBulkWrite() const { return m_bulkFirstLogId > 0; }
+    // Inside a bulk write only: the undo triggers of the tables are taken away until
+    // ResumeUndoLog puts them back, so that rows written meanwhile log nothing. Whatever the
+    // writes in between need (a reload, a nested rollback, the changed tables) must not rest on
+    // the log. A rollback of the bulk write brings the triggers back with the rows.
+    void SuspendUndoLog(const QStringList &tables);
+    void ResumeUndoLog(const QStringList &tables);
 
 signals:
     void OnCleanupQueries();

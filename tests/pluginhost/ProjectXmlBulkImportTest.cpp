@@ -91,3 +91,30 @@ TEST(ProjectXmlBulkImport, ACycleAmongTheLinksRefusesTheDocumentAndKeepsTheProje
     IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan({"2>3"}));
     EXPECT_EQ(document->GetProject()->GetTasksList().size(), 6);
 }
+
+TEST(ProjectXmlBulkImport, ALinkRowTheDatabaseRefusesRollsBackAndLeavesTheUndoLogWorking) {
+    auto document = newXmlDocument();
+    IScheduleEngine *engine = document->GetScheduleEngine();
+    // The same predecessor twice: the second row breaks the links' uniqueness.
+    EXPECT_ANY_THROW(IETool::ProjectXmlTool(engine, nullptr).importFromText(plan({"2>3", "2>3"})));
+    ISqlStorage *storage = document->GetStorage();
+    EXPECT_EQ(count(storage, QStringLiteral("Tasks")), 1);
+    EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 0);
+    EXPECT_TRUE(document->CheckConsistency());
+
+    IETool::ProjectXmlTool(engine, nullptr).importFromText(plan({"2>3"}));
+    // The tables written without logging log again: every undo trigger is back.
+    for (const char *table : {"Tasks", "Tasks_Attributes", "Assignments", "Tasks_Linkage"})
+        EXPECT_EQ(count(storage, QStringLiteral("sqlite_master WHERE type = 'trigger' AND name LIKE '\\_%1\\__\\_undo\\_trigger' "
+                                                "ESCAPE '\\'")
+                                     .arg(QLatin1String(table))),
+                  3)
+            << table;
+    const IProject *project = document->GetProject();
+    const DBOID fourth = project->GetTaskByNumber(4)->GetID();
+    engine->addTaskPredecessors(fourth, {TaskLink(project->GetTaskByNumber(5)->GetID(), fourth)});
+    EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 2);
+    document->GetUndoStack()->undo();
+    EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 1);
+    EXPECT_TRUE(document->CheckConsistency());
+}

@@ -49,8 +49,16 @@ TEST(ProjectXmlEncoding, DatesAndTimes) {
     EXPECT_EQ(ExchangeImpl::parseDateTime(QStringLiteral("2027-03-28T02:30:00")), moment);
     EXPECT_EQ(ExchangeImpl::parseDateTime(QStringLiteral("2027-03-28T02:30:00")).timeSpec(), Qt::UTC);
     EXPECT_TRUE(ExchangeImpl::formatDateTime(QDateTime()).isEmpty());
-    for (const char *bad : {"", "2008-12-04T17:-0:00", "2008-12-04 17:00:00", "2008-13-04T17:00:00", "2008-12-04T17:00"})
+    for (const char *bad : {"", "2008-12-04T17:-0:00", "2008-12-04 17:00:00", "2008-13-04T17:00:00", "2008-12-04T17:00",
+                            "2009-02-29T08:00:00", "2008-12-04T24:00:00", "2008-12-04T17:60:00", "2008-12-04T17:00:60",
+                            "2008-12-00T17:00:00", "2008/12/04T17:00:00", "2008-12-04T17.00.00", "0000-01-01T00:00:00"})
         EXPECT_FALSE(ExchangeImpl::parseDateTime(QString::fromLatin1(bad)).isValid()) << bad;
+    // Plain digits and the separators in place: the date and the time as written.
+    EXPECT_EQ(ExchangeImpl::parseDateTime(QStringLiteral("2008-02-29T23:59:59")),
+              QDateTime(QDate(2008, 2, 29), QTime(23, 59, 59), Qt::UTC));
+    // A year below 1000 as Qt's own format reads it.
+    const QDate early = QDate::fromString(QStringLiteral("0999-01-01"), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(ExchangeImpl::parseDateTime(QStringLiteral("0999-01-01T00:00:00")).date(), early);
     EXPECT_EQ(ExchangeImpl::parseTime(QStringLiteral("08:00:00")), QTime(8, 0));
     for (const char *bad : {"17:-0:00", "8:00:00", "24:00:00", ""})
         EXPECT_FALSE(ExchangeImpl::parseTime(QString::fromLatin1(bad)).isValid()) << bad;

@@ -1,0 +1,90 @@
+// Completing imported tasks (IBulkImport::startImportedTasks): the duration, constraint type and
+// constraint date an importer gives each plain task read without assignments.
+
+#include "engine/BulkUnloggedTables.h"
+#include "engine/ChartEditSupport.h"
+#include "engine/ScheduleEngine.h"
+#include "engine/TimePhaseWriter.h"
+
+#include "model/ICalendar.h"
+#include "model/ITask.h"
+
+#include <optional>
+#include <stdexcept>
+
+void CScheduleEngine::startImportedTasks(const std::vector<ImportedStart> &tasks) {
+    if (!m_bulkImport)
+        throw std::logic_error("CScheduleEngine::startImportedTasks() outside a bulk import");
+    CTimePhaseWriter writer(m_storage);
+    std::optional<BulkUnloggedTables> unlogged;
+    for (const ImportedStart &entry : tasks) {
+        ITask *task = getTask(entry.task);
+        if (!task)
+            throw std::logic_error("Invalid task ID!");
+        if (entry.duration) {
+            if (!unlogged)
+                unlogged.emplace(m_storage, QStringList{QStringLiteral("Time_Phased")});
+            if (!setImportedDuration(*task, *entry.duration, writer)) {
+                // The usual edit reads the phases it writes back through the undo log.
+                unlogged->resume();
+                unlogged.reset();
+                task->SetDuration(*entry.duration, false);
+            }
+        }
+        task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
+        task->SetConstraintDate(entry.start);
+    }
+    if (unlogged)
+        unlogged->resume();
+}
+
+bool CScheduleEngine::setImportedDuration(ITask &task, const Duration &duration, CTimePhaseWriter &writer) {
+    // What SetDuration(duration, false) does to a new plain task without work: no milestone flag
+    // to change, a duration that grows from nothing, and one resize of its one assignment that adds
+    // the first phase. Any other task takes the usual edit.
+    if (task.IsSummary() || task.IsMilestone() || duration <= Duration(0) || task.GetDuration() != Duration(0))
+        return false;
+    const ICalendar *calendar = task.GetCalendar();
+    const QList<IAssignment *> &assignments = task.GetAssignments();
+    if (!calendar || assignments.size() != 1 || !assignments.front() || !assignments.front()->GetTimePhases().empty() ||
+        !assignments.front()->GetCalendar())
+        return false;
+    IAssignment &assignment = *assignments.front();
+    const ICalendar &assignmentCalendar = *assignment.GetCalendar();
+    // The task's finish moved on by the duration on the task's calendar, as the duration edit
+    // resizes it; without working time in between (on either calendar) nothing changes.
+    const QDateTime from = task.GetFinish();
+    const QDateTime to = calendar->addWorkTimeSpan(from, duration, false);
+    if (calendar->workTimeBetween(from, to) == Duration(0) || assignmentCalendar.workTimeBetween(from, to) == Duration(0))
+        return true;
+    const QDateTime first = assignmentCalendar.nearestFutureWorktime(from);
+    const QDateTime last = assignmentCalendar.nearestPastWorktime(to);
+    if (!(first < last))
+        return true;
+    const Duration work = assignmentCalendar.workTimeBetween(first, last);
+    const std::int64_t load = chartedit::loadAt(assignment.GetUnits(), work.value());
+    auto phase = std::make_shared<TimePhase>();
+    phase->id = writer.insertTimePhase(assignment.GetID(), INVALID_DBOID, ETimePhaseType::RemainingWork, work, load,
+                                       INVALID_DBOID);
+    // The row as the model reads it back.
+    phase->assignmentId = assignment.GetID();
+    phase->timeType = ETimePhaseType::RemainingWork;
+    phase->duration = work;
+    phase->load = std::max<std::int64_t>(load, 0);
+    phase->loadUnits = CTimePhaseWriter::LoadUnitsWritten;
+    assignment.GetTimePhases().push_back(phase);
+    // The start follows the new phase as the task's constraint lets it.
+    switch (task.GetConstraintType()) {
+    case ETaskConstraintType::StartNoEarlierThan:
+    case ETaskConstraintType::StartNoLaterThan:
+        task.SetStart(first);
+        break;
+    case ETaskConstraintType::AsSoonAsPossible:
+        if (first != task.GetStart())
+            task.SetStart(first);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
