@@ -193,31 +193,20 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         }
         const TaskGraphVertexId u = arc->other;
         const Duration lag(arc->lag);
-        if (arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish) {
-            const QDateTime &from = m_state.forwardFinish[u];
-            const QDateTime &earlyFrom = m_fullPass ? m_state.dates[u].earlyFinish : m_graph[u].task->GetEarlyFinish();
-            const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, snap);
-            const QDateTime y = schedulingShiftAgain(m_lagCalendar, earlyFrom, lag, snap, from, x);
-            if (arc->type == TaskLink::FinishToStart) {
-                startBound = later(startBound, x);
-                earlyStartBound = later(earlyStartBound, y);
-            } else {
-                finishBound = later(finishBound, x);
-                earlyFinishBound = later(earlyFinishBound, y);
-            }
-        } else {
-            const QDateTime &from = m_state.forwardStart[u];
-            const QDateTime &earlyFrom = m_fullPass ? m_state.dates[u].earlyStart : m_graph[u].task->GetEarlyStart();
-            const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, false);
-            const QDateTime y = schedulingShiftAgain(m_lagCalendar, earlyFrom, lag, false, from, x);
-            if (arc->type == TaskLink::StartToStart) {
-                startBound = later(startBound, x);
-                earlyStartBound = later(earlyStartBound, y);
-            } else {
-                finishBound = later(finishBound, x);
-                earlyFinishBound = later(earlyFinishBound, y);
-            }
-        }
+        // The predecessor's date the link starts from, and the successor's date it bounds.
+        const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
+        const bool boundsStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
+        const QDateTime &from = fromFinish ? m_state.forwardFinish[u] : m_state.forwardStart[u];
+        const ITask *pred = m_fullPass ? nullptr : m_graph[u].task;
+        const QDateTime &earlyFrom = fromFinish ? (pred ? pred->GetEarlyFinish() : m_state.dates[u].earlyFinish)
+                                                : (pred ? pred->GetEarlyStart() : m_state.dates[u].earlyStart);
+        const bool linkSnap = fromFinish && snap;
+        const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, linkSnap);
+        const QDateTime y = schedulingShiftAgain(m_lagCalendar, earlyFrom, lag, linkSnap, from, x);
+        QDateTime &bound = boundsStart ? startBound : finishBound;
+        QDateTime &earlyBound = boundsStart ? earlyStartBound : earlyFinishBound;
+        bound = later(bound, x);
+        earlyBound = later(earlyBound, y);
     }
     const bool alap = task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible;
     if (alap && !startBound.isValid() && !finishBound.isValid()) {

@@ -65,8 +65,7 @@ void CSqlStorage::SuspendUndoLog(const QStringList &tables) {
     for (const QString &table : tables) {
         if (!GetSchemaTables().contains(table))
             throw std::invalid_argument("CSqlStorage::SuspendUndoLog(): not a table of the schema");
-        for (const char *kind : {"i", "u", "d"})
-            script += QStringLiteral("DROP TRIGGER IF EXISTS _%1_%2_undo_trigger;").arg(table, QLatin1String(kind));
+        script += DropUndoTriggersScript(table);
     }
     RunScript(script);
 }

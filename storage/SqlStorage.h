@@ -141,6 +141,8 @@ private:
     // Undo log (SqlUndoLog.cpp)
     void CreateUndoTable();
     void CreateUndoTriggers(const QStringList &tableNames);
+    // The statements that drop the undo triggers of a table (none fails for a missing trigger).
+    static QString DropUndoTriggersScript(const QString &table);
     void UpdateNextUndoID();
     void TrimUndoLog();
     void ReplayUndoRange(TransactionID range);

@@ -71,8 +71,7 @@ void CSqlStorage::CreateUndoTriggers(const QStringList &tableNames) {
         }
         if (!anyNonId)
             continue;
-        for (const char *kind : {"i", "u", "d"})
-            script += QStringLiteral("DROP TRIGGER IF EXISTS _%1_%2_undo_trigger;\n").arg(table, QLatin1String(kind));
+        script += DropUndoTriggersScript(table);
         QString triggers = section;
         triggers.replace(QStringLiteral("{undo_table_name}"), kUndoTableName)
             .replace(QStringLiteral("{table_name}"), table)
@@ -82,6 +81,13 @@ void CSqlStorage::CreateUndoTriggers(const QStringList &tableNames) {
         script += triggers;
     }
     RunScript(script);
+}
+
+QString CSqlStorage::DropUndoTriggersScript(const QString &table) {
+    QString script;
+    for (const char *kind : {"i", "u", "d"})
+        script += QStringLiteral("DROP TRIGGER IF EXISTS _%1_%2_undo_trigger;\n").arg(table, QLatin1String(kind));
+    return script;
 }
 
 void CSqlStorage::RebuildUndoLog() {
