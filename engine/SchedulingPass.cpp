@@ -168,6 +168,20 @@ CTaskPassView CSchedulingSteps::inputs(TaskGraphVertexId v) {
                        .subspan(entry.firstAssignment, entry.assignmentCount)};
 }
 
+void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward) const {
+    const ITask *task = m_graph[v].task;
+    const char *object = reinterpret_cast<const char *>(static_cast<const CTask *>(task));
+    for (std::size_t offset = 0; offset < sizeof(CTask); offset += 64)
+        __builtin_prefetch(object + offset);
+    const std::vector<std::uint32_t> &begin = forward ? m_arcs.inBegin : m_arcs.outBegin;
+    const std::vector<TaskGraphArc> &arcs = forward ? m_arcs.in : m_arcs.out;
+    if (begin[v] != begin[v + 1])
+        __builtin_prefetch(arcs.data() + begin[v]);
+    __builtin_prefetch(m_state.taskInputs.data() + v);
+    if (!m_state.dates.empty())
+        __builtin_prefetch(m_state.dates.data() + v);
+}
+
 bool CSchedulingSteps::source(TaskGraphVertexId v) {
     ITask *task = m_graph[v].task;
     QDateTime start, finish;
@@ -232,7 +246,7 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     task->setFinish(finish);
     task->setEarlyStart(earlyStart);
     task->setEarlyFinish(earlyFinish);
-    task->UpdateAfterScheduling();
+    updateTaskAfterPass(*task, own.assignments);
     m_state.forwardStart[v] = start;
     m_state.forwardFinish[v] = finish;
     if (m_fullPass) {
@@ -382,21 +396,39 @@ void CScheduleEngine::calculateSchedule() {
     state.summaries.clear();
     CSchedulingSteps steps(*this, graph, cache.dependencyArcs(), *lagCalendar, state, true);
 
+    // Each loop loads the vertex a few steps ahead (its graph entry further ahead, since loading
+    // the task needs it).
+    const std::size_t visits = order.size();
+    const std::size_t ahead = 8;
+    const auto prefetchAhead = [&](std::size_t i, bool forward) {
+        const auto at = [&](std::size_t k) { return forward ? order[k] : order[visits - 1 - k]; };
+        if (i + 2 * ahead < visits)
+            __builtin_prefetch(&graph[at(i + 2 * ahead)]);
+        if (i + ahead < visits)
+            steps.prefetch(at(i + ahead), forward);
+    };
     // An "as late as possible" task without predecessors starts its early dates where the project
     // starts: at the earliest start of the other tasks without predecessors.
-    for (TaskGraphVertexId v : order)
+    for (std::size_t i = 0; i < visits; ++i) {
+        prefetchAhead(i, true);
+        const TaskGraphVertexId v = order[i];
         if (steps.source(v))
             state.projectStart = earlierBound(state.projectStart, state.sourceStart[v]);
+    }
 
-    for (TaskGraphVertexId v : order) {
+    for (std::size_t i = 0; i < visits; ++i) {
+        prefetchAhead(i, true);
+        const TaskGraphVertexId v = order[i];
         steps.forward(v);
         state.projectFinish = later(state.projectFinish, state.forwardFinish[v]);
     }
     state.finishingLast = std::size_t(std::count(state.forwardFinish.cbegin(), state.forwardFinish.cend(),
                                                  state.projectFinish));
 
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        steps.backward(*it);
+    for (std::size_t i = 0; i < visits; ++i) {
+        prefetchAhead(i, false);
+        steps.backward(order[visits - 1 - i]);
+    }
 
     // Summary roll-up, bottom-up.
     const TaskGraph &outline = cache.hierarchyGraph();

@@ -28,6 +28,12 @@ public:
                      const ICalendar &lagCalendar, CScheduleState &state, bool fullPass);
 
     // True when the vertex contributes to the project start (and its early dates were stored).
+    // Asks the processor to start loading what the step of vertex v will read (its task object,
+    // its arcs and pass entries): a pass visits the vertices in dependency order, which jumps
+    // around memory, and each step would otherwise wait for those loads. Changes no result.
+    // A pass calls it for the vertex some steps ahead of the one it computes.
+    void prefetch(TaskGraphVertexId v, bool forward) const;
+
     bool source(TaskGraphVertexId v);
     void forward(TaskGraphVertexId v);
     void backward(TaskGraphVertexId v);

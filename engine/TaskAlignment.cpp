@@ -9,8 +9,10 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/IResource.h"
 #include "model/Project.h"
 #include "model/Task.h"
+#include "model/TaskSegments.h"
 #include "storage/IConfig.h"
 
 #include <QDebug>
@@ -72,6 +74,21 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
     }
     inputs.assignmentCount = std::uint32_t(assignments.size()) - inputs.firstAssignment;
     return inputs;
+}
+
+void updateTaskAfterPass(CTask &task, std::span<const CAssignmentPassInputs> assignments) {
+    QList<AssignmentPhasesView> views;
+    views.reserve(qsizetype(assignments.size()));
+    for (const CAssignmentPassInputs &entry : assignments) {
+        const IAssignment &assignment = *entry.assignment;
+        bool carriesWork = false;  // a real resource that is not material
+        if (assignment.GetResourceID() != CTask::UnassignedResourceID) {
+            const IResource *resource = assignment.GetResource();
+            carriesWork = !resource || resource->GetType() != EResourceType::Material;
+        }
+        views.append({entry.calendar, taskPhaseViews(assignment), assignment.GetUnits(), carriesWork});
+    }
+    task.UpdateAfterScheduling(views);
 }
 
 std::shared_ptr<IConflictReporter> defaultConflictReporter() { return defaultReporterSlot(); }

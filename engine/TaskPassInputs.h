@@ -37,6 +37,12 @@ struct CTaskPassInputs {
 CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *projectCalendar,
                                      std::vector<CAssignmentPassInputs> &assignments);
 
+class CTask;
+
+// After the task's assignments were laid out: rebuilds what the task derives from their phases
+// (CTask::UpdateAfterScheduling) from the gathered calendars, without asking the model again.
+void updateTaskAfterPass(CTask &task, std::span<const CAssignmentPassInputs> assignments);
+
 // One task's inputs with a view of its assignments.
 struct CTaskPassView {
     const CTaskPassInputs &task;

@@ -27,6 +27,7 @@
 
 class CTasksContainer;
 class IScheduleEngine;
+struct AssignmentPhasesView;
 class ITaskAccessor;
 
 class CTask final : public ITask {
@@ -220,6 +221,9 @@ public:
     // Rebuilds chunks, work intervals, duration, phase sums, percentages, progress date and the
     // zero-duration milestone mark from the assignments' laid-out time phases.
     void UpdateAfterScheduling();
+    // The same from views of the task's assignments that the caller built (with the calendars it
+    // has already resolved), in the order of GetAssignments.
+    void UpdateAfterScheduling(const QList<AssignmentPhasesView> &views);
     // Forgets the milestone mark the last pass gave a task laid out with no duration.
     void ClearZeroDurationMilestone() { m_zeroDurationMilestone = false; }
     void BuildChunks();

@@ -26,17 +26,49 @@ QList<AssignmentPhasesView> assignmentViews(const QList<IAssignment *> &assignme
     return views;
 }
 
+// The chunks and work intervals of a task whose only phase (of one assignment, not a gap) lies
+// in ascending working intervals that neither touch nor overlap: the builders would give the
+// phase's own span as the one chunk and its intervals as the work intervals, and the compaction
+// would let them share the phase's list. False for every other layout. Lists equal to the new
+// ones are kept, so a task laid out as before allocates nothing.
+bool taskSinglePhaseRanges(const QList<AssignmentPhasesView> &views, DateTimeRanges &chunks,
+                           DateTimeRanges &workIntervals) {
+    if (views.size() != 1 || views.first().phases.size() != 1)
+        return false;
+    const TaskPhaseView &phase = views.first().phases.first();
+    const DateTimeRanges &intervals = phase.intervals;
+    if (phase.type == ETimePhaseType::Gap || intervals.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < intervals.size(); ++i) {
+        if (!(intervals.at(i).first <= intervals.at(i).second))
+            return false;
+        if (i > 0 && !(intervals.at(i - 1).second < intervals.at(i).first))
+            return false;
+    }
+    if (!workIntervals.isSharedWith(intervals))
+        workIntervals = intervals;
+    const DateTimeRange span(phase.start, phase.finish);
+    if (intervals.size() == 1 && intervals.first() == span)
+        chunks = intervals;
+    else if (!(chunks.size() == 1 && chunks.first() == span))
+        chunks = DateTimeRanges{span};
+    return true;
+}
+
 }  // namespace
 
 void CTask::BuildChunks() { m_chunks = buildTaskChunks(assignmentViews(GetAssignments())); }
 
 void CTask::BuildWorkIntervals() { m_workIntervals = buildTaskWorkIntervals(assignmentViews(GetAssignments())); }
 
-void CTask::UpdateAfterScheduling() {
-    const QList<AssignmentPhasesView> views = assignmentViews(GetAssignments());
-    m_chunks = buildTaskChunks(views);
-    m_workIntervals = buildTaskWorkIntervals(views);
-    compactTaskRanges(m_chunks, m_workIntervals, views);
+void CTask::UpdateAfterScheduling() { UpdateAfterScheduling(assignmentViews(GetAssignments())); }
+
+void CTask::UpdateAfterScheduling(const QList<AssignmentPhasesView> &views) {
+    if (!taskSinglePhaseRanges(views, m_chunks, m_workIntervals)) {
+        m_chunks = buildTaskChunks(views);
+        m_workIntervals = buildTaskWorkIntervals(views);
+        compactTaskRanges(m_chunks, m_workIntervals, views);
+    }
 
     std::int64_t seconds = 0;
     for (const DateTimeRange &interval : m_workIntervals)

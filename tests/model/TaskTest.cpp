@@ -2,6 +2,7 @@
 
 #include "TaskFakes.h"
 
+#include "model/TaskSegments.h"
 #include "storage/GlobalConfig.h"
 
 #include <QSignalSpy>
@@ -392,6 +393,41 @@ TEST_F(TaskTest, UpdateAfterSchedulingRebuildsSegmentsSumsAndProgress) {
     EXPECT_TRUE(task->HasAlignedAssignments());  // cached
     task->ResetCachedValues();
     EXPECT_FALSE(task->HasAlignedAssignments());
+}
+
+// One assignment with one phase: whatever shortcut the update takes, the segments and intervals
+// are what the general builders give, and a second update with the same layout changes nothing.
+TEST_F(TaskTest, UpdateAfterSchedulingOfOnePhaseMatchesTheBuilders) {
+    using Span = QPair<QDateTime, QDateTime>;
+    const QList<QList<Span>> layouts = {
+        {Span(utc(2024, 1, 8, 9), utc(2024, 1, 8, 13))},                                  // one interval
+        {Span(utc(2024, 1, 8, 9), utc(2024, 1, 8, 13)), Span(utc(2024, 1, 8, 14), utc(2024, 1, 8, 18))},
+        {Span(utc(2024, 1, 8, 9), utc(2024, 1, 8, 13)), Span(utc(2024, 1, 8, 13), utc(2024, 1, 8, 18))},  // touching
+        {Span(utc(2024, 1, 8, 9), utc(2024, 1, 8, 9))},                                   // no length
+        {Span(utc(2024, 1, 8, 9), utc(2024, 1, 8, 9)), Span(utc(2024, 1, 8, 9), utc(2024, 1, 8, 12))},
+        {Span(utc(2024, 1, 8, 9), utc(2024, 1, 8, 12)), Span(utc(2024, 1, 8, 11), utc(2024, 1, 8, 15))},  // overlapping
+    };
+    CTestResource worker(5, EResourceType::Work);
+    for (qsizetype i = 0; i < layouts.size(); ++i) {
+        SCOPED_TRACE(i);
+        CTask *task = engine.addTask(int(i) + 2, int(i) + 1);
+        CTestAssignment a(int(i) + 1, &worker, 100.0);
+        a.addPhase(ETimePhaseType::RemainingWork, layouts.at(i));
+        engine.assignments[int(i) + 2] = {&a};
+        const QList<AssignmentPhasesView> views = {{nullptr, taskPhaseViews(a), 100.0, true}};
+        task->UpdateAfterScheduling();
+        EXPECT_EQ(task->GetChunks(), buildTaskChunks(views));
+        EXPECT_EQ(task->GetWorkIntervals(), buildTaskWorkIntervals(views));
+        const DateTimeRanges chunks = task->GetChunks(), intervals = task->GetWorkIntervals();
+        task->UpdateAfterScheduling(views);
+        EXPECT_EQ(task->GetChunks(), chunks);
+        EXPECT_EQ(task->GetWorkIntervals(), intervals);
+        std::int64_t seconds = 0;
+        for (const DateTimeRange &interval : intervals)
+            seconds += interval.first.secsTo(interval.second);
+        EXPECT_EQ(task->GetDuration(), Duration(seconds));
+        engine.assignments.remove(int(i) + 2);
+    }
 }
 
 TEST_F(TaskTest, UpdateAfterSchedulingWithoutWorkKeepsPercentagesAndMarksAMilestone) {
