@@ -21,6 +21,8 @@
 #include "engine/SchedulingSteps.h"
 #include "engine/TaskGraph.h"
 #include "engine/TaskPassInputs.h"
+#include "engine/TimePhase.h"
+#include "model/IAssignment.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/Project.h"
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include <boost/graph/depth_first_search.hpp>
 
@@ -168,18 +171,53 @@ CTaskPassView CSchedulingSteps::inputs(TaskGraphVertexId v) {
                        .subspan(entry.firstAssignment, entry.assignmentCount)};
 }
 
-void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward) const {
-    const ITask *task = m_graph[v].task;
-    const char *object = reinterpret_cast<const char *>(static_cast<const CTask *>(task));
-    for (std::size_t offset = 0; offset < sizeof(CTask); offset += 64)
-        __builtin_prefetch(object + offset);
+void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) const {
     const std::vector<std::uint32_t> &begin = forward ? m_arcs.inBegin : m_arcs.outBegin;
     const std::vector<TaskGraphArc> &arcs = forward ? m_arcs.in : m_arcs.out;
-    if (begin[v] != begin[v + 1])
-        __builtin_prefetch(arcs.data() + begin[v]);
-    __builtin_prefetch(m_state.taskInputs.data() + v);
-    if (!m_state.dates.empty())
-        __builtin_prefetch(m_state.dates.data() + v);
+    const CTaskPassInputs &entry = m_state.taskInputs[v];
+    const bool gathered = entry.pass == m_state.inputsPass;
+    switch (stage) {
+    case 3:
+        __builtin_prefetch(&m_graph[v]);
+        __builtin_prefetch(&entry);
+        __builtin_prefetch(begin.data() + v);
+        break;
+    case 2: {
+        const char *object = reinterpret_cast<const char *>(static_cast<const CTask *>(m_graph[v].task));
+        for (std::size_t offset = 0; offset < sizeof(CTask); offset += 64)
+            __builtin_prefetch(object + offset);
+        if (begin[v] != begin[v + 1])
+            __builtin_prefetch(arcs.data() + begin[v]);
+        if (!m_state.dates.empty())
+            __builtin_prefetch(m_state.dates.data() + v);
+        if (gathered && entry.assignmentCount > 0)
+            __builtin_prefetch(m_state.assignmentInputs.data() + entry.firstAssignment);
+        break;
+    }
+    case 1:
+        for (std::uint32_t a = begin[v]; a != begin[v + 1]; ++a) {
+            const std::uint32_t other = arcs[a].other;
+            if (!m_state.dates.empty())
+                __builtin_prefetch(m_state.dates.data() + other);
+            if (forward) {
+                __builtin_prefetch(m_state.forwardStart.data() + other);
+                __builtin_prefetch(m_state.forwardFinish.data() + other);
+            }
+        }
+        if (forward && gathered)
+            for (std::uint32_t a = 0; a < entry.assignmentCount; ++a)
+                __builtin_prefetch(m_state.assignmentInputs[entry.firstAssignment + a].assignment);
+        break;
+    default:
+        if (forward && gathered)
+            for (std::uint32_t a = 0; a < entry.assignmentCount; ++a) {
+                const TimePhases &chunks =
+                    std::as_const(*m_state.assignmentInputs[entry.firstAssignment + a].assignment).GetTimePhases();
+                for (const TimePhasePtr &chunk : chunks)
+                    __builtin_prefetch(chunk.get());
+            }
+        break;
+    }
 }
 
 bool CSchedulingSteps::source(TaskGraphVertexId v) {
@@ -396,16 +434,19 @@ void CScheduleEngine::calculateSchedule() {
     state.summaries.clear();
     CSchedulingSteps steps(*this, graph, cache.dependencyArcs(), *lagCalendar, state, true);
 
-    // Each loop loads the vertex a few steps ahead (its graph entry further ahead, since loading
-    // the task needs it).
+    state.assignmentInputs.reserve(count);  // most tasks have one assignment
+    for (std::size_t v = 0; v < count; ++v)
+        steps.gather(v);
+
+    // Each loop loads the vertices ahead of the one it computes, in stages.
     const std::size_t visits = order.size();
-    const std::size_t ahead = 8;
+    const std::size_t stride = 2;  // visits between two stages
     const auto prefetchAhead = [&](std::size_t i, bool forward) {
-        const auto at = [&](std::size_t k) { return forward ? order[k] : order[visits - 1 - k]; };
-        if (i + 2 * ahead < visits)
-            __builtin_prefetch(&graph[at(i + 2 * ahead)]);
-        if (i + ahead < visits)
-            steps.prefetch(at(i + ahead), forward);
+        for (int stage = 0; stage < CSchedulingSteps::PrefetchStages; ++stage) {
+            const std::size_t k = i + stride * std::size_t(stage + 1);
+            if (k < visits)
+                steps.prefetch(forward ? order[k] : order[visits - 1 - k], forward, stage);
+        }
     };
     // An "as late as possible" task without predecessors starts its early dates where the project
     // starts: at the earliest start of the other tasks without predecessors.

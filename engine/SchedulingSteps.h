@@ -28,11 +28,21 @@ public:
                      const ICalendar &lagCalendar, CScheduleState &state, bool fullPass);
 
     // True when the vertex contributes to the project start (and its early dates were stored).
-    // Asks the processor to start loading what the step of vertex v will read (its task object,
-    // its arcs and pass entries): a pass visits the vertices in dependency order, which jumps
-    // around memory, and each step would otherwise wait for those loads. Changes no result.
-    // A pass calls it for the vertex some steps ahead of the one it computes.
-    void prefetch(TaskGraphVertexId v, bool forward) const;
+    // Asks the processor to start loading what the step of vertex v will read: a pass visits the
+    // vertices in dependency order, which jumps around memory, and each step would otherwise wait
+    // for its loads. A pass calls it for the vertices some steps ahead of the one it computes,
+    // with the stage counting down to 0 as the vertex comes nearer: each stage loads what the
+    // loads of the stage before lead to (the vertex's entries, then its task, arcs and
+    // assignment entries, then the neighbours' dates and the assignments, then their chunks).
+    // Changes no result.
+    static constexpr int PrefetchStages = 4;
+    void prefetch(TaskGraphVertexId v, bool forward, int stage) const;
+
+    // Reads what the steps need of the vertex's task and its assignments now rather than on first
+    // use. A full pass gathers every vertex in vertex order first: that follows the order the tasks
+    // were added in, so the reads go mostly forward through memory instead of jumping with the
+    // dependency order.
+    void gather(TaskGraphVertexId v) { inputs(v); }
 
     bool source(TaskGraphVertexId v);
     void forward(TaskGraphVertexId v);
