@@ -284,7 +284,7 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     task->setFinish(finish);
     task->setEarlyStart(earlyStart);
     task->setEarlyFinish(earlyFinish);
-    updateTaskAfterPass(*task, own.assignments);
+    updateTaskAfterPass(*task, own.assignments, m_views);
     m_state.forwardStart[v] = start;
     m_state.forwardFinish[v] = finish;
     if (m_fullPass) {

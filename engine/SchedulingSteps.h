@@ -15,6 +15,7 @@
 
 #include "engine/ScheduleState.h"
 #include "engine/TaskGraph.h"
+#include "model/TaskSegments.h"
 
 class CScheduleEngine;
 class ICalendar;
@@ -60,4 +61,5 @@ private:
     CScheduleState &m_state;
     const bool m_fullPass;
     bool m_conflictShown = false;  // the pass reports one constraint conflict at most
+    QList<AssignmentPhasesView> m_views;  // room for the views of one task's assignments
 };

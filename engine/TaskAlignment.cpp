@@ -16,6 +16,9 @@
 #include "storage/IConfig.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,17 +79,20 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
     return inputs;
 }
 
-void updateTaskAfterPass(CTask &task, std::span<const CAssignmentPassInputs> assignments) {
-    QList<AssignmentPhasesView> views;
-    views.reserve(qsizetype(assignments.size()));
-    for (const CAssignmentPassInputs &entry : assignments) {
-        const IAssignment &assignment = *entry.assignment;
-        bool carriesWork = false;  // a real resource that is not material
+void updateTaskAfterPass(CTask &task, std::span<const CAssignmentPassInputs> assignments,
+                         QList<AssignmentPhasesView> &views) {
+    views.resize(qsizetype(assignments.size()));
+    for (std::size_t i = 0; i < assignments.size(); ++i) {
+        const IAssignment &assignment = *assignments[i].assignment;
+        AssignmentPhasesView &view = views[qsizetype(i)];
+        view.calendar = assignments[i].calendar;
+        readTaskPhaseViews(assignment, view.phases);
+        view.units = assignment.GetUnits();
+        view.carriesWork = false;  // a real resource that is not material
         if (assignment.GetResourceID() != CTask::UnassignedResourceID) {
             const IResource *resource = assignment.GetResource();
-            carriesWork = !resource || resource->GetType() != EResourceType::Material;
+            view.carriesWork = !resource || resource->GetType() != EResourceType::Material;
         }
-        views.append({entry.calendar, taskPhaseViews(assignment), assignment.GetUnits(), carriesWork});
     }
     task.UpdateAfterScheduling(views);
 }
@@ -104,16 +110,20 @@ TimePhases::iterator CScheduleEngine::layOutChunkRun(ETimePhaseType type, TimePh
         TimePhase &chunk = **position;
         if (chunk.timeType != type && chunk.timeType != ETimePhaseType::Gap)
             break;
-        chunk.intervals.clear();
+        // The intervals are laid out aside and replace the chunk's list only when they differ: a
+        // chunk that stays where it was keeps its list (which the task's segments may share).
+        QVarLengthArray<DateTimeRange, 8> laid;
         Duration rest = chunk.duration;
         if (rest < Duration(0))
             rest = Duration(0);  // a negative length holds no work
         do {
             const QDateTime from = calendar.nearestFutureWorktime(moment);
             moment = calendar.addTimeSpanInsideWorkShift(from, rest);
-            chunk.intervals.append({from, moment});
+            laid.append({from, moment});
         } while (rest > Duration(0));
-        chunk.start = chunk.intervals.first().first;
+        if (!std::equal(laid.cbegin(), laid.cend(), chunk.intervals.cbegin(), chunk.intervals.cend()))
+            chunk.intervals = DateTimeRanges(laid.cbegin(), laid.cend());
+        chunk.start = laid.first().first;
         chunk.finish = moment;
     }
     return position;

@@ -7,6 +7,8 @@
 
 #include "model/Duration.h"
 
+#include <QtContainerFwd>
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -38,10 +40,13 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
                                      std::vector<CAssignmentPassInputs> &assignments);
 
 class CTask;
+struct AssignmentPhasesView;
 
 // After the task's assignments were laid out: rebuilds what the task derives from their phases
 // (CTask::UpdateAfterScheduling) from the gathered calendars, without asking the model again.
-void updateTaskAfterPass(CTask &task, std::span<const CAssignmentPassInputs> assignments);
+// views is room the caller keeps from task to task.
+void updateTaskAfterPass(CTask &task, std::span<const CAssignmentPassInputs> assignments,
+                         QList<AssignmentPhasesView> &views);
 
 // One task's inputs with a view of its assignments.
 struct CTaskPassView {

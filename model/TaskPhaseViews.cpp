@@ -10,8 +10,14 @@
 static_assert(std::is_same_v<decltype(TimePhase::intervals), DateTimeRanges>);
 
 QList<TaskPhaseView> taskPhaseViews(const IAssignment &assignment) {
-    const TimePhases &phases = assignment.GetTimePhases();
     QList<TaskPhaseView> views;
+    readTaskPhaseViews(assignment, views);
+    return views;
+}
+
+void readTaskPhaseViews(const IAssignment &assignment, QList<TaskPhaseView> &views) {
+    const TimePhases &phases = assignment.GetTimePhases();
+    views.clear();
     views.reserve(qsizetype(phases.size()));
     for (const TimePhasePtr &phase : phases) {
         if (!phase)
@@ -19,5 +25,4 @@ QList<TaskPhaseView> taskPhaseViews(const IAssignment &assignment) {
         // The same list type: the view shares the phase's intervals.
         views.append({phase->timeType, phase->start, phase->finish, phase->duration, phase->intervals});
     }
-    return views;
 }

@@ -9,6 +9,7 @@
 #include "model/TaskSegments.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -71,7 +72,8 @@ void CTask::UpdateAfterScheduling(const QList<AssignmentPhasesView> &views) {
     }
 
     std::int64_t seconds = 0;
-    for (const DateTimeRange &interval : m_workIntervals)
+    // Read only: a non-const walk would copy a list the compaction let the task share.
+    for (const DateTimeRange &interval : std::as_const(m_workIntervals))
         seconds += interval.first.secsTo(interval.second);
     m_duration = Duration(seconds);
 

@@ -73,6 +73,8 @@ private:
 
 // The phases of an assignment as the builders see them, in chain order.
 QList<TaskPhaseView> taskPhaseViews(const IAssignment &assignment);
+// The same into a list the caller keeps (its room is reused: a pass reads every task this way).
+void readTaskPhaseViews(const IAssignment &assignment, QList<TaskPhaseView> &views);
 
 TaskPhaseSums sumTaskPhases(const QList<AssignmentPhasesView> &assignments);
 // The integer part of 100 x part / whole + 0.5 (whole not 0).

@@ -335,6 +335,19 @@ TEST(TaskAlignment, LayoutRewritesChunksAndANegativeChunkIsEmpty) {
     EXPECT_EQ(work.intervals.at(1).first, at("2024-01-08 14:00"));
     EXPECT_EQ(gap->intervals.size(), 1);
     EXPECT_EQ(gap->start, gap->finish);
+
+    // A pass that lays the chunk out where it was keeps its list (the task's segments share it);
+    // a chunk that moves or grows gets the new intervals.
+    const QList<QPair<QDateTime, QDateTime>> before = work.intervals;
+    f.schedule();
+    EXPECT_TRUE(work.intervals.isSharedWith(before));
+    EXPECT_TRUE(t->GetWorkIntervals().isSharedWith(before));
+    a->GetTimePhases().front()->duration = Duration(8 * H);
+    f.schedule();
+    ASSERT_EQ(work.intervals.size(), 3);  // 11-13, 14-18, Tue 09-11
+    EXPECT_EQ(work.intervals.at(2).second, at("2024-01-09 11:00"));
+    EXPECT_EQ(t->GetFinish(), at("2024-01-09 11:00"));
+    EXPECT_EQ(t->GetWorkIntervals(), work.intervals);
 }
 
 TEST(SchedulingPass, CycleInStoredLinksResetsTheGraphAndThePassStops) {
