@@ -64,6 +64,30 @@ QDateTime schedulingShiftAgain(const ICalendar &calendar, const QDateTime &from,
     return schedulingShiftByLag(calendar, from, lag, snap);
 }
 
+// Whether two bounds are the same date (or both absent), spec included.
+bool schedulingSameBound(const QDateTime &a, const QDateTime &b) {
+    return a.isValid() == b.isValid() && (!a.isValid() || (a == b && a.timeSpec() == b.timeSpec()));
+}
+
+// Whether laying the task's assignments out ends each of them where one walk over its remaining
+// work ends: every assignment that is laid out has no actual work and one chunk, of remaining
+// work with a positive length. Chunk by chunk, a later chunk (or a gap, or an empty chunk) would
+// start at the next working moment after the one before, which a single walk does not.
+bool schedulingLaidOutAsOneWalk(std::span<const CAssignmentPassInputs> assignments) {
+    for (const CAssignmentPassInputs &entry : assignments) {
+        if (!entry.calendar)
+            continue;
+        const TimePhases &chunks = std::as_const(*entry.assignment).GetTimePhases();
+        if (entry.actual != Duration(0) || chunks.size() != 1 || !chunks.front())
+            return false;
+        const TimePhase &chunk = *chunks.front();
+        if (chunk.timeType != ETimePhaseType::RemainingWork || chunk.duration <= Duration(0) ||
+            chunk.duration != entry.remaining)
+            return false;
+    }
+    return true;
+}
+
 // Late dates of one task from the bounds its successors impose: its remaining work ends no later
 // than the finish bound and starts no later than the start bound, in each assignment's calendar.
 // Work already done cannot move, so a task with actual work keeps its early start as late start.
@@ -274,6 +298,12 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         // Computed by source(v) from the same (absent) bounds: no second alignment.
         earlyStart = m_state.sourceStart[v];
         earlyFinish = m_state.sourceFinish[v];
+    } else if (schedulingSameBound(earlyStartBound, startBound) && schedulingSameBound(earlyFinishBound, finishBound) &&
+               schedulingLaidOutAsOneWalk(own.assignments)) {
+        // The same bounds, and a layout that ends where the walk without it ends: the alignment
+        // just made gives the early dates too.
+        earlyStart = start;
+        earlyFinish = finish;
     } else {
         m_engine.alignTask(task, own, earlyStartBound, earlyFinishBound, false, &earlyStart, &earlyFinish,
                            &m_conflictShown);
