@@ -75,11 +75,16 @@ void loaderReadTimePhases(ISqlStorage *storage, const QString &sql, const QStrin
 // two phases with one predecessor) are left out with a warning.
 void attachChain(IAssignment &assignment, std::vector<TimePhasePtr>::const_iterator begin,
                  std::vector<TimePhasePtr>::const_iterator end) {
+    TimePhases &chain = assignment.GetTimePhases();
+    // Most chains are one phase: they need no map.
+    if (end - begin == 1 && (*begin)->previousId.value() == 0) {
+        chain.push_back(*begin);
+        return;
+    }
     std::unordered_map<int, TimePhasePtr> byPrevious;
     byPrevious.reserve(std::size_t(end - begin));
     for (auto it = begin; it != end; ++it)
         byPrevious.emplace((*it)->previousId.value(), *it);
-    TimePhases &chain = assignment.GetTimePhases();
     chain.reserve(byPrevious.size());
     int key = 0;
     // Bounded by the number of phases: a cycle in a damaged file cannot loop forever.

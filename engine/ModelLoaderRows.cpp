@@ -165,11 +165,11 @@ namespace {
 }  // namespace
 
 int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue) {
-    return checkedCodeOr(row, row.columnIndex(QString::fromLatin1(column)), table, column, low, high, nullValue);
+    return checkedCodeOr(row, row.columnIndex(QLatin1StringView(column)), table, column, low, high, nullValue);
 }
 
 int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high) {
-    return checkedCode(row, row.columnIndex(QString::fromLatin1(column)), table, column, low, high);
+    return checkedCode(row, row.columnIndex(QLatin1StringView(column)), table, column, low, high);
 }
 
 int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high,

@@ -15,15 +15,16 @@ using namespace kvt::load;
 
 namespace {
 
-const QString kTaskRows = QStringLiteral(
-    "SELECT Tasks.*, Tasks_Attributes.* FROM Tasks LEFT OUTER JOIN Tasks_Attributes ON Tasks.ID = Tasks_Attributes.Task_ID");
+// Of the attributes only the two flags: the view settings are read by the views.
+const QString kTaskRows =
+    QStringLiteral("SELECT Tasks.*, Tasks_Attributes.Expanded_Flag, Tasks_Attributes.Rollup_Flag FROM Tasks "
+                   "LEFT OUTER JOIN Tasks_Attributes ON Tasks.ID = Tasks_Attributes.Task_ID");
 
 // The result columns of a task row by index, looked up by name once for all rows of a statement:
 // a lookup by name for every column of every row was a tenth of opening a document.
 struct TaskColumns {
     explicit TaskColumns(const CSqlQuery &row) {
         const auto at = [&](const char *column) { return row.columnIndex(QString::fromLatin1(column)); };
-        // "ID" by name is the first of the two ID columns, the task's own.
         id = at("ID");
         parentId = at("Parent_ID");
         number = at("Task_Number");

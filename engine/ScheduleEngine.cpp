@@ -141,12 +141,16 @@ void CScheduleEngine::enableProjectUpdate() {
 }
 
 void CScheduleEngine::postProjectModifiedHelper() {
-    if (signalsBlocked())
+    // One waiting flush takes every change reported before it runs: undoing a step of thousands
+    // of commands must not queue a flush (a walk over every task) for each of them.
+    if (signalsBlocked() || m_flushPosted)
         return;
+    m_flushPosted = true;
     QMetaObject::invokeMethod(this, "emitOnProjectModifiedHelper", Qt::QueuedConnection);
 }
 
 void CScheduleEngine::emitOnProjectModifiedHelper() {
+    m_flushPosted = false;  // a change reported from here on queues a flush of its own
     QString failure;
     try {
         flush();

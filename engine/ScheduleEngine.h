@@ -573,6 +573,7 @@ private:
     ManualLevelingCallback m_manualLeveling;          // may be empty
     std::shared_ptr<CProject> m_project;              // the object model; owned
     int m_suspension = 0;                             // open undo-stack macros
+    bool m_flushPosted = false;                       // a flush waits in the event queue
     bool m_modified = true;                           // the batch has something to report
     bool m_recalculate = false;                       // the batch asked for a scheduling pass
     ChangedTablesMap m_changedTables;                 // merged tables of the batch

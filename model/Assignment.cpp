@@ -457,7 +457,7 @@ void CAssignment::Resize(const QDateTime &from, const QDateTime &to, const QDate
 }
 
 void CAssignment::LoadFromRecord(const CSqlQuery &row) {
-    const auto column = [&row](const char *name) { return row.columnIndex(QString::fromLatin1(name)); };
+    const auto column = [&row](const char *name) { return row.columnIndex(QLatin1StringView(name)); };
     const DBOID id(row.intAt(column("ID")));
     const DBOID task(row.intAt(column("Task_ID")));
     const DBOID resource(row.intAt(column("Resource_ID")));

@@ -305,6 +305,15 @@ bool CSqlQuery::boolAt(int index) const {
         return false;
     case SQLITE_INTEGER:
         return sqlite3_column_int64(m_stmt, index) != 0;
+    case SQLITE_TEXT: {
+        // What a text value converts to: false for "", "0" and "false" in any case, read from
+        // its bytes ('True'/'False' fill every flag column of a document).
+        const QByteArrayView text = utf8At(index);
+        if (text.isEmpty() || text == "0")
+            return false;
+        return text.size() != 5 ||
+               QLatin1StringView(text).compare(QLatin1StringView("false"), Qt::CaseInsensitive) != 0;
+    }
     default:
         return value(index).toBool();
     }
@@ -337,6 +346,13 @@ int CSqlQuery::columnIndex(const QString &name) const {
             return static_cast<int>(i);
         }
     }
+    throw std::invalid_argument("Invalid column name.");
+}
+
+int CSqlQuery::columnIndex(QLatin1StringView name) const {
+    for (size_t i = 0; i < m_columnNames.size(); ++i)
+        if (m_columnNames[i] == name)
+            return static_cast<int>(i);
     throw std::invalid_argument("Invalid column name.");
 }
 

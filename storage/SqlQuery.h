@@ -68,6 +68,8 @@ public:
     // "Invalid column name." for a name that is not a result column.
     QVariant value(const QString &name) const;
     virtual int columnIndex(const QString &name) const;
+    // The same for a Latin-1 name, without making a QString of it (readers of many rows).
+    int columnIndex(QLatin1StringView name) const;
     // Column of the current row by index as value(index) converted by QVariant::toInt, toLongLong,
     // toDouble, toBool or toString gives it, without a QVariant for NULL and for the storage class
     // each reads as it stands (integers; reals for doubleAt; texts for textAt), for readers of many

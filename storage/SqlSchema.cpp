@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcSql, "kvt.storage.sql", QtWarningMsg)
@@ -25,30 +28,47 @@ QString readSqlResource(const QString &path) {
 
 namespace {
 
+// Name and CREATE statement of every schema object of the given type that the schema script
+// declares itself (automatic indexes have no statement), in script order. Taken from a scratch
+// database that ran the script.
+using SchemaObjectList = std::vector<std::pair<QString, QString>>;
+
+SchemaObjectList scratchSchemaObjects(const char *type) {
+    SchemaObjectList result;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        const QByteArray schema = readSqlResource(QStringLiteral(":/KVT/SQL/Database.sql")).toUtf8();
+        if (sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = ?1 AND sql IS NOT NULL ORDER BY rowid;",
+                               -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, type, -1, SQLITE_STATIC);
+            while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+                result.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
+                                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close(db);
+    return result;
+}
+
 // "DROP TRIGGER IF EXISTS x;" + the CREATE statement, for every trigger of the schema script, in
-// script order. Taken once from a scratch database that ran the script.
+// script order.
 const QString &schemaTriggerScript() {
     static const QString script = [] {
-        sqlite3 *db = nullptr;
         QString result;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
-            const QByteArray schema = readSqlResource(QStringLiteral(":/KVT/SQL/Database.sql")).toUtf8();
-            if (sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
-                sqlite3_stmt *stmt = nullptr;
-                sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY rowid;",
-                                   -1, &stmt, nullptr);
-                while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-                    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-                    const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
-                    result += QStringLiteral("DROP TRIGGER IF EXISTS \"%1\";\n%2;\n").arg(name, sql);
-                }
-                sqlite3_finalize(stmt);
-            }
-        }
-        sqlite3_close(db);
+        for (const auto &[name, sql] : scratchSchemaObjects("trigger"))
+            result += QStringLiteral("DROP TRIGGER IF EXISTS \"%1\";\n%2;\n").arg(name, sql);
         return result;
     }();
     return script;
+}
+
+// The indexes the schema script creates besides those of its keys.
+const SchemaObjectList &schemaIndexes() {
+    static const SchemaObjectList indexes = scratchSchemaObjects("index");
+    return indexes;
 }
 
 QString quotedIdentifier(const QString &name) {
@@ -133,10 +153,25 @@ void CSqlStorage::CheckSchemaTables(const QStringList &droppedViews) {
     }
 }
 
-void CSqlStorage::CreateSchemaTriggers() {
-    RunScript(schemaTriggerScript());
-    // Files written before the schema had its index get it here.
-    RunScript(QStringLiteral("CREATE INDEX IF NOT EXISTS Time_Phased_Assignment_ID ON Time_Phased (Assignment_ID);"));
+void CSqlStorage::CreateSchemaTriggers() { RunScript(schemaTriggerScript()); }
+
+void CSqlStorage::CreateSchemaIndexes() {
+    // One read of the schema table when the file has them all. A name the file already uses for
+    // something else is left alone: the file still opens, its deletes are only slower.
+    QStringList present;
+    {
+        CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT name FROM main.sqlite_master;"));
+        query->execute();
+        while (query->next())
+            present << query->value(0).toString();
+    }
+    QString script;
+    for (const auto &[name, sql] : schemaIndexes())
+        if (!present.contains(name, Qt::CaseInsensitive))
+            script += sql + QStringLiteral(";\n");
+    // Only the image in memory changes: the file gets the indexes when it is saved next.
+    if (!script.isEmpty())
+        RunScript(script);
 }
 
 void CSqlStorage::UpgradeDatabase() {

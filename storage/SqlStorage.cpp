@@ -152,6 +152,7 @@ void CSqlStorage::OpenDatabase(const QString &path) {
     DropTriggersAndViews();
     CheckSchemaTables(views);
     CreateSchemaTriggers();
+    CreateSchemaIndexes();
     RebuildUndoLog();
 }
 

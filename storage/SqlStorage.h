@@ -136,6 +136,8 @@ private:
     void CheckSchemaTables(const QStringList &droppedViews);
     static QString DamagedFileMessage(const QString &problem);
     void CreateSchemaTriggers();
+    // Creates the indexes of the schema that the file lacks (files written before they existed).
+    void CreateSchemaIndexes();
     void RebuildUndoLog();
 
     // Undo log (SqlUndoLog.cpp)

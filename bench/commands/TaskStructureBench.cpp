@@ -4,7 +4,10 @@
 // - the first task of N deleted with the gap closed (every task moves down by one number, one
 //   undo step), its undo and its redo, for N = 1,000, 10,000 and 100,000;
 // - a summary task with 1,000 subtasks, chained by 999 links and each holding its placeholder
-//   assignment, deleted with its subtasks in a project of 2,000 tasks, and that deletion undone.
+//   assignment, deleted with its subtasks in a project of 2,000 tasks, and that deletion undone;
+// - the first tenth of a project of N tasks (N = 1,000, 10,000 and 100,000), one summary task over
+//   summaries of four linked subtasks each, deleted with its subtasks and the gap closed (one undo
+//   step), in a project whose other tasks are linked in a chain; then that deletion undone.
 // The scheduling pass of the flush that follows is not timed.
 
 #include "engine/ScheduleEngine.h"
@@ -32,8 +35,10 @@ struct Document {
     std::shared_ptr<CSqlStorage> storage;
     std::shared_ptr<CScheduleEngine> engine;
 
-    // With branch, tasks 2 to branch + 1 are subtasks of task 1, each linked to the next.
-    explicit Document(int count, int branch = 0) {
+    // With branch, tasks 2 to branch + 1 are subtasks of task 1, each linked to the next. With
+    // nested, every fifth of them is instead a summary of the four after it, only those four are
+    // linked (each to the next), and the tasks after the branch are linked in a chain too.
+    explicit Document(int count, int branch = 0, bool nested = false) {
         storage = CHeapComObject<CSqlStorage>::Create(&undoStack);
         storage->Open(QString());
         engine = CHeapComObject<CScheduleEngine>::Create(nullptr, storage.get(), &undoStack);
@@ -55,13 +60,20 @@ struct Document {
                 "VALUES (:id - 1, :id, 1, 0);"));
             for (int number = 1; number <= count; ++number) {
                 const bool inBranch = number >= 2 && number <= branch + 1;
+                const int position = number - 2;  // in the branch
+                const bool groupSummary = nested && inBranch && position % 5 == 0;
+                int parent = inBranch ? 2 : 1;
+                if (nested && inBranch && !groupSummary)
+                    parent = number - position % 5 + 1;  // the identifier of the group's summary
                 for (const CSqlQueryPtr &query : {task, attributes, assignment}) {
                     query->bindValue("id", number + 1);
-                    query->bindValue("parent", inBranch ? 2 : 1);
+                    query->bindValue("parent", parent);
                     query->bindValue("number", number);
                     query->execute();
                 }
-                if (inBranch && number > 2) {
+                const bool linked = nested ? (inBranch ? position % 5 >= 2 : number > branch + 2)
+                                           : inBranch && number > 2;
+                if (linked) {
                     link->bindValue("id", number + 1);
                     link->execute();
                 }
@@ -193,5 +205,33 @@ void BM_DeleteLinkedBranchThenUndo(benchmark::State &state) {
 }
 BENCHMARK(BM_DeleteLinkedBranchThenUndo)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+void BM_DeleteNestedBranchThenUndo(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const int branch = count / 10;  // the subtasks of task 1
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<Document>(count, branch, true);
+        state.ResumeTiming();
+        // Task 1 and its subtree gone, the numbers after it closed up.
+        const auto deleted = [&] {
+            const IProject *project = document->engine->project();
+            const int left = count - branch - 1;
+            return int(project->GetTasksList().size()) == left + 1 && project->GetTaskByNumber(left) &&
+                   !project->GetTaskByNumber(left + 1);
+        };
+        bool afterStep = false;
+        const StepTimes times = timeStep(
+            state, *document, [&] { document->engine->deleteTasks({1}, true); }, [&] { afterStep = deleted(); });
+        if (document->undoStack.count() != 1 || !afterStep || !deleted())
+            state.SkipWithError("the deletion is not one undo step that closes the gap");
+        state.counters["deleted_tasks"] = branch + 1;
+        state.counters["delete_ms"] = times.step / 1e6;
+        state.counters["undo_ms"] = times.undo / 1e6;
+        state.counters["redo_ms"] = times.redo / 1e6;
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteNestedBranchThenUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace

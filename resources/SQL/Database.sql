@@ -739,3 +739,11 @@ CREATE TABLE Issues (
 
 -- A task's time phases are read by assignment: without this index every read scans the table.
 CREATE INDEX IF NOT EXISTS Time_Phased_Assignment_ID ON Time_Phased (Assignment_ID);
+
+-- The columns that the delete triggers look rows up by and that no key covers: without these
+-- indexes every deleted task scans the tasks and the links, and every deleted time phase or
+-- assignment scans the time phases or the overtime work.
+CREATE INDEX IF NOT EXISTS Tasks_Parent_ID ON Tasks (Parent_ID);
+CREATE INDEX IF NOT EXISTS Tasks_Linkage_Successor_Task_ID ON Tasks_Linkage (Successor_Task_ID);
+CREATE INDEX IF NOT EXISTS Time_Phased_Previous_ID ON Time_Phased (Previous_ID);
+CREATE INDEX IF NOT EXISTS Actual_Overtime_Work_Assignment_ID ON Actual_Overtime_Work (Assignment_ID);

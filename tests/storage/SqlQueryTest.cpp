@@ -193,9 +193,10 @@ TEST(SqlQuery, TypedColumnReadsAgreeWithTheVariantConversions) {
     auto storage = newDocument();
     CSqlQueryPtr q = storage->GetQuery(
         "SELECT NULL, 0, 7, -3, 4294967296, -9223372036854775807, 0.5, -2.75, 1e300, '', '12', ' 12', 'abc', "
-        "'true', 'false', '0', 'Na\u00efve', X'0001', X'', 2.5;");
+        "'true', 'false', '0', 'Na\u00efve', X'0001', X'', 2.5, 'False', 'FALSE', 'True', ' false', 'false ', 'falsy', "
+        "'00', '\u00c0';");
     ASSERT_TRUE(q->next());
-    ASSERT_EQ(q->columnCount(), 20);
+    ASSERT_EQ(q->columnCount(), 28);
     for (int i = -1; i <= q->columnCount(); ++i) {  // both ends out of range as well
         const QVariant value = q->value(i);
         SCOPED_TRACE(testing::Message() << "column " << i << " " << value.toString().toStdString());

@@ -12,9 +12,13 @@
 
 #include <TestSupport.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QUndoStack>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -110,6 +114,72 @@ TEST(SqlUpgrade, VersionOneWithActualStartAddsNoActualDates) {
     EXPECT_TRUE(taskColumns.contains("Actual_Start"));
     EXPECT_FALSE(taskColumns.contains("Actual_Finish"));
     EXPECT_TRUE(taskColumns.contains("Overtime_Work"));
+}
+
+// A file written before the indexes that the delete triggers look rows up by gets them in the
+// opened image, and from there in the next saved file; opening writes nothing to the file, even
+// when it is read-only. A file with all of them opens without change to its schema.
+TEST(SqlUpgrade, FileWithoutTheDeleteIndexesGetsThemOnlyInTheOpenedImage) {
+    const QStringList indexes{"Actual_Overtime_Work_Assignment_ID", "Tasks_Linkage_Successor_Task_ID",
+                              "Tasks_Parent_ID", "Time_Phased_Previous_ID"};
+    const auto indexNames = [](sqlite3 *db) {
+        QStringList names;
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY 1;", -1,
+                           &stmt, nullptr);
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return names;
+    };
+    QStringList all = indexes;
+    all << "Time_Phased_Assignment_ID";
+    all.sort();
+
+    TempDir dir;
+    const QString path = dir.file("old.kvt");
+    writeFixture(path, 5, "DROP INDEX Tasks_Parent_ID; DROP INDEX Tasks_Linkage_Successor_Task_ID;"
+                          "DROP INDEX Time_Phased_Previous_ID; DROP INDEX Actual_Overtime_Work_Assignment_ID;");
+    const QByteArray written = readFile(path);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        ASSERT_TRUE(QFile::setPermissions(path, readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
+        const QDateTime modified = QFileInfo(path).lastModified();
+        auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+        storage->Open(path);
+        EXPECT_EQ(rows(*storage, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY 1;"), all);
+        // The indexes serve the delete triggers.
+        EXPECT_THAT(rows(*storage, "EXPLAIN QUERY PLAN SELECT ID FROM Tasks WHERE Parent_ID = 1;").join(' ').toStdString(),
+                    testing::HasSubstr("Tasks_Parent_ID"));
+        storage->Close();
+        EXPECT_EQ(readFile(path), written);
+        EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+
+    // Saved, the file carries them.
+    auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+    storage->Open(path);
+    const QString saved = dir.file("saved.kvt");
+    storage->Save(saved);
+    storage->Close();
+    CKVTStreamFile container;
+    ASSERT_TRUE(container.Open(saved));
+    auto memory = openMemoryDatabase(static_cast<CKVTStreamDatabase *>(container.FindStream("baseline_0")));
+    EXPECT_EQ(indexNames(memory->db), all);
+    memory.reset();
+
+    // Opened again, nothing is added.
+    auto reopened = CHeapComObject<CSqlStorage>::Create(nullptr);
+    reopened->Open(saved);
+    EXPECT_EQ(rows(*reopened, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY 1;"), all);
+
+    // A name the file already gives to something else is left to it: the file still opens.
+    const QString taken = dir.file("taken.kvt");
+    writeFixture(taken, 5, "DROP INDEX Tasks_Parent_ID; CREATE TABLE Tasks_Parent_ID (x);");
+    auto other = CHeapComObject<CSqlStorage>::Create(nullptr);
+    EXPECT_NO_THROW(other->Open(taken));
+    EXPECT_EQ(scalar(*other, "SELECT type FROM sqlite_master WHERE name = 'Tasks_Parent_ID';").toString(), "table");
 }
 
 TEST(SqlUpgrade, PlantedTriggersAndViewsDoNotSurviveOpening) {
