@@ -25,6 +25,7 @@
 #include "model/TaskTexts.h"
 
 #include <cstdint>
+#include <memory>
 
 class CTasksContainer;
 class IScheduleEngine;
@@ -361,21 +362,28 @@ private:
     Duration m_totalPhaseDuration{0};  // sum of all phases' durations (gaps excluded)
     std::int64_t m_actualLoad = 0;     // actual phase duration x 100 / units, work resources
     std::int64_t m_totalLoad = 0;      // phase duration x 100 / units, work resources
-    Duration m_overtimeWork{0};        // last result of GetOvertimeWork
+    // Work and cost values kept between queries; -1 (or -1.0) means not computed. Made at the first
+    // query (most tasks of an open plan are never asked) and kept until the task goes, so the
+    // references the getters return stay valid.
+    struct CachedValues {
+        Duration maxAssignmentDuration{-1};
+        Duration actualWork{-1};
+        Duration remainingWork{-1};
+        Duration regularWork{-1};
+        Duration work{-1};
+        Duration overtimeWork{0};  // last result of GetOvertimeWork
+        double actualRegularCost = -1.0;
+        double remainingCost = -1.0;
+        double regularCost = -1.0;
+        double actualOvertimeCost = -1.0;
+        double remainingOvertimeCost = -1.0;
+        double overtimeCost = -1.0;
+        double actualFixedCost = -1.0;
+    };
+    CachedValues &cached();
+    std::unique_ptr<CachedValues> m_cached;  // null until the first query
 
-    // Caches; -1 (or -1.0, or a false computed-flag) means not computed.
-    Duration m_maxAssignmentDuration{-1};
-    Duration m_actualWork{-1};
-    Duration m_remainingWork{-1};
-    Duration m_regularWork{-1};
-    Duration m_work{-1};
-    double m_actualRegularCost = -1.0;
-    double m_remainingCost = -1.0;
-    double m_regularCost = -1.0;
-    double m_actualOvertimeCost = -1.0;
-    double m_remainingOvertimeCost = -1.0;
-    double m_overtimeCost = -1.0;
-    double m_actualFixedCost = -1.0;
+    // A false computed-flag means not computed.
 
     int m_percentComplete = 0;         // 100 x actual / total phase duration, rounded
     int m_percentWorkComplete = 0;     // 100 x actual / total load, rounded
