@@ -16,18 +16,39 @@
 
 namespace {
 
+// A graph's vertices and edges as they are found, before the compressed graph is made of them.
+// Edges stay in the order they were added: the flat arcs follow it.
+struct TaskGraphParts {
+    std::vector<TaskGraphVertex> vertices;
+    std::vector<std::pair<TaskGraphVertexId, TaskGraphVertexId>> ends;  // source, target
+    std::vector<TaskLink> links;                                        // one per edge
+
+    void addEdge(TaskGraphVertexId from, TaskGraphVertexId to, const TaskLink &link) {
+        ends.emplace_back(from, to);
+        links.push_back(link);
+    }
+    // The compressed graph of the parts (a vertex's out-edges in the order added).
+    TaskGraph graph() const {
+        TaskGraph made(boost::edges_are_unsorted_multi_pass, ends.cbegin(), ends.cend(), links.cbegin(),
+                       TaskGraphVertexId(vertices.size()));
+        for (TaskGraphVertexId v = 0; v < TaskGraphVertexId(vertices.size()); ++v)
+            made[v] = vertices[v];
+        return made;
+    }
+};
+
 // Adds edges for one stored link; links that touch summary tasks reach every plain task below.
 class EdgeAdder {
 public:
-    EdgeAdder(IScheduleEngine *engine, TaskGraph &graph, const QHash<int, TaskGraphVertexId> &vertices, bool forward)
-        : m_engine(engine), m_graph(graph), m_vertices(vertices), m_forward(forward) {}
+    EdgeAdder(IScheduleEngine *engine, TaskGraphParts &parts, const QHash<int, TaskGraphVertexId> &vertices, bool forward)
+        : m_engine(engine), m_parts(parts), m_vertices(vertices), m_forward(forward) {}
 
     // A link between two plain tasks whose vertices are known.
     void addBetween(TaskGraphVertexId predecessor, TaskGraphVertexId successor, const TaskLink &link) {
         if (m_forward)
-            boost::add_edge(predecessor, successor, link, m_graph);
+            m_parts.addEdge(predecessor, successor, link);
         else
-            boost::add_edge(successor, predecessor, link, m_graph);
+            m_parts.addEdge(successor, predecessor, link);
     }
 
     void add(ITask *predecessor, ITask *successor, const TaskLink &link) {
@@ -79,14 +100,11 @@ private:
         const auto b = m_vertices.constFind(to->GetID().value());
         if (a == m_vertices.constEnd() || b == m_vertices.constEnd())
             return;
-        if (m_forward)
-            boost::add_edge(*a, *b, link, m_graph);
-        else
-            boost::add_edge(*b, *a, link, m_graph);
+        addBetween(*a, *b, link);
     }
 
     IScheduleEngine *m_engine;
-    TaskGraph &m_graph;
+    TaskGraphParts &m_parts;
     const QHash<int, TaskGraphVertexId> &m_vertices;
     bool m_forward;
 };
@@ -111,23 +129,27 @@ TaskGraphArc taskGraphArc(TaskGraphVertexId other, const TaskLink &link) {
     return {std::uint32_t(other), link.LinkType, link.Lag, link.ID.value()};
 }
 
-void buildTaskGraphArcs(const TaskGraph &graph, TaskGraphArcs &arcs) {
-    const std::size_t count = boost::num_vertices(graph);
-    const std::size_t edges = boost::num_edges(graph);
-    arcs.inBegin.reserve(count + 1);
-    arcs.outBegin.reserve(count + 1);
-    arcs.in.reserve(edges);
-    arcs.out.reserve(edges);
-    for (TaskGraphVertexId v = 0; v < count; ++v) {
-        arcs.inBegin.push_back(std::uint32_t(arcs.in.size()));
-        for (auto [e, end] = boost::in_edges(v, graph); e != end; ++e)
-            arcs.in.push_back(taskGraphArc(boost::source(*e, graph), graph[*e]));
-        arcs.outBegin.push_back(std::uint32_t(arcs.out.size()));
-        for (auto [e, end] = boost::out_edges(v, graph); e != end; ++e)
-            arcs.out.push_back(taskGraphArc(boost::target(*e, graph), graph[*e]));
+// The arcs of every vertex at one end of the edges (in: by target, out: by source), each vertex's
+// in the order the edges were added: one counting pass and one placing pass.
+void placeTaskGraphArcs(const TaskGraphParts &parts, bool byTarget, std::vector<std::uint32_t> &begin,
+                        std::vector<TaskGraphArc> &arcs) {
+    const std::size_t count = parts.vertices.size();
+    begin.assign(count + 1, 0);
+    for (const auto &[from, to] : parts.ends)
+        ++begin[(byTarget ? to : from) + 1];
+    for (std::size_t v = 0; v < count; ++v)
+        begin[v + 1] += begin[v];
+    std::vector<std::uint32_t> next(begin.cbegin(), begin.cend() - 1);
+    arcs.resize(parts.ends.size());
+    for (std::size_t i = 0; i < parts.ends.size(); ++i) {
+        const auto &[from, to] = parts.ends[i];
+        arcs[next[byTarget ? to : from]++] = taskGraphArc(byTarget ? from : to, parts.links[i]);
     }
-    arcs.inBegin.push_back(std::uint32_t(arcs.in.size()));
-    arcs.outBegin.push_back(std::uint32_t(arcs.out.size()));
+}
+
+void buildTaskGraphArcs(const TaskGraphParts &parts, TaskGraphArcs &arcs) {
+    placeTaskGraphArcs(parts, true, arcs.inBegin, arcs.in);
+    placeTaskGraphArcs(parts, false, arcs.outBegin, arcs.out);
 }
 
 ITask *findTask(IProject *project, const DBOID &id) {
@@ -136,6 +158,49 @@ ITask *findTask(IProject *project, const DBOID &id) {
     } catch (const std::logic_error &) {
         return nullptr;  // a link to a task that is gone constrains nothing
     }
+}
+
+// The dependency graph's parts: plain tasks as vertices in task order, one edge per link between
+// plain tasks, links that touch a summary task expanded. False when there is no engine or project.
+bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool forward,
+                         QHash<int, TaskGraphVertexId> &vertices) {
+    IProject *project = engine ? engine->getProject() : nullptr;
+    if (!project)
+        return false;
+    const QList<ITask *> &tasks = project->GetTasks();
+    vertices.reserve(tasks.size());
+    parts.vertices.reserve(std::size_t(tasks.size()));
+    std::vector<char> plain(std::size_t(tasks.size()), 0);  // per entry of the task list
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        ITask *task = tasks.at(i);
+        if (task && !task->IsSummary()) {
+            plain[std::size_t(i)] = 1;
+            vertices.insert(task->GetID().value(), TaskGraphVertexId(parts.vertices.size()));
+            parts.vertices.push_back(TaskGraphVertex{task});
+        }
+    }
+
+    // A link between two plain tasks needs only their vertices; links that touch a summary task
+    // (or a task the list lacks) take the general way.
+    EdgeAdder adder(engine, parts, vertices, forward);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        ITask *task = tasks.at(i);
+        if (!task)
+            continue;
+        const auto successor = plain[std::size_t(i)] ? vertices.constFind(task->GetID().value()) : vertices.constEnd();
+        for (const TaskLink *link : task->GetPredecessors()) {
+            if (!link)
+                continue;
+            const auto predecessor = successor != vertices.constEnd() && isValid(link->PredecessorID)
+                                         ? vertices.constFind(link->PredecessorID.value())
+                                         : vertices.constEnd();
+            if (predecessor != vertices.constEnd())
+                adder.addBetween(*predecessor, *successor, *link);
+            else if (ITask *other = findTask(project, link->PredecessorID))
+                adder.add(other, task, *link);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -159,10 +224,15 @@ void CTaskGraphCache::build() {
     ++m_generation;
     m_builtAt = changeCounts(m_engine);
     try {
-        bool built = buildDependencyGraph(m_engine, m_dependencies, true, &m_dependencyVertices);
-        if (built) {
-            topologicalOrder(m_dependencies, m_dependencyOrder);
-            buildTaskGraphArcs(m_dependencies, m_dependencyArcs);
+        bool built = false;
+        {
+            TaskGraphParts parts;
+            built = collectDependencies(m_engine, parts, true, m_dependencyVertices);
+            if (built) {
+                m_dependencies = parts.graph();
+                topologicalOrder(m_dependencies, m_dependencyOrder);
+                buildTaskGraphArcs(parts, m_dependencyArcs);
+            }
         }
         built = built && buildHierarchyGraph(m_engine, m_hierarchy, true);
         if (built)
@@ -180,42 +250,11 @@ void CTaskGraphCache::build() {
 
 bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward,
                                            QHash<int, TaskGraphVertexId> *vertexMap) {
-    IProject *project = engine ? engine->getProject() : nullptr;
-    if (!project)
-        return false;
-    const QList<ITask *> &tasks = project->GetTasks();
     QHash<int, TaskGraphVertexId> own;
-    QHash<int, TaskGraphVertexId> &vertices = vertexMap ? *vertexMap : own;
-    vertices.reserve(tasks.size());
-    std::vector<char> plain(std::size_t(tasks.size()), 0);  // per entry of the task list
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        ITask *task = tasks.at(i);
-        if (task && !task->IsSummary()) {
-            plain[std::size_t(i)] = 1;
-            vertices.insert(task->GetID().value(), boost::add_vertex(TaskGraphVertex{task}, graph));
-        }
-    }
-
-    // A link between two plain tasks needs only their vertices; links that touch a summary task
-    // (or a task the list lacks) take the general way.
-    EdgeAdder adder(engine, graph, vertices, forward);
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        ITask *task = tasks.at(i);
-        if (!task)
-            continue;
-        const auto successor = plain[std::size_t(i)] ? vertices.constFind(task->GetID().value()) : vertices.constEnd();
-        for (const TaskLink *link : task->GetPredecessors()) {
-            if (!link)
-                continue;
-            const auto predecessor = successor != vertices.constEnd() && isValid(link->PredecessorID)
-                                         ? vertices.constFind(link->PredecessorID.value())
-                                         : vertices.constEnd();
-            if (predecessor != vertices.constEnd())
-                adder.addBetween(*predecessor, *successor, *link);
-            else if (ITask *other = findTask(project, link->PredecessorID))
-                adder.add(other, task, *link);
-        }
-    }
+    TaskGraphParts parts;
+    if (!collectDependencies(engine, parts, forward, vertexMap ? *vertexMap : own))
+        return false;
+    graph = parts.graph();
     return true;
 }
 
@@ -224,26 +263,32 @@ bool CTaskGraphCache::buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &gr
     if (!project)
         return false;
     const QList<ITask *> &tasks = project->GetTasks();
+    TaskGraphParts parts;
     QHash<int, TaskGraphVertexId> vertices;
     vertices.reserve(tasks.size());
+    parts.vertices.reserve(std::size_t(tasks.size()));
     for (ITask *task : tasks)
-        if (task)
-            vertices.insert(task->GetID().value(), boost::add_vertex(TaskGraphVertex{task}, graph));
+        if (task) {
+            vertices.insert(task->GetID().value(), TaskGraphVertexId(parts.vertices.size()));
+            parts.vertices.push_back(TaskGraphVertex{task});
+        }
 
-    TaskLink outline;  // invalid identifiers, finish-to-start, no lag
-    const auto count = boost::num_vertices(graph);
-    for (TaskGraphVertexId v = 0; v < count; ++v) {
-        ITask *parent = graph[v].task->GetParent();
+    const TaskLink outline;  // invalid identifiers, finish-to-start, no lag
+    parts.ends.reserve(parts.vertices.size());
+    parts.links.reserve(parts.vertices.size());
+    for (TaskGraphVertexId v = 0; v < TaskGraphVertexId(parts.vertices.size()); ++v) {
+        ITask *parent = parts.vertices[v].task->GetParent();
         if (!parent)
             continue;
         const auto p = vertices.constFind(parent->GetID().value());
         if (p == vertices.constEnd())
             continue;
         if (childToParent)
-            boost::add_edge(v, *p, outline, graph);
+            parts.addEdge(v, *p, outline);
         else
-            boost::add_edge(*p, v, outline, graph);
+            parts.addEdge(*p, v, outline);
     }
+    graph = parts.graph();
     return true;
 }
 

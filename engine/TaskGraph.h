@@ -9,13 +9,17 @@
 // The static builders also serve the engine's guarded edits, which build a trial graph that already
 // holds the change and refuse the edit when it has a cycle.
 //
+// Both graphs are compressed (one array of edge ends and one of links, sized once, instead of a
+// node per edge and a growing list per vertex): an open plan of 100,000 tasks holds them at all
+// times. A graph is built whole, never edited.
+//
 // Vertices hold task pointers that stay valid until the next reset; nothing is owned. GUI thread
 // only.
 
 #include "engine/ITaskGraph.h"
 #include "model/TaskLink.h"
 
-#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 
 #include <QHash>
 #include <QtGlobal>
@@ -32,8 +36,11 @@ struct TaskGraphVertex {
 };
 
 // Bidirectional: the forward pass reads in-edges, the backward pass out-edges. Each edge carries a
-// copy of its stored link (type and lag).
-using TaskGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::bidirectionalS, TaskGraphVertex, TaskLink>;
+// copy of its stored link (type and lag). A vertex's out-edges keep the order they were added in;
+// its in-edges are ordered by their source vertex (the flat arcs below keep the added order).
+// 32-bit vertex and edge numbers: a plan has far fewer than 2^32 tasks and links.
+using TaskGraph = boost::compressed_sparse_row_graph<boost::bidirectionalS, TaskGraphVertex, TaskLink,
+                                                     boost::no_property, std::uint32_t, std::uint32_t>;
 using TaskGraphVertexId = TaskGraph::vertex_descriptor;
 using TaskGraphOrder = std::vector<TaskGraphVertexId>;
 

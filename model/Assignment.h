@@ -125,16 +125,18 @@ private:
     bool hasActualWork() const;
     Duration sumPhases(bool overtime, ETimePhaseType type) const;
 
+    // Grouped by size so that no padding sits between the members (a project holds one
+    // assignment per assigned task).
     IScheduleEngine *m_engine;                    // where edits go; not owned
     CAssignmentsContainer *m_container;           // the owner; may be null
-    DBOID m_id;                                   // Assignments.ID
     QString m_notes;                              // Assignment_Notes
     double m_units = 100.0;                       // Units: percent (material: the quantity)
-    ERequestDemandType m_requestDemand = ERequestDemandType::None;  // Request_Demand
     Duration m_overtimeWork;                      // Overtime_Work: overtime entered
+    TimePhases m_timePhases;                      // Time_Phased rows in chain order
+    ActualOvertimeWorkData m_actualOvertime;      // Actual_Overtime_Work rows, sorted by start
+    DBOID m_id;                                   // Assignments.ID
     DBOID m_taskId;                               // Task_ID
     DBOID m_resourceId;                           // Resource_ID
     DBOID m_rateGroupId;                          // Rate_Group_ID
-    TimePhases m_timePhases;                      // Time_Phased rows in chain order
-    ActualOvertimeWorkData m_actualOvertime;      // Actual_Overtime_Work rows, sorted by start
+    ERequestDemandType m_requestDemand = ERequestDemandType::None;  // Request_Demand
 };

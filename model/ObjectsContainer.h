@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The identifier of a held object: GetID() of a model interface, getID() of a calendar, the ID
@@ -465,9 +466,7 @@ public:
         for (auto &item : m_lists) {
             Entry &entry = item.second;
             entry.close();
-            for (auto it = std::lower_bound(entry.sequences.begin(), entry.sequences.end(), first);
-                 it != entry.sequences.end(); ++it)
-                *it = quint64(qint64(*it) + delta);
+            entry.shift(first, delta);
         }
     }
 
@@ -491,27 +490,56 @@ private:
         m_fresh = true;
     }
 
-    // One key's objects in container order; a taken object leaves a hole until the next read.
+    // One key's objects in container order with their sequence numbers, one per place, ascending;
+    // a taken object leaves a hole until the next read. Most keys hold one object (a task's
+    // assignment, a task's predecessor link): its number sits in place of the pointer to a block
+    // of numbers, so such a key costs no allocation beyond its list. 40 bytes.
     struct Entry {
-        List list;                        // objects, holes as null
-        std::vector<quint64> sequences;   // ascending, one per place of list
-        qsizetype holes = 0;
+        List list;  // objects, holes as null
+        union {
+            quint64 one = 0;  // the only number while the capacity is one
+            quint64 *many;    // owned block of `capacity` numbers beyond that
+        };
+        quint32 capacity = 1;  // numbers the storage holds; list.size() of them are used
+        quint32 holes = 0;     // places taken since the last close
+
+        Entry() = default;
+        Entry(const Entry &) = delete;
+        Entry &operator=(const Entry &) = delete;
+        Entry(Entry &&other) noexcept { steal(other); }
+        Entry &operator=(Entry &&other) noexcept {
+            if (this != &other) {
+                release();
+                steal(other);
+            }
+            return *this;
+        }
+        ~Entry() { release(); }
+
+        quint64 *sequences() { return capacity > 1 ? many : &one; }
 
         void append(T *object, quint64 sequence) {
-            if (!sequences.empty() && sequences.back() >= sequence) {
+            const qsizetype size = list.size();
+            if (size == qsizetype(capacity))
+                grow();
+            quint64 *numbers = sequences();
+            if (size > 0 && numbers[size - 1] >= sequence) {
                 // Out of order (a rebuild from a list whose order differs): place it by number.
-                const auto at = std::upper_bound(sequences.begin(), sequences.end(), sequence);
-                list.insert(at - sequences.begin(), object);
-                sequences.insert(at, sequence);
+                quint64 *at = std::upper_bound(numbers, numbers + size, sequence);
+                std::move_backward(at, numbers + size, numbers + size + 1);
+                *at = sequence;
+                list.insert(at - numbers, object);
                 return;
             }
+            numbers[size] = sequence;
             list.append(object);
-            sequences.push_back(sequence);
         }
         bool take(T *object, quint64 sequence) {
-            const auto at = std::lower_bound(sequences.begin(), sequences.end(), sequence);
-            const qsizetype index = at - sequences.begin();
-            if (at == sequences.end() || *at != sequence || list.at(index) != object)
+            quint64 *numbers = sequences();
+            quint64 *end = numbers + list.size();
+            quint64 *at = std::lower_bound(numbers, end, sequence);
+            const qsizetype index = at - numbers;
+            if (at == end || *at != sequence || list.at(index) != object)
                 return false;
             list[index] = nullptr;
             ++holes;
@@ -520,18 +548,57 @@ private:
         void close() {
             if (holes == 0)
                 return;
+            quint64 *numbers = sequences();
             qsizetype to = 0;
             for (qsizetype from = 0; from < list.size(); ++from) {
                 if (!list.at(from))
                     continue;
                 list[to] = list.at(from);
-                sequences[std::size_t(to++)] = sequences[std::size_t(from)];
+                numbers[to++] = numbers[from];
             }
             list.resize(to);
-            sequences.resize(std::size_t(to));
             holes = 0;
         }
+        // Every number from first on moved by delta.
+        void shift(quint64 first, qint64 delta) {
+            quint64 *numbers = sequences();
+            quint64 *end = numbers + list.size();
+            for (quint64 *it = std::lower_bound(numbers, end, first); it != end; ++it)
+                *it = quint64(qint64(*it) + delta);
+        }
+
+    private:
+        void grow() {
+            const quint32 grown = capacity * 2;
+            auto *block = new quint64[grown];
+            std::copy(sequences(), sequences() + list.size(), block);
+            if (capacity > 1)
+                delete[] many;
+            many = block;
+            capacity = grown;
+        }
+        void release() {
+            if (capacity > 1)
+                delete[] many;
+            one = 0;
+            capacity = 1;
+        }
+        void steal(Entry &other) {
+            list = std::move(other.list);
+            other.list = List();
+            capacity = other.capacity;
+            holes = other.holes;
+            if (capacity > 1)
+                many = other.many;
+            else
+                one = other.one;
+            other.one = 0;
+            other.capacity = 1;
+            other.holes = 0;
+        }
     };
+
+    static_assert(sizeof(Entry) == 40, "a key's entry is a list and 16 bytes: its node takes 64 bytes of heap");
 
     std::unordered_map<int, Entry> m_lists;  // key -> objects in container order; node-based, so
                                              // a list keeps its address while others are added

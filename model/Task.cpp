@@ -20,13 +20,59 @@ EAccrueAtType defaultFixedCostAccrual() {
 
 }  // namespace
 
+CTask::StoredFields::StoredFields(TaskRecord &&record)
+    : name(std::move(record.name)), constraintDate(record.constraintDate), actualStart(record.actualStart),
+      actualFinish(record.actualFinish), fixedCost(record.fixedCost), plannedOvertimeWork(record.plannedOvertimeWork),
+      id(record.id), number(record.number), parentId(record.parentId), calendarId(record.calendarId),
+      externalId(record.externalId), taskType(record.taskType), constraintType(record.constraintType),
+      priority(record.priority), fixedCostAccrual(record.fixedCostAccrual),
+      durationDisplayType(record.durationDisplayType), estimated(record.estimated), milestone(record.milestone),
+      expanded(record.expanded), rollup(record.rollup), ignoreResourceCalendars(record.ignoreResourceCalendars) {}
+
 CTask::CTask(CTasksContainer *container, IScheduleEngine *engine, TaskRecord stored)
-    : m_container(container), m_engine(engine), m_stored(std::move(stored)) {}
+    : m_container(container), m_engine(engine), m_stored(std::move(stored)) {
+    m_texts.set(CTaskTexts::Notes, stored.notes);
+    m_texts.set(CTaskTexts::Hyperlink, stored.hyperlink);
+    m_texts.set(CTaskTexts::HyperlinkAddress, stored.hyperlinkAddress);
+    m_texts.set(CTaskTexts::HyperlinkSubAddress, stored.hyperlinkSubAddress);
+    m_texts.set(CTaskTexts::ExternalPath, stored.externalPath);
+}
 
 CTask::CTask(CTasksContainer *container, IScheduleEngine *engine, int number)
-    : m_container(container), m_engine(engine) {
+    : CTask(container, engine, TaskRecord{}) {
     m_stored.number = number;
     m_stored.fixedCostAccrual = defaultFixedCostAccrual();
+}
+
+TaskRecord CTask::storedRecord() const {
+    TaskRecord record;
+    record.name = m_stored.name;
+    record.notes = GetNotes();
+    record.hyperlink = GetHyperlink();
+    record.hyperlinkAddress = GetHyperlinkAddress();
+    record.hyperlinkSubAddress = GetHyperlinkSubAddress();
+    record.externalPath = GetExternalPath();
+    record.constraintDate = m_stored.constraintDate;
+    record.actualStart = m_stored.actualStart;
+    record.actualFinish = m_stored.actualFinish;
+    record.fixedCost = m_stored.fixedCost;
+    record.plannedOvertimeWork = m_stored.plannedOvertimeWork;
+    record.id = m_stored.id;
+    record.number = m_stored.number;
+    record.parentId = m_stored.parentId;
+    record.calendarId = m_stored.calendarId;
+    record.externalId = m_stored.externalId;
+    record.taskType = m_stored.taskType;
+    record.constraintType = m_stored.constraintType;
+    record.priority = m_stored.priority;
+    record.fixedCostAccrual = m_stored.fixedCostAccrual;
+    record.durationDisplayType = m_stored.durationDisplayType;
+    record.estimated = m_stored.estimated;
+    record.milestone = m_stored.milestone;
+    record.expanded = m_stored.expanded;
+    record.rollup = m_stored.rollup;
+    record.ignoreResourceCalendars = m_stored.ignoreResourceCalendars;
+    return record;
 }
 
 CTask::~CTask() {
@@ -163,15 +209,12 @@ void CTask::ResizeTask(const QDateTime &from, const QDateTime &to, ETimePhaseTyp
 void CTask::ResizeTaskProgress(const QDateTime &progressDate) { m_engine->resizeTaskProgress(GetID(), progressDate); }
 
 void CTask::CopyStoredAttributes(const CTask &other) {
-    const TaskRecord &from = other.m_stored;
-    TaskRecord &to = m_stored;
+    const StoredFields &from = other.m_stored;
+    StoredFields &to = m_stored;
     to.parentId = from.parentId;
     to.number = from.number;
     to.name = from.name;
-    to.notes = from.notes;
-    to.hyperlink = from.hyperlink;
-    to.hyperlinkAddress = from.hyperlinkAddress;
-    to.hyperlinkSubAddress = from.hyperlinkSubAddress;
+    m_texts = other.m_texts;  // notes, hyperlink and its addresses, external path
     to.taskType = from.taskType;
     to.constraintType = from.constraintType;
     to.constraintDate = from.constraintDate;
@@ -185,18 +228,17 @@ void CTask::CopyStoredAttributes(const CTask &other) {
     to.ignoreResourceCalendars = from.ignoreResourceCalendars;
     to.calendarId = from.calendarId;
     to.externalId = from.externalId;
-    to.externalPath = from.externalPath;
 }
 
 bool CTask::IsEqual(const ITask *other) const {
     const auto *task = dynamic_cast<const CTask *>(other);
     if (!task)
         return false;
-    const TaskRecord &a = m_stored;
-    const TaskRecord &b = task->m_stored;
-    return a.name == b.name && a.notes == b.notes && a.hyperlink == b.hyperlink &&
-           a.hyperlinkAddress == b.hyperlinkAddress && a.hyperlinkSubAddress == b.hyperlinkSubAddress &&
-           a.taskType == b.taskType && a.constraintType == b.constraintType && a.constraintDate == b.constraintDate &&
+    const StoredFields &a = m_stored;
+    const StoredFields &b = task->m_stored;
+    return a.name == b.name && GetNotes() == task->GetNotes() && GetHyperlink() == task->GetHyperlink() &&
+           GetHyperlinkAddress() == task->GetHyperlinkAddress() &&
+           GetHyperlinkSubAddress() == task->GetHyperlinkSubAddress() && a.taskType == b.taskType && a.constraintType == b.constraintType && a.constraintDate == b.constraintDate &&
            a.actualStart == b.actualStart && a.actualFinish == b.actualFinish && a.priority == b.priority &&
            a.estimated == b.estimated && a.expanded == b.expanded && a.rollup == b.rollup &&
            a.durationDisplayType == b.durationDisplayType && a.fixedCostAccrual == b.fixedCostAccrual &&

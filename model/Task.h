@@ -22,8 +22,10 @@
 
 #include "model/ITask.h"
 #include "model/TaskRecord.h"
+#include "model/TaskTexts.h"
 
 #include <cstdint>
+#include <memory>
 
 class CTasksContainer;
 class IScheduleEngine;
@@ -44,20 +46,22 @@ public:
     ~CTask() override;
 
     // The stored attributes as a record (what the loader passed in, as edited since).
-    TaskRecord storedRecord() const { return m_stored; }
+    TaskRecord storedRecord() const;
 
     // --- ITask: stored attributes ------------------------------------------------------------
     const DBOID &GetID() const override { return m_stored.id; }
     int GetNumber() const override { return m_stored.number; }
     const QString &GetName() const override { return m_stored.name; }
     void SetName(const QString &name) override;
-    const QString &GetNotes() const override { return m_stored.notes; }
+    const QString &GetNotes() const override { return m_texts.get(CTaskTexts::Notes); }
     void SetNotes(const QString &notes) override;
-    const QString &GetHyperlink() const override { return m_stored.hyperlink; }
+    const QString &GetHyperlink() const override { return m_texts.get(CTaskTexts::Hyperlink); }
     void SetHyperlink(const QString &hyperlink) override;
-    const QString &GetHyperlinkAddress() const override { return m_stored.hyperlinkAddress; }
+    const QString &GetHyperlinkAddress() const override { return m_texts.get(CTaskTexts::HyperlinkAddress); }
     void SetHyperlinkAddress(const QString &address) override;
-    const QString &GetHyperlinkSubAddress() const override { return m_stored.hyperlinkSubAddress; }
+    const QString &GetHyperlinkSubAddress() const override {
+        return m_texts.get(CTaskTexts::HyperlinkSubAddress);
+    }
     void SetHyperlinkSubAddress(const QString &subAddress) override;
     const ETaskType &GetTaskType() const override { return m_stored.taskType; }
     void SetTaskType(ETaskType type) override;
@@ -94,13 +98,13 @@ public:
     void SetFixedCost(double cost) override;
     const DBOID &GetExternalID() const override { return m_stored.externalId; }
     void SetExternalID(DBOID id) override;
-    const QString &GetExternalPath() const override { return m_stored.externalPath; }
+    const QString &GetExternalPath() const override { return m_texts.get(CTaskTexts::ExternalPath); }
     void SetExternalPath(const QString &path) override;
     bool IsVisible() const override { return m_visible; }
     void SetVisible(bool visible) override;
     bool HasAlignedAssignments() override;
     bool HasCommonCalendarWithResources() override;
-    bool IsExternal() const override { return !m_stored.externalPath.isEmpty(); }
+    bool IsExternal() const override { return !GetExternalPath().isEmpty(); }
     ICalendar *GetCalendar() const override;
     const DBOID &GetCalendarID() const override { return m_stored.calendarId; }
     void SetCalendarID(DBOID calendar) override;
@@ -241,10 +245,12 @@ public:
     void setID(const DBOID &id) { m_stored.id = id; }
     void setNumber(int number) { m_stored.number = number; }
     void setName(const QString &name) { m_stored.name = name; }
-    void setNotes(const QString &notes) { m_stored.notes = notes; }
-    void setHyperlink(const QString &hyperlink) { m_stored.hyperlink = hyperlink; }
-    void setHyperlinkAddress(const QString &address) { m_stored.hyperlinkAddress = address; }
-    void setHyperlinkSubAddress(const QString &subAddress) { m_stored.hyperlinkSubAddress = subAddress; }
+    void setNotes(const QString &notes) { m_texts.set(CTaskTexts::Notes, notes); }
+    void setHyperlink(const QString &hyperlink) { m_texts.set(CTaskTexts::Hyperlink, hyperlink); }
+    void setHyperlinkAddress(const QString &address) { m_texts.set(CTaskTexts::HyperlinkAddress, address); }
+    void setHyperlinkSubAddress(const QString &subAddress) {
+        m_texts.set(CTaskTexts::HyperlinkSubAddress, subAddress);
+    }
     void setTaskType(ETaskType type) { m_stored.taskType = type; }
     void setConstraintType(ETaskConstraintType type) { m_stored.constraintType = type; }
     void setConstraintDate(const QDateTime &date) { m_stored.constraintDate = date; }
@@ -259,7 +265,7 @@ public:
     void setFixedCostAccrual(EAccrueAtType accrual) { m_stored.fixedCostAccrual = accrual; }
     void setFixedCost(double cost) { m_stored.fixedCost = cost; }
     void setExternalID(const DBOID &id) { m_stored.externalId = id; }
-    void setExternalPath(const QString &path) { m_stored.externalPath = path; }
+    void setExternalPath(const QString &path) { m_texts.set(CTaskTexts::ExternalPath, path); }
     void setCalendarID(const DBOID &calendar) { m_stored.calendarId = calendar; }
     void setPlannedOvertimeWork(const Duration &work) { m_stored.plannedOvertimeWork = work; }
 
@@ -312,7 +318,34 @@ private:
     CTasksContainer *m_container;  // the project's task container; not owned
     IScheduleEngine *m_engine;     // the engine that owns the project; not owned
 
-    TaskRecord m_stored;  // the stored attributes
+    // The stored attributes but the texts most tasks leave empty, under TaskRecord's names.
+    struct StoredFields {
+        explicit StoredFields(TaskRecord &&record);
+        QString name;
+        QDateTime constraintDate;
+        QDateTime actualStart;
+        QDateTime actualFinish;
+        double fixedCost;
+        Duration plannedOvertimeWork;
+        DBOID id;
+        int number;
+        DBOID parentId;
+        DBOID calendarId;
+        DBOID externalId;
+        ETaskType taskType;
+        ETaskConstraintType constraintType;
+        int priority;
+        EAccrueAtType fixedCostAccrual;
+        DurationType durationDisplayType;
+        bool estimated;
+        bool milestone;
+        bool expanded;
+        bool rollup;
+        bool ignoreResourceCalendars;
+    };
+
+    StoredFields m_stored;  // the stored attributes
+    CTaskTexts m_texts;     // notes, hyperlink and its addresses, external path
 
     // Members are grouped by size so that no padding sits between them.
     QDateTime m_start;                 // scheduled start
@@ -333,21 +366,28 @@ private:
     Duration m_totalPhaseDuration{0};  // sum of all phases' durations (gaps excluded)
     std::int64_t m_actualLoad = 0;     // actual phase duration x 100 / units, work resources
     std::int64_t m_totalLoad = 0;      // phase duration x 100 / units, work resources
-    Duration m_overtimeWork{0};        // last result of GetOvertimeWork
+    // Work and cost values kept between queries; -1 (or -1.0) means not computed. Made at the first
+    // query (most tasks of an open plan are never asked) and kept until the task goes, so the
+    // references the getters return stay valid.
+    struct CachedValues {
+        Duration maxAssignmentDuration{-1};
+        Duration actualWork{-1};
+        Duration remainingWork{-1};
+        Duration regularWork{-1};
+        Duration work{-1};
+        Duration overtimeWork{0};  // last result of GetOvertimeWork
+        double actualRegularCost = -1.0;
+        double remainingCost = -1.0;
+        double regularCost = -1.0;
+        double actualOvertimeCost = -1.0;
+        double remainingOvertimeCost = -1.0;
+        double overtimeCost = -1.0;
+        double actualFixedCost = -1.0;
+    };
+    CachedValues &cached();
+    std::unique_ptr<CachedValues> m_cached;  // null until the first query
 
-    // Caches; -1 (or -1.0, or a false computed-flag) means not computed.
-    Duration m_maxAssignmentDuration{-1};
-    Duration m_actualWork{-1};
-    Duration m_remainingWork{-1};
-    Duration m_regularWork{-1};
-    Duration m_work{-1};
-    double m_actualRegularCost = -1.0;
-    double m_remainingCost = -1.0;
-    double m_regularCost = -1.0;
-    double m_actualOvertimeCost = -1.0;
-    double m_remainingOvertimeCost = -1.0;
-    double m_overtimeCost = -1.0;
-    double m_actualFixedCost = -1.0;
+    // A false computed-flag means not computed.
 
     int m_percentComplete = 0;         // 100 x actual / total phase duration, rounded
     int m_percentWorkComplete = 0;     // 100 x actual / total load, rounded

@@ -132,34 +132,37 @@ const Duration &CTask::cachedWork(Duration &cache, const Duration &(ITask::*chil
 }
 
 const Duration &CTask::GetActualWork() {
-    return cachedWork(m_actualWork, &ITask::GetActualWork, &IAssignment::GetActualDuration);
+    return cachedWork(cached().actualWork, &ITask::GetActualWork, &IAssignment::GetActualDuration);
 }
 
 const Duration &CTask::GetRemainingWork() {
-    return cachedWork(m_remainingWork, &ITask::GetRemainingWork, &IAssignment::GetRemainingDuration);
+    return cachedWork(cached().remainingWork, &ITask::GetRemainingWork, &IAssignment::GetRemainingDuration);
 }
 
 const Duration &CTask::GetRegularWork() {
-    if (m_regularWork.value() == -1)
-        m_regularWork = IsMilestone() ? Duration(0) : GetActualWork() + GetRemainingWork();
-    return m_regularWork;
+    Duration &regularWork = cached().regularWork;
+    if (regularWork.value() == -1)
+        regularWork = IsMilestone() ? Duration(0) : GetActualWork() + GetRemainingWork();
+    return regularWork;
 }
 
 const Duration &CTask::GetWork() {
-    if (m_work.value() == -1)
-        m_work = IsMilestone() ? Duration(0) : GetOvertimeWork() + GetRegularWork();
-    return m_work;
+    Duration &work = cached().work;
+    if (work.value() == -1)
+        work = IsMilestone() ? Duration(0) : GetOvertimeWork() + GetRegularWork();
+    return work;
 }
 
 const Duration &CTask::GetMaxAssignmentDuration() {
-    if (m_maxAssignmentDuration.value() == -1) {
+    Duration &maxAssignmentDuration = cached().maxAssignmentDuration;
+    if (maxAssignmentDuration.value() == -1) {
         Duration longest{0};
         for (const IAssignment *assignment : GetAssignments())
             if (assignment)
                 longest = std::max(longest, assignment->GetTotalDuration());
-        m_maxAssignmentDuration = longest;
+        maxAssignmentDuration = longest;
     }
-    return m_maxAssignmentDuration;
+    return maxAssignmentDuration;
 }
 
 const Duration &CTask::GetOvertimeWork() {
@@ -167,8 +170,8 @@ const Duration &CTask::GetOvertimeWork() {
     for (const IAssignment *assignment : GetAssignments())
         if (assignment && assignment->GetResourceID() != UnassignedResourceID)
             sum += assignment->GetActualOvertimeWork() + assignment->GetRemainingOvertimeWork();
-    m_overtimeWork = sum;
-    return m_overtimeWork;
+    cached().overtimeWork = sum;
+    return cached().overtimeWork;
 }
 
 const Duration &CTask::GetPlannedOvertimeWork() {
@@ -186,17 +189,17 @@ double CTask::cachedCost(double &cache, CostQuery query) {
     return cache;
 }
 
-double CTask::GetActualRegularCost() { return cachedCost(m_actualRegularCost, &ITaskAccessor::getTaskActualCost); }
-double CTask::GetRemainingCost() { return cachedCost(m_remainingCost, &ITaskAccessor::getTaskRemainingCost); }
-double CTask::GetRegularCost() { return cachedCost(m_regularCost, &ITaskAccessor::getTaskCost); }
+double CTask::GetActualRegularCost() { return cachedCost(cached().actualRegularCost, &ITaskAccessor::getTaskActualCost); }
+double CTask::GetRemainingCost() { return cachedCost(cached().remainingCost, &ITaskAccessor::getTaskRemainingCost); }
+double CTask::GetRegularCost() { return cachedCost(cached().regularCost, &ITaskAccessor::getTaskCost); }
 double CTask::GetActualOvertimeCost() {
-    return cachedCost(m_actualOvertimeCost, &ITaskAccessor::getTaskActualOvertimeCost);
+    return cachedCost(cached().actualOvertimeCost, &ITaskAccessor::getTaskActualOvertimeCost);
 }
 double CTask::GetRemainingOvertimeCost() {
-    return cachedCost(m_remainingOvertimeCost, &ITaskAccessor::getTaskRemainingOvertimeCost);
+    return cachedCost(cached().remainingOvertimeCost, &ITaskAccessor::getTaskRemainingOvertimeCost);
 }
-double CTask::GetOvertimeCost() { return cachedCost(m_overtimeCost, &ITaskAccessor::getTaskOvertimeCost); }
-double CTask::GetActualFixedCost() { return cachedCost(m_actualFixedCost, &ITaskAccessor::getTaskActualFixedCost); }
+double CTask::GetOvertimeCost() { return cachedCost(cached().overtimeCost, &ITaskAccessor::getTaskOvertimeCost); }
+double CTask::GetActualFixedCost() { return cachedCost(cached().actualFixedCost, &ITaskAccessor::getTaskActualFixedCost); }
 
 double CTask::costWithChildren(double own, double (ITask::*withChildren)()) {
     if (!IsSummary())
@@ -235,10 +238,20 @@ bool CTask::HasCommonCalendarWithResources() {
     return m_commonCalendar;
 }
 
+CTask::CachedValues &CTask::cached() {
+    if (!m_cached)
+        m_cached = std::make_unique<CachedValues>();
+    return *m_cached;
+}
+
 void CTask::ResetCachedValues() {
-    m_maxAssignmentDuration = m_actualWork = m_remainingWork = m_regularWork = m_work = Duration(-1);
-    m_actualRegularCost = m_remainingCost = m_regularCost = -1.0;
-    m_actualOvertimeCost = m_remainingOvertimeCost = m_overtimeCost = m_actualFixedCost = -1.0;
+    if (m_cached) {
+        CachedValues &values = *m_cached;
+        values.maxAssignmentDuration = values.actualWork = values.remainingWork = values.regularWork = values.work =
+            Duration(-1);
+        values.actualRegularCost = values.remainingCost = values.regularCost = -1.0;
+        values.actualOvertimeCost = values.remainingOvertimeCost = values.overtimeCost = values.actualFixedCost = -1.0;
+    }
     m_alignedAssignmentsComputed = false;
     m_commonCalendarComputed = false;
 }

@@ -220,3 +220,63 @@ TEST(CalendarsContainer, HoldsAndDestroysOnlyStoredCalendars) {
     }
     EXPECT_EQ(CFakeCalendar::destroyed - before, 1);
 }
+
+TEST(KeyedLists, ListsKeepSequenceOrderThroughGrowthTakesAndShifts) {
+    // Plain records keyed by the first field, ordered by the second (as numbers of tasks are).
+    struct Item {
+        int key;
+        quint64 order;
+    };
+    std::vector<Item> items{{1, 10}, {2, 20}, {1, 30}, {1, 5}, {1, 40}, {1, 25}, {2, 1}};
+    const auto everything = [&] {
+        QList<Item *> all;
+        for (Item &item : items)
+            all.append(&item);
+        return all;
+    };
+    const auto orderOf = [](const Item *item) { return item->order; };
+    const auto keyOf = [](const Item *item) { return item->key; };
+    const auto orders = [](const QList<Item *> &list) {
+        std::vector<quint64> seen;
+        for (const Item *item : list)
+            seen.push_back(item->order);
+        return seen;
+    };
+
+    CKeyedLists<Item> lists;
+    const QList<Item *> &one = lists.get(1, everything, orderOf, keyOf);
+    // Built out of order: each list is placed by number, past one inline number into a block.
+    EXPECT_EQ(orders(one), (std::vector<quint64>{5, 10, 25, 30, 40}));
+    EXPECT_EQ(orders(lists.get(2, everything, orderOf, keyOf)), (std::vector<quint64>{1, 20}));
+    EXPECT_FALSE(lists.any(3, everything, orderOf, keyOf));
+
+    lists.taken(&items[0], 1, 10);
+    lists.taken(&items[4], 1, 40);
+    lists.taken(&items[0], 1, 10);  // a second take of the same place fails: rebuild
+    EXPECT_FALSE(lists.fresh());
+    lists.get(1, everything, orderOf, keyOf);
+    lists.taken(&items[0], 1, 10);
+    lists.taken(&items[4], 1, 40);
+    EXPECT_TRUE(lists.fresh());
+    EXPECT_EQ(orders(lists.get(1, everything, orderOf, keyOf)), (std::vector<quint64>{5, 25, 30}));
+    EXPECT_EQ(&lists.get(1, everything, orderOf, keyOf), &one);  // the list keeps its address
+
+    Item late{1, 28};
+    lists.added(&late, 1, 28);
+    lists.shiftSequences(26, 100);  // 28 and 30 move on, so 29 goes between 25 and them
+    for (Item *item : {&late, &items[2]})
+        item->order += 100;
+    Item between{1, 29};
+    lists.added(&between, 1, 29);
+    EXPECT_EQ(orders(one), (std::vector<quint64>{5, 25, 29, 128, 130}));
+    lists.taken(&items[3], 1, 5);
+    lists.taken(&between, 1, 29);
+    EXPECT_EQ(orders(lists.get(1, everything, orderOf, keyOf)), (std::vector<quint64>{25, 128, 130}));
+
+    // A single object and an emptied key.
+    lists.taken(&items[6], 2, 1);
+    lists.taken(&items[1], 2, 20);
+    lists.drop(2);
+    EXPECT_FALSE(lists.any(2, everything, orderOf, keyOf));
+    EXPECT_TRUE(lists.fresh());
+}

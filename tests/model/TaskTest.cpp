@@ -29,6 +29,22 @@ void expectRefused(CRecordingEngine &engine, Edit edit, const std::string &messa
     EXPECT_TRUE(engine.calls.isEmpty()) << engine.calls.join(u';').toStdString();
 }
 
+bool taskTestSameRecord(const TaskRecord &a, const TaskRecord &b) {
+    // A stored text is written back as it was read: NULL and '' differ.
+    const auto same = [](const QString &x, const QString &y) { return x == y && x.isNull() == y.isNull(); };
+    return a.name == b.name && same(a.notes, b.notes) && same(a.hyperlink, b.hyperlink) &&
+           same(a.hyperlinkAddress, b.hyperlinkAddress) && same(a.hyperlinkSubAddress, b.hyperlinkSubAddress) &&
+           same(a.externalPath, b.externalPath) &&
+           a.constraintDate == b.constraintDate && a.actualStart == b.actualStart && a.actualFinish == b.actualFinish &&
+           a.fixedCost == b.fixedCost && a.plannedOvertimeWork == b.plannedOvertimeWork && a.id == b.id &&
+           a.number == b.number && a.parentId == b.parentId && a.calendarId == b.calendarId &&
+           a.externalId == b.externalId && a.taskType == b.taskType && a.constraintType == b.constraintType &&
+           a.priority == b.priority && a.fixedCostAccrual == b.fixedCostAccrual &&
+           a.durationDisplayType == b.durationDisplayType && a.estimated == b.estimated &&
+           a.milestone == b.milestone && a.expanded == b.expanded && a.rollup == b.rollup &&
+           a.ignoreResourceCalendars == b.ignoreResourceCalendars;
+}
+
 TEST_F(TaskTest, NewTaskTakesTheDefaultsAndTheConfiguredAccrual) {
     CTask fresh(nullptr, &engine, 7);
     EXPECT_EQ(fresh.GetNumber(), 7);
@@ -76,6 +92,56 @@ TEST_F(TaskTest, LoadedTaskReadsItsRecordAndLeavesItsContainerWhenDestroyed) {
     delete task;
     EXPECT_EQ(engine.container.findById(DBOID(12)), nullptr);
     EXPECT_TRUE(engine.calls.isEmpty());
+}
+
+TEST_F(TaskTest, StoredRecordGivesBackWhatWasLoadedAndEdited) {
+    TaskRecord record;
+    record.id = DBOID(5);
+    record.number = 2;
+    record.name = QStringLiteral("Frame walls");
+    record.hyperlink = QStringLiteral("Drawings");
+    record.hyperlinkAddress = QStringLiteral("https://example.org/walls");
+    record.actualStart = utc(2024, 3, 4, 8);
+    record.plannedOvertimeWork = Duration(3600);
+    record.calendarId = DBOID(7);
+    record.externalId = DBOID(9);
+    record.constraintType = ETaskConstraintType::MustStartOn;
+    record.priority = 800;
+    record.fixedCostAccrual = EAccrueAtType::End;
+    record.durationDisplayType = DurationType(EDurationType::Hour);
+    record.estimated = false;
+    record.milestone = true;
+    record.expanded = false;
+    record.rollup = true;
+    CTask task(nullptr, &engine, record);
+    EXPECT_EQ(task.storedRecord().hyperlink, record.hyperlink);
+    EXPECT_TRUE(task.storedRecord().notes.isEmpty());
+
+    // The rarely set texts: setting one, emptying all, and a stored '' against NULL.
+    record.hyperlinkSubAddress = QStringLiteral("");
+    CTask loaded(nullptr, &engine, record);
+    EXPECT_TRUE(taskTestSameRecord(loaded.storedRecord(), record));
+    task.setNotes(QStringLiteral("Check the anchors"));
+    task.setHyperlink(QString());
+    task.setHyperlinkAddress(QStringLiteral(""));
+    record.notes = QStringLiteral("Check the anchors");
+    record.hyperlink = QString();
+    record.hyperlinkAddress = QStringLiteral("");
+    record.hyperlinkSubAddress = QString();
+    EXPECT_TRUE(taskTestSameRecord(task.storedRecord(), record));
+    task.setNotes(QString());
+    EXPECT_TRUE(task.GetNotes().isNull());
+    EXPECT_FALSE(task.GetHyperlinkAddress().isNull());  // kept as '' once the block is gone
+    EXPECT_TRUE(task.GetExternalPath().isNull());
+    task.setExternalPath(QStringLiteral(""));
+    EXPECT_FALSE(task.GetExternalPath().isNull());
+    EXPECT_FALSE(task.IsExternal());
+
+    CTask copy(nullptr, &engine, 3);
+    copy.CopyStoredAttributes(task);
+    EXPECT_FALSE(copy.GetExternalPath().isNull());
+    task.setExternalPath(QStringLiteral("/plans/other.kvt"));
+    EXPECT_TRUE(copy.GetExternalPath().isEmpty());  // the copy's texts are its own
 }
 
 TEST_F(TaskTest, SummaryTaskRefusesTypeDateDurationAndMilestoneEditsBeforeAnyEngineCall) {
