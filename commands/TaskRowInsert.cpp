@@ -4,14 +4,26 @@
 #include "model/TaskRecord.h"
 #include "storage/SqlQuery.h"
 
-#include <QVariant>
-
 namespace {
 
-QVariant taskRowIdOrNull(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
+// The parameters of the Tasks statement, numbered in the order the text names them.
+enum TaskRowParameter {
+    kTaskRowId = 1, kTaskRowParent, kTaskRowNumber, kTaskRowName, kTaskRowNotes, kTaskRowHyperlink, kTaskRowAddress,
+    kTaskRowSubaddress, kTaskRowType, kTaskRowConstraintType, kTaskRowConstraintDate, kTaskRowActualStart,
+    kTaskRowActualFinish, kTaskRowPriority, kTaskRowEstimated, kTaskRowMilestone, kTaskRowDurationDisplay,
+    kTaskRowAccrue, kTaskRowFixedCost, kTaskRowCalendar, kTaskRowOvertimeWork, kTaskRowIgnoreCalendars,
+    kTaskRowExternalId, kTaskRowExternalPath
+};
 
 // A task's texts are stored as empty texts, never as NULL.
 QString taskRowText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
+void bindTaskRowIdOrNull(CSqlQuery &query, int index, const DBOID &id) {
+    if (isValid(id))
+        query.bindIntAt(index, id.value());
+    else
+        query.bindNullAt(index);
+}
 
 }  // namespace
 
@@ -27,43 +39,40 @@ DBOID CTaskRowInsert::insert(const TaskRecord &record) {
             ":Milestone_Flag, :Duration_Display_Type, :Task_Accrue_Type, :Fixed_Cost, :Calendar_ID, :Overtime_Work, "
             ":Ignore_Resource_Calendars, :External_ID, :External_Path);"));
         m_attributes = m_storage->GetQuery(QStringLiteral(
-            "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (:ID, :Task_ID, "
-            ":Expanded_Flag, :Rollup_Flag);"));
+            "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (NULL, ?1, ?2, ?3);"));
     }
-    CSqlQuery *query = m_task.get();
-    query->bindValue(QStringLiteral(":ID"), taskRowIdOrNull(record.id));
-    query->bindValue(QStringLiteral(":Parent_ID"),
-                     (isValid(record.parentId) ? record.parentId : CTask::ProjectSummaryTaskID).value());
-    query->bindValue(QStringLiteral(":Task_Number"), record.number);
-    query->bindValue(QStringLiteral(":Task_Name"), taskRowText(record.name));
-    query->bindValue(QStringLiteral(":Task_Notes"), taskRowText(record.notes));
-    query->bindValue(QStringLiteral(":Task_Hyperlink"), taskRowText(record.hyperlink));
-    query->bindValue(QStringLiteral(":Task_Address"), taskRowText(record.hyperlinkAddress));
-    query->bindValue(QStringLiteral(":Task_Subaddress"), taskRowText(record.hyperlinkSubAddress));
-    query->bindValue(QStringLiteral(":Task_Type"), toStored(record.taskType));
-    query->bindValue(QStringLiteral(":Constraint_Type"), toStored(record.constraintType));
-    query->bindValue(QStringLiteral(":Constraint_Date"), record.constraintDate);
-    query->bindValue(QStringLiteral(":Actual_Start"), record.actualStart);
-    query->bindValue(QStringLiteral(":Actual_Finish"), record.actualFinish);
-    query->bindValue(QStringLiteral(":Priority"), record.priority);
-    query->bindValue(QStringLiteral(":Estimated_Flag"), record.estimated);
-    query->bindValue(QStringLiteral(":Milestone_Flag"), record.milestone);
-    query->bindValue(QStringLiteral(":Duration_Display_Type"), toStored(record.durationDisplayType.value()));
-    query->bindValue(QStringLiteral(":Task_Accrue_Type"), toStored(record.fixedCostAccrual));
-    query->bindValue(QStringLiteral(":Fixed_Cost"), record.fixedCost);
-    query->bindValue(QStringLiteral(":Calendar_ID"), taskRowIdOrNull(record.calendarId));
-    query->bindValue(QStringLiteral(":Overtime_Work"), qlonglong(record.plannedOvertimeWork.value()));
-    query->bindValue(QStringLiteral(":Ignore_Resource_Calendars"), record.ignoreResourceCalendars);
-    query->bindValue(QStringLiteral(":External_ID"), taskRowIdOrNull(record.externalId));
-    query->bindValue(QStringLiteral(":External_Path"), record.externalPath);
-    query->execute();
-    const DBOID id = isValid(record.id) ? record.id : DBOID(int(query->lastInsertRowId()));
+    CSqlQuery &task = *m_task;
+    bindTaskRowIdOrNull(task, kTaskRowId, record.id);
+    task.bindIntAt(kTaskRowParent, (isValid(record.parentId) ? record.parentId : CTask::ProjectSummaryTaskID).value());
+    task.bindIntAt(kTaskRowNumber, record.number);
+    task.bindTextAt(kTaskRowName, taskRowText(record.name));
+    task.bindTextAt(kTaskRowNotes, taskRowText(record.notes));
+    task.bindTextAt(kTaskRowHyperlink, taskRowText(record.hyperlink));
+    task.bindTextAt(kTaskRowAddress, taskRowText(record.hyperlinkAddress));
+    task.bindTextAt(kTaskRowSubaddress, taskRowText(record.hyperlinkSubAddress));
+    task.bindIntAt(kTaskRowType, toStored(record.taskType));
+    task.bindIntAt(kTaskRowConstraintType, toStored(record.constraintType));
+    task.bindDateTimeAt(kTaskRowConstraintDate, record.constraintDate);
+    task.bindDateTimeAt(kTaskRowActualStart, record.actualStart);
+    task.bindDateTimeAt(kTaskRowActualFinish, record.actualFinish);
+    task.bindIntAt(kTaskRowPriority, record.priority);
+    task.bindBoolAt(kTaskRowEstimated, record.estimated);
+    task.bindBoolAt(kTaskRowMilestone, record.milestone);
+    task.bindIntAt(kTaskRowDurationDisplay, toStored(record.durationDisplayType.value()));
+    task.bindIntAt(kTaskRowAccrue, toStored(record.fixedCostAccrual));
+    task.bindDoubleAt(kTaskRowFixedCost, record.fixedCost);
+    bindTaskRowIdOrNull(task, kTaskRowCalendar, record.calendarId);
+    task.bindIntAt(kTaskRowOvertimeWork, record.plannedOvertimeWork.value());
+    task.bindBoolAt(kTaskRowIgnoreCalendars, record.ignoreResourceCalendars);
+    bindTaskRowIdOrNull(task, kTaskRowExternalId, record.externalId);
+    task.bindTextAt(kTaskRowExternalPath, record.externalPath);
+    task.executeBound();
+    const DBOID id = isValid(record.id) ? record.id : DBOID(int(task.lastInsertRowId()));
 
-    query = m_attributes.get();
-    query->bindValue(QStringLiteral(":ID"), QVariant());
-    query->bindValue(QStringLiteral(":Task_ID"), id.value());
-    query->bindValue(QStringLiteral(":Expanded_Flag"), record.expanded);
-    query->bindValue(QStringLiteral(":Rollup_Flag"), record.rollup);
-    query->execute();
+    CSqlQuery &attributes = *m_attributes;
+    attributes.bindIntAt(1, id.value());
+    attributes.bindBoolAt(2, record.expanded);
+    attributes.bindBoolAt(3, record.rollup);
+    attributes.executeBound();
     return id;
 }

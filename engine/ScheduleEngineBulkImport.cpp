@@ -96,15 +96,11 @@ public:
         if (!m_assignment)
             m_assignment = m_storage->GetQuery(QStringLiteral(
                 "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units, Request_Demand, "
-                "Assignment_Notes) VALUES (:Task_ID, :Resource_ID, :Rate_Group_ID, :Units, :Request_Demand, "
-                ":Assignment_Notes);"));
-        m_assignment->bindValue(QStringLiteral(":Task_ID"), task.value());
-        m_assignment->bindValue(QStringLiteral(":Resource_ID"), CTask::UnassignedResourceID.value());
-        m_assignment->bindValue(QStringLiteral(":Rate_Group_ID"), m_groupId.value());
-        m_assignment->bindValue(QStringLiteral(":Units"), 100.0);
-        m_assignment->bindValue(QStringLiteral(":Request_Demand"), 0);
-        m_assignment->bindValue(QStringLiteral(":Assignment_Notes"), QString());
-        m_assignment->execute();
+                "Assignment_Notes) VALUES (?1, ?2, ?3, 100.0, 0, NULL);"));
+        m_assignment->bindIntAt(1, task.value());
+        m_assignment->bindIntAt(2, CTask::UnassignedResourceID.value());
+        m_assignment->bindIntAt(3, m_groupId.value());
+        m_assignment->executeBound();
         const int id = int(m_assignment->lastInsertRowId());
         if (m_firstAssignment == 0)
             m_firstAssignment = id;
