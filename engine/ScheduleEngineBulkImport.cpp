@@ -92,24 +92,44 @@ public:
 
     DBOID insertTask(const TaskRecord &record) { return m_tasks.insert(record); }
 
+    // The placeholder assignment of a task just inserted. The rows of tasks inserted one after
+    // another are written together by one statement, in task order, when the next task breaks the
+    // run or before they are read (writePlaceholderAssignments).
     void insertPlaceholderAssignment(const DBOID &task) {
+        if (m_pendingCount > 0 && task.value() != m_pendingFirst + m_pendingCount)
+            writePlaceholderAssignments();
+        if (m_pendingCount == 0)
+            m_pendingFirst = task.value();
+        ++m_pendingCount;
+    }
+
+    void writePlaceholderAssignments() {
+        if (m_pendingCount == 0)
+            return;
         if (!m_assignment)
             m_assignment = m_storage->GetQuery(QStringLiteral(
                 "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units, Request_Demand, "
-                "Assignment_Notes) VALUES (?1, ?2, ?3, 100.0, 0, NULL);"));
-        m_assignment->bindIntAt(1, task.value());
-        m_assignment->bindIntAt(2, CTask::UnassignedResourceID.value());
-        m_assignment->bindIntAt(3, m_groupId.value());
+                "Assignment_Notes) SELECT ID, ?1, ?2, 100.0, 0, NULL FROM Tasks WHERE ID >= ?3 AND ID <= ?4 "
+                "ORDER BY ID;"));
+        m_assignment->bindIntAt(1, CTask::UnassignedResourceID.value());
+        m_assignment->bindIntAt(2, m_groupId.value());
+        m_assignment->bindIntAt(3, m_pendingFirst);
+        m_assignment->bindIntAt(4, m_pendingFirst + m_pendingCount - 1);
         m_assignment->executeBound();
-        const int id = int(m_assignment->lastInsertRowId());
+        if (m_assignment->changes() != m_pendingCount)
+            throw std::logic_error("The placeholder assignments of imported tasks were not all written.");
+        // One statement numbers its rows one after another.
+        const int last = int(m_assignment->lastInsertRowId());
         if (m_firstAssignment == 0)
-            m_firstAssignment = id;
-        m_lastAssignment = id;
+            m_firstAssignment = last - m_pendingCount + 1;
+        m_lastAssignment = last;
+        m_pendingCount = 0;
     }
 
     // Calls onRow with each assignment row written since the last call, in ID order.
     template <class OnRow>
     void readAssignments(OnRow onRow) {
+        writePlaceholderAssignments();
         if (m_firstAssignment == 0)
             return;
         CSqlQueryPtr query =
@@ -129,6 +149,8 @@ private:
     DBOID m_groupId;            // the placeholder resource's default rate group
     int m_firstAssignment = 0;  // the range of assignment rows not read yet; 0: none
     int m_lastAssignment = 0;
+    int m_pendingFirst = 0;     // the tasks whose placeholder assignments are not written yet
+    int m_pendingCount = 0;
 };
 
 }  // namespace
@@ -188,6 +210,7 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
         added.push_back(task);
         emit onTaskAdded(task->GetNumber());
     }
+    rows.writePlaceholderAssignments();
     if (unlogged)
         unlogged->resume();
     readAssignments();

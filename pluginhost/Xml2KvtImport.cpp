@@ -344,11 +344,16 @@ QTime Xml2KvtImportImpl::timeValue(CXmlNode *parent, const char *name) {
 
 void Xml2KvtImportImpl::reportUnknownChildren(CXmlNode *element, const char *path,
                                               std::initializer_list<const char *> known) {
+    // Children are sorted by name, and so is known: one walk through both finds each name. A
+    // name the walk misses is looked for in all of known, which keeps a list out of order right.
+    const char *const *next = known.begin();
     for (unsigned i = 0, n = element->childCount(); i < n; ++i) {
         const char *name = element->childAt(i)->getName();
-        bool found = false;
-        for (const char *k : known)
-            found = found || xmlNameCompare(name, k) == 0;
+        while (next != known.end() && xmlNameCompare(*next, name) < 0)
+            ++next;
+        bool found = next != known.end() && xmlNameCompare(*next, name) == 0;
+        for (const char *const *k = known.begin(); !found && k != known.end(); ++k)
+            found = xmlNameCompare(name, *k) == 0;
         if (!found) {
             reportSkipped(QStringLiteral("Skipped element \"%1/%2\"")
                               .arg(QLatin1String(path), QString::fromUtf8(name, int(xmlNameLength(name)))));

@@ -58,6 +58,37 @@ void CSqlQuery::bindBoolAt(int index, bool value) {
         sqlite3_bind_text(boundStatement(), index, value ? "true" : "false", -1, SQLITE_STATIC);
 }
 
+namespace {
+
+// "yyyy-MM-ddThh:mm:ss" of a date in the years 1000 to 9999 (what QDateTime::toString gives it),
+// written straight into text; false for other years.
+bool typedBindDateTimeText(const QDateTime &value, char (&text)[20]) {
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const int year = date.year();
+    if (year < 1000 || year > 9999)
+        return false;
+    const auto put = [&text](int at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i, number /= 10)
+            text[at + i] = char('0' + number % 10);
+    };
+    put(0, year, 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    text[10] = 'T';
+    put(11, time.hour(), 2);
+    text[13] = ':';
+    put(14, time.minute(), 2);
+    text[16] = ':';
+    put(17, time.second(), 2);
+    text[19] = 0;
+    return true;
+}
+
+}  // namespace
+
 void CSqlQuery::bindDateTimeAt(int index, const QDateTime &value) {
     if (index <= 0)
         return;
@@ -65,7 +96,11 @@ void CSqlQuery::bindDateTimeAt(int index, const QDateTime &value) {
         sqlite3_bind_text(boundStatement(), index, "", 0, SQLITE_STATIC);
         return;
     }
-    bindTextAt(index, value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
+    char text[20];
+    if (typedBindDateTimeText(value, text))
+        sqlite3_bind_text(boundStatement(), index, text, 19, SQLITE_TRANSIENT);
+    else
+        bindTextAt(index, value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
 }
 
 void CSqlQuery::executeBound() {
