@@ -4,6 +4,8 @@
 #include "model/TaskRecord.h"
 #include "storage/SqlQuery.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The parameters of the Tasks statement, numbered in the order the text names them.
@@ -38,8 +40,6 @@ DBOID CTaskRowInsert::insert(const TaskRecord &record) {
             ":Constraint_Type, :Constraint_Date, :Actual_Start, :Actual_Finish, :Priority, :Estimated_Flag, "
             ":Milestone_Flag, :Duration_Display_Type, :Task_Accrue_Type, :Fixed_Cost, :Calendar_ID, :Overtime_Work, "
             ":Ignore_Resource_Calendars, :External_ID, :External_Path);"));
-        m_attributes = m_storage->GetQuery(QStringLiteral(
-            "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (NULL, ?1, ?2, ?3);"));
     }
     CSqlQuery &task = *m_task;
     bindTaskRowIdOrNull(task, kTaskRowId, record.id);
@@ -69,10 +69,34 @@ DBOID CTaskRowInsert::insert(const TaskRecord &record) {
     task.executeBound();
     const DBOID id = isValid(record.id) ? record.id : DBOID(int(task.lastInsertRowId()));
 
-    CSqlQuery &attributes = *m_attributes;
-    attributes.bindIntAt(1, id.value());
-    attributes.bindBoolAt(2, record.expanded);
-    attributes.bindBoolAt(3, record.rollup);
-    attributes.executeBound();
+    const bool continues = m_queuedCount > 0 && id.value() == m_queuedFirst + m_queuedCount &&
+                           record.expanded == m_queuedExpanded && record.rollup == m_queuedRollup;
+    if (!continues) {
+        writeQueued();
+        m_queuedFirst = id.value();
+        m_queuedExpanded = record.expanded;
+        m_queuedRollup = record.rollup;
+    }
+    ++m_queuedCount;
+    if (!m_queueAttributes)
+        writeQueued();
     return id;
+}
+
+void CTaskRowInsert::writeQueued() {
+    if (m_queuedCount == 0)
+        return;
+    if (!m_attributes)
+        m_attributes = m_storage->GetQuery(QStringLiteral(
+            "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) SELECT NULL, ID, ?1, ?2 FROM Tasks "
+            "WHERE ID >= ?3 AND ID <= ?4 ORDER BY ID;"));
+    CSqlQuery &attributes = *m_attributes;
+    attributes.bindBoolAt(1, m_queuedExpanded);
+    attributes.bindBoolAt(2, m_queuedRollup);
+    attributes.bindIntAt(3, m_queuedFirst);
+    attributes.bindIntAt(4, m_queuedFirst + m_queuedCount - 1);
+    attributes.executeBound();
+    if (attributes.changes() != m_queuedCount)
+        throw std::logic_error("The attribute rows of new tasks were not all written.");
+    m_queuedCount = 0;
 }

@@ -88,22 +88,24 @@ namespace {
 class ImportedTaskRows {
 public:
     ImportedTaskRows(ISqlStorage *storage, const IRateGroup &placeholderGroup)
-        : m_storage(storage), m_tasks(storage), m_groupId(placeholderGroup.GetID()) {}
+        : m_storage(storage), m_tasks(storage, true), m_groupId(placeholderGroup.GetID()) {}
 
     DBOID insertTask(const TaskRecord &record) { return m_tasks.insert(record); }
 
     // The placeholder assignment of a task just inserted. The rows of tasks inserted one after
     // another are written together by one statement, in task order, when the next task breaks the
-    // run or before they are read (writePlaceholderAssignments).
+    // run or before they are read (writePendingRows).
     void insertPlaceholderAssignment(const DBOID &task) {
         if (m_pendingCount > 0 && task.value() != m_pendingFirst + m_pendingCount)
-            writePlaceholderAssignments();
+            writePendingRows();
         if (m_pendingCount == 0)
             m_pendingFirst = task.value();
         ++m_pendingCount;
     }
 
-    void writePlaceholderAssignments() {
+    // The queued rows of the tasks and their placeholder assignments.
+    void writePendingRows() {
+        m_tasks.writeQueued();
         if (m_pendingCount == 0)
             return;
         if (!m_assignment)
@@ -129,7 +131,7 @@ public:
     // Calls onRow with each assignment row written since the last call, in ID order.
     template <class OnRow>
     void readAssignments(OnRow onRow) {
-        writePlaceholderAssignments();
+        writePendingRows();
         if (m_firstAssignment == 0)
             return;
         CSqlQueryPtr query =
@@ -210,7 +212,7 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
         added.push_back(task);
         emit onTaskAdded(task->GetNumber());
     }
-    rows.writePlaceholderAssignments();
+    rows.writePendingRows();
     if (unlogged)
         unlogged->resume();
     readAssignments();
