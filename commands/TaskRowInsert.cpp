@@ -4,14 +4,28 @@
 #include "model/TaskRecord.h"
 #include "storage/SqlQuery.h"
 
-#include <QVariant>
+#include <stdexcept>
 
 namespace {
 
-QVariant taskRowIdOrNull(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
+// The parameters of the Tasks statement, numbered in the order the text names them.
+enum TaskRowParameter {
+    kTaskRowId = 1, kTaskRowParent, kTaskRowNumber, kTaskRowName, kTaskRowNotes, kTaskRowHyperlink, kTaskRowAddress,
+    kTaskRowSubaddress, kTaskRowType, kTaskRowConstraintType, kTaskRowConstraintDate, kTaskRowActualStart,
+    kTaskRowActualFinish, kTaskRowPriority, kTaskRowEstimated, kTaskRowMilestone, kTaskRowDurationDisplay,
+    kTaskRowAccrue, kTaskRowFixedCost, kTaskRowCalendar, kTaskRowOvertimeWork, kTaskRowIgnoreCalendars,
+    kTaskRowExternalId, kTaskRowExternalPath
+};
 
 // A task's texts are stored as empty texts, never as NULL.
 QString taskRowText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
+void bindTaskRowIdOrNull(CSqlQuery &query, int index, const DBOID &id) {
+    if (isValid(id))
+        query.bindIntAt(index, id.value());
+    else
+        query.bindNullAt(index);
+}
 
 }  // namespace
 
@@ -26,44 +40,63 @@ DBOID CTaskRowInsert::insert(const TaskRecord &record) {
             ":Constraint_Type, :Constraint_Date, :Actual_Start, :Actual_Finish, :Priority, :Estimated_Flag, "
             ":Milestone_Flag, :Duration_Display_Type, :Task_Accrue_Type, :Fixed_Cost, :Calendar_ID, :Overtime_Work, "
             ":Ignore_Resource_Calendars, :External_ID, :External_Path);"));
-        m_attributes = m_storage->GetQuery(QStringLiteral(
-            "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (:ID, :Task_ID, "
-            ":Expanded_Flag, :Rollup_Flag);"));
     }
-    CSqlQuery *query = m_task.get();
-    query->bindValue(QStringLiteral(":ID"), taskRowIdOrNull(record.id));
-    query->bindValue(QStringLiteral(":Parent_ID"),
-                     (isValid(record.parentId) ? record.parentId : CTask::ProjectSummaryTaskID).value());
-    query->bindValue(QStringLiteral(":Task_Number"), record.number);
-    query->bindValue(QStringLiteral(":Task_Name"), taskRowText(record.name));
-    query->bindValue(QStringLiteral(":Task_Notes"), taskRowText(record.notes));
-    query->bindValue(QStringLiteral(":Task_Hyperlink"), taskRowText(record.hyperlink));
-    query->bindValue(QStringLiteral(":Task_Address"), taskRowText(record.hyperlinkAddress));
-    query->bindValue(QStringLiteral(":Task_Subaddress"), taskRowText(record.hyperlinkSubAddress));
-    query->bindValue(QStringLiteral(":Task_Type"), toStored(record.taskType));
-    query->bindValue(QStringLiteral(":Constraint_Type"), toStored(record.constraintType));
-    query->bindValue(QStringLiteral(":Constraint_Date"), record.constraintDate);
-    query->bindValue(QStringLiteral(":Actual_Start"), record.actualStart);
-    query->bindValue(QStringLiteral(":Actual_Finish"), record.actualFinish);
-    query->bindValue(QStringLiteral(":Priority"), record.priority);
-    query->bindValue(QStringLiteral(":Estimated_Flag"), record.estimated);
-    query->bindValue(QStringLiteral(":Milestone_Flag"), record.milestone);
-    query->bindValue(QStringLiteral(":Duration_Display_Type"), toStored(record.durationDisplayType.value()));
-    query->bindValue(QStringLiteral(":Task_Accrue_Type"), toStored(record.fixedCostAccrual));
-    query->bindValue(QStringLiteral(":Fixed_Cost"), record.fixedCost);
-    query->bindValue(QStringLiteral(":Calendar_ID"), taskRowIdOrNull(record.calendarId));
-    query->bindValue(QStringLiteral(":Overtime_Work"), qlonglong(record.plannedOvertimeWork.value()));
-    query->bindValue(QStringLiteral(":Ignore_Resource_Calendars"), record.ignoreResourceCalendars);
-    query->bindValue(QStringLiteral(":External_ID"), taskRowIdOrNull(record.externalId));
-    query->bindValue(QStringLiteral(":External_Path"), record.externalPath);
-    query->execute();
-    const DBOID id = isValid(record.id) ? record.id : DBOID(int(query->lastInsertRowId()));
+    CSqlQuery &task = *m_task;
+    bindTaskRowIdOrNull(task, kTaskRowId, record.id);
+    task.bindIntAt(kTaskRowParent, (isValid(record.parentId) ? record.parentId : CTask::ProjectSummaryTaskID).value());
+    task.bindIntAt(kTaskRowNumber, record.number);
+    task.bindTextAt(kTaskRowName, taskRowText(record.name));
+    task.bindTextAt(kTaskRowNotes, taskRowText(record.notes));
+    task.bindTextAt(kTaskRowHyperlink, taskRowText(record.hyperlink));
+    task.bindTextAt(kTaskRowAddress, taskRowText(record.hyperlinkAddress));
+    task.bindTextAt(kTaskRowSubaddress, taskRowText(record.hyperlinkSubAddress));
+    task.bindIntAt(kTaskRowType, toStored(record.taskType));
+    task.bindIntAt(kTaskRowConstraintType, toStored(record.constraintType));
+    task.bindDateTimeAt(kTaskRowConstraintDate, record.constraintDate);
+    task.bindDateTimeAt(kTaskRowActualStart, record.actualStart);
+    task.bindDateTimeAt(kTaskRowActualFinish, record.actualFinish);
+    task.bindIntAt(kTaskRowPriority, record.priority);
+    task.bindBoolAt(kTaskRowEstimated, record.estimated);
+    task.bindBoolAt(kTaskRowMilestone, record.milestone);
+    task.bindIntAt(kTaskRowDurationDisplay, toStored(record.durationDisplayType.value()));
+    task.bindIntAt(kTaskRowAccrue, toStored(record.fixedCostAccrual));
+    task.bindDoubleAt(kTaskRowFixedCost, record.fixedCost);
+    bindTaskRowIdOrNull(task, kTaskRowCalendar, record.calendarId);
+    task.bindIntAt(kTaskRowOvertimeWork, record.plannedOvertimeWork.value());
+    task.bindBoolAt(kTaskRowIgnoreCalendars, record.ignoreResourceCalendars);
+    bindTaskRowIdOrNull(task, kTaskRowExternalId, record.externalId);
+    task.bindTextAt(kTaskRowExternalPath, record.externalPath);
+    task.executeBound();
+    const DBOID id = isValid(record.id) ? record.id : DBOID(int(task.lastInsertRowId()));
 
-    query = m_attributes.get();
-    query->bindValue(QStringLiteral(":ID"), QVariant());
-    query->bindValue(QStringLiteral(":Task_ID"), id.value());
-    query->bindValue(QStringLiteral(":Expanded_Flag"), record.expanded);
-    query->bindValue(QStringLiteral(":Rollup_Flag"), record.rollup);
-    query->execute();
+    const bool continues = m_queuedCount > 0 && id.value() == m_queuedFirst + m_queuedCount &&
+                           record.expanded == m_queuedExpanded && record.rollup == m_queuedRollup;
+    if (!continues) {
+        writeQueued();
+        m_queuedFirst = id.value();
+        m_queuedExpanded = record.expanded;
+        m_queuedRollup = record.rollup;
+    }
+    ++m_queuedCount;
+    if (!m_queueAttributes)
+        writeQueued();
     return id;
+}
+
+void CTaskRowInsert::writeQueued() {
+    if (m_queuedCount == 0)
+        return;
+    if (!m_attributes)
+        m_attributes = m_storage->GetQuery(QStringLiteral(
+            "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) SELECT NULL, ID, ?1, ?2 FROM Tasks "
+            "WHERE ID >= ?3 AND ID <= ?4 ORDER BY ID;"));
+    CSqlQuery &attributes = *m_attributes;
+    attributes.bindBoolAt(1, m_queuedExpanded);
+    attributes.bindBoolAt(2, m_queuedRollup);
+    attributes.bindIntAt(3, m_queuedFirst);
+    attributes.bindIntAt(4, m_queuedFirst + m_queuedCount - 1);
+    attributes.executeBound();
+    if (attributes.changes() != m_queuedCount)
+        throw std::logic_error("The attribute rows of new tasks were not all written.");
+    m_queuedCount = 0;
 }

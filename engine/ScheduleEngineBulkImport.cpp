@@ -88,32 +88,50 @@ namespace {
 class ImportedTaskRows {
 public:
     ImportedTaskRows(ISqlStorage *storage, const IRateGroup &placeholderGroup)
-        : m_storage(storage), m_tasks(storage), m_groupId(placeholderGroup.GetID()) {}
+        : m_storage(storage), m_tasks(storage, true), m_groupId(placeholderGroup.GetID()) {}
 
     DBOID insertTask(const TaskRecord &record) { return m_tasks.insert(record); }
 
+    // The placeholder assignment of a task just inserted. The rows of tasks inserted one after
+    // another are written together by one statement, in task order, when the next task breaks the
+    // run or before they are read (writePendingRows).
     void insertPlaceholderAssignment(const DBOID &task) {
+        if (m_pendingCount > 0 && task.value() != m_pendingFirst + m_pendingCount)
+            writePendingRows();
+        if (m_pendingCount == 0)
+            m_pendingFirst = task.value();
+        ++m_pendingCount;
+    }
+
+    // The queued rows of the tasks and their placeholder assignments.
+    void writePendingRows() {
+        m_tasks.writeQueued();
+        if (m_pendingCount == 0)
+            return;
         if (!m_assignment)
             m_assignment = m_storage->GetQuery(QStringLiteral(
                 "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID, Units, Request_Demand, "
-                "Assignment_Notes) VALUES (:Task_ID, :Resource_ID, :Rate_Group_ID, :Units, :Request_Demand, "
-                ":Assignment_Notes);"));
-        m_assignment->bindValue(QStringLiteral(":Task_ID"), task.value());
-        m_assignment->bindValue(QStringLiteral(":Resource_ID"), CTask::UnassignedResourceID.value());
-        m_assignment->bindValue(QStringLiteral(":Rate_Group_ID"), m_groupId.value());
-        m_assignment->bindValue(QStringLiteral(":Units"), 100.0);
-        m_assignment->bindValue(QStringLiteral(":Request_Demand"), 0);
-        m_assignment->bindValue(QStringLiteral(":Assignment_Notes"), QString());
-        m_assignment->execute();
-        const int id = int(m_assignment->lastInsertRowId());
+                "Assignment_Notes) SELECT ID, ?1, ?2, 100.0, 0, NULL FROM Tasks WHERE ID >= ?3 AND ID <= ?4 "
+                "ORDER BY ID;"));
+        m_assignment->bindIntAt(1, CTask::UnassignedResourceID.value());
+        m_assignment->bindIntAt(2, m_groupId.value());
+        m_assignment->bindIntAt(3, m_pendingFirst);
+        m_assignment->bindIntAt(4, m_pendingFirst + m_pendingCount - 1);
+        m_assignment->executeBound();
+        if (m_assignment->changes() != m_pendingCount)
+            throw std::logic_error("The placeholder assignments of imported tasks were not all written.");
+        // One statement numbers its rows one after another.
+        const int last = int(m_assignment->lastInsertRowId());
         if (m_firstAssignment == 0)
-            m_firstAssignment = id;
-        m_lastAssignment = id;
+            m_firstAssignment = last - m_pendingCount + 1;
+        m_lastAssignment = last;
+        m_pendingCount = 0;
     }
 
     // Calls onRow with each assignment row written since the last call, in ID order.
     template <class OnRow>
     void readAssignments(OnRow onRow) {
+        writePendingRows();
         if (m_firstAssignment == 0)
             return;
         CSqlQueryPtr query =
@@ -133,6 +151,8 @@ private:
     DBOID m_groupId;            // the placeholder resource's default rate group
     int m_firstAssignment = 0;  // the range of assignment rows not read yet; 0: none
     int m_lastAssignment = 0;
+    int m_pendingFirst = 0;     // the tasks whose placeholder assignments are not written yet
+    int m_pendingCount = 0;
 };
 
 }  // namespace
@@ -192,6 +212,7 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
         added.push_back(task);
         emit onTaskAdded(task->GetNumber());
     }
+    rows.writePendingRows();
     if (unlogged)
         unlogged->resume();
     readAssignments();

@@ -288,10 +288,38 @@ QString Xml2KvtImportImpl::text(CXmlNode *parent, const char *name) {
     return child ? decodeText(child->getText()) : QString();
 }
 
+namespace {
+
+// The value of UTF-8 text that is a plain integer of at most nine digits (ASCII white space
+// around it, a sign before it), as QString::toInt reads it; false for any other text.
+bool importPlainInt(const char *text, int *value) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (space(*text))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int digits = 0;
+    int result = 0;
+    for (; *text >= '0' && *text <= '9'; ++text, ++digits)
+        result = result * 10 + (*text - '0');
+    while (space(*text))
+        ++text;
+    if (*text != 0 || digits == 0 || digits > 9)
+        return false;
+    *value = negative ? -result : result;
+    return true;
+}
+
+}  // namespace
+
 int Xml2KvtImportImpl::intValue(CXmlNode *parent, const char *name, int fallback) {
     CXmlNode *child = childNode(parent, name);
     if (!child)
         return fallback;
+    int plain = 0;
+    if (m_utf8 && m_codecValid && importPlainInt(child->getText(), &plain))
+        return plain;
     const QString value = decodeText(child->getText()).trimmed();
     bool ok = false;
     const int result = value.toInt(&ok, 10);
@@ -344,11 +372,16 @@ QTime Xml2KvtImportImpl::timeValue(CXmlNode *parent, const char *name) {
 
 void Xml2KvtImportImpl::reportUnknownChildren(CXmlNode *element, const char *path,
                                               std::initializer_list<const char *> known) {
+    // Children are sorted by name, and so is known: one walk through both finds each name. A
+    // name the walk misses is looked for in all of known, which keeps a list out of order right.
+    const char *const *next = known.begin();
     for (unsigned i = 0, n = element->childCount(); i < n; ++i) {
         const char *name = element->childAt(i)->getName();
-        bool found = false;
-        for (const char *k : known)
-            found = found || xmlNameCompare(name, k) == 0;
+        while (next != known.end() && xmlNameCompare(*next, name) < 0)
+            ++next;
+        bool found = next != known.end() && xmlNameCompare(*next, name) == 0;
+        for (const char *const *k = known.begin(); !found && k != known.end(); ++k)
+            found = xmlNameCompare(name, *k) == 0;
         if (!found) {
             reportSkipped(QStringLiteral("Skipped element \"%1/%2\"")
                               .arg(QLatin1String(path), QString::fromUtf8(name, int(xmlNameLength(name)))));
@@ -390,12 +423,16 @@ QString Xml2KvtImportImpl::hoursText(std::int64_t seconds) {
     return QString::number(double(seconds) / 3600, 'g', 10);
 }
 
-QDateTime Xml2KvtImportImpl::dateInRange(const QDateTime &value, const QString &what) {
+bool Xml2KvtImportImpl::schedulableDate(const QDateTime &value) {
     // The scheduler's calendar arithmetic works from 1956 to 2054; a year of margin is kept on
     // either side so that work laid out from a date still finds its working time.
     static const QDateTime first(QDate(1957, 1, 1), QTime(0, 0), Qt::UTC);
     static const QDateTime last(QDate(2054, 1, 1), QTime(0, 0), Qt::UTC);
-    if (!value.isValid() || (value >= first && value < last))
+    return !value.isValid() || (value >= first && value < last);
+}
+
+QDateTime Xml2KvtImportImpl::dateInRange(const QDateTime &value, const QString &what) {
+    if (schedulableDate(value))
         return value;
     throw std::invalid_argument(QStringLiteral("%1 %2 is outside the years 1957-2053 that can be scheduled.")
                                     .arg(what, QString::fromLatin1(formatDateTime(value)))

@@ -130,6 +130,8 @@ protected:
     // The date, or a failure naming what (a task's field) when it lies outside the years the
     // scheduler works in.
     QDateTime dateInRange(const QDateTime &value, const QString &what);
+    // True for an invalid date and for one inside those years.
+    static bool schedulableDate(const QDateTime &value);
 
     // The section's progress step from its "Amount" child.
     void startSection(CXmlNode *section, double position);

@@ -96,8 +96,14 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         record.name = text(element, "Name");
         const QString &name = record.name;
         const auto report = [&](const QString &what) { reportTask(name, key.uid, what); };
-        const auto where = [&](const char *field) {
-            return QStringLiteral("Task \"%1\" (UID %2): %3").arg(reportedName(name)).arg(key.uid).arg(QLatin1String(field));
+        // The date, or a failure naming the task's field; the name is only written out for a failure.
+        const auto inRange = [&](const QDateTime &date, const char *field) {
+            if (schedulableDate(date))
+                return date;
+            return dateInRange(date, QStringLiteral("Task \"%1\" (UID %2): %3")
+                                         .arg(reportedName(name))
+                                         .arg(key.uid)
+                                         .arg(QLatin1String(field)));
         };
 
         int constraintType = int(ETaskConstraintType::AsSoonAsPossible);
@@ -126,7 +132,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             record.constraintType = fromStored<ETaskConstraintType>(constraintType);
         }
         if (has("ConstraintDate"))
-            constraintDate = dateInRange(dateTimeValue(element, "ConstraintDate"), where("ConstraintDate"));
+            constraintDate = inRange(dateTimeValue(element, "ConstraintDate"), "ConstraintDate");
         if (has("Priority")) {
             const int priority = intValue(element, "Priority", 500);
             if (priority < 0 || priority > 1000)
@@ -159,8 +165,8 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             record.rollup = boolValue(element, "Rollup");
         if (has("FixedCost"))
             record.fixedCost = numberValue(element, "FixedCost") / 100;
-        const QDateTime start = dateInRange(dateTimeValue(element, "Start"), where("Start"));
-        QDateTime finish = dateInRange(dateTimeValue(element, "Finish"), where("Finish"));
+        const QDateTime start = inRange(dateTimeValue(element, "Start"), "Start");
+        QDateTime finish = inRange(dateTimeValue(element, "Finish"), "Finish");
         if (start.isValid() && finish.isValid() && finish < start) {
             report(QStringLiteral("Finish %1 lies before Start %2; the task keeps its Duration from Start")
                        .arg(formatDateTime(finish).constData(), formatDateTime(start).constData()));

@@ -1,5 +1,6 @@
 #include "pluginhost/XmlSourceText.h"
 
+#include "pluginhost/XmlPlainWellFormed.h"
 #include "pluginhost/XmlWellFormedCheck.h"
 
 #include <QRegularExpression>
@@ -99,6 +100,11 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
         const QByteArray encoding = declaredEncoding(bytes);
         if (!isUtf8(encoding))
             result.encoding = encoding;
+        // Most documents are plain UTF-8 that the quick scan proves well-formed without decoding.
+        if (result.encoding.isEmpty() && isPlainWellFormedUtf8(bytes)) {
+            result.bytes = rewriteMarkup(bytes);
+            return result;
+        }
         QStringDecoder decoder(result.encoding.isEmpty() ? "UTF-8" : result.encoding.constData());
         if (!decoder.isValid()) {
             result.failure = Failure::Encoding;

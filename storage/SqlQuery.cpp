@@ -82,6 +82,7 @@ bool CSqlQuery::prepare(const QString &text) {
         m_text = text;
     } else if (m_stmt) {
         sqlite3_reset(m_stmt);  // the same text compiles to the same statement: keep it
+        m_resetBeforeBinding = true;
     }
     m_lastError = 0;
     m_firstStep = -1;
@@ -148,18 +149,11 @@ bool CSqlQuery::exec() {
     }
     if (m_stmt) {
         sqlite3_reset(m_stmt);
-    } else {
-        m_sql = m_text.toUtf8();
-        const int rc = m_storage ? m_storage->m_statements.acquire(m_db, m_sql, &m_stmt)
-                                 : sqlite3_prepare_v2(m_db, m_sql.constData(), int(m_sql.size()), &m_stmt, nullptr);
-        if (rc != SQLITE_OK || !m_stmt) {
-            finalize();
-            m_lastError = rc != SQLITE_OK ? rc : SQLITE_MISUSE;  // an empty text compiles to nothing
-            m_firstStep = -1;
-            return false;
-        }
+    } else if (!compile()) {
+        return false;
     }
     bindAll();
+    m_resetBeforeBinding = true;
     sqlite3_set_last_insert_rowid(m_db, 0);
     m_firstStep = sqlite3_step(m_stmt);
     if (m_firstStep == SQLITE_ROW || m_firstStep == SQLITE_DONE) {
@@ -168,6 +162,22 @@ bool CSqlQuery::exec() {
     }
     if (m_columnNames.empty())
         readColumnNames();
+    return true;
+}
+
+bool CSqlQuery::compile() {
+    if (m_stmt)
+        return true;
+    m_sql = m_text.toUtf8();
+    const int rc = m_storage ? m_storage->m_statements.acquire(m_db, m_sql, &m_stmt)
+                             : sqlite3_prepare_v2(m_db, m_sql.constData(), int(m_sql.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK || !m_stmt) {
+        finalize();
+        m_lastError = rc != SQLITE_OK ? rc : SQLITE_MISUSE;  // an empty text compiles to nothing
+        m_firstStep = -1;
+        return false;
+    }
+    m_resetBeforeBinding = true;  // a statement from the cache may hold another run's values
     return true;
 }
 

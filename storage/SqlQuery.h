@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -51,6 +52,22 @@ public:
     //   String -> text; ByteArray -> blob; Bool -> 'true'/'false'; Date -> 'yyyy-MM-dd';
     //   Time -> 'hh:mm:ss'; DateTime -> 'yyyy-MM-ddThh:mm:ss' ('' when invalid); others -> toString().
     void bindValue(const QString &name, const QVariant &value);
+    // Typed binding by parameter number, for writers of many rows: no QVariant and no search by
+    // name. parameterIndex gives the number of ":name" in the compiled text (0 when the text lacks
+    // it; it compiles the text and throws CSqlException when that fails). The bind*At functions
+    // set the values of the next executeBound() and store what bindValue stores for the same value:
+    // a null text is NULL; a bool is 'true'/'false'; a date and time 'yyyy-MM-ddThh:mm:ss' ('' when
+    // invalid). Index 0 is ignored.
+    int parameterIndex(const char *placeholder);
+    void bindNullAt(int index);
+    void bindIntAt(int index, qint64 value);
+    void bindDoubleAt(int index, double value);
+    void bindTextAt(int index, const QString &text);
+    void bindBoolAt(int index, bool value);
+    void bindDateTimeAt(int index, const QDateTime &value);
+    // Runs the statement with the values given by the bind*At functions since its last run (every
+    // other parameter NULL; bindValue's values are not used), checked as execute() checks.
+    void executeBound();
     // Compiles (once), binds and makes the first step. False on a compile error (see lastError);
     // an execution error shows through next(). Throws std::runtime_error while the storage's
     // transaction is poisoned by a nested rollback.
@@ -112,6 +129,11 @@ private:
     };
 
     int step();
+    // Compiles the text when it is not yet; false (lastError set) when that fails.
+    bool compile();
+    // The statement ready for typed values: compiled, and reset with its values cleared after a
+    // run that left it stepped.
+    sqlite3_stmt *boundStatement();
     // Records rc and throws CSqlException with the connection's message (a constraint's in plain words).
     [[noreturn]] void throwError(int rc);
     // The value bound to ":column", an invalid QVariant when none was.
@@ -138,6 +160,7 @@ private:
     CSqlQuery *m_livePrev = nullptr;
     CSqlQuery *m_liveNext = nullptr;
     bool m_live = false;                     // in the list of m_storage
+    bool m_resetBeforeBinding = false;       // a run left the statement stepped: reset it first
 };
 
 // The first column of the first row of sql, or an invalid QVariant (no storage, empty text, no row).

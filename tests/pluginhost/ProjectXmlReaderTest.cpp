@@ -217,6 +217,30 @@ TEST(ProjectXmlReader, SkippedElementsAndMalformedValuesAreReported) {
     EXPECT_EQ(standard->stdWeek()->dayCalendar(1)->shifts, (QList<TimeShift>{TimeShift(QTime(8, 0), QTime(12, 0))}));
 }
 
+// Integers are read in every spelling a text-to-number reading of the trimmed text accepts.
+TEST(ProjectXmlReader, IntegersAreReadInEverySpelling) {
+    const struct {
+        const char *text;
+        int priority;
+        bool reported;
+    } cases[] = {
+        {"250", 250, false},     {"\n 251 \t", 251, false}, {"+252", 252, false},      {"0253", 253, false},
+        {"-0", 0, false},        {"2.9", 2, false},         {"1e2", 100, false},       {"&#50;&#53;4", 254, false},
+        {"1234567890", 1000, true}, {"-5", 0, true},        {"12a", 500, true},        {"", 500, false},
+        {"- 5", 500, true},      {"99999999999", 500, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto document = newXmlDocument();
+        QStringList warnings;
+        const QString more = QStringLiteral("<Priority>%1</Priority>").arg(QString::fromUtf8(c.text));
+        ASSERT_EQ(importText(*document, projectXml(task(1, QStringLiteral("1"), more)), &warnings), QString());
+        EXPECT_EQ(taskByNumber(*document, 1)->GetPriority(), c.priority);
+        EXPECT_EQ(warnings.join(QLatin1Char('\n')).contains(QLatin1String("Malformed value")), c.reported)
+            << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST(ProjectXmlReader, FailedImportLeavesTheDocumentAsItWas) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("broken.xml"));

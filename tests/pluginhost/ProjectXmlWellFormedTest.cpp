@@ -1,13 +1,19 @@
 // The up-front well-formedness check judges every document as QXmlStreamReader judges it whole,
 // while the reader only reads a copy with long runs of text shortened.
 
+#include "pluginhost/XmlPlainWellFormed.h"
 #include "pluginhost/XmlWellFormedCheck.h"
+#include "TestSupport.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+using IETool::isPlainWellFormedUtf8;
 using IETool::isWellFormedXml;
 using IETool::shortenedForWellFormedCheck;
 
@@ -21,6 +27,18 @@ bool readerVerdict(const QString &text) {
             element = true;
     }
     return !reader.hasError() && element;
+}
+
+// The quick scan proves no more than the reader finds: whatever it proves decodes as UTF-8 and
+// is well-formed for the reader.
+::testing::AssertionResult plainScanAgrees(const QByteArray &bytes) {
+    if (!isPlainWellFormedUtf8(bytes))
+        return ::testing::AssertionSuccess();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || !readerVerdict(text))
+        return ::testing::AssertionFailure() << "proven but refused: " << bytes.left(300).toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -46,6 +64,7 @@ TEST(ProjectXmlWellFormed, ShortenedRunsAreJudgedAsTheWholeDocument) {
             text.replace("@", filler.repeated(40));
             EXPECT_EQ(isWellFormedXml(text), readerVerdict(text))
                 << text.left(200).toStdString() << " / " << filler.toStdString();
+            EXPECT_TRUE(plainScanAgrees(text.toUtf8()));
         }
     }
 }
@@ -72,6 +91,7 @@ TEST(ProjectXmlWellFormed, RandomDocumentsAreJudgedAsTheWholeDocument) {
         const bool expected = readerVerdict(text);
         wellFormed += expected;
         ASSERT_EQ(isWellFormedXml(text), expected) << text.toStdString();
+        ASSERT_TRUE(plainScanAgrees(text.toUtf8()));
     }
     EXPECT_GT(wellFormed, 100);  // the table reaches both verdicts
 }
@@ -85,4 +105,50 @@ TEST(ProjectXmlWellFormed, LongTextsAreShortened) {
     EXPECT_LT(shortenedForWellFormedCheck(document).size(), 200);
     EXPECT_TRUE(isWellFormedXml(document));
     EXPECT_FALSE(isWellFormedXml(QString(document).replace(500000, 1, QChar(1))));
+}
+
+// The quick scan proves the plain documents project XML files are, and leaves to the full check
+// what it does not know; it never proves a document the reader refuses.
+TEST(ProjectXmlWellFormed, PlainDocumentsAreProvenByTheQuickScan) {
+    const char *proven[] = {
+        "<a/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Project xmlns=\"urn:x\"><Name>A &amp; B "
+        "&#233;&#x1F600;</Name><!-- c --><Notes><![CDATA[<b>&]]></Notes><E k='v' l = \"w&lt;\" /></Project>\n",
+        "<?xml version='1.0'?><a>\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 ] ]> > </a  >",
+        "<!-- before --><a></a><!-- after -->  ",
+    };
+    for (const char *document : proven) {
+        EXPECT_TRUE(isPlainWellFormedUtf8(QByteArrayView(document))) << document;
+        EXPECT_TRUE(readerVerdict(QString::fromUtf8(document))) << document;
+    }
+    // Not proven: errors, and forms the scan leaves to the full check (some well-formed).
+    const char *unproven[] = {
+        "", " ", "<a>", "<a></b>", "<a/><b/>", "x<a/>", "<a/>x", "<a>]]></a>", "<a b='1' b='2'/>", "<a b='1'c='2'/>",
+        "<a b='<'/>", "<a>&e;</a>", "<a>&#0;</a>", "<a>&#065;</a>", "<a>&#x110000;</a>", "<a>&#xD800;</a>",
+        "<a>&#X41;</a>", "<a>&amp</a>", "<a>\x01</a>", "<a>\xc0\x80</a>", "<a>\xed\xa0\x80</a>", "<a>\xef\xbf\xbe</a>",
+        "<a>\xc2\x85</a>", "<a>\x7f</a>", "<a><!-- a -- b --></a>", "<a><!-- a ---></a>", "<a><![CDATA[x</a>",
+        "<a><?p?></a>", "<!DOCTYPE a><a/>", " <?xml version=\"1.0\"?><a/>", "<?xml version=\"1.1\"?><a/>",
+        "<?xml version=\"1.0\" encoding=\"latin1\"?><a/>", "<?xml-stylesheet href='x'?><a/>", "<p:a xmlns:p='u'/>",
+        "<a xml:lang='en'/>", "<a xmlns='http://www.w3.org/2000/xmlns/'/>", "<\xc3\xa9/>", "<a\xc3\xa9/>", "<1a/>",
+    };
+    for (const char *document : unproven) {
+        EXPECT_FALSE(isPlainWellFormedUtf8(QByteArrayView(document))) << document;
+    }
+    // Every UTF-8 test file of other programs is proven as the reader judges it.
+    const QString testData = kvt::test::testDataDir();
+    QDirIterator files(testData + QStringLiteral("/mspdi"), {QStringLiteral("*.xml")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    int provenFiles = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        EXPECT_TRUE(plainScanAgrees(bytes)) << file.fileName().toStdString();
+        provenFiles += isPlainWellFormedUtf8(bytes);
+    }
+    if (!testData.isEmpty()) {
+        EXPECT_GT(provenFiles, 0);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace kvt::test;
@@ -209,4 +210,63 @@ TEST(SqlQuery, TypedColumnReadsAgreeWithTheVariantConversions) {
     }
     EXPECT_EQ(q->utf8At(16), QByteArrayView("Na\xc3\xafve"));
     EXPECT_TRUE(q->utf8At(0).isEmpty());
+}
+
+// Values bound by number store what the same values bound by name store; a run starts from NULL
+// for every parameter it is not given, and a failed run leaves the query usable.
+TEST(SqlQuery, TypedBindingStoresWhatBindingByNameStores) {
+    auto storage = newDocument();
+    const QDateTime date(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC);
+    CSqlQueryPtr byName = storage->GetQuery("SELECT quote(:v);");
+    CSqlQueryPtr typed = storage->GetQuery("SELECT quote(:v), quote(:w);");
+    const int v = typed->parameterIndex(":v");
+    EXPECT_EQ(typed->parameterIndex(":absent"), 0);
+    const struct {
+        QVariant value;
+        std::function<void()> bind;
+    } cases[] = {
+        {QVariant(true), [&] { typed->bindBoolAt(v, true); }},
+        {QVariant(false), [&] { typed->bindBoolAt(v, false); }},
+        {QVariant(QString()), [&] { typed->bindTextAt(v, QString()); }},
+        {QVariant(QString("")), [&] { typed->bindTextAt(v, QString("")); }},
+        {QVariant(QString("it's")), [&] { typed->bindTextAt(v, QString("it's")); }},
+        {QVariant(date), [&] { typed->bindDateTimeAt(v, date); }},
+        {QVariant(QDateTime(QDate(1957, 1, 9), QTime(23, 59, 58, 999), Qt::LocalTime)),
+         [&] { typed->bindDateTimeAt(v, QDateTime(QDate(1957, 1, 9), QTime(23, 59, 58, 999), Qt::LocalTime)); }},
+        {QVariant(QDateTime(QDate(999, 12, 31), QTime(0, 0))),
+         [&] { typed->bindDateTimeAt(v, QDateTime(QDate(999, 12, 31), QTime(0, 0))); }},
+        {QVariant(QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3), Qt::OffsetFromUTC, 3600)),
+         [&] { typed->bindDateTimeAt(v, QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3), Qt::OffsetFromUTC, 3600)); }},
+        {QVariant(QDateTime()), [&] { typed->bindDateTimeAt(v, QDateTime()); }},
+        {QVariant(7), [&] { typed->bindIntAt(v, 7); }},
+        {QVariant(qlonglong(1) << 40), [&] { typed->bindIntAt(v, qlonglong(1) << 40); }},
+        {QVariant(0.5), [&] { typed->bindDoubleAt(v, 0.5); }},
+        {QVariant(), [&] { typed->bindNullAt(v); }},
+    };
+    for (const auto &c : cases) {
+        byName->bindValue("v", c.value);
+        ASSERT_TRUE(byName->exec());
+        ASSERT_TRUE(byName->next());
+        typed->bindIntAt(typed->parameterIndex(":w"), 1);
+        c.bind();
+        typed->executeBound();
+        ASSERT_TRUE(typed->next());
+        EXPECT_EQ(typed->value(0).toString(), byName->value(0).toString()) << c.value.typeName();
+        EXPECT_EQ(typed->value(1).toString(), "1");
+        typed->executeBound();  // nothing bound this time
+        ASSERT_TRUE(typed->next());
+        EXPECT_EQ(typed->value(0).toString() + typed->value(1).toString(), "NULLNULL");
+    }
+
+    CSqlQueryPtr insert = storage->GetQuery(
+        "INSERT INTO Tasks (Task_Number, Estimated_Flag, Milestone_Flag, Priority) VALUES (?1, 'false', 'false', ?2);");
+    insert->bindIntAt(1, 5);
+    insert->bindIntAt(2, 1001);
+    EXPECT_THROW(insert->executeBound(), CSqlException);
+    insert->bindIntAt(1, 5);
+    insert->bindIntAt(2, 1000);
+    insert->executeBound();
+    EXPECT_EQ(insert->changes(), 1);
+    EXPECT_EQ(rows(*storage, QString("SELECT Priority FROM Tasks WHERE ID = %1;").arg(insert->lastInsertRowId())),
+              QStringList{"1000"});
 }

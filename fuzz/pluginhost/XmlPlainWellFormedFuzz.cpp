@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the quick well-formedness scan of UTF-8 project XML: whatever it
+// proves must decode as UTF-8 and be well-formed for QXmlStreamReader, or the process aborts.
+
+#include "pluginhost/XmlPlainWellFormed.h"
+
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size > 100000)
+        return 0;
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (!IETool::isPlainWellFormedUtf8(bytes))
+        return 0;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        std::abort();
+    QXmlStreamReader reader(text);
+    bool element = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            element = true;
+    }
+    if (reader.hasError() || !element)
+        std::abort();
+    return 0;
+}
