@@ -453,7 +453,11 @@ void CBaseGanttScene::rebuildItems() {
         if (const QGraphicsItem *graphics = item->graphicsItem())
             bounds |= graphics->sceneBoundingRect();
     // Until a rectangle is set, the scene's own is the bounds of its items, which it would find
-    // by asking every item again.
+    // by asking every item again; the view is shown that rectangle first, as before.
+    if (!m_sceneRectSet && !bounds.isNull()) {
+        setSceneRect(bounds);
+        m_sceneRectSet = true;
+    }
     const QRectF current = m_sceneRectSet ? sceneRect() : bounds;
     const double unitWidth = timeScaleLevel().minorUnitWidth;
     QRectF target;
