@@ -401,9 +401,10 @@ bool CBaseTableView::refreshChangedRows(const ChangedTablesMap &changes) {
         qsizetype last = first;
         while (last + 1 < rows.size() && rows.at(last + 1) <= rows.at(last) + 1)
             ++last;
-        if (rows.at(first) >= 0 && rows.at(last) < rowCount)
-            emit m_tableModel->dataChanged(m_tableModel->index(rows.at(first), 0),
-                                           m_tableModel->index(rows.at(last), columns - 1));
+        const int top = std::max(0, rows.at(first));
+        const int bottom = std::min(rowCount - 1, rows.at(last));
+        if (top <= bottom)
+            emit m_tableModel->dataChanged(m_tableModel->index(top, 0), m_tableModel->index(bottom, columns - 1));
         first = last + 1;
     }
     return true;

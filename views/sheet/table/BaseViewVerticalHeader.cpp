@@ -169,8 +169,18 @@ void CBaseViewVerticalHeader::onDataChanged(const QModelIndex &topLeft, const QM
         return;
     if (m_measured.size() != size_t(count()))
         m_measured.assign(size_t(count()), false);
+    const int firstRow = std::max(0, topLeft.row());
     const int lastRow = std::min(bottomRight.row(), count() - 1);
-    for (int row = std::max(0, topLeft.row()); row <= lastRow; ++row)
+    if (!isVisible()) {
+        // A hidden row header knows no rows in view: the changed ones are measured now.
+        const int height = measureRows(firstRow, lastRow, measuredColumns());
+        for (int row = firstRow; row <= lastRow; ++row)
+            m_measured[size_t(row)] = true;
+        if (height != -1)
+            setMaxRowHeight(std::max(m_maxRowHeight, height));
+        return;
+    }
+    for (int row = firstRow; row <= lastRow; ++row)
         m_measured[size_t(row)] = false;
     measureRowsInView();
 }
