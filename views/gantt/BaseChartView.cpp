@@ -8,6 +8,7 @@
 #include "model/TaskLink.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/GlobalConfig.h"
+#include "views/framework/TaskCellChanges.h"
 #include "views/framework/ViewStream.h"
 #include "views/gantt/BaseGanttScene.h"
 #include "views/gantt/GanttItemTypes.h"
@@ -256,6 +257,13 @@ void CBaseChartView::onTaskVisibleChanged(DBOID) { rebuildOrFlag(); }
 void CBaseChartView::onCurrentBaseLineChanged() { rebuildOrFlag(); }
 
 void CBaseChartView::onProjectChanged(const ChangedTablesMap &changes) {
+    // Fields of a few tasks changed: their items are made again, the others stay.
+    QList<qint64> taskIds;
+    if (isVisible() && m_scene && !m_needsRebuild && taskCellChangesOnly(changes, taskIds) &&
+        m_scene->updateTaskItems(taskIds)) {
+        repaint();
+        return;
+    }
     if (changes.isEmpty() || changes.contains(QStringLiteral("Tasks")) || changes.contains(QStringLiteral("Assignments"))) {
         rebuildOrFlag();
         return;

@@ -24,6 +24,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -264,6 +265,11 @@ void CBaseGanttScene::addItem(CBaseGanttAbstractItem *item) {
         if (item->type() == GanttItemType::TaskBar) {
             auto *bar = static_cast<CBaseGanttTaskItemEx *>(item);
             m_barsByTask[bar->unit()->GetID().value()].append(bar);
+        } else if (item->type() == GanttItemType::Link) {
+            auto *link = static_cast<CBaseGanttLinkItem *>(item);
+            for (const GanttUnitPtr &unit : {link->predecessorUnit(), link->successorUnit()})
+                if (unit)
+                    m_linksByTask[unit->GetID().value()].append(link);
         }
     }
 }
@@ -285,6 +291,11 @@ void CBaseGanttScene::removeItem(CBaseGanttAbstractItem *item) {
     if (item->type() == GanttItemType::TaskBar && item->registrationSerial() >= 0) {
         auto *bar = static_cast<CBaseGanttTaskItemEx *>(item);
         m_barsByTask[bar->unit()->GetID().value()].removeAll(bar);
+    } else if (item->type() == GanttItemType::Link && item->registrationSerial() >= 0) {
+        auto *link = static_cast<CBaseGanttLinkItem *>(item);
+        for (const GanttUnitPtr &unit : {link->predecessorUnit(), link->successorUnit()})
+            if (unit)
+                m_linksByTask[unit->GetID().value()].removeAll(link);
     }
     item->setRegistrationSerial(-1);
 }
@@ -314,6 +325,7 @@ void CBaseGanttScene::clearRegisteredItems() {
     m_items.clear();
     m_itemPlaces.clear();
     m_removedPlaces = 0;
+    m_linksByTask.clear();
 }
 
 CBaseGanttAbstractItem *CBaseGanttScene::itemAt(const QPointF &scenePos) {
@@ -385,6 +397,7 @@ void CBaseGanttScene::applySceneRect(const QRectF &rect) {
     if (result.right() > limit)
         result.setRight(limit);
     setSceneRect(result);
+    m_sceneRectSet = true;
 }
 
 void CBaseGanttScene::rebuildItems() {
@@ -400,6 +413,7 @@ void CBaseGanttScene::rebuildItems() {
     polishPendingItems();
     clear();
     m_nextSerial = 0;
+    m_parentAtBuild.clear();
     invalidateRowPositions();
     const int rows = m_table->rowCount();
     if (rows == 0)
@@ -420,6 +434,7 @@ void CBaseGanttScene::rebuildItems() {
                 continue;  // a stale sheet row or a hidden task takes no chart row
             if (id == kProjectSummaryId && !showSummary)
                 continue;
+            m_parentAtBuild.insert(id.value(), task->GetParentID().value());
             createTaskItem(chartRow, task);
             ++chartRow;
         }
@@ -437,7 +452,13 @@ void CBaseGanttScene::rebuildItems() {
     for (CBaseGanttAbstractItem *item : std::as_const(registeredItems()))
         if (const QGraphicsItem *graphics = item->graphicsItem())
             bounds |= graphics->sceneBoundingRect();
-    const QRectF current = sceneRect();
+    // Until a rectangle is set, the scene's own is the bounds of its items, which it would find
+    // by asking every item again; the view is shown that rectangle first, as before.
+    if (!m_sceneRectSet && !bounds.isNull()) {
+        setSceneRect(bounds);
+        m_sceneRectSet = true;
+    }
+    const QRectF current = m_sceneRectSet ? sceneRect() : bounds;
     const double unitWidth = timeScaleLevel().minorUnitWidth;
     QRectF target;
     if (bounds.width() <= 0 || bounds.height() <= 0 || current.width() <= 0 || current.height() <= 0)
@@ -448,6 +469,97 @@ void CBaseGanttScene::rebuildItems() {
     applySceneRect(target);
     if (action)
         action->setActive(true);
+}
+
+bool CBaseGanttScene::wantsTaskItem(ITask *task) {
+    return task && (task->IsMilestone() || task->IsSummary() || !task->GetChunks().isEmpty());
+}
+
+bool CBaseGanttScene::taskItemsUpdatableInPlace(const QList<qint64> &taskIds) {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (!project)
+        return false;
+    IConfig *config = m_document->GetConfig();
+    const bool showSummary = config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
+    for (const qint64 id : taskIds) {
+        ITask *task = findTask(project, DBOID(id));
+        if (!task)
+            return false;
+        const auto parent = m_parentAtBuild.constFind(id);
+        const bool hadRow = parent != m_parentAtBuild.cend();
+        const bool wantsRow = task->IsVisible() && (DBOID(id) != kProjectSummaryId || showSummary);
+        // A task that moved in the outline or was shown or hidden changes other rows and bars.
+        if (hadRow != wantsRow || (hadRow && *parent != task->GetParentID().value()))
+            return false;
+        if (hadRow && (getTaskItemByTaskId(DBOID(id)) != nullptr) != wantsTaskItem(task))
+            return false;
+    }
+    return true;
+}
+
+void CBaseGanttScene::growSceneRectFor(const QList<CBaseGanttTaskItemEx *> &bars) {
+    QRectF bounds;
+    for (CBaseGanttTaskItemEx *bar : bars) {
+        bounds |= bar->graphicsItem()->sceneBoundingRect();
+        for (int kind = GanttChildKind::Before; kind <= GanttChildKind::Bottom; ++kind)
+            if (CBaseGanttAbstractItem *child = bar->getChild(kind); child && child->graphicsItem())
+                bounds |= child->graphicsItem()->sceneBoundingRect();
+    }
+    const QRectF current = sceneRect();
+    if (bounds.isEmpty() || current.contains(bounds))
+        return;
+    const double unitWidth = timeScaleLevel().minorUnitWidth;
+    QRectF grown = current;
+    if (bounds.left() < current.left())
+        grown.setLeft(bounds.left() - unitWidth);
+    if (bounds.right() > current.right())
+        grown.setRight(bounds.right() + unitWidth);
+    applySceneRect(QRectF(grown.left(), 0, grown.width(), current.bottom()));
+}
+
+bool CBaseGanttScene::updateTaskItems(const QList<qint64> &taskIds) {
+    if (!m_taskItemsUpdatable || !m_table || !m_updatesEnabled || m_updatePending || !taskItemsUpdatableInPlace(taskIds))
+        return false;
+    // The tracker may point at a label or segment that is about to go.
+    IGanttSceneAction *action = currentGanttAction();
+    const bool suspend = action && action->actionKind() == 1;
+    if (suspend) {
+        action->setActive(false);
+        action->reset();
+    }
+    QList<CBaseGanttTaskItemEx *> bars;
+    QList<CBaseGanttLinkItem *> links;
+    QSet<CBaseGanttLinkItem *> linksSeen;
+    for (const qint64 id : taskIds) {
+        if (const auto found = m_barsByTask.constFind(int(id)); found != m_barsByTask.cend())
+            bars.append(*found);
+        for (CBaseGanttLinkItem *link : m_linksByTask.value(id))
+            if (!linksSeen.contains(link)) {
+                linksSeen.insert(link);
+                links.append(link);
+            }
+    }
+    // Bars whose pieces and labels still fit are moved in place: deleting an item costs the
+    // scene's index a sweep over all items. The others lose every old child before the first new
+    // one comes, as in a content update.
+    QList<CBaseGanttTaskItemEx *> remade;
+    for (CBaseGanttTaskItemEx *bar : std::as_const(bars))
+        if (!bar->childrenFitTask())
+            remade.append(bar);
+    if (!remade.isEmpty())
+        polishPendingItems();
+    for (CBaseGanttTaskItemEx *bar : std::as_const(remade))
+        bar->releaseChildren();
+    for (CBaseGanttTaskItemEx *bar : std::as_const(remade))
+        bar->rebuildChildren();
+    for (CBaseGanttTaskItemEx *bar : std::as_const(bars))
+        bar->updateGeometry();
+    for (CBaseGanttLinkItem *link : std::as_const(links))
+        link->updateGeometry();
+    growSceneRectFor(bars);
+    if (suspend)
+        action->setActive(true);
+    return true;
 }
 
 // --- updates ----------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+class CBaseGanttLinkItem;
 class CBaseLine;
 class IBaseLine;
 class ICalendar;
@@ -91,8 +92,19 @@ public:
     // A link item between the bars of the two tasks; nothing when either has no bar.
     virtual void addLinkItemFor(const DBOID &predecessor, const DBOID &successor, int linkType);
     virtual void addBaseLineItem(int row, DBOID taskId, const IBaseLine *baseline);
+    // Whether the task of a visible row gets items (createTaskItem makes some): a milestone, a
+    // summary task or a task with segments.
+    virtual bool wantsTaskItem(ITask *task);
     // Deletes every item and builds them again from the sheet's rows.
     virtual void rebuildItems();
+    // Makes the items of the named tasks again and moves their links, when the items of the
+    // other tasks stay as they are: every named task keeps its parent and its visibility, and has
+    // a bar exactly when it wants one. False (nothing done) otherwise, when the scene cannot
+    // update in place or waits for a rebuild; the caller then rebuilds.
+    bool updateTaskItems(const QList<qint64> &taskIds);
+    // Whether updateTaskItems may work (charts whose bars show other tasks than their own keep
+    // rebuilding: roll-up bars).
+    void setTaskItemsUpdatable(bool updatable) { m_taskItemsUpdatable = updatable; }
     // How many times the items were rebuilt (an item's address may be reused by the next build).
     int rebuildCount() const { return m_rebuildCount; }
     // The action of a kind: 1 the tracker (createTracker with every drag action), 4 the split
@@ -162,6 +174,10 @@ private:
     void replaceAction(QObject *action, bool later);
     // A link item between two bars; nothing when either is missing or without a view.
     void addLinkItem(CBaseGanttTaskItemEx *from, CBaseGanttTaskItemEx *to, int linkType);
+    // Whether each named task can have its items made again alone.
+    bool taskItemsUpdatableInPlace(const QList<qint64> &taskIds);
+    // Grows the scene rectangle to hold the items' drawings.
+    void growSceneRectFor(const QList<CBaseGanttTaskItemEx *> &bars);
     // Fills the row position cache up to the table's row count.
     void ensureRowPositions();
     // The unit containing t on the current level.
@@ -176,6 +192,10 @@ private:
     QHash<CBaseGanttAbstractItem *, qsizetype> m_itemPlaces;  // index of each registered item in m_items
     qsizetype m_removedPlaces = 0;                   // null entries in m_items
     QHash<int, QList<CBaseGanttTaskItemEx *>> m_barsByTask;  // registered bars by task, in order
+    QHash<qint64, QList<CBaseGanttLinkItem *>> m_linksByTask;  // registered links by either task
+    QHash<qint64, qint64> m_parentAtBuild;           // parent of each task given a row by the last build
+    bool m_taskItemsUpdatable = false;               // updateTaskItems may work
+    bool m_sceneRectSet = false;                     // applySceneRect set the rectangle once
     QList<QGraphicsRectItem *> m_baseLineItems;      // baseline bars; not owned
     QObject *m_view;                                 // the chart view
     IGanttChartViewInfo *m_viewInfo;                 // the view's time scale; null without one

@@ -13,7 +13,7 @@ public:
     using CBaseGanttScene::CBaseGanttScene;
 
     void createTaskItem(int, ITask *task) override {
-        if (!task || (!task->IsMilestone() && !task->IsSummary() && task->GetChunks().isEmpty()))
+        if (!wantsTaskItem(task))
             return;
         IRenderInfoContainer *styles = renderInfoContainer();
         if (!styles)

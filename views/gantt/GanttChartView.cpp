@@ -10,6 +10,7 @@ using CGanttScene = TGanttBarScene<CBaseGanttTaskItemEx>;
 
 CGanttChartView::CGanttChartView(QWidget *parent) : CBaseGanttChartView(parent) {
     auto *scene = new CGanttScene(this);
+    scene->setTaskItemsUpdatable(true);
     setGanttScene(scene);
     setScene(scene);
 }

@@ -56,6 +56,23 @@ void CBaseGanttTaskItemEx::deleteChildren(IBaseGanttScene *scene) {
     m_segments.clear();
 }
 
+bool CBaseGanttTaskItemEx::childrenFitTask() const {
+    if (!m_leftLabel || !m_rightLabel)
+        return false;
+    const IBaseGanttSceneUnit *task = unit().get();
+    if (task->IsSummary() || task->IsMilestone())
+        return m_segments.isEmpty();
+    const DateTimeRanges &chunks = task->GetChunks();
+    if (chunks.size() != m_segments.size())
+        return false;
+    for (qsizetype index = 0; index < chunks.size(); ++index) {
+        const CBaseGanttChunkItemEx *segment = m_segments.at(index);
+        if (chunks.at(index) != DateTimeRange(segment->start(), segment->finish()))
+            return false;
+    }
+    return true;
+}
+
 void CBaseGanttTaskItemEx::releaseChildren() {
     if (IBaseGanttScene *scene = ganttScene())
         deleteChildren(scene);

@@ -34,6 +34,9 @@ public:
     void rebuildChildren() override;
     void releaseChildren() override;
     CBaseGanttAbstractItem *getChild(int kind) override;
+    // Whether the children made last still fit the task (both labels, and one segment for each
+    // piece of a normal task, none for a summary or milestone): updateGeometry then suffices.
+    bool childrenFitTask() const;
 
     // Takes a new style set and updates the segments and itself; null or the same set: nothing.
     void setBarStyles(CGanttBarRenderInfo_X16 *styles);

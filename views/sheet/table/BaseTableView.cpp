@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 CBaseTableView::FindReplaceRunner &findReplaceRunner() {
     static CBaseTableView::FindReplaceRunner runner;
@@ -383,11 +385,39 @@ void CBaseTableView::refreshTableModel() {
         emit m_tableModel->dataChanged(m_tableModel->index(0, 0), m_tableModel->index(rows - 1, columns - 1));
 }
 
+bool CBaseTableView::refreshChangedRows(const ChangedTablesMap &changes) {
+    if (!m_tableModel || (m_proxyModel && m_proxyModel->sortColumn() >= 0))
+        return false;
+    QList<int> rows;
+    if (!sourceRowsOfCellChanges(changes, rows))
+        return false;
+    const int rowCount = m_tableModel->rowCount();
+    const int columns = m_tableModel->columnCount();
+    if (columns <= 0)
+        return true;
+    std::sort(rows.begin(), rows.end());
+    // One notice per run of neighbouring rows.
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1) <= rows.at(last) + 1)
+            ++last;
+        const int top = std::max(0, rows.at(first));
+        const int bottom = std::min(rowCount - 1, rows.at(last));
+        if (top <= bottom)
+            emit m_tableModel->dataChanged(m_tableModel->index(top, 0), m_tableModel->index(bottom, columns - 1));
+        first = last + 1;
+    }
+    return true;
+}
+
 void CBaseTableView::OnProjectModifiedSlot(const ChangedTablesMap &changes) {
-    refreshTableModel();
-    if (m_proxyModel) {
-        m_proxyModel->invalidate();
-        emit m_proxyModel->layoutChanged();
+    // A change of a few cells refreshes those rows; anything else the whole sheet and its order.
+    if (!refreshChangedRows(changes)) {
+        refreshTableModel();
+        if (m_proxyModel) {
+            m_proxyModel->invalidate();
+            emit m_proxyModel->layoutChanged();
+        }
     }
     onProjectTablesModified(changes);
     emit OnTableSelectionChanged();

@@ -87,6 +87,9 @@ public:
     virtual void onInitView() {}
     virtual void onStorageTablesModified(const ChangedTablesMap &) {}
     virtual void onProjectTablesModified(const ChangedTablesMap &) {}
+    // The source rows a project change touches when it changes only cells of existing rows (no
+    // row added, removed or reordered); false when the whole sheet must be refreshed.
+    virtual bool sourceRowsOfCellChanges(const ChangedTablesMap &, QList<int> &) { return false; }
     virtual void onRowDoubleClicked(const QModelIndex &) {}
     virtual void deleteRows(const QModelIndexList &) {}
     virtual QString currentHyperlink() { return QString(); }
@@ -215,6 +218,9 @@ protected:
     void clearSelectedCells();
     // The refresh of the table model after the engine changed tables.
     void refreshTableModel();
+    // Announces the changed cells of the source rows only; false when the proxy's order could
+    // depend on them (a sorted sheet) or the rows are not known.
+    bool refreshChangedRows(const ChangedTablesMap &changes);
 
 private:
     void registerCommands();

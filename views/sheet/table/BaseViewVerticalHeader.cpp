@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QUndoStack>
@@ -18,7 +19,10 @@ CBaseViewVerticalHeader::CBaseViewVerticalHeader(IBaseTableView *view, QWidget *
     setSectionsClickable(true);
     setSectionsMovable(false);
     setSectionResizeMode(QHeaderView::Fixed);
-    connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_sizeHintCache = QSize(); });
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] {
+        m_sizeHintCache = QSize();
+        m_measured.assign(size_t(count()), false);
+    });
     // Hiding one row and showing another keeps both counts: the map rebuilds on either change.
     connect(this, &QHeaderView::sectionResized, this, [this](int, int oldSize, int newSize) {
         if (oldSize == 0 || newSize == 0)
@@ -79,9 +83,67 @@ void CBaseViewVerticalHeader::fitRows() {
     const int rows = count();
     for (int row = 0; row < rows; ++row)
         applyResizeMode(row);
-    const int columns = model()->columnCount();
-    if (rows > 0 && columns > 0)
-        onDataChanged(model()->index(0, 0), model()->index(rows - 1, columns - 1));
+    m_measured.assign(size_t(rows), false);
+    measureRowsInView();
+}
+
+bool CBaseViewVerticalHeader::rowsInView(int &first, int &last) const {
+    if (count() == 0 || height() <= 0)
+        return false;
+    const int top = visualIndexAt(0);
+    if (top < 0)
+        return false;
+    const int bottom = visualIndexAt(height() - 1);
+    first = top;
+    last = bottom < 0 ? count() - 1 : bottom;
+    return true;
+}
+
+void CBaseViewVerticalHeader::measureRowsInView() {
+    if (!isVisible() || !model() || !m_view)
+        return;
+    if (m_measured.size() != size_t(count()))
+        m_measured.assign(size_t(count()), false);
+    int firstVisual = 0;
+    int lastVisual = 0;
+    if (!rowsInView(firstVisual, lastVisual))
+        return;
+    const QList<int> columns = measuredColumns();
+    int enlarged = -1;
+    int firstEnlarged = -1;
+    // A row that grows pushes the later ones down: the rows in view are found again.
+    for (int visual = firstVisual; visual <= lastVisual && visual < count(); ++visual) {
+        const int row = logicalIndex(visual);
+        if (row < 0 || m_measured[size_t(row)])
+            continue;
+        m_measured[size_t(row)] = true;
+        const int before = sectionSize(row);
+        const int height = measureRows(row, row, columns);
+        if (height != -1) {
+            enlarged = std::max(enlarged, height);
+            if (firstEnlarged == -1)
+                firstEnlarged = row;
+            if (sectionSize(row) != before)
+                rowsInView(firstVisual, lastVisual);
+        }
+    }
+    if (enlarged != -1) {
+        setMaxRowHeight(std::max(m_maxRowHeight, enlarged));
+        // The chart beside the sheet places its bars again, as after a row resized by hand.
+        emit endOfSectionResizing(firstEnlarged, m_positions->positionOf(firstEnlarged));
+    }
+}
+
+QList<int> CBaseViewVerticalHeader::measuredColumns() const {
+    // Texts of hidden columns are not shown, so they do not size their rows.
+    const auto *table = qobject_cast<const QTableView *>(parentWidget());
+    QList<int> columns;
+    const int columnCount = model() ? model()->columnCount() : 0;
+    for (int column = 0; column < columnCount; ++column) {
+        if (!table || !table->isColumnHidden(column))
+            columns.append(column);
+    }
+    return columns;
 }
 
 int CBaseViewVerticalHeader::textHeight(const QString &text, const QFont &font) const {
@@ -103,20 +165,31 @@ int CBaseViewVerticalHeader::textHeight(const QString &text, const QFont &font) 
 }
 
 void CBaseViewVerticalHeader::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-    QAbstractItemModel *itemModel = model();
-    if (!itemModel || !topLeft.isValid() || !bottomRight.isValid() || !m_view)
+    if (!model() || !topLeft.isValid() || !bottomRight.isValid() || !m_view)
         return;
-    const QWidget *owner = parentWidget() ? parentWidget() : this;
-    // Texts of hidden columns are not shown, so they do not size their rows.
-    const auto *table = qobject_cast<const QTableView *>(parentWidget());
-    QList<int> columns;
-    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
-        if (!table || !table->isColumnHidden(column))
-            columns.append(column);
-    }
+    if (m_measured.size() != size_t(count()))
+        m_measured.assign(size_t(count()), false);
+    const int firstRow = std::max(0, topLeft.row());
     const int lastRow = std::min(bottomRight.row(), count() - 1);
+    if (!isVisible()) {
+        // A hidden row header knows no rows in view: the changed ones are measured now.
+        const int height = measureRows(firstRow, lastRow, measuredColumns());
+        for (int row = firstRow; row <= lastRow; ++row)
+            m_measured[size_t(row)] = true;
+        if (height != -1)
+            setMaxRowHeight(std::max(m_maxRowHeight, height));
+        return;
+    }
+    for (int row = firstRow; row <= lastRow; ++row)
+        m_measured[size_t(row)] = false;
+    measureRowsInView();
+}
+
+int CBaseViewVerticalHeader::measureRows(int first, int last, const QList<int> &columns) {
+    QAbstractItemModel *itemModel = model();
+    const QWidget *owner = parentWidget() ? parentWidget() : this;
     int enlarged = -1;
-    for (int row = std::max(0, topLeft.row()); row <= lastRow; ++row) {
+    for (int row = first; row <= last; ++row) {
         if (isSectionHidden(row) || m_view->isEmptyRow(row))
             continue;
         int needed = 0;
@@ -133,8 +206,7 @@ void CBaseViewVerticalHeader::onDataChanged(const QModelIndex &topLeft, const QM
             enlarged = std::max(enlarged, needed);
         }
     }
-    if (enlarged != -1)
-        setMaxRowHeight(std::max(m_maxRowHeight, enlarged));
+    return enlarged;
 }
 
 void CBaseViewVerticalHeader::setMaxRowHeight(int height) {
@@ -222,7 +294,16 @@ void CBaseViewVerticalHeader::setVisible(bool visible) {
 void CBaseViewVerticalHeader::showEvent(QShowEvent *event) {
     CSizeRollbackHeader::showEvent(event);
     m_positions->update();
+    // Rows scrolled into view are measured then.
+    if (const auto *table = qobject_cast<const QTableView *>(parentWidget()))
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseViewVerticalHeader::measureRowsInView,
+                Qt::UniqueConnection);
     fitRows();
+}
+
+void CBaseViewVerticalHeader::resizeEvent(QResizeEvent *event) {
+    CSizeRollbackHeader::resizeEvent(event);
+    measureRowsInView();
 }
 
 void CObjectsViewVerticalHeader::buildRowMenu(IMainFrame *frame) {

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 class IBaseTableView;
 class IDocument;
@@ -32,7 +33,8 @@ public:
 
     void setMaxRowHeight(int height);
     int maxRowHeight() const { return m_maxRowHeight; }
-    // Resize modes of every row, then the content heights (only while visible).
+    // Resize modes of every row, then the content heights (only while visible). Rows are measured
+    // when they come into view: a large sheet measures a screenful, not every row.
     void fitRows();
 
     CRowPositionMap &rowPositions() { return *m_positions; }
@@ -50,7 +52,10 @@ signals:
 public slots:
     void hdrDataChanged(Qt::Orientation orientation, int first, int last);
     void onModelChanged();
+    // Rows of the range in view are measured now, the others when they come into view.
     void onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // Measures the rows in view that were not measured since their content changed.
+    void measureRowsInView();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -59,6 +64,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     // A header shown with its view (not through setVisible) fits its rows too.
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
     void setRowMenu(QMenu *menu);
@@ -67,6 +73,12 @@ private:
     void applyResizeMode(int row);
     // The section height the style gives a text in the font.
     int textHeight(const QString &text, const QFont &font) const;
+    // Grows the rows from first to last (logical) to their texts; the largest height made, or -1.
+    int measureRows(int first, int last, const QList<int> &columns);
+    // The columns whose texts size rows (the shown ones).
+    QList<int> measuredColumns() const;
+    // The logical rows from the first to the last visual row in view; false when none.
+    bool rowsInView(int &first, int &last) const;
 
     IBaseTableView *m_view;                       // the owning view; not owned
     std::unique_ptr<CRowPositionMap> m_positions;
@@ -76,6 +88,7 @@ private:
     mutable QSize m_sizeHintCache;                // invalid: not computed
     int m_resizingRow = -1;                       // row whose edge the user drags
     mutable QHash<QFont, int> m_lineHeights;      // single-line height by font
+    std::vector<bool> m_measured;                 // by logical row: measured since its content changed
 };
 
 class CObjectsViewVerticalHeader : public CBaseViewVerticalHeader {

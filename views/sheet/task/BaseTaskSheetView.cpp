@@ -15,6 +15,7 @@
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/IConfig.h"
 #include "views/framework/SheetSelectionHelper.h"
+#include "views/framework/TaskCellChanges.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
@@ -381,6 +382,22 @@ QStringList CBaseTaskSheetView::getContextMenuCommands() {
     for (const char *id : more)
         commands << QString::fromLatin1(id);
     return commands;
+}
+
+bool CBaseTaskSheetView::sourceRowsOfCellChanges(const ChangedTablesMap &changes, QList<int> &rows) {
+    QList<qint64> ids;
+    IProject *project = this->project();
+    if (!project || !taskCellChangesOnly(changes, ids))
+        return false;
+    rows.clear();
+    rows.reserve(ids.size());
+    for (const qint64 id : std::as_const(ids)) {
+        const ITask *task = findTaskById(project, DBOID(id));
+        if (!task)
+            return false;
+        rows.append(task->GetNumber());
+    }
+    return true;
 }
 
 void CBaseTaskSheetView::onProjectTablesModified(const ChangedTablesMap &tables) {

@@ -133,6 +133,7 @@ protected:
     QStringList getContextMenuCommands() override;
     void onInitView() override;
     void onProjectTablesModified(const ChangedTablesMap &tables) override;
+    bool sourceRowsOfCellChanges(const ChangedTablesMap &changes, QList<int> &rows) override;
     void onRowDoubleClicked(const QModelIndex &index) override;
     void deleteRows(const QModelIndexList &indexes) override;
     QString currentHyperlink() override;

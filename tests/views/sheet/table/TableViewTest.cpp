@@ -248,6 +248,29 @@ TEST_F(TableViewTest, RowHeaderFitsTextsUpToTheMaximum) {
     EXPECT_LE(rows->sectionSize(3), 30);
 }
 
+TEST_F(TableViewTest, RowsOutOfViewAreFittedWhenTheyComeIntoView) {
+    auto *rows = qobject_cast<CBaseViewVerticalHeader *>(sheet->verticalHeader());
+    ASSERT_NE(rows, nullptr);
+    sheet->resize(900, 120);  // a few rows in view
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows->visualIndexAt(rows->height() - 1) < 12, true);
+    QSignalSpy ends(rows, &CBaseViewVerticalHeader::endOfSectionResizing);
+    QFont large = sheet->font();
+    large.setPixelSize(30);
+    sheet->model()->setData(cell(12, NameType), large, Qt::FontRole);
+    EXPECT_EQ(rows->sectionSize(12), 25);
+    EXPECT_EQ(ends.count(), 0);
+    sheet->scrollTo(cell(12, NameType), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    EXPECT_GT(rows->sectionSize(12), 25);
+    ASSERT_EQ(ends.count(), 1);  // the chart beside the sheet places its bars again
+    EXPECT_EQ(ends.at(0).at(0).toInt(), 12);
+    // Measured once: scrolling back and forth changes nothing more.
+    sheet->scrollToTop();
+    sheet->scrollTo(cell(12, NameType), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(ends.count(), 1);
+}
+
 // --- headers --------------------------------------------------------------------------------------
 
 TEST_F(TableViewTest, ColumnResizeAndMoveAreUndoSteps) {

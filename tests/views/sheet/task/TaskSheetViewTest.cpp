@@ -371,3 +371,38 @@ TEST_F(OutlineDrag, JitterOwnLevelTheFirstTaskAndTheLockChangeNothing) {
 }
 
 }  // namespace
+
+TEST_F(TaskSheetViewTest, AFieldEditRefreshesItsRowOnlyUnlessTheSheetIsSorted) {
+    struct Notices {
+        QList<std::pair<int, int>> changedRows;  // first and last row of each dataChanged
+        int layouts = 0;
+    };
+    auto record = [this](Notices &notices) {
+        QObject::connect(view->model(), &QAbstractItemModel::dataChanged, view.get(),
+                         [&notices](const QModelIndex &from, const QModelIndex &to) {
+                             notices.changedRows.append({from.row(), to.row()});
+                         });
+        QObject::connect(view->model(), &QAbstractItemModel::layoutChanged, view.get(), [&notices] { ++notices.layouts; });
+    };
+    IScheduleEngine *engine = document->GetScheduleEngine();
+    Notices plain;
+    record(plain);
+    engine->editTaskName(task(4)->GetID(), QStringLiteral("Flat roof"));
+    QCoreApplication::processEvents();
+    const int row = view->taskProxyModel()->sourceToProxyRow(4);
+    EXPECT_EQ(plain.changedRows, (QList<std::pair<int, int>>{{row, row}}));
+    EXPECT_EQ(plain.layouts, 0);
+    EXPECT_EQ(cell(4, NameType).data().toString(), QStringLiteral("Flat roof"));
+    QObject::disconnect(view->model(), nullptr, view.get(), nullptr);
+
+    // A sorted sheet may have to move the row: everything is refreshed and ordered again.
+    view->taskProxyModel()->sort(view->taskModel()->columns().positionOf(NameType));
+    Notices sorted;
+    record(sorted);
+    engine->editTaskName(task(4)->GetID(), QStringLiteral("Attic"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(sorted.layouts, 0);
+    EXPECT_EQ(sorted.changedRows.size(), 1);
+    EXPECT_EQ(sorted.changedRows.value(0).second, view->model()->rowCount() - 1);
+    QObject::disconnect(view->model(), nullptr, view.get(), nullptr);
+}
