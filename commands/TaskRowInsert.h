@@ -4,8 +4,9 @@
 // every task of a document through one). Both rows are written at once, unless the writer queues
 // attribute rows: then the Tasks_Attributes rows of tasks inserted one after another with the same
 // flags are written together by one statement, when the next task breaks the run or by
-// writeQueued(), which must be called before anything reads them. Each statement is checked: a failure throws CSqlException and the caller's
-// transaction rolls back. Texts are stored as '' rather than NULL.
+// writeQueued(), which must be called before anything reads them. Each statement is checked: a
+// failure throws CSqlException and the caller's transaction rolls back. Texts are stored as ''
+// rather than NULL.
 
 #include "model/DBOID.h"
 #include "storage/ISqlStorage.h"

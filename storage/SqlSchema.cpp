@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -28,29 +27,37 @@ QString readSqlResource(const QString &path) {
 
 namespace {
 
-// Name and CREATE statement of every schema object of the given type that the schema script
-// declares itself (automatic indexes have no statement), in script order. Taken from a scratch
-// database that ran the script.
-using SchemaObjectList = std::vector<std::pair<QString, QString>>;
+// Type, name and CREATE statement of every schema object the schema script declares itself
+// (automatic indexes have no statement), in script order. Taken once from a scratch database that
+// ran the script.
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString sql;
+};
 
-SchemaObjectList scratchSchemaObjects(const char *type) {
-    SchemaObjectList result;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
-        const QByteArray schema = readSqlResource(QStringLiteral(":/KVT/SQL/Database.sql")).toUtf8();
-        if (sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
-            sqlite3_stmt *stmt = nullptr;
-            sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = ?1 AND sql IS NOT NULL ORDER BY rowid;",
-                               -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, type, -1, SQLITE_STATIC);
-            while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-                result.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
-                                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
-            sqlite3_finalize(stmt);
+const std::vector<SchemaObject> &scratchSchemaObjects() {
+    static const std::vector<SchemaObject> objects = [] {
+        std::vector<SchemaObject> result;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+            const QByteArray schema = readSqlResource(QStringLiteral(":/KVT/SQL/Database.sql")).toUtf8();
+            if (sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+                sqlite3_stmt *stmt = nullptr;
+                sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid;",
+                                   -1, &stmt, nullptr);
+                const auto text = [&stmt](int column) {
+                    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)));
+                };
+                while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+                    result.push_back({text(0), text(1), text(2)});
+                sqlite3_finalize(stmt);
+            }
         }
-    }
-    sqlite3_close(db);
-    return result;
+        sqlite3_close(db);
+        return result;
+    }();
+    return objects;
 }
 
 // "DROP TRIGGER IF EXISTS x;" + the CREATE statement, for every trigger of the schema script, in
@@ -58,17 +65,12 @@ SchemaObjectList scratchSchemaObjects(const char *type) {
 const QString &schemaTriggerScript() {
     static const QString script = [] {
         QString result;
-        for (const auto &[name, sql] : scratchSchemaObjects("trigger"))
-            result += QStringLiteral("DROP TRIGGER IF EXISTS \"%1\";\n%2;\n").arg(name, sql);
+        for (const SchemaObject &object : scratchSchemaObjects())
+            if (object.type == QLatin1String("trigger"))
+                result += QStringLiteral("DROP TRIGGER IF EXISTS \"%1\";\n%2;\n").arg(object.name, object.sql);
         return result;
     }();
     return script;
-}
-
-// The indexes the schema script creates besides those of its keys.
-const SchemaObjectList &schemaIndexes() {
-    static const SchemaObjectList indexes = scratchSchemaObjects("index");
-    return indexes;
 }
 
 QString quotedIdentifier(const QString &name) {
@@ -166,9 +168,9 @@ void CSqlStorage::CreateSchemaIndexes() {
             present << query->value(0).toString();
     }
     QString script;
-    for (const auto &[name, sql] : schemaIndexes())
-        if (!present.contains(name, Qt::CaseInsensitive))
-            script += sql + QStringLiteral(";\n");
+    for (const SchemaObject &object : scratchSchemaObjects())
+        if (object.type == QLatin1String("index") && !present.contains(object.name, Qt::CaseInsensitive))
+            script += object.sql + QStringLiteral(";\n");
     // Only the image in memory changes: the file gets the indexes when it is saved next.
     if (!script.isEmpty())
         RunScript(script);
