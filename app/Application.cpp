@@ -2,18 +2,18 @@
 
 #include "app/FileAssociation.h"
 #include "app/GuiServices.h"
-#include "app/ViewRegistration.h"
-#include "app/Translations.h"
 #include "app/ISyncEngine.h"
+#include "app/Translations.h"
+#include "app/ViewRegistration.h"
 #include "app/WorkingMode.h"
-#include "app/base/ExceptionReport.h"
-#include "app/base/MessageBox.h"
 #include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
 #include "model/DBOID.h"
 #include "storage/ComObject.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlTypes.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MessageBox.h"
 #include "widgets/HunSpellChecker.h"
 
 #include <QDir>

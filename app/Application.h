@@ -6,7 +6,7 @@
 // Start-up (main):  CApplication app(argc, argv); installTranslations(&app);
 //                   theApplication = &app; init() ? exec() : 0
 
-#include "app/base/DelayedCall.h"
+#include "ui/DelayedCall.h"
 
 #include <QApplication>
 #include <QPointer>

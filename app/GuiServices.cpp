@@ -2,12 +2,12 @@
 
 #include "app/ImportExportDispatch.h"
 #include "app/PrintUi.h"
-#include "app/base/DelayedCall.h"
-#include "app/base/MessageBox.h"
-#include "app/base/TrayMessage.h"
 #include "engine/IConflictReporter.h"
 #include "engine/IDocumentServices.h"
 #include "engine/ITrayMessages.h"
+#include "ui/DelayedCall.h"
+#include "ui/MessageBox.h"
+#include "ui/TrayMessage.h"
 #include "widgets/ConflictDlg.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/PrintUi.h"
 
-#include "app/base/FileDialogs.h"
-#include "app/base/MessageBox.h"
 #include "print/IPrintUi.h"
 #include "print/PrintProgressDialog.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 
 namespace {
 class CAppPrintUi : public IPrintUi {

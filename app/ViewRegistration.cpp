@@ -1,5 +1,7 @@
 #include "app/ViewRegistration.h"
 
+#include "dialogs/fields/CustomFieldsDialog.h"
+#include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
 #include "views/gantt/GanttViews.h"
@@ -15,4 +17,6 @@ void registerViews() {
     registerResourceSheetViews(registry);
     registerGanttSheetViews(registry);
     registerGanttViews(registry);
+    // Dialogs the views open through launchers.
+    setCustomFieldsDialogRunner(runCustomFieldsDialog);
 }

@@ -1,6 +1,5 @@
 #include "print/PageSetupDialogEx.h"
 
-#include "app/base/MessageBox.h"
 #include "print/GapRender.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
@@ -8,6 +7,7 @@
 #include "print/PrintableObjRender.h"
 #include "print/QtPrintIcons.h"
 #include "print/ResizedGraphicsView.h"
+#include "ui/MessageBox.h"
 #include "widgets/PageSizeComboBox.h"
 
 #include <QApplication>

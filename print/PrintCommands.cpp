@@ -1,6 +1,5 @@
 #include "print/PrintCommands.h"
 
-#include "app/base/ExceptionReport.h"
 #include "engine/IDocument.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
@@ -8,6 +7,7 @@
 #include "print/PrintDialog.h"
 #include "print/PrintPreviewDlgEx.h"
 #include "print/PrintableObjRender.h"
+#include "ui/ExceptionReport.h"
 
 #include <functional>
 

@@ -1,8 +1,5 @@
 #include "print/PrintDialog.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/MessageBox.h"
-#include "app/base/WaitCursorGuard.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
 #include "print/PageSetupDialogEx.h"
@@ -10,6 +7,9 @@
 #include "print/PrintableObjRender.h"
 #include "print/QtPrintIcons.h"
 #include "storage/MessageError.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursorGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

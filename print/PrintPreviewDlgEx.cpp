@@ -1,9 +1,5 @@
 #include "print/PrintPreviewDlgEx.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/HelpBrowser.h"
-#include "app/base/MessageBox.h"
-#include "app/base/WaitCursorGuard.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
 #include "print/PageSetupDialogEx.h"
@@ -15,6 +11,10 @@
 #include "print/ZoomEdit.h"
 #include "print/ZoomFactorValidator.h"
 #include "storage/MessageError.h"
+#include "ui/ExceptionReport.h"
+#include "ui/HelpBrowser.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursorGuard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

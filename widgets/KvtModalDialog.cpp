@@ -1,6 +1,6 @@
 #include "widgets/KvtModalDialog.h"
 
-#include "app/base/UiStateTimer.h"
+#include "ui/UiStateTimer.h"
 
 #include <QIcon>
 

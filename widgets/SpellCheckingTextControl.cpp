@@ -1,7 +1,7 @@
 #include "widgets/SpellCheckingTextControl.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/HyperlinkOpener.h"
+#include "ui/ExceptionReport.h"
+#include "ui/HyperlinkOpener.h"
 #include "widgets/HunSpellChecker.h"
 
 template <class Base>

@@ -1,7 +1,5 @@
 #include "widgets/SpellingCheck.h"
 
-#include "app/base/MessageBox.h"
-#include "app/base/WaitCursorGuard.h"
 #include "engine/IDocument.h"
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/ResourceFieldAccess.h"
@@ -9,6 +7,8 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursorGuard.h"
 #include "widgets/HunSpellChecker.h"
 #include "widgets/SpellingDialog.h"
 

@@ -1,8 +1,5 @@
 #include "widgets/SpellingDialog.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/GuiHelpers.h"
-#include "app/base/MessageBox.h"
 #include "engine/IDocument.h"
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/ResourceFieldAccess.h"
@@ -10,6 +7,9 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "ui/ExceptionReport.h"
+#include "ui/GuiHelpers.h"
+#include "ui/MessageBox.h"
 #include "widgets/HunSpellChecker.h"
 
 #include <QDialogButtonBox>

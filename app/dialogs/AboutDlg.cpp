@@ -1,6 +1,6 @@
 #include "app/dialogs/AboutDlg.h"
 
-#include "app/base/HyperlinkOpener.h"
+#include "ui/HyperlinkOpener.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "app/dialogs/AutoSaveDlg.h"
 
-#include "app/base/ExceptionReport.h"
 #include "app/dialogs/AutoSaveDlgModel.h"
+#include "ui/ExceptionReport.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

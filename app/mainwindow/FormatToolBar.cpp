@@ -1,10 +1,10 @@
 #include "app/mainwindow/FormatToolBar.h"
 
-#include "app/base/ExceptionReport.h"
 #include "app/mainwindow/ActionState.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/TableViewAttributesUndoAction.h"
 #include "engine/IDocument.h"
+#include "ui/ExceptionReport.h"
 #include "views/framework/ITableInterfaces.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "widgets/ColorPickerButton.h"

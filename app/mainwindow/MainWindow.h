@@ -8,12 +8,12 @@
 // Every slot and event handler catches what it throws and reports it; nothing crosses Qt's event
 // delivery.
 
-#include "app/base/CmdUITarget.h"
-#include "app/base/MainFrame.h"
-#include "app/base/MenuSignalMapper.h"
+#include "app/mainwindow/DocumentWindow.h"
 #include "app/mainwindow/MainWindowUi.h"
 #include "pluginhost/IHostEngines.h"
-#include "app/mainwindow/DocumentWindow.h"
+#include "ui/CmdUITarget.h"
+#include "ui/MainFrame.h"
+#include "ui/MenuSignalMapper.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -3,20 +3,20 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/base/ExceptionReport.h"
 #include "app/mainwindow/ActionState.h"
+#include "app/mainwindow/DocumentWindow.h"
 #include "app/mainwindow/FormatToolBar.h"
-#include "app/mainwindow/MainWindowTools.h"
-#include "views/framework/document/ActivateViewUndoCommand.h"
 #include "app/mainwindow/MainWindowToolBox.h"
+#include "app/mainwindow/MainWindowTools.h"
 #include "engine/IDocument.h"
 #include "model/IObjectsDisplay.h"
 #include "print/IPrintable.h"
+#include "ui/ExceptionReport.h"
 #include "views/framework/ITableInterfaces.h"
 #include "views/framework/IView.h"
 #include "views/framework/IViewGroup.h"
 #include "views/framework/ViewsDispatcher.h"
-#include "app/mainwindow/DocumentWindow.h"
+#include "views/framework/document/ActivateViewUndoCommand.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <QApplication>

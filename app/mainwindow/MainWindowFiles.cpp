@@ -3,14 +3,14 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/FileDialogs.h"
-#include "app/base/MessageBox.h"
+#include "app/mainwindow/DocumentWindow.h"
 #include "engine/IDocument.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
 #include "storage/GlobalConfig.h"
-#include "app/mainwindow/DocumentWindow.h"
+#include "ui/ExceptionReport.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>

@@ -2,12 +2,12 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/HelpBrowser.h"
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/StatisticDlg.h"
 #include "app/mainwindow/DocumentWindow.h"
 #include "engine/IDocument.h"
+#include "ui/ExceptionReport.h"
+#include "ui/HelpBrowser.h"
 
 void CMainWindow::on_action_Help_Help_triggered() {
     runReportingExceptions([] { HelpBrowser::openPage(HelpBrowser::startPage()); });

@@ -8,10 +8,10 @@
 #include "app/Application.h"
 #include "app/ISyncEngine.h"
 #include "app/WorkingMode.h"
-#include "app/base/ExceptionReport.h"
-#include "app/base/MessageBox.h"
 #include "app/mainwindow/TeamMembersTree.h"
 #include "engine/IDocument.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MessageBox.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/base/ExceptionReport.h"
 #include "app/mainwindow/PluginExchangeFolder.h"
 #include "pluginhost/PluginText.h"
 #include "sdk/XmlNode.h"
+#include "ui/ExceptionReport.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <QFile>

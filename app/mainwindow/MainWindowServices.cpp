@@ -4,15 +4,15 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/Application.h"
-#include "app/base/ApplicationStyle.h"
-#include "app/base/ExceptionReport.h"
-#include "app/base/MessageBox.h"
-#include "app/base/TrayMessage.h"
 #include "app/dialogs/AutoSaveDlg.h"
 #include "app/dialogs/AutoSaveDlgModel.h"
 #include "app/mainwindow/DocumentWindow.h"
 #include "engine/Document.h"
 #include "storage/GlobalConfig.h"
+#include "ui/ApplicationStyle.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MessageBox.h"
+#include "ui/TrayMessage.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -4,9 +4,6 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/FileDialogs.h"
-#include "app/base/MessageBox.h"
 #include "app/mainwindow/SharedResourcesPrompts.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
@@ -16,6 +13,9 @@
 #include "model/IResource.h"
 #include "pluginhost/SharedPoolFile.h"
 #include "pluginhost/SharedResources.h"
+#include "ui/ExceptionReport.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <stdexcept>

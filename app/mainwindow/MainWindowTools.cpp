@@ -1,6 +1,5 @@
 #include "app/mainwindow/MainWindowTools.h"
 
-#include "app/base/ExceptionReport.h"
 #include "app/mainwindow/ActionState.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowToolBox.h"
@@ -12,6 +11,7 @@
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/GlobalConfig.h"
 #include "storage/IConfig.h"
+#include "ui/ExceptionReport.h"
 #include "views/framework/ViewsDispatcher.h"
 #include "views/framework/document/SplitSwitchCmd.h"
 #include "widgets/HunSpellChecker.h"

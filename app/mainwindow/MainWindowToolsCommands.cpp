@@ -2,9 +2,9 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/base/ExceptionReport.h"
 #include "app/mainwindow/FormatToolBar.h"
 #include "app/mainwindow/ToolsDialogs.h"
+#include "ui/ExceptionReport.h"
 
 void CMainWindow::tableSelectionChanged() {
     if (m_formatToolBar)

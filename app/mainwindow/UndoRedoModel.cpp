@@ -1,6 +1,6 @@
 #include "app/mainwindow/UndoRedoModel.h"
 
-#include "app/base/ExceptionReport.h"
+#include "ui/ExceptionReport.h"
 
 CUndoRedoModel::CUndoRedoModel(int direction, QObject *parent) : QAbstractItemModel(parent), m_direction(direction) {}
 

@@ -1,7 +1,7 @@
 #include "app/mainwindow/UndoRedoView.h"
 
-#include "app/base/ExceptionReport.h"
 #include "app/mainwindow/UndoRedoModel.h"
+#include "ui/ExceptionReport.h"
 
 #include <QMouseEvent>
 #include <QPainter>

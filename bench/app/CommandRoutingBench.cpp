@@ -2,7 +2,7 @@
 // acceptable and checked. The target has three levels of children below it (2, 4 and 8 targets),
 // and every command is registered by one target of the lowest level, with both answer slots.
 
-#include "app/base/CmdUITargetImpl.h"
+#include "ui/CmdUITargetImpl.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The application object: the exception trap of event delivery, deferred calls, translations,
 // the synchronisation library's working modes, the command line and the file association.
 
-#include "RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "app/Application.h"
 #include "app/FileAssociation.h"
@@ -10,9 +10,9 @@
 #include "app/WorkingMode.h"
 #include "app/mainwindow/MainWindow.h"
 #include "engine/IDocument.h"
-#include "views/framework/document/MdiChild.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlException.h"
+#include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>
 

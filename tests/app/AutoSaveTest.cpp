@@ -9,7 +9,7 @@
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
-#include "tests/app/RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
 #include "views/framework/document/MdiChild.h"
 
 #include "tests/support/TestSupport.h"

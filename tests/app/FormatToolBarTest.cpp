@@ -2,11 +2,11 @@
 // table backed by a QStandardItemModel, what a mixed selection shows, and a real task sheet.
 
 #include "app/ViewRegistration.h"
-#include "app/base/ViewIds.h"
 #include "app/mainwindow/FormatToolBar.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/TableViewAttributesUndoAction.h"
 #include "engine/IDocument.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ITableInterfaces.h"
 #include "views/framework/IView.h"
 #include "views/framework/document/MdiChild.h"

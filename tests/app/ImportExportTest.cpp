@@ -2,7 +2,6 @@
 // "Vantor", "Tabrel" and the one of the extension "abc", their progress and their messages.
 
 #include "app/ImportExportDispatch.h"
-#include "app/base/ExceptionReport.h"
 #include "app/ProgressDelegateImpl.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PluginExchangeFolder.h"
@@ -15,9 +14,10 @@
 #include "pluginhost/PluginText.h"
 #include "pluginhost/XmlXlsConverter.h"
 #include "storage/ComObject.h"
+#include "ui/ExceptionReport.h"
 #include "views/framework/document/MdiChild.h"
 
-#include "tests/app/RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
 #include "tests/support/TestSupport.h"
 
 #include <dlfcn.h>

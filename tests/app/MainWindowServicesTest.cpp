@@ -1,12 +1,12 @@
 // The main window's services: the recent-file list, the Languages menu, the application styles,
 // the tray menu and the help pages.
 
-#include "app/base/ApplicationStyle.h"
-#include "app/base/HelpBrowser.h"
-#include "app/base/TrayMessage.h"
 #include "app/mainwindow/MainWindow.h"
 #include "storage/GlobalConfig.h"
-#include "tests/app/RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
+#include "ui/ApplicationStyle.h"
+#include "ui/HelpBrowser.h"
+#include "ui/TrayMessage.h"
 #include "views/framework/document/MdiChild.h"
 
 #include "tests/support/TestSupport.h"

@@ -1,12 +1,12 @@
 // The main window: command bindings and routing to a fake command target, the Open filter, the
 // File commands and files dropped on the window.
 
-#include "app/base/CommandIds.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "app/mainwindow/MenuWidget.h"
 #include "app/mainwindow/UndoRedoView.h"
 #include "engine/IDocument.h"
+#include "ui/CommandIds.h"
 #include "views/framework/IView.h"
 #include "views/framework/document/MdiChild.h"
 
@@ -226,9 +226,6 @@ TEST_F(MainWindowTest, ChoosingAnotherViewInTheToolBoxIsOneUndoableStep) {
 }
 
 TEST_F(MainWindowTest, ADroppedFileUrlOpensTheFile) {
-    const QString dir = kvt::test::testDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "no test data";
     kvt::test::TempDir temp;
     // A document of the program's own format, saved from a new window, then dropped.
     window.on_action_File_New_triggered();

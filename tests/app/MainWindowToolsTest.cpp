@@ -15,7 +15,7 @@
 #include "widgets/KVTMenu.h"
 #include "widgets/ToolButtonEx.h"
 
-#include "tests/app/RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
 
 #include <gtest/gtest.h>
 

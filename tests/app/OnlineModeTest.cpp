@@ -12,8 +12,8 @@
 #include "sdk/XmlNode.h"
 #include "storage/ComObject.h"
 #include "storage/GlobalConfig.h"
-#include "tests/app/RecordingSinks.h"
 #include "tests/app/SyncTestEngine.h"
+#include "tests/support/RecordingSinks.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>

@@ -16,8 +16,8 @@
 #include "storage/ComObject.h"
 #include "views/framework/document/MdiChild.h"
 
-#include "tests/app/RecordingSinks.h"
 #include "tests/app/SharingFixture.h"
+#include "tests/support/RecordingSinks.h"
 #include "tests/support/TestSupport.h"
 
 #include <dlfcn.h>

@@ -1,7 +1,8 @@
-# The plug-in loader, the registry, the host GUI objects, the Plug-in Manager and the New Resource
-# From menu, run against small fixture modules built from PluginFixture.cpp.
+# The plug-in loader and the registry, run against small fixture modules built from
+# PluginFixture.cpp (the plug-ins' windows use the same modules: tests/app/plugins).
 
 set(KVT_FIXTURE_MODULES_DIR ${CMAKE_CURRENT_BINARY_DIR}/fixtures)
+set_property(GLOBAL PROPERTY KVT_FIXTURE_MODULES_DIR ${KVT_FIXTURE_MODULES_DIR})
 
 # kvt_fixture_module(<file base name> [DEFINES ...]): one fixture module, "<name>.so" without a
 # "lib" prefix or version suffix, in the fixtures folder.
@@ -38,11 +39,3 @@ kvt_test(kvt_plugin_loader_tests
 target_compile_definitions(kvt_plugin_loader_tests PRIVATE
   KVT_FIXTURE_MODULES_DIR="${KVT_FIXTURE_MODULES_DIR}")
 add_dependencies(kvt_plugin_loader_tests ${KVT_FIXTURE_TARGETS})
-
-kvt_gui_test(kvt_plugin_gui_tests
-  SOURCES PluginGuiTest.cpp PluginManagerDlgTest.cpp ExtResMenuHandlerTest.cpp PluginTestHost.h PluginTestHost.cpp
-          FixtureRecord.h
-  LIBS kvt_pluginhost_gui ${CMAKE_DL_LIBS})
-target_compile_definitions(kvt_plugin_gui_tests PRIVATE
-  KVT_FIXTURE_MODULES_DIR="${KVT_FIXTURE_MODULES_DIR}")
-add_dependencies(kvt_plugin_gui_tests ${KVT_FIXTURE_TARGETS})

@@ -160,7 +160,7 @@ QStringList testFiles() {
 TEST(ProjectXmlCompare, EveryFileMatchesItsImportOrSaysWhy) {
     const QStringList files = testFiles();
     if (files.isEmpty())
-        GTEST_SKIP() << "no test data";
+        GTEST_SKIP() << kvt::test::missingTestDataMessage();
     QStringList differences;
     for (const QString &path : files) {
         SCOPED_TRACE(path.toStdString());
@@ -199,7 +199,7 @@ TEST(ProjectXmlCompare, EveryFileMatchesItsImportOrSaysWhy) {
 TEST(ProjectXmlCompare, EveryFileSurvivesExportAndImport) {
     const QStringList files = testFiles();
     if (files.isEmpty())
-        GTEST_SKIP() << "no test data";
+        GTEST_SKIP() << kvt::test::missingTestDataMessage();
     // Everything a document holds that the format carries, one line per record.
     const auto describe = [](CBaseDocument &document) {
         QStringList lines = describeTasks(document) + describeLinks(document) + describeCalendars(document);

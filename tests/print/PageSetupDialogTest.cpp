@@ -2,7 +2,7 @@
 // OK and Cancel leave in the per-document store and on the undo stack.
 
 #include "TestSupport.h"
-#include "../app/RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "engine/Document.h"
 #include "print/PageSetupDialogEx.h"

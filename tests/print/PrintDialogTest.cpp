@@ -3,7 +3,7 @@
 
 #include "PrintFakes.h"
 #include "TestSupport.h"
-#include "../app/RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "print/PageSetupDialogEx.h"
 #include "print/PrintCommands.h"

@@ -4,7 +4,7 @@
 
 #include "PrintFakes.h"
 #include "TestSupport.h"
-#include "../app/RecordingSinks.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "engine/Document.h"
 #include "print/PageSetupStore.h"

@@ -20,6 +20,16 @@ QString testDataDir() {
     return {};
 }
 
+std::string missingTestDataMessage() {
+    QString folder = QString::fromLocal8Bit(qgetenv("KVT_TESTDATA"));
+#ifdef KVT_TESTDATA_DEFAULT
+    if (folder.isEmpty())
+        folder = QStringLiteral(KVT_TESTDATA_DEFAULT);
+#endif
+    return "the shared test files are missing: no folder " + QDir::cleanPath(folder).toStdString() +
+           " (a clone beside ../shared runs these tests)";
+}
+
 QByteArray readFile(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

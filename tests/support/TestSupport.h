@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace kvt::test {
 
 // A temporary folder that lives as long as the object; removed with its content afterwards.
@@ -22,6 +24,8 @@ private:
 // Folder of the test files written by other programs (shared/testdata): KVT_TESTDATA, else the
 // folder configured at build time; empty when absent.
 QString testDataDir();
+// Why a test that needs those files skips: the folder it looked for is missing.
+std::string missingTestDataMessage();
 
 // Whole content of a file, or an empty array when it cannot be read.
 QByteArray readFile(const QString &path);

@@ -40,7 +40,7 @@ QString maskClockDates(QString text, const QDate &from) {
 TEST(ScheduleOutput, EveryTestFileSchedulesAsRecorded) {
     const QString data = kvt::test::testDataDir();
     if (data.isEmpty())
-        GTEST_SKIP() << "no shared test data";
+        GTEST_SKIP() << kvt::test::missingTestDataMessage();
     const QDir recorded(QStringLiteral(KVT_RECORDED_SCHEDULES));
     const QDate recordedOn =
         QDate::fromString(QString::fromLatin1(kvt::test::readFile(recorded.filePath(QStringLiteral("RECORDED")))).trimmed(),

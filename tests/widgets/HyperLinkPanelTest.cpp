@@ -5,9 +5,9 @@
 #include "LiveDocumentFixture.h"
 #include "WidgetShots.h"
 
-#include "app/base/LinkTexts.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "ui/LinkTexts.h"
 #include "widgets/hyperlink/HyperLinkDlg.h"
 #include "widgets/hyperlink/HyperLinkEditPanel.h"
 #include "widgets/hyperlink/HyperLinkPlace.h"

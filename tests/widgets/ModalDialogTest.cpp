@@ -2,7 +2,7 @@
 
 #include "widgets/KvtModalDialog.h"
 
-#include "app/base/UiStateTimer.h"
+#include "ui/UiStateTimer.h"
 
 #include <QIcon>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The spell-checking line and text edits: their red marks, their context menu and what each entry
 // does, on the process-wide checker with the system's en_US dictionary.
 
-#include "RecordingSinks.h"
 #include "SpellTestSupport.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "widgets/SpellCheckingTextControl.h"
 

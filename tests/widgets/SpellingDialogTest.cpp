@@ -2,8 +2,8 @@
 // fields, the dialog's form, and its corrections, each one undo step of the document.
 
 #include "LiveDocumentFixture.h"
-#include "RecordingSinks.h"
 #include "SpellTestSupport.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "model/IResource.h"
 #include "model/ITask.h"

@@ -1,6 +1,6 @@
 #include "views/framework/BaseGraphicsScene.h"
 
-#include "app/base/ExceptionReport.h"
+#include "ui/ExceptionReport.h"
 
 #include <QApplication>
 #include <QDrag>

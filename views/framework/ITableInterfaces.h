@@ -3,7 +3,7 @@
 // main window's font and colour commands (ITableCellFormatSupport) and row insertion with the
 // visual and logical row mapping (ITableRowInsert).
 
-#include "app/base/TableCopyPaste.h"  // ITableRowInsert, shared with the clipboard code
+#include "ui/TableCopyPaste.h"  // ITableRowInsert, shared with the clipboard code
 
 #include <QList>
 #include <QModelIndex>

@@ -23,7 +23,7 @@ class IView : public virtual IBase {
 public:
     // Whether the view is of the kind (EViewKind).
     virtual bool isKindOf(int kind) = 0;
-    // The identifier of the view's class (app/base/ViewIds.h).
+    // The identifier of the view's class (ui/ViewIds.h).
     virtual const QUuid &getViewClassId() = 0;
     // The class this view pairs with in a view group; null when it pairs with none.
     virtual const QUuid &getCompanionViewId() = 0;

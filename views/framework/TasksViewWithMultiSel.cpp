@@ -1,10 +1,10 @@
 #include "views/framework/TasksViewWithMultiSel.h"
 
-#include "app/base/MainFrame.h"
-#include "app/base/WaitCursorGuard.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
+#include "ui/MainFrame.h"
+#include "ui/WaitCursorGuard.h"
 #include "views/framework/TaskDialogLauncher.h"
 
 namespace {

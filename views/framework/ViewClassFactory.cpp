@@ -1,7 +1,7 @@
 #include "views/framework/ViewClassFactory.h"
 
-#include "app/base/MainFrame.h"
-#include "app/base/WaitCursorGuard.h"
+#include "ui/MainFrame.h"
+#include "ui/WaitCursorGuard.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "views/framework/ViewGroup.h"
 
-#include "app/base/MainFrame.h"
 #include "engine/IDocument.h"
 #include "print/IPrintable.h"
 #include "storage/IConfig.h"
+#include "ui/MainFrame.h"
 #include "views/framework/IScrollable.h"
 #include "views/framework/ViewClassFactory.h"
 #include "widgets/SplitterEx.h"

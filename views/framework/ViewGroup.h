@@ -5,7 +5,7 @@
 // keeps its splitter in step with a linked group in the other pane. Concrete groups supply their
 // identifier, their two view identifiers and the groups they pair with.
 
-#include "app/base/CmdUITargetImpl.h"
+#include "ui/CmdUITargetImpl.h"
 #include "views/framework/IViewGroup.h"
 
 #include <QWidget>

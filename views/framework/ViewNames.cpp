@@ -1,8 +1,8 @@
 #include "views/framework/ViewNames.h"
 
-#include "app/base/LinkTexts.h"
 #include "fields/DocumentLinkText.h"
 #include "print/PageSetupOptionsUndoCmd.h"
+#include "ui/LinkTexts.h"
 #include "views/framework/ViewsDispatcher.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "views/framework/ViewsDispatcher.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 
 #include <QCoreApplication>
 

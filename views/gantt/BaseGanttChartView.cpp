@@ -1,8 +1,5 @@
 #include "views/gantt/BaseGanttChartView.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/MainFrame.h"
-#include "app/base/ViewIds.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
@@ -12,6 +9,9 @@
 #include "storage/ISqlStorage.h"
 #include "storage/SqlException.h"
 #include "storage/SqlQuery.h"
+#include "ui/CommandIds.h"
+#include "ui/MainFrame.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ITableView.h"
 #include "views/framework/ViewStream.h"
 #include "views/framework/ViewsDispatcher.h"

@@ -7,7 +7,7 @@
 // flows (each accepted edit one undo command), the storage of the chart style and the zoom passed
 // to the linked Gantt-like charts. The sheet reaches it through IChartCompanion.
 
-#include "app/base/CmdUITargetImpl.h"
+#include "ui/CmdUITargetImpl.h"
 #include "views/framework/IChartCompanion.h"
 #include "views/framework/Scrollable.h"
 #include "views/gantt/BaseChartView.h"

@@ -2,12 +2,12 @@
 // information and notes commands.
 #include "views/gantt/BaseGanttChartView.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/MainFrame.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "ui/CommandIds.h"
+#include "ui/MainFrame.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/gantt/BaseGanttScene.h"
 #include "views/gantt/GanttItemTypes.h"

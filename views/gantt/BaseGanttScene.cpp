@@ -1,6 +1,5 @@
 #include "views/gantt/BaseGanttScene.h"
 
-#include "app/base/MessageBox.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/BaseLine.h"
@@ -9,6 +8,7 @@
 #include "model/ITask.h"
 #include "model/TaskLink.h"
 #include "storage/IConfig.h"
+#include "ui/MessageBox.h"
 #include "views/framework/ITableView.h"
 #include "views/gantt/GanttChartContentPE.h"
 #include "views/gantt/GanttItemTypes.h"

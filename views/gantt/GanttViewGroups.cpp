@@ -1,6 +1,6 @@
 #include "views/gantt/GanttViewGroups.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 
 CBaseGanttViewGroup::CBaseGanttViewGroup(const QUuid &id, const QUuid &sheetId, const QUuid &chartId,
                                          QList<QUuid> partners, QWidget *parent)

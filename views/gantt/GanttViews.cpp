@@ -1,6 +1,6 @@
 #include "views/gantt/GanttViews.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/gantt/GanttChartView.h"
 #include "views/gantt/GanttViewGroups.h"

@@ -1,6 +1,6 @@
 #include "views/gantt/RollUpChartViews.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 #include "views/gantt/GanttBarScene.h"
 #include "views/gantt/RolledUpItems.h"
 

@@ -3,14 +3,14 @@
 // tier and a width in pixels per minor unit. A span of s seconds is s x minorUnitWidth /
 // minor.unitSeconds pixels long.
 
-#include "app/base/TimeScale.h"
+#include "ui/TimeScale.h"
 
 #include <QString>
 
 #include <vector>
 
 struct TimeScaleTier {
-    int unitSeconds = 0;          // step code of one cell (app/base/TimeScale.h)
+    int unitSeconds = 0;          // step code of one cell (ui/TimeScale.h)
     QString format;               // QDateTime::toString format of a cell's start
     bool firstLetterOnly = false; // show only the first character of the text
 };

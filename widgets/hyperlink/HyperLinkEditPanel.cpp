@@ -1,7 +1,7 @@
 #include "widgets/hyperlink/HyperLinkEditPanel.h"
 
-#include "app/base/GuiHelpers.h"
-#include "app/base/LinkTexts.h"
+#include "ui/GuiHelpers.h"
+#include "ui/LinkTexts.h"
 #include "widgets/hyperlink/RecentlyUsedLinksModel.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "widgets/hyperlink/HyperLinkPlace.h"
 
-#include "app/base/LinkTexts.h"
+#include "ui/LinkTexts.h"
 
 EHyperLinkPlace classifyHyperLink(const QString &text) {
     if (text.isEmpty())

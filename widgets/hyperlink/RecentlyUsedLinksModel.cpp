@@ -1,6 +1,5 @@
 #include "widgets/hyperlink/RecentlyUsedLinksModel.h"
 
-#include "app/base/LinkTexts.h"
 #include "engine/IDocument.h"
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/ResourceFieldAccess.h"
@@ -8,6 +7,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "ui/LinkTexts.h"
 
 #include <array>
 

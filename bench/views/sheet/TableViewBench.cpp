@@ -3,7 +3,7 @@
 // of 10,000 rows x 20 columns on A4 pages at screen resolution (the pages' rows, columns and
 // recorded grid pictures), with the heap memory the cache holds.
 
-#include "app/base/MainFrame.h"
+#include "ui/MainFrame.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
 #include "views/sheet/table/BaseViewVerticalHeader.h"
 

@@ -4,7 +4,7 @@
 // written from what was read reads back to the same key set and find settings.
 
 #include "fuzz/OffscreenGuiApp.h"
-#include "app/base/FindReplaceSettings.h"
+#include "ui/FindReplaceSettings.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
 #include "views/sheet/table/ViewStateStream.h"

@@ -3,12 +3,12 @@
 
 #include "DocumentWindowFixture.h"
 
-#include "app/base/ViewIds.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "storage/IConfig.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewsDispatcher.h"
 #include "views/framework/document/DocumentInitializer.h"
 #include "views/framework/document/ViewPortHeader.h"
@@ -168,7 +168,7 @@ TEST_F(DocumentWindowTest, ResourcePoolReplacesStoredNonPoolViews) {
 }
 
 TEST_F(DocumentWindowTest, ImportTakesTheBaseNameAndStartsModified) {
-    const QString source = mspdiFile();
+    const QString source = planFile();
     ASSERT_TRUE(QFile::exists(source)) << source.toStdString();
     const QString copy = dir.file(QStringLiteral("Plan.final.xml"));
     ASSERT_TRUE(QFile::copy(source, copy));
@@ -232,7 +232,7 @@ TEST_F(DocumentWindowTest, AutoSaveCopyOpensAsProjectMarkedModified) {
 }
 
 TEST_F(DocumentWindowTest, SaveAsOtherNamesExports) {
-    CMdiChild *window = openFile(mspdiFile());
+    CMdiChild *window = openFile(planFile());
     ASSERT_TRUE(window);
     const QString title = window->titleWithoutMark();
     const QString xml = dir.file(QStringLiteral("Plan.xml"));
@@ -262,7 +262,7 @@ TEST_F(DocumentWindowTest, SaveAsOtherNamesExports) {
 }
 
 TEST_F(DocumentWindowTest, SavedProjectReopensIdentical) {
-    CMdiChild *window = importFile(mspdiFile());
+    CMdiChild *window = importFile(planFile());
     ASSERT_TRUE(window);
     const QString path = dir.file(QStringLiteral("Imported.kvt"));
     dialogs->names.push_back(path);

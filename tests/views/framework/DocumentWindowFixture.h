@@ -6,9 +6,9 @@
 #include "StubViews.h"
 #include "TestSupport.h"
 
-#include "app/base/FileDialogs.h"
-#include "app/base/MessageBox.h"
 #include "pluginhost/XmlDocumentServices.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 #include "views/framework/document/DocumentWindowHost.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/framework/document/ProjectFileWatcher.h"
@@ -127,8 +127,8 @@ protected:
     }
     // Makes the document modified through an undoable edit of the project.
     static void editProject(CMdiChild *window);
-    // A project XML file of the shared test files.
-    static QString mspdiFile();
+    // A small plan as project XML, written into the test's folder.
+    QString planFile();
 
     std::unique_ptr<CTestHost> host;
     std::shared_ptr<CRecordingMessageSink> boxes;

@@ -3,9 +3,9 @@
 
 #include "DocumentWindowFixture.h"
 
-#include "app/base/ViewIds.h"
 #include "engine/IDocument.h"
 #include "storage/IConfig.h"
+#include "ui/ViewIds.h"
 #include "views/framework/InsertDeleteRowsCmd.h"
 #include "views/framework/ShowHideOutlineSymbolsUndoCmd.h"
 #include "views/framework/document/ActivateViewUndoCommand.h"
@@ -261,7 +261,7 @@ TEST_F(DocumentWindowTest, WithoutWatcherFilesOpenSaveAndClose) {
 }
 
 TEST_F(DocumentWindowTest, PictureOfAnImportedProject) {
-    CMdiChild *window = importFile(mspdiFile());
+    CMdiChild *window = importFile(planFile());
     ASSERT_TRUE(window);
     window->toggleSplit();
     QCoreApplication::processEvents();

@@ -1,6 +1,6 @@
 #include "StubViews.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // plain view that scrolls, takes commands and records the calls it receives, a view group with
 // the pairs of the program, a main frame and a real new document.
 
-#include "app/base/CmdUITargetImpl.h"
-#include "app/base/MainFrame.h"
 #include "engine/Document.h"
 #include "engine/IDocumentServices.h"
+#include "ui/CmdUITargetImpl.h"
+#include "ui/MainFrame.h"
 #include "views/framework/HorizViewGroupSinglePrintable.h"
 #include "views/framework/Scrollable.h"
 #include "views/framework/ViewClassFactory.h"

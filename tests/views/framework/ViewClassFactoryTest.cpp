@@ -1,7 +1,7 @@
 #include "StubViews.h"
 
-#include "app/base/ViewIds.h"
-#include "app/base/WaitCursorGuard.h"
+#include "ui/ViewIds.h"
+#include "ui/WaitCursorGuard.h"
 
 #include <QApplication>
 

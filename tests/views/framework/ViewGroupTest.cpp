@@ -1,7 +1,7 @@
 #include "StubViews.h"
 
-#include "app/base/ViewIds.h"
 #include "storage/IConfig.h"
+#include "ui/ViewIds.h"
 #include "views/framework/PaneLinking.h"
 
 #include <QApplication>

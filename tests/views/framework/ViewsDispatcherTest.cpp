@@ -1,7 +1,7 @@
-#include "app/base/LinkTexts.h"
-#include "app/base/ViewIds.h"
 #include "fields/DocumentLinkText.h"
 #include "print/PageSetupOptionsUndoCmd.h"
+#include "ui/LinkTexts.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewNames.h"
 #include "views/framework/ViewsDispatcher.h"
 

@@ -12,10 +12,10 @@
 
 #include "GanttFixture.h"
 
-#include "app/base/DelayedCall.h"
-#include "app/base/MainFrame.h"
-#include "app/base/MessageBox.h"
 #include "engine/ScheduleEngine.h"
+#include "ui/DelayedCall.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
 #include "views/gantt/GanttChunkItem.h"
 #include "views/gantt/actions/GanttPointer.h"
 #include "views/gantt/actions/GanttTaskAction.h"

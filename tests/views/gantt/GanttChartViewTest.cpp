@@ -6,10 +6,10 @@
 #include "GanttGroupFixture.h"
 #include "TestSupport.h"
 
-#include "app/base/CommandIds.h"
 #include "print/PrintableObjRender.h"
 #include "storage/KVTStreamFile.h"
 #include "storage/SqlException.h"
+#include "ui/CommandIds.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/ViewStream.h"
 #include "views/gantt/GanttChartView.h"

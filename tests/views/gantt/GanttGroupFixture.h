@@ -5,11 +5,11 @@
 
 #include "GanttFixture.h"
 
-#include "app/base/MainFrame.h"
-#include "app/base/ViewIds.h"
-#include "views/framework/ViewGroup.h"
+#include "ui/MainFrame.h"
+#include "ui/ViewIds.h"
 #include "views/framework/Scrollable.h"
 #include "views/framework/ViewClassFactory.h"
+#include "views/framework/ViewGroup.h"
 #include "views/gantt/BaseGanttChartView.h"
 #include "views/gantt/GanttViews.h"
 

@@ -5,8 +5,8 @@
 
 #include "GanttGroupFixture.h"
 
-#include "app/base/ViewIds.h"
 #include "print/PrintableObjRender.h"
+#include "ui/ViewIds.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewGroup.h"

@@ -3,7 +3,7 @@
 
 #include "GanttFixture.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 #include "views/gantt/GanttItemTypes.h"
 #include "views/gantt/GanttLinkItem.h"
 

@@ -4,8 +4,8 @@
 // Resource Names, Hyperlink and Fixed Cost Accrual.
 
 #include "LiveDocumentFixture.h"
-#include "RecordingSinks.h"
 #include "TaskFieldTableModel.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "model/IResource.h"
 #include "views/sheet/editing/TableDelegate.h"

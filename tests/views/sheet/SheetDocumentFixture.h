@@ -3,8 +3,8 @@
 // saved as a .kvt file and opened again, so the model is loaded as from a file; a deferred-call
 // dispatcher that runs posted calls on the next turn of the event loop.
 
-#include "app/base/DelayedCall.h"
 #include "engine/Document.h"
+#include "ui/DelayedCall.h"
 
 #include <QObject>
 

@@ -6,11 +6,11 @@
 #include "SheetDocumentFixture.h"
 #include "TestSupport.h"
 
-#include "app/base/MainFrame.h"
-#include "app/base/MessageBox.h"
 #include "engine/ScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
 #include "views/sheet/filters/TaskFilterPrompts.h"
 #include "views/sheet/filters/TaskFilters.h"
 #include "views/sheet/models/TaskSheetModel.h"

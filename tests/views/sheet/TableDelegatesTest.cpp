@@ -4,8 +4,8 @@
 
 #include "CellEditingFixture.h"
 
-#include "app/base/ExpandCollapseBitmaps.h"
-#include "app/base/MainFrame.h"
+#include "ui/ExpandCollapseBitmaps.h"
+#include "ui/MainFrame.h"
 
 #include <QHeaderView>
 #include <QImage>

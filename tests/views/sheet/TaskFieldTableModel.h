@@ -4,7 +4,6 @@
 // task-name column carries the outline record, and a test can make writes fail or defer them to
 // a later turn of the event loop, as the sheets do.
 
-#include "app/base/DelayedCall.h"
 #include "engine/IDocument.h"
 #include "fields/EditorData.h"
 #include "fields/FieldDocumentAdapter.h"
@@ -12,6 +11,7 @@
 #include "fields/TaskFieldText.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "ui/DelayedCall.h"
 #include "views/sheet/editing/BaseDelegate.h"
 
 #include <QAbstractTableModel>

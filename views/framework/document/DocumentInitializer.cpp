@@ -2,14 +2,14 @@
 
 #include "pluginhost/CancelException.h"
 
-#include "app/base/MessageBox.h"
-#include "app/base/WaitCursorGuard.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "print/PageSetupStore.h"
 #include "storage/MessageError.h"
 #include "storage/NotSupportedException.h"
 #include "storage/SqlException.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitCursorGuard.h"
 #include "views/framework/document/DocumentWindowHost.h"
 #include "views/framework/document/ExceptionText.h"
 #include "views/framework/document/MdiChild.h"

@@ -10,9 +10,9 @@
 //   window->save();
 //
 // The main window is reached only through IDocumentWindowHost. Message boxes and file dialogs go
-// through the injected sinks of app/base, so tests answer them. GUI thread only.
+// through the injected sinks of ui/, so tests answer them. GUI thread only.
 
-#include "app/base/CmdUITargetImpl.h"
+#include "ui/CmdUITargetImpl.h"
 #include "views/framework/document/MdiChildViewDocker.h"
 
 #include <QMdiSubWindow>

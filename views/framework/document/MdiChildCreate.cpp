@@ -4,12 +4,12 @@
 
 #include "pluginhost/CancelException.h"
 
-#include "app/base/MessageBox.h"
-#include "app/base/TrayMessage.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "storage/IConfig.h"
 #include "storage/SqlException.h"
+#include "ui/MessageBox.h"
+#include "ui/TrayMessage.h"
 #include "views/framework/PaneLinking.h"
 #include "views/framework/document/DocumentInitializer.h"
 #include "views/framework/document/DocumentWindowHost.h"

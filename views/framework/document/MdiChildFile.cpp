@@ -4,9 +4,6 @@
 
 #include "pluginhost/CancelException.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/FileDialogs.h"
-#include "app/base/WaitCursorGuard.h"
 #include "engine/Document.h"
 #include "pluginhost/PluginManager.h"
 #include "print/IPrintUi.h"
@@ -14,6 +11,9 @@
 #include "print/PrintCommands.h"
 #include "print/PrintableObjRender.h"
 #include "storage/SqlException.h"
+#include "ui/ExceptionReport.h"
+#include "ui/FileDialogs.h"
+#include "ui/WaitCursorGuard.h"
 #include "views/framework/IView.h"
 #include "views/framework/document/DocumentWindowHost.h"
 #include "views/framework/document/ExceptionText.h"

@@ -1,6 +1,6 @@
 #include "views/framework/document/MdiChildViewDocker.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 #include "views/framework/IView.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewsDispatcher.h"

@@ -1,10 +1,10 @@
 #include "views/gantt/actions/GanttMouseAction.h"
 
-#include "app/base/DelayedCall.h"
-#include "app/base/MainFrame.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "print/HtmlTableGenerator.h"
+#include "ui/DelayedCall.h"
+#include "ui/MainFrame.h"
 #include "views/gantt/IBaseGanttScene.h"
 #include "views/gantt/actions/GanttActionSignalsUnblock.h"
 #include "views/gantt/actions/GanttInputPreFilter.h"

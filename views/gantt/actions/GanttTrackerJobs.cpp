@@ -1,6 +1,6 @@
 #include "views/gantt/actions/GanttTrackerJobs.h"
 
-#include "app/base/MessageBox.h"
+#include "ui/MessageBox.h"
 #include "views/gantt/IBaseGanttScene.h"
 
 #include <QGraphicsScene>

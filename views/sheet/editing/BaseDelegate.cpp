@@ -1,7 +1,7 @@
 #include "views/sheet/editing/BaseDelegate.h"
 
-#include "app/base/MainFrame.h"
-#include "app/base/MessageBox.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
 #include "views/sheet/editing/HyperLinkEditor.h"
 #include "views/sheet/editing/ItemEditorFactory.h"
 

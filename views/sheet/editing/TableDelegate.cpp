@@ -1,8 +1,8 @@
 #include "views/sheet/editing/TableDelegate.h"
 
-#include "app/base/ExpandCollapseBitmaps.h"
-#include "app/base/MainFrame.h"
 #include "storage/IConfig.h"
+#include "ui/ExpandCollapseBitmaps.h"
+#include "ui/MainFrame.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "views/sheet/filters/TaskFilterPrompts.h"
 
-#include "app/base/MainFrame.h"
-#include "app/base/MessageBox.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
 #include "views/sheet/filters/TaskFilters.h"
 
 #include <QCalendarWidget>

@@ -1,9 +1,9 @@
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 
-#include "app/base/CommandIds.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "ui/CommandIds.h"
 #include "views/framework/IChartCompanion.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"

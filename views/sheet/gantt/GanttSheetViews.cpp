@@ -1,8 +1,8 @@
 #include "views/sheet/gantt/GanttSheetViews.h"
 
-#include "app/base/ViewIds.h"
-#include "views/sheet/models/TaskSheetModel.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
+#include "views/sheet/models/TaskSheetModel.h"
 
 namespace {
 template <class Sheet>

@@ -4,7 +4,7 @@
 // source model, turns filter and group changes into steps on the document's undo stack and keeps
 // its state in the sheet's view settings.
 
-#include "app/base/CmdUITargetImpl.h"
+#include "ui/CmdUITargetImpl.h"
 #include "views/sheet/models/IModel.h"
 
 #include <QSortFilterProxyModel>

@@ -1,13 +1,13 @@
 #include "views/sheet/models/BaseTableModel.h"
 
-#include "app/base/DelayedCall.h"
-#include "app/base/ExceptionReport.h"
-#include "app/base/MainFrame.h"
 #include "engine/IDocument.h"
 #include "fields/CustomFieldSettings.h"
 #include "fields/FieldKinds.h"
 #include "fields/UserColumnsStorage.h"
 #include "storage/Config.h"
+#include "ui/DelayedCall.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MainFrame.h"
 
 #include <QGuiApplication>
 #include <QDebug>

@@ -3,7 +3,7 @@
 
 #include "views/sheet/models/BaseTableModel.h"
 
-#include "app/base/HyperlinkOpener.h"
+#include "ui/HyperlinkOpener.h"
 
 namespace {
 

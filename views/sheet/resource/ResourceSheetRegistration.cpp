@@ -1,6 +1,6 @@
 #include "views/sheet/resource/ResourceSheetRegistration.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/sheet/resource/ResourceSheetView.h"
 

@@ -1,7 +1,7 @@
 #include "views/sheet/resource/ResourceViewVerticalHeader.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/MainFrame.h"
+#include "ui/CommandIds.h"
+#include "ui/MainFrame.h"
 
 #include <QAction>
 #include <QMenu>

@@ -10,9 +10,9 @@
 // needs (isEmptyRow, insertRows, deleteRows, drag and drop, ...). The models belong to the sheet;
 // the view keeps plain pointers.
 
-#include "app/base/CmdUITargetImpl.h"
-#include "app/base/FindReplaceSettings.h"
 #include "storage/SqlTypes.h"
+#include "ui/CmdUITargetImpl.h"
+#include "ui/FindReplaceSettings.h"
 #include "views/framework/Scrollable.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
 

@@ -2,10 +2,10 @@
 
 #include "views/sheet/table/BaseTableView.h"
 
-#include "app/base/ExceptionReport.h"
-#include "app/base/MainFrame.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MainFrame.h"
 #include "views/sheet/models/BaseProxyModel.h"
 #include "views/sheet/models/BaseTableModel.h"
 #include "views/sheet/table/BaseTableViewHeader.h"

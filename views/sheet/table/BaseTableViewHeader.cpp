@@ -1,7 +1,7 @@
 #include "views/sheet/table/BaseTableViewHeader.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/MainFrame.h"
+#include "ui/CommandIds.h"
+#include "ui/MainFrame.h"
 #include "views/sheet/TablesColumnContainerEx.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/table/ColumnHeaderCommands.h"

@@ -1,8 +1,8 @@
 #include "views/sheet/table/BaseTableViewWithOutline.h"
 
-#include "app/base/CommandIds.h"
 #include "engine/IDocument.h"
 #include "storage/ConfigPropertyFilters.h"
+#include "ui/CommandIds.h"
 #include "views/framework/ShowHideOutlineSymbolsUndoCmd.h"
 #include "views/sheet/editing/TableDelegate.h"
 

@@ -1,8 +1,8 @@
 #include "views/sheet/table/BaseViewVerticalHeader.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/MainFrame.h"
 #include "engine/IDocument.h"
+#include "ui/CommandIds.h"
+#include "ui/MainFrame.h"
 #include "views/framework/ITableInterfaces.h"
 
 #include <QApplication>

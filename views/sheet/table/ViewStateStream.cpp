@@ -1,6 +1,6 @@
 #include "views/sheet/table/ViewStateStream.h"
 
-#include "app/base/FindReplaceSettings.h"
+#include "ui/FindReplaceSettings.h"
 #include "views/framework/ViewStream.h"
 #include "views/sheet/models/BaseProxyModel.h"
 #include "views/sheet/models/BaseTableModel.h"

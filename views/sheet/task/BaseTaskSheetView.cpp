@@ -1,19 +1,19 @@
 #include "views/sheet/task/BaseTaskSheetView.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/ExceptionReport.h"
-#include "app/base/MainFrame.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/ScheduleEngine.h"
 #include "fields/ColumnTypes.h"
 #include "fields/FieldDocumentAdapter.h"
-#include "fields/gui/CustomFieldsDialog.h"
 #include "fields/TaskLinking.h"
 #include "model/Project.h"
 #include "model/Task.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/IConfig.h"
+#include "ui/CommandIds.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MainFrame.h"
+#include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/SheetSelectionHelper.h"
 #include "views/framework/TaskCellChanges.h"
 #include "views/framework/TaskDialogLauncher.h"
@@ -648,7 +648,7 @@ void CBaseTaskSheetView::onUnLinkTasks() {
 }
 
 void CBaseTaskSheetView::onTaskCustomFields() {
-    if (rowsDocument() && runCustomFieldsDialog(this, rowsDocument(), ColumnType::TaskKind) && m_model) {
+    if (rowsDocument() && runInstalledCustomFieldsDialog(this, rowsDocument(), ColumnType::TaskKind) && m_model) {
         m_model->initCustomColumns();
         viewport()->update();
     }

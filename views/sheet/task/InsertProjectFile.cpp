@@ -1,9 +1,9 @@
 #include "views/sheet/task/InsertProjectFile.h"
 
-#include "app/base/FileDialogs.h"
-#include "app/base/MessageBox.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

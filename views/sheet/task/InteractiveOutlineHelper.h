@@ -12,11 +12,11 @@
 //
 // Base is a table view of the chain (it offers cursorForIndex); the sheet supplies the hooks.
 
-#include "app/base/MainFrame.h"
 #include "engine/IDocument.h"
 #include "fields/EditorData.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "ui/MainFrame.h"
 #include "views/sheet/editing/TableDelegate.h"
 #include "views/sheet/task/OutlineDrag.h"
 #include "views/sheet/task/TaskLookup.h"

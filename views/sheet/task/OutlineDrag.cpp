@@ -1,9 +1,9 @@
 #include "views/sheet/task/OutlineDrag.h"
 
-#include "app/base/DelayedCall.h"
-#include "app/base/ExceptionReport.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
+#include "ui/DelayedCall.h"
+#include "ui/ExceptionReport.h"
 #include "views/sheet/task/TaskLookup.h"
 
 #include <QCoreApplication>

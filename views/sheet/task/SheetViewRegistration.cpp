@@ -1,6 +1,6 @@
 #include "views/sheet/task/SheetViewRegistration.h"
 
-#include "app/base/ViewIds.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/sheet/task/TaskSheetView.h"
 

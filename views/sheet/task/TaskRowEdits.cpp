@@ -1,6 +1,5 @@
 #include "views/sheet/task/TaskRowEdits.h"
 
-#include "app/base/MessageBox.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
@@ -8,6 +7,7 @@
 #include "model/ITask.h"
 #include "model/Task.h"
 #include "storage/IConfig.h"
+#include "ui/MessageBox.h"
 #include "views/framework/InsertDeleteRowsCmd.h"
 #include "views/sheet/task/TaskSheetRows.h"
 

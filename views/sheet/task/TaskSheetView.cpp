@@ -1,8 +1,8 @@
 #include "views/sheet/task/TaskSheetView.h"
 
-#include "app/base/ViewIds.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "ui/ViewIds.h"
 
 const QUuid &CTaskSheetView::getViewClassId() {
     static const QUuid id = ViewId::TaskSheetView;

@@ -5,9 +5,9 @@
 #include "ResourcePlan.h"
 #include "TaskSheetFixture.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/ViewIds.h"
 #include "model/IResource.h"
+#include "ui/CommandIds.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/sheet/clipboard/ClipboardRecords.h"
 #include "views/sheet/clipboard/KVTMimeData.h"

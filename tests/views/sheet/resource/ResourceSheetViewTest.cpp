@@ -7,10 +7,10 @@
 #include "TestSheet.h"
 #include "TestSupport.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/ViewIds.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
+#include "ui/CommandIds.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/sheet/models/ResourceSheetModel.h"
 #include "views/sheet/models/ResourceSheetProxyModel.h"

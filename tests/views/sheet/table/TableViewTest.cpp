@@ -3,16 +3,16 @@
 // the stored layout (save, reopen, restore; damaged blobs), outline symbols, the scroll-bar
 // setting and the row header's heights. Pictures go to the build folder's shots/.
 
-#include "RecordingSinks.h"
 #include "SheetDocumentFixture.h"
 #include "TestSheet.h"
 #include "TestSupport.h"
-#include "app/base/CommandIds.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "storage/GlobalConfig.h"
 #include "storage/IConfig.h"
 #include "storage/SqlQuery.h"
+#include "tests/support/RecordingSinks.h"
+#include "ui/CommandIds.h"
 #include "views/sheet/table/BaseTableViewHeader.h"
 #include "views/sheet/table/BaseViewVerticalHeader.h"
 #include "views/sheet/table/ViewStateStream.h"

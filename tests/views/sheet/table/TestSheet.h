@@ -3,8 +3,8 @@
 // benchmarks: rows are task numbers, a row without a task is empty, row insertion and deletion
 // are recorded instead of run. A stand-in main window hands out one action per command id.
 
-#include "app/base/MainFrame.h"
 #include "model/ITask.h"
+#include "ui/MainFrame.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
 #include "views/sheet/table/BaseTableViewWithOutline.h"

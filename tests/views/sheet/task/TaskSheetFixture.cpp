@@ -1,7 +1,7 @@
 #include "TaskSheetFixture.h"
 
-#include "app/base/ViewIds.h"
 #include "model/Task.h"
+#include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
 
 #include <QCoreApplication>

@@ -5,11 +5,11 @@
 #include "SheetDocumentFixture.h"
 #include "TestSupport.h"
 
-#include "app/base/FileDialogs.h"
-#include "app/base/MessageBox.h"
 #include "engine/Document.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 #include "views/sheet/task/TaskSheetView.h"
 
 #include <QStringList>

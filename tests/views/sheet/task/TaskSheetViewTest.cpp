@@ -6,19 +6,19 @@
 #include "../../framework/RecordingTaskLauncher.h"
 #include "TaskSheetFixture.h"
 
-#include "app/base/CommandIds.h"
-#include "app/base/MainFrame.h"
-#include "app/base/ViewIds.h"
 #include "engine/IScheduleEngine.h"
 #include "model/Resource.h"
 #include "model/Task.h"
 #include "storage/IConfig.h"
+#include "ui/CommandIds.h"
+#include "ui/MainFrame.h"
+#include "ui/ViewIds.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
-#include "views/sheet/task/SheetViewRegistration.h"
 #include "views/sheet/resource/ResourceDragMimeData.h"
+#include "views/sheet/task/SheetViewRegistration.h"
 #include "views/sheet/task/TaskSheetView.h"
 
 #include <QApplication>

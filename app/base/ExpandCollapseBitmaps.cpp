@@ -1,4 +1,0 @@
-#include "app/base/ExpandCollapseBitmaps.h"
-
-CExpandCollapseBitmaps::CExpandCollapseBitmaps()
-    : plus(QStringLiteral(":/GUI/Bitmaps/Plus.png")), minus(QStringLiteral(":/GUI/Bitmaps/Minus.png")) {}
