@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "plugins/foreignimport/model/Project.h"
+
 namespace FPM {
 
 CApplication::CApplication() {
