@@ -17,7 +17,7 @@ constexpr int kHeaderTableEntries = 109;
 constexpr int kEntrySize = 128;
 constexpr int kNameUnits = 32;
 
-QString tr(const char *text) { return QCoreApplication::translate("CompoundFile", text); }
+QString compoundTr(const char *text) { return QCoreApplication::translate("CompoundFile", text); }
 
 qint32 int32At(const char *bytes, int offset) { return qFromLittleEndian<qint32>(bytes + offset); }
 qint16 int16At(const char *bytes, int offset) { return qFromLittleEndian<qint16>(bytes + offset); }
@@ -31,7 +31,8 @@ struct Links {
 
 }  // namespace
 
-CompoundFile::CompoundFile(CVIStream *source) : m_source(source ? source : &theNullStream) {}
+CompoundFile::CompoundFile(CVIStream *source)
+    : m_descrambler(source ? source : &theNullStream), m_source(m_descrambler.GetStream()) {}
 
 CompoundFile::~CompoundFile() = default;
 
@@ -41,7 +42,7 @@ bool CompoundFile::Open() {
         try {
             m_open = parse();
         } catch (const std::exception &error) {
-            m_open = fail(tr("The compound document cannot be read: %1").arg(QString::fromUtf8(error.what())));
+            m_open = fail(compoundTr("The compound document cannot be read: %1").arg(QString::fromUtf8(error.what())));
         }
         // The tables of a refused document are of no use to anyone.
         if (!m_open) {
@@ -82,18 +83,18 @@ bool CompoundFile::parse() {
     m_fileSize = m_source->IsOpen() ? std::max(m_source->Size(), 0) : 0;
     QByteArray header(kHeaderSize, '\0');
     if (!readAt(0, header.data(), kHeaderSize))
-        return fail(tr("The file is too short to be a compound document."));
+        return fail(compoundTr("The file is too short to be a compound document."));
     if (std::memcmp(header.constData(), kSignature, sizeof kSignature) != 0)
-        return fail(tr("The file is not a compound document."));
+        return fail(compoundTr("The file is not a compound document."));
 
     m_version = QStringLiteral("%1.%2").arg(int16At(header.constData(), 26)).arg(int16At(header.constData(), 24));
 
     const int sectorShift = ((int16At(header.constData(), 30) % 32) + 32) % 32;
     const int miniShift = int(qFromLittleEndian<quint32>(header.constData() + 32) % 32);
     if (sectorShift != 9 && sectorShift != 12)
-        return fail(tr("The compound document has an unsupported sector size (shift %1).").arg(sectorShift));
+        return fail(compoundTr("The compound document has an unsupported sector size (shift %1).").arg(sectorShift));
     if (miniShift != 6)
-        return fail(tr("The compound document has an unsupported mini sector size (shift %1).").arg(miniShift));
+        return fail(compoundTr("The compound document has an unsupported mini sector size (shift %1).").arg(miniShift));
     m_sectorSize = 1 << sectorShift;
     m_miniSectorSize = 1 << miniShift;
     m_sectorCount = m_fileSize > m_sectorSize ? (m_fileSize - m_sectorSize + m_sectorSize - 1) / m_sectorSize : 0;
@@ -106,7 +107,7 @@ bool CompoundFile::parse() {
     char rootStartBytes[4];
     if (firstDirectorySector < 0 ||
         !readAt((qint64(firstDirectorySector) + 1) * m_sectorSize + 116, rootStartBytes, 4))
-        return fail(tr("The directory of the compound document lies outside the file."));
+        return fail(compoundTr("The directory of the compound document lies outside the file."));
     if (!readMiniStream(qFromLittleEndian<qint32>(rootStartBytes)))
         return false;
     if (!readMiniSectorTable(int32At(header.constData(), 60)))
@@ -120,7 +121,7 @@ bool CompoundFile::parse() {
 bool CompoundFile::readSectorTableList(const QByteArray &header, std::vector<qint32> &list) {
     const qint32 count = int32At(header.constData(), 44);
     if (count < 0)
-        return fail(tr("The compound document gives a negative number of sector table sectors."));
+        return fail(compoundTr("The compound document gives a negative number of sector table sectors."));
     const qint32 limit = std::min(count, m_sectorCount);
     const int fromHeader = std::min(limit, kHeaderTableEntries);
     for (int i = 0; i < fromHeader; ++i)
@@ -137,10 +138,10 @@ bool CompoundFile::readSectorTableList(const QByteArray &header, std::vector<qin
         if (extension < 0 || (extension < m_sectorCount && visited[std::size_t(extension)]))
             break;
         if (extension >= m_sectorCount)
-            return fail(tr("An extension sector of the sector table lies past the end of the file."));
+            return fail(compoundTr("An extension sector of the sector table lies past the end of the file."));
         visited[std::size_t(extension)] = true;
         if (!readAt((qint64(extension) + 1) * m_sectorSize, entries.data(), m_sectorSize))
-            return fail(tr("An extension sector of the sector table lies past the end of the file."));
+            return fail(compoundTr("An extension sector of the sector table lies past the end of the file."));
         const qint64 take = std::min<qint64>(remaining, perSector);
         for (qint64 i = 0; i < take; ++i)
             list.push_back(qFromLittleEndian<qint32>(entries[std::size_t(i)]));
@@ -170,7 +171,7 @@ bool CompoundFile::readSectorTable(const std::vector<qint32> &list) {
             continue;
         }
         if (!readAt((qint64(sector) + 1) * m_sectorSize, entries.data(), m_sectorSize))
-            return fail(tr("Sector table sector %1 lies past the end of the file.").arg(sector));
+            return fail(compoundTr("Sector table sector %1 lies past the end of the file.").arg(sector));
         for (std::size_t i = 0; i < take; ++i)
             m_sectorTable.push_back(qFromLittleEndian<qint32>(entries[i]));
     }
@@ -192,7 +193,7 @@ std::vector<qint32> CompoundFile::chain(qint32 start) const {
 
 bool CompoundFile::readMiniStream(qint32 rootStart) {
     if (rootStart >= qint32(m_sectorTable.size()))
-        return fail(tr("The mini stream starts past the sector table (sector %1).").arg(rootStart));
+        return fail(compoundTr("The mini stream starts past the sector table (sector %1).").arg(rootStart));
     if (rootStart >= 0)
         m_miniStreamSectors = chain(rootStart);
     return true;
@@ -200,7 +201,7 @@ bool CompoundFile::readMiniStream(qint32 rootStart) {
 
 bool CompoundFile::readMiniSectorTable(qint32 firstSector) {
     if (firstSector < 0 || firstSector >= qint32(m_sectorTable.size()))
-        return fail(tr("The compound document has no mini sector table."));
+        return fail(compoundTr("The compound document has no mini sector table."));
     const std::size_t miniCount = m_miniStreamSectors.size() * std::size_t(m_sectorSize / m_miniSectorSize);
     const std::size_t perSector = std::size_t(m_sectorSize / 4);
     std::vector<qint32> links;
@@ -209,7 +210,7 @@ bool CompoundFile::readMiniSectorTable(qint32 firstSector) {
         if (links.size() >= miniCount)
             break;
         if (!readAt((qint64(sector) + 1) * m_sectorSize, entries.data(), m_sectorSize))
-            return fail(tr("Mini sector table sector %1 lies past the end of the file.").arg(sector));
+            return fail(compoundTr("Mini sector table sector %1 lies past the end of the file.").arg(sector));
         for (qint32 entry : entries)
             links.push_back(qFromLittleEndian<qint32>(entry));
     }
@@ -235,7 +236,7 @@ bool CompoundFile::readDirectory(qint32 firstSector) {
             visited[std::size_t(sector)] = true;
         }
         if (!readAt((qint64(sector) + 1) * m_sectorSize, sectorBytes.data(), m_sectorSize))
-            return fail(tr("Directory sector %1 lies past the end of the file.").arg(sector));
+            return fail(compoundTr("Directory sector %1 lies past the end of the file.").arg(sector));
         for (int at = 0; at + kEntrySize <= m_sectorSize; at += kEntrySize) {
             const char *entry = sectorBytes.constData() + at;
             // The name ends at unit (length / 2), within the field and before its last unit, and at
@@ -319,26 +320,26 @@ bool CompoundFile::buildStream(CompoundEntry &entry) {
     }
     const QString path = entry.Path();
     if (size > quint32(m_fileSize))
-        return refuse(entry, tr("The stream \"%1\" declares %2 bytes, more than the file holds.").arg(path).arg(size));
+        return refuse(entry, compoundTr("The stream \"%1\" declares %2 bytes, more than the file holds.").arg(path).arg(size));
     const bool mini = size < MiniStreamCutoff;
     const qint32 unit = mini ? m_miniSectorSize : m_sectorSize;
     const std::vector<qint32> &table = mini ? m_miniSectorTable : m_sectorTable;
     const std::size_t needed = (std::size_t(size) + std::size_t(unit) - 1) / std::size_t(unit);
     if (needed > table.size())
-        return refuse(entry, tr("The stream \"%1\" ends before its declared size.").arg(path));
+        return refuse(entry, compoundTr("The stream \"%1\" ends before its declared size.").arg(path));
 
     std::vector<qint32> sectors;
     sectors.reserve(needed);
     for (qint32 sector = entry.m_startSector; sectors.size() < needed; sector = table[std::size_t(sector)]) {
         if (sector < 0 || std::size_t(sector) >= table.size())
-            return refuse(entry, tr("The stream \"%1\" ends before its declared size.").arg(path));
+            return refuse(entry, compoundTr("The stream \"%1\" ends before its declared size.").arg(path));
         sectors.push_back(sector);
     }
     std::vector<qint32> sorted = sectors;
     std::sort(sorted.begin(), sorted.end());
     const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
     if (twice != sorted.end())
-        return refuse(entry, tr("The stream \"%1\" uses sector %2 twice.").arg(path).arg(*twice));
+        return refuse(entry, compoundTr("The stream \"%1\" uses sector %2 twice.").arg(path).arg(*twice));
 
     const int perSector = m_sectorSize / m_miniSectorSize;
     std::vector<qint32> offsets;
@@ -350,7 +351,7 @@ bool CompoundFile::buildStream(CompoundEntry &entry) {
                                    : (qint64(sector) + 1) * m_sectorSize;
         const qint64 length = std::min<qint64>(unit, qint64(size) - qint64(i) * unit);
         if (offset + length > m_fileSize)
-            return refuse(entry, tr("The stream \"%1\" has a sector past the end of the file.").arg(path));
+            return refuse(entry, compoundTr("The stream \"%1\" has a sector past the end of the file.").arg(path));
         offsets.push_back(qint32(offset));
     }
     entry.m_stream.emplace(m_source, offsets, unit, qint32(size));

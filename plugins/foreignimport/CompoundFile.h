@@ -10,6 +10,7 @@
 // not hold its declared size is refused when it is opened. Every refusal keeps its reason.
 
 #include "plugins/foreignimport/CompoundEntry.h"
+#include "plugins/foreignimport/FileDecrypter.h"
 #include "plugins/foreignimport/InputStream.h"
 
 #include <QByteArray>
@@ -67,7 +68,8 @@ private:
     bool buildStream(CompoundEntry &entry);
     bool refuse(CompoundEntry &entry, const QString &reason);
 
-    CVIStream *m_source;                                  // not owned
+    CFileDecrypter m_descrambler;                         // yields the stream to parse
+    CVIStream *m_source;                                  // not owned; what the descrambler yields
     qint32 m_fileSize = 0;                                // bytes in the source
     bool m_opened = false;                                // Open ran
     bool m_open = false;                                  // and succeeded
