@@ -7,7 +7,8 @@
 #include "plugins/foreignimport/Decrypter.h"
 #include "plugins/foreignimport/FixStreams.h"
 
-#include <map>
+#include <utility>
+#include <vector>
 
 class CVFMetaStreams;
 
@@ -20,5 +21,5 @@ public:
     int FindOffset(int offset) const;
 
 private:
-    std::map<int, int> m_rowAt; // start offset -> first row starting there
+    std::vector<std::pair<int, int>> m_starts; // ascending start offsets, each with its first row
 };

@@ -5,7 +5,7 @@
 #include "plugins/foreignimport/Decrypter.h"
 #include "plugins/foreignimport/MemoryStream.h"
 
-#include <map>
+#include <vector>
 
 class CVVMetaMap;
 
@@ -24,5 +24,6 @@ public:
 
 private:
     CVVMetaMap *m_meta;                  // not owned
-    std::map<int, CVMStream> m_values;   // offset -> value window
+    std::vector<int> m_offsets;          // ascending, each once
+    std::vector<CVMStream> m_values;     // the value window at each of m_offsets
 };
