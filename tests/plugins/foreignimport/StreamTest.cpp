@@ -258,6 +258,15 @@ TEST(StreamLayer, FileStreamReadsTheWholeFileOnce) {
     stream.Close();
     EXPECT_FALSE(stream.IsOpen());
     EXPECT_EQ(stream.Read(bytes, 1), -1);
+    // Offsets are signed 32-bit: a file of 2 GiB (sparse here) is refused before it is read.
+    const QString huge = dir.file(QStringLiteral("huge.bin"));
+    ASSERT_TRUE(kvt::test::writeFile(huge, QByteArray("x")));
+    if (QFile::resize(huge, qint64(1) << 31)) {
+        CVFileIOStream tooLarge;
+        EXPECT_FALSE(tooLarge.Open(huge));
+        EXPECT_TRUE(tooLarge.Error().contains(QStringLiteral("2 GiB"))) << tooLarge.Error().toStdString();
+        EXPECT_FALSE(tooLarge.IsOpen());
+    }
     CVFileIOStream missing;
     EXPECT_FALSE(missing.Open(dir.file(QStringLiteral("none.bin"))));
     EXPECT_FALSE(missing.Error().isEmpty());
