@@ -1,7 +1,8 @@
-// The field descriptor tables and the duration unit suffixes.
+// The field descriptor tables, and the duration unit suffixes of the object model checked
+// against the same list.
 
 #include "plugins/foreignimport/FieldDescriptors.h"
-#include "plugins/foreignimport/UnitSuffixes.h"
+#include "plugins/foreignimport/model/TimeUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,11 @@ TEST(FieldDescriptors, UnitSuffixesByCodeModulo64) {
         {31, ""},   {32, "?"},  {33, "%?"}, {39, "d?"}, {44, "emo?"}, {46, "ey?"}, {47, "?"},  {48, ""},
         {63, ""},   {71, "d"},  {64, ""},   {-57, "d"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(UnitSuffix(c.code), QString::fromLatin1(c.suffix)) << c.code;
+    for (const auto &c : cases) {
+        const std::wstring expected = QString::fromLatin1(c.suffix).toStdWString();
+        EXPECT_EQ(FPM::UnitSuffixes[std::size_t(((c.code % 64) + 64) % 64)], expected) << c.code;
+        if (c.code >= 0) {
+            EXPECT_EQ(FPM::CTimeUnit(c.code).asString(), expected) << c.code;
+        }
+    }
 }
