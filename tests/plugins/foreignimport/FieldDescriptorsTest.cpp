@@ -4,6 +4,8 @@
 #include "plugins/foreignimport/FieldDescriptors.h"
 #include "plugins/foreignimport/model/TimeUnit.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <map>
