@@ -94,8 +94,8 @@ int hintFor(const QString &table, bool second) {
     return found == hints.end() ? -1 : found->second;
 }
 
-bool inside(CVIStream *window, const CVMStream &item, CVIStream *stream) {
-    (void)window;
+// The window lies inside the stream it was cut from.
+bool inside(const CVMStream &item, CVIStream *stream) {
     return item.Offset() >= 0 && qint64(item.Offset()) + item.Size() <= stream->Size();
 }
 
@@ -167,7 +167,7 @@ TEST(TableStreamsTestData, EveryTableAndPropertyStreamLoads) {
             EXPECT_GE(meta.GetCount(), rows.GetCount());
             for (int r = 0; r < rows.GetCount(); ++r) {
                 auto *row = static_cast<CVMStream *>(rows.GetItem(r));
-                EXPECT_TRUE(inside(row, *row, dataEntry->GetStream())) << r;
+                EXPECT_TRUE(inside(*row, dataEntry->GetStream())) << r;
             }
             if (CompoundEntry *second = storage->Find(QStringLiteral("Fixed2Meta")); second && format12 && hintFor(storage->GetName(), true) > 0) {
                 CVFMetaStreams meta2;
@@ -184,7 +184,7 @@ TEST(TableStreamsTestData, EveryTableAndPropertyStreamLoads) {
             for (int offset : varMeta.GetOffsets()) {
                 auto *value = static_cast<CVMStream *>(values.GetItem(offset));
                 ASSERT_TRUE(value->IsOpen()) << offset;
-                EXPECT_TRUE(inside(value, *value, varDataEntry->GetStream())) << offset;
+                EXPECT_TRUE(inside(*value, varDataEntry->GetStream())) << offset;
             }
         }
     }
