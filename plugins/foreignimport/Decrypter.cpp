@@ -1,0 +1,3 @@
+#include "plugins/foreignimport/Decrypter.h"
+
+CVMPDecrypter theNullDecrypter;

@@ -1,0 +1,49 @@
+#include "plugins/foreignimport/VarDataMap.h"
+
+#include "plugins/foreignimport/IoException.h"
+#include "plugins/foreignimport/VarMetaMap.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+
+bool CVVDataMap::Load(CVIStream *stream, CVMPDecrypter *decrypter) {
+    m_offsets.clear();
+    m_values.clear();
+    if (!stream || !stream->IsOpen() || !m_meta)
+        return false;
+    if (!decrypter)
+        decrypter = &theNullDecrypter;
+    // Every item of one offset names the same value: each offset is read once.
+    m_offsets = m_meta->GetOffsets();
+    std::sort(m_offsets.begin(), m_offsets.end());
+    m_offsets.erase(std::unique(m_offsets.begin(), m_offsets.end()), m_offsets.end());
+    m_offsets.erase(m_offsets.begin(), std::lower_bound(m_offsets.begin(), m_offsets.end(), 0));
+    m_values.reserve(m_offsets.size());
+    for (int offset : m_offsets) {
+        stream->Seek(CVIStream::FromBegin, offset);
+        char bytes[4];
+        if (stream->Read(bytes, 4) != 4) {
+            m_offsets.clear();
+            m_values.clear();
+            throw CVIOException(CVIOException::ReadError, "CVIStream>>int");
+        }
+        decrypter->Decrypt(bytes, 4);
+        const int length = std::max(qFromLittleEndian<qint32>(bytes), 0);
+        m_values.emplace_back(stream, offset + 4, length, decrypter);
+    }
+    return true;
+}
+
+CVIStream *CVVDataMap::GetItem(int offset) {
+    const auto found = std::lower_bound(m_offsets.begin(), m_offsets.end(), offset);
+    if (found == m_offsets.end() || *found != offset)
+        return &theNullStream;
+    CVMStream &value = m_values[std::size_t(found - m_offsets.begin())];
+    value.Seek(CVIStream::FromBegin, 0);
+    return &value;
+}
+
+CVIStream *CVVDataMap::GetItem(int uniqueId, int fieldType) {
+    return m_meta ? GetItem(m_meta->GetOffset(uniqueId, fieldType)) : &theNullStream;
+}

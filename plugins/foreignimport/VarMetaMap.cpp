@@ -1,0 +1,66 @@
+#include "plugins/foreignimport/VarMetaMap.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+int CVVMetaMap::GetOffset(int uniqueId, int fieldType) const {
+    const auto found = std::lower_bound(m_items.begin(), m_items.end(), std::pair(uniqueId, fieldType),
+                                        [](const Item &item, const std::pair<int, int> &key) {
+                                            return std::pair(item.uniqueId, item.fieldType) < key;
+                                        });
+    if (found == m_items.end() || found->uniqueId != uniqueId || found->fieldType != fieldType)
+        return -1;
+    return found->offset;
+}
+
+int CVVMetaMap::GetUniqueId(int index) const {
+    if (index < 0 || index >= GetUniqueIdCount())
+        return -1;
+    return m_uniqueIds[std::size_t(index)];
+}
+
+bool CVVMetaMap::fail(const QString &reason) {
+    m_error = reason;
+    return false;
+}
+
+int CVVMetaMap::readHeader(CVIStream *stream, int itemSize) {
+    m_items.clear();
+    m_offsets.clear();
+    m_uniqueIds.clear();
+    m_error.clear();
+    if (!stream || !stream->IsOpen()) {
+        fail(QCoreApplication::translate("CVVMetaMap", "The table stream \"VarMeta\" is missing."));
+        return -1;
+    }
+    stream->Seek(CVIStream::FromBegin, 0);
+    unsigned int magic = 0;
+    int unused = 0, count = 0;
+    *stream >> magic >> unused >> count >> unused >> unused >> unused;
+    if (magic != Magic) {
+        fail(QCoreApplication::translate("CVVMetaMap", "The table stream \"VarMeta\" does not start with its magic number."));
+        return -1;
+    }
+    if (count < 0 || qint64(count) * itemSize > qint64(stream->Size()) - 24) {
+        fail(QCoreApplication::translate("CVVMetaMap", "The table stream \"VarMeta\" cannot hold its %1 items.").arg(count));
+        return -1;
+    }
+    return count;
+}
+
+void CVVMetaMap::index(std::vector<Item> items) {
+    m_offsets.reserve(items.size());
+    for (const Item &item : items)
+        m_offsets.push_back(item.offset);
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        return std::pair(a.uniqueId, a.fieldType) < std::pair(b.uniqueId, b.fieldType);
+    });
+    items.erase(std::unique(items.begin(), items.end(),
+                            [](const Item &a, const Item &b) { return a.uniqueId == b.uniqueId && a.fieldType == b.fieldType; }),
+                items.end());
+    for (const Item &item : items)
+        if (m_uniqueIds.empty() || m_uniqueIds.back() != item.uniqueId)
+            m_uniqueIds.push_back(item.uniqueId);
+    m_items = std::move(items);
+}
