@@ -29,7 +29,7 @@ QString wrapQuestion(bool backward, bool oneColumn) {
 }  // namespace
 
 CFindReplaceSearch::CFindReplaceSearch(QTableView *view, QWidget *cursorWidget)
-    : m_view(view), m_cursorWidget(cursorWidget) {}
+    : m_view(view), m_rows(dynamic_cast<IBaseTableView *>(view)), m_cursorWidget(cursorWidget) {}
 
 int CFindReplaceSearch::firstVisibleRow() const {
     QAbstractItemModel *model = m_view ? m_view->model() : nullptr;
@@ -66,8 +66,7 @@ QList<int> CFindReplaceSearch::searchedColumns(int whereColumn) const {
 }
 
 bool CFindReplaceSearch::isEmptyRow(int row) const {
-    auto *table = dynamic_cast<IBaseTableView *>(m_view.data());
-    return table && table->isEmptyRow(row);
+    return m_view && m_rows && m_rows->isEmptyRow(row);
 }
 
 bool CFindReplaceSearch::collectRowMatches(const CFindMatcher &matcher, int row, const QList<int> &columns,

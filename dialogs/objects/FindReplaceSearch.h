@@ -16,6 +16,7 @@
 #include <QString>
 
 class CFindMatcher;
+class IBaseTableView;
 class QTableView;
 class QWidget;
 
@@ -61,5 +62,6 @@ private:
     bool isEmptyRow(int row) const;
 
     QPointer<QTableView> m_view;
+    IBaseTableView *m_rows = nullptr;  // the view's empty-row answer; null: no empty rows
     QPointer<QWidget> m_cursorWidget;
 };

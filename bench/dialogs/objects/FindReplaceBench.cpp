@@ -94,8 +94,10 @@ void BM_MarkAllTenThousandRows(benchmark::State &state) {
         sheet.view->setCurrentIndex(QModelIndex());
         const QModelIndexList found =
             search.findEntries(sheet.nameColumn(), false, FindRegularExpression, kFirstTenThousand, -1, true, true);
+        state.PauseTiming();
         if (found.size() != 10000 || sheet.view->selectionModel()->selectedRows().size() != 10000)
             throw std::runtime_error("not 10,000 rows marked");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_MarkAllTenThousandRows)->Unit(benchmark::kMillisecond);
@@ -125,10 +127,10 @@ void BM_ReplaceAllTenThousandNames(benchmark::State &state) {
     QUndoStack &undo = *sheet.document.GetUndoStack();
     for (auto _ : state) {
         sheet.view->setCurrentIndex(QModelIndex());
-        const int steps = undo.count();
+        const int steps = undo.index();
         replaceAll->click();
         state.PauseTiming();
-        if (undo.count() != steps + 1)
+        if (undo.index() != steps + 1)
             throw std::runtime_error("not one undo step");
         checkName(sheet, 10000, QStringLiteral("Job 10000"));
         checkName(sheet, 10001, QStringLiteral("Task 10001"));
