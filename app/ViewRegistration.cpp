@@ -1,6 +1,7 @@
 #include "app/ViewRegistration.h"
 
 #include "dialogs/fields/CustomFieldsDialog.h"
+#include "dialogs/objects/ObjectDialogs.h"
 #include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
@@ -19,4 +20,5 @@ void registerViews() {
     registerGanttViews(registry);
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
+    installObjectDialogs();
 }

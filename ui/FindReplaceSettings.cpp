@@ -3,7 +3,7 @@
 #include <QDataStream>
 
 QDataStream &operator<<(QDataStream &stream, const CFindReplaceSettings &settings) {
-    stream << settings.directionDown << settings.findMode << qint32(settings.column) << qint32(settings.condition)
+    stream << settings.searchUp << settings.findTabActive << qint32(settings.whereColumn) << qint32(settings.condition)
            << settings.findText << settings.replaceText;
     return stream;
 }
@@ -24,8 +24,8 @@ bool readField(QDataStream &stream, U &target) {
 }  // namespace
 
 QDataStream &operator>>(QDataStream &stream, CFindReplaceSettings &settings) {
-    readField<bool>(stream, settings.directionDown) && readField<bool>(stream, settings.findMode) &&
-        readField<qint32>(stream, settings.column) && readField<qint32>(stream, settings.condition) &&
+    readField<bool>(stream, settings.searchUp) && readField<bool>(stream, settings.findTabActive) &&
+        readField<qint32>(stream, settings.whereColumn) && readField<qint32>(stream, settings.condition) &&
         readField<QString>(stream, settings.findText) && readField<QString>(stream, settings.replaceText);
     return stream;
 }

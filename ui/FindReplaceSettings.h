@@ -1,12 +1,12 @@
 #pragma once
 // CFindReplaceSettings: the find and replace state a table view keeps for its Find and Replace
-// dialog (column choice, condition, direction, texts and which page was open), stored with the
+// dialog (column choice, condition, direction, texts and which tab was open), stored with the
 // view's settings.
 //
-// Stream form: bool direction (true Down), bool find mode (true find page), qint32 column choice
-// (-1 any column), qint32 condition index, QString find text, QString replace text; each bool one
-// byte. The reader checks the stream's status after every field: data that ends early or is
-// damaged leaves the fields not read at their current values.
+// Stream form: bool searchUp, bool findTabActive, qint32 whereColumn (-1 any column), qint32
+// condition, QString findText, QString replaceText; each bool one byte, big-endian, no prefix. The
+// reader checks the stream's status after every field: data that ends early or is damaged leaves
+// the fields not read at their current values.
 
 #include <QString>
 
@@ -14,12 +14,12 @@ class QDataStream;
 
 class CFindReplaceSettings {
 public:
-    int column = -1;         // the "Where:" choice: a model column, -1 any column
-    int condition = 0;       // the "Conditions:" index
-    bool directionDown = true;  // true "Down", false "Up"
+    int whereColumn = -1;       // the "Where:" choice: a model column, -1 any visible column
+    int condition = 0;          // the "Conditions:" index
+    bool searchUp = true;       // true "Up" (towards lower rows), false "Down"
     QString findText;
     QString replaceText;
-    bool findMode = true;    // true the find page, false the replace page
+    bool findTabActive = true;  // true the Find tab, false the Replace tab
 
     bool operator==(const CFindReplaceSettings &other) const = default;
 };

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray again = writeViewState({&keys, &find, &model, &proxy});
     QSet<qint32> keys2;
     CFindReplaceSettings find2;
-    find2.column = 99;
+    find2.whereColumn = 99;
     readViewState(again, {&keys2, &find2, nullptr, nullptr});
     if (keys2 != keys || !(find2 == find))
         std::abort();

@@ -2,6 +2,7 @@
 
 #include "engine/IDocument.h"
 #include "fields/CustomFieldSettings.h"
+#include "fields/FieldServices.h"
 #include "fields/FieldKinds.h"
 #include "fields/UserColumnsStorage.h"
 #include "storage/Config.h"
@@ -13,12 +14,36 @@
 #include <QDebug>
 #include <QPalette>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
 bool inCustomRange(int type) { return type >= 0x5000 && type <= 0x5FFF; }
+
+// Stands in for the field layer's services during writeCellNow: warnings are counted, not shown.
+class CCollectingFieldServices : public IFieldServices {
+public:
+    void showWarningMessage(const QString &) override { ++warnings; }
+    Qt::KeyboardModifiers keyboardModifiers() const override { return Qt::NoModifier; }
+    int warnings = 0;
+};
+
+// Puts the previous field services back when the write ends, also through an exception.
+class CFieldServicesSwap {
+public:
+    explicit CFieldServicesSwap(IFieldServices *replacement) : m_previous(fieldServices()) {
+        setFieldServices(replacement);
+    }
+    ~CFieldServicesSwap() { setFieldServices(m_previous); }
+    CFieldServicesSwap(const CFieldServicesSwap &) = delete;
+    CFieldServicesSwap &operator=(const CFieldServicesSwap &) = delete;
+
+private:
+    IFieldServices *m_previous;
+};
 
 }  // namespace
 
@@ -200,6 +225,31 @@ bool CBaseTableModel::setData(const QModelIndex &index, const QVariant &value, i
         emit dataChanged(index, index);
         return true;
     }
+}
+
+bool CBaseTableModel::writeCellNow(const QModelIndex &index, const QVariant &value) {
+    if (!isValidIndex(index) || !isCellEditable(index))
+        return false;
+    const QString before = displayData(index).toString();
+    CCollectingFieldServices collecting;
+    {
+        CFieldServicesSwap swap(&collecting);
+        const QScopedValueRollback<bool> writing(m_writingNow, true);
+        try {
+            writeCell(index, value);
+        } catch (const std::logic_error &) {
+            return false;
+        }
+    }
+    if (collecting.warnings > 0 || displayData(index).toString() == before)
+        return false;
+    emit dataChanged(index, index);
+    return true;
+}
+
+void CBaseTableModel::announceCellWritten(const QModelIndex &index) {
+    if (!m_writingNow)
+        emit onSetData(index);
 }
 
 void CBaseTableModel::applyDeferredEdit(const QPersistentModelIndex &cell, const QVariant &value) {

@@ -8,7 +8,8 @@
 // A cell edit (setData with the edit role) is accepted at once: dataChanged is emitted and the
 // write (writeCell) runs on a later turn of the event loop through postDelayedCall. The posted
 // call holds a guarded model pointer and a persistent index, so a model or row that went away in
-// between is skipped.
+// between is skipped. A compound edit that must know the outcome of each cell (replace in many
+// cells as one undo step) writes through writeCellNow instead, at once and without messages.
 //
 // The row count changes only through insertRows and removeRows, and only after the concrete
 // model's work succeeded; when that work fails the model is reset to the count it had.
@@ -86,6 +87,11 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Writes the cell's value at once (writeCell), showing nothing: the field layer's warnings
+    // are collected instead of shown and a refusal (std::logic_error) is caught; other exceptions
+    // pass on. The view is not told to move below the cell. True when the cell was editable,
+    // nothing refused the value and the cell's display text changed; dataChanged then follows.
+    bool writeCellNow(const QModelIndex &index, const QVariant &value);
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
@@ -134,6 +140,8 @@ signals:
 
 protected:
     void setModelKind(int kind) { m_modelKind = kind; }
+    // Emits onSetData after a cell edit, except inside writeCellNow.
+    void announceCellWritten(const QModelIndex &index);
     bool isValidIndex(const QModelIndex &index) const;
 
 private:
@@ -157,4 +165,5 @@ private:
     QString m_dateTimeFormat = QStringLiteral("dd.MM.yyyy h:mm:ss");
     std::shared_ptr<CHeaderIconsHolder> m_headerIcons;
     int m_modelKind = 0;
+    bool m_writingNow = false;  // inside writeCellNow
 };

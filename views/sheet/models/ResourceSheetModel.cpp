@@ -106,7 +106,7 @@ void CResourceSheetModel::writeCell(const QModelIndex &index, const QVariant &va
         CFieldDocumentAdapter fields(document());
         setResourceFieldValue(columnType(index.column()), resource, &fields, value);
     }
-    emit onSetData(index);
+    announceCellWritten(index);
 }
 
 void CResourceSheetModel::addResource(const QModelIndex &index, const QVariant &value) {

@@ -139,7 +139,7 @@ void CTaskSheetModel::writeCell(const QModelIndex &index, const QVariant &value)
     } else {
         createTask(index, value);
     }
-    emit onSetData(index);
+    announceCellWritten(index);
 }
 
 void CTaskSheetModel::createTask(const QModelIndex &index, const QVariant &value) {

@@ -41,8 +41,8 @@ CResourceSheetView::CResourceSheetView(QWidget *parent) : CBaseTableView(parent)
     registerCommand(QString::fromLatin1(Insert_Rows), SLOT(OnInsert()), nullptr, nullptr, this);
     registerCommand(QString::fromLatin1(Delete_Rows), SLOT(OnDelete()), nullptr, nullptr, this);
     registerCommand(QString::fromLatin1(Edit_Go_To), SLOT(onGoTo()), dialogs, nullptr, this);
-    registerCommand(QString::fromLatin1(Edit_Find), SLOT(onFind()), nullptr, nullptr, this);
-    registerCommand(QString::fromLatin1(Edit_Replace), SLOT(onReplace()), nullptr, nullptr, this);
+    registerCommand(QString::fromLatin1(Edit_Find), SLOT(onFind()), SLOT(isFindReplaceAvailable()), nullptr, this);
+    registerCommand(QString::fromLatin1(Edit_Replace), SLOT(onReplace()), SLOT(isFindReplaceAvailable()), nullptr, this);
     registerCommand(QString::fromLatin1(Resource_Information), SLOT(onResourceInformation()), dialogs, nullptr, this);
     registerCommand(QString::fromLatin1(show_Resource_Notes), SLOT(onResourceNotes()), dialogs, nullptr, this);
 }

@@ -35,6 +35,8 @@ CBaseTableView::FindReplaceRunner &findReplaceRunner() {
 
 void CBaseTableView::setFindReplaceRunner(FindReplaceRunner runner) { findReplaceRunner() = std::move(runner); }
 
+bool CBaseTableView::isFindReplaceInstalled() { return bool(findReplaceRunner()); }
+
 CBaseTableView::CBaseTableView(QWidget *parent) : CBaseTableViewWithExtVHdr(parent) {
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseTableView::OnSliderValueChanged);
     connect(horizontalScrollBar(), &QScrollBar::sliderMoved, this, &CBaseTableView::onHorizontalScrollBarSliderMoved);
@@ -450,8 +452,8 @@ void CBaseTableView::OnInsert() {
 
 void CBaseTableView::OnDelete() { deleteRows(selectedIndexes()); }
 
-void CBaseTableView::runFindReplace(bool findMode) {
-    m_findSettings.findMode = findMode;
+void CBaseTableView::runFindReplace(bool findTab) {
+    m_findSettings.findTabActive = findTab;
     if (findReplaceRunner())
         findReplaceRunner()(*this, m_findSettings);
 }
@@ -459,6 +461,8 @@ void CBaseTableView::runFindReplace(bool findMode) {
 void CBaseTableView::onFind() { runFindReplace(true); }
 
 void CBaseTableView::onReplace() { runFindReplace(false); }
+
+bool CBaseTableView::isFindReplaceAvailable() { return isFindReplaceInstalled() && model(); }
 
 void CBaseTableView::onVerticalScrollBarRangeChanged(int minimum, int maximum) {
     notifyLinkedRangeChanged(minimum, maximum);

@@ -148,10 +148,11 @@ public:
     QString title() override;
 
     // The find and replace dialog; a test or the dialog's folder installs it. The runner gets the
-    // view and its settings and runs the dialog modally. Without one Find and Replace only set
-    // the find-mode flag.
+    // view and its settings and runs the dialog modally. Without one the Find and Replace
+    // commands are disabled (isFindReplaceAvailable) and only set the settings' tab flag.
     using FindReplaceRunner = std::function<void(CBaseTableView &view, CFindReplaceSettings &settings)>;
     static void setFindReplaceRunner(FindReplaceRunner runner);
+    static bool isFindReplaceInstalled();
     // Applies a chosen font (font role) or colour (background or foreground role) to the view's
     // selected cells; the main window installs the undoable form. Without one the values are set
     // on the cells directly.
@@ -189,6 +190,7 @@ private slots:
     void OnDelete();
     void onFind();
     void onReplace();
+    bool isFindReplaceAvailable();
     void onVerticalScrollBarRangeChanged(int minimum, int maximum);
     void onFormatFont();
     void onFormatBackground();
@@ -224,7 +226,7 @@ protected:
 
 private:
     void registerCommands();
-    void runFindReplace(bool findMode);
+    void runFindReplace(bool findTab);
     void applyColor(bool background);
 
     CBaseTableModel *m_tableModel = nullptr;   // the sheet's; null until bound

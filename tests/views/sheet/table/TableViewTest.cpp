@@ -418,12 +418,12 @@ TEST_F(TableViewTest, SavedLayoutComesBackAfterReopening) {
     sheet->verticalHeader()->resizeSection(1, 40);
     sheet->hiddenObjectKeys() = {7, 3};
     CFindReplaceSettings &find = sheet->findSettings();
-    find.column = 4;
+    find.whereColumn = 4;
     find.condition = 2;
-    find.directionDown = false;
+    find.searchUp = false;
     find.findText = QStringLiteral("Wall");
     find.replaceText = QStringLiteral("Fence");
-    find.findMode = false;
+    find.findTabActive = false;
     sheet->model()->setData(cell(3, NameType), QColor(Qt::yellow), Qt::BackgroundRole);
     sheet->model()->setHeaderData(column(NameType), Qt::Horizontal, QStringLiteral("Task"), Qt::DisplayRole);
     const CFindReplaceSettings saved = find;
@@ -460,7 +460,7 @@ TEST_F(TableViewTest, EmptyOrDamagedBlobsKeepTheDefaults) {
     // keep what they had field by field.
     sheet->hiddenObjectKeys() = {1, 2};
     sheet->findSettings().findText = QStringLiteral("abc");
-    sheet->findSettings().directionDown = false;
+    sheet->findSettings().searchUp = false;
     sheet->model()->setData(cell(2, NameType), QColor(Qt::green), Qt::ForegroundRole);
     const QByteArray blob = sheet->viewStateBlob();
     const CFindReplaceSettings full = sheet->findSettings();
