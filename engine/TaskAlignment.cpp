@@ -69,6 +69,16 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
                              ? inputs.calendar
                              : assignment->GetCalendar();
         entry.actual = assignment->GetActualDuration();
+        if (entry.actual != Duration(0)) {
+            // The run of work done reaches the work to do across the stretches without work
+            // between them, as the layout lays that run out.
+            for (const TimePhasePtr &chunk : std::as_const(*assignment).GetTimePhases()) {
+                if (chunk->timeType == ETimePhaseType::RemainingWork)
+                    break;
+                if (chunk->timeType == ETimePhaseType::Gap && !chunk->overtime && chunk->duration > Duration(0))
+                    entry.actual += chunk->duration;
+            }
+        }
         entry.remaining = assignment->GetRemainingDurationWithGaps();
         entry.total = assignment->GetTotalDuration();
         inputs.started = inputs.started || entry.actual != Duration(0);

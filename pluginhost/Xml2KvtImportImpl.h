@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QVariant>
 
 #include <map>
 #include <set>
@@ -67,6 +68,8 @@ public:
 protected:
     void runParsed(CXmlNode &top);
     void readProject(CXmlNode *project);
+    // Writes the settings readProject kept into the document's settings.
+    void storeProjectSettings();
     void readSettings(CXmlNode *settings);
     void readCalendars(CXmlNode *calendars);
     void readWeekDays(CXmlNode *calendarElement, ICalendar *calendar);
@@ -149,6 +152,7 @@ protected:
     int m_defaultAccrual = 3;     // prorated
     int m_projectCalendarUid = 0;
     WorkingTimeSettings m_workingTime;  // the document's hours per day, week and month
+    QList<std::pair<QString, QVariant>> m_projectSettings;  // the file's, stored once the import holds
 
     QHash<DBOID, std::pair<QDateTime, QDateTime>> m_taskDates;  // new task ID -> Start, Finish
     QHash<DBOID, std::pair<Duration, Duration>> m_taskDurations;  // new task ID -> Duration, ActualDuration
