@@ -166,6 +166,10 @@ bool CScheduleEngine::calculateIncrementally() {
     const std::size_t count = boost::num_vertices(graph);
     if (!lagCalendar || state.forwardStart.size() != count || state.seedTasks.size() > incrementalSeedLimit(count))
         return false;
+    // Successors follow "as late as possible" tasks after the backward pass: only the full pass
+    // moves them.
+    if (state.lateWithSuccessors)
+        return false;
 
     try {
         // 1. Seeds: plain tasks are vertices; a summary task only rolls up again.
@@ -174,8 +178,13 @@ bool CScheduleEngine::calculateIncrementally() {
         std::vector<ITask *> rollUpFrom;
         for (int id : state.seedTasks) {
             const auto v = vertices.constFind(id);
-            if (v != vertices.constEnd())
+            if (v != vertices.constEnd()) {
+                const TaskGraphArcs &arcs = cache.dependencyArcs();
+                if (graph[*v].task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible &&
+                    arcs.outBegin[*v] != arcs.outBegin[*v + 1])
+                    return false;  // now late, with successors that follow it
                 seeds.push_back(*v);
+            }
             else if (ITask *task = m_project->tasks().findById(DBOID(id)))
                 rollUpFrom.push_back(task);
         }

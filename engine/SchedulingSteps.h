@@ -8,7 +8,8 @@
 //   - forward(v): scheduled and early dates from the predecessors' forward dates and the project
 //     start; the task's assignments are laid out;
 //   - backward(v): late dates, "as late as possible" placement, slack and the critical flag from
-//     the successors' results and the project finish.
+//     the successors' results and the project finish;
+//   - follow(v): the scheduled dates of a task after a moved "as late as possible" task again.
 //
 // Link arithmetic is in working time of the project calendar. A zero lag moves no date, and a
 // date that equals one already moved by the same link is not moved again.
@@ -48,6 +49,13 @@ public:
     bool source(TaskGraphVertexId v);
     void forward(TaskGraphVertexId v);
     void backward(TaskGraphVertexId v);
+    // After a full backward pass that moved "as late as possible" tasks with successors: the
+    // vertex's scheduled dates again from its predecessors' scheduled dates, when one of them
+    // moved. True when the vertex moved.
+    bool follow(TaskGraphVertexId v);
+    bool anyMoved() const { return !m_moved.empty(); }
+    // Whether the backward pass met an "as late as possible" task with successors.
+    bool lateWithSuccessors() const { return m_lateWithSuccessors; }
 
 private:
     // The inputs of the vertex's task, gathered on the first call in this pass. The view holds
@@ -62,4 +70,6 @@ private:
     const bool m_fullPass;
     bool m_conflictShown = false;  // the pass reports one constraint conflict at most
     QList<AssignmentPhasesView> m_views;  // room for the views of one task's assignments
+    std::vector<char> m_moved;            // per vertex, once a late task moved: its dates moved
+    bool m_lateWithSuccessors = false;
 };

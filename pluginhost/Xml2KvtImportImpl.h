@@ -16,6 +16,7 @@
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
 #include "model/ResourceRateUnit.h"
+#include "model/TaskLink.h"
 #include "model/TaskRecord.h"
 
 #include <QHash>
@@ -68,6 +69,10 @@ public:
 protected:
     void runParsed(CXmlNode &top);
     void readProject(CXmlNode *project);
+    // The lag of a link read from the file, in working time: an elapsed lag (format) is turned
+    // into the working time it spans at the file's dates, and reported under the task.
+    long long keptAsWorkingTime(const TaskLink &link, long long lag, int format, const QString &name, int uid,
+                                const QString &predecessorUid);
     // Writes the settings readProject kept into the document's settings.
     void storeProjectSettings();
     void readSettings(CXmlNode *settings);

@@ -4,6 +4,7 @@
 
 #include "pluginhost/Xml2KvtImportImpl.h"
 
+#include "engine/ElapsedTime.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/TimePhase.h"
 #include "model/IAssignment.h"
@@ -75,7 +76,10 @@ const char *kDebugDateFormat = "dd.MM.yyyy  hh:mm:ss.zzz";
 }  // namespace
 
 void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
-    const ICalendar *calendar = assignment->GetCalendar();
+    // The work of a task of elapsed duration is laid out around the clock.
+    const ITask *owner = assignment->GetTask();
+    const ICalendar *calendar =
+        owner && hasElapsedDuration(*owner) ? &elapsedTimeCalendar() : assignment->GetCalendar();
     // A value is the work of its stretch; the stretch lasts work / units of working time (a
     // material resource's units are a quantity, and units of 0 count as 100 %).
     const IResource *resource = assignment->GetResource();
