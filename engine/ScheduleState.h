@@ -52,7 +52,6 @@ struct CScheduleState {
     QDateTime projectStart;               // earliest sourceStart
     QDateTime projectFinish;              // latest forwardFinish
     std::size_t finishingLast = 0;        // vertices whose forwardFinish is projectFinish
-    bool lateWithSuccessors = false;      // an "as late as possible" task has successors, which follow it
     std::unordered_map<int, CSummaryAggregate> summaries;  // summary task identifier -> last roll-up
 
     // --- what the running pass read of the tasks (gathered on first use in each pass) ----------

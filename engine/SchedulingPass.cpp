@@ -430,13 +430,10 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
     if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started) {
         const QDateTime before = task->GetStart();
         m_engine.placeAsLateAsPossible(task, lateStartBound, lateFinishBound);
-        if (m_arcs.outBegin[v] != m_arcs.outBegin[v + 1]) {
-            m_lateWithSuccessors = true;
-            if (task->GetStart() != before) {
-                if (m_moved.empty())
-                    m_moved.assign(boost::num_vertices(m_graph), 0);
-                m_moved[v] = 1;
-            }
+        if (m_fullPass && m_arcs.outBegin[v] != m_arcs.outBegin[v + 1] && task->GetStart() != before) {
+            if (m_moved.empty())
+                m_moved.assign(boost::num_vertices(m_graph), 0);
+            m_moved[v] = 1;
         }
     }
     if (m_fullPass) {
@@ -474,17 +471,16 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
 }
 
 bool CSchedulingSteps::follow(TaskGraphVertexId v) {
-    if (m_moved.empty() || !m_fullPass)
-        return false;
     const TaskGraphArc *first = m_arcs.in.data() + m_arcs.inBegin[v];
     const TaskGraphArc *last = m_arcs.in.data() + m_arcs.inBegin[v + 1];
-    if (std::none_of(first, last, [this](const TaskGraphArc &arc) { return m_moved[arc.other] != 0; }))
+    if (m_fullPass && (m_moved.empty() || std::none_of(first, last, [this](const TaskGraphArc &arc) {
+                           return m_moved[arc.other] != 0;
+                       })))
         return false;
     auto *task = static_cast<CTask *>(m_graph[v].task);
     const CTaskPassView own = inputs(v);
-    // Late tasks keep their late dates, which their predecessors' late dates already allow; work
-    // under way keeps its start.
-    if ((task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible) || own.task.started)
+    // Late tasks keep their late dates, which their predecessors' late dates already allow.
+    if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible)
         return false;
     const bool milestone = task->IsMilestone();
     const bool elapsed = own.task.calendar == &elapsedTimeCalendar();
@@ -494,27 +490,30 @@ bool CSchedulingSteps::follow(TaskGraphVertexId v) {
             continue;
         const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
         const bool boundsStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
-        const CVertexDates &pred = m_state.dates[arc->other];
         const Duration lag(arc->lag);
-        const QDateTime x = schedulingReach(m_lagCalendar, fromFinish ? pred.finish : pred.start, lag,
-                                            schedulingLinkReach(arc->type, lag, milestone, elapsed));
+        const ITask *pred = m_graph[arc->other].task;
+        const QDateTime &from = m_fullPass ? (fromFinish ? m_state.dates[arc->other].finish : m_state.dates[arc->other].start)
+                                           : (fromFinish ? pred->GetFinish() : pred->GetStart());
+        const QDateTime x =
+            schedulingReach(m_lagCalendar, from, lag, schedulingLinkReach(arc->type, lag, milestone, elapsed));
         QDateTime &bound = boundsStart ? startBound : finishBound;
         bound = later(bound, x);
     }
-    CVertexDates &dates = m_state.dates[v];
     QDateTime start, finish;
     m_engine.alignTask(task, own, startBound, finishBound, true, &start, &finish, &m_conflictShown);
     finish = schedulingFinishOnBound(own.task.calendar, finish, finishBound);
     if (milestone)
         finish = start;
-    if (start == dates.start && finish == dates.finish)
+    if (start == task->GetStart() && finish == task->GetFinish() && start.timeSpec() == task->GetStart().timeSpec())
         return false;
     task->setStart(start);
     task->setFinish(finish);
     updateTaskAfterPass(*task, own.assignments, m_views);
-    dates.start = start;
-    dates.finish = finish;
-    m_moved[v] = 1;
+    if (m_fullPass) {
+        m_state.dates[v].start = start;
+        m_state.dates[v].finish = finish;
+        m_moved[v] = 1;
+    }
     return true;
 }
 
@@ -602,7 +601,6 @@ void CScheduleEngine::calculateSchedule() {
     if (steps.anyMoved())
         for (std::size_t i = 0; i < visits; ++i)
             steps.follow(order[i]);
-    state.lateWithSuccessors = steps.lateWithSuccessors();
 
     // Summary roll-up, bottom-up.
     const TaskGraph &outline = cache.hierarchyGraph();

@@ -49,13 +49,11 @@ public:
     bool source(TaskGraphVertexId v);
     void forward(TaskGraphVertexId v);
     void backward(TaskGraphVertexId v);
-    // After a full backward pass that moved "as late as possible" tasks with successors: the
-    // vertex's scheduled dates again from its predecessors' scheduled dates, when one of them
-    // moved. True when the vertex moved.
+    // After the backward pass moved "as late as possible" tasks with successors: the vertex's
+    // scheduled dates again from its predecessors' scheduled dates (in a full pass only when one
+    // of them moved). Late tasks and tasks with work done keep theirs. True when the vertex moved.
     bool follow(TaskGraphVertexId v);
     bool anyMoved() const { return !m_moved.empty(); }
-    // Whether the backward pass met an "as late as possible" task with successors.
-    bool lateWithSuccessors() const { return m_lateWithSuccessors; }
 
 private:
     // The inputs of the vertex's task, gathered on the first call in this pass. The view holds
@@ -71,5 +69,4 @@ private:
     bool m_conflictShown = false;  // the pass reports one constraint conflict at most
     QList<AssignmentPhasesView> m_views;  // room for the views of one task's assignments
     std::vector<char> m_moved;            // per vertex, once a late task moved: its dates moved
-    bool m_lateWithSuccessors = false;
 };
