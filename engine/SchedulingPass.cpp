@@ -11,7 +11,16 @@
 // A task with work done keeps its start: its slack is that of its remaining work (the finish
 // side), and a task with all its work done keeps its dates as late dates and is never critical.
 // An "as late as possible" task gets its early dates like any other task, then, in the backward
-// pass, is moved as late as its successors' scheduled dates and the project finish allow.
+// pass, takes its late dates (its successors' late dates and the project finish bound it); the
+// tasks after it then follow it from its new dates (follow), which moves none of them past its
+// late dates, so slack, critical flags and the project finish stay those of the early and late
+// dates.
+//
+// A link reaches its successor's start at a working moment when it has a lag (a lag that ends
+// at the end of a day reaches the next day's first working moment, for a milestone too); without
+// a lag a milestone sits on the predecessor's date. A finish bound that falls on the first moment
+// of a working day is the finish of a task whose work ends at the end of the day before. Tasks of
+// elapsed duration run on a calendar of around-the-clock time (ElapsedTime.h).
 //
 // The per-task steps live in CSchedulingSteps; calculateSchedule runs them over every task and
 // leaves the state the incremental pass (IncrementalSchedule.cpp) starts from.
