@@ -54,8 +54,9 @@ public:
     virtual void addImportedLinks(const std::vector<TaskLink> &links) = 0;
 
     // How an importer completes a task read without assignments: its duration (when given) as
-    // SetDuration(duration, false) sets it, then SetConstraintType(StartNoEarlierThan) and
-    // SetConstraintDate(start).
+    // SetDuration(duration, false) sets it (around the clock for a task of elapsed duration), then,
+    // for a task as soon as possible or starting no earlier than a date,
+    // SetConstraintType(StartNoEarlierThan) and SetConstraintDate(start); other constraints stay.
     struct ImportedStart {
         DBOID task;
         std::optional<Duration> duration;

@@ -251,6 +251,7 @@ bool CScheduleEngine::calculateIncrementally() {
         }
 
         // 4. Backward.
+        std::vector<TaskGraphVertexId> placedLate;  // late tasks with successors placed again
         std::fill(queued.begin(), queued.end(), 0);
         IncrementalBackwardQueue backwardQueue;
         for (TaskGraphVertexId v : forwarded) {
@@ -262,10 +263,13 @@ bool CScheduleEngine::calculateIncrementally() {
             backwardQueue.pop();
             auto *task = static_cast<CTask *>(graph[v].task);
             remember(v);
-            if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible) {
+            const bool late = task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible;
+            if (late) {
                 // Placed by the last pass: the backward step starts from the forward dates.
                 task->setStart(state.forwardStart[v]);
                 task->setFinish(state.forwardFinish[v]);
+                if (boost::out_degree(v, graph) != 0)
+                    placedLate.push_back(v);
             }
             steps.backward(v);
             if (incrementalSameDates(incrementalShare(*task), before.at(task)))
@@ -277,6 +281,55 @@ bool CScheduleEngine::calculateIncrementally() {
                     backwardQueue.emplace(state.position[u], u);
                 }
             }
+        }
+
+        // 4b. The successors of late tasks follow where those were placed (and where the forward
+        // step put them meanwhile), and the tasks after them in turn.
+        for (TaskGraphVertexId v : forwarded)
+            if (graph[v].task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible &&
+                boost::out_degree(v, graph) != 0)
+                placedLate.push_back(v);
+        std::fill(queued.begin(), queued.end(), 0);
+        IncrementalForwardQueue followQueue;
+        const auto queueSuccessors = [&](TaskGraphVertexId v) {
+            for (auto [e, eEnd] = boost::out_edges(v, graph); e != eEnd; ++e) {
+                const TaskGraphVertexId w = boost::target(*e, graph);
+                if (!queued[w]) {
+                    queued[w] = 1;
+                    followQueue.emplace(state.position[w], w);
+                }
+            }
+        };
+        for (TaskGraphVertexId v : placedLate)
+            queueSuccessors(v);
+        // The successors of a task the forward step moved (back to its forward dates, say) follow
+        // it; and a task computed again from its predecessors' forward dates follows those of
+        // them that are not where the forward pass put them.
+        for (TaskGraphVertexId v : forwarded) {
+            const ITask *task = graph[v].task;
+            const auto old = before.find(task);
+            if (old != before.end() && (old->second.start != task->GetStart() || old->second.finish != task->GetFinish()))
+                queueSuccessors(v);
+        }
+        for (TaskGraphVertexId v : forwarded) {
+            if (queued[v])
+                continue;
+            for (auto [e, eEnd] = boost::in_edges(v, graph); e != eEnd; ++e) {
+                const TaskGraphVertexId u = boost::source(*e, graph);
+                const ITask *pred = graph[u].task;
+                if (pred->GetStart() != state.forwardStart[u] || pred->GetFinish() != state.forwardFinish[u]) {
+                    queued[v] = 1;
+                    followQueue.emplace(state.position[v], v);
+                    break;
+                }
+            }
+        }
+        while (!followQueue.empty()) {
+            const TaskGraphVertexId v = followQueue.top().second;
+            followQueue.pop();
+            remember(v);
+            if (steps.follow(v))
+                queueSuccessors(v);
         }
 
         // 5. Roll-up of the summary tasks above what was touched, deepest first. A summary with

@@ -498,8 +498,8 @@ public:
     // values from an aggregate (kept in the schedule state for the incremental pass).
     static void addToSummaryAggregate(CSummaryAggregate &aggregate, const ITask &sub);
     void applySummaryAggregate(CTask *parent, const CSummaryAggregate &aggregate);
-    // Moves an "as late as possible" task as late as its successors' scheduled dates and the
-    // project finish (the finish bound) let it, never before where the forward pass put it.
+    // Moves an "as late as possible" task to its late dates, as its successors' late dates and
+    // the project finish (the finish bound) let it, never before where the forward pass put it.
     void placeAsLateAsPossible(ITask *task, const QDateTime &startBound, const QDateTime &finishBound);
     // Guarded link and outline edits: refused with a cycle message before anything is stored.
     void addTaskPredecessors(const DBOID &task, const std::vector<TaskLink> &links) override;

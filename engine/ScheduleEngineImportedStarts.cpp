@@ -3,6 +3,7 @@
 
 #include "engine/BulkUnloggedTables.h"
 #include "engine/ChartEditSupport.h"
+#include "engine/ElapsedTime.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/TimePhaseWriter.h"
 
@@ -31,6 +32,11 @@ void CScheduleEngine::startImportedTasks(const std::vector<ImportedStart> &tasks
                 task->SetDuration(*entry.duration, false);
             }
         }
+        // A task scheduled as soon as possible starts no earlier than its start in the file; any
+        // other constraint the file gives (as late as possible, a date it must keep) stays.
+        const ETaskConstraintType type = task->GetConstraintType();
+        if (type != ETaskConstraintType::AsSoonAsPossible && type != ETaskConstraintType::StartNoEarlierThan)
+            continue;
         task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
         task->SetConstraintDate(entry.start);
     }
@@ -44,13 +50,15 @@ bool CScheduleEngine::setImportedDuration(ITask &task, const Duration &duration,
     // the first phase. Any other task takes the usual edit.
     if (task.IsSummary() || task.IsMilestone() || duration <= Duration(0) || task.GetDuration() != Duration(0))
         return false;
-    const ICalendar *calendar = task.GetCalendar();
+    // A task of elapsed duration runs around the clock on both calendars.
+    const bool elapsed = hasElapsedDuration(task);
+    const ICalendar *calendar = elapsed ? &elapsedTimeCalendar() : task.GetCalendar();
     const QList<IAssignment *> &assignments = task.GetAssignments();
     if (!calendar || assignments.size() != 1 || !assignments.front() || !assignments.front()->GetTimePhases().empty() ||
         !assignments.front()->GetCalendar())
         return false;
     IAssignment &assignment = *assignments.front();
-    const ICalendar &assignmentCalendar = *assignment.GetCalendar();
+    const ICalendar &assignmentCalendar = elapsed ? *calendar : *assignment.GetCalendar();
     // The task's finish moved on by the duration on the task's calendar, as the duration edit
     // resizes it; without working time in between (on either calendar) nothing changes.
     const QDateTime from = task.GetFinish();

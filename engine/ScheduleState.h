@@ -5,8 +5,8 @@
 // pass would give.
 //
 // Per vertex of the dependency graph the state keeps the dates the forward pass gave (an "as late
-// as possible" task is moved later by the backward pass, while its successors were scheduled from
-// the forward dates), the early dates of the tasks that set the project start, and each vertex's
+// as possible" task is moved to its late dates by the backward pass, and the tasks after it follow
+// it afterwards: the tasks hold where they ended), the early dates of the tasks that set the project start, and each vertex's
 // place in the topological order. The pass values are valid only for the graph build they were
 // computed on (graphGeneration).
 //

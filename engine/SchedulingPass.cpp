@@ -11,11 +11,21 @@
 // A task with work done keeps its start: its slack is that of its remaining work (the finish
 // side), and a task with all its work done keeps its dates as late dates and is never critical.
 // An "as late as possible" task gets its early dates like any other task, then, in the backward
-// pass, is moved as late as its successors' scheduled dates and the project finish allow.
+// pass, takes its late dates (its successors' late dates and the project finish bound it); the
+// tasks after it then follow it from its new dates (follow), which moves none of them past its
+// late dates, so slack, critical flags and the project finish stay those of the early and late
+// dates.
+//
+// A link reaches its successor's start at a working moment when it has a lag (a lag that ends
+// at the end of a day reaches the next day's first working moment, for a milestone too); without
+// a lag a milestone sits on the predecessor's date. A finish bound that falls on the first moment
+// of a working day is the finish of a task whose work ends at the end of the day before. Tasks of
+// elapsed duration run on a calendar of around-the-clock time (ElapsedTime.h).
 //
 // The per-task steps live in CSchedulingSteps; calculateSchedule runs them over every task and
 // leaves the state the incremental pass (IncrementalSchedule.cpp) starts from.
 
+#include "engine/ElapsedTime.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/SchedulingPassDates.h"
 #include "engine/SchedulingSteps.h"
@@ -62,6 +72,50 @@ QDateTime schedulingShiftAgain(const ICalendar &calendar, const QDateTime &from,
     if (from == firstFrom && from.timeSpec() == firstFrom.timeSpec())
         return firstResult;
     return schedulingShiftByLag(calendar, from, lag, snap);
+}
+
+// The date a link reaches on its successor's side, from the predecessor's date. A start reached
+// through a lag lies at a working moment: a lag that ends where a working period ends reaches the
+// start of the next one, for a milestone too. Without a lag a milestone stays on the date it
+// follows (a finish at the end of a day stays there), while work after a finish starts at the
+// next working moment. A finish is reached as it is, and a task of elapsed duration, which runs
+// around the clock, starts at the very date it follows.
+struct LinkReach {
+    bool snap = false;   // the lag is added with the snap to working time
+    bool ahead = false;  // the result moves on to the next working moment
+};
+
+LinkReach schedulingLinkReach(std::int32_t type, const Duration &lag, bool milestone, bool elapsed) {
+    const bool fromFinish = type == TaskLink::FinishToStart || type == TaskLink::FinishToFinish;
+    const bool boundsStart = type == TaskLink::FinishToStart || type == TaskLink::StartToStart;
+    if (!boundsStart || elapsed)
+        return {};
+    if (lag != Duration(0))
+        return {false, true};
+    return {fromFinish && !milestone, false};
+}
+
+QDateTime schedulingReach(const ICalendar &calendar, const QDateTime &from, const Duration &lag, LinkReach reach) {
+    const QDateTime reached = schedulingShiftByLag(calendar, from, lag, reach.snap);
+    return reach.ahead && reached.isValid() ? calendar.nearestFutureWorktime(reached) : reached;
+}
+
+QDateTime schedulingReachAgain(const ICalendar &calendar, const QDateTime &from, const Duration &lag, LinkReach reach,
+                               const QDateTime &firstFrom, const QDateTime &firstResult) {
+    if (from == firstFrom && from.timeSpec() == firstFrom.timeSpec())
+        return firstResult;
+    return schedulingReach(calendar, from, lag, reach);
+}
+
+// A finish bound that falls on the start of a working period is the task's finish when its work
+// ends at the same working moment (the end of the period before): the finish shows the date the
+// link gives, as a task whose finish follows another task's start finishes at that start.
+QDateTime schedulingFinishOnBound(const ICalendar *calendar, const QDateTime &finish, const QDateTime &bound) {
+    if (!calendar || !finish.isValid() || !bound.isValid() || !(finish < bound))
+        return finish;
+    if (calendar->nearestFutureWorktime(bound) != bound || calendar->workTimeBetween(finish, bound) != Duration(0))
+        return finish;
+    return bound;
 }
 
 // Whether two bounds are the same date (or both absent), spec included.
@@ -154,7 +208,8 @@ void CScheduleEngine::placeAsLateAsPossible(ITask *task, const QDateTime &startB
         finish = start;
     plain->setStart(start);
     plain->setFinish(finish);
-    plain->UpdateAfterScheduling();
+    QList<AssignmentPhasesView> views;
+    updateTaskAfterPass(*plain, assignments, views);
 }
 
 CTaskGraphCache &CScheduleEngine::taskGraph() {
@@ -259,7 +314,9 @@ bool CSchedulingSteps::source(TaskGraphVertexId v) {
 void CSchedulingSteps::forward(TaskGraphVertexId v) {
     auto *task = static_cast<CTask *>(m_graph[v].task);
     QDateTime startBound, finishBound, earlyStartBound, earlyFinishBound;
-    const bool snap = !task->IsMilestone();
+    const bool milestone = task->IsMilestone();
+    const CTaskPassView own = inputs(v);
+    const bool elapsed = own.task.calendar == &elapsedTimeCalendar();
     const TaskGraphArc *arc = m_arcs.in.data() + m_arcs.inBegin[v];
     const TaskGraphArc *arcEnd = m_arcs.in.data() + m_arcs.inBegin[v + 1];
     for (; arc != arcEnd; ++arc) {
@@ -276,9 +333,9 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         const ITask *pred = m_fullPass ? nullptr : m_graph[u].task;
         const QDateTime &earlyFrom = fromFinish ? (pred ? pred->GetEarlyFinish() : m_state.dates[u].earlyFinish)
                                                 : (pred ? pred->GetEarlyStart() : m_state.dates[u].earlyStart);
-        const bool linkSnap = fromFinish && snap;
-        const QDateTime x = schedulingShiftByLag(m_lagCalendar, from, lag, linkSnap);
-        const QDateTime y = schedulingShiftAgain(m_lagCalendar, earlyFrom, lag, linkSnap, from, x);
+        const LinkReach reach = schedulingLinkReach(arc->type, lag, milestone, elapsed);
+        const QDateTime x = schedulingReach(m_lagCalendar, from, lag, reach);
+        const QDateTime y = schedulingReachAgain(m_lagCalendar, earlyFrom, lag, reach, from, x);
         QDateTime &bound = boundsStart ? startBound : finishBound;
         QDateTime &earlyBound = boundsStart ? earlyStartBound : earlyFinishBound;
         bound = later(bound, x);
@@ -290,8 +347,8 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         earlyStartBound = m_state.projectStart;
     }
     QDateTime start, finish, earlyStart, earlyFinish;
-    const CTaskPassView own = inputs(v);
     m_engine.alignTask(task, own, startBound, finishBound, true, &start, &finish, &m_conflictShown);
+    finish = schedulingFinishOnBound(own.task.calendar, finish, finishBound);
     if (task->IsMilestone())
         finish = start;
     if (m_arcs.inBegin[v] == m_arcs.inBegin[v + 1] && !alap) {
@@ -307,6 +364,7 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     } else {
         m_engine.alignTask(task, own, earlyStartBound, earlyFinishBound, false, &earlyStart, &earlyFinish,
                            &m_conflictShown);
+        earlyFinish = schedulingFinishOnBound(own.task.calendar, earlyFinish, earlyFinishBound);
     }
     if (task->IsMilestone())
         earlyFinish = earlyStart;
@@ -331,7 +389,6 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
     const QDateTime &projectFinish = m_state.projectFinish;
     QDateTime lateFinishBound = projectFinish, lateStartBound;
     QDateTime freeFinishBound, freeStartBound;  // the same bounds from the successors' early dates
-    QDateTime placeFinishBound = projectFinish, placeStartBound;  // and from their scheduled dates
     const TaskGraphArc *arc = m_arcs.out.data() + m_arcs.outBegin[v];
     const TaskGraphArc *arcEnd = m_arcs.out.data() + m_arcs.outBegin[v + 1];
     for (; arc != arcEnd; ++arc) {
@@ -341,31 +398,24 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
         }
         const Duration lead(-std::int64_t(arc->lag));
         const bool fromSuccStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
-        const QDateTime *lateFrom, *earlyFrom, *placedFrom;
+        const QDateTime *lateFrom, *earlyFrom;
         if (m_fullPass) {
             const CVertexDates &succ = m_state.dates[arc->other];
             lateFrom = fromSuccStart ? &succ.lateStart : &succ.lateFinish;
             earlyFrom = fromSuccStart ? &succ.earlyStart : &succ.earlyFinish;
-            placedFrom = fromSuccStart ? &succ.start : &succ.finish;
         } else {
             const ITask *succ = m_graph[arc->other].task;
             lateFrom = fromSuccStart ? &succ->GetLateStart() : &succ->GetLateFinish();
             earlyFrom = fromSuccStart ? &succ->GetEarlyStart() : &succ->GetEarlyFinish();
-            placedFrom = fromSuccStart ? &succ->GetStart() : &succ->GetFinish();
         }
         const QDateTime late = schedulingShiftByLag(m_lagCalendar, *lateFrom, lead, false);
         const QDateTime early = schedulingShiftAgain(m_lagCalendar, *earlyFrom, lead, false, *lateFrom, late);
-        const QDateTime placed = *placedFrom == *earlyFrom && placedFrom->timeSpec() == earlyFrom->timeSpec()
-                                     ? early
-                                     : schedulingShiftAgain(m_lagCalendar, *placedFrom, lead, false, *lateFrom, late);
         if (arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish) {
             lateFinishBound = earlierBound(lateFinishBound, late);
             freeFinishBound = earlierBound(freeFinishBound, early);
-            placeFinishBound = earlierBound(placeFinishBound, placed);
         } else {
             lateStartBound = earlierBound(lateStartBound, late);
             freeStartBound = earlierBound(freeStartBound, early);
-            placeStartBound = earlierBound(placeStartBound, placed);
         }
     }
 
@@ -384,8 +434,17 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
         lateStart = lateFinish;
     task->setLateStart(lateStart);
     task->setLateFinish(lateFinish);
-    if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started)
-        m_engine.placeAsLateAsPossible(task, placeStartBound, placeFinishBound);
+    // An "as late as possible" task takes its late dates: its successors' late dates bound it,
+    // and its successors follow it (follow(v)).
+    if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started) {
+        const QDateTime before = task->GetStart();
+        m_engine.placeAsLateAsPossible(task, lateStartBound, lateFinishBound);
+        if (m_fullPass && m_arcs.outBegin[v] != m_arcs.outBegin[v + 1] && task->GetStart() != before) {
+            if (m_moved.empty())
+                m_moved.assign(boost::num_vertices(m_graph), 0);
+            m_moved[v] = 1;
+        }
+    }
     if (m_fullPass) {
         CVertexDates &dates = m_state.dates[v];
         dates.lateStart = lateStart;
@@ -418,6 +477,53 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
     task->setTotalSlack(totalSlack);
     task->setFreeSlack(freeSlack);
     task->setCritical(!done && totalSlack <= Duration(0));  // finished work delays nothing
+}
+
+bool CSchedulingSteps::follow(TaskGraphVertexId v) {
+    const TaskGraphArc *first = m_arcs.in.data() + m_arcs.inBegin[v];
+    const TaskGraphArc *last = m_arcs.in.data() + m_arcs.inBegin[v + 1];
+    if (m_fullPass && (m_moved.empty() || std::none_of(first, last, [this](const TaskGraphArc &arc) {
+                           return m_moved[arc.other] != 0;
+                       })))
+        return false;
+    auto *task = static_cast<CTask *>(m_graph[v].task);
+    const CTaskPassView own = inputs(v);
+    // Late tasks keep their late dates, which their predecessors' late dates already allow.
+    if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible)
+        return false;
+    const bool milestone = task->IsMilestone();
+    const bool elapsed = own.task.calendar == &elapsedTimeCalendar();
+    QDateTime startBound, finishBound;
+    for (const TaskGraphArc *arc = first; arc != last; ++arc) {
+        if (!schedulingValidLinkType(arc->type))
+            continue;
+        const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
+        const bool boundsStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
+        const Duration lag(arc->lag);
+        const ITask *pred = m_graph[arc->other].task;
+        const QDateTime &from = m_fullPass ? (fromFinish ? m_state.dates[arc->other].finish : m_state.dates[arc->other].start)
+                                           : (fromFinish ? pred->GetFinish() : pred->GetStart());
+        const QDateTime x =
+            schedulingReach(m_lagCalendar, from, lag, schedulingLinkReach(arc->type, lag, milestone, elapsed));
+        QDateTime &bound = boundsStart ? startBound : finishBound;
+        bound = later(bound, x);
+    }
+    QDateTime start, finish;
+    m_engine.alignTask(task, own, startBound, finishBound, true, &start, &finish, &m_conflictShown);
+    finish = schedulingFinishOnBound(own.task.calendar, finish, finishBound);
+    if (milestone)
+        finish = start;
+    if (start == task->GetStart() && finish == task->GetFinish() && start.timeSpec() == task->GetStart().timeSpec())
+        return false;
+    task->setStart(start);
+    task->setFinish(finish);
+    updateTaskAfterPass(*task, own.assignments, m_views);
+    if (m_fullPass) {
+        m_state.dates[v].start = start;
+        m_state.dates[v].finish = finish;
+        m_moved[v] = 1;
+    }
+    return true;
 }
 
 // --- the full pass --------------------------------------------------------------------------
@@ -500,6 +606,10 @@ void CScheduleEngine::calculateSchedule() {
         prefetchAhead(i, false);
         steps.backward(order[visits - 1 - i]);
     }
+    // Tasks after "as late as possible" tasks that moved follow them, in dependency order.
+    if (steps.anyMoved())
+        for (std::size_t i = 0; i < visits; ++i)
+            steps.follow(order[i]);
 
     // Summary roll-up, bottom-up.
     const TaskGraph &outline = cache.hierarchyGraph();

@@ -8,7 +8,8 @@
 //   - forward(v): scheduled and early dates from the predecessors' forward dates and the project
 //     start; the task's assignments are laid out;
 //   - backward(v): late dates, "as late as possible" placement, slack and the critical flag from
-//     the successors' results and the project finish.
+//     the successors' results and the project finish;
+//   - follow(v): the scheduled dates of a task after a moved "as late as possible" task again.
 //
 // Link arithmetic is in working time of the project calendar. A zero lag moves no date, and a
 // date that equals one already moved by the same link is not moved again.
@@ -48,6 +49,11 @@ public:
     bool source(TaskGraphVertexId v);
     void forward(TaskGraphVertexId v);
     void backward(TaskGraphVertexId v);
+    // After the backward pass moved "as late as possible" tasks with successors: the vertex's
+    // scheduled dates again from its predecessors' scheduled dates (in a full pass only when one
+    // of them moved). Late tasks and tasks with work done keep theirs. True when the vertex moved.
+    bool follow(TaskGraphVertexId v);
+    bool anyMoved() const { return !m_moved.empty(); }
 
 private:
     // The inputs of the vertex's task, gathered on the first call in this pass. The view holds
@@ -62,4 +68,5 @@ private:
     const bool m_fullPass;
     bool m_conflictShown = false;  // the pass reports one constraint conflict at most
     QList<AssignmentPhasesView> m_views;  // room for the views of one task's assignments
+    std::vector<char> m_moved;            // per vertex, once a late task moved: its dates moved
 };

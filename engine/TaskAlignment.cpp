@@ -1,6 +1,7 @@
 // The per-task step of the scheduling pass: constraint, conflict report, start of the work and the
 // layout of each assignment's chunks in working time.
 
+#include "engine/ElapsedTime.h"
 #include "engine/IConflictReporter.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/SchedulingPassDates.h"
@@ -55,6 +56,10 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
                              list.first()->GetResourceID() != CTask::UnassignedResourceID;
     inputs.calendar = isValid(task.GetCalendarID()) || oneResource || !projectCalendar ? task.GetCalendar()
                                                                                         : projectCalendar;
+    // A task of elapsed duration runs around the clock, whatever its calendars say.
+    const ICalendar *elapsed = hasElapsedDuration(task) ? &elapsedTimeCalendar() : nullptr;
+    if (elapsed)
+        inputs.calendar = elapsed;
     inputs.predecessorsInHierarchy = task.HasPredecessorsInHierarchy();
     inputs.firstAssignment = std::uint32_t(assignments.size());
     const bool taskCalendarOnly = task.IsIgnoreResourceCalendar();
@@ -65,10 +70,20 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
         entry.assignment = assignment;
         // An assignment without a resource, or of a task that ignores resource calendars, works
         // in the task's calendar (CAssignment::GetCalendar).
-        entry.calendar = taskCalendarOnly || assignment->GetResourceID() == CTask::UnassignedResourceID
+        entry.calendar = elapsed || taskCalendarOnly || assignment->GetResourceID() == CTask::UnassignedResourceID
                              ? inputs.calendar
                              : assignment->GetCalendar();
         entry.actual = assignment->GetActualDuration();
+        if (entry.actual != Duration(0)) {
+            // The run of work done reaches the work to do across the stretches without work
+            // between them, as the layout lays that run out.
+            for (const TimePhasePtr &chunk : std::as_const(*assignment).GetTimePhases()) {
+                if (chunk->timeType == ETimePhaseType::RemainingWork)
+                    break;
+                if (chunk->timeType == ETimePhaseType::Gap && !chunk->overtime && chunk->duration > Duration(0))
+                    entry.actual += chunk->duration;
+            }
+        }
         entry.remaining = assignment->GetRemainingDurationWithGaps();
         entry.total = assignment->GetTotalDuration();
         inputs.started = inputs.started || entry.actual != Duration(0);

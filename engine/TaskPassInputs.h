@@ -20,7 +20,7 @@ class ITask;
 struct CAssignmentPassInputs {
     IAssignment *assignment = nullptr;  // never null
     const ICalendar *calendar = nullptr;  // null: the assignment's work is not laid out
-    Duration actual{0};     // actual work
+    Duration actual{0};     // actual work, with the stretches without work before the work to do
     Duration remaining{0};  // remaining work with the gaps after it
     Duration total{0};      // all regular work
 };

@@ -5,6 +5,7 @@
 
 #include "pluginhost/XmlCodeMaps.h"
 
+#include "engine/ElapsedTime.h"
 #include "engine/TimePhase.h"
 #include "fields/DurationUnits.h"
 #include "model/IAssignment.h"
@@ -97,8 +98,10 @@ void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
 }
 
 void Kvt2XmlExportImpl::writeAssignmentTimephasedData(CXmlNode *assignmentElement, const IAssignment *assignment) {
-    const ICalendar *calendar = assignment->GetCalendar();
     const ITask *task = assignment->GetTask();
+    // The work of a task of elapsed duration runs around the clock.
+    const ICalendar *calendar =
+        task && hasElapsedDuration(*task) ? &elapsedTimeCalendar() : assignment->GetCalendar();
     if (!calendar || !task)
         return;
     // A phase's duration is working time; its value in the document is the work done in it:

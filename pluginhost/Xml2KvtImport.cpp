@@ -13,6 +13,7 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "sdk/XmlNode.h"
+#include "storage/IConfig.h"
 
 #include <QFile>
 #include <QObject>
@@ -90,8 +91,9 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     readProject(projectElement);
     reportUnknownChildren(projectElement, "Project",
                           {"Amount", "Assignments", "CalendarUID", "Calendars", "Company", "DefaultFinishTime",
-                           "DefaultFixedCostAccrual", "DefaultStartTime", "FinishDate", "Name", "Resources",
-                           "SaveVersion", "Settings", "StartDate", "Tasks"});
+                           "DaysPerMonth", "DefaultFixedCostAccrual", "DefaultStartTime", "FinishDate",
+                           "MinutesPerDay", "MinutesPerWeek", "Name", "Resources", "SaveVersion",
+                           "ScheduleFromStart", "Settings", "StartDate", "Tasks"});
     if (CXmlNode *calendars = childNode(projectElement, "Calendars")) {
         startSection(calendars, 0);
         readCalendars(calendars);
@@ -123,6 +125,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     if (tasks)
         completeTasks(tasks);
     bulk.commit();
+    storeProjectSettings();
     reportProgress(m_share + base);
     reportProgressText(QStringLiteral("Please wait end of process ..."));
     m_engine->markProjectModified(true);
@@ -133,6 +136,41 @@ void Xml2KvtImportImpl::readProject(CXmlNode *project) {
     if (accrual >= 1 && accrual <= 3)
         m_defaultAccrual = codes::accrualFromXml(accrual);
     m_projectCalendarUid = intValue(project, "CalendarUID");
+    // The working time the file's durations were entered in, kept with the project: minutes per
+    // day and week as hours, and days per month. Values out of range are reported and not kept.
+    struct Amount {
+        const char *element, *setting;
+        int divisor, limit;
+    };
+    for (const Amount &amount : {Amount{"MinutesPerDay", "hours_per_day", 60, 24 * 60},
+                                 Amount{"MinutesPerWeek", "hours_per_week", 60, 7 * 24 * 60},
+                                 Amount{"DaysPerMonth", "days_per_month", 1, 31}}) {
+        if (!childNode(project, amount.element))
+            continue;
+        const QString text = this->text(project, amount.element).trimmed();
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!ok || value <= 0 || value > amount.limit) {
+            reportMalformed(amount.element, text);
+            continue;
+        }
+        const double converted = double(value) / amount.divisor;
+        m_projectSettings.append({QLatin1String(amount.setting), converted == std::floor(converted)
+                                                                     ? QVariant(int(converted))
+                                                                     : QVariant(converted)});
+    }
+    if (childNode(project, "ScheduleFromStart") && !boolValue(project, "ScheduleFromStart"))
+        reportSkipped(QStringLiteral("The project is scheduled from its finish (ScheduleFromStart 0), which is not "
+                                     "kept: it is scheduled forward from its start, and its tasks may take other "
+                                     "dates than the file's"));
+}
+
+void Xml2KvtImportImpl::storeProjectSettings() {
+    IConfig *config = m_engine->getConfig();
+    if (!config)
+        return;
+    for (const auto &[name, value] : std::as_const(m_projectSettings))
+        config->SetProperty(name, value);
 }
 
 void Xml2KvtImportImpl::readSettings(CXmlNode *settings) {

@@ -16,6 +16,7 @@
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
 #include "model/ResourceRateUnit.h"
+#include "model/TaskLink.h"
 #include "model/TaskRecord.h"
 
 #include <QHash>
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QVariant>
 
 #include <map>
 #include <set>
@@ -67,6 +69,12 @@ public:
 protected:
     void runParsed(CXmlNode &top);
     void readProject(CXmlNode *project);
+    // The lag of a link read from the file, in working time: an elapsed lag (format) is turned
+    // into the working time it spans at the file's dates, and reported under the task.
+    long long keptAsWorkingTime(const TaskLink &link, long long lag, int format, const QString &name, int uid,
+                                const QString &predecessorUid);
+    // Writes the settings readProject kept into the document's settings.
+    void storeProjectSettings();
     void readSettings(CXmlNode *settings);
     void readCalendars(CXmlNode *calendars);
     void readWeekDays(CXmlNode *calendarElement, ICalendar *calendar);
@@ -149,6 +157,7 @@ protected:
     int m_defaultAccrual = 3;     // prorated
     int m_projectCalendarUid = 0;
     WorkingTimeSettings m_workingTime;  // the document's hours per day, week and month
+    QList<std::pair<QString, QVariant>> m_projectSettings;  // the file's, stored once the import holds
 
     QHash<DBOID, std::pair<QDateTime, QDateTime>> m_taskDates;  // new task ID -> Start, Finish
     QHash<DBOID, std::pair<Duration, Duration>> m_taskDurations;  // new task ID -> Duration, ActualDuration

@@ -6,6 +6,7 @@
 #include "pluginhost/RtfToText.h"
 #include "pluginhost/XmlCodeMaps.h"
 
+#include "engine/ElapsedTime.h"
 #include "engine/IBulkImport.h"
 #include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
@@ -295,11 +296,38 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
                            QStringLiteral("LinkLag %1 h of the link from task UID %2 was clamped to %3 h")
                                .arg(hoursText(lag), text(linkElement, "PredecessorUID").trimmed(), hoursText(held)));
             }
-            link.Lag = static_cast<std::int32_t>(held);
+            link.Lag = static_cast<std::int32_t>(keptAsWorkingTime(link, held, intValue(linkElement, "LagFormat"),
+                                                                   text(element, "Name"), key.uid,
+                                                                   text(linkElement, "PredecessorUID").trimmed()));
             links.push_back(link);
         }
     }
     bulk->addImportedLinks(links);
+}
+
+long long Xml2KvtImportImpl::keptAsWorkingTime(const TaskLink &link, long long lag, int format, const QString &name,
+                                              int uid, const QString &predecessorUid) {
+    // Elapsed lag formats, estimated ones included: elapsed minute to elapsed month, elapsed percent.
+    const int unit = format >= 33 && format <= 52 ? format - 32 : format;
+    if (lag == 0 || !((unit >= 2 && unit <= 14 && unit % 2 == 0) || unit == 20))
+        return lag;
+    // A link's lag is working time: an elapsed lag becomes the working time it spans from the
+    // predecessor's date in the file, so the link reaches the same moment while that date holds.
+    const auto [start, finish] = m_taskDates.value(link.PredecessorID);
+    const bool fromFinish = link.LinkType == TaskLink::FinishToStart || link.LinkType == TaskLink::FinishToFinish;
+    const QDateTime from = fromFinish ? finish : start;
+    const ICalendar *calendar = m_project->GetProjectCalendar();
+    long long working = 0;
+    if (calendar && from.isValid()) {
+        const QDateTime to = from.addSecs(lag);
+        working = lag > 0 ? calendar->workTimeBetween(from, to).value() : -calendar->workTimeBetween(to, from).value();
+    } else {
+        working = lag * std::max(m_workingTime.hoursPerDay, 1) / 24;  // a day of working time per calendar day
+    }
+    reportTask(name, uid,
+               QStringLiteral("the elapsed lag of %1 h of the link from task UID %2 was kept as %3 h of working time")
+                   .arg(hoursText(lag), predecessorUid, hoursText(working)));
+    return working;
 }
 
 void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
@@ -328,8 +356,11 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
     for (const DBOID &id : chosen) {
         const auto [start, finish] = m_taskDates.value(id);
         IBulkImport::ImportedStart entry{id, std::nullopt, start};
-        if (calendar && start.isValid() && finish.isValid())
-            entry.duration = calendar->workTimeBetween(start, finish);
+        const ITask *task = m_engine->getTask(id);
+        // A task of elapsed duration counts every second between its dates.
+        const ICalendar *own = task && hasElapsedDuration(*task) ? &elapsedTimeCalendar() : calendar;
+        if (own && start.isValid() && finish.isValid())
+            entry.duration = own->workTimeBetween(start, finish);
         else if (const Duration duration = m_taskDurations.value(id).first; duration > Duration(0))
             entry.duration = duration;
         starts.push_back(entry);

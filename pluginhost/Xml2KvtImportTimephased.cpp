@@ -4,6 +4,7 @@
 
 #include "pluginhost/Xml2KvtImportImpl.h"
 
+#include "engine/ElapsedTime.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/TimePhase.h"
 #include "model/IAssignment.h"
@@ -75,7 +76,10 @@ const char *kDebugDateFormat = "dd.MM.yyyy  hh:mm:ss.zzz";
 }  // namespace
 
 void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
-    const ICalendar *calendar = assignment->GetCalendar();
+    // The work of a task of elapsed duration is laid out around the clock.
+    const ITask *owner = assignment->GetTask();
+    const ICalendar *calendar =
+        owner && hasElapsedDuration(*owner) ? &elapsedTimeCalendar() : assignment->GetCalendar();
     // A value is the work of its stretch; the stretch lasts work / units of working time (a
     // material resource's units are a quantity, and units of 0 count as 100 %).
     const IResource *resource = assignment->GetResource();
@@ -213,6 +217,13 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         if (actual + remaining > 0 &&
             (std::llabs(phasedActual - actual) > kTolerance || std::llabs(phasedRemaining - remaining) > kTolerance)) {
             merged.clear();
+            // Overtime is worked outside the calendar's hours and takes no working time: only the
+            // regular part of each amount is laid out.
+            // Dates are whole minutes: so are the amounts laid out.
+            const auto regular = [&](std::int64_t work, const char *overtime) {
+                const std::int64_t left = work - parseDuration(text(assignmentElement, overtime)).value();
+                return left <= 0 ? std::int64_t(0) : (left + 30) / 60 * 60;
+            };
             const auto add = [&](ETimePhaseType kind, std::int64_t work) {
                 if (work <= 0)
                     return;
@@ -223,12 +234,29 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
                 phase.load = phase.duration.value();
                 merged.push_back(phase);
             };
-            add(ETimePhaseType::ActualWork, actual);
-            add(ETimePhaseType::RemainingWork, remaining);
+            const std::int64_t regularActual = regular(actual, "ActualOvertimeWork");
+            const std::int64_t regularRemaining = regular(remaining, "RemainingOvertimeWork");
+            add(ETimePhaseType::ActualWork, regularActual);
+            // The work to do resumes where the file says: the working time between the work done
+            // and that moment is a stretch without work.
+            const QDateTime taskStart = m_taskDates.value(assignment->GetTaskID()).first;
+            const QDateTime resume = dateTimeValue(assignmentElement, "Resume");
+            if (calendar && regularActual > 0 && regularRemaining > 0 && taskStart.isValid() && resume.isValid()) {
+                const std::int64_t idle =
+                    calendar->workTimeBetween(taskStart, resume).value() - std::llround(double(regularActual) * span);
+                if (idle > 0)
+                    merged.push_back(Phase{0, ETimePhaseType::Gap, {}, {}, Duration(idle), 0, 0});
+            }
+            add(ETimePhaseType::RemainingWork, regularRemaining);
+            QString overtime;
+            if (regularActual != actual || regularRemaining != remaining)
+                overtime = QStringLiteral(" (their regular work, %1 h and %2 h: overtime takes no working time and is "
+                                          "not kept)")
+                               .arg(hoursText(regularActual), hoursText(regularRemaining));
             reportAssignment(assignment, QStringLiteral("time-phased data holds %1 h done and %2 h to do of %3 h and %4 h; "
-                                                        "the work was spread from the assignment's amounts")
+                                                        "the work was spread from the assignment's amounts%5")
                                              .arg(hoursText(phasedActual), hoursText(phasedRemaining),
-                                                  hoursText(actual), hoursText(remaining)));
+                                                  hoursText(actual), hoursText(remaining), overtime));
         }
     }
     m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(merged, assignment->GetID()));

@@ -163,8 +163,8 @@ TEST(ScheduleRules, AsLateAsPossibleTasksEndWithinTheProject) {
     // A (16 h) Mon-Tue (Mon, Wed with the holiday) sets the project finish. L (4 h, as late as
     // possible, no links) has early dates at the project start, Mon 09-13, and is placed at its
     // late dates, the last 4 h before the finish. P (4 h, as late as possible) is followed by Q
-    // (4 h): Q is scheduled Mon 14-18 after P's early finish, so P cannot move later than Mon
-    // 09-13 without delaying Q. Slack comes from the early dates: L 12 h, P and Q 8 h.
+    // (4 h): P takes its late dates, bound by Q's late start, the last morning, and Q follows it
+    // into the last afternoon. Slack comes from the early dates: L 12 h, P and Q 8 h.
     for (bool holiday : {false, true}) {
         SCOPED_TRACE(holiday ? "holiday" : "standard");
         ScheduleFixture f;
@@ -183,8 +183,8 @@ TEST(ScheduleRules, AsLateAsPossibleTasksEndWithinTheProject) {
         const QByteArray end = on("18:00"), afternoon = on("14:00"), morning = on("09:00"), noon = on("13:00");
         checkRules(f, {{a, "2024-01-08 09:00", end, "2024-01-08 09:00", end, 0, true},
                   {l, afternoon, end, afternoon, end, 12, false},
-                  {p, "2024-01-08 09:00", "2024-01-08 13:00", morning, noon, 8, false},
-                  {q, "2024-01-08 14:00", "2024-01-08 18:00", afternoon, end, 8, false}});
+                  {p, morning, noon, morning, noon, 8, false},
+                  {q, afternoon, end, afternoon, end, 8, false}});
         EXPECT_EQ(l->GetEarlyStart(), at("2024-01-08 09:00"));
         EXPECT_EQ(f.project().GetTask(DBOID(1))->GetFinish(), at(end));
     }

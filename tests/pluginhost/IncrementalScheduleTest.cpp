@@ -309,9 +309,11 @@ TEST(IncrementalSchedule, RandomEditsOnGeneratedPlansGiveTheFullPassResults) {
     }
 }
 
-// An "as late as possible" task whose successor starts earlier while its own inputs stay: the
-// incremental pass places it again from its forward dates, not from where it was placed before.
-TEST(IncrementalSchedule, AsLateAsPossibleTaskFollowsItsSuccessor) {
+// An "as late as possible" task X before S, which P precedes too, while L sets the project
+// finish: X takes its late dates, right before S's late start, and S follows it there. Edits of P
+// are served by the incremental pass: shortening P moves neither; lengthening it to end at S's
+// late start keeps S there, now after P; shortening X places it again later, and S stays.
+TEST(IncrementalSchedule, SuccessorsFollowAnAsLateAsPossibleTask) {
     const auto task = [](int uid, const char *name, int hours, const char *more) {
         return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>%2</Name><OutlineNumber>%1</OutlineNumber>"
                               "<OutlineLevel>1</OutlineLevel><Start>2031-01-06T08:00:00</Start>"
@@ -334,18 +336,39 @@ TEST(IncrementalSchedule, AsLateAsPossibleTaskFollowsItsSuccessor) {
     run.importText(xml);
     ITask *x = run.doc().task(1);
     ITask *p = run.doc().task(2);
-    ASSERT_TRUE(x && p);
+    ITask *s = run.doc().task(3);
+    ASSERT_TRUE(x && p && s);
     for (int number = 1; number <= 4; ++number)
         run.engine().editTaskConstraintType(run.doc().id(number), number == 1 ? ETaskConstraintType::AsLateAsPossible
                                                                              : ETaskConstraintType::AsSoonAsPossible);
     run.doc().settle();
     const QDateTime placed = x->GetStart();
+    EXPECT_EQ(placed, x->GetLateStart());
+    EXPECT_LT(x->GetEarlyStart(), placed);
+    EXPECT_EQ(s->GetStart(), s->GetLateStart());
+    EXPECT_LT(s->GetEarlyStart(), s->GetStart());
+    run.expectFullPassResults("after the import");
+
     const quint64 before = run.engine().incrementalPassCount();
     p->SetDuration(Duration(16 * kIncrementalHour), false);
     run.doc().settle();
     EXPECT_EQ(run.engine().incrementalPassCount(), before + 1);
-    EXPECT_LT(x->GetStart(), placed);
+    EXPECT_EQ(x->GetStart(), placed);
+    EXPECT_EQ(s->GetStart(), s->GetLateStart());
     run.expectFullPassResults("after shortening P");
+
+    p->SetDuration(Duration(72 * kIncrementalHour), false);
+    run.doc().settle();
+    EXPECT_EQ(run.engine().incrementalPassCount(), before + 2);
+    EXPECT_EQ(s->GetStart(), s->GetLateStart());
+    run.expectFullPassResults("after lengthening P");
+
+    x->SetDuration(Duration(4 * kIncrementalHour), false);
+    run.doc().settle();
+    EXPECT_EQ(run.engine().incrementalPassCount(), before + 3);
+    EXPECT_GT(x->GetStart(), placed);
+    EXPECT_EQ(s->GetStart(), s->GetLateStart());
+    run.expectFullPassResults("after shortening X");
 }
 
 class IncrementalScheduleFiles : public ::testing::TestWithParam<const char *> {};

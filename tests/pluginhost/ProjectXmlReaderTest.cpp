@@ -272,3 +272,45 @@ TEST(ProjectXmlReader, FailedImportLeavesTheDocumentAsItWas) {
     imported->NewFromFile(good);
     EXPECT_EQ(imported->GetProject()->GetTasksList().size(), 2);
 }
+
+TEST(ProjectXmlReader, ElapsedTimeAndTheConstraintsOfTasksWithoutAssignments) {
+    // T1 works Thu 2031-01-09. T2 follows it two elapsed days later (LinkLag 28800 tenths of a
+    // minute, format 8): links hold working time, so the lag becomes the working time from Thu
+    // 18:00 to Sat 18:00, one day (8 h), and the report says so. T3 lasts two elapsed days from
+    // Fri 14:00: it runs through the weekend to Sun 14:00. T4 is as late as possible and T5
+    // finishes no later than a date: both keep their constraints.
+    auto document = newXmlDocument();
+    const auto dated = [](int uid, const char *start, const char *finish, const QString &more) {
+        return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%1</OutlineNumber>"
+                              "<Start>%2</Start><Finish>%3</Finish>%4</Task>")
+            .arg(uid)
+            .arg(QLatin1String(start), QLatin1String(finish), more);
+    };
+    const QString tasks =
+        dated(1, "2031-01-09T09:00:00", "2031-01-09T18:00:00", QString()) +
+        dated(2, "2031-01-13T09:00:00", "2031-01-13T18:00:00",
+              QStringLiteral("<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type><LinkLag>28800</LinkLag>"
+                             "<LagFormat>8</LagFormat></PredecessorLink>")) +
+        dated(3, "2031-01-10T14:00:00", "2031-01-12T14:00:00", QStringLiteral("<DurationFormat>40</DurationFormat>")) +
+        dated(4, "2031-01-09T09:00:00", "2031-01-09T13:00:00", QStringLiteral("<ConstraintType>1</ConstraintType>")) +
+        dated(5, "2031-01-09T09:00:00", "2031-01-09T13:00:00",
+              QStringLiteral("<ConstraintType>7</ConstraintType><ConstraintDate>2031-01-10T18:00:00</ConstraintDate>"));
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks), &warnings), QString());
+    EXPECT_TRUE(warnings.contains(QStringLiteral(
+        "Task \"T2\" (UID 2): the elapsed lag of 48 h of the link from task UID 1 was kept as 8 h of working time")))
+        << warnings.join(QLatin1Char('\n')).toStdString();
+    const QList<TaskLink *> &links = document->GetProject()->GetTaskLinks();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0]->Lag, 8 * 3600);
+    document->GetScheduleEngine()->recalculate();
+    const auto at = [](int day, int hour) { return QDateTime(QDate(2031, 1, day), QTime(hour, 0), Qt::UTC); };
+    EXPECT_EQ(taskByNumber(*document, 2)->GetStart(), at(13, 9));
+    ITask *elapsed = taskByNumber(*document, 3);
+    EXPECT_EQ(elapsed->GetDurationFormat(), DurationType(EDurationType::ElapsedDay));
+    EXPECT_EQ(elapsed->GetStart(), at(10, 14));
+    EXPECT_EQ(elapsed->GetFinish(), at(12, 14));
+    EXPECT_EQ(taskByNumber(*document, 4)->GetConstraintType(), ETaskConstraintType::AsLateAsPossible);
+    EXPECT_EQ(taskByNumber(*document, 5)->GetConstraintType(), ETaskConstraintType::FinishNoLaterThan);
+    EXPECT_EQ(taskByNumber(*document, 5)->GetConstraintDate(), at(10, 18));
+}

@@ -26,10 +26,6 @@ namespace {
 
 // Files left out, by name, with the reason.
 const QHash<QString, const char *> kLeftOut = {
-    {QStringLiteral("mspdiassignmentfields.xml"),
-     "a task finishes 2011-07-21 12:00 against the saved 2011-07-18 16:01; the cause is not found yet"},
-    {QStringLiteral("mspdiduration.xml"),
-     "elapsed durations (tasks 6 to 10) are imported as working time, so those tasks and the project finish differ"},
     {QStringLiteral("mspdiresource.xml"),
      "the import lays the contoured assignment's work and the completed task's Saturday work on other dates"},
     // Both also hold late dates that are not of one schedule: tasks without links end one project,
@@ -38,6 +34,17 @@ const QHash<QString, const char *> kLeftOut = {
      "the imported phases of tasks 34 and 35 (150 % units) end a minute early; saved late dates are stale"},
     {QStringLiteral("mspditimephasedsegments.xml"),
      "the imported phases of task 15 end on another day; saved late dates are stale"},
+};
+
+// Tasks whose saved total slack is not compared, by file, with the reason; their dates are.
+struct StaleSlack {
+    QList<int> tasks;
+    const char *reason;
+};
+const QHash<QString, StaleSlack> kStaleSlack = {
+    // Nothing links tasks 1 to 4, yet their saved late finishes (2009-04-21 17:00) lie before the
+    // last working moment of the project (2009-04-23 17:00), which task 5's saved late finish is.
+    {QStringLiteral("mspdiduration.xml"), {{1, 2, 3, 4}, "saved late finishes of tasks 1 to 4 are stale"}},
 };
 
 struct SavedTask {
@@ -149,7 +156,7 @@ QByteArray withStartsAtProjectStart(const QByteArray &bytes, const QString &proj
 QString dateText(const QDateTime &moment) { return moment.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")); }
 
 // Imports the file, schedules it and compares every task with the saved schedule.
-void expectSavedSchedule(const QString &path, const SavedSchedule &saved) {
+void expectSavedSchedule(const QString &path, const SavedSchedule &saved, const QList<int> &staleSlack) {
     auto document = newXmlDocument();
     IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromFile(path);
     document->GetScheduleEngine()->recalculate();
@@ -160,7 +167,7 @@ void expectSavedSchedule(const QString &path, const SavedSchedule &saved) {
         SCOPED_TRACE("task " + std::to_string(task->GetNumber()) + " " + task->GetName().toStdString());
         EXPECT_EQ(dateText(task->GetStart()), found->start.left(19));
         EXPECT_EQ(dateText(task->GetFinish()), found->finish.left(19));
-        if (found->hasSlack)
+        if (found->hasSlack && !staleSlack.contains(task->GetNumber()))
             EXPECT_LE(std::llabs(task->GetTotalSlack().value() - found->totalSlackTenths * 6), 60)
                 << task->GetTotalSlack().value() / 60 << " vs " << found->totalSlackTenths / 10 << " minutes";
         ++compared;
@@ -188,12 +195,13 @@ TEST(ProjectXmlSchedule, EverySavedScheduleIsComputedAgain) {
         // A file without tasks holds no schedule: its project summary task has no dates to derive.
         if (saved.tasks.size() <= 1)
             continue;
-        expectSavedSchedule(path, saved);
+        const QList<int> stale = kStaleSlack.value(name).tasks;
+        expectSavedSchedule(path, saved, stale);
         ++scheduled;
         if (saved.linksDecide) {
             const QString copy = dir.file(name);
             ASSERT_TRUE(writeFile(copy, withStartsAtProjectStart(bytes, saved.projectStart)));
-            expectSavedSchedule(copy, saved);
+            expectSavedSchedule(copy, saved, stale);
             ++moved;
         }
     }

@@ -126,3 +126,40 @@ TEST(KvtToolProjectXml, ScheduleWritesOnlyItsTableToStandardOutput) {
     for (const QString &line : lines)
         EXPECT_EQ(line.count(QLatin1Char('\t')), 12) << line.toStdString();
 }
+
+TEST(KvtToolProjectXml, ImportKeepsTheWorkingTimeSettingsAndWarnsOfAFinishSchedule) {
+    // A file saved with 7.5-hour days, 37.5-hour weeks and 21-day months, scheduled from its finish.
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("settings.xml"));
+    QByteArray text(kPlan);
+    text.replace("<Tasks>", "<MinutesPerDay>450</MinutesPerDay><MinutesPerWeek>2250</MinutesPerWeek>"
+                            "<DaysPerMonth>21</DaysPerMonth><ScheduleFromStart>0</ScheduleFromStart>\n <Tasks>");
+    ASSERT_TRUE(kvt::test::writeFile(xml, text));
+    const QString kvt = dir.file(QStringLiteral("settings.kvt"));
+    ToolRun run = runTool({QStringLiteral("import"), xml, kvt});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("scheduled from its finish (ScheduleFromStart 0)"))) << run.err.toStdString();
+    for (const char *element : {"MinutesPerDay", "MinutesPerWeek", "DaysPerMonth", "ScheduleFromStart"})
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Skipped element \"Project/%1\"").arg(QLatin1String(element))))
+            << element;
+
+    run = runTool({QStringLiteral("dump"), kvt});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char *row : {"| 'hours_per_day' | 7.5\n", "| 'hours_per_week' | 37.5\n", "| 'days_per_month' | 21\n"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(row))) << row;
+
+    // Values no calendar can hold are reported and not kept; a file scheduled from its start says nothing.
+    text = kPlan;
+    text.replace("<Tasks>", "<MinutesPerDay>2000</MinutesPerDay><DaysPerMonth>x</DaysPerMonth>"
+                            "<ScheduleFromStart>1</ScheduleFromStart>\n <Tasks>");
+    ASSERT_TRUE(kvt::test::writeFile(xml, text));
+    const QString other = dir.file(QStringLiteral("other.kvt"));
+    run = runTool({QStringLiteral("import"), xml, other});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Malformed value \"2000\" of \"MinutesPerDay\""))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Malformed value \"x\" of \"DaysPerMonth\""))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("ScheduleFromStart")));
+    run = runTool({QStringLiteral("dump"), other});
+    EXPECT_FALSE(run.out.contains(QStringLiteral("'hours_per_day'")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("'days_per_month'")));
+}
