@@ -45,6 +45,8 @@ public:
     void SetApplication(CApplication *application);
 
     CCalendars *GetCalendars() { return &m_calendars; }
+    // "Standard", "24 Hours" and "Night Shift": the calendars of tasks and assignments that name
+    // none of their own.
     CCalendars *GetCalendarsTemplates() { return &m_calendarTemplates; }
     CFilters *GetFilters() { return &m_filters; }
     CResourceGroups *GetResourceGroups() { return &m_resourceGroups; }
@@ -148,6 +150,9 @@ public:
     void SetHasSubProject(bool v) { m_hasSubProject = v; }
 
 private:
+    // Fills the template calendars "Standard" (1), "24 Hours" (3) and "Night Shift" (4).
+    void InitializeCalendarTemplates();
+
     CCalendars m_calendars;
     CCalendars m_calendarTemplates;
     CFilters m_filters;
