@@ -94,6 +94,11 @@ TEST(ForeignPeriodList, RemovalIntersectionAndSymmetricDifference) {
     EXPECT_EQ((officeDay() / late).GetVector(),
               periods({{at(8), at(10)}, {at(12), at(13)}, {at(15), at(17)}}));
     EXPECT_EQ(CPeriodList::FromLength(at(8), 3600).GetVector(), periods({{at(8), at(9)}}));
+    // Lengths beyond 32 bits of seconds.
+    CPeriodList long_(0, 5000000000LL);
+    long_ += CPeriod(6000000000LL, 7000000000LL, 0);
+    EXPECT_EQ(long_.GetLength(), 6000000000LL);
+    EXPECT_EQ(long_.GetLength(4000000000LL, 6500000000LL), 1500000000LL);
 }
 
 TEST(ForeignPeriodList, WeekDayPeriodsFallOnTheDateAsked) {
