@@ -1,5 +1,7 @@
 #include "plugins/foreignimport/model/Project.h"
 
+#include "plugins/foreignimport/model/UnsetTime.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -10,6 +12,8 @@ namespace FPM {
 TTime CProject::g_tmRefTime = 441676800;
 TTime CProject::g_tmEffDefaultDateStart = 441763200;
 TTime CProject::g_tmEffDefaultDateFinish = 2524607946;
+
+TTime UnsetTime() { return CProject::g_tmRefTime; }
 
 namespace {
 char16_t firstCharacter(const QString &text, char16_t fallback) {
