@@ -144,6 +144,15 @@ public:
     void SetDefaultOvertimeRate(double v) { m_defaultOvertimeRate = v; }
     CTimeUnit::eTimeUnits GetDefaultOvertimeRateUnit() const { return m_defaultOvertimeRateUnit; }
     void SetDefaultOvertimeRateUnit(CTimeUnit::eTimeUnits v) { m_defaultOvertimeRateUnit = v; }
+    // Puts the real tasks of inserted projects in place of their external placeholders, then
+    // builds the outline: every task after the first is adopted by the task its parent unique id
+    // names. A placeholder is replaced by the task it stands for (found through the inserted
+    // projects' unique-id offsets), in its place in the list; that task's own entry goes, every
+    // link, assignment and outline reference to the placeholder moves to it, and the placeholder
+    // is deleted. A chain of placeholders is followed once; an adoption that would make a task
+    // its own ancestor is refused.
+    void UpdateStructure();
+
     // Unique-id offsets of inserted projects, filled by the task readers.
     std::map<int, int> &GetInsertedProjectUIDOffsets() { return m_insertedUIDOffsets; }
     bool GetHasSubProject() const { return m_hasSubProject; }
