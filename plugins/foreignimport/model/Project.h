@@ -14,6 +14,7 @@
 #include "plugins/foreignimport/model/ExternalRelations.h"
 #include "plugins/foreignimport/model/Filters.h"
 #include "plugins/foreignimport/model/ModelObject.h"
+#include "plugins/foreignimport/model/PropertySource.h"
 #include "plugins/foreignimport/model/ResourceGroups.h"
 #include "plugins/foreignimport/model/Resources.h"
 #include "plugins/foreignimport/model/Subprojects.h"
@@ -144,6 +145,11 @@ public:
     void SetDefaultOvertimeRate(double v) { m_defaultOvertimeRate = v; }
     CTimeUnit::eTimeUnits GetDefaultOvertimeRateUnit() const { return m_defaultOvertimeRateUnit; }
     void SetDefaultOvertimeRateUnit(CTimeUnit::eTimeUnits v) { m_defaultOvertimeRateUnit = v; }
+    // Reads the header fields from the file's property map (absent properties take their
+    // defaults) and creates the custom fields named in the task and resource alias lists. False,
+    // with nothing changed, when the property stream is empty.
+    bool LoadProperties(const IPropertySource &properties);
+
     // Puts the real tasks of inserted projects in place of their external placeholders, then
     // builds the outline: every task after the first is adopted by the task its parent unique id
     // names. A placeholder is replaced by the task it stands for (found through the inserted
@@ -159,6 +165,11 @@ public:
     void SetHasSubProject(bool v) { m_hasSubProject = v; }
 
 private:
+    // The custom fields of the alias lists of a version-9 file.
+    void processMPP9CustomFields(const IPropertySource &properties);
+    // The pool's name from the resource-pool link block; unchanged when the block is damaged.
+    void readResourcePoolName(IPropertyValue &block);
+
     // Fills the template calendars "Standard" (1), "24 Hours" (3) and "Night Shift" (4).
     void InitializeCalendarTemplates();
 
