@@ -15,6 +15,7 @@
 #include "plugins/foreignimport/model/Filters.h"
 #include "plugins/foreignimport/model/ModelObject.h"
 #include "plugins/foreignimport/model/PropertySource.h"
+#include "plugins/foreignimport/model/ResourcePoolSource.h"
 #include "plugins/foreignimport/model/ResourceGroups.h"
 #include "plugins/foreignimport/model/Resources.h"
 #include "plugins/foreignimport/model/Subprojects.h"
@@ -149,6 +150,18 @@ public:
     // defaults) and creates the custom fields named in the task and resource alias lists. False,
     // with nothing changed, when the property stream is empty.
     bool LoadProperties(const IPropertySource &properties);
+
+    // Reads the resource pool that a link node names: calendars and resources of the pool file
+    // (looked for beside this project when it is no longer where the link says) come into this
+    // project, and the node with the nodes it resolves to and is linked from stop pending. A
+    // protected pool gets one try with the empty password. False, with the project unchanged,
+    // when the pool was not read.
+    bool LoadResourcePool(IPoolNode &node, IPoolFileOpener &opener);
+    // Looks for a linked file beside this project: the link's path relative to the file name the
+    // project was saved under (a path that begins "..\" counts as beside it) is taken from the
+    // folder the project was opened from. True with the path replaced when the file is there,
+    // true with the path unchanged when the file is where the link says, else false.
+    bool FixPath(std::wstring &path) const;
 
     // Puts the real tasks of inserted projects in place of their external placeholders, then
     // builds the outline: every task after the first is adopted by the task its parent unique id
