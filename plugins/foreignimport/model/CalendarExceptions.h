@@ -29,6 +29,8 @@ public:
     CCalendarException *GetItem(const std::wstring &name) const {
         return findFirst([&](const CCalendarException *e) { return e->GetName() == name; });
     }
+    // Deletes every exception and empties the list.
+    void DeleteExceptions() { deleteItems(); }
     // Kept for the readers; it has no effect.
     void FindAndDeleteIfExists(TTime) {}
 };

@@ -63,6 +63,12 @@ CivilDateTime Split(TTime t);
 TTime AddMonths(TTime t, int months);
 
 bool IsLeapYear(int year);
+
+// The dates for which calendars generate days of their own: 1900-01-01 to 9999-12-31, as day
+// numbers. Nothing a file describes lies outside; a damaged date or count cannot make a calendar
+// generate days without end.
+constexpr std::int64_t FirstGeneratedDay = -25567;
+constexpr std::int64_t LastGeneratedDay = 2932896;
 int DaysInMonth(int year, int month);
 
 }  // namespace civil

@@ -3,6 +3,7 @@
 // A grouping of the project's views, with its criteria.
 
 #include "plugins/foreignimport/model/GroupCriteria.h"
+#include "plugins/foreignimport/model/Fields.h"
 #include "plugins/foreignimport/model/ModelObject.h"
 
 namespace FPM {
@@ -23,8 +24,18 @@ public:
     void SetGroupUID(int uid) { m_groupUID = uid; }
     CGroupCriteria *GetGroupCriteria() { return &m_criteria; }
 
+    FPM_TEXT(Name)
+    FPM_FIELD(bool, TaskGroup, false)
+    FPM_FIELD(bool, ShowInMenu, false)
+    FPM_FIELD(bool, ShowSummaryTasks, false)
+
+public:
+    bool GroupAssignments() const { return m_groupAssignments; }
+    void SetGroupAssignments(bool v) { m_groupAssignments = v; }
+
 private:
     int m_groupUID = 0;
+    bool m_groupAssignments = false;
     CGroupCriteria m_criteria;
 };
 

@@ -14,6 +14,8 @@
 #include "plugins/foreignimport/model/ExternalRelations.h"
 #include "plugins/foreignimport/model/Filters.h"
 #include "plugins/foreignimport/model/ModelObject.h"
+#include "plugins/foreignimport/model/PropertySource.h"
+#include "plugins/foreignimport/model/ResourcePoolSource.h"
 #include "plugins/foreignimport/model/ResourceGroups.h"
 #include "plugins/foreignimport/model/Resources.h"
 #include "plugins/foreignimport/model/Subprojects.h"
@@ -45,6 +47,8 @@ public:
     void SetApplication(CApplication *application);
 
     CCalendars *GetCalendars() { return &m_calendars; }
+    // "Standard", "24 Hours" and "Night Shift": the calendars of tasks and assignments that name
+    // none of their own.
     CCalendars *GetCalendarsTemplates() { return &m_calendarTemplates; }
     CFilters *GetFilters() { return &m_filters; }
     CResourceGroups *GetResourceGroups() { return &m_resourceGroups; }
@@ -142,12 +146,46 @@ public:
     void SetDefaultOvertimeRate(double v) { m_defaultOvertimeRate = v; }
     CTimeUnit::eTimeUnits GetDefaultOvertimeRateUnit() const { return m_defaultOvertimeRateUnit; }
     void SetDefaultOvertimeRateUnit(CTimeUnit::eTimeUnits v) { m_defaultOvertimeRateUnit = v; }
+    // Reads the header fields from the file's property map (absent properties take their
+    // defaults) and creates the custom fields named in the task and resource alias lists. False,
+    // with nothing changed, when the property stream is empty.
+    bool LoadProperties(const IPropertySource &properties);
+
+    // Reads the resource pool that a link node names: calendars and resources of the pool file
+    // (looked for beside this project when it is no longer where the link says) come into this
+    // project, and the node with the nodes it resolves to and is linked from stop pending. A
+    // protected pool gets one try with the empty password. False, with the project unchanged,
+    // when the pool was not read.
+    bool LoadResourcePool(IPoolNode &node, IPoolFileOpener &opener);
+    // Looks for a linked file beside this project: the link's path relative to the file name the
+    // project was saved under (a path that begins "..\" counts as beside it) is taken from the
+    // folder the project was opened from. True with the path replaced when the file is there,
+    // true with the path unchanged when the file is where the link says, else false.
+    bool FixPath(std::wstring &path) const;
+
+    // Puts the real tasks of inserted projects in place of their external placeholders, then
+    // builds the outline: every task after the first is adopted by the task its parent unique id
+    // names. A placeholder is replaced by the task it stands for (found through the inserted
+    // projects' unique-id offsets), in its place in the list; that task's own entry goes, every
+    // link, assignment and outline reference to the placeholder moves to it, and the placeholder
+    // is deleted. A chain of placeholders is followed once; an adoption that would make a task
+    // its own ancestor is refused.
+    void UpdateStructure();
+
     // Unique-id offsets of inserted projects, filled by the task readers.
     std::map<int, int> &GetInsertedProjectUIDOffsets() { return m_insertedUIDOffsets; }
     bool GetHasSubProject() const { return m_hasSubProject; }
     void SetHasSubProject(bool v) { m_hasSubProject = v; }
 
 private:
+    // The custom fields of the alias lists of a version-9 file.
+    void processMPP9CustomFields(const IPropertySource &properties);
+    // The pool's name from the resource-pool link block; unchanged when the block is damaged.
+    void readResourcePoolName(IPropertyValue &block);
+
+    // Fills the template calendars "Standard" (1), "24 Hours" (3) and "Night Shift" (4).
+    void InitializeCalendarTemplates();
+
     CCalendars m_calendars;
     CCalendars m_calendarTemplates;
     CFilters m_filters;

@@ -16,6 +16,13 @@ public:
     CRate &operator=(const CRate &) = default;
     virtual ~CRate() = default;
 
+    // An amount of 0 per hour (unit 5), as a new pay rate holds it.
+    static CRate PerHour() {
+        CRate rate;
+        rate.m_unit = CTimeUnit::eHours;
+        return rate;
+    }
+
     // From a version-9 file: the file unit picks the stored unit and a fixed factor (a day is 8
     // hours, a week 40, a month 160, a year 2080); other codes keep the hourly amount in hours.
     void SetRateMPP9(double perHour, short fileUnit);

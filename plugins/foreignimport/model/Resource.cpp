@@ -8,6 +8,8 @@ CResource::CResource() {
     m_availabilities.SetParent(this);
     m_costRateTables.SetParent(this);
     m_assignments.SetParentResource(this);
+    for (const wchar_t *name : {L"A", L"B", L"C", L"D", L"E"})
+        m_costRateTables.Add(new CCostRateTable(name));
 }
 
 CResource::~CResource() { m_assignments.DeleteAssignments(); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plugins/foreignimport/model/Fields.h"
 #include "plugins/foreignimport/model/ModelObject.h"
 #include "plugins/foreignimport/model/TableFields.h"
 
@@ -20,6 +21,15 @@ public:
     std::wstring &GetName() { return m_name; }
     const std::wstring &GetName() const { return m_name; }
     CTableFields *GetTableFields() { return &m_fields; }
+    // Deletes every column.
+    void ClearTableFields() { m_fields.DeleteFields(); }
+
+    // Values as the readers derive them from the file.
+    enum eTableType { eTaskTable = 0, eResourceTable = 1 };
+    FPM_FIELD(int, TableType, eTaskTable)
+    FPM_FIELD(bool, ShowInMenu, true)
+    FPM_FIELD(bool, LockFirstColumn, true)
+    FPM_FIELD(unsigned, RowHeight, 1)
 
 private:
     int m_UID = 0;

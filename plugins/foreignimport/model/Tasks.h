@@ -2,6 +2,7 @@
 
 // The tasks of a project, in file order; owns them and the project-wide list of links.
 
+#include <map>
 #include <string>
 
 #include "plugins/foreignimport/model/ItemList.h"
@@ -31,11 +32,15 @@ public:
     void Remove(CTask *task);
 
     CTaskDependencies *GetDependencies() { return &m_dependencies; }
+    // Unique id of a task that took an external placeholder's place -> the placeholder's
+    // original unique id; filled by the project's structure pass.
+    std::map<int, int> &GetOriginalUIDs() { return m_originalUIDs; }
 
     // A task's unique id changed.
     void InvalidateUidIndex() { m_uidIndex.invalidate(); }
 
 private:
+    std::map<int, int> m_originalUIDs;
     CTaskDependencies m_dependencies;
     TUidIndex<int, CTask> m_uidIndex;
 };

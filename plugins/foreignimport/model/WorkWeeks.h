@@ -7,6 +7,10 @@ namespace FPM {
 
 class CCalendar;
 
-class CWorkWeeks : public TItemList<CWorkWeeks, CWorkWeek, CCalendar, true> {};
+class CWorkWeeks : public TItemList<CWorkWeeks, CWorkWeek, CCalendar, true> {
+public:
+    // Deletes every work week and empties the list.
+    void DeleteWorkWeeks() { deleteItems(); }
+};
 
 }  // namespace FPM

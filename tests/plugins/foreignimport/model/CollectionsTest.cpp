@@ -263,7 +263,7 @@ TEST(ForeignCollections, DestroyingTheApplicationFreesTheModelOnce) {
         week->GetWorkWeekDays()->Add(new CWorkWeekDay);
         week->GetCustomDays()->Add({0, new CWeekDay});
         auto *exception = new CCalendarException;
-        calendar->GetExceptions()->Add(exception);
+        calendar->GetCalendarExceptions()->Add(exception);
         exception->GetCustomDays()->Add({0, new CWeekDay});
         project->GetCalendarsTemplates()->Add(new CCalendar);
         auto *table = new CCostRateTable;

@@ -1,0 +1,54 @@
+// Finding and reading the resource pool a project links to.
+
+#include <filesystem>
+#include <system_error>
+
+#include "plugins/foreignimport/model/Project.h"
+#include "plugins/foreignimport/model/WindowsPath.h"
+
+namespace FPM {
+
+bool CProject::FixPath(std::wstring &path) const {
+    std::optional<std::wstring> relative = winpath::RelativePathTo(m_projectFileName, path);
+    if (!relative)
+        return false;
+    if (relative->rfind(L"..\\", 0) == 0)
+        relative->erase(0, 1);
+    const std::filesystem::path folder = std::filesystem::path(m_projectFilePath).parent_path();
+    if (folder.empty())
+        return false;
+    if (const auto found = winpath::FindFile(folder, *relative)) {
+        path = found->wstring();
+        return true;
+    }
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+bool CProject::LoadResourcePool(IPoolNode &node, IPoolFileOpener &opener) {
+    if (!node.IsValid() || !node.IsPending())
+        return false;
+    std::wstring path = node.GetFilePath();
+    if (path.empty())
+        return false;
+    FixPath(path);
+    const std::unique_ptr<IPoolFile> file = opener.Open(path);
+    if (!file)
+        return false;
+    if (file->GetFormat() == IPoolFile::Format::Other || !file->HasProperties())
+        return false;
+    if (file->IsProtected() && (!file->CheckPassword(std::wstring()) || file->IsProtected()))
+        return false;
+    if (!file->LoadLinks(node))
+        return false;
+    file->ReadCalendars(*this, node);
+    file->ReadResources(*this, node);
+    node.ClearPending();
+    if (IPoolNode *resolved = node.ResolveNode(); resolved && resolved->IsValid())
+        resolved->ClearPending();
+    if (IPoolNode *linked = node.GetLinkedManager(); linked && linked->IsValid())
+        linked->ClearPending();
+    return true;
+}
+
+}  // namespace FPM
