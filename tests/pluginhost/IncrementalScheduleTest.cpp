@@ -376,7 +376,7 @@ class IncrementalScheduleFiles : public ::testing::TestWithParam<const char *> {
 TEST_P(IncrementalScheduleFiles, RandomEditsGiveTheFullPassResults) {
     const QString path = kvt::test::testDataDir() + QStringLiteral("/mspdi/") + QString::fromLatin1(GetParam());
     if (!QFileInfo::exists(path))
-        GTEST_SKIP() << "test file missing: " << GetParam();
+        GTEST_SKIP() << kvt::test::testDataSkipReason(path);
     IncrementalRun run(incrementalSeed());
     run.importFile(path);
     run.addLinks(12);

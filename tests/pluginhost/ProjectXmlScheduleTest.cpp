@@ -180,7 +180,7 @@ void expectSavedSchedule(const QString &path, const SavedSchedule &saved, const 
 TEST(ProjectXmlSchedule, EverySavedScheduleIsComputedAgain) {
     const QString folder = testDataDir() + QStringLiteral("/mspdi");
     if (!QFileInfo(folder).isDir())
-        GTEST_SKIP() << "no test data at " << folder.toStdString();
+        GTEST_SKIP() << testDataSkipReason(folder);
     TempDir dir;
     QDirIterator files(folder, {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
     int scheduled = 0, moved = 0;

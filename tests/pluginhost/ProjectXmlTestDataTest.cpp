@@ -145,7 +145,7 @@ const QStringList kReaderMessages = {
 TEST(ProjectXmlTestData, EveryFileImportsWithMatchingCounts) {
     const QString folder = testDataDir() + QStringLiteral("/mspdi");
     if (!QFileInfo(folder).isDir())
-        GTEST_SKIP() << "no test data at " << folder.toStdString();
+        GTEST_SKIP() << testDataSkipReason(folder);
     QDirIterator files(folder, {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
     int imported = 0;
     int seen = 0;

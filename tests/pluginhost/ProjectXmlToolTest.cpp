@@ -117,7 +117,7 @@ TEST(KvtToolProjectXml, ScheduleWritesOnlyItsTableToStandardOutput) {
     const QString xml = kvt::test::testDataDir() +
                         QStringLiteral("/mspdi/calendar-recurring-exceptions/calendar-recurring-exceptions-project2016-mspdi.xml");
     if (!QFileInfo::exists(xml))
-        GTEST_SKIP() << "no test data at " << xml.toStdString();
+        GTEST_SKIP() << kvt::test::testDataSkipReason(xml);
     const ToolRun run = runTool({QStringLiteral("schedule"), xml});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -532,7 +532,7 @@ class RandomEdits : public ::testing::TestWithParam<const char *> {};
 TEST_P(RandomEdits, EveryStepEqualsAFreshLoad) {
     const QString fixture = QString::fromLatin1(GetParam());
     if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
-        GTEST_SKIP() << "test file missing: " << fixture.toStdString();
+        GTEST_SKIP() << kvt::test::testDataSkipReason(fixturePath(fixture));
     const int total = envNumber("KVT_RANDOM_STEPS", 60);
     std::mt19937 random(unsigned(envNumber("KVT_RANDOM_SEED", 20261213)));
     // Sequences of a few dozen steps, each on a document made afresh.
@@ -564,7 +564,7 @@ class RandomEditRegressions : public ::testing::TestWithParam<Regression> {};
 TEST_P(RandomEditRegressions, StaysEqualToAFreshLoad) {
     const QString fixture = QString::fromLatin1(GetParam().fixture);
     if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
-        GTEST_SKIP() << "test file missing: " << GetParam().fixture;
+        GTEST_SKIP() << kvt::test::testDataSkipReason(fixturePath(fixture));
     replay(fixture, GetParam().steps);
 }
 

@@ -30,6 +30,12 @@ std::string missingTestDataMessage() {
            " (a clone beside ../shared runs these tests)";
 }
 
+std::string testDataSkipReason(const QString &path) {
+    if (testDataDir().isEmpty())
+        return missingTestDataMessage();
+    return "test file missing: " + path.toStdString();
+}
+
 QByteArray readFile(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -26,6 +26,8 @@ private:
 QString testDataDir();
 // Why a test that needs those files skips: the folder it looked for is missing.
 std::string missingTestDataMessage();
+// Why a test skips when a file of that folder is not there: the folder is missing, or the file.
+std::string testDataSkipReason(const QString &path);
 
 // Whole content of a file, or an empty array when it cannot be read.
 QByteArray readFile(const QString &path);

@@ -51,7 +51,7 @@ void expectListingOrReason(const QByteArray &bytes, const std::string &what) {
 
 TEST(CompoundFileTestData, EveryFileListsLikeLibgsfAndNamesItsFormat) {
     if (!QFileInfo(mppFolder()).isDir())
-        GTEST_SKIP() << "no test data at " << mppFolder().toStdString();
+        GTEST_SKIP() << kvt::test::testDataSkipReason(mppFolder());
     const QStringList files = mppFiles();
     EXPECT_EQ(files.size(), 58);
     for (const QString &path : files) {
@@ -79,7 +79,7 @@ TEST(CompoundFileTestData, EveryFileListsLikeLibgsfAndNamesItsFormat) {
 
 TEST(CompoundFileTestData, ByteFlipsAndTruncationsGiveAListingOrAReason) {
     if (!QFileInfo(mppFolder()).isDir())
-        GTEST_SKIP() << "no test data at " << mppFolder().toStdString();
+        GTEST_SKIP() << kvt::test::testDataSkipReason(mppFolder());
     const QStringList names = {
         QStringLiteral("/task-text/task-text-project2003-mpp9.mpp"),
         QStringLiteral("/task-text/task-text-project2007-mpp9.mpp"),

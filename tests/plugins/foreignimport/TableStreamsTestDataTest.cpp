@@ -103,7 +103,7 @@ bool inside(const CVMStream &item, CVIStream *stream) {
 
 TEST(TableStreamsTestData, EveryTableAndPropertyStreamLoads) {
     if (!QFileInfo(tableDataFolder()).isDir())
-        GTEST_SKIP() << "no test data at " << tableDataFolder().toStdString();
+        GTEST_SKIP() << kvt::test::testDataSkipReason(tableDataFolder());
     QDirIterator files(tableDataFolder(), {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
     int seen = 0, tables = 0, maps = 0;
     while (files.hasNext()) {
