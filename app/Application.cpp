@@ -15,6 +15,7 @@
 #include "ui/ExceptionReport.h"
 #include "ui/MessageBox.h"
 #include "widgets/HunSpellChecker.h"
+#include "widgets/InstalledDictionary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,9 +72,10 @@ bool CApplication::init() {
     registerGuiServices();
     registerViews();
     registerFileAssociation();
-    // A missing or broken dictionary leaves the checker silently without one.
-    CHunSpellChecker::instance().initialize(
-        CGlobalConfig::instance().GetProperty(QStringLiteral("@spell_checker_path"), QString()).toString());
+    // A missing or broken dictionary leaves the checker silently without one. Until the user
+    // chooses one, the installed dictionary of the user's language is taken.
+    CHunSpellChecker::instance().initialize(spellCheckerDictionaryPath(
+        CGlobalConfig::instance().GetProperty(QStringLiteral("@spell_checker_path"), QString()).toString()));
     m_defaultPrinter = QPrinterInfo::defaultPrinter();
     return createMainWindow();
 }

@@ -2,10 +2,13 @@
 
 #include "storage/KvtUndoStack.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QVariant>
 
 #include <exception>
+
+// Macro boundaries are traced for debugging only: enable with QT_LOGGING_RULES="kvt.undo.macro.debug=true".
+Q_LOGGING_CATEGORY(lcUndoMacro, "kvt.undo.macro", QtInfoMsg)
 
 CUndoStackMacroGuard::CUndoStackMacroGuard(QUndoStack *undoStack, const QString &text) : m_undoStack(undoStack) {
     if (!m_undoStack)
@@ -16,7 +19,7 @@ CUndoStackMacroGuard::CUndoStackMacroGuard(QUndoStack *undoStack, const QString 
     // stack itself, in a dynamic property.
     m_outermost = !m_undoStack->property("kvtMacroDepth").toInt();
     m_undoStack->setProperty("kvtMacroDepth", m_undoStack->property("kvtMacroDepth").toInt() + 1);
-    qDebug() << "Beginning UndoStack macro.";
+    qCDebug(lcUndoMacro).noquote() << "Beginning UndoStack macro.";
     if (auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack))
         kvtStack->beginMacro(text);
     else
@@ -32,7 +35,7 @@ CUndoStackMacroGuard::~CUndoStackMacroGuard() {
     else
         m_undoStack->endMacro();
     m_undoStack->setProperty("kvtMacroDepth", m_undoStack->property("kvtMacroDepth").toInt() - 1);
-    qDebug() << "Ending UndoStack macro.";
+    qCDebug(lcUndoMacro).noquote() << "Ending UndoStack macro.";
     if (!m_outermost || !kvtStack || std::uncaught_exceptions() <= m_exceptions)
         return;
     try {

@@ -335,6 +335,9 @@ void CPrintDialog::accept() {
         return;
     }
     printer->setCollateCopies(m_ui.chxCollate->isEnabled() && m_ui.chxCollate->isChecked());
+    // The printer makes the copies when it can; otherwise the renderer repeats the pages.
+    printer->setCopyCount(m_ui.spbNumCopies->value());
+    printer->setColorMode(m_ui.chxColorPrint->isChecked() ? QPrinter::Color : QPrinter::GrayScale);
     if (m_ui.rbPageFrom->isChecked()) {
         const int from = m_ui.spbPageFrom->value() - 1;
         int to = m_ui.spbPageTo->value() - 1;

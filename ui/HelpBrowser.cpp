@@ -1,8 +1,10 @@
 #include "ui/HelpBrowser.h"
 
 #include "ui/HyperlinkOpener.h"
+#include "ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -93,7 +95,14 @@ QUrl HelpBrowser::pageUrl(const Page &page) {
 }
 
 void HelpBrowser::openPage(const Page &page) {
-    openUrlExternally(pageUrl(page));
+    const QUrl url = pageUrl(page);
+    const QString path = QDir::toNativeSeparators(url.toLocalFile());
+    if (!QFileInfo(url.toLocalFile()).isFile()) {
+        showInformationMessage(QCoreApplication::translate("HelpBrowser", "No help is installed: %1 was not found.").arg(path));
+        return;
+    }
+    if (!openUrlExternally(url))
+        showWarningMessage(QCoreApplication::translate("HelpBrowser", "The help page %1 could not be opened.").arg(path));
 }
 
 void HelpBrowser::openHelpPage(const QString &page) {

@@ -3,8 +3,8 @@
 // desktop's handler for local files through the program's URL opener. The folder pieces are
 // translated in the context "HelpBrowser", so a translation may move the pages. The help folder
 // is the one beside the program when it exists, else the first "help" folder of the
-// application's data folders (QStandardPaths), else the one beside the program. Whether a page
-// exists and whether the handler opened it is not checked.
+// application's data folders (QStandardPaths), else the one beside the program. A page that is
+// not installed, or that the handler cannot open, is reported in a message box.
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 namespace {
 std::shared_ptr<IMessageBoxSink> &currentMessageBoxSink() {
@@ -14,16 +15,30 @@ std::function<QIcon()> &iconProvider() {
 }
 }  // namespace
 
-int CMessageBoxDialogSink::exec(const CMessageBoxRequest &request) {
-    QMessageBox box(request.icon, QCoreApplication::applicationName(), request.text, request.buttons,
-                    nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.setWindowIcon(messageBoxWindowIcon());
+std::unique_ptr<QMessageBox> createMessageBox(const CMessageBoxRequest &request) {
+    auto box = std::make_unique<QMessageBox>(request.icon, QCoreApplication::applicationName(), request.text,
+                                             request.buttons, nullptr,
+                                             Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box->setWindowIcon(messageBoxWindowIcon());
     // Plain text: a message may carry a file name or a database text the user typed.
-    box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(request.detailedText);
-    box.setDefaultButton(request.defaultButton);
-    box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
-    return box.exec();
+    box->setTextFormat(Qt::PlainText);
+    box->setDetailedText(request.detailedText);
+    box->setDefaultButton(request.defaultButton);
+    // Return answers the box: the details button never becomes the default, and the default
+    // button has the focus.
+    const QList<QAbstractButton *> answers = box->buttons();
+    for (QPushButton *button : box->findChildren<QPushButton *>())
+        if (!answers.contains(button))
+            button->setAutoDefault(false);
+    box->setWindowFlags(box->windowFlags() | Qt::WindowStaysOnTopHint);
+    if (QPushButton *button = box->defaultButton())
+        button->setFocus();
+    return box;
+}
+
+int CMessageBoxDialogSink::exec(const CMessageBoxRequest &request) {
+    const std::unique_ptr<QMessageBox> box = createMessageBox(request);
+    return box->exec();
 }
 
 std::shared_ptr<IMessageBoxSink> setMessageBoxSink(std::shared_ptr<IMessageBoxSink> sink) {

@@ -27,6 +27,10 @@ public:
     virtual int exec(const CMessageBoxRequest &request) = 0;
 };
 
+// The box the dialog sink runs: titled with the application name, plain text, the request's
+// default button focused (Return answers with it, never toggles the details).
+std::unique_ptr<QMessageBox> createMessageBox(const CMessageBoxRequest &request);
+
 // The sink that shows real QMessageBox windows.
 class CMessageBoxDialogSink : public IMessageBoxSink {
 public:

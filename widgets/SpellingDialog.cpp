@@ -11,6 +11,7 @@
 #include "ui/GuiHelpers.h"
 #include "ui/MessageBox.h"
 #include "widgets/HunSpellChecker.h"
+#include "widgets/InstalledDictionary.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -107,6 +108,10 @@ void CSpellingDialog::buildForm() {
         buttons->addWidget(widget);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 4, 1);
+    // Which dictionary the words are checked against.
+    QLabel *dictionary = label("lbDictionary", tr("Dictionary: %1").arg(dictionaryDisplayName(
+                                                   CHunSpellChecker::instance().dictionaryPath())));
+    grid->addWidget(dictionary, 4, 0, 1, 3);
     connect(m_close, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     QWidget::setTabOrder(m_changeTo, m_suggestions);

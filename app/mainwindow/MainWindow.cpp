@@ -55,7 +55,6 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     QToolButtonEx::setViewNameProvider(
         [](const QUuid &id) { return CViewsDispatcher::instance().getViewName(id); });
     m_ui.setupUi(this);
-    m_ui.action_Custom_Fields->setVisible(false);
     setupViewMenus();
     setAcceptDrops(true);
     CGlobalConfig &config = CGlobalConfig::instance();
@@ -282,7 +281,8 @@ void CMainWindow::setEnabledViewsButtons(bool enabled) {
     for (QAction *action : {m_ui.menuMore_Views->menuAction(), m_ui.menuForms->menuAction(), m_ui.action_View_View_Bar,
                             m_ui.menuViewTables->menuAction(), m_ui.action_File_Print, m_ui.action_File_PageSetup,
                             m_ui.action_File_PrintPreview, m_ui.action_File_Save, m_ui.action_File_SaveAs,
-                            m_ui.action_File_Export, m_tileAction, m_cascadeAction, m_splitAction})
+                            m_ui.action_File_Export, m_ui.action_File_Close, m_ui.action_File_CloseAll, m_tileAction,
+                            m_cascadeAction, m_splitAction})
         enable(action, enabled);
     if (!enabled && m_splitAction)
         m_splitAction->setChecked(false);

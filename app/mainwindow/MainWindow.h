@@ -315,4 +315,5 @@ private:
     CFormatToolBar *m_formatToolBar = nullptr;        // child
     CMainWindowTools *m_tools = nullptr;              // child
     QPointer<CKvtProjectFileWatcher> m_projectFileWatcher;  // child; exists only in working mode 1
+    bool m_askingToReopen = false;  // the question about a file changed outside is open
 };

@@ -14,11 +14,15 @@
 #include "ui/MessageBox.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include <exception>
 #include <stdexcept>
@@ -101,7 +105,37 @@ void CMainWindow::applyWorkingMode() {
     });
 }
 
-void CMainWindow::onDocumentFileChanged(QString) {}
+void CMainWindow::onDocumentFileChanged(QString path) {
+    runReportingExceptions([&] {
+        CMdiChild *child = findDocumentWindow(path, false);
+        if (!child || m_askingToReopen)
+            return;
+        const QScopedValueRollback<bool> asking(m_askingToReopen, true);
+        if (!QFileInfo::exists(path)) {
+            showWarningMessage(tr("The file %1 was removed or renamed by another program.\n"
+                                  "The document stays open here; save it to keep it.")
+                                   .arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        // A file replaced by another program leaves the watcher: it is watched again.
+        if (m_projectFileWatcher && !m_projectFileWatcher->isWatching(path))
+            m_projectFileWatcher->watcher()->addPath(path);
+        const int answer = showQuestionMessage(
+            tr("The file %1 was changed by another program.\nDo you want to reopen it? The changes made here "
+               "since it was last saved will be lost.")
+                .arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        // The document as it is here is given up: closed without asking to save, then read again.
+        if (IDocument *document = child->document())
+            if (QUndoStack *stack = document->GetUndoStack())
+                stack->setClean();
+        child->setWindowModified(false);
+        child->close();
+        openDocument(path, true);
+    });
+}
 
 void CMainWindow::on_action_File_Online_New_triggered() {
     QMetaObject::invokeMethod(this, "on_action_File_New_triggered", Qt::QueuedConnection);

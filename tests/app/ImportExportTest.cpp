@@ -288,7 +288,7 @@ TEST_F(ImportExportTest, ACancelledImportLeavesNoWindowAndNoMessage) {
         EXPECT_EQ(window.openDocument(write(QStringLiteral("c.mpp"), kPlanXml), false), nullptr);
         EXPECT_TRUE(window.ui().mdiArea->subWindowList().isEmpty());
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].detailedText, QStringLiteral("Import of mpp file was canceled."));
+        EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("\nImport of mpp file was canceled.")));
     }
     setDocumentServices(previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
 #include <QSettings>
@@ -355,9 +356,7 @@ TEST_F(HelpPagesTest, EveryViewIdHasItsPageAndOtherIdsTheStartPage) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.id);
-        HelpBrowser::openPage(HelpBrowser::pageOfView(QUuid(QLatin1String(row.id))));
-        ASSERT_FALSE(opener->opened.isEmpty());
-        const QUrl url = opener->opened.takeLast();
+        const QUrl url = HelpBrowser::pageUrl(HelpBrowser::pageOfView(QUuid(QLatin1String(row.id))));
         EXPECT_EQ(url.scheme(), QStringLiteral("file"));
         EXPECT_EQ(url.path(), helpFolder() + row.page);
     }
@@ -367,18 +366,50 @@ TEST_F(HelpPagesTest, ATranslationMovesEveryKindOfPage) {
     QTranslator translator;
     ASSERT_TRUE(translator.load(QStringLiteral("help_fr.qm"), QStringLiteral(KVT_TEST_LANGUAGES_DIR)));
     QCoreApplication::installTranslator(&translator);
-    HelpBrowser::openHelpPage(QStringLiteral("KVT_Help.htm"));
-    HelpBrowser::openViewHelpPage(QStringLiteral("Calendar.htm"));
-    HelpBrowser::openFormHelpPage(QStringLiteral("Task_Form.htm"));
+    const QUrl pages[] = {HelpBrowser::pageUrl({QStringLiteral("KVT_Help.htm"), HelpBrowser::HelpRoot}),
+                          HelpBrowser::pageUrl({QStringLiteral("Calendar.htm"), HelpBrowser::ViewPages}),
+                          HelpBrowser::pageUrl({QStringLiteral("Task_Form.htm"), HelpBrowser::FormPages})};
     QCoreApplication::removeTranslator(&translator);
     const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/aide/");
-    ASSERT_EQ(opener->opened.size(), 3);
-    EXPECT_EQ(opener->opened[0].path(), root + QStringLiteral("KVT_Help.htm"));
-    EXPECT_EQ(opener->opened[1].path(), root + QStringLiteral("Views/Vue/Calendar.htm"));
-    EXPECT_EQ(opener->opened[2].path(), root + QStringLiteral("Views/Form/Task_Form.htm"));
+    EXPECT_EQ(pages[0].path(), root + QStringLiteral("KVT_Help.htm"));
+    EXPECT_EQ(pages[1].path(), root + QStringLiteral("Views/Vue/Calendar.htm"));
+    EXPECT_EQ(pages[2].path(), root + QStringLiteral("Views/Form/Task_Form.htm"));
 }
 
-TEST_F(HelpPagesTest, HelpOpensTheStartPageAndInteractiveHelpThePageOfTheActiveView) {
+// One test: the help folder beside the program is shared by every test of the program.
+TEST_F(HelpPagesTest, HelpSaysWhenNoPagesAreInstalledAndOpensTheStartPageAndThePageOfTheActiveView) {
+    {
+        // Without installed pages Help says so and opens nothing.
+        ASSERT_FALSE(QFileInfo::exists(helpFolder() + QStringLiteral("KVT_Help.htm")));
+        kvt::test::MessageBoxRecorder boxes;
+        CMainWindow window;
+        window.show();
+        window.ui().action_Help_Help->trigger();
+        EXPECT_TRUE(opener->opened.isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  QStringLiteral("No help is installed: %1 was not found.")
+                      .arg(QDir::toNativeSeparators(helpFolder() + QStringLiteral("KVT_Help.htm"))));
+        // An installed page the desktop cannot open is reported too.
+        ASSERT_TRUE(QDir().mkpath(helpFolder()));
+        ASSERT_TRUE(kvt::test::writeFile(helpFolder() + QStringLiteral("KVT_Help.htm"), "<html></html>"));
+        opener->result = false;
+        window.ui().action_Help_Help->trigger();
+        QDir(helpFolder()).removeRecursively();
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("The help page ")))
+            << boxes.shown()[1].text.toStdString();
+        opener->result = true;
+        opener->opened.clear();
+    }
+    // The pages are installed beside the program.
+    for (const QString page : {QStringLiteral("KVT_Help.htm"), QStringLiteral("Views/View/Resource_Sheet.htm")}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(helpFolder() + page).path()));
+        ASSERT_TRUE(kvt::test::writeFile(helpFolder() + page, "<html></html>"));
+    }
+    struct RemovePages {
+        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
+    } removePages;
     CMainWindow window;
     window.show();
     window.ui().action_Help_Interactive_Help->trigger();  // no document: nothing

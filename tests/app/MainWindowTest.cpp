@@ -147,7 +147,8 @@ TEST_F(MainWindowTest, NoTwoActiveActionsShareAShortcut) {
 
 TEST_F(MainWindowTest, StartsWithoutDocumentCommandsAndWithTheLocalFileMenu) {
     const CMainWindowUi &ui = window.ui();
-    for (QAction *action : {ui.action_File_Save, ui.action_File_SaveAs, ui.action_File_Print,
+    for (QAction *action : {ui.action_File_Close, ui.action_File_CloseAll, ui.action_File_Save, ui.action_File_SaveAs,
+                            ui.action_File_Print,
                             ui.action_File_PrintPreview, ui.action_File_PageSetup, ui.action_Reports,
                             ui.action_Statistic, ui.action_Assign_Resources, ui.action_Edit_Undo, ui.action_Edit_Redo})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
@@ -160,7 +161,7 @@ TEST_F(MainWindowTest, StartsWithoutDocumentCommandsAndWithTheLocalFileMenu) {
     EXPECT_EQ(menus[1], ui.menuEdit->menuAction());
     EXPECT_FALSE(menus.contains(ui.menuFile_Online->menuAction()));
     EXPECT_FALSE(menus.contains(ui.menuFile_Offline->menuAction()));
-    EXPECT_FALSE(ui.action_Custom_Fields->isVisible());
+    EXPECT_TRUE(ui.action_Custom_Fields->isVisible());  // in the Project menu, disabled without a sheet
     EXPECT_EQ(ui.mainToolBar->iconSize(), QSize(24, 24));
     // The View menu starts with the Main Views entries, band by band, then a separator before
     // "More Views...".

@@ -5,6 +5,7 @@
 
 #include "commands/UndoStackMacroGuard.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 namespace kvt::test {
@@ -13,6 +14,15 @@ namespace {
 QStringList g_messages;
 void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message) { g_messages << message; }
 
+// Turns the macro trace on, as a logging rule does.
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+void enableMacroTrace(QLoggingCategory *category) {
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "kvt.undo.macro") == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
+
 using MacroGuard = CommandsFixture;
 
 TEST_P(MacroGuard, AMacroOfEditsIsOneStepAndOneChangeReport) {
@@ -20,6 +30,8 @@ TEST_P(MacroGuard, AMacroOfEditsIsOneStepAndOneChangeReport) {
         addTask(id);
     QSignalSpy modified(m_engine.get(), &CScheduleEngine::onProjectModified);
     g_messages.clear();
+    // The trace is off by default (MacroGuard.TheTraceIsOffByDefault); turned on here.
+    g_previousFilter = QLoggingCategory::installFilter(enableMacroTrace);
     QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     {
         CUndoStackMacroGuard macro(stack(), QStringLiteral("Rename"));
@@ -29,6 +41,7 @@ TEST_P(MacroGuard, AMacroOfEditsIsOneStepAndOneChangeReport) {
             EXPECT_EQ(m_engine->suspensionCount(), 1);
     }
     qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(g_previousFilter);
     settle();
     EXPECT_EQ(modified.count(), 1);
     EXPECT_EQ(m_engine->suspensionCount(), 0);
@@ -46,6 +59,18 @@ TEST_P(MacroGuard, AMacroOfEditsIsOneStepAndOneChangeReport) {
         EXPECT_EQ(stored(id, "Task_Name"), "");
         EXPECT_EQ(m_engine->getTask(DBOID(id))->GetName(), "");
     }
+}
+
+TEST_P(MacroGuard, TheTraceIsOffByDefault) {
+    addTask(10);
+    g_messages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    {
+        CUndoStackMacroGuard macro(stack(), QStringLiteral("Rename"));
+        m_engine->editTaskName(DBOID(10), QStringLiteral("Renamed"));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(MacroGuard, AnExceptionEndsTheMacroAndTakesBackItsPart) {

@@ -165,11 +165,18 @@ TEST_F(PrintDialogTest, CopiesAndSwitchesCarryOverToTheNextDialog) {
     EXPECT_TRUE(second.ui().chxToPdf->isChecked());
     // Collate reaches the printer at OK, and only while it is enabled.
     render->printer()->setOutputFileName(dir.file(QStringLiteral("copies.pdf")));
+    second.ui().chxColorPrint->setChecked(false);
     second.accept();
     EXPECT_TRUE(render->printer()->collateCopies());
+    // The copies and the colour choice reach the printer too.
+    EXPECT_EQ(render->printer()->copyCount(), 3);
+    EXPECT_EQ(render->printer()->colorMode(), QPrinter::GrayScale);
+    second.ui().chxColorPrint->setChecked(true);
     second.ui().spbNumCopies->setValue(1);
     second.accept();
     EXPECT_FALSE(render->printer()->collateCopies());
+    EXPECT_EQ(render->printer()->copyCount(), 1);
+    EXPECT_EQ(render->printer()->colorMode(), QPrinter::Color);
 }
 
 TEST_F(PrintDialogTest, DatedViewLimitsTheDatesAndPushesTheOtherEnd) {

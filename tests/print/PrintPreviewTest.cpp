@@ -16,6 +16,8 @@
 #include "print/ZoomFactorValidator.h"
 #include "storage/ComObject.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -293,10 +295,15 @@ TEST_F(PrintPreviewTest, PrintButtonRunsTheLockedPrintDialogAndHelpOpensThePage)
     EXPECT_TRUE(locked);
     EXPECT_EQ(preview.result(), QDialog::Accepted);
 
+    // The help page installed beside the program for the test.
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+    ASSERT_TRUE(QDir().mkpath(help + QStringLiteral("Additional_Features")));
+    ASSERT_TRUE(kvt::test::writeFile(help + QStringLiteral("Additional_Features/Printing.htm"), "<html></html>"));
     auto opener = std::make_shared<kvt::test::RecordingUrlOpener>();
     auto previous = setUrlOpener(opener);
     preview.ui().btnbClose_n_Help->button(QDialogButtonBox::Help)->click();
     setUrlOpener(previous);
+    QDir(help).removeRecursively();
     ASSERT_EQ(opener->opened.size(), 1);
     EXPECT_TRUE(opener->opened.at(0).toLocalFile().endsWith(QStringLiteral("/help/Additional_Features/Printing.htm")));
 }

@@ -32,9 +32,10 @@ struct MessageBoxRecorder {
 
 struct RecordingUrlOpener : IUrlOpener {
     QList<QUrl> opened;
+    bool result = true;  // what the desktop answers
     bool openUrl(const QUrl &url) override {
         opened << url;
-        return true;
+        return result;
     }
 };
 

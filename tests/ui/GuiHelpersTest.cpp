@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -62,6 +65,21 @@ TEST(MessageBoxes, WrappersPassTheirArgumentsAndEmptyTextShowsNothing) {
     EXPECT_TRUE(shown[3].detailedText.isEmpty());
     EXPECT_EQ(shown[5].text, QStringLiteral("Unknown error"));
     EXPECT_EQ(shown[6].buttons, QMessageBox::Cancel);
+}
+
+TEST(MessageBoxes, ReturnAnswersWithTheDefaultButtonEvenWithDetails) {
+    CMessageBoxRequest request{QStringLiteral("Cannot read file /tmp/plan.kvt\nThe file is damaged."),
+                               QStringLiteral("On tree page 5 cell 5: Extends off end of page"),
+                               QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok};
+    const std::unique_ptr<QMessageBox> box = createMessageBox(request);
+    box->show();
+    QApplication::setActiveWindow(box.get());
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->focusWidget(), static_cast<QWidget *>(box->defaultButton()));
+    EXPECT_EQ(box->text(), request.text);  // the reason is in the box, not only behind the details
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    EXPECT_EQ(box->clickedButton(), box->button(QMessageBox::Ok));
+    EXPECT_FALSE(box->isVisible());
 }
 
 TEST(MessageBoxes, WindowIconFallsBackToTheProgramIcon) {

@@ -347,3 +347,32 @@ TEST_F(SpellChecker, TheSettingsAreReadAtStartAndFollowed) {
 }
 
 }  // namespace
+
+#include "widgets/InstalledDictionary.h"
+
+TEST(InstalledDictionary, TheUsersLanguageFirstThenEnglish) {
+    TempDir first;
+    TempDir second;
+    // ".dic" and ".aff" make a dictionary; a ".dic" alone does not.
+    for (const QString &name : {QStringLiteral("de_AT"), QStringLiteral("de_DE"), QStringLiteral("en_US")})
+        for (const char *ending : {".dic", ".aff"})
+            ASSERT_TRUE(writeFile(second.file(name + QLatin1String(ending)), "x"));
+    ASSERT_TRUE(writeFile(first.file(QStringLiteral("fr_FR.dic")), "x"));
+    const QStringList folders{first.path(), second.path()};
+    struct Case {
+        const char *locale;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"de_DE", second.file(QStringLiteral("de_DE.dic"))},
+        {"de_CH", second.file(QStringLiteral("de_AT.dic"))},  // the language, another country
+        {"fr_FR", second.file(QStringLiteral("en_US.dic"))},  // no ".aff" beside fr_FR.dic
+        {"C", second.file(QStringLiteral("en_US.dic"))},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(installedDictionaryPath(QLocale(QString::fromLatin1(c.locale)), folders), c.expected) << c.locale;
+    EXPECT_TRUE(installedDictionaryPath(QLocale(QStringLiteral("de_DE")), {first.path()}).isEmpty());
+    // A chosen dictionary is kept as it is.
+    EXPECT_EQ(spellCheckerDictionaryPath(QStringLiteral("/x/y.dic")), QStringLiteral("/x/y.dic"));
+    EXPECT_EQ(dictionaryDisplayName(second.file(QStringLiteral("en_US.dic"))), QStringLiteral("en_US"));
+}

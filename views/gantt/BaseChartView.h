@@ -114,6 +114,9 @@ public:
     void paintLegend(int width, QPainter *painter);
     // The text of the lower-tier cell at scene x; empty outside the cells.
     QString timeScaleToolTip(double sceneX, double visibleLeft, double visibleRight);
+    // Where a time-scale period's label is drawn: 7 pixels into the cell, or into its part right
+    // of visibleLeft when the period starts left of the shown part; clipped to the cell.
+    static QRectF timeScaleLabelRect(const QRectF &cell, double visibleLeft);
 
 public slots:
     void OnGoToDate(QDate date);

@@ -114,6 +114,12 @@ void CBaseChartView::drawForeground(QPainter *painter, const QRectF &rect) {
     painter->restore();
 }
 
+QRectF CBaseChartView::timeScaleLabelRect(const QRectF &cell, double visibleLeft) {
+    // A period that starts left of the shown part keeps its label in sight at the left edge.
+    const double start = std::max(cell.left(), visibleLeft) + 7;
+    return QRectF(start, cell.top(), std::max(cell.right() - start, 0.0), cell.height());
+}
+
 void CBaseChartView::paintTier(QPainter *painter, const QRectF &rect, const TimeScaleTier &tier, double y) {
     const TimeScaleLevel &level = currentTimeScaleLevel();
     const double left = std::max(rect.x(), 0.0);
@@ -148,7 +154,7 @@ void CBaseChartView::paintTier(QPainter *painter, const QRectF &rect, const Time
         if (tier.firstLetterOnly)
             text = text.left(1);
         painter->setPen(scale->textColor());
-        painter->drawText(cellRect.adjusted(7, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->drawText(timeScaleLabelRect(cellRect, left), Qt::AlignLeft | Qt::AlignVCenter, text);
         cell = next;
         x = x1;
     }

@@ -50,8 +50,10 @@ CBaseGanttChartView::CBaseGanttChartView(QWidget *parent) : CBaseChartView(paren
     registerCommand(QString::fromLatin1(CommandId::Zoom_Out), SLOT(ZoomOut()), SLOT(OnZoomOut()), nullptr, this);
     registerCommand(QString::fromLatin1(CommandId::Edit_Split_Task), SLOT(SplitTask()), SLOT(OnSplitTask()),
                     SLOT(IsActiveSplitTask()), this);
-    registerCommand(QString::fromLatin1(CommandId::Task_Information), SLOT(onTaskInformation()), nullptr, nullptr, this);
-    registerCommand(QString::fromLatin1(CommandId::show_Task_Notes), SLOT(onTaskNotes()), nullptr, nullptr, this);
+    registerCommand(QString::fromLatin1(CommandId::Task_Information), SLOT(onTaskInformation()),
+                    SLOT(isTaskDialogAvailable()), nullptr, this);
+    registerCommand(QString::fromLatin1(CommandId::show_Task_Notes), SLOT(onTaskNotes()), SLOT(isTaskDialogAvailable()),
+                    nullptr, this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseGanttChartView::myVerticalScrollBarValueChanged);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &CBaseGanttChartView::myHorizontalScrollBarValueChanged);

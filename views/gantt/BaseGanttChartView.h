@@ -117,6 +117,7 @@ protected slots:
     void OnFormatGridAndLinks();
     void onTaskInformation();
     void onTaskNotes();
+    bool isTaskDialogAvailable();
     void onVerticalScrollBarSliderMoved(int value);
     void onHorizontalScrollBarSliderMoved(int value);
 

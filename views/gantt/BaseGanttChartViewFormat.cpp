@@ -217,4 +217,6 @@ void CBaseGanttChartView::openTaskDialog(bool notesPage) {
 
 void CBaseGanttChartView::onTaskInformation() { openTaskDialog(false); }
 
+bool CBaseGanttChartView::isTaskDialogAvailable() { return taskDialogLauncher() != nullptr; }
+
 void CBaseGanttChartView::onTaskNotes() { openTaskDialog(true); }

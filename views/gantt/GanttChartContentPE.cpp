@@ -368,3 +368,23 @@ void CGanttChartContentPEV2::paintLink(QPainter *painter, const QPainterPath &pa
     painter->drawPolygon(arrow, Qt::OddEvenFill);
     painter->restore();
 }
+
+void CGanttChartContentPEV2::paintSplitRange(QPainter *painter, IBaseGanttSceneUnit *unit, double y, double x,
+                                             QRectF *out) {
+    if (out)
+        *out = QRectF();
+    if (!painter || !unit || unit->GetChunks().isEmpty() || !unit->GetStart().isValid())
+        return;
+    const double start = dateTimeToX(unit->GetStart());
+    if (start > x)
+        return;
+    const double height = progressBarHeight();
+    const QRectF range(start + 1, y + (barHeight() - height) / 2, x - start - 1, height);
+    painter->save();
+    painter->setPen(QPen(QColor(255, 0, 0), 1, Qt::SolidLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(range);
+    painter->restore();
+    if (out)
+        *out = range;
+}

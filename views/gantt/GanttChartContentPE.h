@@ -86,7 +86,30 @@ public:
     void paintSummary(QPainter *painter, IBaseGanttSceneUnit *unit, CGanttBarRenderInfo *style, QRectF *out);
     void paintStyledSummary(QPainter *painter, const QRectF &rect, CGanttBarRenderInfo *style, bool critical);
     void paintDottedLine(QPainter *painter, const QPointF &from, const QPointF &to);
+    // The progress range being dragged: one red outline, progressBarHeight high, from the
+    // unit's start to x on the bar whose top is y; out (when given) gets its rectangle, empty
+    // when nothing is drawn (no segments, or x left of the start).
+    void paintSplitRange(QPainter *painter, IBaseGanttSceneUnit *unit, double y, double x, QRectF *out);
     void paintSpacer(QPainter *painter, const QPointF &point, const QDateTime &start, const QDateTime &finish);
+
+    // Plain drawing, with fixed colours (GanttChartContentPlain.cpp).
+    QRectF plainProgressRect(const QPointF &point, IBaseGanttSceneUnit *unit, const GanttDates &dates) const;
+    static QRectF endMarkerRect(const QPointF &point, bool big);
+    QRectF barWithMarkersRect(const QPointF &point, const GanttDates &dates) const;
+    QRectF summaryBandRect(const QPointF &point, double width) const;
+    void paintPlainProgress(QPainter *painter, const QPointF &point, const GanttDates &dates, IBaseGanttSceneUnit *unit,
+                            QRectF *out);
+    void paintPlainEndMarker(QPainter *painter, const QPointF &point, IBaseGanttSceneUnit *unit, QRectF *out);
+    void paintPlainBar(QPainter *painter, const QPointF &point, IBaseGanttSceneUnit *unit, const GanttDates &dates,
+                       QRectF *out);
+    // The plain bar with an end marker at each end and the plain progress bar.
+    void paintPlainTask(QPainter *painter, const QPointF &point, IBaseGanttSceneUnit *unit, const GanttDates &dates,
+                        QRectF *unite, QRectF *bar, QRectF *progress, QRectF *leftMarker, QRectF *rightMarker);
+    void paintPlainMilestone(QPainter *painter, const QPointF &point, bool big);
+    void paintPlainSummaryCap(QPainter *painter, const QPointF &point, QRectF *out);
+    void paintPlainSummaryBand(QPainter *painter, const QPointF &point, double width, QRectF *out);
+    void paintPlainSummary(QPainter *painter, const QPointF &point, IBaseGanttSceneUnit *unit, QRectF *out);
+    void paintLinkPolyline(QPainter *painter, const QPolygonF &points, const QPolygonF &arrow, const QPen &pen);
 
     // Links.
     // The seven points of a link of the type (1 FS, 2 SS, 3 FF, 4 SF) and its arrow head.
@@ -100,6 +123,9 @@ private slots:
     void onShowCriticalPathChanged(const QVariant &value, const QString &name);
 
 private:
+    // Whether the unit is drawn critical now: "show_critical_path" on in the document, read at
+    // each call, and the unit critical.
+    bool criticalNow(IBaseGanttSceneUnit *unit) const;
     // Draws the half of a rounded rectangle twice as wide as rect that lies in rect.
     void paintCap(CGanttBarRenderInfo *part, QPainter *painter, const QRectF &rect, bool isStart);
     void acquireInstruments();

@@ -192,25 +192,26 @@ TEST_F(DocumentWindowTest, FailuresAreReportedWithTheirReasonAndCreateNoWindow) 
     const QString missing = dir.file(QStringLiteral("missing.xml"));
     EXPECT_EQ(importFile(missing), nullptr);
     ASSERT_EQ(boxes->requests.size(), 1);
-    EXPECT_EQ(boxes->requests[0].text, QStringLiteral("Unable to import ") + missing);
-    EXPECT_EQ(boxes->requests[0].detailedText, QStringLiteral("File not found"));
+    // The first line names the file, the second says why: nothing hides behind "Show Details...".
+    EXPECT_EQ(boxes->requests[0].text, QStringLiteral("Unable to import ") + missing + QStringLiteral("\nFile not found"));
+    EXPECT_TRUE(boxes->requests[0].detailedText.isEmpty());
     EXPECT_EQ(boxes->requests[0].icon, QMessageBox::Critical);
 
     const QString garbage = dir.file(QStringLiteral("Broken.kvt"));
     ASSERT_TRUE(writeFile(garbage, QByteArray("this is not a project file")));
     EXPECT_EQ(CMdiChild::openFile(host->area, host.get(), garbage, host->undoGroup), nullptr);
     ASSERT_EQ(boxes->requests.size(), 2);
-    EXPECT_EQ(boxes->requests[1].text, QStringLiteral("Cannot read file ") + garbage);
-    EXPECT_FALSE(boxes->requests[1].detailedText.isEmpty());
-    EXPECT_NE(boxes->requests[1].detailedText, QStringLiteral("Unknown error"));
+    EXPECT_EQ(boxes->requests[1].text, QStringLiteral("Cannot read file ") + garbage +
+                                           QStringLiteral("\nThe file is not a project file, or it is damaged."));
+    EXPECT_TRUE(boxes->requests[1].detailedText.isEmpty());
     EXPECT_FALSE(host->watcher->isWatching(garbage));
 
     const QString badXml = dir.file(QStringLiteral("Bad.xml"));
     ASSERT_TRUE(writeFile(badXml, QByteArray("<Project><Tasks><Task>")));
     EXPECT_EQ(importFile(badXml), nullptr);
     ASSERT_EQ(boxes->requests.size(), 3);
-    EXPECT_EQ(boxes->requests[2].text, QStringLiteral("Unable to import ") + badXml);
-    EXPECT_FALSE(boxes->requests[2].detailedText.isEmpty());
+    EXPECT_TRUE(boxes->requests[2].text.startsWith(QStringLiteral("Unable to import ") + badXml + QLatin1Char('\n')));
+    EXPECT_GT(boxes->requests[2].text.size(), (QStringLiteral("Unable to import \n") + badXml).size());
 
     EXPECT_TRUE(host->area->subWindowList().isEmpty());
     EXPECT_EQ(CDocumentInitializerNew::newDocumentCounter(), before);

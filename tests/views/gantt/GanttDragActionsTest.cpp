@@ -13,6 +13,8 @@
 #include "views/gantt/actions/GanttProgressAction.h"
 #include "views/gantt/actions/GanttSplitAction.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -329,6 +331,42 @@ TEST(GanttProgressAction, RecordsTheEndOfWorkOfTheDayUnderThePointer) {
     chart.undo().undo();
     LiveDocument::settle();
     EXPECT_EQ(task->GetPercentComplete(), 0);
+}
+
+TEST(GanttProgressAction, TheDraggedRangeIsOneRedOutlineFromTheStart) {
+    DragActionChart chart;
+    const DBOID free = chart.addFree("Free", 16);
+    ITask *task = chart.task(free);
+    auto *progress = chart.action<CBaseGanttSceneProgressAction>(GanttActionKind::Progress);
+    const QPointF handle = chart.zonePoint(chart.segment(free, 0), GanttHitZone::Progress);
+    chart.hover(handle);
+    chart.press(handle);
+    chart.moveTo(QPointF(chart.midDay("2027-01-04 00:00"), handle.y()));
+    const QRectF bar = chart.segment(free, 0)->getPaintRect();
+    // The feedback painted over the scene, in scene coordinates.
+    QImage image(int(bar.right() + 20), int(bar.bottom() + 20), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        progress->paintFeedback(&painter);
+    }
+    QRectF range;
+    {
+        QPainter painter(&image);
+        chart.scene().getContentPainter()->paintSplitRange(&painter, chart.segment(free, 0)->unit().get(), bar.y(),
+                                                           progress->progressX(), &range);
+    }
+    EXPECT_DOUBLE_EQ(range.left(), chart.x(task->GetStart()) + 1);
+    EXPECT_DOUBLE_EQ(range.right(), progress->progressX());
+    EXPECT_DOUBLE_EQ(range.height(), 4.0);
+    EXPECT_DOUBLE_EQ(range.top(), bar.y() + 5);
+    const QColor top = image.pixelColor(int(range.center().x()), int(range.top()));
+    EXPECT_EQ(top, QColor(255, 0, 0));
+    // Nothing left of the start.
+    chart.scene().getContentPainter()->paintSplitRange(nullptr, nullptr, 0, 0, &range);
+    EXPECT_TRUE(range.isNull());
+    chart.release(QPointF(chart.midDay("2027-01-04 00:00"), handle.y() - 40));
+    chart.finish();
 }
 
 TEST(GanttProgressAction, AReleaseAboveTheBarChangesNothing) {

@@ -4,11 +4,15 @@
 #include "GanttFixture.h"
 
 #include "storage/IConfig.h"
+#include "views/gantt/GanttChartContentPE.h"
 #include "views/gantt/GanttChunkBuddies.h"
+#include "views/gantt/IBaseGanttSceneUnit.h"
 #include "views/gantt/GanttItemTypes.h"
 #include "views/gantt/GanttLinkItem.h"
 #include "views/gantt/GanttTaskTextItem.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -337,4 +341,60 @@ TEST(GanttItems, BarToolTips) {
     EXPECT_TRUE(milestone.startsWith(
         QStringLiteral("<center><u>Milestone</u></center>Task:&nbsp;<b>Sign&nbsp;&lt;off&gt;</b><br>Finish:&nbsp;<b>")))
         << milestone.toStdString();
+}
+
+namespace {
+
+// The colour at the middle of a rectangle of a picture painted in scene coordinates.
+QColor plainColourAt(const QImage &image, const QRectF &rect) {
+    return image.pixelColor(int(rect.center().x()), int(rect.center().y()));
+}
+
+}  // namespace
+
+TEST(GanttPainter, ThePlainFamilyDrawsWithFixedColoursAndAnswersItsRectangles) {
+    Chart chart;
+    CGanttChartContentPEV2 *painter = chart.scene().getContentPainter();
+    ASSERT_NE(painter, nullptr);
+    IBaseGanttSceneUnit *unit = chart.bar(chart.project.draft)->unit().get();
+    ASSERT_NE(unit, nullptr);
+    const GanttDates dates(unit->GetStart(), unit->GetFinish());
+    const double width = chart.x(dates.second) - chart.x(dates.first);
+    ASSERT_GT(width, 20.0);
+    const double x0 = 20;  // shapes are drawn at the point given; only their widths come from dates
+
+    // Geometry.
+    EXPECT_EQ(CGanttChartContentPEV2::endMarkerRect(QPointF(10, 20), true), QRectF(10, 20, 12, 12));
+    EXPECT_EQ(CGanttChartContentPEV2::endMarkerRect(QPointF(10, 20), false), QRectF(13, 23, 6, 6));
+    EXPECT_EQ(painter->barWithMarkersRect(QPointF(x0, 0), dates), QRectF(x0 - 6, 0, width + 12, 14));
+    EXPECT_EQ(painter->summaryBandRect(QPointF(5, 6), 40), QRectF(5, 6, 40, 7));
+    // Progress up to the middle of the task: the progress bar stops 3 short of it.
+    const QDateTime middle = dates.first.addSecs(dates.first.secsTo(dates.second) / 2);
+    unit->ResizeTaskProgress(middle);
+    const double done = chart.x(unit->GetProgressDate()) - chart.x(dates.first);
+    if (unit->GetProgressDate() > dates.first && unit->GetProgressDate() < dates.second)
+        EXPECT_DOUBLE_EQ(painter->plainProgressRect(QPointF(x0, 0), unit, dates).width(), done - 3);
+
+    // Pictures: the bar filled (over white), the end markers with a turquoise dot, a milestone
+    // and a summary cap in violet.
+    QImage image(int(x0 + width + 60), 120, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QRectF unite, bar, progress, left, right;
+    {
+        QPainter p(&image);
+        painter->paintPlainTask(&p, QPointF(x0, 10), unit, dates, &unite, &bar, &progress, &left, &right);
+        painter->paintPlainMilestone(&p, QPointF(x0, 40), true);
+        QRectF cap;
+        painter->paintPlainSummaryCap(&p, QPointF(x0, 80), &cap);
+        EXPECT_EQ(cap, QRectF(x0, 80, 14, 14));
+    }
+    EXPECT_EQ(bar, QRectF(x0, 10, width, 14));
+    EXPECT_EQ(left, QRectF(x0, 10, 12, 12));
+    EXPECT_DOUBLE_EQ(unite.left(), x0 - 6);
+    EXPECT_DOUBLE_EQ(unite.right(), x0 + width + 6);
+    EXPECT_NE(image.pixelColor(int(x0 + width / 2), 12), QColor(Qt::white));        // the bar is filled
+    EXPECT_EQ(image.pixelColor(int(x0 - 6 + 6), 10 + 6), QColor(29, 215, 214));      // the left marker's dot
+    EXPECT_EQ(image.pixelColor(int(x0 + 10), 50), QColor(219, 103, 219));            // the milestone
+    EXPECT_EQ(image.pixelColor(int(x0 + 7), 84), QColor(219, 103, 219));             // the summary cap
+    image.save(QStringLiteral("gantt-plain-family.png"));
 }

@@ -191,6 +191,13 @@ TEST(GanttView, TimeScaleToolTips) {
     EXPECT_EQ(view.timeScaleToolTip(-50, -100, 0), QString());
 }
 
+TEST(GanttView, APeriodStartingLeftOfTheChartKeepsItsLabelInSight) {
+    const QRectF cell(-120, 0, 200, 16);  // shown from x 0 to 80
+    EXPECT_EQ(CBaseChartView::timeScaleLabelRect(cell, 0), QRectF(7, 0, 73, 16));
+    EXPECT_EQ(CBaseChartView::timeScaleLabelRect(QRectF(30, 0, 50, 16), 0), QRectF(37, 0, 43, 16));
+    EXPECT_EQ(CBaseChartView::timeScaleLabelRect(QRectF(-100, 0, 104, 16), 0).width(), 0.0);  // no room left
+}
+
 TEST(GanttView, PicturesOfEachZoomLevel) {
     CBaseGanttScene::setClock([] { return at("2027-01-05 11:20"); });
     GanttChart chart;

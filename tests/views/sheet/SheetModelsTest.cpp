@@ -163,7 +163,7 @@ protected:
 
 TEST_F(SheetModels, RowsColumnsTablesAndRowHeaders) {
     EXPECT_EQ(model->rowCount(), 12 + 500);
-    EXPECT_EQ(model->columnCount(), 47);
+    EXPECT_EQ(model->columnCount(), 47 + 30);  // the task fields, then the thirty custom columns
     EXPECT_EQ(model->modelName(), QStringLiteral("TaskSheetView"));
     EXPECT_EQ(CGantSheetModel(nullptr, nullptr).modelName(), QStringLiteral("GantSheetView"));
     EXPECT_EQ(model->columns().tableNames().size(), 9);

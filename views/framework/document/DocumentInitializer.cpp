@@ -28,14 +28,38 @@ unsigned &counter() {
     return value;
 }
 
-// A critical box with the headline and the failure behind "Show Details...", or the failure alone
-// when there is no file to name.
+QString storageText(const char *text) { return QCoreApplication::translate("CSqlStorage", text); }
+
+// What went wrong, in the user's words, and the technical rest (empty when the words say it all).
+struct OpenFailureText {
+    QString reason;
+    QString details;
+};
+
+OpenFailureText describeOpenFailure(const QString &message) {
+    const QString unreadable = storageText("Cannot open the file. %1").arg(QString());
+    if (message.startsWith(unreadable))  // missing, a folder, no permission: said plainly already
+        return {message.mid(unreadable.size()).trimmed(), QString()};
+    const QString damaged = storageText("The file is damaged and cannot be opened: %1").arg(QString());
+    if (message.startsWith(damaged))
+        return {tr("The file is damaged."), message.mid(damaged.size()).trimmed()};
+    if (message == storageText("Cannot open the file.") ||
+        message == storageText("Cannot open the file with unknown format"))
+        return {tr("The file is not a project file, or it is damaged."), QString()};
+    return {message, QString()};
+}
+
+// A critical box whose first line is the headline with the path and whose second line says why;
+// technical details, when there are any, stay behind "Show Details...". Without a file to name,
+// the failure alone.
 void reportWithPath(const QString &headline, const QString &path, const QString &message) {
     if (path.isEmpty()) {
         showCriticalMessage(message);
         return;
     }
-    showCriticalMessageWithDetails(headline + QLatin1Char(' ') + path, message);
+    const OpenFailureText failure = describeOpenFailure(message);
+    showCriticalMessageWithDetails(headline + QLatin1Char(' ') + path + QLatin1Char('\n') + failure.reason,
+                                   failure.details);
 }
 }  // namespace
 

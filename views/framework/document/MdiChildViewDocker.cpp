@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
@@ -73,9 +74,12 @@ bool CMdiChildViewDocker::isActive() const { return *m_activePane == m_index; }
 std::shared_ptr<QWidget> CMdiChildViewDocker::createView(const QUuid &id) {
     CViewClassFactory factory(m_mainFrame, m_document);
     if (!factory.hasView(id) && isProgramViewId(id)) {
-        // The view's folder is not built in: an empty area under the view's name.
-        auto placeholder = std::make_shared<QWidget>();
+        // The view is not built yet: a pane under the view's name that says so.
+        auto placeholder = std::make_shared<QLabel>(
+            tr("The %1 view is not available yet.").arg(CViewsDispatcher::instance().getViewName(id)));
         placeholder->setObjectName(QStringLiteral("emptyViewArea"));
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setWordWrap(true);
         placeholder->setFocusPolicy(Qt::StrongFocus);
         return placeholder;
     }

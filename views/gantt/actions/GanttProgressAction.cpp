@@ -105,6 +105,12 @@ void CBaseGanttSceneProgressAction::updateAt(const QPointF &scenePos) {
 QRectF CBaseGanttSceneProgressAction::paintProgressOutline(QPainter *painter) {
     CGanttChartContentPEV2 *content = scene()->getContentPainter();
     const QRectF bar = m_item->getPaintRect();
+    if (content) {
+        // The chart's painter draws the dragged range as one outline from the task's start.
+        QRectF range;
+        content->paintSplitRange(painter, m_item->unit().get(), bar.y(), m_x, &range);
+        return range;
+    }
     const double height = content ? content->progressBarHeight() : 4.0;
     const double y = bar.y() + (bar.height() - height) / 2;
     QRectF outline;

@@ -40,7 +40,8 @@ public:
     void showTaskInformationOfNumber(int taskNumber) override;
     void showLinkDialog(const DBOID &predecessorId, const DBOID &successorId) override;
 
-    // IView
+    // IView: prints as a whole (with its chart) and has cells that can be formatted.
+    bool isKindOf(int kind) override { return kind == PrintableViewKind || kind == FormattableCellsViewKind; }
     void setCompanionView(QWidget *companion) override;
     QMenu *createMenu(int kind) override;
     bool linkScrollable(IScrollable *other, int orientation) override;

@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPalette>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -46,6 +47,9 @@ private:
 };
 
 }  // namespace
+
+// Row insertions and removals are traced for debugging only (off unless a logging rule turns them on).
+Q_LOGGING_CATEGORY(lcSheetRows, "kvt.sheet.rows", QtInfoMsg)
 
 CBaseTableModel::CHeaderIconsHolder::CHeaderIconsHolder()
     : indicators(QStringLiteral(":/GUI/Icons/indicators.png")),
@@ -406,10 +410,10 @@ bool CBaseTableModel::setHeaderData(int section, Qt::Orientation orientation, co
 bool CBaseTableModel::insertRows(int row, int count, const QModelIndex &parent) {
     if (count <= 0 || row < 0 || row > m_rowCount || parent.isValid())
         return false;
-    qDebug() << "Beginning row insertion, number of rows is " << count;
+    qCDebug(lcSheetRows) << "Beginning row insertion, number of rows is " << count;
     beginInsertRows(parent, row, row + count - 1);
     return finishRowChange(count, [&] { return insertRowsImpl(row, count); }, [this] {
-        qDebug() << "Ending row insertion";
+        qCDebug(lcSheetRows) << "Ending row insertion";
         endInsertRows();
     });
 }
@@ -417,10 +421,10 @@ bool CBaseTableModel::insertRows(int row, int count, const QModelIndex &parent) 
 bool CBaseTableModel::removeRows(int row, int count, const QModelIndex &parent) {
     if (count <= 0 || row < 0 || row + count > m_rowCount || parent.isValid())
         return false;
-    qDebug() << "Beginning row removal, number of rows is " << count;
+    qCDebug(lcSheetRows) << "Beginning row removal, number of rows is " << count;
     beginRemoveRows(parent, row, row + count - 1);
     return finishRowChange(-count, [&] { return removeRowsImpl(row, count); }, [this] {
-        qDebug() << "Ending row removal";
+        qCDebug(lcSheetRows) << "Ending row removal";
         endRemoveRows();
     });
 }

@@ -54,6 +54,8 @@ bool CTaskSheetModel::notPastingCells() { return g_notPastingCells; }
 void CTaskSheetModel::setNotPastingCells(bool on) { g_notPastingCells = on; }
 
 CTaskSheetModel::CTaskSheetModel(QObject *parent, IDocument *document) : CBaseTaskModel(parent, document) {
+    // A task model: the custom columns and the document's task custom fields belong to it.
+    setModelKind(TasksKind);
     if (columns().columnTypes().isEmpty())
         for (int type : kTaskColumns)
             columns().appendColumnType(type);
@@ -163,5 +165,4 @@ void CTaskSheetModel::createTask(const QModelIndex &index, const QVariant &value
     }
     if (!rescheduled)
         engine->recalculate();
-    qDebug() << "Ending UndoStack macro.";
 }

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -128,6 +129,7 @@ void CBaseTableView::initView(IMainFrame *frame, IDocument *document) {
     installExtendedVerticalHeader(frame, document);
     onInitView();
     initDefaultColumnWidths();
+    fitColumnsToTexts();
 
     try {
         insertViewSettingsRow();
@@ -233,6 +235,34 @@ void CBaseTableView::initDefaultColumnWidths() {
         const int column = columns.positionOf(type);
         if (column != -1 && column < horizontalHeader()->count() && !isColumnHidden(column))
             setColumnWidth(column, width);
+    }
+}
+
+void CBaseTableView::fitColumnsToTexts() {
+    QAbstractItemModel *shown = model();
+    if (!shown)
+        return;
+    // The texts of the first rows are a fair sample; a column only grows, up to a limit.
+    constexpr int sampleRows = 50;
+    constexpr int widest = 400;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int rows = std::min(shown->rowCount(), sampleRows);
+    for (int column = 0; column < shown->columnCount() && column < horizontalHeader()->count(); ++column) {
+        if (isColumnHidden(column) || isIndicatorsColumn(column))
+            continue;
+        int needed = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = shown->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : this->font());
+            needed = std::max(needed, metrics.horizontalAdvance(text) + margin);
+        }
+        needed = std::min(needed, widest);
+        if (needed > columnWidth(column))
+            setColumnWidth(column, needed);
     }
 }
 

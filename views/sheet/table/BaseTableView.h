@@ -83,6 +83,8 @@ public:
 
     // --- hooks of the sheets (virtual) ------------------------------------------------------------
     virtual void initDefaultColumnWidths();
+    // Widens the shown columns whose texts in the first rows do not fit (never narrows one).
+    void fitColumnsToTexts();
     virtual QStringList getContextMenuCommands();
     virtual void onInitView() {}
     virtual void onStorageTablesModified(const ChangedTablesMap &) {}

@@ -134,7 +134,7 @@ void CBaseTaskSheetView::registerCommands(bool locked) {
         {CommandId::Percent_50, SLOT(onSetProgressTo50()), nullptr, true},
         {CommandId::Percent_75, SLOT(onSetProgressTo75()), nullptr, true},
         {CommandId::Percent_100, SLOT(onSetProgressTo100()), nullptr, true},
-        {CommandId::Custom_Fields, SLOT(onTaskCustomFields()), nullptr, false},
+        {CommandId::Custom_Fields, SLOT(onTaskCustomFields()), SLOT(isCustomFieldsAvailable()), false},
     };
     for (const Command &command : commands)
         if (!locked || !command.unlockedOnly)
@@ -649,10 +649,12 @@ void CBaseTaskSheetView::onUnLinkTasks() {
 
 void CBaseTaskSheetView::onTaskCustomFields() {
     if (rowsDocument() && runInstalledCustomFieldsDialog(this, rowsDocument(), ColumnType::TaskKind) && m_model) {
-        m_model->initCustomColumns();
+        m_model->relayout();  // the cells read the new settings; the columns are there already
         viewport()->update();
     }
 }
+
+bool CBaseTaskSheetView::isCustomFieldsAvailable() { return isCustomFieldsDialogInstalled(); }
 
 bool CBaseTaskSheetView::isTaskDialogAvailable() { return taskDialogLauncher() != nullptr; }
 

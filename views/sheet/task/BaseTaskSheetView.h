@@ -116,6 +116,7 @@ protected slots:
     void onTaskNotes();
     bool isTaskDialogAvailable();
     bool isGoToAvailable();
+    bool isCustomFieldsAvailable();
     // Custom Fields: the dialog over the task fields; the sheet shows the new settings after OK.
     void onTaskCustomFields();
 

@@ -90,7 +90,7 @@ TEST_F(TableViewTest, BindsModelProxyHeadersAndContextMenu) {
     EXPECT_EQ(qobject_cast<CBaseViewVerticalHeader *>(sheet->verticalHeader())->maxRowHeight(), 150);
     // Entry table: Ind., Name, Duration, Start, Finish and three more; default widths applied.
     EXPECT_EQ(sheet->columnWidth(column(NameType)), 170);
-    EXPECT_EQ(sheet->columnWidth(column(StartType)), 140);
+    EXPECT_GE(sheet->columnWidth(column(StartType)), 140);  // wider when its dates need it
     EXPECT_TRUE(sheet->isColumnHidden(column(0x1011)));  // a Cost column
 
     QStringList menu;
