@@ -15,7 +15,8 @@ std::function<QIcon()> &iconProvider() {
 }  // namespace
 
 int CMessageBoxDialogSink::exec(const CMessageBoxRequest &request) {
-    QMessageBox box(request.icon, QCoreApplication::applicationName(), request.text, request.buttons,
+    const QString title = request.title.isEmpty() ? QCoreApplication::applicationName() : request.title;
+    QMessageBox box(request.icon, title, request.text, request.buttons,
                     nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setWindowIcon(messageBoxWindowIcon());
     // Plain text: a message may carry a file name or a database text the user typed.
@@ -63,6 +64,14 @@ int showMessageBox(const QString &text, QMessageBox::Icon icon, QMessageBox::Sta
 int showQuestionMessage(const QString &text, QMessageBox::StandardButtons buttons,
                         QMessageBox::StandardButton defaultButton) {
     return execMessageBox(text, QString(), QMessageBox::Question, buttons, defaultButton);
+}
+
+int showTitledQuestionMessage(const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+                              QMessageBox::StandardButton defaultButton) {
+    if (text.isEmpty())
+        return 0;
+    const std::shared_ptr<IMessageBoxSink> sink = currentMessageBoxSink();
+    return sink->exec(CMessageBoxRequest{text, QString(), QMessageBox::Question, buttons, defaultButton, title});
 }
 
 void showInformationMessage(const QString &text) {
