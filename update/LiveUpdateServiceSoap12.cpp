@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <cstring>
 #include <mutex>
+
+#include <signal.h>
 
 namespace luns {
 extern struct Namespace namespaces[];
@@ -24,11 +28,20 @@ void configureVersionServiceContext(struct soap *soap, const UpdateCallLimits &l
     soap->recv_maxlength = ULONG64(limits.maxAnswerBytes);
     soap->maxlevel = limits.maxDepth;
     soap->maxoccurs = 16;
+    soap->socket_flags = MSG_NOSIGNAL;
 }
 
-LiveUpdateServiceSoap12::LiveUpdateServiceSoap12(const UpdateCallLimits &limits) {
+LiveUpdateServiceSoap12::LiveUpdateServiceSoap12(const UpdateCallLimits &limits)
+    : m_certificateFile(limits.certificateFile) {
     static std::once_flag sslOnce;
-    std::call_once(sslOnce, [] { soap_ssl_init(); });
+    std::call_once(sslOnce, [] {
+        soap_ssl_init();
+        // A server that closes while an https request is being written must not end the program:
+        // TLS writes reach the socket without MSG_NOSIGNAL, so a default SIGPIPE is ignored.
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGPIPE, SIG_IGN);
+    });
     soap = soap_new();
     if (!soap)
         return;
@@ -57,10 +70,18 @@ int LiveUpdateServiceSoap12::checkApplicationVersion(luns::_luns__CheckApplicati
     if (!soap)
         return SOAP_EOM;
     if (isHttps(soap_endpoint)) {
-        const char *bundle = "/etc/ssl/certs/ca-certificates.crt";
-        const bool haveBundle = QFile::exists(QString::fromLatin1(bundle));
-        if (soap_ssl_client_context(soap, SOAP_SSL_DEFAULT, nullptr, nullptr, haveBundle ? bundle : nullptr,
-                                    "/etc/ssl/certs", nullptr))
+        // The server must show a certificate that the trusted store vouches for, issued to the
+        // endpoint's host name.
+        const char *systemBundle = "/etc/ssl/certs/ca-certificates.crt";
+        const char *file = nullptr;
+        const char *folder = nullptr;
+        if (!m_certificateFile.empty()) {
+            file = m_certificateFile.c_str();
+        } else {
+            file = QFile::exists(QString::fromLatin1(systemBundle)) ? systemBundle : nullptr;
+            folder = "/etc/ssl/certs";
+        }
+        if (soap_ssl_client_context(soap, SOAP_SSL_DEFAULT, nullptr, nullptr, file, folder, nullptr))
             return soap->error;
     }
     return luns::soap_call___luns3__CheckApplicationVersion(soap, soap_endpoint, nullptr, request, response);

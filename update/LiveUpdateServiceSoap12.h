@@ -30,6 +30,7 @@ public:
 
 private:
     std::shared_ptr<UpdateCallControl> m_control;
+    std::string m_certificateFile;
     SOAP_SOCKET (*m_openSocket)(struct soap *, const char *, const char *, int) = nullptr;
     int (*m_closeSocket)(struct soap *, SOAP_SOCKET) = nullptr;
     static SOAP_SOCKET openSocket(struct soap *soap, const char *endpoint, const char *host, int port);

@@ -4,12 +4,15 @@
 // refuses any later connection; it never closes the socket itself (the calling thread does).
 
 #include <mutex>
+#include <string>
 
 struct UpdateCallLimits {
     int connectTimeoutMs = 10000;
     int receiveTimeoutMs = 30000;
     long long maxAnswerBytes = 64 * 1024;
     unsigned maxDepth = 32;
+    // Trusted certificates (PEM) for https endpoints; empty: the system's certificate store.
+    std::string certificateFile;
 };
 
 // The limits every new call takes; tests shorten the time-outs.

@@ -2,9 +2,12 @@
 // answers it accepts and refuses, the proxy and the bounds of a call.
 
 #include "StubHttpServer.h"
+#include "TlsStubServer.h"
 #include "UpdateTestFixture.h"
 
 #include "update/LiveUpdateService.h"
+
+#include <QTemporaryFile>
 
 using kvt::test::httpAnswer;
 using kvt::test::offerAnswer;
@@ -180,6 +183,38 @@ TEST_F(VersionServiceTest, ProxyPortsOutsideTheRangeAreRefused) {
         EXPECT_FALSE(client.checkApplicationVersion(110, 1, QStringLiteral("1.3.0"))) << port;
     }
     EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(VersionServiceTest, HttpsChecksTheServersCertificate) {
+    kvt::test::TlsStubServer stub(offerAnswer("https://example.org/setup.exe", "1.4.0"));
+    {
+        // Not vouched for by the system's store: no request goes out.
+        LiveUpdateService service;
+        service.setEndpoint(QString::fromLatin1(stub.url()));
+        EXPECT_FALSE(service.checkApplicationVersion(110, 1, QStringLiteral("1.3.0")));
+        EXPECT_FALSE(service.answered());
+        EXPECT_EQ(stub.handshakes(), 0);
+        EXPECT_TRUE(stub.requests().isEmpty());
+    }
+    // Trusted, and issued to the host: the call goes through.
+    QTemporaryFile trusted;
+    ASSERT_TRUE(trusted.open());
+    trusted.write(stub.certificatePem());
+    trusted.flush();
+    UpdateCallLimits limits = defaultUpdateCallLimits();
+    limits.certificateFile = trusted.fileName().toStdString();
+    LiveUpdateService service(limits);
+    service.setEndpoint(QString::fromLatin1(stub.url()));
+    EXPECT_TRUE(service.checkApplicationVersion(110, 1, QStringLiteral("1.3.0")));
+    EXPECT_EQ(service.version(), QStringLiteral("1.4.0"));
+    ASSERT_EQ(stub.requests().size(), 1);
+    EXPECT_TRUE(stub.requests().first().contains("<luns:version>1.3.0</luns:version>"));
+
+    // Trusted but reached under another name: refused.
+    LiveUpdateService renamed(limits);
+    renamed.setEndpoint(QString::fromLatin1(stub.url()).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")));
+    EXPECT_FALSE(renamed.checkApplicationVersion(110, 1, QStringLiteral("1.3.0")));
+    EXPECT_EQ(stub.requests().size(), 1);
 }
 
 }  // namespace
