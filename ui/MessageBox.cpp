@@ -16,8 +16,8 @@ std::function<QIcon()> &iconProvider() {
 }  // namespace
 
 std::unique_ptr<QMessageBox> createMessageBox(const CMessageBoxRequest &request) {
-    auto box = std::make_unique<QMessageBox>(request.icon, QCoreApplication::applicationName(), request.text,
-                                             request.buttons, nullptr,
+    const QString title = request.title.isEmpty() ? QCoreApplication::applicationName() : request.title;
+    auto box = std::make_unique<QMessageBox>(request.icon, title, request.text, request.buttons, nullptr,
                                              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box->setWindowIcon(messageBoxWindowIcon());
     // Plain text: a message may carry a file name or a database text the user typed.
@@ -78,6 +78,14 @@ int showMessageBox(const QString &text, QMessageBox::Icon icon, QMessageBox::Sta
 int showQuestionMessage(const QString &text, QMessageBox::StandardButtons buttons,
                         QMessageBox::StandardButton defaultButton) {
     return execMessageBox(text, QString(), QMessageBox::Question, buttons, defaultButton);
+}
+
+int showTitledQuestionMessage(const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+                              QMessageBox::StandardButton defaultButton) {
+    if (text.isEmpty())
+        return 0;
+    const std::shared_ptr<IMessageBoxSink> sink = currentMessageBoxSink();
+    return sink->exec(CMessageBoxRequest{text, QString(), QMessageBox::Question, buttons, defaultButton, title});
 }
 
 void showInformationMessage(const QString &text) {

@@ -18,6 +18,7 @@ struct CMessageBoxRequest {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString title;                          // window title; empty: the application name
 };
 
 class IMessageBoxSink {
@@ -52,6 +53,9 @@ int showMessageBox(const QString &text, QMessageBox::Icon icon, QMessageBox::Sta
                    QMessageBox::StandardButton defaultButton);
 int showQuestionMessage(const QString &text, QMessageBox::StandardButtons buttons,
                         QMessageBox::StandardButton defaultButton);
+// A question box under its own window title.
+int showTitledQuestionMessage(const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+                              QMessageBox::StandardButton defaultButton);
 void showInformationMessage(const QString &text);
 void showWarningMessage(const QString &text);
 void showCriticalMessage(const QString &text);

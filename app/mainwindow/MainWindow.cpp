@@ -19,6 +19,8 @@
 #include "ui/ApplicationStyle.h"
 #include "ui/CommandIds.h"
 #include "ui/ExceptionReport.h"
+#include "app/mainwindow/ToolsDialogs.h"
+#include "update/UpdateChecker.h"
 #include "views/framework/ViewsDispatcher.h"
 #include "widgets/HunSpellChecker.h"
 #include "widgets/ToolButtonEx.h"
@@ -42,6 +44,7 @@ const char *const unbuiltCommands[] = {
     "action_Tools_ChangeWorkingTime", "action_Assign_Resources", "action_Tools_Level_resources",
     "action_Tools_Leveling_exceptions",
     "action_Tools_Options", "action_Reports", "action_XSR_Reports", "action_Help_Check_for_updates",
+    "action_Help_Proxy_Settings",
     "action_KVT_ViewMenu", "action_KVT_EditMenu", "action_KVT_FormatMenu", "actionCreate_new_baseline",
     "actionChange_baseline", "actionRemove_baseline", "action_Format_Bold_Font", "action_Format_ItalicFont",
     "action_Format_Underline_Font", "action_Format_Strikeout_Font", "action_Format_Align_Left",
@@ -90,6 +93,10 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     disableUnbuiltCommands();
     // Table-cell formats and the tools and project commands.
     m_formatToolBar = new CFormatToolBar(this);
+    if (const auto &makeUpdateChecker = CToolsDialogs::instance().makeUpdateChecker) {
+        m_updateChecker = makeUpdateChecker();
+        m_updateChecker->setVersion(QStringLiteral("1.3.0"));
+    }
     m_tools = new CMainWindowTools(this);
     m_tools->releaseAvailableCommands();
 

@@ -36,6 +36,7 @@ class CKvtProjectFileWatcher;
 class CMdiChild;
 class CMenuWidget;
 class ExtResMenuHandler;
+class UpdateChecker;
 class IDocument;
 class IObjectsView;
 class IPrintable;
@@ -176,6 +177,8 @@ public:
     // The format tool bar's controls and commands; the tools and project commands.
     CFormatToolBar *formatToolBar() const { return m_formatToolBar; }
     CMainWindowTools *tools() const { return m_tools; }
+    // The update checker made at construction, or null.
+    UpdateChecker *updateChecker() const { return m_updateChecker.get(); }
     void tableSelectionChanged() override;
     bool runLevelingDialog(IDocument *document, CResourceLeveler *leveler) override;
     bool runLevelingExceptionsDialog(IDocument *document, LevelingExceptionMap *exceptions) override;
@@ -295,6 +298,7 @@ private:
     CMenuSignalMapper m_commandMapper;                // actions <-> command ids
     QSignalMapper m_toolButtonMapper;                 // never filled
     QSignalMapper m_windowMapper;                     // Window-menu entries -> document windows
+    std::unique_ptr<UpdateChecker> m_updateChecker;   // made at construction when the program asks
     std::unique_ptr<ExtResMenuHandler> m_resourceMenu;  // the Insert menu's New Resource From
     QStringList m_recentFiles;                        // most recent first, at most 5
     QPointer<QMenu> m_viewMenus[3];                   // view-contributed tables, insert, format menus

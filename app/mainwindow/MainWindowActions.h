@@ -120,6 +120,7 @@
     X(action_Help_Help, "Help Contents...", "F1", "Help.png", 0, nullptr, nullptr) \
     X(action_Help_Interactive_Help, "Interactive Help", "Ctrl+F1", nullptr, 0, nullptr, nullptr) \
     X(action_Help_Check_for_updates, "Check for updates", nullptr, nullptr, 0, nullptr, nullptr) \
+    X(action_Help_Proxy_Settings, "Proxy Settings…", nullptr, nullptr, 0, nullptr, nullptr) \
     X(action_Help_About, "About Kavetra...", nullptr, nullptr, 0, nullptr, nullptr) \
     X(action_Scroll_To_Task, "Scroll To Task", nullptr, "ScrollToTask.png", 0, nullptr, nullptr) \
     X(action_Zoom_In, "Zoom In", nullptr, "zoom in.png", 0, nullptr, nullptr) \

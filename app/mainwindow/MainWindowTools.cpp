@@ -12,6 +12,7 @@
 #include "storage/GlobalConfig.h"
 #include "storage/IConfig.h"
 #include "ui/ExceptionReport.h"
+#include "update/UpdateChecker.h"
 #include "views/framework/ViewsDispatcher.h"
 #include "views/framework/document/SplitSwitchCmd.h"
 #include "widgets/HunSpellChecker.h"
@@ -70,6 +71,8 @@ CMainWindowTools::CMainWindowTools(CMainWindow *window) : QObject(window), m_win
     connect(ui.action_Reports, &QAction::triggered, this, &CMainWindowTools::on_action_Reports_triggered);
     connect(ui.action_Help_Check_for_updates, &QAction::triggered, this,
             &CMainWindowTools::on_action_Help_Check_for_updates_triggered);
+    connect(ui.action_Help_Proxy_Settings, &QAction::triggered, this,
+            &CMainWindowTools::on_action_Help_Proxy_Settings_triggered);
     connect(ui.action_KVT_ViewMenu, &QAction::triggered, this, &CMainWindowTools::on_action_KVT_ViewMenu_triggered);
     connect(ui.action_KVT_EditMenu, &QAction::triggered, this, &CMainWindowTools::on_action_KVT_EditMenu_triggered);
     connect(ui.action_KVT_FormatMenu, &QAction::triggered, this,
@@ -97,7 +100,8 @@ void CMainWindowTools::releaseAvailableCommands() {
         {ui.actionChange_baseline, bool(dialogs.chooseBaseline)},
         {ui.actionRemove_baseline, bool(dialogs.chooseBaseline)},
         {ui.action_Reports, bool(dialogs.reports)},
-        {ui.action_Help_Check_for_updates, bool(dialogs.checkForUpdates)},
+        {ui.action_Help_Check_for_updates, m_window->updateChecker() || dialogs.checkForUpdates},
+        {ui.action_Help_Proxy_Settings, m_window->updateChecker() || dialogs.proxySettings},
         {ui.action_Tools_Spelling, true},
         {ui.action_KVT_ViewMenu, true},
         {ui.action_KVT_EditMenu, true},
@@ -112,7 +116,8 @@ void CMainWindowTools::releaseAvailableCommands() {
             markUnbuilt(action);
     }
     // Commands that need no document start enabled; the others wait for a document window.
-    for (QAction *action : {ui.action_Tools_Options, ui.action_Help_Check_for_updates, ui.action_KVT_ViewMenu,
+    for (QAction *action : {ui.action_Tools_Options, ui.action_Help_Check_for_updates,
+                            ui.action_Help_Proxy_Settings, ui.action_KVT_ViewMenu,
                             ui.action_KVT_EditMenu, ui.action_KVT_FormatMenu})
         enable(action, true);
 }
@@ -332,9 +337,20 @@ void CMainWindowTools::on_action_Reports_triggered() {
 }
 
 void CMainWindowTools::on_action_Help_Check_for_updates_triggered() {
-    runReportingExceptions([] {
-        if (const auto &check = CToolsDialogs::instance().checkForUpdates)
+    runReportingExceptions([this] {
+        if (UpdateChecker *checker = m_window->updateChecker())
+            checker->checkNow(QString());
+        else if (const auto &check = CToolsDialogs::instance().checkForUpdates)
             check();
+    });
+}
+
+void CMainWindowTools::on_action_Help_Proxy_Settings_triggered() {
+    runReportingExceptions([this] {
+        if (UpdateChecker *checker = m_window->updateChecker())
+            checker->showProxySettings();
+        else if (const auto &show = CToolsDialogs::instance().proxySettings)
+            show();
     });
 }
 

@@ -53,6 +53,7 @@ public slots:
     void onToggleActiveWindowSplit();
     void on_action_Reports_triggered();
     void on_action_Help_Check_for_updates_triggered();
+    void on_action_Help_Proxy_Settings_triggered();
     void on_action_KVT_ViewMenu_triggered();
     void on_action_KVT_EditMenu_triggered();
     void on_action_KVT_FormatMenu_triggered();

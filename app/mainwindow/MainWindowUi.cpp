@@ -214,6 +214,7 @@ const Placement placements[] = {
     {"menuHelp", "action_Help_Interactive_Help"},
     {"menuHelp", "-"},
     {"menuHelp", "action_Help_Check_for_updates"},
+    {"menuHelp", "action_Help_Proxy_Settings"},
     {"menuHelp", "-"},
     {"menuHelp", "action_Help_About"},
     {"mainToolBar", "action_File_New"},

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CResourceLeveler;
 class IDocument;
@@ -17,6 +18,7 @@ class IObjectsView;
 class IProject;
 class QDialog;
 class QWidget;
+class UpdateChecker;
 
 // The modeless Assign Resources dialog as the main window drives it. The main window owns the
 // dialog; the dialog emits QDialog::finished when the user closes it.
@@ -51,6 +53,10 @@ struct CToolsDialogs {
     std::function<IAssignResourcesDialog *(QWidget *parent)> assignResources;
     // Starts an update check now.
     std::function<void()> checkForUpdates;
+    // Runs the proxy settings dialog of the update check.
+    std::function<void()> proxySettings;
+    // The update checker the main window makes and owns (null: none); the program's main fills it.
+    std::function<std::unique_ptr<UpdateChecker>()> makeUpdateChecker;
 
     static CToolsDialogs &instance() {
         static CToolsDialogs dialogs;

@@ -110,9 +110,9 @@ protected:
 
 TEST_F(MainWindowFormTest, EveryActionHasTheTextsShortcutIconAndSettingsOfTheTable) {
     const QList<QStringList> rows = readFormTable(QStringLiteral("MainWindowActions.txt"));
-    ASSERT_EQ(rows.size(), 159);
+    ASSERT_EQ(rows.size(), 160);
     const QList<QAction *> actions = ui.allActions();
-    ASSERT_EQ(actions.size(), 159);
+    ASSERT_EQ(actions.size(), 160);
     QSet<QString> names;
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &row = rows[i];
@@ -133,7 +133,7 @@ TEST_F(MainWindowFormTest, EveryActionHasTheTextsShortcutIconAndSettingsOfTheTab
         EXPECT_EQ(action->iconText(), iconText.isEmpty() ? strippedText(row[1]) : iconText);
         names.insert(row[0]);
     }
-    EXPECT_EQ(names.size(), 159);
+    EXPECT_EQ(names.size(), 160);
 }
 
 TEST_F(MainWindowFormTest, MenusAndToolBarsHoldTheirEntriesInOrder) {

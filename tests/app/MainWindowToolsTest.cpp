@@ -16,11 +16,17 @@
 #include "widgets/ToolButtonEx.h"
 
 #include "tests/support/RecordingSinks.h"
+#include "tests/update/StubHttpServer.h"
+#include "update/FmtUpdateDialog.h"
+#include "update/Settings.h"
+#include "update/UpdateChecker.h"
+#include "update/UpdateCheckerPriv.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -137,7 +143,7 @@ TEST_F(MainWindowToolsTest, CommandsWithoutTheirDialogsStayDisabledAndThePanelsA
     for (QAction *action : {ui.action_Tools_Options, ui.action_Tools_ChangeWorkingTime, ui.action_Tools_Level_resources,
                             ui.action_Tools_Leveling_exceptions, ui.action_Assign_Resources,
                             ui.actionCreate_new_baseline, ui.actionChange_baseline, ui.actionRemove_baseline,
-                            ui.action_Reports, ui.action_Help_Check_for_updates})
+                            ui.action_Reports, ui.action_Help_Check_for_updates, ui.action_Help_Proxy_Settings})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     for (QAction *action : {ui.action_KVT_ViewMenu, ui.action_KVT_EditMenu, ui.action_KVT_FormatMenu,
                             ui.actionPlug_in_Manager})
@@ -351,6 +357,42 @@ TEST_F(MainWindowToolsTest, PanelsOpenOverTheRightWindowWithTheirGrids) {
     const int buttons = int(window->ui().toolBox->findChildren<QToolButtonEx *>().size());
     EXPECT_EQ(CKVTMenu::instance()->columnCount(), 3);
     EXPECT_EQ(CKVTMenu::instance()->rowCount(), (buttons + 2) / 3);
+}
+
+TEST_F(MainWindowToolsTest, TheWindowMakesTheUpdateCheckerAndItsHelpCommandsUseIt) {
+    kvt::test::StubHttpServer stub(kvt::test::offerAnswer("http://example.org/kavetra-2.0.exe", "2.0"));
+    Settings *settings = Settings::instance();
+    settings->remove(QStringLiteral("NotificationServerInfo"));
+    settings->setAskForChecking(false);
+    settings->setCheckForUpdates(false);
+    settings->setValue(QStringLiteral("NotificationServerInfo/ServiceURL"), QString::fromLatin1(stub.url()));
+    QStringList shown;
+    UpdateChecker::setDialogRunner([&shown](QDialog *dialog) {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        if (auto *update = qobject_cast<FmtUpdateDialog *>(dialog))
+            shown << update->textLabel()->text();
+    });
+    CToolsDialogs::instance() = CToolsDialogs();
+    CToolsDialogs::instance().makeUpdateChecker = [] { return std::make_unique<UpdateChecker>(); };
+    makeWindow();
+    ASSERT_NE(window->updateChecker(), nullptr);
+    EXPECT_EQ(settings->version(), QStringLiteral("1.3.0"));
+    const CMainWindowUi &ui = window->ui();
+    ASSERT_TRUE(ui.action_Help_Check_for_updates->isEnabled());
+    ASSERT_TRUE(ui.action_Help_Proxy_Settings->isEnabled());
+
+    ui.action_Help_Check_for_updates->trigger();
+    ASSERT_TRUE(window->updateChecker()->worker()->wait(QDeadlineTimer(10000)));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(stub.requests().size(), 1);
+    EXPECT_TRUE(stub.requests().first().contains("<luns:version>1.3.0</luns:version>"));
+    ui.action_Help_Proxy_Settings->trigger();
+    UpdateChecker::setDialogRunner({});
+    settings->remove(QStringLiteral("NotificationServerInfo"));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.at(0), QStringLiteral("FmtUpdateDialog"));
+    EXPECT_TRUE(shown.at(1).contains(QStringLiteral("Kavetra 2.0 from")));
+    EXPECT_EQ(shown.at(2), QStringLiteral("ProxySettingsDlg"));
 }
 
 }  // namespace
