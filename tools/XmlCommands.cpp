@@ -9,6 +9,7 @@
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
 
+#include <QDateTime>
 #include <QTextStream>
 
 #include <exception>
@@ -32,8 +33,33 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
     return document;
 }
 
+// "yyyy-MM-ddThh:mm:ss", written by hand: the schedule prints six dates a task, and formatting
+// through a format string costs more than scheduling the task.
 QString xmlDateText(const QDateTime &value) {
-    return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) : QString();
+    if (!value.isValid())
+        return QString();
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const int year = date.year();
+    if (year < 1000 || year > 9999)
+        return value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+    char16_t text[19];
+    const auto put = [&text](int at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i, number /= 10)
+            text[at + i] = char16_t(u'0' + number % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    text[10] = u'T';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
 // Runs a command and turns its failures into a message and status 1.
