@@ -3,6 +3,7 @@
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/ScheduleState.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
@@ -98,10 +99,14 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
     return guarded(err, [&] {
         std::shared_ptr<CBaseDocument> document = loadDocument(path, err);
         IScheduleEngine *engine = document->GetScheduleEngine();
-        engine->recalculate();
+        auto *scheduler = dynamic_cast<CScheduleEngine *>(engine);
+        // Opening a stored document runs the full pass; a second one would find the same dates.
+        const bool scheduledByOpen = !CXmlDocumentServices::isProjectXml(path) && scheduler &&
+                                     !scheduler->needsRecalculation() && scheduler->scheduleState().valid;
+        if (!scheduledByOpen)
+            engine->recalculate();
         // A pass that stopped leaves no schedule to print.
-        if (const auto *scheduler = dynamic_cast<const CScheduleEngine *>(engine);
-            scheduler && !scheduler->scheduleStopReason().isEmpty()) {
+        if (scheduler && !scheduler->scheduleStopReason().isEmpty()) {
             err << scheduler->scheduleStopReason() << '\n';
             return 1;
         }
