@@ -100,10 +100,12 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
         std::shared_ptr<CBaseDocument> document = loadDocument(path, err);
         IScheduleEngine *engine = document->GetScheduleEngine();
         auto *scheduler = dynamic_cast<CScheduleEngine *>(engine);
-        // Opening a stored document runs the full pass; a second one would find the same dates.
-        const bool scheduledByOpen = !CXmlDocumentServices::isProjectXml(path) && scheduler &&
-                                     !scheduler->needsRecalculation() && scheduler->scheduleState().valid;
-        if (!scheduledByOpen)
+        // Opening a stored document runs the full pass, and so does the end of an import; a
+        // second one would find the same dates. After automatic levelling it would not: the pass
+        // runs again then, as it always did.
+        const bool scheduled = scheduler && !scheduler->needsRecalculation() && scheduler->scheduleState().valid &&
+                               !(CXmlDocumentServices::isProjectXml(path) && scheduler->isAutomaticLevelingOn());
+        if (!scheduled)
             engine->recalculate();
         // A pass that stopped leaves no schedule to print.
         if (scheduler && !scheduler->scheduleStopReason().isEmpty()) {
