@@ -15,12 +15,18 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// The documents kept to the end of the process (keepDocumentsToExit), or null.
+std::vector<std::shared_ptr<CBaseDocument>> *keptDocuments = nullptr;
 
 // A document opened from a .kvt file, or a new one with an XML file imported into it.
 std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &err) {
     auto document = CHeapComObject<CBaseDocument>::Create();
+    if (keptDocuments)
+        keptDocuments->push_back(document);
     document->Initialize();
     if (!CXmlDocumentServices::isProjectXml(path)) {
         document->Open(path);
@@ -77,6 +83,11 @@ int guarded(QTextStream &err, Command command) {
 }
 
 }  // namespace
+
+void keepDocumentsToExit() {
+    if (!keptDocuments)
+        keptDocuments = new std::vector<std::shared_ptr<CBaseDocument>>;
+}
 
 int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream &err) {
     return guarded(err, [&] {
