@@ -7,14 +7,14 @@
 # Usage: bench/tools/compare-tj3.sh [BUILD_DIR]     (default: build-rel, a Release build:
 #          KVT_BUILD_TYPE=Release KVT_BUILD_DIR=build-rel scripts/build)
 #   KVT_SIZES="1000 10000 100000"  plan sizes for kvt-tool
-#   TJ3_SIZES="1000 10000"         plan sizes for tj3 (it takes minutes beyond 10,000 tasks)
+#   TJ3_SIZES="1000 10000"         plan sizes for tj3 (it takes minutes beyond 10,000 tasks; "" for none)
 # tj3 is not installed by scripts/deps: install it with "apt-get install tj3" (Debian package
 # tj3). Without it the script times kvt-tool alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${1:-build-rel}
-KVT_SIZES=${KVT_SIZES:-"1000 10000 100000"}
-TJ3_SIZES=${TJ3_SIZES:-"1000 10000"}
+KVT_SIZES=${KVT_SIZES-"1000 10000 100000"}
+TJ3_SIZES=${TJ3_SIZES-"1000 10000"}
 tool="$BUILD_DIR/tools/kvt-tool"
 generator="$BUILD_DIR/bench/tools/kvt_layered_plan"
 for program in "$tool" "$generator"; do
