@@ -33,6 +33,12 @@ int xmlNameCompare(const char *a, const char *b) {
     if (!b)
         b = "";
     for (;; ++a, ++b) {
+        // Equal bytes need no folding: they end both names or neither.
+        if (*a == *b) {
+            if (xmlIsNameTerminator(*a))
+                return 0;
+            continue;
+        }
         const char ca = foldedNameByte(a);
         const char cb = foldedNameByte(b);
         if (ca != cb)

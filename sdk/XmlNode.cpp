@@ -78,7 +78,8 @@ void CXmlNode::releaseChildren(CPluginArray<CXmlNode> &children) noexcept {
 }
 
 const char *CXmlNode::getName() const {
-    return xmlNameLength(m_name) > 0 ? m_name : "xml";
+    // A name is empty when its first byte ends it: no need to measure the rest.
+    return m_name && !xmlIsNameTerminator(m_name[0]) ? m_name : "xml";
 }
 
 const char *CXmlNode::getText() {

@@ -52,6 +52,11 @@ struct MemVfsFile {
 
 std::atomic<unsigned> g_openCounter{0};
 
+// SQLite counts every allocation it makes under one process-wide lock unless told not to; nothing
+// here reads those counts, and a large import makes millions of allocations. The setting only
+// takes before SQLite's first use, hence a static initializer; later it is refused, harmlessly.
+const int g_memoryStatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // --- file methods ----------------------------------------------------------------------------
 
 int memClose(sqlite3_file *f) {

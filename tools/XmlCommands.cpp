@@ -3,22 +3,30 @@
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/ScheduleState.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
 
+#include <QDateTime>
 #include <QTextStream>
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// The documents kept to the end of the process (keepDocumentsToExit), or null.
+std::vector<std::shared_ptr<CBaseDocument>> *keptDocuments = nullptr;
 
 // A document opened from a .kvt file, or a new one with an XML file imported into it.
 std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &err) {
     auto document = CHeapComObject<CBaseDocument>::Create();
+    if (keptDocuments)
+        keptDocuments->push_back(document);
     document->Initialize();
     if (!CXmlDocumentServices::isProjectXml(path)) {
         document->Open(path);
@@ -32,8 +40,33 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
     return document;
 }
 
+// "yyyy-MM-ddThh:mm:ss", written by hand: the schedule prints six dates a task, and formatting
+// through a format string costs more than scheduling the task.
 QString xmlDateText(const QDateTime &value) {
-    return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) : QString();
+    if (!value.isValid())
+        return QString();
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const int year = date.year();
+    if (year < 1000 || year > 9999)
+        return value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+    char16_t text[19];
+    const auto put = [&text](int at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i, number /= 10)
+            text[at + i] = char16_t(u'0' + number % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    text[10] = u'T';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
 // Runs a command and turns its failures into a message and status 1.
@@ -50,6 +83,11 @@ int guarded(QTextStream &err, Command command) {
 }
 
 }  // namespace
+
+void keepDocumentsToExit() {
+    if (!keptDocuments)
+        keptDocuments = new std::vector<std::shared_ptr<CBaseDocument>>;
+}
 
 int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream &err) {
     return guarded(err, [&] {
@@ -72,10 +110,16 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
     return guarded(err, [&] {
         std::shared_ptr<CBaseDocument> document = loadDocument(path, err);
         IScheduleEngine *engine = document->GetScheduleEngine();
-        engine->recalculate();
+        auto *scheduler = dynamic_cast<CScheduleEngine *>(engine);
+        // Opening a stored document runs the full pass, and so does the end of an import; a
+        // second one would find the same dates. After automatic levelling it would not: the pass
+        // runs again then, as it always did.
+        const bool scheduled = scheduler && !scheduler->needsRecalculation() && scheduler->scheduleState().valid &&
+                               !(CXmlDocumentServices::isProjectXml(path) && scheduler->isAutomaticLevelingOn());
+        if (!scheduled)
+            engine->recalculate();
         // A pass that stopped leaves no schedule to print.
-        if (const auto *scheduler = dynamic_cast<const CScheduleEngine *>(engine);
-            scheduler && !scheduler->scheduleStopReason().isEmpty()) {
+        if (scheduler && !scheduler->scheduleStopReason().isEmpty()) {
             err << scheduler->scheduleStopReason() << '\n';
             return 1;
         }

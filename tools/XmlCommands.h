@@ -10,6 +10,11 @@
 
 class QTextStream;
 
+// Called by kvt-tool before a command: the documents the commands load are then kept to the end
+// of the process instead of being torn down object by object, which takes a large plan a good
+// part of a second. The process must end with std::_Exit (nothing else frees them).
+void keepDocumentsToExit();
+
 int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream &err);
 int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream &err);
 int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err);

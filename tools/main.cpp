@@ -12,18 +12,12 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
-int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));
-    // The storage's own log lines would repeat its message; the tool prints the message itself.
-    // The engine's debug lines would bury the messages on standard error.
-    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments();
+namespace {
+
+int runCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
     const QString command = args.value(1);
     if (command == QLatin1String("import") && args.size() == 4)
         return importXmlCommand(args.at(2), args.at(3), err);
@@ -45,4 +39,25 @@ int main(int argc, char *argv[]) {
         err << QString::fromUtf8(error.what()) << '\n';
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));
+    // The storage's own log lines would repeat its message; the tool prints the message itself.
+    // The engine's debug lines would bury the messages on standard error.
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
+    keepDocumentsToExit();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = runCommand(QCoreApplication::arguments(), out, err);
+    // Everything is written and saved: the loaded documents go with the process.
+    out.flush();
+    err.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
