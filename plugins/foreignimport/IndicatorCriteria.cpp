@@ -161,7 +161,8 @@ void LoadIndicatorCriteria(IndicatorCriteriaMap &map, CVIStream &property, FPM::
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const qint64 begin = entries[k].second;
         const qint64 end = std::min<qint64>(k + 1 < entries.size() ? entries[k + 1].second : size, size);
-        if (begin < 0 || begin + 4 > end)
+        // A field listed twice keeps its first list and one custom field.
+        if (begin < 0 || begin + 4 > end || map.fields.count(entries[k].first))
             continue;
         const CFieldDescriptor *descriptor = GetFieldDescriptor(entries[k].first);
         CVMStream block(&property, int(begin), int(end - begin));

@@ -9,7 +9,12 @@
 #include "plugins/foreignimport/FieldDescriptors.h"
 #include "plugins/foreignimport/FileDates.h"
 #include "plugins/foreignimport/FileStream.h"
+#include "plugins/foreignimport/FixedDataStreams.h"
+#include "plugins/foreignimport/FixedMetaStreams.h"
+#include "plugins/foreignimport/PropsMap.h"
 #include "plugins/foreignimport/IndicatorCriteria.h"
+#include "plugins/foreignimport/IndicatorFieldValues.h"
+#include "plugins/foreignimport/VarMetaMapVista.h"
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/ResolvePoolPath.h"
 #include "plugins/foreignimport/TableIndexes.h"
@@ -33,11 +38,6 @@ CVFileIOStream streamOf(const QByteArray &bytes) {
     return stream;
 }
 
-QByteArray doubleBytes(double v) {
-    QByteArray bytes(8, '\0');
-    qToLittleEndian(v, bytes.data());
-    return bytes;
-}
 
 QByteArray wide(const QString &text, bool terminated = true) {
     QByteArray bytes(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
@@ -223,34 +223,6 @@ TEST(IndicatorCriteria, TestsOfTheFourKinds) {
 
 namespace {
 
-// A criteria property of one field: flag word, then the criteria bytes `gap` bytes after the
-// 36-byte head.
-QByteArray criteriaProperty(quint32 fieldId, int flags, const QByteArray &criteria, int gap = 0) {
-    QByteArray bytes;
-    appendInt32(bytes, 0);
-    appendInt32(bytes, 1);
-    appendInt32(bytes, qint32(fieldId));
-    appendInt32(bytes, 16);
-    appendInt32(bytes, flags);
-    bytes += QByteArray(32 + gap, '\0');
-    return bytes + criteria;
-}
-
-QByteArray numberCriterion(int image, int code, double a, std::optional<double> b = {}) {
-    QByteArray bytes;
-    appendInt32(bytes, image);
-    appendInt32(bytes, code);
-    appendInt32(bytes, 1);
-    appendInt16(bytes, 0);
-    bytes += doubleBytes(a);
-    if (b) {
-        appendInt32(bytes, 1);
-        appendInt16(bytes, 0);
-        bytes += doubleBytes(*b);
-    }
-    return bytes;
-}
-
 }  // namespace
 
 TEST(IndicatorCriteria, LoaderReadsBlocksAndStopsWhereItMust) {
@@ -299,6 +271,26 @@ TEST(IndicatorCriteria, LoaderReadsBlocksAndStopsWhereItMust) {
         EXPECT_TRUE(map.fields.empty());
     }
     {
+        // A field listed twice keeps its first list and gets one custom field.
+        QByteArray block;
+        appendInt32(block, 2);
+        block += QByteArray(32, '\0') + criteria;
+        QByteArray twice;
+        appendInt32(twice, 0);
+        appendInt32(twice, 2);
+        appendInt32(twice, numberField);
+        appendInt32(twice, 24);
+        appendInt32(twice, numberField);
+        appendInt32(twice, 24 + int(block.size()));
+        twice += block + block;
+        FPM::CProject project;
+        IndicatorCriteriaMap map;
+        CVFileIOStream stream = streamOf(twice);
+        LoadIndicatorCriteria(map, stream, project, false);
+        EXPECT_EQ(map.fields.size(), 1u);
+        EXPECT_EQ(project.GetCustomFields()->GetCount(), 1);
+    }
+    {
         // A count far past the property's size reads only what is there.
         QByteArray bytes = criteriaProperty(quint32(numberField), 2, criteria.left(criteria.size() - 3));
         bytes[4] = '\xff';
@@ -309,4 +301,85 @@ TEST(IndicatorCriteria, LoaderReadsBlocksAndStopsWhereItMust) {
         LoadIndicatorCriteria(map, stream, project, false);
         EXPECT_LE(map.fieldCount, (bytes.size() - 8) / 8);
     }
+}
+
+TEST(IndicatorFieldValues, RowValueNamesTheFieldValue) {
+    const quint32 field = 0x0B400010;
+    const QByteArray property = criteriaProperty(field, 0, QByteArray());
+    IndicatorCriteriaMap criteria;
+    criteria.fieldCount = 1;
+    // Row 1's value of type 7 (30 bytes) refers to value 50; row 2's is too short.
+    QByteArray rowData;
+    appendInt32(rowData, 30);
+    QByteArray row(30, '\0');
+    qToLittleEndian<qint32>(50, row.data() + 2);
+    rowData += row;
+    appendInt32(rowData, 25);
+    rowData += QByteArray(25, '\0');
+    QByteArray valueData;
+    appendInt32(valueData, 6);
+    appendInt32(valueData, 1234);
+    appendInt16(valueData, 3);
+    CVFileIOStream rowMeta = streamOf(varMeta12({{1, 0, 7}, {2, 34, 7}})), rowVar = streamOf(rowData);
+    CVFileIOStream valueMeta = streamOf(varMeta12({{50, 0, 22}})), valueVar = streamOf(valueData);
+    CVVMetaMapVista rowIndex, valueIndex;
+    ASSERT_TRUE(rowIndex.Load(&rowMeta) && valueIndex.Load(&valueMeta));
+    CVVDataMap rows(&rowIndex), values(&valueIndex);
+    ASSERT_TRUE(rows.Load(&rowVar, nullptr) && values.Load(&valueVar, nullptr));
+    CVFileIOStream prop = streamOf(property);
+
+    int number = 0;
+    short index = 0;
+    EXPECT_TRUE(ReadIndicatorFieldInt(criteria, prop, rows, values, field, 1, 7, number, index, true));
+    EXPECT_EQ(number, 1234);
+    EXPECT_EQ(index, 3);
+    EXPECT_TRUE(ReadIndicatorFieldInt(criteria, prop, rows, values, field, 1, 7, number, index, false));
+    EXPECT_EQ(index, -1);
+    FPM::TTime date = 0;
+    index = 9;
+    EXPECT_TRUE(ReadIndicatorFieldDate(criteria, prop, rows, values, field, 1, 7, date, index, true));
+    EXPECT_EQ(index, -1);
+    EXPECT_FALSE(ReadIndicatorFieldInt(criteria, prop, rows, values, field + 1, 1, 7, number, index, true));
+    EXPECT_FALSE(ReadIndicatorFieldInt(criteria, prop, rows, values, field, 2, 7, number, index, true));
+    EXPECT_FALSE(ReadIndicatorFieldInt(criteria, prop, rows, values, field, 1, 8, number, index, true));
+    double wide = 0;
+    EXPECT_THROW(ReadIndicatorFieldDouble(criteria, prop, rows, values, field, 1, 7, wide, index, true), CVIOException);
+}
+
+TEST(TableIndexes, UniqueIdIndexVariantsAndCustomFieldNames) {
+    // Records: id 5, id -2, a 3-byte record, id 5 again.
+    QByteArray data;
+    for (qint32 id : {5, -2})
+        appendInt32(data, id), data += QByteArray(4, '\0');
+    data += QByteArray(3, 'x');
+    appendInt32(data, 5);
+    data += QByteArray(4, '\0');
+    CVFileIOStream metaStream = streamOf(fixedMetaForOffsets({0, 8, 16, 19}, 12)), dataStream = streamOf(data);
+    CVFMetaStreams meta;
+    CVFDataStreams records;
+    ASSERT_TRUE(meta.Load(&metaStream, 10) && records.Load(&meta, &dataStream, nullptr));
+    std::map<int, int> rows{{99, 9}}, tasks{{99, 9}}, filters;
+    BuildUniqueIdIndex(records, rows, UniqueIdIndexKind::Rows);
+    BuildUniqueIdIndex(records, tasks, UniqueIdIndexKind::Tasks);
+    BuildUniqueIdIndex(records, filters, UniqueIdIndexKind::FiltersAndGroupings);
+    EXPECT_EQ(rows, (std::map<int, int>{{-2, 1}, {5, 0}, {99, 9}}));
+    EXPECT_EQ(tasks, (std::map<int, int>{{5, 0}}));
+    EXPECT_EQ(filters, (std::map<int, int>{{-2, 1}, {5, 3}}));
+
+    // Two names, the second one's offset past the end.
+    QByteArray names(8, '\0');
+    appendInt32(names, 2);
+    appendInt32(names, 0x0B400001);
+    appendInt32(names, 28);
+    appendInt32(names, 0x0B400002);
+    appendInt32(names, 5000);
+    appendInt32(names, 0);
+    names += wide(QStringLiteral("Risk"));
+    CVFileIOStream props = streamOf(propsStream({{quint32(names.size()), 1, 0x40, 4, 0, 0, names}}, false));
+    CVPropsMap map(&props, nullptr);
+    ASSERT_TRUE(map.Load(false));
+    FPM::CProject project;
+    ReadCustomFieldNames(project, map);
+    ASSERT_EQ(project.GetCustomFields()->GetCount(), 1);
+    EXPECT_EQ(project.GetCustomFields()->GetAt(0)->GetName(), L"Risk");
 }

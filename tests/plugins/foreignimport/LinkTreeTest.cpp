@@ -18,22 +18,6 @@ using namespace kvt::test;
 
 namespace {
 
-QByteArray fileMoniker(const QByteArray &ansi, const QString &widePath) {
-    static const char clsid[16] = {3, 3, 0, 0, 0, 0, 0, 0, char(0xC0), 0, 0, 0, 0, 0, 0, 0x46};
-    QByteArray bytes(clsid, 16);
-    appendInt16(bytes, 0);
-    appendInt32(bytes, qint32(ansi.size() + 1));
-    bytes += ansi + '\0';
-    QByteArray block(32, '\0');
-    const int a = int(widePath.size() * 2);
-    block[2] = char(0xAD);
-    block[3] = char(0xDE);
-    qToLittleEndian<qint32>(a + 6, block.data() + 24);
-    qToLittleEndian<qint32>(a, block.data() + 28);
-    bytes += block + QByteArray(2, '\0');
-    return bytes + QByteArray(reinterpret_cast<const char *>(widePath.utf16()), a);
-}
-
 // Property 162 of inserted projects: each gets the entries (slot, value) given; links are placed
 // after the entries and their slot-7 offsets filled in.
 struct Inserted {
