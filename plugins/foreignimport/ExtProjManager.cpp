@@ -78,7 +78,9 @@ void CExtProjManager::Reset() {
     m_resourceUids.clear();
 }
 
-bool CExtProjManager::LoadLinks(CompoundEntry &root, CVMPProtection &protection) {
+bool CExtProjManager::LoadLinks(CompoundEntry &root, CVMPProtection &protection, bool *mapsLoaded) {
+    if (mapsLoaded)
+        *mapsLoaded = false;
     try {
         CompoundEntry *rootProps = root.Find(QStringLiteral("Props9"));
         CompoundEntry *projectProps = root.Find(QStringLiteral("   19/Props"));
@@ -97,6 +99,8 @@ bool CExtProjManager::LoadLinks(CompoundEntry &root, CVMPProtection &protection)
         CVPropsMap rootMap(rootStream, nullptr);
         if (!projectMap.Load(false) || !rootMap.Load(false))
             return false;
+        if (mapsLoaded)
+            *mapsLoaded = true;
         return LoadLinkProperties(rootMap.GetItem(8), rootMap.GetItem(11), projectMap.GetItem(162));
     } catch (const CVException &) {
         return false;

@@ -37,7 +37,8 @@ public:
     // Reads the file's own path, the pool link and the table of inserted projects from the root
     // entry's property maps. True when the table of inserted projects was read; false (the tree
     // keeps what it had) when a map is missing or does not load, or the table is absent.
-    bool LoadLinks(CompoundEntry &root, CVMPProtection &protection);
+    // mapsLoaded, when given, tells whether both property maps loaded.
+    bool LoadLinks(CompoundEntry &root, CVMPProtection &protection, bool *mapsLoaded = nullptr);
     // The same from already loaded property values: the root map's properties 8 and 11 and the
     // project map's property 162 (null when absent).
     bool LoadLinkProperties(CVIStream *ownPath, CVIStream *poolLink, CVIStream *insertedProjects);

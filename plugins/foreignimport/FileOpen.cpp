@@ -1,6 +1,8 @@
 // Opening a foreign project file: the container and its format, the refusals with their reasons,
 // the project header and links, and the table readers of the format in their fixed order.
 
+#include "plugins/foreignimport/FileOpen.h"
+
 #include "plugins/foreignimport/CompObj.h"
 #include "plugins/foreignimport/CompoundFile.h"
 #include "plugins/foreignimport/ExtProjManager.h"
@@ -8,6 +10,7 @@
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/MemoryStream.h"
 #include "plugins/foreignimport/MppReader.h"
+#include "plugins/foreignimport/PoolFileOpener.h"
 #include "plugins/foreignimport/PropsMap.h"
 #include "plugins/foreignimport/PropsMapSource.h"
 #include "plugins/foreignimport/Protection.h"
@@ -54,7 +57,8 @@ void readHeader(FPM::CProject &project, CVPropsMap &rootMap, bool nameOnly) {
 
 class Opener {
 public:
-    Opener(FPM::CApplication &application, const std::wstring &path) : m_application(application), m_path(path) {}
+    Opener(FPM::CApplication &application, const std::wstring &path, CMppReader &reader)
+        : m_application(application), m_path(path), m_reader(reader) {}
 
     void open() {
         if (!m_file.Open(QString::fromStdWString(m_path)))
@@ -138,10 +142,14 @@ private:
         manager->LoadLinks(*m_root, *protection);
         CExtProjManager &node = *manager;
         project->SetExtProjManager(std::move(manager));
-        if (node.HasPool())
-            m_application.GetImportReport().Skip(L"linked resource pool");
+        CMppReader &reader = m_reader;
+        if (node.HasPool()) {
+            CExtProjManager &poolNode = node.GetPoolNode();
+            CPoolFileOpener opener(reader);
+            if (!poolNode.IsValid() || !project->LoadResourcePool(poolNode, opener))
+                m_application.GetImportReport().Skip(L"linked resource pool");
+        }
 
-        CMppReader reader;
         try {
             CVMPProtection &p = *protection;
             const bool read = version == 9
@@ -173,6 +181,7 @@ private:
 
     FPM::CApplication &m_application;
     const std::wstring &m_path;
+    CMppReader &m_reader;
     CVFileIOStream m_file;
     std::unique_ptr<CompoundFile> m_container;
     CompoundEntry *m_root = nullptr;
@@ -180,15 +189,21 @@ private:
 
 }  // namespace
 
-bool FPM::CApplication::FileOpen(const std::wstring &path) {
-    m_openError.clear();
+bool OpenForeignFile(FPM::CApplication &application, const std::wstring &path, CMppReader &reader,
+                     std::wstring &reason) {
+    reason.clear();
     try {
-        Opener(*this, path).open();
+        Opener(application, path, reader).open();
         return true;
     } catch (const Refusal &refusal) {
-        m_openError = refusal.reason.toStdWString();
+        reason = refusal.reason.toStdWString();
     } catch (const CVException &error) {
-        m_openError = tr("The file cannot be read: %1").arg(QString::fromUtf8(error.what())).toStdWString();
+        reason = tr("The file cannot be read: %1").arg(QString::fromUtf8(error.what())).toStdWString();
     }
     return false;
+}
+
+bool FPM::CApplication::FileOpen(const std::wstring &path) {
+    CMppReader reader;
+    return OpenForeignFile(*this, path, reader, m_openError);
 }

@@ -16,6 +16,8 @@ class CProject;
 
 class CMppReader {
 public:
+    virtual ~CMppReader() = default;
+
     // What a reader was reading: the table, the row's unique id and the field.
     struct Position {
         QString table;
@@ -23,25 +25,25 @@ public:
         QString field;
     };
 
-    bool ReadCalendarsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &,
+    virtual bool ReadCalendarsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &,
                            bool poolMode, bool addAlways);
-    bool ReadResourcesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadTasksMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadConstraintsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadAssignmentsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadTablesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
-    bool ReadFiltersMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
-    bool ReadGroupingsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadResourcesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTasksMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadConstraintsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadAssignmentsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTablesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadFiltersMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadGroupingsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
 
-    bool ReadCalendarsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &,
+    virtual bool ReadCalendarsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &,
                             bool poolMode, bool addAlways);
-    bool ReadResourcesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadTasksMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadConstraintsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadAssignmentsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
-    bool ReadTablesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
-    bool ReadFiltersMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
-    bool ReadGroupingsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadResourcesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTasksMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadConstraintsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadAssignmentsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTablesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadFiltersMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadGroupingsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
 
     const Position &GetPosition() const { return m_position; }
 
