@@ -195,8 +195,10 @@ TEST(ResolvePoolPath, LinksFoundBesideTheOpenedFile) {
         {L"C:\\work\\shared\\team.mpp", true, dir.filePath(QStringLiteral("plans/Shared/Team.MPP"))},
         {L"C:\\pool.mpp", true, dir.filePath(QStringLiteral("plans/Pool.mpp"))},  // "..\" counts as beside
         {L"C:\\work\\missing.mpp", false, QString()},
-        {L"D:\\work\\pool.mpp", false, QString()},                                 // another drive
-        {L"\\\\srv\\share\\pool.mpp", false, QString()},                           // a share
+        {L"D:\\work\\POOL.mpp", true, dir.filePath(QStringLiteral("plans/Pool.mpp"))},  // another drive: bare name
+        {L"\\\\srv\\share\\pool.mpp", true, dir.filePath(QStringLiteral("plans/Pool.mpp"))},  // a share: bare name
+        {L"D:\\work\\absent.mpp", false, QString()},
+        {L"\\\\srv\\share\\absent.mpp", false, QString()},
     };
     for (const auto &c : cases) {
         std::wstring path = c.stored;
