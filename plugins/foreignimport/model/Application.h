@@ -7,6 +7,9 @@
 // Time values of the model are UTC seconds computed with the helpers of CivilTime.h; the
 // application object leaves the process time zone alone.
 
+#include <string>
+
+#include "plugins/foreignimport/model/ImportReport.h"
 #include "plugins/foreignimport/model/Projects.h"
 
 namespace FPM {
@@ -34,9 +37,19 @@ public:
     CProject *GetActiveProject() const { return m_activeProject; }
     void SetActiveProject(CProject *project) { m_activeProject = project; }
 
+    // Reads a foreign project file into a new project (defined by the import layer). True when
+    // the file was read: the project is then active and last in the list. False when it was
+    // refused or a table could not be read; GetOpenError() tells why. A project created before
+    // the refusal stays in the list without becoming active.
+    bool FileOpen(const std::wstring &path);
+    const std::wstring &GetOpenError() const { return m_openError; }
+    CImportReport &GetImportReport() { return m_importReport; }
+
 private:
     CProject *m_activeProject = nullptr;
     CProjects m_projects;
+    std::wstring m_openError;      // why the last FileOpen failed
+    CImportReport m_importReport;  // what the opens left out
 };
 
 }  // namespace FPM

@@ -159,8 +159,9 @@ public:
     bool LoadResourcePool(IPoolNode &node, IPoolFileOpener &opener);
     // Looks for a linked file beside this project: the link's path relative to the file name the
     // project was saved under (a path that begins "..\" counts as beside it) is taken from the
-    // folder the project was opened from. True with the path replaced when the file is there,
-    // true with the path unchanged when the file is where the link says, else false.
+    // folder the project was opened from, else the link's bare file name in that folder. True with
+    // the path replaced when the file is there, true with the path unchanged when the file is
+    // where the link says, else false.
     bool FixPath(std::wstring &path) const;
 
     // Puts the real tasks of inserted projects in place of their external placeholders, then

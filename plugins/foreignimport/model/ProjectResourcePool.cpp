@@ -9,17 +9,26 @@
 namespace FPM {
 
 bool CProject::FixPath(std::wstring &path) const {
-    std::optional<std::wstring> relative = winpath::RelativePathTo(m_projectFileName, path);
-    if (!relative)
-        return false;
-    if (relative->rfind(L"..\\", 0) == 0)
-        relative->erase(0, 1);
     const std::filesystem::path folder = std::filesystem::path(m_projectFilePath).parent_path();
     if (folder.empty())
         return false;
-    if (const auto found = winpath::FindFile(folder, *relative)) {
-        path = found->wstring();
-        return true;
+    if (std::optional<std::wstring> relative = winpath::RelativePathTo(m_projectFileName, path)) {
+        if (relative->rfind(L"..\\", 0) == 0)
+            relative->erase(0, 1);
+        if (const auto found = winpath::FindFile(folder, *relative)) {
+            path = found->wstring();
+            return true;
+        }
+    }
+    // The file's bare name beside the opened file: a link to another drive or share, or one saved
+    // without a path of its own.
+    const std::size_t separator = path.find_last_of(L"\\/");
+    const std::wstring name = separator == std::wstring::npos ? path : path.substr(separator + 1);
+    if (!name.empty() && name != L"." && name != L"..") {
+        if (const auto found = winpath::FindFile(folder, L".\\" + name)) {
+            path = found->wstring();
+            return true;
+        }
     }
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(path), error);

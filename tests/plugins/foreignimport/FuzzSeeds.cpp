@@ -6,6 +6,8 @@
 #include "CompoundWriter.h"
 #include "TableWriter.h"
 
+#include "plugins/foreignimport/FieldDescriptors.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -100,6 +102,60 @@ std::vector<std::pair<QString, QByteArray>> tableSeeds() {
     };
 }
 
+// Link properties: the lengths of properties 8 and 11, both, then property 162.
+QByteArray linkInput(const QString &ownPath, const QByteArray &poolLink, const QByteArray &table) {
+    const QByteArray own(reinterpret_cast<const char *>(ownPath.utf16()), ownPath.size() * 2);
+    QByteArray bytes;
+    kvt::test::appendInt16(bytes, qint16(own.size()));
+    kvt::test::appendInt16(bytes, qint16(poolLink.size()));
+    return bytes + own + poolLink + table;
+}
+
+std::vector<std::pair<QString, QByteArray>> linkTreeSeeds() {
+    // Two inserted projects, the second with an id at offset 56 and its link at 60.
+    QByteArray table;
+    kvt::test::appendInt32(table, 0);
+    kvt::test::appendInt32(table, 4);
+    for (const auto &[value, key] : std::vector<std::pair<int, int>>{{1, 0}, {56, 0x60}, {60, 0x78}, {60, 0x38}}) {
+        kvt::test::appendInt16(table, qint16(value));
+        kvt::test::appendInt16(table, qint16(key));
+    }
+    table += QByteArray(56 - table.size(), '\0');
+    kvt::test::appendInt32(table, 99);
+    table += kvt::test::fileMoniker("C:\\plans\\sub.mpp", QStringLiteral("C:\\plans\\sub.mpp"));
+    QByteArray pool(100, '\0');
+    CompoundWriter::putInt32(pool, 18, 4);
+    const QString poolPath = QStringLiteral("C:\\plans\\pool.mpp");
+    CompoundWriter::putInt32(pool, 50, 12 + int(poolPath.size()) * 2);
+    CompoundWriter::putInt32(pool, 54, int(poolPath.size()) * 2);
+    pool = pool.left(66) + QByteArray(reinterpret_cast<const char *>(poolPath.utf16()), poolPath.size() * 2);
+    return {
+        {QStringLiteral("inserted-and-pool"), linkInput(QStringLiteral("C:\\plans\\own.mpp"), pool, table)},
+        {QStringLiteral("inserted-only"), linkInput(QString(), QByteArray(), table)},
+    };
+}
+
+std::vector<std::pair<QString, QByteArray>> criteriaSeeds() {
+    quint32 numberField = 0x0B400000;
+    for (int i = 0; i < FieldDescriptorCount; ++i)
+        if (const CFieldDescriptor *d = TaskFieldDescriptor(i); d && d->code == 1) {
+            numberField += quint32(i);
+            break;
+        }
+    QByteArray text;
+    kvt::test::appendInt32(text, 2);
+    kvt::test::appendInt32(text, 1007);
+    kvt::test::appendInt32(text, 1);
+    kvt::test::appendInt16(text, 0);
+    text += QByteArray(reinterpret_cast<const char *>(u"file007"), 16);
+    kvt::test::appendInt16(text, 0);
+    const QByteArray numbers = kvt::test::numberCriterion(3, 1000, 1, 5) + kvt::test::numberCriterion(4, 1001, 100);
+    return {
+        {QStringLiteral("numbers"), kvt::test::criteriaProperty(numberField, 2, numbers)},
+        {QStringLiteral("scanned-text"), kvt::test::criteriaProperty(numberField, 2, text, 6)},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -114,6 +170,11 @@ int main(int argc, char **argv) {
         ok &= save(root.filePath(QStringLiteral("fuzz_foreignimport_property_map")), name, bytes);
     for (const auto &[name, bytes] : tableSeeds())
         ok &= save(root.filePath(QStringLiteral("fuzz_foreignimport_table_streams")), name, bytes);
+
+    for (const auto &[name, bytes] : linkTreeSeeds())
+        ok &= save(root.filePath(QStringLiteral("fuzz_foreignimport_link_tree")), name, bytes);
+    for (const auto &[name, bytes] : criteriaSeeds())
+        ok &= save(root.filePath(QStringLiteral("fuzz_foreignimport_criteria")), name, bytes);
 
     CompoundWriter small = project(9);
     const QByteArray sound = small.write();

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <QString>
+
 #include <optional>
 #include <vector>
 
@@ -102,6 +104,58 @@ inline QByteArray propsStream(const std::vector<PropEntry> &entries, bool tag, c
         bytes += entry.value;
     }
     return bytes + tail;
+}
+
+
+inline QByteArray doubleBytes(double v) {
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(v, bytes.data());
+    return bytes;
+}
+
+// A serialized file moniker: the ANSI path and, when not empty, the wide path after its block.
+inline QByteArray fileMoniker(const QByteArray &ansi, const QString &widePath) {
+    static const char clsid[16] = {3, 3, 0, 0, 0, 0, 0, 0, char(0xC0), 0, 0, 0, 0, 0, 0, 0x46};
+    QByteArray bytes(clsid, 16);
+    appendInt16(bytes, 0);
+    appendInt32(bytes, qint32(ansi.size() + 1));
+    bytes += ansi + '\0';
+    QByteArray block(32, '\0');
+    const int a = int(widePath.size() * 2);
+    block[2] = char(0xAD);
+    block[3] = char(0xDE);
+    qToLittleEndian<qint32>(a + 6, block.data() + 24);
+    qToLittleEndian<qint32>(a, block.data() + 28);
+    bytes += block + QByteArray(2, '\0');
+    return bytes + QByteArray(reinterpret_cast<const char *>(widePath.utf16()), a);
+}
+
+// A criteria property of one field: flag word, then the criteria bytes `gap` bytes after the
+// 36-byte head.
+inline QByteArray criteriaProperty(quint32 fieldId, int flags, const QByteArray &criteria, int gap = 0) {
+    QByteArray bytes;
+    appendInt32(bytes, 0);
+    appendInt32(bytes, 1);
+    appendInt32(bytes, qint32(fieldId));
+    appendInt32(bytes, 16);
+    appendInt32(bytes, flags);
+    bytes += QByteArray(32 + gap, '\0');
+    return bytes + criteria;
+}
+
+inline QByteArray numberCriterion(int image, int code, double a, std::optional<double> b = {}) {
+    QByteArray bytes;
+    appendInt32(bytes, image);
+    appendInt32(bytes, code);
+    appendInt32(bytes, 1);
+    appendInt16(bytes, 0);
+    bytes += doubleBytes(a);
+    if (b) {
+        appendInt32(bytes, 1);
+        appendInt16(bytes, 0);
+        bytes += doubleBytes(*b);
+    }
+    return bytes;
 }
 
 }  // namespace kvt::test

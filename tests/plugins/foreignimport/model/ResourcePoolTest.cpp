@@ -57,7 +57,9 @@ TEST(ForeignResourcePool, ThePoolIsFoundBesideTheOpenedFile) {
         {"one folder up counts as beside", L"C:\\a\\b\\p.mpp", L"C:\\a\\pool.mpp", true,
          folder.file("POOL.MPP").toStdWString()},
         {"in a subfolder", L"C:\\a\\p.mpp", L"C:\\a\\sub\\INNER.mpp", true, folder.file("Sub/inner.mpp").toStdWString()},
-        {"another drive", L"C:\\a\\p.mpp", L"D:\\a\\pool.mpp", false, L"D:\\a\\pool.mpp"},
+        {"another drive: the bare name beside it", L"C:\\a\\p.mpp", L"D:\\a\\pool.mpp", true,
+         folder.file("POOL.MPP").toStdWString()},
+        {"another drive, not beside it", L"C:\\a\\p.mpp", L"D:\\a\\other.mpp", false, L"D:\\a\\other.mpp"},
         {"not there", L"C:\\a\\p.mpp", L"C:\\a\\missing.mpp", false, L"C:\\a\\missing.mpp"},
         {"a folder is no file", L"C:\\a\\p.mpp", L"C:\\a\\sub\\folder.mpp", false, L"C:\\a\\sub\\folder.mpp"},
     };
@@ -75,7 +77,8 @@ TEST(ForeignResourcePool, ThePoolIsFoundBesideTheOpenedFile) {
     project.GetProjectFileName() = L"C:\\a\\p.mpp";
     project.GetProjectFilePath() = opened;
     std::wstring local = folder.file("POOL.MPP").toStdWString();
-    EXPECT_FALSE(project.FixPath(local));  // no relative path between a drive and this machine
+    EXPECT_TRUE(project.FixPath(local));  // no relative path from a drive, but the name is beside it
+    EXPECT_EQ(local, folder.file("POOL.MPP").toStdWString());
 }
 
 namespace {

@@ -1,0 +1,209 @@
+// Opening a foreign project file: the container and its format, the refusals with their reasons,
+// the project header and links, and the table readers of the format in their fixed order.
+
+#include "plugins/foreignimport/FileOpen.h"
+
+#include "plugins/foreignimport/CompObj.h"
+#include "plugins/foreignimport/CompoundFile.h"
+#include "plugins/foreignimport/ExtProjManager.h"
+#include "plugins/foreignimport/FileStream.h"
+#include "plugins/foreignimport/IoException.h"
+#include "plugins/foreignimport/MemoryStream.h"
+#include "plugins/foreignimport/MppReader.h"
+#include "plugins/foreignimport/PoolFileOpener.h"
+#include "plugins/foreignimport/PropsMap.h"
+#include "plugins/foreignimport/PropsMapSource.h"
+#include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/model/Application.h"
+#include "plugins/foreignimport/model/Project.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("FileOpen", text); }
+
+struct Refusal {
+    QString reason;
+};
+
+// The header fields of the root property map: whether a pool was loaded, its precedence and the
+// file's own stored path.
+void readHeader(FPM::CProject &project, CVPropsMap &rootMap, bool nameOnly) {
+    const CPropsMapSource source(rootMap);
+    if (source.GetItem(11))
+        project.SetResourcePoolLoaded(true);
+    if (auto precedence = source.GetItem(10)) {
+        std::int16_t value = 0;
+        if (precedence->ReadShort(value))
+            project.SetResourcePoolPresedence(FPM::CProject::eResPoolInfo(value));
+    }
+    if (auto ownPath = source.GetItem(8)) {
+        std::wstring stored;
+        ownPath->ReadString(stored);
+        if (nameOnly) {
+            // The name without folder and extension: C:\plans\Office.mpp gives Office.
+            const std::size_t slash = stored.rfind(L'\\');
+            std::wstring name = slash == std::wstring::npos ? stored : stored.substr(slash + 1);
+            name.resize(name.size() > 4 ? name.size() - 4 : 0);
+            stored = name;
+        }
+        project.GetProjectFileName() = stored;
+    }
+}
+
+class Opener {
+public:
+    Opener(FPM::CApplication &application, const std::wstring &path, CMppReader &reader)
+        : m_application(application), m_path(path), m_reader(reader) {}
+
+    void open() {
+        if (!m_file.Open(QString::fromStdWString(m_path)))
+            throw Refusal{tr("The file cannot be read: %1").arg(m_file.Error())};
+        m_container = std::make_unique<CompoundFile>(&m_file);
+        if (!m_container->Open())
+            throw Refusal{tr("The file is not a compound document: %1").arg(m_container->Error())};
+        m_root = m_container->GetRoot();
+        if (!m_root)
+            throw Refusal{tr("The compound document has no root storage.")};
+        CompoundEntry *compObjEntry = m_root->Find(QChar(1) + QStringLiteral("CompObj"));
+        if (!compObjEntry)
+            throw Refusal{tr("The file has no CompObj record.")};
+        CVCompObj compObj;
+        if (!compObj.Read(*compObjEntry->GetStream()))
+            throw Refusal{tr("The CompObj record cannot be read: %1").arg(compObj.Error())};
+        const QByteArray format = compObj.GetClipboardFormat();
+        if (format == "MSProject.MPP9")
+            return openVersion(9);
+        if (format == "MSProject.MPP12")
+            return openVersion(12);
+        static const QRegularExpression numbered(QStringLiteral("^MSProject\\.MPP(\\d+)$"));
+        const QRegularExpressionMatch match = numbered.match(QString::fromLatin1(format));
+        if (match.hasMatch())
+            throw Refusal{tr("format %1 (%2) is not supported; formats 9 and 12 are")
+                              .arg(match.captured(1), QString::fromLatin1(format))};
+        throw Refusal{tr("The clipboard format \"%1\" is not one of a project file.").arg(QString::fromLatin1(format))};
+    }
+
+private:
+    void openVersion(int version) {
+        const QString propsName = version == 9 ? QStringLiteral("Props9") : QStringLiteral("Props12");
+        const QString storageName = version == 9 ? QStringLiteral("   19") : QStringLiteral("   112");
+        FPM::CProject *project = nullptr;
+        const auto createProject = [&] {
+            project = new FPM::CProject;
+            m_application.GetProjects()->Add(project);
+            project->GetProjectFilePath() = m_path;
+            project->SetResourcePoolLoaded(false);
+        };
+        if (version == 9)
+            createProject();
+
+        CompoundEntry *propsEntry = m_root->Find(propsName);
+        CVIStream *propsStream = propsEntry ? propsEntry->GetStream() : nullptr;
+        std::unique_ptr<CVPropsMap> rootMap;
+        if (propsStream && propsStream->IsOpen()) {
+            rootMap = std::make_unique<CVPropsMap>(propsStream, nullptr);
+            if (!rootMap->Load(false))
+                rootMap.reset();
+        }
+        if (!rootMap)
+            throw Refusal{tr("The property stream \"%1\" is missing or cannot be read.").arg(propsName)};
+        std::unique_ptr<CVMPProtection> protection;
+        if (version == 9)
+            protection = std::make_unique<CVMP9Protection>(*rootMap);
+        else
+            protection = std::make_unique<CVMP12Protection>(*rootMap);
+        // No password can be given here: only an unprotected file, or a format-9 file without a
+        // stored password, is read.
+        if (protection->IsProtected() && (version == 12 || !protection->NeedsNoPassword()))
+            throw Refusal{tr("The file is password-protected.")};
+        if (version == 12)
+            createProject();
+        readHeader(*project, *rootMap, version == 12);
+
+        CompoundEntry *storage = m_root->Find(storageName);
+        if (!storage || !storage->IsStorage())
+            throw Refusal{tr("The storage \"%1\" is missing.").arg(storageName)};
+        if (CompoundEntry *props = storage->Find(QStringLiteral("Props"))) {
+            CVIStream *stream = props->GetStream();
+            if (stream->IsOpen()) {
+                CVMStream window(stream, 0, stream->Size(), protection->GetPropsDecrypter());
+                CVPropsMap map(&window, nullptr);
+                if (map.Load(false))
+                    project->LoadProperties(CPropsMapSource(map));
+            }
+        }
+
+        auto manager = std::make_unique<CExtProjManager>();
+        manager->LoadLinks(*m_root, *protection);
+        CExtProjManager &node = *manager;
+        project->SetExtProjManager(std::move(manager));
+        CMppReader &reader = m_reader;
+        if (node.HasPool()) {
+            CExtProjManager &poolNode = node.GetPoolNode();
+            CPoolFileOpener opener(reader);
+            if (!poolNode.IsValid() || !project->LoadResourcePool(poolNode, opener))
+                m_application.GetImportReport().Skip(L"linked resource pool");
+        }
+
+        try {
+            CVMPProtection &p = *protection;
+            const bool read = version == 9
+                ? reader.ReadCalendarsMPP9(*project, p, *m_root, node, false, true) &&
+                      reader.ReadResourcesMPP9(*project, p, *m_root, node) &&
+                      reader.ReadTasksMPP9(*project, p, *m_root, node) &&
+                      reader.ReadConstraintsMPP9(*project, p, *m_root, node) &&
+                      reader.ReadAssignmentsMPP9(*project, p, *m_root, node) &&
+                      reader.ReadTablesMPP9(*project, p, *m_root) && reader.ReadFiltersMPP9(*project, p, *m_root) &&
+                      reader.ReadGroupingsMPP9(*project, p, *m_root)
+                : reader.ReadCalendarsMPP12(*project, p, *m_root, node, false, true) &&
+                      reader.ReadResourcesMPP12(*project, p, *m_root, node) &&
+                      reader.ReadTasksMPP12(*project, p, *m_root, node) &&
+                      reader.ReadConstraintsMPP12(*project, p, *m_root, node) &&
+                      reader.ReadAssignmentsMPP12(*project, p, *m_root, node) &&
+                      reader.ReadTablesMPP12(*project, p, *m_root) && reader.ReadFiltersMPP12(*project, p, *m_root) &&
+                      reader.ReadGroupingsMPP12(*project, p, *m_root);
+            if (!read)
+                throw Refusal{tr("A table of the file cannot be read.")};
+        } catch (const CVException &error) {
+            const CMppReader::Position &at = reader.GetPosition();
+            throw Refusal{tr("Reading table \"%1\", row %2, field \"%3\" failed: %4")
+                              .arg(at.table)
+                              .arg(at.rowUniqueId)
+                              .arg(at.field, QString::fromUtf8(error.what()))};
+        }
+        m_application.SetActiveProject(project);
+    }
+
+    FPM::CApplication &m_application;
+    const std::wstring &m_path;
+    CMppReader &m_reader;
+    CVFileIOStream m_file;
+    std::unique_ptr<CompoundFile> m_container;
+    CompoundEntry *m_root = nullptr;
+};
+
+}  // namespace
+
+bool OpenForeignFile(FPM::CApplication &application, const std::wstring &path, CMppReader &reader,
+                     std::wstring &reason) {
+    reason.clear();
+    try {
+        Opener(application, path, reader).open();
+        return true;
+    } catch (const Refusal &refusal) {
+        reason = refusal.reason.toStdWString();
+    } catch (const CVException &error) {
+        reason = tr("The file cannot be read: %1").arg(QString::fromUtf8(error.what())).toStdWString();
+    }
+    return false;
+}
+
+bool FPM::CApplication::FileOpen(const std::wstring &path) {
+    CMppReader reader;
+    return OpenForeignFile(*this, path, reader, m_openError);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The table readers of a foreign project file, one per table and format, run by the file open in
+// a fixed order. Each fills the project from the tables below the root entry; the reader object
+// keeps no state between them except the position it last read, which names the table, row and
+// field when a read throws.
+
+#include <QString>
+
+class CExtProjManager;
+class CVMPProtection;
+class CompoundEntry;
+
+namespace FPM {
+class CProject;
+}
+
+class CMppReader {
+public:
+    virtual ~CMppReader() = default;
+
+    // What a reader was reading: the table, the row's unique id and the field.
+    struct Position {
+        QString table;
+        int rowUniqueId = -1;
+        QString field;
+    };
+
+    virtual bool ReadCalendarsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &,
+                           bool poolMode, bool addAlways);
+    virtual bool ReadResourcesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTasksMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadConstraintsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadAssignmentsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTablesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadFiltersMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadGroupingsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+
+    virtual bool ReadCalendarsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &,
+                            bool poolMode, bool addAlways);
+    virtual bool ReadResourcesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTasksMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadConstraintsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadAssignmentsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &);
+    virtual bool ReadTablesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadFiltersMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+    virtual bool ReadGroupingsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
+
+    const Position &GetPosition() const { return m_position; }
+
+protected:
+    Position m_position;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Compares what the foreign import read from a binary project file with the file's MSPDI twin:
+// both are turned into records of named fields and compared row by row through a table of
+// (field, unit, tolerance). Rows whose values a known difference explains are listed with it.
+
+#include "plugins/foreignimport/model/Project.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace kvt::test {
+
+using Record = std::map<QString, QString>;
+
+struct CompareRow {
+    QString field;
+    QString unit;        // "text", "count", "minutes", "days", "time"
+    double tolerance;    // largest difference that passes, for numbers
+};
+
+// A difference the comparison accepts: the row's field in files whose name contains `file`.
+struct KnownDifference {
+    QString field;
+    QString file;
+    QString why;
+};
+
+// The project header rows: currency, minutes per day and week, days per month, default times.
+const std::vector<CompareRow> &projectHeaderRows();
+
+// The project header of an MSPDI file, by its element names; empty when it cannot be read.
+Record readMspdiProjectHeader(const QString &path);
+// The same fields of a project of the model.
+Record modelProjectHeader(FPM::CProject &project);
+
+// One line per row that differs beyond its tolerance; empty when the records agree.
+QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,
+                           const QString &file, const std::vector<KnownDifference> &known = {});
+
+}  // namespace kvt::test
