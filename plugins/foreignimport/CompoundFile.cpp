@@ -306,6 +306,27 @@ void CompoundFile::linkTree() {
     }
 }
 
+bool CompoundFile::ForEachEntry(const std::function<void(CompoundEntry *)> &visit) const {
+    CompoundEntry *root = GetRoot();
+    if (!root)
+        return true;
+    std::vector<CompoundEntry *> pending{root};
+    std::size_t walked = 0;
+    while (!pending.empty()) {
+        if (++walked > m_entries.size())
+            return false;
+        CompoundEntry *storage = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < storage->GetChildCount(); ++i) {
+            CompoundEntry *entry = storage->GetChild(i);
+            visit(entry);
+            if (entry->IsStorage())
+                pending.push_back(entry);
+        }
+    }
+    return true;
+}
+
 bool CompoundFile::refuse(CompoundEntry &entry, const QString &reason) {
     entry.m_error = reason;
     m_error = reason;

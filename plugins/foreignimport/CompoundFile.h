@@ -17,6 +17,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     CompoundEntry *GetEntry(int index) const;
     // Bytes of a regular sector.
     int SectorSize() const { return m_sectorSize; }
+    // Calls visit for every entry below the root: a storage's children in order, then the
+    // storages found among them, the last found first. False when the walk took more storages
+    // than the directory has entries (an entry hanging below the root twice) and stopped there.
+    bool ForEachEntry(const std::function<void(CompoundEntry *)> &visit) const;
 
 private:
     friend class CompoundEntry;

@@ -61,20 +61,10 @@ void BM_OpenAndReadEveryStream(benchmark::State &state) {
             return;
         }
         streamBytes = 0;
-        std::vector<CompoundEntry *> pending{file.GetRoot()};
-        while (!pending.empty()) {
-            CompoundEntry *storage = pending.back();
-            pending.pop_back();
-            for (int i = 0; i < storage->GetChildCount(); ++i) {
-                CompoundEntry *entry = storage->GetChild(i);
-                if (entry->IsStorage()) {
-                    pending.push_back(entry);
-                    continue;
-                }
-                CVIStream *stream = entry->GetStream();
-                streamBytes += stream->Read(buffer.data(), int(buffer.size()));
-            }
-        }
+        file.ForEachEntry([&](CompoundEntry *entry) {
+            if (!entry->IsStorage())
+                streamBytes += entry->GetStream()->Read(buffer.data(), int(buffer.size()));
+        });
         state.PauseTiming();
         fileBytes = source.Size();
         held = double(kvt::bench::heapBytesInUse() - before);

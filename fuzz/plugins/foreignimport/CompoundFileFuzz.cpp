@@ -24,31 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CompoundEntry *root = file.GetRoot();
     if (!root)
         return 0;
-    std::vector<CompoundEntry *> pending{root};
     std::vector<char> buffer;
-    std::size_t visited = 0;
-    while (!pending.empty()) {
-        CompoundEntry *storage = pending.back();
-        pending.pop_back();
-        if (++visited > std::size_t(file.GetEntryCount()))
-            std::abort();  // an entry hangs below the root more than once
-        for (int i = 0; i < storage->GetChildCount(); ++i) {
-            CompoundEntry *entry = storage->GetChild(i);
-            if (entry->IsStorage()) {
-                pending.push_back(entry);
-                continue;
-            }
-            CVIStream *stream = entry->GetStream();
-            if (!stream->IsOpen()) {
-                if (entry->Error().isEmpty())
-                    std::abort();
-                continue;
-            }
-            buffer.resize(std::size_t(stream->Size()) + 1);
-            if (stream->Read(buffer.data(), stream->Size() + 1) != stream->Size())
+    const bool walked = file.ForEachEntry([&](CompoundEntry *entry) {
+        if (entry->IsStorage())
+            return;
+        CVIStream *stream = entry->GetStream();
+        if (!stream->IsOpen()) {
+            if (entry->Error().isEmpty())
                 std::abort();
+            return;
         }
-    }
+        buffer.resize(std::size_t(stream->Size()) + 1);
+        if (stream->Read(buffer.data(), stream->Size() + 1) != stream->Size())
+            std::abort();
+    });
+    if (!walked)
+        std::abort();  // an entry hangs below the root more than once
     if (CompoundEntry *entry = root->Find(QStringLiteral("\x01") + QStringLiteral("CompObj"))) {
         CVCompObj record;
         record.Read(*entry->GetStream());

@@ -49,66 +49,47 @@ void listGsf(GsfInfile *storage, const QString &path, Listing &listing) {
 
 Listing listCompound(CompoundFile &file) {
     Listing listing;
-    CompoundEntry *root = file.GetRoot();
-    if (!root)
-        return listing;
-    std::vector<CompoundEntry *> pending{root};
     QByteArray buffer;
-    while (!pending.empty()) {
-        CompoundEntry *storage = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < storage->GetChildCount(); ++i) {
-            CompoundEntry *entry = storage->GetChild(i);
-            if (entry->IsStorage()) {
-                listing[entry->Path()] = ListedStream{-1, {}, {}};
-                pending.push_back(entry);
-                continue;
-            }
-            CVIStream *stream = entry->GetStream();
-            if (!stream->IsOpen()) {
-                listing[entry->Path()] = ListedStream{qint64(entry->GetSize()), {}, entry->Error()};
-                continue;
-            }
-            buffer.resize(stream->Size());
-            stream->Seek(CVIStream::FromBegin, 0);
-            const int read = stream->Read(buffer.data(), int(buffer.size()));
-            buffer.truncate(std::max(read, 0));
-            listing[entry->Path()] =
-                ListedStream{qint64(stream->Size()), QCryptographicHash::hash(buffer, QCryptographicHash::Sha256).toHex(), {}};
+    file.ForEachEntry([&](CompoundEntry *entry) {
+        if (entry->IsStorage()) {
+            listing[entry->Path()] = ListedStream{-1, {}, {}};
+            return;
         }
-    }
+        CVIStream *stream = entry->GetStream();
+        if (!stream->IsOpen()) {
+            listing[entry->Path()] = ListedStream{qint64(entry->GetSize()), {}, entry->Error()};
+            return;
+        }
+        buffer.resize(stream->Size());
+        stream->Seek(CVIStream::FromBegin, 0);
+        const int read = stream->Read(buffer.data(), int(buffer.size()));
+        buffer.truncate(std::max(read, 0));
+        listing[entry->Path()] =
+            ListedStream{qint64(stream->Size()), QCryptographicHash::hash(buffer, QCryptographicHash::Sha256).toHex(), {}};
+    });
     return listing;
 }
 
 QString checkCompound(CompoundFile &file) {
     QString problems;
-    CompoundEntry *root = file.GetRoot();
-    std::vector<CompoundEntry *> pending;
-    if (root)
-        pending.push_back(root);
     QByteArray buffer;
-    while (!pending.empty()) {
-        CompoundEntry *storage = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < storage->GetChildCount(); ++i) {
-            CompoundEntry *entry = storage->GetChild(i);
-            if (entry->IsStorage()) {
-                pending.push_back(entry);
-                continue;
-            }
-            CVIStream *stream = entry->GetStream();
-            if (!stream->IsOpen()) {
-                if (!entry->Error().contains(entry->Path()))
-                    problems += QStringLiteral("refused without its path: %1\n").arg(entry->Error());
-                continue;
-            }
-            if (buffer.size() < stream->Size())
-                buffer.resize(stream->Size());
-            stream->Seek(CVIStream::FromBegin, 0);
-            if (stream->Read(buffer.data(), stream->Size()) != stream->Size())
-                problems += QStringLiteral("short read: %1\n").arg(entry->Path());
+    const bool walked = file.ForEachEntry([&](CompoundEntry *entry) {
+        if (entry->IsStorage())
+            return;
+        CVIStream *stream = entry->GetStream();
+        if (!stream->IsOpen()) {
+            if (!entry->Error().contains(entry->Path()))
+                problems += QStringLiteral("refused without its path: %1\n").arg(entry->Error());
+            return;
         }
-    }
+        if (buffer.size() < stream->Size())
+            buffer.resize(stream->Size());
+        stream->Seek(CVIStream::FromBegin, 0);
+        if (stream->Read(buffer.data(), stream->Size()) != stream->Size())
+            problems += QStringLiteral("short read: %1\n").arg(entry->Path());
+    });
+    if (!walked)
+        problems += QStringLiteral("an entry hangs below the root more than once\n");
     return problems;
 }
 
