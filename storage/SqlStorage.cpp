@@ -138,6 +138,9 @@ void CSqlStorage::OpenDatabase(const QString &path) {
     if (version > kCurrentVersion)
         throw CSqlException(0, tr("This file was created with a newer version of Kavetra (v %1). "
                                   "Please download the latest version").arg(version));
+    // Versions count from 1: anything below is no file Kavetra wrote.
+    if (version < 1 && !isNew)
+        throw CSqlException(0, DamagedFileMessage(tr("its format version %1 is not one Kavetra wrote.").arg(version)));
 
     if (isNew) {
         CreateDatabase();
