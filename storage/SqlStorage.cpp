@@ -124,6 +124,13 @@ void CSqlStorage::OpenDatabase(const QString &path) {
         ConfigureConnection();
     } else {
         // A damaged image is refused before anything reads the model from it.
+        // Bytes 18 and 19 of the image give its journal mode: documents are always written with
+        // 1 (a rollback journal); 2 asks for a write-ahead log, which an image in memory cannot
+        // have, and anything else is no mode at all.
+        char modes[2] = {1, 1};
+        if (stream->size() >= 100 && stream->read(modes, 2, 18) == 2 && (modes[0] != 1 || modes[1] != 1))
+            throw CSqlException(0, DamagedFileMessage(tr("its database is marked for a journal mode that documents "
+                                                          "never use.")));
         try {
             ConfigureConnection();
             CheckDatabaseImage();

@@ -257,3 +257,19 @@ TEST_F(DamagedDocumentTest, FlippedBytesAreRefusedOrShowWhatTheFileHolds) {
     }
     EXPECT_GT(refused, 0);
 }
+
+// The journal mode bytes of the image header changed (as "PRAGMA journal_mode = WAL" leaves them
+// in a copy of the database): named as such, never in SQLite's words.
+TEST_F(DamagedDocumentTest, AJournalModeChangeIsRefusedInPlainWords) {
+    const QByteArray image = imageOf(path);
+    const qsizetype offset = original.indexOf(image.left(64));
+    ASSERT_GT(offset, 0);
+    for (const char mode : {2, 7}) {
+        QByteArray file = original;
+        file[offset + 18] = mode;
+        file[offset + 19] = mode;
+        ASSERT_TRUE(kvt::test::writeFile(path, file));
+        EXPECT_EQ(open(), QStringLiteral("The file is damaged and cannot be opened: its database is marked for a journal "
+                                         "mode that documents never use."));
+    }
+}
