@@ -34,6 +34,7 @@ void CScheduleEngine::LoadModel() {
         LoadTimePhases();
         LoadActualOvertimeWork();
         checkProjectCalendar(*m_project);
+        checkTaskParents(*m_project);
         checkAssignmentReferences(*m_project);
         checkResourceCalendars(*m_project);
         return;

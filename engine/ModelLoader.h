@@ -81,9 +81,21 @@ int checkedCode(const CSqlQuery &row, int index, const char *table, const char *
 int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high,
                   int nullValue);
 
+// A flag column: NULL, 0/1 and the texts "true"/"false" in any case (also "0", "1" and ""); any
+// other value throws CModelLoadError naming table, row and column (the row's identifier is read
+// from idIndex when given, else from the column "ID").
+bool checkedFlag(const CSqlQuery &row, int index, const char *table, const char *column, int idIndex = -1);
+bool checkedFlag(const CSqlQuery &row, const char *table, const char *column);
+// An integer column that holds no value below low (an amount of work or time); NULL reads as 0.
+qint64 checkedAtLeast(const CSqlQuery &row, int index, const char *table, const char *column, qint64 low);
+// A number column (units, a load) within [low, high]; NULL reads as 0.
+double checkedUnits(const CSqlQuery &row, const char *table, const char *column, double low, double high);
+
 // Reference checks of a fully loaded model; each throws CModelLoadError naming the row at fault.
 // The project calendar exists (and so does at least one calendar).
 void checkProjectCalendar(CProject &project);
+// The parent of every task is a task, and no task is its own ancestor.
+void checkTaskParents(CProject &project);
 // The task and the resource of every assignment exist.
 void checkAssignmentReferences(CProject &project);
 // The calendar of every resource exists.

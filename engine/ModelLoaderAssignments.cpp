@@ -23,8 +23,12 @@ namespace {
 
 const QString kAssignmentRow = QStringLiteral("SELECT * FROM Assignments WHERE ID = :ID;");
 
-// The assignment's own reader takes the code as it stands: check it first.
-void checkAssignmentRow(const CSqlQuery &row) { checkedCode(row, "Assignments", "Request_Demand", 0, 2); }
+// The assignment's own reader takes the values as they stand: check them first.
+void checkAssignmentRow(const CSqlQuery &row) {
+    checkedCode(row, "Assignments", "Request_Demand", 0, 2);
+    checkedAtLeast(row, row.columnIndex(QStringLiteral("Overtime_Work")), "Assignments", "Overtime_Work", 0);
+    checkedUnits(row, "Assignments", "Units", 0.0, CAssignment::MaxUnits);
+}
 
 // The columns of a Time_Phased row by index, looked up by name once for all rows of a statement.
 struct LoaderTimePhaseColumns {
@@ -47,10 +51,11 @@ TimePhasePtr readTimePhase(const CSqlQuery &row, const LoaderTimePhaseColumns &c
     phase->id = DBOID(row.intAt(c.id));
     phase->assignmentId = DBOID(row.intAt(c.assignment));
     phase->timeType = fromStored<ETimePhaseType>(checkedCode(row, c.timeType, "Time_Phased", "Time_Type", 1, 3));
-    phase->duration = Duration(row.int64At(c.duration));
-    phase->load = row.int64At(c.load);
+    // A phase of negative length or load would stretch or shrink its task's dates.
+    phase->duration = Duration(checkedAtLeast(row, c.duration, "Time_Phased", "Duration", 0));
+    phase->load = checkedAtLeast(row, c.load, "Time_Phased", "Load", 0);
     phase->loadUnits = checkedCode(row, c.loadUnits, "Time_Phased", "Load_Units", 1, 3);
-    phase->overtime = row.boolAt(c.overtime);
+    phase->overtime = checkedFlag(row, c.overtime, "Time_Phased", "Overtime_Flag");
     phase->previousId = DBOID(row.intAt(c.previous));
     return phase;
 }

@@ -11,6 +11,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 #include <vector>
 
@@ -42,7 +43,7 @@ QList<TimeShift> loadTimeShifts(ISqlStorage *storage, int dayCalendarId) {
 
 DayCalendar readDay(ISqlStorage *storage, const CSqlQuery &row) {
     DayCalendar day;
-    day.useBase = toBool(row.value(QStringLiteral("Use_Base")));
+    day.useBase = checkedFlag(row, "Day_Calendars", "Use_Base");
     day.shifts = loadTimeShifts(storage, toInt(row.value(QStringLiteral("ID"))));
     return day;
 }
@@ -50,13 +51,8 @@ DayCalendar readDay(ISqlStorage *storage, const CSqlQuery &row) {
 void loadWeekDays(ISqlStorage *storage, WorkWeek &week) {
     forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Work_Week_ID = :Work_Week_ID;"),
                QStringLiteral(":Work_Week_ID"), week.id.value(), [&](const CSqlQuery &row) {
-                   const int dayNumber = toInt(row.value(QStringLiteral("Day_Number")));
-                   if (dayNumber < 1 || dayNumber > 7) {
-                       // The schema refuses such rows; a damaged file may still hold one.
-                       qWarning() << "Day_Calendars row" << row.value(QStringLiteral("ID")).toInt()
-                                  << "skipped: Day_Number" << dayNumber << "is not a weekday";
-                       return;
-                   }
+                   // The schema refuses other numbers; a damaged file that holds one is refused.
+                   const int dayNumber = checkedCode(row, "Day_Calendars", "Day_Number", 1, 7);
                    week.setDayCalendar(dayNumber, readDay(storage, row));
                });
 }
@@ -96,14 +92,16 @@ void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
                    exception.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
                    exception.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
                    exception.name = toText(row.value(QStringLiteral("Name")));
+                   // The ranges of the schema's checks; NULL reads as 0 where the column allows it.
+                   const char *table = "Calendar_Exceptions";
                    exception.daysOfWeek = toInt(row.value(QStringLiteral("Days_Of_Week")));
-                   exception.monthMonth = toInt(row.value(QStringLiteral("Month_Month")));
-                   exception.monthDay = toInt(row.value(QStringLiteral("Month_Day")));
-                   exception.monthItem = toInt(row.value(QStringLiteral("Month_Item")));
-                   exception.monthPosition = toInt(row.value(QStringLiteral("Month_Position")));
-                   exception.occurrences = toInt(row.value(QStringLiteral("Occurrences")));
-                   exception.period = toInt(row.value(QStringLiteral("Period")));
-                   exception.type = toInt(row.value(QStringLiteral("Type")));
+                   exception.monthMonth = checkedCodeOr(row, table, "Month_Month", 1, 12, 0);
+                   exception.monthDay = checkedCodeOr(row, table, "Month_Day", 1, 31, 0);
+                   exception.monthItem = checkedCodeOr(row, table, "Month_Item", 0, 9, 0);
+                   exception.monthPosition = checkedCodeOr(row, table, "Month_Position", 0, 4, 0);
+                   exception.occurrences = checkedCodeOr(row, table, "Occurrences", 0, INT_MAX, 0);
+                   exception.period = checkedCodeOr(row, table, "Period", 0, INT_MAX, 0);
+                   exception.type = checkedCode(row, table, "Type", 1, 9);
                    exceptions.push_back(exception);
                });
     eraseStale(calendar.exceptions(), exceptions, [&](const DBOID &id) { calendar.eraseException(id); });

@@ -93,7 +93,7 @@ CResourceRateGroup *CScheduleEngine::ReadRateGroupRow(const CSqlQuery &row) {
     const DBOID resource(toInt(row.value(QStringLiteral("Resource_ID"))));
     auto *group = new CResourceRateGroup(&m_project->rateGroups(), static_cast<IScheduleEngine *>(this), id, resource,
                                          toText(row.value(QStringLiteral("Rate_Group_Name"))));
-    if (toBool(row.value(QStringLiteral("Default_Flag")))) {
+    if (checkedFlag(row, "Resource_Rate_Groups", "Default_Flag")) {
         // A flag on a group whose resource is not loaded marks nothing.
         if (auto *owner = static_cast<CResource *>(m_project->resources().findById(resource)))
             owner->setDefaultRateGroupID(id);
@@ -175,7 +175,7 @@ void CScheduleEngine::ReloadRateGroupRows(const std::map<int, int> &rows) {
                     owner->setDefaultRateGroupID(DBOID());
         if (row && held) {
             held->LoadFromRecord(*row);
-            if (toBool(row->value(QStringLiteral("Default_Flag"))))
+            if (checkedFlag(*row, "Resource_Rate_Groups", "Default_Flag"))
                 if (auto *owner = static_cast<CResource *>(m_project->resources().findById(held->GetResourceID())))
                     owner->setDefaultRateGroupID(held->GetID());
         } else if (row) {

@@ -156,10 +156,11 @@ QDateTime dateTimeAt(const CSqlQuery &row, int index) {
 
 namespace {
 
-[[noreturn]] void refuse(const CSqlQuery &row, const char *table, const char *column, const QString &value) {
+[[noreturn]] void refuse(const CSqlQuery &row, const char *table, const char *column, const QString &value,
+                         int idIndex = -1) {
+    const QVariant id = idIndex >= 0 ? row.value(idIndex) : row.value(QStringLiteral("ID"));
     throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "%1 row %2: %3 holds the invalid value \"%4\".")
-                              .arg(QString::fromLatin1(table), row.value(QStringLiteral("ID")).toString(),
-                                   QString::fromLatin1(column), value));
+                              .arg(QString::fromLatin1(table), id.toString(), QString::fromLatin1(column), value));
 }
 
 }  // namespace
@@ -187,6 +188,65 @@ int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char
     if (!ok || code < low || code > high)
         refuse(row, table, column, value.toString());
     return int(code);
+}
+
+bool checkedFlag(const CSqlQuery &row, int index, const char *table, const char *column, int idIndex) {
+    switch (row.columnType(index)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER: {
+        const qint64 flag = row.int64At(index);
+        if (flag == 0 || flag == 1)
+            return flag == 1;
+        break;
+    }
+    case SQLITE_TEXT: {
+        const QLatin1StringView text(row.utf8At(index));
+        if (text.isEmpty() || text == QLatin1StringView("0") ||
+            text.compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (text == QLatin1StringView("1") || text.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    // Anything else is no flag this program wrote: a damaged byte must not pass for "true".
+    refuse(row, table, column, row.value(index).toString(), idIndex);
+}
+
+bool checkedFlag(const CSqlQuery &row, const char *table, const char *column) {
+    return checkedFlag(row, row.columnIndex(QLatin1StringView(column)), table, column);
+}
+
+qint64 checkedAtLeast(const CSqlQuery &row, int index, const char *table, const char *column, qint64 low) {
+    switch (row.columnType(index)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const qint64 number = row.int64At(index);
+        if (number >= low)
+            return number;
+        break;
+    }
+    default:
+        break;
+    }
+    refuse(row, table, column, row.value(index).toString());
+}
+
+double checkedUnits(const CSqlQuery &row, const char *table, const char *column, double low, double high) {
+    const int index = row.columnIndex(QLatin1StringView(column));
+    const int type = row.columnType(index);
+    if (type == SQLITE_NULL)
+        return 0.0;
+    const double units = row.doubleAt(index);
+    // NaN fails both comparisons.
+    if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT) || !(units >= low && units <= high))
+        refuse(row, table, column, row.value(index).toString());
+    return units;
 }
 
 int checkedCode(const CSqlQuery &row, int index, const char *table, const char *column, int low, int high) {

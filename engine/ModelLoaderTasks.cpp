@@ -17,7 +17,8 @@ namespace {
 
 // Of the attributes only the two flags: the view settings are read by the views.
 const QString kTaskRows =
-    QStringLiteral("SELECT Tasks.*, Tasks_Attributes.Expanded_Flag, Tasks_Attributes.Rollup_Flag FROM Tasks "
+    QStringLiteral("SELECT Tasks.*, Tasks_Attributes.Expanded_Flag, Tasks_Attributes.Rollup_Flag, "
+                   "Tasks_Attributes.ID AS Attributes_Row FROM Tasks "
                    "LEFT OUTER JOIN Tasks_Attributes ON Tasks.ID = Tasks_Attributes.Task_ID");
 
 // The result columns of a task row by index, looked up by name once for all rows of a statement:
@@ -51,10 +52,11 @@ struct TaskColumns {
         externalPath = at("External_Path");
         expanded = at("Expanded_Flag");
         rollup = at("Rollup_Flag");
+        attributesRow = at("Attributes_Row");
     }
     int id, parentId, number, name, notes, hyperlink, address, subaddress, taskType, constraintType, constraintDate,
         actualStart, actualFinish, priority, estimated, milestone, durationDisplayType, calendarId, accrual, fixedCost,
-        overtimeWork, ignoreResourceCalendars, externalId, externalPath, expanded, rollup;
+        overtimeWork, ignoreResourceCalendars, externalId, externalPath, expanded, rollup, attributesRow;
 };
 
 TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
@@ -73,23 +75,23 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     task.constraintDate = dateTimeAt(row, c.constraintDate);
     task.actualStart = dateTimeAt(row, c.actualStart);
     task.actualFinish = dateTimeAt(row, c.actualFinish);
-    task.priority = row.intAt(c.priority);
-    task.estimated = row.boolAt(c.estimated);
-    task.milestone = row.boolAt(c.milestone);
+    task.priority = checkedCode(row, c.priority, "Tasks", "Priority", 0, 1000);
+    task.estimated = checkedFlag(row, c.estimated, "Tasks", "Estimated_Flag");
+    task.milestone = checkedFlag(row, c.milestone, "Tasks", "Milestone_Flag");
     task.durationDisplayType = DurationType(
         fromStored<EDurationType>(checkedCode(row, c.durationDisplayType, "Tasks", "Duration_Display_Type", 1, 14)));
     task.calendarId = DBOID(row.intAt(c.calendarId));
     task.fixedCostAccrual =
         fromStored<EAccrueAtType>(checkedCodeOr(row, c.accrual, "Tasks", "Task_Accrue_Type", 1, 3, 3));
     task.fixedCost = row.doubleAt(c.fixedCost);
-    task.plannedOvertimeWork = Duration(row.int64At(c.overtimeWork));
+    task.plannedOvertimeWork = Duration(checkedAtLeast(row, c.overtimeWork, "Tasks", "Overtime_Work", 0));
     // The task edit writes this column: a reopened document must schedule as it was saved.
-    task.ignoreResourceCalendars = row.boolAt(c.ignoreResourceCalendars);
+    task.ignoreResourceCalendars = checkedFlag(row, c.ignoreResourceCalendars, "Tasks", "Ignore_Resource_Calendars");
     task.externalId = DBOID(row.intAt(c.externalId));
     task.externalPath = row.textAt(c.externalPath);
     // NULL for a task without an attributes row: both flags off.
-    task.expanded = row.boolAt(c.expanded);
-    task.rollup = row.boolAt(c.rollup);
+    task.expanded = checkedFlag(row, c.expanded, "Tasks_Attributes", "Expanded_Flag", c.attributesRow);
+    task.rollup = checkedFlag(row, c.rollup, "Tasks_Attributes", "Rollup_Flag", c.attributesRow);
     return task;
 }
 

@@ -1,5 +1,5 @@
 // The references a loaded model follows, checked once after a full load: the project calendar,
-// the task and resource of each assignment, and the calendar of each resource. A document whose
+// the parent of each task, the task and resource of each assignment, and the calendar of each resource. A document whose
 // rows point at nothing is refused with a message naming the row, never scheduled with blank
 // dates. Each check is a step of its own.
 
@@ -9,7 +9,11 @@
 #include "model/IResource.h"
 #include "model/Project.h"
 
+#include "model/ITask.h"
+
 #include <QCoreApplication>
+
+#include <unordered_map>
 
 namespace kvt::load {
 
@@ -26,6 +30,35 @@ void checkProjectCalendar(CProject &project) {
         refuseReference(tr("the Calendars table holds no calendar."));
     if (!project.calendars().findById(project.GetCalendarID()))
         refuseReference(tr("the project calendar %1 does not exist.").arg(project.GetCalendarID().value()));
+}
+
+void checkTaskParents(CProject &project) {
+    const QList<ITask *> tasks = project.tasks().objects();
+    // 0: not seen yet, 1: on the walk under way, 2: known to reach the top. Each task is walked
+    // once, so a long outline costs no more than a flat one.
+    std::unordered_map<int, char> state;
+    state.reserve(std::size_t(tasks.size()));
+    std::vector<const ITask *> walk;
+    for (const ITask *task : tasks) {
+        for (const ITask *at = task; at && state[at->GetID().value()] != 2;) {
+            char &seen = state[at->GetID().value()];
+            if (seen == 1)
+                refuseReference(tr("Tasks row %1: its parents form a cycle.").arg(at->GetID().value()));
+            seen = 1;
+            walk.push_back(at);
+            if (!isValid(at->GetParentID()))
+                break;
+            const ITask *parent = project.tasks().findById(at->GetParentID());
+            if (!parent)
+                refuseReference(tr("Tasks row %1: the parent task %2 does not exist.")
+                                    .arg(at->GetID().value())
+                                    .arg(at->GetParentID().value()));
+            at = parent;
+        }
+        for (const ITask *done : walk)
+            state[done->GetID().value()] = 2;
+        walk.clear();
+    }
 }
 
 void checkAssignmentReferences(CProject &project) {

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -163,6 +164,15 @@ void Xml2KvtImportImpl::readProject(CXmlNode *project) {
         reportSkipped(QStringLiteral("The project is scheduled from its finish (ScheduleFromStart 0), which is not "
                                      "kept: it is scheduled forward from its start, and its tasks may take other "
                                      "dates than the file's"));
+    // The project starts and finishes where its tasks do: the file's dates are not kept. A date
+    // no plan can hold is named, so that nobody takes it for one that was read.
+    for (const char *name : {"StartDate", "FinishDate"}) {
+        const QDateTime date = dateTimeValue(project, name);
+        if (!schedulableDate(date))
+            reportSkipped(QStringLiteral("Project %1 %2 is outside the years 1957-2053 that can be scheduled; it was "
+                                         "not kept")
+                              .arg(QLatin1String(name), QString::fromLatin1(formatDateTime(date))));
+    }
 }
 
 void Xml2KvtImportImpl::storeProjectSettings() {
@@ -421,8 +431,14 @@ void Xml2KvtImportImpl::reportUnknownChildren(CXmlNode *element, const char *pat
         for (const char *const *k = known.begin(); !found && k != known.end(); ++k)
             found = xmlNameCompare(name, *k) == 0;
         if (!found) {
+            // A report line never copies a huge name: it is cut as task names are.
+            constexpr unsigned kShownBytes = 400;
+            const unsigned length = xmlNameLength(name);
+            const QString shown = reportedName(QString::fromUtf8(name, int(std::min(length, kShownBytes))));
             reportSkipped(QStringLiteral("Skipped element \"%1/%2\"")
-                              .arg(QLatin1String(path), QString::fromUtf8(name, int(xmlNameLength(name)))));
+                              .arg(QLatin1String(path), length > kShownBytes && !shown.endsWith(QChar(0x2026))
+                                                            ? shown + QChar(0x2026)
+                                                            : shown));
         }
     }
 }

@@ -86,6 +86,9 @@ protected:
     // Each task's parent as an index into the tasks read (kNoParent: under the project summary
     // task), from the outline numbers (number -> index) when they form an outline, else from the
     // outline levels in file order.
+    // Keeps the file's task IDs as the tasks' numbers, or numbers the tasks 1, 2, ... with a
+    // report line when IDs repeat or lie far beyond the file's rows (elements: its Task elements).
+    void numberTasks(std::vector<ImportedTask> &read, std::size_t elements);
     static constexpr std::size_t kNoParent = std::size_t(-1);
     std::vector<std::size_t> outlineParents(const std::map<QString, std::size_t> &outline, const std::vector<int> &levels,
                                             bool outlineComplete);

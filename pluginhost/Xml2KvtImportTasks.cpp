@@ -65,7 +65,8 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
     bool outlineComplete = true;  // every task has an outline number
     QSet<int> uids;
     const TaskRecord fresh = bulk->newTaskRecord(1);
-    for (CXmlNode *element : childNodes(tasks, "Task")) {
+    const std::vector<CXmlNode *> elements = childNodes(tasks, "Task");
+    for (CXmlNode *element : elements) {
         TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
                     boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
         if (key.skipped()) {
@@ -198,6 +199,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         advance();
     }
 
+    numberTasks(read, elements.size());
     const std::vector<std::size_t> parents = outlineParents(outline, levels, outlineComplete);
     // A task with subtasks is scheduled as soon as possible, as a parent edit leaves it.
     for (std::size_t i = 0; i < read.size(); ++i)
@@ -224,6 +226,46 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
     }
     for (const std::size_t i : later)
         m_engine->editTaskParent(ids[i], ids[parents[i]]);
+}
+
+void Xml2KvtImportImpl::numberTasks(std::vector<ImportedTask> &read, std::size_t elements) {
+    // A task's number is its row in the sheets. The file's IDs are kept when each is used once
+    // and they leave no more than kBlankRows rows blank (null tasks and gaps keep their rows);
+    // otherwise the tasks are numbered 1, 2, ... in the order of their IDs, ties in file order.
+    constexpr std::size_t kBlankRows = 10000;
+    std::vector<std::size_t> order(read.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return read[a].record.number < read[b].record.number; });
+    bool repeated = false;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const int number = read[order[i]].record.number;
+        if (number != read[order[i - 1]].record.number)
+            continue;
+        repeated = true;
+        if (i + 1 == order.size() || read[order[i + 1]].record.number != number)
+            reportSkipped(QStringLiteral("Task ID %1 is used by more than one task; they were numbered in file order "
+                                         "and the tasks after them moved down")
+                              .arg(number));
+    }
+    const int largest = order.empty() ? 0 : read[order.back()].record.number;
+    const bool beyond = std::size_t(largest) > std::max<std::size_t>(elements, read.size()) + kBlankRows;
+    if (!repeated && !beyond)
+        return;
+    if (beyond) {
+        reportSkipped(QStringLiteral("Task IDs reach %1 for %2 tasks; the tasks were numbered 1 to %2 in the order "
+                                     "of their IDs")
+                          .arg(largest)
+                          .arg(read.size()));
+        for (std::size_t i = 0; i < order.size(); ++i)
+            read[order[i]].record.number = int(i + 1);
+        return;
+    }
+    // Repeated IDs only: each task takes the next free row, so the blank rows stay where they were.
+    int previous = 0;
+    for (const std::size_t i : order)
+        previous = read[i].record.number = std::max(read[i].record.number, previous + 1);
 }
 
 std::vector<std::size_t> Xml2KvtImportImpl::outlineParents(const std::map<QString, std::size_t> &outline,

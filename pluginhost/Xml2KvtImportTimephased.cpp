@@ -95,6 +95,21 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         phase.start = dateTimeValue(element, "Start");
         phase.finish = dateTimeValue(element, "Finish");
         phase.work = parseDuration(text(element, "Value")).value();
+        // Negative work would stretch the task; dates the scheduler cannot reach cannot be laid out.
+        if (phase.work < 0) {
+            reportAssignment(assignment, QStringLiteral("TimephasedData UID %1 holds negative work %2 h; it was left out")
+                                             .arg(phase.key)
+                                             .arg(hoursText(phase.work)));
+            continue;
+        }
+        if (!schedulableDate(phase.start) || !schedulableDate(phase.finish)) {
+            reportAssignment(assignment, QStringLiteral("TimephasedData UID %1 from %2 to %3 lies outside the years "
+                                                        "1957-2053 that can be scheduled; it was left out")
+                                             .arg(phase.key)
+                                             .arg(QString::fromLatin1(formatDateTime(phase.start)),
+                                                  QString::fromLatin1(formatDateTime(phase.finish))));
+            continue;
+        }
         phase.duration = Duration(std::llround(double(phase.work) * span));
         phase.load = phase.duration.value();
         if (phase.duration == Duration(0)) {
@@ -122,8 +137,12 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             kept.push_back(phase);
             continue;
         }
-        if (!phase.start.isValid() || !phase.finish.isValid() || phase.start.date() > phase.finish.date())
+        if (!phase.start.isValid() || !phase.finish.isValid() || phase.start.date() > phase.finish.date()) {
+            reportAssignment(assignment, QStringLiteral("TimephasedData UID %1 has no Start and Finish in order; it was "
+                                                        "left out")
+                                             .arg(phase.key));
             continue;
+        }
         // Working time between the last stretch and this one (a document that leaves out the
         // idle days, as this program's own writer does) is kept as a stretch without work.
         if (calendar && !kept.empty() && kept.back().finish.isValid() && kept.back().finish < phase.start) {
@@ -157,8 +176,13 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             phase.finish = rest.start;
             kept.push_back(phase);
             kept.push_back(rest);
+        } else {
+            // More work than working time: the element cannot be placed.
+            reportAssignment(assignment, QStringLiteral("TimephasedData UID %1 holds %2 h of work in %3 h of working "
+                                                        "time; it was left out")
+                                             .arg(phase.key)
+                                             .arg(hoursText(phase.work), hoursText(available.value())));
         }
-        // More work than working time: the element cannot be placed and is dropped.
     }
 
     // Neighbours of one stretch (same key and kind, one starting where the other finishes) become
@@ -205,9 +229,16 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         return;
     }
     CXmlNode *done = childNode(assignmentElement, "ActualWork");
-    if (!material && (done || childNode(assignmentElement, "RemainingWork"))) {
-        const std::int64_t actual = done ? parseDuration(decodeText(done->getText())).value() : 0;
-        const std::int64_t remaining = parseDuration(text(assignmentElement, "RemainingWork")).value();
+    CXmlNode *toDo = childNode(assignmentElement, "RemainingWork");
+    CXmlNode *total = childNode(assignmentElement, "Work");
+    if (!material && (done || toDo || total)) {
+        const std::int64_t actual = done ? std::max<std::int64_t>(parseDuration(decodeText(done->getText())).value(), 0) : 0;
+        // Without RemainingWork (files of other programs often give only Work, Start and Finish)
+        // what is not done of Work is still to do.
+        const std::int64_t remaining = std::max<std::int64_t>(
+            toDo ? parseDuration(decodeText(toDo->getText())).value()
+                 : parseDuration(decodeText(total ? total->getText() : "")).value() - actual,
+            0);
         std::int64_t phasedActual = 0;
         std::int64_t phasedRemaining = 0;
         for (const Phase &phase : merged)
@@ -307,6 +338,12 @@ void Xml2KvtImportImpl::readForeignTimephasedData(CXmlNode *assignmentElement, I
             continue;
         phase.key = intValue(element, "ID");
         phase.load = parseDuration(text(element, "Load")).value();
+        if (phase.duration < Duration(0) || phase.load < 0) {
+            reportAssignment(assignment, QStringLiteral("TimephasedData ID %1 holds a negative Value or Load; it was "
+                                                        "left out")
+                                             .arg(phase.key));
+            continue;
+        }
         (list == 1 ? first : second).push_back(phase);
     }
 

@@ -1,6 +1,7 @@
 #include "pluginhost/XmlPlainWellFormed.h"
 
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace IETool {
@@ -256,6 +257,7 @@ private:
         if (!name(tagName))
             return false;
         m_attributes.clear();
+        m_manyAttributes.clear();
         while (true) {
             const bool spaced = skipSpace();
             if (m_at == m_end)
@@ -275,11 +277,19 @@ private:
             std::string_view attribute;
             if (!spaced || !name(&attribute))
                 return false;
-            for (const std::string_view seen : m_attributes) {
-                if (seen == attribute)
-                    return false;
+            // A few names are compared in a row; a tag with many takes the set, so that each
+            // name costs the same however many came before it.
+            if (m_attributes.size() < kFewAttributes) {
+                for (const std::string_view seen : m_attributes) {
+                    if (seen == attribute)
+                        return false;
+                }
+                m_attributes.push_back(attribute);
+                if (m_attributes.size() == kFewAttributes)
+                    m_manyAttributes.insert(m_attributes.begin(), m_attributes.end());
+            } else if (!m_manyAttributes.insert(attribute).second) {
+                return false;
             }
-            m_attributes.push_back(attribute);
             skipSpace();
             if (m_at == m_end || *m_at != '=')
                 return false;
@@ -359,7 +369,9 @@ private:
     const char *m_at;
     const char *m_end;
     std::vector<std::string_view> m_open;        // names of the open elements, innermost last
-    std::vector<std::string_view> m_attributes;  // attribute names of the current tag
+    static constexpr std::size_t kFewAttributes = 16;
+    std::vector<std::string_view> m_attributes;  // attribute names of the current tag (the first few)
+    std::unordered_set<std::string_view> m_manyAttributes;  // all of them, once there are many
 };
 
 }  // namespace

@@ -4,12 +4,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <sys/resource.h>
 
 #include <cerrno>
 
 namespace {
 
 QString fileAccessTr(const char *text) { return QCoreApplication::translate("CSqlStorage", text); }
+
+// Less free space than this after a failed write counts as a full disk.
+constexpr qint64 kLittleSpace = 16 * 1024 * 1024;
+
+// A limit on the size of the files this process writes (ulimit -f) is in force.
+bool fileSizeLimited() {
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
 
 }  // namespace
 
@@ -42,5 +54,15 @@ QString fileWriteProblem(const QString &path, const QFileDevice &device) {
     if (reason.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
         reason.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive))
         return fileAccessTr("There is no permission to write the file.");
-    return reason;
+    if (reason.contains(QLatin1String("File too large"), Qt::CaseInsensitive))
+        return fileAccessTr("The file is larger than the size this process may write.");
+    if (!reason.isEmpty() && reason != QLatin1String("Unknown error"))
+        return reason;
+    // A write cut short gives no reason of its own: say what was seen.
+    const QStorageInfo volume(info.dir());
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < kLittleSpace)
+        return fileAccessTr("The disk is full.");
+    if (fileSizeLimited())
+        return fileAccessTr("The file is larger than the size this process may write.");
+    return fileAccessTr("The file could not be written completely.");
 }

@@ -211,13 +211,22 @@ void CSqlStorage::UpgradeDatabase() {
             "\tFOREIGN KEY (Assignment_ID) REFERENCES Assignments(ID)\n"
             ");"));
     }
+    // A file of an older version that already has a column (written by a program between the
+    // versions) keeps it: adding it again would fail.
+    const auto addColumn = [this](const QString &table, const QString &column, const QString &type) {
+        CSqlQueryPtr columns = GetQuery(QStringLiteral("PRAGMA table_info(%1);").arg(table));
+        while (columns->next())
+            if (columns->value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0)
+                return;
+        RunScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3; ").arg(table, column, type));
+    };
     if (version >= 1 && version <= 3) {
-        RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN External_ID integer DEFAULT 0; "));
-        RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN External_Path text; "));
+        addColumn(QStringLiteral("Tasks"), QStringLiteral("External_ID"), QStringLiteral("integer DEFAULT 0"));
+        addColumn(QStringLiteral("Tasks"), QStringLiteral("External_Path"), QStringLiteral("text"));
     }
     if (version >= 1 && version <= 4) {
-        RunScript(QStringLiteral("ALTER TABLE Resources ADD COLUMN External_ID integer DEFAULT 0; "));
-        RunScript(QStringLiteral("ALTER TABLE Resources ADD COLUMN External_Path text; "));
+        addColumn(QStringLiteral("Resources"), QStringLiteral("External_ID"), QStringLiteral("integer DEFAULT 0"));
+        addColumn(QStringLiteral("Resources"), QStringLiteral("External_Path"), QStringLiteral("text"));
     }
     m_container.SetVersion(kCurrentVersion);
 }

@@ -124,6 +124,13 @@ void CSqlStorage::OpenDatabase(const QString &path) {
         ConfigureConnection();
     } else {
         // A damaged image is refused before anything reads the model from it.
+        // Bytes 18 and 19 of the image give its journal mode: documents are always written with
+        // 1 (a rollback journal); 2 asks for a write-ahead log, which an image in memory cannot
+        // have, and anything else is no mode at all.
+        char modes[2] = {1, 1};
+        if (stream->size() >= 100 && stream->read(modes, 2, 18) == 2 && (modes[0] != 1 || modes[1] != 1))
+            throw CSqlException(0, DamagedFileMessage(tr("its database is marked for a journal mode that documents "
+                                                          "never use.")));
         try {
             ConfigureConnection();
             CheckDatabaseImage();
@@ -138,6 +145,9 @@ void CSqlStorage::OpenDatabase(const QString &path) {
     if (version > kCurrentVersion)
         throw CSqlException(0, tr("This file was created with a newer version of Kavetra (v %1). "
                                   "Please download the latest version").arg(version));
+    // Versions count from 1: anything below is no file Kavetra wrote.
+    if (version < 1 && !isNew)
+        throw CSqlException(0, DamagedFileMessage(tr("its format version %1 is not one Kavetra wrote.").arg(version)));
 
     if (isNew) {
         CreateDatabase();

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -44,6 +45,9 @@ int runCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    // A write beyond the file-size limit fails with an error the tool reports, instead of the
+    // signal ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));

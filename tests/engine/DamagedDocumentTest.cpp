@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+
 #include <random>
 
 namespace {
@@ -170,6 +172,58 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
     }
 }
 
+// Values that no edit writes, put into a saved file by hand: a parent cycle, a parent that is no
+// task, a flag that is neither true nor false, a negative amount. Each is refused on open with the
+// table, row and column at fault (a cycle of parents used to recurse until the stack ran out).
+TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn) {
+    // An attributes row and a time phase to damage.
+    editImage(path, "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (40, 2, 'true', 'false');"
+                    "INSERT INTO Time_Phased (ID, Assignment_ID, Time_Type, Duration, Load, Load_Units, Overtime_Flag) "
+                    "VALUES (50, 2, 1, 28800, 28800, 2, 'false');");
+    ASSERT_EQ(open(), QString());
+    const QByteArray withRows = kvt::test::readFile(path);
+    const struct {
+        const char *sql;
+        const char *message;  // '*' stands for any text
+    } cases[] = {
+        {"UPDATE Tasks SET Parent_ID = 3 WHERE ID = 2; UPDATE Tasks SET Parent_ID = 2 WHERE ID = 3;",
+         "Tasks row 2: its parents form a cycle."},
+        {"UPDATE Tasks SET Parent_ID = 4 WHERE ID = 1;", "Tasks row 1: its parents form a cycle."},
+        {"UPDATE Tasks SET Parent_ID = 77 WHERE ID = 3;", "Tasks row 3: the parent task 77 does not exist."},
+        {"UPDATE Tasks SET Parent_ID = 6 WHERE ID = 4;", "Tasks row 4: the parent task 6 does not exist."},
+        {"UPDATE Tasks SET Milestone_Flag = 'trve' WHERE ID = 3;", "Tasks row 3: Milestone_Flag holds the invalid value \"trve\"."},
+        {"UPDATE Tasks SET Estimated_Flag = 2 WHERE ID = 2;", "Tasks row 2: Estimated_Flag holds the invalid value \"2\"."},
+        {"UPDATE Tasks SET Ignore_Resource_Calendars = 'yes' WHERE ID = 4;",
+         "Tasks row 4: Ignore_Resource_Calendars holds the invalid value \"yes\"."},
+        {"UPDATE Tasks_Attributes SET Rollup_Flag = 'Falsf' WHERE Task_ID = 2;",
+         "Tasks_Attributes row 40: Rollup_Flag holds the invalid value \"Falsf\"."},
+        {"UPDATE Resource_Rate_Groups SET Default_Flag = 'Trux' WHERE ID = 2;",
+         "Resource_Rate_Groups row 2: Default_Flag holds the invalid value \"Trux\"."},
+        {"UPDATE Day_Calendars SET Use_Base = 'maybe' WHERE ID = (SELECT MIN(ID) FROM Day_Calendars);",
+         "Day_Calendars row *: Use_Base holds the invalid value \"maybe\"."},
+        {"UPDATE Time_Phased SET Duration = -28800 WHERE ID = 50;",
+         "Time_Phased row 50: Duration holds the invalid value \"-28800\"."},
+        {"UPDATE Time_Phased SET Load = -1 WHERE ID = 50;", "Time_Phased row 50: Load holds the invalid value \"-1\"."},
+        {"UPDATE Time_Phased SET Overtime_Flag = 'x' WHERE ID = 50;",
+         "Time_Phased row 50: Overtime_Flag holds the invalid value \"x\"."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(kvt::test::writeFile(path, withRows));
+        editImage(path, QString::fromUtf8(c.sql));
+        const QString message = open();
+        const QRegularExpression expected(QRegularExpression::wildcardToRegularExpression(
+            QStringLiteral("The project could not be loaded: ") + QString::fromUtf8(c.message)));
+        EXPECT_TRUE(expected.match(message).hasMatch()) << message.toStdString();
+    }
+    // The stored forms every edit and the initial data write still open.
+    ASSERT_TRUE(kvt::test::writeFile(path, original));
+    editImage(path, "UPDATE Tasks SET Milestone_Flag = 'TRUE', Estimated_Flag = 0 WHERE ID = 2;"
+                    "UPDATE Tasks SET Milestone_Flag = 1, Estimated_Flag = '' WHERE ID = 3;"
+                    "UPDATE Tasks SET Milestone_Flag = 'False', Estimated_Flag = 'FALSE' WHERE ID = 4;");
+    EXPECT_EQ(open(), QString());
+}
+
 // Single bytes of the database image flipped at random (a fixed seed): an image that fails
 // SQLite's integrity check is refused as damaged; any other opens with exactly the rows it holds
 // or is refused with a message.
@@ -202,4 +256,20 @@ TEST_F(DamagedDocumentTest, FlippedBytesAreRefusedOrShowWhatTheFileHolds) {
         refused += !message.isEmpty();
     }
     EXPECT_GT(refused, 0);
+}
+
+// The journal mode bytes of the image header changed (as "PRAGMA journal_mode = WAL" leaves them
+// in a copy of the database): named as such, never in SQLite's words.
+TEST_F(DamagedDocumentTest, AJournalModeChangeIsRefusedInPlainWords) {
+    const QByteArray image = imageOf(path);
+    const qsizetype offset = original.indexOf(image.left(64));
+    ASSERT_GT(offset, 0);
+    for (const char mode : {2, 7}) {
+        QByteArray file = original;
+        file[offset + 18] = mode;
+        file[offset + 19] = mode;
+        ASSERT_TRUE(kvt::test::writeFile(path, file));
+        EXPECT_EQ(open(), QStringLiteral("The file is damaged and cannot be opened: its database is marked for a journal "
+                                         "mode that documents never use."));
+    }
 }

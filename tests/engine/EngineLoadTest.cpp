@@ -69,19 +69,24 @@ TEST_F(EngineLoadTest, WeeksDaysAndExceptionsLoadFromTheirRows) {
     EXPECT_TRUE(holiday.dayCalendar()->shifts.isEmpty());
 }
 
-TEST_F(EngineLoadTest, DayNumberOutOfRangeIsSkipped) {
-    // The schema refuses the row; a damaged file can still carry one.
+TEST_F(EngineLoadTest, DayNumberOutOfRangeIsRefusedNamingTheRow) {
+    // The schema refuses the row; a damaged file can still carry one. Skipping it would change
+    // the week without a word: the document is refused instead.
     storage->ExecuteScript("PRAGMA ignore_check_constraints = ON;"
                            "INSERT INTO Work_Weeks (ID, Calendar_ID, Name, Time_Period_Start, Time_Period_Finish) "
                            "  VALUES (70, 1, 'Odd', '2025-01-01', '2025-01-31');"
                            "INSERT INTO Day_Calendars (ID, Work_Week_ID, Use_Base, Day_Number) VALUES (700, 70, 0, 9);"
                            "INSERT INTO Day_Calendars (ID, Work_Week_ID, Use_Base, Day_Number) VALUES (701, 70, 0, 2);"
                            "PRAGMA ignore_check_constraints = OFF;");
-    auto loaded = newEngine(false);
-    const WorkWeek &odd = *loaded->project()->GetCalendar(DBOID(1))->workWeeks().first();
-    EXPECT_TRUE(odd.dayCalendar(2));
-    for (int day : {1, 3, 4, 5, 6, 7})
-        EXPECT_FALSE(odd.dayCalendar(day));
+    auto broken = CHeapComObject<CountingEngine>::Create(config.get(), storage.get(), nullptr);
+    try {
+        broken->initialize(true);
+        FAIL() << "the load must fail";
+    } catch (const CModelLoadError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The project could not be loaded: Day_Calendars row 700: Day_Number "
+                                                  "holds the invalid value \"9\"."));
+    }
+    EXPECT_TRUE(broken->project()->calendars().objects().isEmpty());
 }
 
 TEST_F(EngineLoadTest, FailedLoadRefusesTheDocumentAndLeavesNoPartialModel) {

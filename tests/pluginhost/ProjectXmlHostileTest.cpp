@@ -224,3 +224,86 @@ TEST(ProjectXmlHostile, PhasesThatMissWorkAreSpreadFromTheAssignment) {
     EXPECT_EQ(a->GetWork().value(), 80 * 3600);
     EXPECT_EQ(a->GetRemainingWork().value(), 80 * 3600);
 }
+
+// Task IDs become the tasks' rows: an absurd ID must not make a billion rows, and two tasks with
+// one ID keep their order in the file. Both are said in the report.
+TEST(ProjectXmlHostile, TaskIdsThatRepeatOrReachFarAreNumberedInOrderAndReported) {
+    const auto withId = [](int uid, int id) {
+        return hostileTask(uid).replace(QStringLiteral("<ID>%1</ID>").arg(uid), QStringLiteral("<ID>%1</ID>").arg(id));
+    };
+    const Outcome far = importBytes(document(withId(1, 1) + withId(2, 1000000000) + withId(3, 2)).toUtf8());
+    ASSERT_EQ(far.failure, QString());
+    EXPECT_TRUE(far.reports(QStringLiteral("Task IDs reach 1000000000 for 3 tasks; the tasks were numbered 1 to 3 in the "
+                                           "order of their IDs")))
+        << far.reportText().toStdString();
+    IProject *project = far.document->GetProject();
+    EXPECT_EQ(project->GetLastTaskNumber(), 3);
+    EXPECT_EQ(project->GetTaskByNumber(3)->GetName(), QStringLiteral("T2"));
+
+    // IDs 1, 3, 3, 4 in the file: the second 3 follows the first, the 4 moves down, row 2 stays blank.
+    const Outcome repeated =
+        importBytes(document(withId(1, 1) + withId(2, 3) + withId(3, 3) + withId(4, 4)).toUtf8());
+    ASSERT_EQ(repeated.failure, QString());
+    EXPECT_TRUE(repeated.reports(QStringLiteral("Task ID 3 is used by more than one task; they were numbered in file "
+                                                "order and the tasks after them moved down")))
+        << repeated.reportText().toStdString();
+    project = repeated.document->GetProject();
+    EXPECT_EQ(project->GetTaskByNumber(2), nullptr);
+    EXPECT_EQ(project->GetTaskByNumber(3)->GetName(), QStringLiteral("T2"));
+    EXPECT_EQ(project->GetTaskByNumber(4)->GetName(), QStringLiteral("T3"));
+    EXPECT_EQ(project->GetTaskByNumber(5)->GetName(), QStringLiteral("T4"));
+}
+
+// Values an import cannot keep as they stand are left out and named in the report; what is kept
+// is what the report says.
+TEST(ProjectXmlHostile, PhasesAndDatesThatCannotBeKeptAreReported) {
+    const auto phase = [](int uid, const QString &start, const QString &finish, const QString &value) {
+        return QStringLiteral("<TimephasedData><Type>1</Type><UID>%1</UID><Start>%2</Start><Finish>%3</Finish>"
+                              "<Unit>2</Unit><Value>%4</Value></TimephasedData>")
+            .arg(uid)
+            .arg(start, finish, value);
+    };
+    const QString resources = QStringLiteral("<Resources>%1</Resources>").arg(resource(1, {}));
+    const QString task = dated(1, kMonday, kTuesday, QStringLiteral("<Duration>PT16H0M0S</Duration>"));
+    const auto withPhases = [&](const QString &phases) {
+        return document(task, resources + QStringLiteral("<Assignments>%1</Assignments>")
+                                              .arg(assignment(1, 1, 1, QStringLiteral("<Units>1</Units><Work>PT16H0M0S</Work>") +
+                                                                           phases)));
+    };
+    const struct {
+        QString xml;
+        const char *report;
+    } cases[] = {
+        {withPhases(phase(7, kMonday, QStringLiteral("2031-01-06T17:00:00"), QStringLiteral("PT-8H0M0S"))),
+         "Assignment of \"R1\" to task \"T1\": TimephasedData UID 7 holds negative work -8 h; it was left out"},
+        {withPhases(phase(7, QStringLiteral("0001-01-01T08:00:00"), QStringLiteral("9999-12-31T17:00:00"),
+                          QStringLiteral("PT16H0M0S"))),
+         "Assignment of \"R1\" to task \"T1\": TimephasedData UID 7 from 0001-01-01T08:00:00 to 9999-12-31T17:00:00 "
+         "lies outside the years 1957-2053 that can be scheduled; it was left out"},
+        {withPhases(phase(7, kMonday, QStringLiteral("2031-01-06T17:00:00"), QStringLiteral("PT80H0M0S"))),
+         "Assignment of \"R1\" to task \"T1\": TimephasedData UID 7 holds 80 h of work in 7 h of working time; it was "
+         "left out"},
+        // Work, Start and Finish without phases, as other programs write them: the work is laid out.
+        {withPhases(QStringLiteral("<Start>%1</Start><Finish>%2</Finish>").arg(kMonday, kTuesday)),
+         "Assignment of \"R1\" to task \"T1\": time-phased data holds 0 h done and 0 h to do of 0 h and 16 h; the work "
+         "was spread from the assignment's amounts"},
+        {document(task, QStringLiteral("<StartDate>0000-01-01T08:00:00</StartDate>")),
+         "Malformed value \"0000-01-01T08:00:00\" of \"StartDate\" skipped"},
+        {document(task, QStringLiteral("<StartDate>10000-01-01T08:00:00</StartDate>")),
+         "Malformed value \"10000-01-01T08:00:00\" of \"StartDate\" skipped"},
+        {document(task, QStringLiteral("<FinishDate>1900-01-01T08:00:00</FinishDate>")),
+         "Project FinishDate 1900-01-01T08:00:00 is outside the years 1957-2053 that can be scheduled; it was not kept"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        const Outcome outcome = importBytes(c.xml.toUtf8());
+        ASSERT_EQ(outcome.failure, QString());
+        EXPECT_TRUE(outcome.reports(QString::fromUtf8(c.report))) << outcome.reportText().toStdString();
+        // No phase was kept that would stretch or empty the task: its 16 hours of work are laid out.
+        if (c.xml.contains(QLatin1String("<Assignments>"))) {
+            const IAssignment *kept = outcome.document->GetProject()->GetAssignmentsList().back();
+            EXPECT_EQ(kept->GetWork().value(), 16 * 3600);
+            EXPECT_EQ(outcome.document->GetProject()->GetTaskByNumber(1)->GetDuration().value(), 16 * 3600);
+        }
+    }
+}

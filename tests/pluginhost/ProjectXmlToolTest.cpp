@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct ToolRun {
@@ -162,4 +164,25 @@ TEST(KvtToolProjectXml, ImportKeepsTheWorkingTimeSettingsAndWarnsOfAFinishSchedu
     run = runTool({QStringLiteral("dump"), other});
     EXPECT_FALSE(run.out.contains(QStringLiteral("'hours_per_day'")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("'days_per_month'")));
+}
+
+// A file-size limit (ulimit -f) smaller than the document: the tool says so and leaves no file,
+// instead of being ended by the signal.
+TEST(KvtToolProjectXml, AWriteBeyondTheFileSizeLimitIsReported) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(xml, kPlan));
+    const QString kvt = dir.file(QStringLiteral("plan.kvt"));
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(KVT_TOOL_PATH), {QStringLiteral("import"), xml, kvt});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QLatin1String("The file is larger than the size this process may write."))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(kvt));
 }

@@ -23,6 +23,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 using namespace kvt::test;
 
 namespace {
@@ -250,4 +252,33 @@ TEST(SqlUpgrade, ViewOrNothingInPlaceOfATableIsRefused) {
         }
         EXPECT_FALSE(storage->IsOpen());
     }
+}
+
+// Versions below 1 were never written; an older file that already holds a column a later version
+// adds keeps it rather than failing on adding it again.
+TEST(SqlUpgrade, VersionsBelowOneAreRefusedAndColumnsAlreadyThereAreKept) {
+    TempDir dir;
+    const QString path = dir.file("old.kvt");
+    for (const qint32 version : {0, -1}) {
+        SCOPED_TRACE(version);
+        writeFixture(path, 5);
+        QByteArray bytes = readFile(path);
+        std::memcpy(bytes.data() + 20, &version, sizeof version);  // the header is little-endian
+        ASSERT_TRUE(writeFile(path, bytes));
+        auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+        try {
+            storage->Open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const CSqlException &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The file is damaged and cannot be opened: its format version %1 is not "
+                                                  "one Kavetra wrote.").arg(version));
+        }
+        EXPECT_FALSE(storage->IsOpen());
+    }
+    writeFixture(path, 3, "ALTER TABLE Tasks ADD COLUMN External_ID integer DEFAULT 0;");
+    auto storage = CHeapComObject<CSqlStorage>::Create(nullptr);
+    storage->Open(path);
+    EXPECT_TRUE(columns(*storage, "Tasks").contains("External_ID"));
+    EXPECT_TRUE(columns(*storage, "Tasks").contains("External_Path"));
+    EXPECT_TRUE(columns(*storage, "Resources").contains("External_ID"));
 }

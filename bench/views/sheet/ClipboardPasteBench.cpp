@@ -59,4 +59,87 @@ void BM_PasteTwoHundredTasksAtTheTop(benchmark::State &state) {
 }
 BENCHMARK(BM_PasteTwoHundredTasksAtTheTop)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// n copied tasks (summaries of nine subtasks each) pasted at the top of a 10,000-task plan, and
+// their undo, timed apart; the same for resources. Run at two counts to show how the time grows:
+// each pasted object is still one edit of its own, and each pasted resource's calendar makes the
+// engine read every calendar back, so the goal of 10,000 of each in under a second is not reached yet.
+QList<CTaskRecord> manyTasks(int count) {
+    QList<CTaskRecord> records;
+    for (int i = 0; i < count; ++i) {
+        CTaskRecord r;
+        r.id = 900000 + i;
+        r.number = i + 1;
+        r.parentId = i % 10 == 0 ? 1 : 900000 + i / 10 * 10;
+        r.name = QStringLiteral("Copied %1").arg(i + 1);
+        r.durationSeconds = (i % 5 + 1) * 8 * 3600;
+        records << r;
+    }
+    return records;
+}
+
+void BM_PasteTaskRecords(benchmark::State &state) {
+    CBaseDocument &document = plan(10000);
+    const QList<CTaskRecord> records = manyTasks(int(state.range(0)));
+    for (auto _ : state) {
+        if (pasteTaskRecords(document, records, 1) != records.size())
+            throw std::runtime_error("paste failed");
+        state.PauseTiming();
+        document.GetUndoStack()->undo();
+        state.ResumeTiming();
+    }
+    checkFirst(document, QStringLiteral("Task 1"));
+}
+BENCHMARK(BM_PasteTaskRecords)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UndoTaskRecordsPaste(benchmark::State &state) {
+    CBaseDocument &document = plan(10000);
+    const QList<CTaskRecord> records = manyTasks(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (pasteTaskRecords(document, records, 1) != records.size())
+            throw std::runtime_error("paste failed");
+        state.ResumeTiming();
+        document.GetUndoStack()->undo();
+    }
+    checkFirst(document, QStringLiteral("Task 1"));
+}
+BENCHMARK(BM_UndoTaskRecordsPaste)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+QList<CResourceRecord> manyResources(int count) {
+    QList<CResourceRecord> records;
+    for (int i = 0; i < count; ++i) {
+        CResourceRecord r;
+        r.name = QStringLiteral("Copied resource %1").arg(i + 1);
+        r.initials = QStringLiteral("C%1").arg(i + 1);
+        records << r;
+    }
+    return records;
+}
+
+void BM_PasteResourceRecords(benchmark::State &state) {
+    CBaseDocument &document = plan(10000);
+    const QList<CResourceRecord> records = manyResources(int(state.range(0)));
+    for (auto _ : state) {
+        if (pasteResourceRecords(document, records, 1) != records.size())
+            throw std::runtime_error("paste failed");
+        state.PauseTiming();
+        document.GetUndoStack()->undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteResourceRecords)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UndoResourceRecordsPaste(benchmark::State &state) {
+    CBaseDocument &document = plan(10000);
+    const QList<CResourceRecord> records = manyResources(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (pasteResourceRecords(document, records, 1) != records.size())
+            throw std::runtime_error("paste failed");
+        state.ResumeTiming();
+        document.GetUndoStack()->undo();
+    }
+}
+BENCHMARK(BM_UndoResourceRecordsPaste)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "ui/DelayedCall.h"
 #include "ui/ExceptionReport.h"
@@ -85,8 +86,13 @@ void pasteText(CBaseTableView &view, const QModelIndex &first) {
         std::make_unique<CUndoStackMacroGuard>(undoStackOf(view), cellClipboardTr("Paste Cell(s)")));
     CTaskSheetModel::setNotPastingCells(false);
     QPointer<QUndoStack> stack(undoStackOf(view));
-    auto close = [macro, stack] {
+    QPointer<CBaseTableView> pastedInto(&view);
+    auto close = [macro, stack, pastedInto] {
         CTaskSheetModel::setNotPastingCells(true);
+        // The tasks the lines made are scheduled together, inside the paste's undo step.
+        if (stack && pastedInto && pastedInto->document())
+            if (IScheduleEngine *engine = pastedInto->document()->GetScheduleEngine())
+                runReportingExceptions([engine] { engine->recalculate(); });
         if (stack || !*macro)
             macro->reset();
         else

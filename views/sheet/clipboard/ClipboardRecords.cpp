@@ -137,7 +137,8 @@ void readTaskFields(CRecordReader &in, CTaskRecord &r) {
         r.durationSeconds;
     // Values the setters cannot take are refused here, before any task is made.
     if (in.ok() && !(inRange(r.taskType, 1, 5) && inRange(r.constraintType, 1, 8) && inRange(r.durationFormat, 0, 14) &&
-                     inRange(r.fixedCostAccrual, 1, 3) && r.number >= 0 && std::isfinite(r.fixedCost)))
+                     inRange(r.fixedCostAccrual, 1, 3) && r.number >= 0 && std::isfinite(r.fixedCost) &&
+                     r.durationSeconds >= 0))
         in.fail();
 }
 

@@ -1,11 +1,13 @@
 #include "views/sheet/clipboard/RecordPaste.h"
 
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/CalendarErrors.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "storage/MessageError.h"
 #include "views/sheet/clipboard/KVTMimeData.h"
 
 #include <QCoreApplication>
@@ -59,7 +61,18 @@ int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int
                 ITask *task = engine->addTask(number++);
                 if (!task)
                     continue;
-                fillTask(*task, record);
+                try {
+                    fillTask(*task, record);
+                } catch (const CMessageError &error) {
+                    // The calendar's own words speak of a search; the user pasted a duration.
+                    if (error.message() != workingTimeAbsentMessage())
+                        throw;
+                    throw CMessageError(
+                        recordPasteTr("The task \"%1\" is %2 hours long: the calendar holds less working time "
+                                      "than that. Nothing was pasted.")
+                            .arg(record.name.left(100))
+                            .arg(QString::number(double(record.durationSeconds) / 3600, 'g', 10)));
+                }
                 copies.insert(record.id, task->GetID());
             }
             for (const CTaskRecord &record : records) {

@@ -110,7 +110,8 @@ void CTaskSheetModel::onTaskAddedDeletedSlot(int number) {
     const ITask *after = project->GetNextTask(number, false);
     int first = before ? before->GetNumber() : number;
     int last = after ? after->GetNumber() : number;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // No events are processed here: undoing a paste of many tasks deletes them one by one, and
+    // letting each deletion's rescheduling run at once made the undo grow with the square of them.
     first = std::min(first, rowCount() - 1);
     last = std::min(last, rowCount() - 1);
     if (first < 0 || last < first)
@@ -163,6 +164,8 @@ void CTaskSheetModel::createTask(const QModelIndex &index, const QVariant &value
         setTaskFieldValue(type, task, &fields, value);
         rescheduled = !isPlainTextField(type);
     }
-    if (!rescheduled)
+    // A paste of many lines recalculates once, after its last cell (see CellClipboard): one pass
+    // per pasted line made the paste grow with the square of its lines.
+    if (!rescheduled && notPastingCells())
         engine->recalculate();
 }

@@ -25,6 +25,8 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 
+#include <limits>
+
 using namespace kvt::test;
 
 namespace {
@@ -216,6 +218,27 @@ TEST_F(ClipboardFlowsTest, MalformedRecordsAreRefusedWithAMessage) {
     EXPECT_EQ(undoStack().count(), steps);
     ASSERT_EQ(boxes->texts.size(), 1);
     EXPECT_TRUE(boxes->texts.first().contains(QStringLiteral("cannot be read")));
+}
+
+// A duration longer than the working time the calendar holds: refused in words about the
+// pasted task, and nothing changes.
+TEST_F(ClipboardFlowsTest, DurationsTooLongForTheCalendarAreRefusedNamingTheTask) {
+    const QStringList before = outline();
+    CTaskRecord record;
+    record.id = 77;
+    record.name = QStringLiteral("Forever");
+    record.durationSeconds = std::numeric_limits<qint32>::max();
+    offer(kTasksMimeType, taskRecordsBytes({record}));
+    selectCells({cell(1, column(NameType))});
+    const int steps = undoStack().count();
+    run(view.get(), CommandId::Edit_Paste);
+    EXPECT_EQ(outline(), before);
+    EXPECT_EQ(undoStack().count(), steps);
+    ASSERT_EQ(boxes->texts.size(), 1);
+    EXPECT_TRUE(boxes->texts.first().contains(QStringLiteral("The task \"Forever\" is 596523.2353 hours long: the "
+                                                             "calendar holds less working time than that. Nothing was "
+                                                             "pasted.")))
+        << boxes->texts.first().toStdString();
 }
 
 TEST_F(ClipboardFlowsTest, CuttingCellsKeepsStartAndUndoes) {

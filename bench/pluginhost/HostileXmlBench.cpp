@@ -1,0 +1,70 @@
+// Importing project XML files that are built to be slow, from their files as kvt-tool does: one
+// Task element with 200,000 attributes, an unknown element whose name is 64 MB long, and a task
+// name of 64 MB. Each must take time and memory in proportion to its size; the counter
+// "peak_MB" is the most the heap held during the import.
+
+#include "HeapCounter.h"
+#include "PlanDocuments.h"
+
+#include "engine/Document.h"
+#include "pluginhost/ProjectXmlTool.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace {
+
+QByteArray withTaskChildren(const QByteArray &attributes, const QByteArray &children) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Tasks><Task" + attributes +
+           "><UID>1</UID><ID>1</ID>" + children + "</Task></Tasks></Project>\n";
+}
+
+void timeImportFile(benchmark::State &state, const QByteArray &bytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hostile.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the file");
+    file.close();
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = kvt::bench::newDocument();
+        kvt::bench::markHeapPeak();
+        const double before = double(kvt::bench::heapBytesInUse());
+        state.ResumeTiming();
+        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+        tool.importFromFile(path);
+        state.PauseTiming();
+        peak = std::max(peak, double(kvt::bench::heapPeakBytes()) - before);
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak / (1 << 20);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+void BM_ImportManyAttributes(benchmark::State &state) {
+    QByteArray attributes;
+    for (int i = 0; i < state.range(0); ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"x\"";
+    timeImportFile(state, withTaskChildren(attributes, "<Name>T</Name>"));
+}
+BENCHMARK(BM_ImportManyAttributes)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ImportLongElementName(benchmark::State &state) {
+    const QByteArray name = QByteArray(int(state.range(0) << 20), 'n');
+    timeImportFile(state, withTaskChildren({}, "<Name>T</Name><" + name + ">x</" + name + ">"));
+}
+BENCHMARK(BM_ImportLongElementName)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ImportLongTaskName(benchmark::State &state) {
+    timeImportFile(state, withTaskChildren({}, "<Name>" + QByteArray(int(state.range(0) << 20), 'n') + "</Name>"));
+}
+BENCHMARK(BM_ImportLongTaskName)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
