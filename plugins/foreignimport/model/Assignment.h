@@ -11,6 +11,7 @@
 #include "plugins/foreignimport/model/AssignSplit.h"
 #include "plugins/foreignimport/model/Fields.h"
 #include "plugins/foreignimport/model/ModelObject.h"
+#include "plugins/foreignimport/model/PeriodList.h"
 #include "plugins/foreignimport/model/UnsetTime.h"
 
 namespace FPM {
@@ -30,6 +31,9 @@ public:
     CResource *GetResource() const { return m_resource; }
     void SetResource(CResource *resource) { m_resource = resource; }
     CAssignSplit *GetAssignSplits() { return &m_splits; }
+    // The working time over which the assignment's work is laid out.
+    CPeriodList &GetWorkingPeriods() { return m_workingPeriods; }
+    const CPeriodList &GetWorkingPeriods() const { return m_workingPeriods; }
 
     FPM_FIELD(int, UID, 0)
     FPM_FIELD(int, CostRateTable, 0)
@@ -82,6 +86,7 @@ private:
     CTask *m_task = nullptr;
     CResource *m_resource = nullptr;
     CAssignSplit m_splits;
+    CPeriodList m_workingPeriods;
     CDuration m_regularWork;
     CDuration m_remainingWork;
 };

@@ -20,6 +20,7 @@
 #include "plugins/foreignimport/model/ModelObject.h"
 #include "plugins/foreignimport/model/PeriodList.h"
 #include "plugins/foreignimport/model/Priority.h"
+#include "plugins/foreignimport/model/SplitMath.h"
 #include "plugins/foreignimport/model/TaskDependencies.h"
 #include "plugins/foreignimport/model/UnsetTime.h"
 
@@ -120,9 +121,25 @@ public:
     // the project's default calendar. Null when the task belongs to no project.
     CCalendar *GetCalendar() const;
 
-    // Called by the task's assignment list for each assignment it adds, before appending it.
+    // Called by the task's assignment list for each assignment it adds, before appending it. The
+    // first keeps nothing (the task has no working periods of its own); the second adds the
+    // stretches in which the assignment works to the split ranges and sets the complete-through
+    // date from the assignment's completed work.
     void CalculateWorkingPeriods(CAssignment *assignment);
     void CalculateSplitIntervals(CAssignment *assignment);
+    // After all assignments are read: rebuilds the split list from the split ranges (touching
+    // ranges merge) and empties the ranges.
+    void ProcessFinalSplits();
+    // Sets the complete-through date to the point that lies the percent complete of the way from
+    // start to finish in elapsed time, for a started task whose date is not after its start and
+    // for every summary task.
+    void CalculateCompleteThrough();
+
+    // The stretches gathered from the assignments, sorted by start, before ProcessFinalSplits.
+    CPeriodList &GetSplitRanges() { return m_splitRanges; }
+    // The worked stretches of the task, sorted by start, built by ProcessFinalSplits.
+    TSplitList &GetSplits() { return m_splits; }
+    const TSplitList &GetSplits() const { return m_splits; }
 
 private:
     CProject *project() const;
@@ -241,6 +258,8 @@ private:
     CTaskDependencies m_successors;
     CAssignments m_assignments;
     std::unique_ptr<CApplication> m_applicationExternal;
+    CPeriodList m_splitRanges;
+    TSplitList m_splits;
 };
 
 }  // namespace FPM
