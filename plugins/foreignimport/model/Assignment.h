@@ -7,16 +7,20 @@
 // its actual and baseline times unset.
 
 #include <string>
+#include <vector>
 
 #include "plugins/foreignimport/model/AssignSplit.h"
 #include "plugins/foreignimport/model/Fields.h"
 #include "plugins/foreignimport/model/ModelObject.h"
 #include "plugins/foreignimport/model/PeriodList.h"
+#include "plugins/foreignimport/model/TimephasedCache.h"
+#include "plugins/foreignimport/model/TimephasedDataCollection.h"
 #include "plugins/foreignimport/model/UnsetTime.h"
 
 namespace FPM {
 
 class CAssignments;
+class CProject;
 class CResource;
 class CTask;
 
@@ -37,7 +41,6 @@ public:
 
     FPM_FIELD(int, UID, 0)
     FPM_FIELD(int, CostRateTable, 0)
-    FPM_FIELD(int, WorkContour, 0)
     FPM_FIELD(TTime, Start, UnsetTime())
     FPM_FIELD(TTime, Finish, UnsetTime())
     FPM_FIELD(TTime, RemainStart, UnsetTime())
@@ -81,6 +84,52 @@ public:
     // The stored regular and remaining work, filled by the reader.
     CDuration *StoredRegularWork() { return &m_regularWork; }
     CDuration *StoredRemainingWork() { return &m_remainingWork; }
+    // The placeholder resource "Unassigned" (or no resource) has contour 8 and no regular or
+    // remaining work, whatever the file stores.
+    bool IsUnassigned() const;
+    int GetWorkContour() const { return IsUnassigned() ? 8 : m_workContour; }
+    int GetStoredWorkContour() const { return m_workContour; }
+    void SetWorkContour(int contour) { m_workContour = contour; }
+    CDuration *GetRegularWork() { return IsUnassigned() ? &m_zero : &m_regularWork; }
+    CDuration *GetRemainingWork() { return IsUnassigned() ? &m_zero : &m_remainingWork; }
+
+    // The actual overtime as stored: its interval set anchored at Start.
+    std::vector<CAssignInterval> *GetActualOvertimeIntervals() { return &m_overtimeIntervals; }
+
+    // The project whose settings durations and rates use: the resource's, else the task's.
+    CProject *GetProject() const;
+
+    // Builds the working periods over [Start, Finish] from the task's and the resource's
+    // calendars (see the source for the rules).
+    void CalculatePeriodLists();
+
+    // Values inside a window [from, to]. Each answers false, leaving out alone, when it has no
+    // value there; the first value found for a window is remembered and returned from then on.
+    bool GetRemainingWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetRegularCompletedWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetRegularWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetOverTimeWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetActualOvertimeWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetActualWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetCumulativeWorkTP(TTime from, TTime to, CDuration &out);
+    // Peak units: the completed set's per hundred, the remaining set's per 1600.
+    bool GetCompletedPeakTP(TTime from, TTime to, double &out);
+    bool GetRemainingPeakTP(TTime from, TTime to, double &out);
+    bool GetPeakUnitsTP(TTime from, TTime to, double &out);
+    // The peak rounded half up; out is 0 when there is none.
+    bool GetPeakUnitsForTP(TTime from, TTime to, int &out);
+
+    // Append one record per step of [from, to] to the time-phased records: remaining work
+    // (type 0), actual work (1) and actual overtime work (2).
+    void TPDataRemainingWork(TTime from, TTime to);
+    void TPDataActualWork(TTime from, TTime to);
+    void TPDataActualOvertimeWork(TTime from, TTime to);
+    // The same over the assignment's range, part by part of its task's split list.
+    void InitTPDataRemainingWork();
+    void InitTPDataActualWork();
+    void InitTPDataActualOvertimeWork();
+    CTimephasedDataCollection *GetTimephasedData() { return &m_records; }
 
 private:
     CTask *m_task = nullptr;
@@ -89,6 +138,21 @@ private:
     CPeriodList m_workingPeriods;
     CDuration m_regularWork;
     CDuration m_remainingWork;
+    CDuration m_zero{0.0, CTimeUnit(CTimeUnit::eWorkHours), nullptr};
+    int m_workContour = 0;
+    std::vector<CAssignInterval> m_overtimeIntervals;
+    CTimephasedDataCollection m_records;
+
+    bool hasNoWork() const;
+    CDuration zeroIn(const CDuration &unitOf) const;
+    using TSeries = bool (CAssignment::*)(TTime, TTime, CDuration &);
+    void appendRecords(int type, TSeries series, TTime from, TTime to);
+    void initActualSeries(int type, TSeries series);
+
+    CTimephasedCache<CDuration> m_cacheWork, m_cacheActualWork, m_cacheRegularWork, m_cacheRegularCompletedWork,
+        m_cacheRemainingWork, m_cacheOverTimeWork, m_cacheActualOvertimeWork, m_cacheCumulativeWork;
+    CTimephasedCache<double> m_cacheCompletedPeak, m_cachePeakUnits, m_cacheRemainingPeak;
+    CTimephasedCache<int> m_cachePeakUnitsFor;
 };
 
 }  // namespace FPM
