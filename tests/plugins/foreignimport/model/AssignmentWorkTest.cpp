@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -221,4 +223,96 @@ TEST(ForeignAssignmentWork, RecordsStepByDayThenHour) {
     // A step without working time has an empty text.
     f.a.TPDataRemainingWork(awAt(0, 17), awAt(0, 18));
     EXPECT_EQ(f.a.GetTimephasedData()->GetAt(4)->m_value, L"");
+}
+
+namespace {
+
+// Random working periods over `days` days from Monday 00:00: up to three shifts a day on whole
+// quarter hours, some days without work.
+CPeriodList awRandomCalendar(std::mt19937 &random, int days) {
+    CPeriodList list;
+    std::uniform_int_distribution<int> shifts(0, 3), quarter(0, 95);
+    for (int day = 0; day < days; ++day) {
+        std::vector<int> marks;
+        for (int i = shifts(random) * 2; i > 0; --i)
+            marks.push_back(quarter(random));
+        std::sort(marks.begin(), marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+        for (std::size_t i = 0; i + 1 < marks.size(); i += 2)
+            list += CPeriod(awAt(day, 0) + marks[i] * 900, awAt(day, 0) + marks[i + 1] * 900, 0);
+    }
+    return list;
+}
+
+// Daily remaining work of [first day, first day + days) as record texts.
+std::vector<std::wstring> awDailyTexts(CAssignment &a, int days) {
+    a.GetTimephasedData()->Clear();
+    a.TPDataRemainingWork(awAt(0, 0), awAt(days, 0));
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < a.GetTimephasedData()->GetCount(); ++i) {
+        std::unique_ptr<CTimephasedData> record(a.GetTimephasedData()->GetAt(i));
+        texts.push_back(record->m_value);
+    }
+    a.GetTimephasedData()->Clear();
+    return texts;
+}
+
+}  // namespace
+
+TEST(ForeignAssignmentWork, DailyValuesAddUpAndRebuildTheSameRecords) {
+    std::mt19937 random(20260214);
+    constexpr int days = 12;
+    for (int round = 0; round < 40; ++round) {
+        AwFixture f;
+        f.a.SetStart(awAt(0, 0));
+        f.a.SetRemainStart(awAt(0, 0));
+        f.a.SetFinish(awAt(days, 0));
+        f.a.GetWorkingPeriods() = awRandomCalendar(random, days);
+        const TSpan working = f.a.GetWorkingPeriods().GetLength();
+        if (working == 0)
+            continue;
+        // A random set: increasing to-times (some past the working time), growing amounts, some splits.
+        std::uniform_int_distribution<TSpan> step(1, std::max<TSpan>(1, working / 4));
+        std::uniform_real_distribution<double> growth(0.0, 6.0);
+        auto &set = *f.a.GetAssignSplits()->GetRemainingIntervals();
+        TSpan toTime = 0;
+        double amount = 0;
+        for (int i = 0; i < 6; ++i) {
+            toTime += step(random);
+            const bool split = random() % 4 == 0;
+            amount += split ? 0.0 : growth(random);
+            set.emplace_back(toTime, awHours(amount), split ? 0.0 : 1.0);
+        }
+
+        CDuration whole = awHours(0);
+        ASSERT_TRUE(f.a.GetRemainingWorkTP(awAt(0, 0), awAt(days, 0), whole));
+        double sum = 0;
+        std::vector<double> daily;
+        for (int day = 0; day < days; ++day) {
+            CDuration value = awHours(0);
+            f.a.GetRemainingWorkTP(awAt(day, 0), awAt(day + 1, 0), value);
+            daily.push_back(value.getDuration());
+            sum += value.getDuration();
+        }
+        EXPECT_NEAR(sum, whole.getDuration(), 1e-9) << "round " << round;
+
+        // The daily values as an interval set of their own: one interval per working day.
+        AwFixture g;
+        g.a.SetStart(awAt(0, 0));
+        g.a.SetRemainStart(awAt(0, 0));
+        g.a.SetFinish(awAt(days, 0));
+        g.a.GetWorkingPeriods() = f.a.GetWorkingPeriods();
+        auto &rebuilt = *g.a.GetAssignSplits()->GetRemainingIntervals();
+        TSpan cumulativeTime = 0;
+        double cumulativeWork = 0;
+        for (int day = 0; day < days; ++day) {
+            const TSpan length = f.a.GetWorkingPeriods().GetLength(awAt(day, 0), awAt(day + 1, 0));
+            if (length == 0)
+                continue;
+            cumulativeTime += length;
+            cumulativeWork += daily[static_cast<std::size_t>(day)];
+            rebuilt.emplace_back(cumulativeTime, awHours(cumulativeWork), 1.0);
+        }
+        EXPECT_EQ(awDailyTexts(g.a, days), awDailyTexts(f.a, days)) << "round " << round;
+    }
 }
