@@ -6,6 +6,7 @@
 // A new assignment has percent 1.0, units 0.0, work contour 0, its baseline works in unit 15 and
 // its actual and baseline times unset.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,15 +121,29 @@ public:
     // The peak rounded half up; out is 0 when there is none.
     bool GetPeakUnitsForTP(TTime from, TTime to, int &out);
 
+    // Money inside a window. A cost resource (type 2) takes its stored sets as money; other
+    // resources price their work with the pay rates of their cost-rate table (false when the
+    // table or its pay rates are missing), each piece of work at the rate in force then.
+    bool GetCostTP(TTime from, TTime to, double &out);
+    bool GetActualCostTP(TTime from, TTime to, double &out);
+    // The cost as it accrues: all at the start (accrual 0), all at the finish (1), or with the work.
+    bool GetAccruedCostTP(TTime from, TTime to, double &out);
+    bool GetCumulativeCostTP(TTime from, TTime to, double &out);
+    bool GetAccruedCumulativeCostTP(TTime from, TTime to, double &out);
+    bool GetAccruedActualCostTP(TTime from, TTime to, double &out);
+
     // Append one record per step of [from, to] to the time-phased records: remaining work
     // (type 0), actual work (1) and actual overtime work (2).
     void TPDataRemainingWork(TTime from, TTime to);
     void TPDataActualWork(TTime from, TTime to);
     void TPDataActualOvertimeWork(TTime from, TTime to);
+    // Actual cost (type 5), as "%.2f".
+    void TPDataActualCost(TTime from, TTime to);
     // The same over the assignment's range, part by part of its task's split list.
     void InitTPDataRemainingWork();
     void InitTPDataActualWork();
     void InitTPDataActualOvertimeWork();
+    void InitTPDataActualCost();
     CTimephasedDataCollection *GetTimephasedData() { return &m_records; }
 
 private:
@@ -148,11 +163,16 @@ private:
     using TSeries = bool (CAssignment::*)(TTime, TTime, CDuration &);
     void appendRecords(int type, TSeries series, TTime from, TTime to);
     void initActualSeries(int type, TSeries series);
+    void initActualParts(const std::function<void(TTime, TTime)> &run);
+    bool costOfMoneySets(TTime from, TTime to, bool completedOnly, double &out);
+    bool pricedCost(TTime from, TTime to, bool actual, double &out);
 
     CTimephasedCache<CDuration> m_cacheWork, m_cacheActualWork, m_cacheRegularWork, m_cacheRegularCompletedWork,
         m_cacheRemainingWork, m_cacheOverTimeWork, m_cacheActualOvertimeWork, m_cacheCumulativeWork;
     CTimephasedCache<double> m_cacheCompletedPeak, m_cachePeakUnits, m_cacheRemainingPeak;
     CTimephasedCache<int> m_cachePeakUnitsFor;
+    CTimephasedCache<double> m_cacheCost, m_cacheAccruedCost, m_cacheAccruedActualCost,
+        m_cacheAccruedCumulativeCost, m_cacheActualCost, m_cacheCumulativeCost;
 };
 
 }  // namespace FPM

@@ -47,18 +47,57 @@ void CAssignment::TPDataActualOvertimeWork(TTime from, TTime to) {
     appendRecords(2, &CAssignment::GetActualOvertimeWorkTP, from, to);
 }
 
-void CAssignment::initActualSeries(int type, TSeries series) {
+void CAssignment::initActualParts(const std::function<void(TTime, TTime)> &run) {
     const TSplitList &parts = m_task->GetSplits();
     if (parts.empty()) {
-        appendRecords(type, series, m_Start, m_RemainStart);
+        run(m_Start, m_RemainStart);
         return;
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0 && parts[i - 1].second < m_RemainStart)
-            appendRecords(type, series, parts[i - 1].second, std::min(parts[i].first, m_RemainStart));
+            run(parts[i - 1].second, std::min(parts[i].first, m_RemainStart));
         if (parts[i].first < m_RemainStart)
-            appendRecords(type, series, parts[i].first, std::min(parts[i].second, m_RemainStart));
+            run(parts[i].first, std::min(parts[i].second, m_RemainStart));
     }
+}
+
+void CAssignment::initActualSeries(int type, TSeries series) {
+    initActualParts([&](TTime from, TTime to) { appendRecords(type, series, from, to); });
+}
+
+void CAssignment::TPDataActualCost(TTime from, TTime to) {
+    TTime cur = from;
+    while (cur < to) {
+        TSpan step = 0;
+        CTimephasedData::eUnit unit = CTimephasedData::eMinute;
+        CTimephasedData::GetIncrement(cur, to, step, unit);
+        if (step <= 0)
+            break;
+        auto *record = new CTimephasedData;
+        record->m_type = 5;
+        record->m_uid = m_UID;
+        record->m_start = cur;
+        record->m_finish = cur + step;
+        record->m_unit = unit;
+        double value = 0.0;
+        GetActualCostTP(record->m_start, record->m_finish, value);
+        if (m_workingPeriods.PeriodsExist(record->m_start, record->m_finish)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f", value);
+            record->m_value.assign(text, text + std::char_traits<char>::length(text));
+        }
+        m_records.Add(record);
+        cur = record->m_finish;
+    }
+}
+
+void CAssignment::InitTPDataActualCost() {
+    if (!m_task || !m_resource)
+        return;
+    double total = 0.0;
+    if (!GetActualCostTP(m_Start, m_Finish, total) || total <= 0.0)
+        return;
+    initActualParts([this](TTime from, TTime to) { TPDataActualCost(from, to); });
 }
 
 void CAssignment::InitTPDataActualWork() {
