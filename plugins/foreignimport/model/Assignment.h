@@ -120,6 +120,10 @@ public:
     bool GetPeakUnitsTP(TTime from, TTime to, double &out);
     // The peak rounded half up; out is 0 when there is none.
     bool GetPeakUnitsForTP(TTime from, TTime to, int &out);
+    // Work as a percentage of the resource's work availability, rounded half up.
+    bool GetPercentAllocationTP(TTime from, TTime to, int &out);
+    // Work less baseline work.
+    CDuration GetWorkVariance() const { return m_Work - m_BaseLineWork; }
 
     // Money inside a window. A cost resource (type 2) takes its stored sets as money; other
     // resources price their work with the pay rates of their cost-rate table (false when the
@@ -170,7 +174,7 @@ private:
     CTimephasedCache<CDuration> m_cacheWork, m_cacheActualWork, m_cacheRegularWork, m_cacheRegularCompletedWork,
         m_cacheRemainingWork, m_cacheOverTimeWork, m_cacheActualOvertimeWork, m_cacheCumulativeWork;
     CTimephasedCache<double> m_cacheCompletedPeak, m_cachePeakUnits, m_cacheRemainingPeak;
-    CTimephasedCache<int> m_cachePeakUnitsFor;
+    CTimephasedCache<int> m_cachePeakUnitsFor, m_cachePercentAllocation;
     CTimephasedCache<double> m_cacheCost, m_cacheAccruedCost, m_cacheAccruedActualCost,
         m_cacheAccruedCumulativeCost, m_cacheActualCost, m_cacheCumulativeCost;
 };

@@ -4,6 +4,7 @@
 
 #include "plugins/foreignimport/model/Assignment.h"
 #include "plugins/foreignimport/model/IntervalWalk.h"
+#include "plugins/foreignimport/model/Resource.h"
 
 namespace FPM {
 
@@ -74,6 +75,24 @@ bool CAssignment::GetPeakUnitsForTP(TTime from, TTime to, int &out) {
     if (found)
         m_cachePeakUnitsFor.Insert(from, to, out);
     return found;
+}
+
+bool CAssignment::GetPercentAllocationTP(TTime from, TTime to, int &out) {
+    if (hasNoWork() || !m_resource || from >= m_Finish || to <= m_Start)
+        return false;
+    if (m_cachePercentAllocation.Lookup(from, to, out))
+        return true;
+    CDuration available = m_zero;
+    // The single-precision 0.001.
+    if (!m_resource->GetWorkAvailabilityTP(from, to, available) ||
+        available.getDuration() < static_cast<double>(0.001f))
+        return false;
+    CDuration work = zeroIn(m_Work);
+    if (!GetWorkTP(from, to, work))
+        return false;
+    out = static_cast<int>(work.getDuration() * 100.0 / available.getDuration() + 0.5);
+    m_cachePercentAllocation.Insert(from, to, out);
+    return true;
 }
 
 }  // namespace FPM
