@@ -16,6 +16,7 @@
 #include "plugins/foreignimport/model/PeriodList.h"
 #include "plugins/foreignimport/model/TimephasedCache.h"
 #include "plugins/foreignimport/model/TimephasedDataCollection.h"
+#include "plugins/foreignimport/model/WorkingIndex.h"
 #include "plugins/foreignimport/model/UnsetTime.h"
 
 namespace FPM {
@@ -163,6 +164,12 @@ private:
     CTimephasedDataCollection m_records;
 
     bool hasNoWork() const;
+    // The working periods' search index, brought up to date with them.
+    const CWorkingIndex &working() {
+        m_index.Refresh(m_workingPeriods);
+        return m_index;
+    }
+    CWorkingIndex m_index;
     CDuration zeroIn(const CDuration &unitOf) const;
     using TSeries = bool (CAssignment::*)(TTime, TTime, CDuration &);
     void appendRecords(int type, TSeries series, TTime from, TTime to);

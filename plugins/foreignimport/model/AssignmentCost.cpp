@@ -29,13 +29,13 @@ bool CAssignment::costOfMoneySets(TTime from, TTime to, bool completedOnly, doub
             double part = 0.0;
             const TTime lo = std::max(from, a);
             const TTime hi = std::min(to, b);
-            if (m_workingPeriods.GetLength(lo, hi) > 0 &&
-                ShareOf(m_workingPeriods, whole.getDuration() * MoneyFactor, a, b, lo, hi, part)) {
+            if (working().GetLength(lo, hi) > 0 &&
+                ShareOf(working(), whole.getDuration() * MoneyFactor, a, b, lo, hi, part)) {
                 total += part;
                 touched = true;
             }
         } else {
-            const CIntervalWalk walk = WalkIntervals(m_workingPeriods, anchor, set, MoneyFactor, from, to);
+            const CIntervalWalk walk = WalkIntervals(working(), anchor, set, MoneyFactor, from, to);
             total += walk.sum;
             touched = touched || walk.touched;
         }

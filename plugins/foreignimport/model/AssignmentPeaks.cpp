@@ -12,7 +12,7 @@ namespace {
 
 // The stored peak when the set is empty and the window has working time, else the largest value
 // of the intervals inside the window, each per `divisor`.
-bool peakOf(const CPeriodList &working, TTime anchor, const std::vector<CAssignInterval> &set, double storedPeak,
+bool peakOf(const CWorkingIndex &working, TTime anchor, const std::vector<CAssignInterval> &set, double storedPeak,
             double divisor, TTime from, TTime to, double &out) {
     if (set.empty()) {
         if (from < to && working.GetLength(from, to) > 0) {
@@ -31,7 +31,7 @@ bool CAssignment::GetCompletedPeakTP(TTime from, TTime to, double &out) {
         return false;
     if (m_cacheCompletedPeak.Lookup(from, to, out))
         return true;
-    if (!peakOf(m_workingPeriods, m_Start, *m_splits.GetCompletedIntervals(), m_splits.GetCompletedPeak(), 100.0,
+    if (!peakOf(working(), m_Start, *m_splits.GetCompletedIntervals(), m_splits.GetCompletedPeak(), 100.0,
                 from, to, out))
         return false;
     m_cacheCompletedPeak.Insert(from, to, out);
@@ -43,7 +43,7 @@ bool CAssignment::GetRemainingPeakTP(TTime from, TTime to, double &out) {
         return false;
     if (m_cacheRemainingPeak.Lookup(from, to, out))
         return true;
-    if (!peakOf(m_workingPeriods, m_RemainStart, *m_splits.GetRemainingIntervals(), m_splits.GetRemainingPeak(),
+    if (!peakOf(working(), m_RemainStart, *m_splits.GetRemainingIntervals(), m_splits.GetRemainingPeak(),
                 1600.0, from, to, out))
         return false;
     m_cacheRemainingPeak.Insert(from, to, out);

@@ -25,7 +25,7 @@ void CAssignment::appendRecords(int type, TSeries series, TTime from, TTime to) 
         record->m_unit = unit;
         CDuration value(0.0, CTimeUnit(CTimeUnit::eWorkHours), GetProject());
         (this->*series)(record->m_start, record->m_finish, value);
-        if (m_workingPeriods.PeriodsExist(record->m_start, record->m_finish)) {
+        if (working().PeriodsExist(record->m_start, record->m_finish)) {
             long hours = 0, minutes = 0, seconds = 0;
             Duration2Interval(value.getMinutes(), hours, minutes, seconds);
             char text[64];
@@ -81,7 +81,7 @@ void CAssignment::TPDataActualCost(TTime from, TTime to) {
         record->m_unit = unit;
         double value = 0.0;
         GetActualCostTP(record->m_start, record->m_finish, value);
-        if (m_workingPeriods.PeriodsExist(record->m_start, record->m_finish)) {
+        if (working().PeriodsExist(record->m_start, record->m_finish)) {
             char text[64];
             std::snprintf(text, sizeof text, "%.2f", value);
             record->m_value.assign(text, text + std::char_traits<char>::length(text));

@@ -19,13 +19,13 @@ bool CAssignment::GetRemainingWorkTP(TTime from, TTime to, CDuration &out) {
         const TTime lo = std::max(from, m_RemainStart);
         const TTime hi = std::min(to, m_Finish);
         double amount = 0.0;
-        if (m_workingPeriods.GetLength(lo, hi) <= 0 ||
-            !ShareOf(m_workingPeriods, remaining.getDuration() - m_RemainingOverTimeWork.getDuration(), m_RemainStart,
+        if (working().GetLength(lo, hi) <= 0 ||
+            !ShareOf(working(), remaining.getDuration() - m_RemainingOverTimeWork.getDuration(), m_RemainStart,
                      m_Finish, lo, hi, amount))
             return false;
         out = CDuration(amount, remaining.getUnits(), GetProject());
     } else {
-        const CIntervalWalk walk = WalkIntervals(m_workingPeriods, m_RemainStart, set, 1.0, from, to);
+        const CIntervalWalk walk = WalkIntervals(working(), m_RemainStart, set, 1.0, from, to);
         if (!walk.touched)
             return false;
         out = CDuration(walk.sum, m_splits.GetWorkRemaining1()->getUnits(), GetProject());
@@ -42,12 +42,12 @@ bool CAssignment::GetRegularCompletedWorkTP(TTime from, TTime to, CDuration &out
     const std::vector<CAssignInterval> &set = *m_splits.GetCompletedIntervals();
     if (set.empty()) {
         double amount = 0.0;
-        if (!ShareOf(m_workingPeriods, m_ActualWork.getDuration(), m_Start, m_CompleteThrough,
+        if (!ShareOf(working(), m_ActualWork.getDuration(), m_Start, m_CompleteThrough,
                      std::max(from, m_Start), std::min(to, m_CompleteThrough), amount))
             return false;
         out = CDuration(amount, m_ActualWork.getUnits(), GetProject());
     } else {
-        const CIntervalWalk walk = WalkIntervals(m_workingPeriods, m_Start, set, 1.0, from, to);
+        const CIntervalWalk walk = WalkIntervals(working(), m_Start, set, 1.0, from, to);
         if (walk.sum == 0.0)
             return false;
         out = CDuration(walk.sum, m_splits.GetWorkCompleted1()->getUnits(), GetProject());
@@ -79,7 +79,7 @@ bool CAssignment::GetActualOvertimeWorkTP(TTime from, TTime to, CDuration &out) 
         return true;
     if (!(from < m_CompleteThrough && to > m_Start) || m_overtimeIntervals.empty())
         return false;
-    const CIntervalWalk walk = WalkIntervals(m_workingPeriods, m_Start, m_overtimeIntervals, 1.0, from, to);
+    const CIntervalWalk walk = WalkIntervals(working(), m_Start, m_overtimeIntervals, 1.0, from, to);
     out = CDuration(walk.sum, m_ActualOvertimeWork.getUnits(), GetProject());
     m_cacheActualOvertimeWork.Insert(from, to, out);
     return true;
@@ -94,8 +94,8 @@ bool CAssignment::GetOverTimeWorkTP(TTime from, TTime to, CDuration &out) {
     if (from < m_CompleteThrough)
         produced = GetActualOvertimeWorkTP(from, to, out);
     if (to > m_CompleteThrough && m_RemainingOverTimeWork.getDuration() != 0.0) {
-        const TSpan len = m_workingPeriods.GetLength(std::max(from, m_CompleteThrough), to);
-        const TSpan total = m_workingPeriods.GetLength(m_CompleteThrough, m_Finish);
+        const TSpan len = working().GetLength(std::max(from, m_CompleteThrough), to);
+        const TSpan total = working().GetLength(m_CompleteThrough, m_Finish);
         if (len > 0 && total > 0) {
             out += m_RemainingOverTimeWork.getDuration() * static_cast<double>(len) / static_cast<double>(total);
             produced = true;

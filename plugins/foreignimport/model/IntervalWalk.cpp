@@ -8,13 +8,13 @@ namespace {
 
 // Calls visit(interval, len, span) for every interval that shares working time with the window.
 template <class Visit>
-void walk(const CPeriodList &working, TTime anchor, const std::vector<CAssignInterval> &set, TTime from,
+void walk(const CWorkingIndex &working, TTime anchor, const std::vector<CAssignInterval> &set, TTime from,
           TTime to, Visit visit) {
     TTime seg = anchor;
     TSpan previousTo = 0;
     double previousAmount = 0.0;
     for (const CAssignInterval &interval : set) {
-        const TTime end = working.IncrementTime(anchor, interval.GetToTime(), false);
+        const TTime end = working.IncrementTime(anchor, interval.GetToTime());
         const TSpan span = interval.GetToTime() - previousTo;
         const TTime lo = seg > from ? seg : from;
         const TTime hi = end < to ? end : to;
@@ -32,7 +32,7 @@ void walk(const CPeriodList &working, TTime anchor, const std::vector<CAssignInt
 
 }  // namespace
 
-CIntervalWalk WalkIntervals(const CPeriodList &working, TTime anchor, const std::vector<CAssignInterval> &set,
+CIntervalWalk WalkIntervals(const CWorkingIndex &working, TTime anchor, const std::vector<CAssignInterval> &set,
                             double k, TTime from, TTime to) {
     CIntervalWalk result;
     walk(working, anchor, set, from, to, [&](const CAssignInterval &, double growth, TSpan len, TSpan span) {
@@ -42,7 +42,7 @@ CIntervalWalk WalkIntervals(const CPeriodList &working, TTime anchor, const std:
     return result;
 }
 
-bool PeakOfIntervals(const CPeriodList &working, TTime anchor, const std::vector<CAssignInterval> &set,
+bool PeakOfIntervals(const CWorkingIndex &working, TTime anchor, const std::vector<CAssignInterval> &set,
                      double divisor, TTime from, TTime to, double &out) {
     bool found = false;
     double peak = 0.0;
@@ -55,7 +55,7 @@ bool PeakOfIntervals(const CPeriodList &working, TTime anchor, const std::vector
     return found;
 }
 
-bool ShareOf(const CPeriodList &working, double total, TTime a, TTime b, TTime lo, TTime hi, double &out) {
+bool ShareOf(const CWorkingIndex &working, double total, TTime a, TTime b, TTime lo, TTime hi, double &out) {
     const TSpan whole = working.GetLength(a, b);
     const TSpan part = working.GetLength(lo, hi);
     if (whole <= 0)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plugins/foreignimport/model/AssignInterval.h"
-#include "plugins/foreignimport/model/PeriodList.h"
+#include "plugins/foreignimport/model/WorkingIndex.h"
 
 namespace FPM {
 
@@ -21,15 +21,15 @@ struct CIntervalWalk {
 
 // The amounts of [from, to], each scaled by k (1 for work, 10000 for money). Intervals without
 // working time of their own are passed over.
-CIntervalWalk WalkIntervals(const CPeriodList &working, TTime anchor, const std::vector<CAssignInterval> &set,
+CIntervalWalk WalkIntervals(const CWorkingIndex &working, TTime anchor, const std::vector<CAssignInterval> &set,
                             double k, TTime from, TTime to);
 
 // The largest interval value divided by `divisor` among the intervals that share working time
 // with [from, to]; false when none does.
-bool PeakOfIntervals(const CPeriodList &working, TTime anchor, const std::vector<CAssignInterval> &set,
+bool PeakOfIntervals(const CWorkingIndex &working, TTime anchor, const std::vector<CAssignInterval> &set,
                      double divisor, TTime from, TTime to, double &out);
 
 // total x (working time of [lo, hi]) / (working time of [a, b]); false when [a, b] has none.
-bool ShareOf(const CPeriodList &working, double total, TTime a, TTime b, TTime lo, TTime hi, double &out);
+bool ShareOf(const CWorkingIndex &working, double total, TTime a, TTime b, TTime lo, TTime hi, double &out);
 
 }  // namespace FPM
