@@ -316,3 +316,41 @@ TEST(ForeignAssignmentWork, DailyValuesAddUpAndRebuildTheSameRecords) {
         EXPECT_EQ(awDailyTexts(g.a, days), awDailyTexts(f.a, days)) << "round " << round;
     }
 }
+
+TEST(ForeignAssignmentWork, SeriesFollowTheTaskParts) {
+    const auto windows = [](CAssignment &a) {
+        std::vector<std::pair<TTime, TTime>> out;
+        for (int i = 0; i < a.GetTimephasedData()->GetCount(); ++i)
+            out.emplace_back(a.GetTimephasedData()->GetAt(i)->m_start, a.GetTimephasedData()->GetAt(i)->m_finish);
+        return out;
+    };
+    AwFixture f;
+    f.a.SetRemainStart(awAt(0, 10));
+    f.task.GetSplits() = {{awAt(0, 8), awAt(0, 12)}, {awAt(1, 8), awAt(1, 17)}};
+    f.a.InitTPDataActualWork();
+    EXPECT_EQ(windows(f.a), (std::vector<std::pair<TTime, TTime>>{{awAt(0, 8), awAt(0, 9)}, {awAt(0, 9), awAt(0, 10)}}));
+    EXPECT_EQ(f.a.GetTimephasedData()->GetAt(0)->m_type, 1);
+
+    AwFixture g;
+    g.a.SetRemainStart(awAt(0, 10));
+    g.task.GetSplits() = {{awAt(0, 8), awAt(0, 12)}, {awAt(1, 8), awAt(1, 17)}};
+    g.a.InitTPDataRemainingWork();
+    const auto remaining = windows(g.a);
+    // [10:00, 12:00] of the first part, the 20-hour gap before the second, then the second part.
+    ASSERT_EQ(remaining.size(), 2u + 20u + 9u);
+    EXPECT_EQ(remaining.front(), std::make_pair(awAt(0, 10), awAt(0, 11)));
+    EXPECT_EQ(remaining[2], std::make_pair(awAt(0, 12), awAt(0, 13)));
+    EXPECT_EQ(remaining[22], std::make_pair(awAt(1, 8), awAt(1, 9)));
+    EXPECT_EQ(remaining.back().second, awAt(1, 17));
+
+    // Without parts the series runs once over its whole range; nothing without a resource.
+    AwFixture h;
+    h.a.SetRemainStart(awAt(0, 10));
+    h.a.InitTPDataRemainingWork();
+    EXPECT_EQ(windows(h.a).front(), std::make_pair(awAt(0, 10), awAt(1, 10)));
+    EXPECT_EQ(windows(h.a).back().second, awAt(1, 17));
+    CAssignment orphan;
+    orphan.SetTask(&h.task);
+    orphan.InitTPDataRemainingWork();
+    EXPECT_EQ(orphan.GetTimephasedData()->GetCount(), 0);
+}
