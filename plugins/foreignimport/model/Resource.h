@@ -16,11 +16,13 @@
 #include "plugins/foreignimport/model/Fields.h"
 #include "plugins/foreignimport/model/ModelObject.h"
 #include "plugins/foreignimport/model/Rate.h"
+#include "plugins/foreignimport/model/TimephasedCache.h"
 #include "plugins/foreignimport/model/UnsetTime.h"
 
 namespace FPM {
 
 class CCalendar;
+class CProject;
 class CResources;
 
 class CResource : public TModelObject<CResources> {
@@ -86,6 +88,36 @@ public:
     // The resource's own calendar; not owned.
     CCalendar *GetCalendar() const { return m_calendar; }
     void SetCalendar(CCalendar *calendar) { m_calendar = calendar; }
+
+    // Sums over a window of the same value of the resource's assignments; false without
+    // assignments or when none has a value. The first value found for a window is kept.
+    bool GetWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetRegularWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetRemainingWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetActualWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetCumulativeWorkTP(TTime from, TTime to, CDuration &out);
+    bool GetCostTP(TTime from, TTime to, double &out);
+    bool GetActualCostTP(TTime from, TTime to, double &out);
+    bool GetCumulativeCostTP(TTime from, TTime to, double &out);
+    // Availability in percent: the entries' time-weighted average, or the maximum units without
+    // entries.
+    bool GetAvailabilityTP(TTime from, TTime to, int &out);
+    // Hours of work the resource can give in the window at that availability on its calendar;
+    // false without a calendar or working time.
+    bool GetWorkAvailabilityTP(TTime from, TTime to, CDuration &out);
+    // Work availability left after the work, never below 0.
+    bool GetRemainingAvailabilityTP(TTime from, TTime to, CDuration &out);
+    // Work beyond the work availability (all work without availability).
+    bool GetOverAllocationTP(TTime from, TTime to, CDuration &out);
+    bool GetOverAllocatedTP(TTime from, TTime to, bool &out);
+    // Work as a percentage of the work availability, rounded half up.
+    bool GetPercentageAllocationTP(TTime from, TTime to, int &out);
+    // The largest sum of the assignments' peak units between the points where any of them
+    // changes, rounded half up.
+    bool GetPeakUnitsTP(TTime from, TTime to, int &out);
+    int GetPercentWorkComplete() const;
+    CDuration GetWorkVariance() const;
+    double GetCostVariance() const;
 
     FPM_FIELD(long, UID, -1)
     FPM_FIELD(int, Type, eWork)
@@ -154,6 +186,19 @@ private:
     CAvailabilities m_availabilities;
     CCostRateTables m_costRateTables;
     CAssignments m_assignments;
+
+    CProject *project() const;
+    CDuration zeroWork() const;
+    bool sumWork(TTime from, TTime to, CDuration &out, CTimephasedCache<CDuration> &cache,
+                 bool (CAssignment::*op)(TTime, TTime, CDuration &));
+    bool sumMoney(TTime from, TTime to, double &out, CTimephasedCache<double> &cache,
+                  bool (CAssignment::*op)(TTime, TTime, double &));
+
+    CTimephasedCache<bool> m_cacheOverAllocated;
+    CTimephasedCache<int> m_cacheAvailability, m_cachePeakUnits, m_cachePercentageAllocation;
+    CTimephasedCache<CDuration> m_cacheWork, m_cacheActualWork, m_cacheCumulativeWork, m_cacheRegularWork,
+        m_cacheOverAllocation, m_cacheRemainingAvailability, m_cacheRemainingWork, m_cacheWorkAvailability;
+    CTimephasedCache<double> m_cacheCost, m_cacheActualCost, m_cacheCumulativeCost;
 };
 
 }  // namespace FPM

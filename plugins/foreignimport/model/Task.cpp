@@ -65,10 +65,4 @@ CCalendar *CTask::GetCalendar() const {
     return owner->GetCalendars()->GetItem(owner->GetDefaultCalendar());
 }
 
-void CTask::CalculateWorkingPeriods(CAssignment *) {
-    // The task keeps no working periods of its own.
-}
-
-void CTask::CalculateSplitIntervals(CAssignment *) {}
-
 }  // namespace FPM

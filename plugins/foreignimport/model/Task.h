@@ -20,7 +20,10 @@
 #include "plugins/foreignimport/model/ModelObject.h"
 #include "plugins/foreignimport/model/PeriodList.h"
 #include "plugins/foreignimport/model/Priority.h"
+#include "plugins/foreignimport/model/SplitMath.h"
 #include "plugins/foreignimport/model/TaskDependencies.h"
+#include "plugins/foreignimport/model/TimephasedCache.h"
+#include "plugins/foreignimport/model/TimephasedDataCollection.h"
 #include "plugins/foreignimport/model/UnsetTime.h"
 
 namespace FPM {
@@ -120,9 +123,43 @@ public:
     // the project's default calendar. Null when the task belongs to no project.
     CCalendar *GetCalendar() const;
 
-    // Called by the task's assignment list for each assignment it adds, before appending it.
+    // Called by the task's assignment list for each assignment it adds, before appending it. The
+    // first keeps nothing (the task has no working periods of its own); the second adds the
+    // stretches in which the assignment works to the split ranges and sets the complete-through
+    // date from the assignment's completed work.
     void CalculateWorkingPeriods(CAssignment *assignment);
     void CalculateSplitIntervals(CAssignment *assignment);
+    // After all assignments are read: rebuilds the split list from the split ranges (touching
+    // ranges merge) and empties the ranges.
+    void ProcessFinalSplits();
+    // Sets the complete-through date to the point that lies the percent complete of the way from
+    // start to finish in elapsed time, for a started task whose date is not after its start and
+    // for every summary task.
+    void CalculateCompleteThrough();
+
+    // Sums over a window of the task's assignments and child tasks: work from the assignments of
+    // work resources only, money from all of them. True when some contributor had a value; out is
+    // then the sum, else zero. The first sum found for a window is kept. `depth` guards against
+    // an outline that loops; callers leave it out.
+    bool GetWorkTP(TTime from, TTime to, CDuration &out, int depth = 0);
+    bool GetRegularWorkTP(TTime from, TTime to, CDuration &out, int depth = 0);
+    bool GetRegularCompletedWorkTP(TTime from, TTime to, CDuration &out, int depth = 0);
+    bool GetCumulativeWorkTP(TTime from, TTime to, CDuration &out, int depth = 0);
+    bool GetActualWorkTP(TTime from, TTime to, CDuration &out, int depth = 0);
+    bool GetCostTP(TTime from, TTime to, double &out, int depth = 0);
+    bool GetCumulativeCostTP(TTime from, TTime to, double &out, int depth = 0);
+    bool GetActualCostTP(TTime from, TTime to, double &out, int depth = 0);
+
+    // The percent-complete series (type 10) from the start up to the stop date, over the split
+    // stretches and the gaps between them; nothing when the task has no work.
+    void InitTPDataPercentComplete();
+    CTimephasedDataCollection *GetTimephasedData() { return &m_records; }
+
+    // The stretches gathered from the assignments, sorted by start, before ProcessFinalSplits.
+    CPeriodList &GetSplitRanges() { return m_splitRanges; }
+    // The worked stretches of the task, sorted by start, built by ProcessFinalSplits.
+    TSplitList &GetSplits() { return m_splits; }
+    const TSplitList &GetSplits() const { return m_splits; }
 
 private:
     CProject *project() const;
@@ -241,6 +278,22 @@ private:
     CTaskDependencies m_successors;
     CAssignments m_assignments;
     std::unique_ptr<CApplication> m_applicationExternal;
+    CPeriodList m_splitRanges;
+    TSplitList m_splits;
+    CTimephasedDataCollection m_records;
+    CTimephasedCache<CDuration> m_cacheWork, m_cacheRegularWork, m_cacheRegularCompletedWork, m_cacheCumulativeWork,
+        m_cacheActualWork;
+    CTimephasedCache<double> m_cacheCost, m_cacheCumulativeCost, m_cacheActualCost;
+
+    using TAssignmentWork = bool (CAssignment::*)(TTime, TTime, CDuration &);
+    using TTaskWork = bool (CTask::*)(TTime, TTime, CDuration &, int);
+    using TAssignmentMoney = bool (CAssignment::*)(TTime, TTime, double &);
+    using TTaskMoney = bool (CTask::*)(TTime, TTime, double &, int);
+    bool sumWork(TTime from, TTime to, CDuration &out, int depth, CTimephasedCache<CDuration> &cache,
+                 TAssignmentWork ofAssignment, TTaskWork ofChild);
+    bool sumMoney(TTime from, TTime to, double &out, int depth, CTimephasedCache<double> &cache,
+                  TAssignmentMoney ofAssignment, TTaskMoney ofChild);
+    void TPDataPercentComplete(TTime from, TTime to);
 };
 
 }  // namespace FPM

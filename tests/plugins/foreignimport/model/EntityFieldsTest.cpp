@@ -234,7 +234,7 @@ TEST(ForeignEntityFields, AssignmentsLinksAndViewDefinitions) {
     CAssignment assignment;
     EXPECT_EQ(assignment.GetPercent(), 1.0);
     EXPECT_EQ(assignment.GetUnits(), 0.0);
-    EXPECT_EQ(assignment.GetWorkContour(), 0);
+    EXPECT_EQ(assignment.GetStoredWorkContour(), 0);
     EXPECT_EQ(assignment.GetBaseLineWork()->getUnits().code(), 15);
     EXPECT_EQ(assignment.GetBaseLineWork10()->getUnits().code(), 15);
     EXPECT_EQ(assignment.GetActualStart(), CProject::g_tmRefTime);
