@@ -16,6 +16,7 @@
 #include "views/framework/Scrollable.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
 
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QSet>
 
@@ -68,6 +69,11 @@ public:
     void setWholeRowsCopied(bool on) { m_wholeRowsCopied = on; }
 
     void setModel(QAbstractItemModel *model) override;
+    // The open cell editor, null when none is open.
+    QWidget *openCellEditor() const;
+    // Before a structure edit (rows inserted, deleted, moved, pasted, undone): the open cell
+    // editor writes its text into its own cell and closes, and every waiting cell edit is written.
+    void finishCellEditing();
 
     void setHeaderMenuFlags(int flags);
     // The valid indexes whose column is shown and whose row has a visual row.
@@ -240,4 +246,5 @@ private:
     bool m_wholeRowsCopied = false;            // set by the copy command
     QPoint m_dragPressPosition;                // where the left button went down
     CFindReplaceSettings m_findSettings;       // the view's find and replace state
+    QPersistentModelIndex m_returnedCell;      // an edit ended there with Return, not written yet
 };

@@ -1,0 +1,136 @@
+// Editing a new plan in the main window's Gantt view with keys and mouse: typing into empty rows,
+// structure edits with a cell editor open, undo and redo from the keyboard, bar drags and what the
+// chart shows after them.
+
+#include "tests/app/PlanSession.h"
+
+#include "fields/ColumnTypes.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QUndoStack>
+
+using namespace kvt::test;
+
+namespace {
+
+void typeSmallPlan(PlanSession &session, int name);
+
+class SheetChartEditing : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.newPlan()); }
+
+    int nameColumn() const { return session.columnOf(ColumnType::Name); }
+    int durationColumn() const { return session.columnOf(ColumnType::Duration); }
+    int taskCount() const { return int(session.project().GetTasksList().size()) - 1; }
+
+    PlanSession session;
+};
+
+TEST_F(SheetChartEditing, TabAfterANewNameMovesToTheSameTasksNextCellAndKeepsItsDuration) {
+    session.typeInto(1, nameColumn(), QStringLiteral("Design"), Qt::Key_Tab);
+    ASSERT_EQ(taskCount(), 1);
+    ITask *design = session.task(1);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->GetName(), QStringLiteral("Design"));
+    EXPECT_FALSE(design->IsMilestone());
+    EXPECT_EQ(session.sheet()->currentIndex().row(), 1);
+    EXPECT_EQ(session.sheet()->currentIndex().column(), nameColumn() + 1);
+    EXPECT_EQ(session.undoStack().count(), 1);
+
+    // The duration typed next belongs to the same task.
+    session.typeHere(QStringLiteral("3"), Qt::Key_Return);
+    EXPECT_EQ(taskCount(), 1);
+    EXPECT_EQ(session.task(1)->GetName(), QStringLiteral("Design"));
+    EXPECT_FALSE(session.task(1)->IsMilestone());
+    EXPECT_EQ(session.disagreement(), "");
+}
+
+TEST_F(SheetChartEditing, InsertWithAnEditorOpenWritesTheTextIntoItsOwnTaskFirst) {
+    session.typeInto(1, nameColumn(), QStringLiteral("One"));
+    session.typeInto(2, nameColumn(), QStringLiteral("Two"));
+    ASSERT_EQ(taskCount(), 2);
+    // An editor open on the second task, then Insert: the text belongs to the second task, and
+    // a blank row opens above it.
+    session.typeInto(2, nameColumn(), QStringLiteral("Second"), Qt::Key_unknown);
+    ASSERT_NE(session.sheet()->openCellEditor(), nullptr);
+    session.key(Qt::Key_Insert);
+    EXPECT_EQ(session.sheet()->openCellEditor(), nullptr);
+    session.key(Qt::Key_Return);
+    EXPECT_EQ(taskCount(), 2);
+    ASSERT_NE(session.task(3), nullptr) << session.planRows().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(session.task(3)->GetName(), QStringLiteral("Second"));
+    EXPECT_EQ(session.task(2), nullptr);
+    EXPECT_EQ(session.disagreement(), "");
+
+    // Undo all of it: the plan goes back to the two typed tasks and indent goes where it is asked.
+    while (session.undoStack().canUndo() && session.undoStack().index() > 2)
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(taskCount(), 2);
+    session.clickRowHeader(2);
+    session.action("action_Outlining_Indent")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+    EXPECT_EQ(session.task(1)->GetOutlineLevel(), 1);
+    EXPECT_EQ(session.task(2)->GetOutlineLevel(), 2);
+    EXPECT_EQ(session.disagreement(), "");
+}
+
+// Design, then Build summing up Wall and Roof (a milestone); Design before Wall before Roof.
+void typeSmallPlan(PlanSession &session, int name) {
+    const struct {
+        const char *name, *duration;
+    } tasks[] = {{"Design", "3"}, {"Build", "1"}, {"Wall", "2"}, {"Roof", "0"}};
+    int row = 1;
+    for (const auto &task : tasks) {
+        session.typeInto(row++, name, QString::fromLatin1(task.name), Qt::Key_Tab);
+        session.key(Qt::Key_A, Qt::ControlModifier);  // the duration editor's text, replaced
+        session.typeHere(QString::fromLatin1(task.duration), Qt::Key_Return);
+    }
+    session.clickRowHeader(3);
+    session.clickRowHeader(4, Qt::ShiftModifier);
+    session.action("action_Outlining_Indent")->trigger();
+    PlanSession::settle();
+    session.clickRowHeader(1);
+    session.clickRowHeader(3, Qt::ControlModifier);
+    session.action("action_Edit_Link_Tasks")->trigger();
+    PlanSession::settle();
+    session.clickRowHeader(3);
+    session.clickRowHeader(4, Qt::ControlModifier);
+    session.action("action_Edit_Link_Tasks")->trigger();
+    PlanSession::settle();
+}
+
+TEST_F(SheetChartEditing, AfterABarDragAndItsUndoTheChartEqualsAFullRebuild) {
+    typeSmallPlan(session, nameColumn());
+    ASSERT_EQ(taskCount(), 4) << session.planRows().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(session.task(4)->IsMilestone()) << session.planRows().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(session.task(3)->GetOutlineLevel(), 2);
+    ASSERT_EQ(session.task(3)->GetPredecessors().size(), 1);
+    ASSERT_EQ(session.disagreement(), "");
+    const QDateTime wallStart = session.task(3)->GetStart();
+
+    session.showBar(1);
+    const QRect design = session.barRect(1);
+    ASSERT_FALSE(design.isEmpty());
+    const QDateTime designStart = session.task(1)->GetStart();
+    session.dragInChart(design.center(), design.center() + QPoint(design.width(), 0));
+    ASSERT_GT(session.task(1)->GetStart(), designStart) << design.x() << "," << design.width() << " " << session.task(1)->GetPercentComplete();
+    ASSERT_GT(session.task(3)->GetStart(), wallStart) << session.boxes.shown().value(0).text.toStdString();
+    EXPECT_EQ(session.disagreement(), "");
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.task(3)->GetStart(), wallStart);
+    EXPECT_EQ(session.disagreement(), "");
+    session.key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_GT(session.task(3)->GetStart(), wallStart);
+    EXPECT_EQ(session.disagreement(), "");
+}
+
+}  // namespace
