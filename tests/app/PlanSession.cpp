@@ -116,6 +116,9 @@ void PlanSession::typeInto(int row, int column, const QString &text, Qt::Key end
     // A click on the current cell would start the delayed editing of a second click, which
     // keys typed at once do not wait for.
     if (m_sheet->currentIndex() != cell || m_sheet->selectionModel()->selectedIndexes().size() != 1) {
+        // A click on a cell of selected rows is such a second click too.
+        if (m_sheet->selectionModel()->isSelected(cell))
+            m_sheet->selectionModel()->clearSelection();
         QTest::mouseClick(m_sheet->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(row, column));
         settle();
     }
