@@ -6,7 +6,12 @@
 
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
+#include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IAssignment.h"
+#include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 
@@ -130,6 +135,45 @@ TEST_F(SheetChartEditing, AfterABarDragAndItsUndoTheChartEqualsAFullRebuild) {
     EXPECT_EQ(session.disagreement(), "");
     session.key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_GT(session.task(3)->GetStart(), wallStart);
+    EXPECT_EQ(session.disagreement(), "");
+}
+
+TEST_F(SheetChartEditing, ACutAndPastedBranchKeepsItsOwnLinksAndAssignments) {
+    typeSmallPlan(session, nameColumn());
+    IScheduleEngine *engine = session.child()->document()->GetScheduleEngine();
+    IResource *ann = engine->insertResource(1);
+    ann->SetName(QStringLiteral("Ann"));
+    session.task(3)->AssignResource(ann->GetID(), QString(), 1.0);
+    PlanSession::settle();
+    ASSERT_EQ(session.task(3)->GetAssignments().size(), 1);
+
+    // Build with Wall and Roof: cut (its subtasks with it), then pasted above Design.
+    session.boxes.sink->answer = QMessageBox::Yes;
+    session.clickRowHeader(2);
+    session.key(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(taskCount(), 1) << session.planRows().join(QLatin1Char(' ')).toStdString();
+    session.clickRowHeader(1);
+    session.key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(taskCount(), 4) << session.planRows().join(QLatin1Char(' ')).toStdString();
+    ITask *wall = session.task(2);
+    ITask *roof = session.task(3);
+    ASSERT_EQ(wall->GetName(), QStringLiteral("Wall"));
+    ASSERT_EQ(roof->GetName(), QStringLiteral("Roof"));
+    ASSERT_EQ(roof->GetPredecessors().size(), 1);
+    EXPECT_EQ(roof->GetPredecessors().first()->PredecessorID, wall->GetID());
+    // Design's link to Wall went with the cut: it leads outside the branch.
+    EXPECT_TRUE(wall->GetPredecessors().isEmpty());
+    ASSERT_EQ(wall->GetAssignments().size(), 1);
+    EXPECT_EQ(wall->GetAssignments().first()->GetResourceID(), ann->GetID());
+    EXPECT_EQ(session.disagreement(), "");
+
+    // One undo takes the paste back, another the cut: the links and the assignment are back.
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(taskCount(), 4);
+    EXPECT_EQ(session.task(3)->GetName(), QStringLiteral("Wall"));
+    EXPECT_EQ(session.task(3)->GetPredecessors().size(), 1);
+    EXPECT_EQ(session.task(3)->GetAssignments().size(), 1);
     EXPECT_EQ(session.disagreement(), "");
 }
 
