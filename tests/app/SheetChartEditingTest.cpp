@@ -13,11 +13,20 @@
 #include "model/ITask.h"
 #include "model/TaskLink.h"
 #include "views/framework/document/MdiChild.h"
+#include "ui/ViewIds.h"
+#include "views/gantt/BaseGanttChartView.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
+#include "views/sheet/models/BaseTableModel.h"
+#include "views/sheet/resource/ResourceSheetView.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
 #include <QDateTime>
 #include <QUndoStack>
 
@@ -174,6 +183,71 @@ TEST_F(SheetChartEditing, ACutAndPastedBranchKeepsItsOwnLinksAndAssignments) {
     EXPECT_EQ(session.task(3)->GetName(), QStringLiteral("Wall"));
     EXPECT_EQ(session.task(3)->GetPredecessors().size(), 1);
     EXPECT_EQ(session.task(3)->GetAssignments().size(), 1);
+    EXPECT_EQ(session.disagreement(), "");
+}
+
+TEST_F(SheetChartEditing, APlainDragFromTheResourceSheetAssignsOnAGanttBar) {
+    typeSmallPlan(session, nameColumn());
+    // The resource sheet below the Gantt view; a resource typed into it.
+    session.child()->showView(ViewId::ResourceSheetView, false);
+    PlanSession::settle();
+    auto *resources = session.child()->findChild<CResourceSheetView *>();
+    ASSERT_NE(resources, nullptr);
+    ASSERT_TRUE(resources->isVisible());
+    const auto *resourceModel = dynamic_cast<CBaseTableModel *>(resources->tableModel());
+    int resourceName = -1;
+    for (int column = 0; column < resources->model()->columnCount() && resourceName < 0; ++column)
+        if (resourceModel->columnType(column) == ColumnType::Name && !resources->isColumnHidden(column))
+            resourceName = column;
+    ASSERT_GE(resourceName, 0);
+    const QModelIndex cell = resources->model()->index(0, resourceName);
+    QTest::mouseClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(cell).center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nn"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    PlanSession::settle();
+    QStringList names;
+    for (const IResource *resource : session.project().GetResourcesList())
+        names << resource->GetName();
+    ASSERT_TRUE(names.contains(QStringLiteral("Ann"))) << names.join(QLatin1Char(',')).toStdString();
+
+    // The drag ends over Wall's bar, where the drop events go.
+    session.showBar(3);
+    const QPoint onWall = session.barRect(3).center();
+    int drags = 0;
+    CBaseTableView::setDragRunner([&](QWidget *, QMimeData *data, const QPixmap &) {
+        ++drags;
+        std::unique_ptr<QMimeData> owned(data);
+        QWidget *target = session.chart()->viewport();
+        QDragEnterEvent enter(onWall, Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(onWall, Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(onWall), Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    });
+    QModelIndex annCell;
+    for (int row = 0; row < resources->model()->rowCount() && !annCell.isValid(); ++row)
+        if (resources->model()->index(row, resourceName).data().toString() == QStringLiteral("Ann"))
+            annCell = resources->model()->index(row, resourceName);
+    ASSERT_TRUE(annCell.isValid());
+    // Ann's cell is chosen first; the drag starts on it without Alt.
+    QTest::mouseClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(annCell).center());
+    const QPoint from = resources->visualRect(annCell).center();
+    QTest::mousePress(resources->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + QPoint(0, 10 * step);
+        QMouseEvent moved(QEvent::MouseMove, at, resources->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(resources->viewport(), &moved);
+    }
+    QTest::mouseRelease(resources->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 40));
+    CBaseTableView::setDragRunner({});
+    PlanSession::settle();
+    EXPECT_EQ(drags, 1);
+    ASSERT_EQ(session.task(3)->GetAssignments().size(), 1);
+    EXPECT_EQ(session.task(3)->GetAssignments().first()->GetResource()->GetName(), QStringLiteral("Ann"));
     EXPECT_EQ(session.disagreement(), "");
 }
 
