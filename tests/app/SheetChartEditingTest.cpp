@@ -251,4 +251,25 @@ TEST_F(SheetChartEditing, APlainDragFromTheResourceSheetAssignsOnAGanttBar) {
     EXPECT_EQ(session.disagreement(), "");
 }
 
+TEST_F(SheetChartEditing, TheMiddleOfAShortBarMovesItAtEveryZoom) {
+    session.typeInto(1, nameColumn(), QStringLiteral("Short"));
+    ASSERT_EQ(taskCount(), 1);
+    for (int zoom = 0; zoom < 4; ++zoom) {
+        SCOPED_TRACE(zoom);
+        session.showBar(1);
+        const QRect bar = session.barRect(1);
+        ASSERT_FALSE(bar.isEmpty());
+        const QDateTime start = session.task(1)->GetStart();
+        // Two bar widths on, at least a day at this zoom.
+        session.dragInChart(bar.center(), bar.center() + QPoint(std::max(2 * bar.width(), 40), 0));
+        EXPECT_EQ(session.task(1)->GetPercentComplete(), 0) << "bar " << bar.width() << " px";
+        EXPECT_GT(session.task(1)->GetStart(), start) << "bar " << bar.width() << " px";
+        EXPECT_EQ(session.disagreement(), "");
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+        session.window().OnUpdateUIState();
+        session.action("action_Zoom_Out")->trigger();
+        PlanSession::settle();
+    }
+}
+
 }  // namespace
