@@ -272,4 +272,33 @@ TEST_F(SheetChartEditing, TheMiddleOfAShortBarMovesItAtEveryZoom) {
     }
 }
 
+TEST_F(SheetChartEditing, ALinkedBarsRefusedMoveSaysWhyAndAShiftDragOfAFreeBarMovesIt) {
+    typeSmallPlan(session, nameColumn());
+    const QDateTime wallStart = session.task(3)->GetStart();
+    const int steps = session.undoStack().count();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        session.boxes.sink->shown.clear();
+        session.showBar(3);
+        const QRect wall = session.barRect(3);
+        session.dragInChart(wall.center(), wall.center() + QPoint(wall.width(), 0), modifiers);
+        EXPECT_EQ(session.task(3)->GetStart(), wallStart);
+        EXPECT_EQ(session.undoStack().count(), steps);
+        ASSERT_EQ(session.boxes.shown().size(), 1);
+        EXPECT_TRUE(session.boxes.shown().first().text.contains(QStringLiteral("predecessors")))
+            << session.boxes.shown().first().text.toStdString();
+    }
+    // Design has no predecessors: Shift moves the whole task to a working day.
+    session.boxes.sink->shown.clear();
+    session.showBar(1);
+    const QRect design = session.barRect(1);
+    const QDateTime designStart = session.task(1)->GetStart();
+    session.dragInChart(design.center(), design.center() + QPoint(design.width(), 0), Qt::ShiftModifier);
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+    EXPECT_GT(session.task(1)->GetStart(), designStart);
+    EXPECT_NE(session.task(1)->GetStart().date().dayOfWeek(), 6);
+    EXPECT_NE(session.task(1)->GetStart().date().dayOfWeek(), 7);
+    EXPECT_EQ(session.task(1)->GetConstraintType(), ETaskConstraintType::StartNoEarlierThan);
+    EXPECT_EQ(session.disagreement(), "");
+}
+
 }  // namespace
