@@ -4,7 +4,11 @@
 #include "engine/IDocument.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
+#include "model/IAssignment.h"
+#include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
+#include "engine/Document.h"
 #include "ui/FileDialogs.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
@@ -228,6 +232,48 @@ std::string PlanSession::disagreement() const {
         out += "chart:\n  " + live.join(QStringLiteral("\n  ")).toStdString() + "\nrebuilt:\n  " +
                rebuilt.join(QStringLiteral("\n  ")).toStdString() + "\n";
     return out;
+}
+
+QStringList PlanSession::planText(IProject &project) {
+    QStringList lines;
+    for (int number = 1; number <= project.GetLastTaskNumber(); ++number) {
+        ITask *task = project.GetTaskByNumber(number);
+        if (!task) {
+            lines << QStringLiteral("%1 -").arg(number);
+            continue;
+        }
+        QStringList predecessors;
+        for (const TaskLink *link : task->GetPredecessors())
+            if (const ITask *predecessor = link ? project.GetTask(link->PredecessorID) : nullptr)
+                predecessors << QStringLiteral("%1:%2").arg(predecessor->GetNumber()).arg(link->LinkType);
+        predecessors.sort();
+        QStringList resources;
+        for (const IAssignment *assignment : task->GetAssignments())
+            if (const IResource *resource = assignment ? assignment->GetResource() : nullptr)
+                resources << resource->GetName();
+        resources.sort();
+        lines << QStringLiteral("%1 %2 %3s L%4 %5..%6 [%7] {%8}")
+                     .arg(number)
+                     .arg(task->GetName())
+                     .arg(task->GetDuration().value())
+                     .arg(task->GetOutlineLevel())
+                     .arg(task->GetStart().toString(Qt::ISODate), task->GetFinish().toString(Qt::ISODate),
+                          predecessors.join(QLatin1Char(',')), resources.join(QLatin1Char(',')));
+    }
+    return lines;
+}
+
+std::string PlanSession::savedCopyDisagreement(const QString &path) {
+    if (!m_child->saveTo(path))
+        return "the plan was not saved";
+    settle();
+    const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(path, QString());
+    const QStringList live = planText(project());
+    const QStringList loaded = planText(*fresh->GetProject());
+    if (live == loaded)
+        return {};
+    return "live:\n  " + live.join(QStringLiteral("\n  ")).toStdString() + "\nloaded:\n  " +
+           loaded.join(QStringLiteral("\n  ")).toStdString() + "\n";
 }
 
 QRect PlanSession::barRect(int taskNumber) const {

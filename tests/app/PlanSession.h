@@ -20,6 +20,7 @@ class CBaseGanttSheetView;
 class CBaseGanttChartView;
 class CBaseGanttScene;
 class ITask;
+class IResource;
 class IProject;
 class QAction;
 class QUndoStack;
@@ -92,6 +93,12 @@ public:
     QStringList rebuiltChartItems() const;
     // Empty when sheet, plan and chart agree; else what differs.
     std::string disagreement() const;
+    // The plan as text, a task a line: number, name, duration, outline level, dates, the
+    // predecessors' numbers and link types, the assigned resources' names.
+    static QStringList planText(IProject &project);
+    // Saves the document to the file and loads that file into a fresh document: empty when the
+    // fresh one holds the same plan, else both texts.
+    std::string savedCopyDisagreement(const QString &path);
 
     // The bar's rectangle in the chart's viewport (empty without one).
     QRect barRect(int taskNumber) const;
