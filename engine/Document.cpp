@@ -1,4 +1,5 @@
 #include "engine/Document.h"
+#include "engine/AutoSaveOwnership.h"
 
 #include "engine/ScheduleEngine.h"
 #include "model/Project.h"
@@ -262,15 +263,21 @@ void CBaseDocument::AutoSave() {
         if (!claim.exists() || attempt >= 3600)
             throw std::runtime_error(translate("Cannot save the file. %1").arg(claim.errorString()).toStdString());
     }
+    // The copy belongs to this run until the run ends normally: a second start leaves it alone.
+    AutoSaveOwnership::claim(file);
     try {
         m_storage->Save(file, m_engine->project());
     } catch (...) {
-        if (file != m_lastAutoSaveFile)
+        if (file != m_lastAutoSaveFile) {
             QFile::remove(file);  // only the empty claim of this attempt
+            AutoSaveOwnership::release(file);
+        }
         throw;
     }
-    if (!m_lastAutoSaveFile.isEmpty() && m_lastAutoSaveFile != file)
+    if (!m_lastAutoSaveFile.isEmpty() && m_lastAutoSaveFile != file) {
         QDir().remove(m_lastAutoSaveFile);
+        AutoSaveOwnership::release(m_lastAutoSaveFile);
+    }
     m_lastAutoSaveFile = file;
 }
 

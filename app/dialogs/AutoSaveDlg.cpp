@@ -1,6 +1,7 @@
 #include "app/dialogs/AutoSaveDlg.h"
 
 #include "app/dialogs/AutoSaveDlgModel.h"
+#include "engine/AutoSaveOwnership.h"
 #include "ui/ExceptionReport.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ void CAutoSaveDlg::buttonClicked(QAbstractButton *button) {
         case QDialogButtonBox::Discard:
             // Only the copy the user chose; one that cannot be deleted stays listed.
             if (const int row = currentRow(); row >= 0)
-                m_folder.remove(m_model->filePath(row));
+                AutoSaveOwnership::removeLeftover(m_model->filePath(row));
             m_model->refresh();
             break;
         default:

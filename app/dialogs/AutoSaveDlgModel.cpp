@@ -1,5 +1,7 @@
 #include "app/dialogs/AutoSaveDlgModel.h"
 
+#include "engine/AutoSaveOwnership.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +13,12 @@ CAutoSaveDlgModel::CAutoSaveDlgModel(const QString &folder, const QString &patte
 }
 
 void CAutoSaveDlgModel::readFolder() {
-    m_fileNames = QDir(m_folder).entryList(QStringList{m_pattern}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
+    m_fileNames.clear();
+    // Copies of a run that is still going are not leftovers.
+    const QDir folder(m_folder);
+    for (const QString &name : folder.entryList(QStringList{m_pattern}, QDir::Files | QDir::NoSymLinks, QDir::NoSort))
+        if (!AutoSaveOwnership::isOwnedByALiveRun(folder.filePath(name)))
+            m_fileNames.append(name);
 }
 
 void CAutoSaveDlgModel::refresh() {

@@ -22,6 +22,8 @@
 #include "app/mainwindow/ToolsDialogs.h"
 #include "update/UpdateChecker.h"
 #include "views/framework/ViewsDispatcher.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/sheet/table/BaseTableView.h"
 #include "widgets/HunSpellChecker.h"
 #include "widgets/ToolButtonEx.h"
 
@@ -148,15 +150,28 @@ void CMainWindow::setupViewMenus() {
     fillViewMenu(m_ui.toolBox, other, m_ui.menuOther_Views, nullptr);
 }
 
+void CMainWindow::finishCellEditing() {
+    if (CMdiChild *child = activeDocumentWindow())
+        for (CBaseTableView *table : child->findChildren<CBaseTableView *>())
+            table->finishCellEditing();
+}
+
 void CMainWindow::setupUndoRedo() {
     QAction *undo = m_ui.action_Edit_Undo;
     QAction *redo = m_ui.action_Edit_Redo;
     undo->setEnabled(m_undoGroup.canUndo());
     connect(&m_undoGroup, &QUndoGroup::canUndoChanged, undo, &QAction::setEnabled);
-    connect(undo, &QAction::triggered, &m_undoGroup, &QUndoGroup::undo);
+    // An open cell editor writes its text into its own cell before the plan's rows move.
+    connect(undo, &QAction::triggered, this, [this] {
+        finishCellEditing();
+        m_undoGroup.undo();
+    });
     redo->setEnabled(m_undoGroup.canRedo());
     connect(&m_undoGroup, &QUndoGroup::canRedoChanged, redo, &QAction::setEnabled);
-    connect(redo, &QAction::triggered, &m_undoGroup, &QUndoGroup::redo);
+    connect(redo, &QAction::triggered, this, [this] {
+        finishCellEditing();
+        m_undoGroup.redo();
+    });
 
     m_undoDropDown = CMenuWidget::createUndoDropDown(this, &m_undoGroup, 0);
     m_redoDropDown = CMenuWidget::createUndoDropDown(this, &m_undoGroup, 1);

@@ -257,6 +257,8 @@ protected:
 private:
     void setupViewMenus();
     void setupUndoRedo();
+    // Ends the cell edits of the active document window's sheets (before undo and redo).
+    void finishCellEditing();
     void bindCommandIds();
     void setupWindowMenu();
     void setupRecentFiles();

@@ -472,6 +472,14 @@ void CMainWindowUi::retranslateUi(QMainWindow *window) {
         if (spec.iconText)
             action->setIconText(translated(spec.iconText));
     }
+    // Redo answers its own key, the desktop's redo keys and Ctrl+Y.
+    QList<QKeySequence> redoKeys{action_Edit_Redo->shortcut()};
+    QList<QKeySequence> desktopKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    desktopKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    for (const QKeySequence &key : desktopKeys)
+        if (!key.isEmpty() && !redoKeys.contains(key))
+            redoKeys << key;
+    action_Edit_Redo->setShortcuts(redoKeys);
     for (const MenuSpec &spec : menuSpecs)
         (this->*spec.field)->setTitle(translated(spec.title, spec.comment));
     for (const ToolBarSpec &spec : toolBarSpecs)

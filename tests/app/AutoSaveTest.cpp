@@ -22,6 +22,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QProcess>
 #include <QPushButton>
@@ -165,6 +167,43 @@ TEST_F(AutoSaveTest, ANormalEndDeletesOnlyTheCopiesOfItsOwnDocuments) {
     EXPECT_EQ(copiesIn(temp.path()),
               (QStringList{QFileInfo(leftByACrash).fileName(), QFileInfo(secondCopy).fileName()}));
     discardAll(second);
+}
+
+TEST_F(AutoSaveTest, ASecondStartOffersOnlyTheCopiesOfRunsThatEndedWithoutCleaningUp) {
+    // This program's own copy, a copy of another program that still runs (its lock held), and a
+    // copy nobody owns any more.
+    CMainWindow running;
+    running.show();
+    CMdiChild *modified = newModifiedDocument(running);
+    ASSERT_NE(modified, nullptr);
+    running.autoSaveDocuments(true);
+    const QString own = modified->baseDocument()->GetLastAutoSaveFile();
+    ASSERT_TRUE(QFile::exists(own));
+    const QString foreign = temp.file(QStringLiteral("_autotmp.2026-01-02-03-04-05"));
+    ASSERT_TRUE(kvt::test::writeFile(foreign, "another running program's copy"));
+    ASSERT_TRUE(QDir(temp.path()).mkpath(QStringLiteral(".locks")));
+    QLockFile foreignOwner(temp.file(QStringLiteral(".locks/_autotmp.2026-01-02-03-04-05.lock")));
+    ASSERT_TRUE(foreignOwner.tryLock(0));
+    const QString leftover = temp.file(QStringLiteral("_autotmp.2026-01-01-00-00-00"));
+    ASSERT_TRUE(kvt::test::writeFile(leftover, "recover me"));
+
+    CMainWindow second;
+    CAutoSaveDlg *dialog = second.autoSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->model()->fileNames(), QStringList{QFileInfo(leftover).fileName()});
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->tableView()->setCurrentIndex(dialog->model()->index(0, 0));
+    dialog->buttonBox()->button(QDialogButtonBox::Discard)->click();
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_EQ(dialog->model()->rowCount(), 0);
+
+    // Once the other program's lock is gone, its copy is a leftover too.
+    foreignOwner.unlock();
+    dialog->model()->refresh();
+    EXPECT_EQ(dialog->model()->fileNames(), QStringList{QFileInfo(foreign).fileName()});
+    discardAll(running);
 }
 
 // --- the recovery dialog ------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "views/gantt/BaseChartView.h"
+#include "views/gantt/ScheduleDependants.h"
 
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
@@ -258,9 +259,11 @@ void CBaseChartView::onCurrentBaseLineChanged() { rebuildOrFlag(); }
 
 void CBaseChartView::onProjectChanged(const ChangedTablesMap &changes) {
     // Fields of a few tasks changed: their items are made again, the others stay.
+    // The pass may have moved tasks the change does not name: successors, summaries, subtasks.
     QList<qint64> taskIds;
-    if (isVisible() && m_scene && !m_needsRebuild && taskCellChangesOnly(changes, taskIds) &&
-        m_scene->updateTaskItems(taskIds)) {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (isVisible() && m_scene && !m_needsRebuild && project && taskCellChangesOnly(changes, taskIds) &&
+        m_scene->updateTaskItems(withScheduleDependants(*project, taskIds))) {
         repaint();
         return;
     }

@@ -8,6 +8,8 @@
 #include "model/ITask.h"
 #include "model/TaskLink.h"
 #include "storage/IConfig.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "views/framework/ITableView.h"
 #include "views/gantt/GanttChartContentPE.h"
@@ -18,6 +20,9 @@
 #include "views/gantt/IGanttSceneAction.h"
 #include "views/gantt/actions/GanttSplitAction.h"
 #include "views/gantt/actions/GanttTracker.h"
+#include "views/sheet/resource/ResourceDragMimeData.h"
+
+#include <QGraphicsSceneDragDropEvent>
 
 #include <QCoreApplication>
 #include <QGraphicsRectItem>
@@ -229,6 +234,45 @@ double CBaseGanttScene::maximumRowHeight() {
 
 int CBaseGanttScene::rowOfTaskId(const DBOID &taskId) {
     return m_table && isValid(taskId) ? m_table->rowOfTask(taskId) : -1;
+}
+
+bool CBaseGanttScene::canDropMimeData(const QMimeData *data, const QPointF &position) {
+    if (isUpdatesLocked() || !CResourceDragMimeData::isResourceDragFrom(data, m_document))
+        return false;
+    return getTask(taskIdOfRow(yToRow(position.y()))) != nullptr;
+}
+
+void CBaseGanttScene::dropMimeData(const QMimeData *data, const QPointF &scenePosition) {
+    if (!canDropMimeData(data, scenePosition))
+        return;
+    if (ITask *task = getTask(taskIdOfRow(yToRow(scenePosition.y()))))
+        static_cast<const CResourceDragMimeData *>(data)->assignResourcesTo(task);
+}
+
+bool CBaseGanttScene::acceptResourceDrag(QGraphicsSceneDragDropEvent *event) {
+    if (!event || !canDropMimeData(event->mimeData(), event->scenePos()))
+        return false;
+    event->setDropAction(Qt::LinkAction);
+    event->accept();
+    return true;
+}
+
+void CBaseGanttScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event) {
+    if (!acceptResourceDrag(event))
+        CBaseGraphicsScene::dragEnterEvent(event);
+}
+
+void CBaseGanttScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event) {
+    if (!acceptResourceDrag(event))
+        CBaseGraphicsScene::dragMoveEvent(event);
+}
+
+void CBaseGanttScene::dropEvent(QGraphicsSceneDragDropEvent *event) {
+    if (!acceptResourceDrag(event)) {
+        CBaseGraphicsScene::dropEvent(event);
+        return;
+    }
+    runReportingExceptions([&] { dropMimeData(event->mimeData(), event->scenePos()); });
 }
 
 const DBOID &CBaseGanttScene::taskIdOfRow(int row) { return m_table ? m_table->objectIdOfRow(row) : INVALID_DBOID; }

@@ -156,6 +156,14 @@ protected:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     bool isDragEnabled() override { return false; }
     bool isDropEnabled() override { return true; }
+    // Resources dragged from the document's resource sheet onto a task's row or bar: assigned.
+    // The drag data itself names its document, so the drop handlers take it from any source.
+    bool canDropMimeData(const QMimeData *data, const QPointF &position) override;
+    void dropMimeData(const QMimeData *data, const QPointF &scenePosition) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+    bool acceptResourceDrag(QGraphicsSceneDragDropEvent *event);
     // The project calendar, or null (conversions then use elapsed time).
     ICalendar *projectCalendar();
 

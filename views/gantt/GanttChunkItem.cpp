@@ -120,6 +120,14 @@ void CBaseGanttChunkItemEx::paintContent(QPainter *painter) {
 }
 
 int CBaseGanttChunkItemEx::hitZone(const QPointF &scenePos) {
+    // The middle of the body always moves the bar, however short it is drawn: the handles at
+    // its ends may cover the rest of it.
+    const double core = std::max(m_bodyHandle.width() / 3, std::min(m_bodyHandle.width(), 6.0));
+    QRectF middle = m_bodyHandle;
+    middle.setLeft(m_bodyHandle.center().x() - core / 2);
+    middle.setWidth(core);
+    if (middle.contains(scenePos))
+        return GanttHitZone::Move;
     if (m_progressHandle.contains(scenePos) || m_startHandle.contains(scenePos))
         return GanttHitZone::Progress;
     if (m_endHandle.contains(scenePos))

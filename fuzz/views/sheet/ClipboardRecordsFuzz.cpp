@@ -1,8 +1,10 @@
-// Reads arbitrary bytes as the clipboard's task records and as its resource records. Reading
+// Reads arbitrary bytes as the clipboard's task records, its resource records and the copied
+// tasks' links and assignments. Reading
 // never crashes; what reads holds no more records than the bytes could frame, and written again
 // reads back to the same records.
 
 #include "views/sheet/clipboard/ClipboardRecords.h"
+#include "views/sheet/clipboard/TaskRelations.h"
 
 #include <QByteArray>
 
@@ -27,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         const auto again = readResourceRecords(resourceRecordsBytes(*resources));
         if (!again || *again != *resources)
+            std::abort();
+    }
+    if (const auto relations = readTaskRelations(bytes)) {
+        // A link takes 16 bytes, an assignment at least 28.
+        if (relations->links.size() * 16 + relations->assignments.size() * 28 > bytes.size())
+            std::abort();
+        const auto again = readTaskRelations(taskRelationsBytes(*relations));
+        if (!again || *again != *relations)
             std::abort();
     }
     return 0;

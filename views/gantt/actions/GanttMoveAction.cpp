@@ -1,5 +1,7 @@
 #include "views/gantt/actions/GanttMoveAction.h"
 
+#include "model/ICalendar.h"
+#include "model/ITask.h"
 #include "print/HtmlTableGenerator.h"
 #include "views/gantt/GanttChunkItem.h"
 #include "views/gantt/GanttItemTypes.h"
@@ -204,7 +206,8 @@ void CBaseGanttSceneMoveAction::showToolTipAt(const QPointF &) {
     } else {
         header = ganttMoveTr("Task");
         labels = {ganttMoveTr("Start"), ganttMoveTr("Finish")};
-        values = {scene()->xToDateTime(frame.left()), scene()->xToDateTime(frame.right())};
+        values = wholeTaskMove() ? movedDates() : QList<QDateTime>{scene()->xToDateTime(frame.left()),
+                                                                   scene()->xToDateTime(frame.right())};
     }
     ganttSetUpValuePopup(table(), header, labels);
     for (unsigned row = 0; row < unsigned(values.size()); ++row)
@@ -216,6 +219,31 @@ void CBaseGanttSceneMoveAction::showToolTipAt(const QPointF &) {
 
 QDateTime CBaseGanttSceneMoveAction::dayAtX(double x) { return GanttDrag::dayStart(scene()->xToDateTime(x)); }
 
+bool CBaseGanttSceneMoveAction::wholeTaskMove() const {
+    return m_item && m_item->type() == GanttItemType::TaskBar && m_mode != GanttDrag::MoveRemainder &&
+           (m_mode & GanttDrag::MoveWholeTask);
+}
+
+bool CBaseGanttSceneMoveAction::followsPredecessors() {
+    ITask *task = m_item && m_item->unit() ? scene()->getTask(m_item->unit()->GetID()) : nullptr;
+    return task && task->HasPredecessorsInHierarchy();
+}
+
+QList<QDateTime> CBaseGanttSceneMoveAction::movedDates() {
+    IBaseGanttSceneUnit *unit = m_item->unit().get();
+    // A task whose start follows its predecessors stays where it is.
+    if (followsPredecessors())
+        return {unit->GetStart(), unit->GetFinish()};
+    // The start lands on the first working moment of the day under the frame's left edge, and
+    // the task keeps its working duration from there.
+    const QDateTime day = dayAtX(feedbackRect().left());
+    const ICalendar *calendar = unit->GetCalendar();
+    if (!calendar)
+        return {day, day.addSecs(unit->GetFinish().toSecsSinceEpoch() - unit->GetStart().toSecsSinceEpoch())};
+    const QDateTime start = calendar->nearestFutureWorktime(day);
+    return {start, calendar->addWorkTimeSpan(start, unit->GetDuration(), false)};
+}
+
 bool CBaseGanttSceneMoveAction::commitTaskBar() {
     IBaseGanttSceneUnit *unit = m_item->unit().get();
     const QRectF frame = feedbackRect();
@@ -225,6 +253,9 @@ bool CBaseGanttSceneMoveAction::commitTaskBar() {
         return true;
     }
     if (m_mode & GanttDrag::MoveWholeTask) {
+        // A linked task's start is the plan's to give: the refusal says so instead of nothing.
+        if (followsPredecessors())
+            throw ganttMoveTr("The start of this task follows its predecessors. To move it, change or remove its links.");
         // A milestone lands on the day its popup showed: the one under its centre.
         unit->SetStart(isMilestoneBar() ? dayAtX(frame.center().x()) : start);
         return true;

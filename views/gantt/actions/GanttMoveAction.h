@@ -57,6 +57,12 @@ private:
     bool isMilestoneBar() const;
     // The day under the scene x (00:00).
     QDateTime dayAtX(double x);
+    // Whether the drag moves the whole task (its start).
+    bool wholeTaskMove() const;
+    // Whether the dragged task's start follows predecessors (its own or a summary task's).
+    bool followsPredecessors();
+    // The start and finish the whole-task move would give, as the popup shows them.
+    QList<QDateTime> movedDates();
     // The task edit of the drop; true when it was made.
     bool commitTaskBar();
 

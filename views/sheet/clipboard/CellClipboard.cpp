@@ -72,7 +72,11 @@ void pasteRecords(CBaseTableView &view, const QMimeData &data, const QString &fo
         showWarningMessage(cellClipboardTr("The clipboard holds tasks that cannot be read. Nothing was pasted."));
         return;
     }
-    pasteTaskRecords(*document, *records, targetRow);
+    // Links and assignments travel beside the records; unreadable ones are left out.
+    CTaskRelations relations;
+    if (data.hasFormat(QLatin1String(kTaskRelationsMimeType)))
+        relations = readTaskRelations(data.data(QLatin1String(kTaskRelationsMimeType))).value_or(CTaskRelations());
+    pasteTaskRecords(*document, *records, targetRow, relations);
 }
 
 // Pastes the clipboard text into cells as one undo step "Paste Cell(s)". The cell writes are

@@ -1,7 +1,9 @@
 #include "views/sheet/clipboard/KVTMimeData.h"
 
 #include "model/IResource.h"
+#include "model/IAssignment.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,6 +31,19 @@ void CKVTMimeData::addTaskWithSubtree(const ITask *task) {
         return;
     m_taskIds.insert(task->GetID().value());
     m_tasks[task->GetNumber()] = recordOf(*task);
+    // Taken now: a cut deletes the task before the paste reads them.
+    for (const TaskLink *link : task->GetSuccessors())
+        if (link)
+            m_links.append({qint32(link->PredecessorID.value()), qint32(link->SuccessorID.value()), link->LinkType,
+                            link->Lag});
+    for (const IAssignment *assignment : task->GetAssignments()) {
+        if (!assignment)
+            continue;
+        const IResource *resource = assignment->GetResource();
+        m_assignments.append({qint32(task->GetID().value()), qint64(assignment->GetResourceID().value()),
+                              resource ? resource->GetName() : QString(), assignment->GetUnits(),
+                              assignment->GetNotes()});
+    }
     for (const ITask *child : task->GetChildren())
         addTaskWithSubtree(child);
 }
@@ -48,12 +63,21 @@ QByteArray CKVTMimeData::taskBytes() const {
     return taskRecordsBytes(records);
 }
 
+CTaskRelations CKVTMimeData::taskRelations() const {
+    CTaskRelations relations;
+    for (const CTaskRelations::Link &link : m_links)
+        if (m_taskIds.contains(link.predecessor) && m_taskIds.contains(link.successor))
+            relations.links.append(link);
+    relations.assignments = m_assignments;
+    return relations;
+}
+
 QStringList CKVTMimeData::formats() const {
     QStringList list;
     if (m_hasResources)
         list << QString::fromLatin1(kResourcesMimeType);
     if (m_hasTasks)
-        list << QString::fromLatin1(kTasksMimeType);
+        list << QString::fromLatin1(kTasksMimeType) << QString::fromLatin1(kTaskRelationsMimeType);
     if (m_hasText)
         list << kTextFormat;
     return list;
@@ -61,12 +85,16 @@ QStringList CKVTMimeData::formats() const {
 
 bool CKVTMimeData::hasFormat(const QString &mimeType) const {
     return (m_hasResources && mimeType.contains(QLatin1String(kResourcesMimeType))) ||
-           (m_hasTasks && mimeType.contains(QLatin1String(kTasksMimeType))) || (m_hasText && mimeType == kTextFormat);
+           (m_hasTasks && (mimeType.contains(QLatin1String(kTasksMimeType)) ||
+                           mimeType == QLatin1String(kTaskRelationsMimeType))) ||
+           (m_hasText && mimeType == kTextFormat);
 }
 
 QVariant CKVTMimeData::retrieveData(const QString &mimeType, QMetaType type) const {
     if (mimeType.contains(QLatin1String(kResourcesMimeType)))
         return resourceBytes();
+    if (mimeType == QLatin1String(kTaskRelationsMimeType))
+        return taskRelationsBytes(taskRelations());
     if (mimeType.contains(QLatin1String(kTasksMimeType)))
         return taskBytes();
     return QMimeData::retrieveData(mimeType, type);

@@ -1,10 +1,12 @@
 #pragma once
-// CKVTMimeData: what Copy and Cut put on the system clipboard. It carries up to three formats:
-// the whole copied rows as task records ("kvt/tasks") or resource records ("kvt/resources"), and
-// the copied cells as tab-separated text ("text/plain"). Task records are kept by task number, so
+// CKVTMimeData: what Copy and Cut put on the system clipboard. It carries up to four formats:
+// the whole copied rows as task records ("kvt/tasks") or resource records ("kvt/resources"), the
+// links and assignments of copied tasks ("kvt/task-relations"), and the copied cells as
+// tab-separated text ("text/plain"). Task records are kept by task number, so
 // a task copied twice (itself and as a subtask of a copied summary) is held once.
 
 #include "views/sheet/clipboard/ClipboardRecords.h"
+#include "views/sheet/clipboard/TaskRelations.h"
 
 #include <QMimeData>
 #include <QSet>
@@ -33,6 +35,8 @@ public:
     bool hasTasks() const { return m_hasTasks; }
     QByteArray resourceBytes() const;
     QByteArray taskBytes() const;
+    // The links between held tasks and the held tasks' assignments.
+    CTaskRelations taskRelations() const;
 
     QStringList formats() const override;
     bool hasFormat(const QString &mimeType) const override;
@@ -52,6 +56,8 @@ private:
     QList<CResourceRecord> m_resources;     // in the order they were added
     std::map<int, CTaskRecord> m_tasks;     // by task number
     QSet<qint32> m_taskIds;                 // identifiers of the held tasks
+    QList<CTaskRelations::Link> m_links;    // every successor link of the held tasks
+    QList<CTaskRelations::Assignment> m_assignments;  // of the held tasks
     bool m_hasResources = false;            // a resource was added
     bool m_hasTasks = false;                // a task was added
     bool m_hasText = false;                 // the text was set

@@ -7,6 +7,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 #include "storage/MessageError.h"
 #include "views/sheet/clipboard/KVTMimeData.h"
 
@@ -40,9 +41,21 @@ void fillTask(ITask &task, const CTaskRecord &r) {
         task.SetConstraintDate(r.constraintDate);
 }
 
+// The resource of a copied assignment in this document: the same one, else one of the same name.
+const IResource *resourceFor(const IProject &project, const CTaskRelations::Assignment &assignment) {
+    const IResource *same = project.GetResource(DBOID(assignment.resourceId));
+    if (same && same->GetName() == assignment.resourceName)
+        return same;
+    for (const IResource *resource : project.GetResourcesList())
+        if (resource && !assignment.resourceName.isEmpty() && resource->GetName() == assignment.resourceName)
+            return resource;
+    return nullptr;
+}
+
 }  // namespace
 
-int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first) {
+int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first,
+                     const CTaskRelations &relations) {
     IScheduleEngine *engine = document.GetScheduleEngine();
     IProject *project = document.GetProject();
     if (!engine || !project)
@@ -80,6 +93,24 @@ int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int
                 const auto copy = copies.constFind(record.id);
                 if (parent != copies.cend() && copy != copies.cend() && record.parentId != record.id)
                     project->GetTask(*copy)->SetParent(*parent);
+            }
+            for (const CTaskRelations::Link &link : relations.links) {
+                const auto predecessor = copies.constFind(link.predecessor);
+                const auto successor = copies.constFind(link.successor);
+                if (predecessor == copies.cend() || successor == copies.cend() || link.predecessor == link.successor)
+                    continue;
+                TaskLink copy(*predecessor, *successor);
+                copy.LinkType = link.type;
+                copy.Lag = link.lag;
+                engine->addTaskPredecessors(*successor, {copy});
+            }
+            for (const CTaskRelations::Assignment &assignment : relations.assignments) {
+                const auto task = copies.constFind(assignment.task);
+                if (task == copies.cend())
+                    continue;
+                if (const IResource *resource = resourceFor(*project, assignment))
+                    if (ITask *copy = project->GetTask(*task); copy && !copy->IsResourceAssigned(resource->GetID()))
+                        copy->AssignResource(resource->GetID(), assignment.notes, assignment.units);
             }
         }
         engine->markProjectModified(true);

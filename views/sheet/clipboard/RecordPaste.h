@@ -5,14 +5,18 @@
 // undo macro guard then rolls the partial paste back.
 
 #include "views/sheet/clipboard/ClipboardRecords.h"
+#include "views/sheet/clipboard/TaskRelations.h"
 
 class IDocument;
 
 // Inserts one task per record at the task numbers first, first + 1, ... in the records' order and
 // sets its fields; a pasted task whose parent was pasted too is put under the new copy of that
 // parent, the others keep the parent the engine gave them. Task number 0 (the project summary)
-// is refused by the engine. Answers how many were made.
-int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first);
+// is refused by the engine. The links between two pasted tasks are made between their copies, and
+// the copies get the assignments of their records: the same resource when the document has it,
+// else the first resource of that name (none, no assignment). Answers how many were made.
+int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first,
+                     const CTaskRelations &relations = {});
 
 // Inserts one resource per record at the resource numbers first, first + 1, ... and fills it
 // (CKVTMimeData::applyRecord). Answers how many were made.

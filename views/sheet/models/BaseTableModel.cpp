@@ -198,13 +198,14 @@ bool CBaseTableModel::setData(const QModelIndex &index, const QVariant &value, i
         if (!isCellEditable(index))
             return false;
         QPointer<CBaseTableModel> model(this);
-        const QPersistentModelIndex cell(index);
+        const quint64 serial = ++m_lastEditSerial;
         // Without the event loop's dispatcher the edit could not be written: refused, not lost.
-        if (!postDelayedCall([model, cell, value] {
+        if (!postDelayedCall([model, serial] {
                 if (model)
-                    model->applyDeferredEdit(cell, value);
+                    model->applyWaitingEdit(serial);
             }))
             return false;
+        m_waitingEdits.append({serial, QPersistentModelIndex(index), value});
         emit dataChanged(index, index);
         return true;
     }
@@ -254,6 +255,23 @@ bool CBaseTableModel::writeCellNow(const QModelIndex &index, const QVariant &val
 void CBaseTableModel::announceCellWritten(const QModelIndex &index) {
     if (!m_writingNow)
         emit onSetData(index);
+}
+
+void CBaseTableModel::applyWaitingEdit(quint64 serial) {
+    for (qsizetype i = 0; i < m_waitingEdits.size(); ++i) {
+        if (m_waitingEdits[i].serial != serial)
+            continue;
+        const WaitingEdit edit = m_waitingEdits.takeAt(i);
+        applyDeferredEdit(edit.cell, edit.value);
+        return;
+    }
+}
+
+void CBaseTableModel::flushDeferredEdits() {
+    while (!m_waitingEdits.isEmpty()) {
+        const WaitingEdit edit = m_waitingEdits.takeFirst();
+        applyDeferredEdit(edit.cell, edit.value);
+    }
 }
 
 void CBaseTableModel::applyDeferredEdit(const QPersistentModelIndex &cell, const QVariant &value) {

@@ -6,10 +6,11 @@
 // columns.
 //
 // A cell edit (setData with the edit role) is accepted at once: dataChanged is emitted and the
-// write (writeCell) runs on a later turn of the event loop through postDelayedCall. The posted
-// call holds a guarded model pointer and a persistent index, so a model or row that went away in
-// between is skipped. A compound edit that must know the outcome of each cell (replace in many
-// cells as one undo step) writes through writeCellNow instead, at once and without messages.
+// write (writeCell) runs on a later turn of the event loop through postDelayedCall, or earlier
+// when a structure edit flushes the waiting edits. The model keeps each waiting edit with a
+// persistent index, so a model or row that went away in between is skipped. A compound edit that
+// must know the outcome of each cell (replace in many cells as one undo step) writes through
+// writeCellNow instead, at once and without messages.
 //
 // The row count changes only through insertRows and removeRows, and only after the concrete
 // model's work succeeded; when that work fails the model is reset to the count it had.
@@ -117,6 +118,9 @@ public:
     void runLayoutChange(int argument);
     // Redraws every cell: layoutAboutToBeChanged and layoutChanged with nothing moved.
     void relayout();
+    // Writes the cell edits still waiting for the event loop now, oldest first; a structure edit
+    // calls it so that an edit lands in the cell it was typed into.
+    void flushDeferredEdits();
 
     bool isHyperlinkCell(const QModelIndex &index) const;
     // Opens the link of a hyperlink cell; a Hyperlink or Address cell that cannot be opened falls
@@ -153,6 +157,14 @@ private:
     void dropIfDefault(quint32 key);
     const CustomFieldSettings *customSettings(int type) const;
     void applyDeferredEdit(const QPersistentModelIndex &index, const QVariant &value);
+    // Runs the waiting edit of the serial, unless a flush ran it already.
+    void applyWaitingEdit(quint64 serial);
+
+    struct WaitingEdit {
+        quint64 serial;
+        QPersistentModelIndex cell;
+        QVariant value;
+    };
     // Runs the concrete model's row work inside an opened insertion or removal and closes it
     // (end); the count changes by delta only when the work succeeded.
     bool finishRowChange(int delta, const std::function<bool()> &work, const std::function<void()> &end);
@@ -166,4 +178,6 @@ private:
     std::shared_ptr<CHeaderIconsHolder> m_headerIcons;
     int m_modelKind = 0;
     bool m_writingNow = false;  // inside writeCellNow
+    QList<WaitingEdit> m_waitingEdits;  // accepted edits not written yet, oldest first
+    quint64 m_lastEditSerial = 0;
 };

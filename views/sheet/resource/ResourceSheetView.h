@@ -42,6 +42,8 @@ public:
     void deleteRows(const QModelIndexList &indexes) override;
     bool insertRows(int firstRow, int count) override;
     bool canStartDrag() override { return true; }
+    // Resources are dragged onto tasks: a drag from a selected cell needs no Alt.
+    bool dragsSelectionWithoutAlt() override { return true; }
     bool acceptsDrops() override { return false; }
     QMimeData *createMimeData() override;
     bool fillMimeData(const QModelIndexList &indexes, QMimeData *data, QPixmap *pixmap) override;

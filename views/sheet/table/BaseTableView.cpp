@@ -376,6 +376,14 @@ void CBaseTableView::onSetData(const QModelIndex &index) {
     QModelIndex at = index;
     if (m_proxyModel && index.model() == m_tableModel)
         at = m_proxyModel->mapFromSource(index);
+    // Only an edit ended with Return in its own cell moves on to the cell below: after Tab or a
+    // click elsewhere the user is already in the next cell, maybe with its editor open, and an
+    // edit a structure command wrote first stays where it is.
+    const bool ended = m_returnedCell.isValid() && QModelIndex(m_returnedCell) == at;
+    if (ended)
+        m_returnedCell = QPersistentModelIndex();
+    if (!ended || currentIndex() != at || state() == QAbstractItemView::EditingState)
+        return;
     const QModelIndex below = itemModel->index(at.row() + 1, at.column());
     if (below.isValid())
         setCurrentIndex(below);
@@ -402,9 +410,15 @@ bool CBaseTableView::OnAcceptPasteCells() { return model() && CellClipboard::acc
 
 void CBaseTableView::OnCopyCells() { CellClipboard::copyCells(*this); }
 
-void CBaseTableView::OnCutCells() { CellClipboard::cutCells(*this); }
+void CBaseTableView::OnCutCells() {
+    finishCellEditing();
+    CellClipboard::cutCells(*this);
+}
 
-void CBaseTableView::OnPaste() { CellClipboard::paste(*this); }
+void CBaseTableView::OnPaste() {
+    finishCellEditing();
+    CellClipboard::paste(*this);
+}
 
 void CBaseTableView::OnDatabaseModifiedSlot(const ChangedTablesMap &changes) { onStorageTablesModified(changes); }
 
@@ -466,6 +480,7 @@ void CBaseTableView::OnSliderValueChanged(int value) {
 }
 
 void CBaseTableView::OnInsert() {
+    finishCellEditing();
     const std::set<int> rows = rowsOfIndexes(selectedIndexes());
     if (rows.empty())
         return;
@@ -480,7 +495,10 @@ void CBaseTableView::OnInsert() {
     insertRows(*rows.begin(), int(rows.size()));
 }
 
-void CBaseTableView::OnDelete() { deleteRows(selectedIndexes()); }
+void CBaseTableView::OnDelete() {
+    finishCellEditing();
+    deleteRows(selectedIndexes());
+}
 
 void CBaseTableView::runFindReplace(bool findTab) {
     m_findSettings.findTabActive = findTab;
@@ -506,7 +524,28 @@ void CBaseTableView::onItemDblClicked(const QModelIndex &index) {
     onRowDoubleClicked(index);
 }
 
+QWidget *CBaseTableView::openCellEditor() const {
+    if (state() != QAbstractItemView::EditingState)
+        return nullptr;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        return editor;
+    const auto *delegate = qobject_cast<const CBaseDelegate *>(itemDelegate());
+    return delegate ? delegate->currentEditor() : nullptr;
+}
+
+void CBaseTableView::finishCellEditing() {
+    if (QWidget *editor = openCellEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (m_tableModel)
+        m_tableModel->flushDeferredEdits();
+}
+
 void CBaseTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Return commits with SubmitModelCache: its cell moves on once the write is done.
+    m_returnedCell = hint == QAbstractItemDelegate::SubmitModelCache ? QPersistentModelIndex(currentIndex())
+                                                                     : QPersistentModelIndex();
     CBaseTableViewWithExtVHdr::closeEditor(editor, hint);
     if (state() == QAbstractItemView::EditingState)
         setState(QAbstractItemView::NoState);

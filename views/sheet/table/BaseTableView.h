@@ -16,6 +16,7 @@
 #include "views/framework/Scrollable.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
 
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QSet>
 
@@ -68,6 +69,11 @@ public:
     void setWholeRowsCopied(bool on) { m_wholeRowsCopied = on; }
 
     void setModel(QAbstractItemModel *model) override;
+    // The open cell editor, null when none is open.
+    QWidget *openCellEditor() const;
+    // Before a structure edit (rows inserted, deleted, moved, pasted, undone): the open cell
+    // editor writes its text into its own cell and closes, and every waiting cell edit is written.
+    void finishCellEditing();
 
     void setHeaderMenuFlags(int flags);
     // The valid indexes whose column is shown and whose row has a visual row.
@@ -97,6 +103,12 @@ public:
     virtual QString currentHyperlink() { return QString(); }
     virtual void setCurrentHyperlink(const QString &) {}
     virtual bool canStartDrag() { return false; }
+    // Whether a left drag that starts on a selected cell drags the selection without Alt held
+    // (elsewhere the left drag extends the selection).
+    virtual bool dragsSelectionWithoutAlt() { return false; }
+    // Runs a drag out of a sheet; QDrag::exec unless a test installs another (it then owns data).
+    using DragRunner = std::function<void(QWidget *source, QMimeData *data, const QPixmap &pixmap)>;
+    static void setDragRunner(DragRunner runner);
     virtual bool acceptsDrops() { return false; }
     virtual QMimeData *createMimeData();
     virtual bool fillMimeData(const QModelIndexList &, QMimeData *, QPixmap *) { return false; }
@@ -239,5 +251,7 @@ private:
     std::shared_ptr<QMenu> m_contextMenu;      // the cell context menu
     bool m_wholeRowsCopied = false;            // set by the copy command
     QPoint m_dragPressPosition;                // where the left button went down
+    bool m_pressOnSelection = false;           // ... and whether on a cell selected before
     CFindReplaceSettings m_findSettings;       // the view's find and replace state
+    QPersistentModelIndex m_returnedCell;      // an edit ended there with Return, not written yet
 };

@@ -70,9 +70,21 @@ QCursor CBaseTableView::cursorForIndex(const QModelIndex &index, const QPoint &)
     return QCursor(Qt::ArrowCursor);
 }
 
+namespace {
+CBaseTableView::DragRunner &dragRunner() {
+    static CBaseTableView::DragRunner runner;
+    return runner;
+}
+}  // namespace
+
+void CBaseTableView::setDragRunner(DragRunner runner) { dragRunner() = std::move(runner); }
+
 void CBaseTableView::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && canStartDrag())
+    if (event->button() == Qt::LeftButton && canStartDrag()) {
         m_dragPressPosition = event->position().toPoint();
+        const QModelIndex pressed = indexAt(m_dragPressPosition);
+        m_pressOnSelection = pressed.isValid() && selectionModel() && selectionModel()->isSelected(pressed);
+    }
     CBaseTableViewWithExtVHdr::mousePressEvent(event);
 }
 
@@ -84,7 +96,8 @@ void CBaseTableView::mouseMoveEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
-    if (canStartDrag() && (event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::AltModifier) &&
+    const bool dragKey = (event->modifiers() & Qt::AltModifier) || (m_pressOnSelection && dragsSelectionWithoutAlt());
+    if (canStartDrag() && (event->buttons() & Qt::LeftButton) && dragKey &&
         (position - m_dragPressPosition).manhattanLength() > QApplication::startDragDistance()) {
         startDragOfSelection();
     }
@@ -101,6 +114,11 @@ void CBaseTableView::startDragOfSelection() {
     QPixmap pixmap;
     if (!data || !fillMimeData(selected, data, &pixmap)) {
         delete data;
+        return;
+    }
+    m_pressOnSelection = false;
+    if (dragRunner()) {
+        dragRunner()(this, data, pixmap);
         return;
     }
     auto *drag = new QDrag(this);

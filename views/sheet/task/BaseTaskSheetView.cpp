@@ -487,9 +487,15 @@ void CBaseTaskSheetView::OnInsertProject() {
     insertProjectFile(rowsDocument(), sourceRowOfIndex(cells.first()), this);
 }
 
-void CBaseTaskSheetView::OuntlineIndentAction() { indentTasks(rowsDocument(), selectedTaskNumbers()); }
+void CBaseTaskSheetView::OuntlineIndentAction() {
+    finishCellEditing();
+    indentTasks(rowsDocument(), selectedTaskNumbers());
+}
 
-void CBaseTaskSheetView::OuntlineOutdentAction() { outdentTasks(rowsDocument(), selectedTaskNumbers()); }
+void CBaseTaskSheetView::OuntlineOutdentAction() {
+    finishCellEditing();
+    outdentTasks(rowsDocument(), selectedTaskNumbers());
+}
 
 void CBaseTaskSheetView::OnShowAllSubTasks() { expandOutlineLevel(-1); }
 

@@ -142,7 +142,8 @@ TEST_F(ClipboardFlowsTest, CopyingASummaryRowHoldsItsSubtreeOnce) {
     selectTaskRows({2, 3});
     run(view.get(), CommandId::Edit_Copy);
     EXPECT_TRUE(view->wholeRowsCopied());
-    EXPECT_EQ(clipboardFormats(), (QStringList{QStringLiteral("kvt/tasks"), QStringLiteral("text/plain")}));
+    EXPECT_EQ(clipboardFormats(), (QStringList{QStringLiteral("kvt/tasks"), QStringLiteral("kvt/task-relations"),
+                                               QStringLiteral("text/plain")}));
     const auto records = readTaskRecords(QApplication::clipboard()->mimeData()->data(QStringLiteral("kvt/tasks")));
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 3);

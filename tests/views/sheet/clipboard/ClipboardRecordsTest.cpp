@@ -2,6 +2,7 @@
 // every malformed form: foreign bytes offered under our format names must never reach a paste.
 
 #include "views/sheet/clipboard/ClipboardRecords.h"
+#include "views/sheet/clipboard/TaskRelations.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -186,6 +187,21 @@ TEST(ClipboardRecords, WritesFuzzSeedsOnRequest) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(seed.bytes);
     }
+}
+
+TEST(TaskRelationsBytes, ReadBackAndDamagedBytesAreRefusedWhole) {
+    CTaskRelations relations;
+    relations.links = {{7, 8, 1, 0}, {8, 9, 2, -28800}};
+    relations.assignments = {{8, 3, QStringLiteral("Ann"), 0.5, QStringLiteral("half")}, {9, 4, QString(), 1, QString()}};
+    const QByteArray bytes = taskRelationsBytes(relations);
+    EXPECT_EQ(readTaskRelations(bytes), relations);
+    EXPECT_EQ(readTaskRelations(taskRelationsBytes({})), CTaskRelations());
+
+    QByteArray badType = taskRelationsBytes({{{7, 8, 5, 0}}, {}});
+    QByteArray negativeUnits = taskRelationsBytes({{}, {{8, 3, QStringLiteral("Ann"), -1, QString()}}});
+    for (const QByteArray &damaged : {QByteArray(), bytes.left(bytes.size() - 1), bytes + QByteArray(1, '\0'),
+                                      QByteArray("kvt-task-relations"), badType, negativeUnits})
+        EXPECT_FALSE(readTaskRelations(damaged).has_value()) << damaged.toHex().toStdString();
 }
 
 }  // namespace

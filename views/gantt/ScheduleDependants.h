@@ -1,0 +1,12 @@
+#pragma once
+// The tasks whose dates a scheduling pass may change after an edit of some tasks: the edited
+// ones, their successors, the summary tasks above and the subtasks below any of these, followed
+// until nothing new comes. A chart that refreshes only the bars of changed tasks refreshes these.
+
+#include <QList>
+
+class IProject;
+
+// The identifiers of the tasks and of every task that depends on them, each once, the given ones
+// first.
+QList<qint64> withScheduleDependants(const IProject &project, const QList<qint64> &taskIds);
