@@ -229,10 +229,14 @@ TEST_F(CalendarTables, WorkWeeksKeepTheDefaultRowAndRefuseOverlaps)
 
 TEST_F(CalendarTables, ImportedCalendarsShowTheirRecords)
 {
-    const QStringList files = {
-        QStringLiteral("/mspdi/calendar-calendars/calendar-calendars-project2016-mspdi.xml"),
-        QStringLiteral("/mspdi/calendar-recurring-exceptions/calendar-recurring-exceptions-project2016-mspdi.xml"),
-    };
+    QStringList files;
+    for (const QString &folder : {QStringLiteral("/mspdi/calendar-calendars"), QStringLiteral("/mspdi/calendar-recurring-exceptions")}) {
+        const QDir dir(testDataDir() + folder);
+        if (!dir.exists())
+            GTEST_SKIP() << missingTestDataMessage();
+        for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            files << folder + QLatin1Char('/') + name;
+    }
     int records = 0;
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());

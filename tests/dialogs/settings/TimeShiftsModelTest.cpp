@@ -3,7 +3,11 @@
 // rule (the record edited gets fresh day objects; whoever held the old ones keeps them).
 
 #include "dialogs/settings/ExceptionTimeShiftsModel.h"
+#include "dialogs/settings/TableView.h"
 #include "dialogs/settings/WorkWeekTimeShiftsModel.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <QAbstractItemModelTester>
 
@@ -131,4 +135,31 @@ TEST(WorkWeekTimeShifts, ABaseDayGainingAShiftStopsUsingTheBase)
     model.clearSelectedDays();
     EXPECT_EQ(model.rowCount(), 20);
     EXPECT_FALSE(model.setData(model.index(1, 0), QStringLiteral("11:00")));
+}
+
+TEST(ExceptionTimeShifts, TypingIntoTheTableViewAddsAndSetsTheShift)
+{
+    auto exception = std::make_shared<CalendarException>();
+    CExceptionTimeShiftsModel model(nullptr, {}, exception.get(), exception);
+    CTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    // The first key opens the editor with that key in it; the rest goes to the editor.
+    const auto type = [&](int row, int column, const QString &text) {
+        view.setCurrentIndex(model.index(row, column));
+        QTest::keyClick(&view, text.at(0).toLatin1());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &view);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the closed editor goes away
+    };
+    type(0, 0, QStringLiteral("8:00"));
+    type(0, 1, QStringLiteral("12.00"));
+    ASSERT_TRUE(exception->dayCalendar());
+    EXPECT_EQ(exception->dayCalendar()->shifts, QList<TimeShift>{TimeShift(QTime(8, 0), QTime(12, 0))});
 }
