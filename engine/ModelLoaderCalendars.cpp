@@ -83,6 +83,25 @@ void loadWorkWeeks(ISqlStorage *storage, Calendar &calendar) {
     }
 }
 
+bool sameException(const CalendarException &a, const CalendarException &b) {
+    const DayCalendarPtr &dayA = a.dayCalendar();
+    const DayCalendarPtr &dayB = b.dayCalendar();
+    return a.id == b.id && a.start == b.start && a.finish == b.finish && a.occurrences == b.occurrences
+           && a.name == b.name && a.type == b.type && a.period == b.period && a.daysOfWeek == b.daysOfWeek
+           && a.monthItem == b.monthItem && a.monthPosition == b.monthPosition && a.monthMonth == b.monthMonth
+           && a.monthDay == b.monthDay && (dayA == dayB || (dayA && dayB && *dayA == *dayB));
+}
+
+// True when the calendar holds exactly these exceptions, in this order.
+bool holdsExactly(const CalendarExceptionList &held, const std::vector<CalendarException> &rows) {
+    if (static_cast<std::size_t>(held.size()) != rows.size())
+        return false;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!held.at(static_cast<qsizetype>(i)) || !sameException(*held.at(static_cast<qsizetype>(i)), rows[i]))
+            return false;
+    return true;
+}
+
 void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
     std::vector<CalendarException> exceptions;
     forEachRow(storage, QStringLiteral("SELECT * FROM Calendar_Exceptions WHERE Calendar_ID = :Calendar_ID;"),
@@ -104,13 +123,17 @@ void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
                    exception.type = checkedCode(row, table, "Type", 1, 9);
                    exceptions.push_back(exception);
                });
-    eraseStale(calendar.exceptions(), exceptions, [&](const DBOID &id) { calendar.eraseException(id); });
-    for (CalendarException &exception : exceptions) {
+    for (CalendarException &exception : exceptions)
         forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Calendar_Exception_ID = :Calendar_Exception_ID;"),
                    QStringLiteral(":Calendar_Exception_ID"), exception.id.value(),
                    [&](const CSqlQuery &row) { exception.setDayCalendar(readDay(storage, row)); });
+    // After an edit of the calendar itself the rows say what the calendar already holds: keeping
+    // it spares re-adding every exception, which checks and ranks all of them each time.
+    if (holdsExactly(calendar.exceptions(), exceptions))
+        return;
+    eraseStale(calendar.exceptions(), exceptions, [&](const DBOID &id) { calendar.eraseException(id); });
+    for (const CalendarException &exception : exceptions)
         calendar.appendException(exception, exception.id);
-    }
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "dialogs/settings/CalendarTableValue.h"
+
+#include "fields/EditorData.h"
+#include "ui/MessageBox.h"
+
+#include <stdexcept>
+
+QDate calendarCellDate(const QVariant &value)
+{
+    if (value.canConvert<CDateTimeEditData>() && value.metaType() == QMetaType::fromType<CDateTimeEditData>())
+        return value.value<CDateTimeEditData>().dateTime.date();
+    if (value.metaType() == QMetaType::fromType<QDate>())
+        return value.toDate();
+    if (value.metaType() == QMetaType::fromType<QDateTime>())
+        return value.toDateTime().date();
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return QDate::fromString(value.toString(), Qt::ISODate);
+    return QDate();
+}
+
+bool storeCalendarRecord(const std::function<void()> &store)
+{
+    try {
+        store();
+        return true;
+    } catch (const std::logic_error &error) {
+        showWarningMessage(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showUnknownErrorMessage();
+    }
+    return false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What the calendar tables share: the date a cell value carries (a date, a date-time, the date
+// editor's data or an ISO text) and the store step that turns the calendar's refusals into a
+// message box, so no exception leaves a model's setData.
+
+#include <QDate>
+#include <QVariant>
+
+#include <functional>
+
+// The date of a value written into a date cell; null when it holds none.
+QDate calendarCellDate(const QVariant &value);
+
+// Runs the store; true when it returned. A std::logic_error (the calendar's refusals) shows a
+// warning with its text, anything else "Unknown error".
+bool storeCalendarRecord(const std::function<void()> &store);

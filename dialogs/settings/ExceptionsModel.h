@@ -1,0 +1,46 @@
+#pragma once
+// The exceptions of one calendar of a project as a table (name, start, finish), followed by a
+// reserve of blank rows. The calendar is read live through the project. Typing into the first
+// blank row creates a nonworking single-date exception; every edit is stored at once through the
+// calendar's setters (one undo step each). A refused edit stores nothing and shows the
+// calendar's text.
+
+#include "model/DBOID.h"
+#include "model/CalendarTypes.h"
+
+#include <QAbstractTableModel>
+
+class ICalendar;
+class IProject;
+
+class CExceptionsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kBlankRows = 30;
+
+    explicit CExceptionsModel(QObject *parent = nullptr);
+
+    // The project and the calendar shown (null id: none); resets the model.
+    void setCalendar(IProject *project, const DBOID &calendarId);
+    const DBOID &calendarId() const { return m_calendarId; }
+
+    // The row of the exception with this one's id, or -1.
+    int rowOf(const CalendarException &exception) const;
+    // The id of the exception of a row; null for blank and negative rows.
+    DBOID idAt(int row) const;
+
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    ICalendar *calendar() const;
+    int exceptionCount() const;
+
+    IProject *m_project = nullptr;  // not owned
+    DBOID m_calendarId;
+};
