@@ -44,7 +44,7 @@ public:
     bool runResourceInformation(IDocument *document, int resourceNumber, QWidget *parent, bool notesPage) override {
         CResourceInformationDlg dialog(parent, document, resourceNumber);
         if (notesPage)
-            dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(CResourceInformationDlg::NotesPage);
+            dialog.tabWidget()->setCurrentIndex(CResourceInformationDlg::NotesPage);
         return dialog.exec() == QDialog::Accepted;
     }
     void runGoTo(IDocument *, QWidget *parent, const std::function<void(int)> &picked) override {

@@ -40,6 +40,9 @@ public:
 
     void accept() override;
 
+    // The main tab widget (pages as in Page); a caller may pick the page before exec.
+    QTabWidget *tabWidget() const { return m_tabWidget; }
+
     // Asks for a rate group's name (title "Add Rate Group" or "Rename Rate Group"); true on OK.
     // The default shows the name dialog; tests install an answering one (empty: the default).
     using NamePrompt = std::function<bool(QWidget *parent, const QString &title, QString &name)>;
