@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -113,7 +114,7 @@ void CTaskLinkageDlg::buildForm() {
     edit->setObjectName(QStringLiteral("hboxLayout2"));
     QLabel *typeLabel = linkLabel(linkTr("Type:"), this);
     typeLabel->setObjectName(QStringLiteral("label_5"));
-    typeLabel->setMinimumSize(27, 23);
+    typeLabel->setMinimumSize(std::max(27, typeLabel->sizeHint().width()), 23);
     m_comboBoxType = new QComboBox(this);
     m_comboBoxType->setObjectName(QStringLiteral("comboBoxType"));
     QLabel *lagLabel = linkLabel(linkTr("Lag (days):"), this);

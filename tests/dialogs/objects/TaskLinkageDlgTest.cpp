@@ -1,24 +1,36 @@
 // The Task Dependency dialog on a link of a real document: the two tasks (a task without a name
 // by its number), the type and the lag; OK writes one undo step, a lag that does not read is
 // refused with the field focused, progress on the successor locks the editing, Delete removes the
-// link in one step; refusals keep the dialog open; the runner opens nothing on a vanished link.
+// link in one step; refusals keep the dialog open; the runner opens nothing on a vanished link,
+// and a double click on a link of the Gantt chart opens the dialog.
 
 #include "TaskSheetFixture.h"
 
 #include "dialogs/objects/ObjectDialogs.h"
 #include "dialogs/objects/TaskLinkageDlg.h"
 #include "model/TaskLink.h"
+#include "ui/MainFrame.h"
+#include "ui/ViewIds.h"
 #include "views/framework/LinkDialogRunner.h"
+#include "views/framework/ViewClassFactory.h"
+#include "views/framework/ViewGroup.h"
+#include "views/gantt/BaseGanttChartView.h"
+#include "views/gantt/BaseGanttScene.h"
+#include "views/gantt/GanttLinkItem.h"
+#include "views/gantt/GanttViews.h"
+#include "views/sheet/gantt/GanttSheetViews.h"
 #include "views/sheet/editing/SpinBoxEditor.h"
 #include "views/sheet/resource/ResourceDialogLauncher.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/task/GoToDialogRunner.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace kvt::test;
@@ -152,6 +164,78 @@ TEST_F(TaskLinkageDlgTest, TheRunnerOpensTheDialogOnlyOnALiveLink) {
     runner(document.get(), task(2)->GetID(), task(3)->GetID(), nullptr);
     runner(document.get(), DBOID(999999), task(2)->GetID(), nullptr);
     EXPECT_EQ(opened.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's command actions, one per identifier.
+class CActionsFrame : public QWidget, public IMainFrame {
+public:
+    QAction *createAction(const QString &id) override {
+        QAction *&action = actions[id];
+        if (!action)
+            action = new QAction(id, this);
+        return action;
+    }
+    void setUpdatesLocked(bool) override {}
+    QMap<QString, QAction *> actions;
+};
+
+// The Gantt view of the document, built by the view class factory as the program builds it.
+class GanttLinkDoubleClickTest : public TaskLinkageDlgTest {
+protected:
+    void TearDown() override {
+        widget.reset();
+        TaskLinkageDlgTest::TearDown();
+    }
+    CActionsFrame frame;
+    std::shared_ptr<QWidget> widget;
+};
+
+TEST_F(GanttLinkDoubleClickTest, ADoubleClickOnALinkOpensTaskDependency) {
+    registerGanttSheetViews(CViewClassFactory::registry());
+    registerGanttViews(CViewClassFactory::registry());
+    installObjectDialogs();
+    CViewClassFactory factory(&frame, document.get());
+    widget = factory.createView(ViewId::GanttSheetViewGroup);
+    auto *group = dynamic_cast<CViewGroup *>(widget.get());
+    ASSERT_TRUE(group);
+    group->restoreViewState();
+    group->resize(1000, 500);
+    group->show();
+    QCoreApplication::processEvents();
+    auto *chart = dynamic_cast<CBaseGanttChartView *>(group->secondView());
+    ASSERT_TRUE(chart);
+    CBaseGanttLinkItem *linkItem = nullptr;
+    for (QGraphicsItem *item : chart->ganttScene()->items())
+        if (auto *found = dynamic_cast<CBaseGanttLinkItem *>(item))
+            linkItem = found;
+    ASSERT_TRUE(linkItem);
+    const QPointF at = linkItem->mapToScene(linkItem->arrow().boundingRect().center());
+    chart->ensureVisible(QRectF(at, QSizeF(1, 1)));
+    QCoreApplication::processEvents();
+    const QPoint local = chart->mapFromScene(at);
+
+    // The dialog opens on a later turn: a zero timer looks at every turn and closes it.
+    QStringList opened;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *shown = qobject_cast<CTaskLinkageDlg *>(QApplication::activeModalWidget())) {
+            opened << shown->findChild<QLabel *>(QStringLiteral("labelFrom"))->text() + " > " +
+                          shown->findChild<QLabel *>(QStringLiteral("labelTo"))->text();
+            shown->reject();
+            closer.stop();
+        }
+    });
+    closer.start();
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, Qt::NoModifier, local);
+    for (int i = 0; i < 5 && opened.isEmpty(); ++i)
+        QCoreApplication::processEvents();
+    closer.stop();
+    EXPECT_EQ(opened, QStringList{task(1)->GetName() + " > " + task(2)->GetName()});
 }
 
 }  // namespace
