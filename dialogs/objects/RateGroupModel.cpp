@@ -5,6 +5,7 @@
 #include "model/IProject.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
+#include "ui/MainFrame.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -153,7 +154,7 @@ QVariant CRateGroupModel::data(const QModelIndex &index, int role) const {
 }
 
 bool CRateGroupModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || !m_group)
+    if (role != Qt::EditRole || !index.isValid() || !m_group || isUpdatesLocked())
         return false;
     const int row = index.row();
     const e_ColumnType type = columnTypeAt(index.column());
@@ -234,7 +235,7 @@ QVariant CRateGroupModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 bool CRateGroupModel::removeRows(int row, int count, const QModelIndex &parent) {
-    if (parent.isValid() || !m_group)
+    if (parent.isValid() || !m_group || isUpdatesLocked())
         return false;
     CUndoStackMacroGuard macro(m_document ? m_document->GetUndoStack() : nullptr, rateTr("Delete resource rate(s)"));
     for (int current = std::max(row, 1); current < row + count; ++current) {
@@ -251,7 +252,9 @@ bool CRateGroupModel::removeRows(int row, int count, const QModelIndex &parent) 
 }
 
 Qt::ItemFlags CRateGroupModel::flags(const QModelIndex &index) const {
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!isUpdatesLocked())
+        flags |= Qt::ItemIsEditable;
     const e_ColumnType type = columnTypeAt(index.column());
     if (index.row() == 0 && (type == StartColumnType || type == FinishColumnType))
         flags &= ~Qt::ItemIsEnabled;

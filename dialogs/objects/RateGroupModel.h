@@ -8,7 +8,8 @@
 //
 // Every edit is one undo-stack macro of the document ("Add resource rate", "Set resource standard
 // rate", ...); a value that is not a number or date is refused and nothing is written. Refusals
-// of the engine are thrown on to the cell delegate, which shows them.
+// of the engine are thrown on to the cell delegate, which shows them. While updates are locked the
+// table is read-only.
 
 #include "fields/ColumnCatalogue.h"
 #include "model/DBOID.h"

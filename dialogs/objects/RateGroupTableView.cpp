@@ -3,6 +3,7 @@
 #include "commands/UndoStackMacroGuard.h"
 #include "dialogs/objects/RateGroupModel.h"
 #include "engine/IDocument.h"
+#include "ui/MessageBox.h"
 #include "views/sheet/editing/BaseDelegate.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <exception>
 
 CRateGroupTableView::CRateGroupTableView(QWidget *parent, IDocument *document)
     : QTableView(parent), m_document(document) {
@@ -52,8 +54,16 @@ void CRateGroupTableView::keyPressEvent(QKeyEvent *event) {
         return;
     case Qt::Key_Delete:
         event->accept();
-        if (editTriggers() != QAbstractItemView::NoEditTriggers)
+        if (editTriggers() == QAbstractItemView::NoEditTriggers)
+            return;
+        try {
             deleteSelectedRates();
+        } catch (const std::exception &error) {
+            // The macro guard has taken the refused deletion back.
+            showWarningMessage(QString::fromUtf8(error.what()));
+            if (auto *rates = qobject_cast<CRateGroupModel *>(model()))
+                rates->refreshRows();
+        }
         return;
     default:
         QTableView::keyPressEvent(event);

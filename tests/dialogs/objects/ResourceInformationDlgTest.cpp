@@ -2,7 +2,8 @@
 // written by another program: the rate rows (default rate, pinned new rates, deletions as one
 // step, more rates than the table's first rows), the dialog as one transaction (OK one entry,
 // Cancel nothing, a refusal during OK leaving nothing behind), max units read with or without a
-// percent sign and refused when unreadable, the rate-group messages, the update lock.
+// percent sign and refused when unreadable, the rate-group messages, the update lock; the
+// resource sheet opening the dialogs.
 
 #include "TaskSheetFixture.h"
 #include "../../storage/SqlTestSupport.h"
@@ -19,7 +20,12 @@
 #include "storage/ISqlStorage.h"
 #include "storage/SqlStorage.h"
 #include "ui/MainFrame.h"
+#include "dialogs/objects/GoToDialog.h"
+#include "ui/ViewIds.h"
+#include "views/framework/ViewClassFactory.h"
 #include "views/sheet/resource/ResourceDialogLauncher.h"
+#include "views/sheet/resource/ResourceSheetRegistration.h"
+#include "views/sheet/resource/ResourceSheetView.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/task/GoToDialogRunner.h"
 
@@ -32,6 +38,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kvt::test;
@@ -147,6 +154,11 @@ TEST_F(ResourceDialogTest, TheRateTableShowsTheDefaultRateAndKeepsNewRatesInThei
     CRateGroupModel reopened(nullptr, document.get(), group);
     EXPECT_EQ(reopened.data(reopened.index(3, StandardColumn)).toDouble(), 50.0);
     EXPECT_FALSE(reopened.data(reopened.index(7, StandardColumn)).isValid());
+    // While updates are locked the table takes no edit.
+    setUpdatesLockedFlag(true);
+    EXPECT_FALSE(reopened.flags(reopened.index(3, StandardColumn)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(reopened.setData(reopened.index(3, StandardColumn), 60.0));
+    EXPECT_EQ(reopened.data(reopened.index(3, StandardColumn)).toDouble(), 50.0);
 }
 
 TEST_F(ResourceDialogTest, DeletingRowsZeroAndTwoIsOneStepAndManyRatesStayReachable) {
@@ -357,6 +369,54 @@ TEST_F(ResourceDialogTest, RateGroupsHaveTabsAndTheirMessages) {
 
     auto reopened = open(two->GetNumber());
     EXPECT_EQ(rateTabs(*reopened)->count(), groups);
+}
+
+}  // namespace
+
+namespace {
+
+// The resource sheet of the document with the program's dialogs installed: a double click on a
+// row opens Resource Information for that row's resource, Resource Notes opens it on the Notes
+// page, and Go To selects the row of the number picked.
+TEST_F(ResourceDialogTest, TheResourceSheetOpensTheDialogs) {
+    registerResourceSheetViews(CViewClassFactory::registry());
+    installObjectDialogs();
+    CViewClassFactory factory(nullptr, document.get());
+    std::shared_ptr<QWidget> widget = factory.createView(ViewId::ResourceSheetView);
+    auto *sheet = dynamic_cast<CResourceSheetView *>(widget.get());
+    ASSERT_TRUE(sheet);
+    sheet->resize(900, 500);
+    sheet->show();
+    QCoreApplication::processEvents();
+    IResource *three = resourceNamed(QStringLiteral("Resource Three"));
+    ASSERT_TRUE(three);
+    const int row = three->GetNumber() - 1;
+
+    // Each modal window is looked at and closed by a zero timer on the dialog's own event loop.
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *info = qobject_cast<CResourceInformationDlg *>(modal)) {
+            seen << child<QLineEdit>(*info, "resourceNameEditor")->text() + " " +
+                        QString::number(info->tabWidget()->currentIndex());
+            info->reject();
+        } else if (auto *goTo = qobject_cast<CGoToDialog *>(modal)) {
+            emit goTo->IdSelected(1);
+            seen << QStringLiteral("Go To");
+            goTo->reject();
+        }
+    });
+    closer.start();
+    sheet->onRowDoubleClicked(sheet->model()->index(row, 1));
+    sheet->setCurrentIndex(sheet->model()->index(row, 1));
+    sheet->onResourceNotes();
+    sheet->onGoTo();
+    closer.stop();
+    EXPECT_EQ(seen, (QStringList{"Resource Three 0", "Resource Three 2", "Go To"}));
+    EXPECT_EQ(sheet->currentIndex().row(), 0);
+    EXPECT_EQ(undoStack().count(), 0);
 }
 
 }  // namespace
