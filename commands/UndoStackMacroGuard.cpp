@@ -1,5 +1,6 @@
 #include "commands/UndoStackMacroGuard.h"
 
+#include "commands/UndoCompensation.h"
 #include "storage/KvtUndoStack.h"
 
 #include <QLoggingCategory>
@@ -24,19 +25,32 @@ CUndoStackMacroGuard::CUndoStackMacroGuard(QUndoStack *undoStack, const QString 
         kvtStack->beginMacro(text);
     else
         m_undoStack->beginMacro(text);
+    m_macro = innermostNewMacro(m_undoStack);
 }
 
 CUndoStackMacroGuard::~CUndoStackMacroGuard() {
     if (!m_undoStack)
         return;
     auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack);
+    const bool failed = std::uncaught_exceptions() > m_exceptions;
+    if (failed && !m_outermost) {
+        // Inside an enclosing macro the stack cannot roll back: take this macro's part back with a
+        // compensating command, so the enclosing macro goes on without it.
+        try {
+            compensateMacroChildren(m_undoStack, m_macro, 0);
+        } catch (const std::exception &error) {
+            qCritical() << "Taking back a failed undo-stack macro failed:" << error.what();
+        } catch (...) {
+            qCritical() << "Taking back a failed undo-stack macro failed";
+        }
+    }
     if (kvtStack)
         kvtStack->endMacro();
     else
         m_undoStack->endMacro();
     m_undoStack->setProperty("kvtMacroDepth", m_undoStack->property("kvtMacroDepth").toInt() - 1);
     qCDebug(lcUndoMacro).noquote() << "Ending UndoStack macro.";
-    if (!m_outermost || !kvtStack || std::uncaught_exceptions() <= m_exceptions)
+    if (!m_outermost || !kvtStack || !failed)
         return;
     try {
         kvtStack->rollBackToIndex(m_startIndex);

@@ -10,11 +10,14 @@
 //
 // On the document's CKvtUndoStack the macro goes through its beginMacro/endMacro, so the engine
 // hears of it. When the guard is left by an exception, the outermost guard also rolls the partial
-// macro back (undoes and discards it), so a failed compound edit leaves the document as it was.
+// macro back (undoes and discards it), so a failed compound edit leaves the document as it was;
+// a guard inside another open macro (a transaction) takes its own part back with a compensating
+// command instead, since an open macro cannot be rolled back.
 // A null stack makes the guard do nothing. Debug output marks both ends of a macro.
 
 #include <QString>
 
+class QUndoCommand;
 class QUndoStack;
 
 class CUndoStackMacroGuard {
@@ -30,4 +33,5 @@ private:
     int m_startIndex = 0;     // the stack's index before the macro
     int m_exceptions = 0;     // exceptions in flight when the macro was opened
     bool m_outermost = false; // no macro was open before this one
+    const QUndoCommand *m_macro = nullptr;  // the macro this guard opened (owned by the stack)
 };

@@ -2,11 +2,16 @@
 
 #include "dialogs/objects/FindReplaceDialog.h"
 #include "dialogs/objects/GoToDialog.h"
+#include "dialogs/objects/ResourceInformationDlg.h"
+#include "dialogs/objects/TaskLinkageDlg.h"
 #include "ui/FindReplaceSettings.h"
+#include "views/framework/LinkDialogRunner.h"
+#include "views/sheet/resource/ResourceDialogLauncher.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/task/GoToDialogRunner.h"
 
 #include <QPointer>
+#include <QTabWidget>
 
 namespace {
 
@@ -26,9 +31,35 @@ void runFindReplace(CBaseTableView &view, CFindReplaceSettings &settings) {
     dialog->exec();
 }
 
+void runLinkDialog(IDocument *document, const DBOID &predecessor, const DBOID &successor, QWidget *parent) {
+    if (!CTaskLinkageDlg::isLinked(document, predecessor, successor))
+        return;  // the tasks or their link went away
+    CTaskLinkageDlg dialog(parent, document, predecessor, successor);
+    dialog.exec();
+}
+
+// The resource sheet's dialogs: Resource Information (also on its Notes page) and Go To.
+class CResourceDialogs : public IResourceDialogLauncher {
+public:
+    bool runResourceInformation(IDocument *document, int resourceNumber, QWidget *parent, bool notesPage) override {
+        CResourceInformationDlg dialog(parent, document, resourceNumber);
+        if (notesPage)
+            dialog.tabWidget()->setCurrentIndex(CResourceInformationDlg::NotesPage);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    void runGoTo(IDocument *, QWidget *parent, const std::function<void(int)> &picked) override {
+        CGoToDialog dialog(parent, false);
+        if (picked)
+            QObject::connect(&dialog, &CGoToDialog::IdSelected, &dialog, picked);
+        dialog.exec();
+    }
+};
+
 }  // namespace
 
 void installObjectDialogs() {
     setGoToDialogRunner(runGoTo);
     CBaseTableView::setFindReplaceRunner(runFindReplace);
+    setLinkDialogRunner(runLinkDialog);
+    setResourceDialogLauncher(std::make_shared<CResourceDialogs>());
 }

@@ -16,6 +16,7 @@
 #include "views/framework/document/MdiChild.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 #include "views/sheet/models/BaseTableModel.h"
+#include "views/sheet/resource/ResourceDialogLauncher.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/table/BaseTableViewHeader.h"
 #include "widgets/HunSpellChecker.h"
@@ -248,11 +249,17 @@ TEST_F(MainWindowOffersTest, CommandsWithoutTheirDialogAreDisabledEverywhere) {
     EXPECT_TRUE(ui.action_Edit_Replace->isEnabled());
     registerViews();  // the program's own dialogs again
 
-    // The resource sheet says the same of its dialogs.
+    // The resource sheet says the same of its dialogs: installed by the program, they are on;
+    // without them, off.
     window.OnToolBoxAction(ViewId::ResourceSheetView);
     window.OnUpdateUIState();
     for (QAction *action : {ui.action_Resource_Information, ui.action_show_Resource_Notes})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    setResourceDialogLauncher(nullptr);
+    window.OnUpdateUIState();
+    for (QAction *action : {ui.action_Resource_Information, ui.action_show_Resource_Notes})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    registerViews();
 }
 
 TEST_F(MainWindowOffersTest, AViewThatIsNotBuiltSaysSo) {

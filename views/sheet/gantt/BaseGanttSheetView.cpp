@@ -5,6 +5,7 @@
 #include "model/ITask.h"
 #include "ui/CommandIds.h"
 #include "views/framework/IChartCompanion.h"
+#include "views/framework/LinkDialogRunner.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
 
@@ -80,6 +81,10 @@ void CBaseGanttSheetView::showTaskInformationOfNumber(int taskNumber) {
 void CBaseGanttSheetView::showLinkDialog(const DBOID &predecessorId, const DBOID &successorId) {
     if (!isValid(predecessorId) || !isValid(successorId))
         return;
+    if (const LinkDialogRunner &runner = linkDialogRunner()) {
+        runner(rowsDocument(), predecessorId, successorId, this);
+        return;
+    }
     IProject *project = this->project();
     ITask *successor = project ? project->GetTask(successorId) : nullptr;
     if (ITaskDialogLauncher *launcher = taskDialogLauncher(); launcher && successor)
