@@ -747,3 +747,7 @@ CREATE INDEX IF NOT EXISTS Tasks_Parent_ID ON Tasks (Parent_ID);
 CREATE INDEX IF NOT EXISTS Tasks_Linkage_Successor_Task_ID ON Tasks_Linkage (Successor_Task_ID);
 CREATE INDEX IF NOT EXISTS Time_Phased_Previous_ID ON Time_Phased (Previous_ID);
 CREATE INDEX IF NOT EXISTS Actual_Overtime_Work_Assignment_ID ON Actual_Overtime_Work (Assignment_ID);
+
+-- A calendar's shifts are read by day calendar, at every load and reload of the calendar: without
+-- this index each day calendar's read scans all the shifts of the document.
+CREATE INDEX IF NOT EXISTS Time_Shifts_Day_Calendar_ID ON Time_Shifts (Day_Calendar_ID);

@@ -118,12 +118,12 @@ TEST(SqlUpgrade, VersionOneWithActualStartAddsNoActualDates) {
     EXPECT_TRUE(taskColumns.contains("Overtime_Work"));
 }
 
-// A file written before the indexes that the delete triggers look rows up by gets them in the
-// opened image, and from there in the next saved file; opening writes nothing to the file, even
+// A file written before the indexes that the delete triggers and the calendar reload look rows up
+// by gets them in the opened image, and from there in the next saved file; opening writes nothing to the file, even
 // when it is read-only. A file with all of them opens without change to its schema.
 TEST(SqlUpgrade, FileWithoutTheDeleteIndexesGetsThemOnlyInTheOpenedImage) {
     const QStringList indexes{"Actual_Overtime_Work_Assignment_ID", "Tasks_Linkage_Successor_Task_ID",
-                              "Tasks_Parent_ID", "Time_Phased_Previous_ID"};
+                              "Tasks_Parent_ID", "Time_Phased_Previous_ID", "Time_Shifts_Day_Calendar_ID"};
     const auto indexNames = [](sqlite3 *db) {
         QStringList names;
         sqlite3_stmt *stmt = nullptr;
@@ -141,7 +141,8 @@ TEST(SqlUpgrade, FileWithoutTheDeleteIndexesGetsThemOnlyInTheOpenedImage) {
     TempDir dir;
     const QString path = dir.file("old.kvt");
     writeFixture(path, 5, "DROP INDEX Tasks_Parent_ID; DROP INDEX Tasks_Linkage_Successor_Task_ID;"
-                          "DROP INDEX Time_Phased_Previous_ID; DROP INDEX Actual_Overtime_Work_Assignment_ID;");
+                          "DROP INDEX Time_Phased_Previous_ID; DROP INDEX Actual_Overtime_Work_Assignment_ID;"
+                          "DROP INDEX Time_Shifts_Day_Calendar_ID;");
     const QByteArray written = readFile(path);
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly);
