@@ -339,8 +339,10 @@ QString Xml2KvtImportImpl::text(CXmlNode *parent, const char *name) {
 namespace {
 
 // The value of UTF-8 text that is a plain integer of at most nine digits (ASCII white space
-// around it, a sign before it), as QString::toInt reads it; false for any other text.
+// around it, a sign before it), as QString::toInt reads it; false for any other text. Digits
+// beyond the ninth are counted, not added: a longer number takes the checked way of toInt.
 bool importPlainInt(const char *text, int *value) {
+    constexpr int kMaxDigits = 9;
     const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (space(*text))
         ++text;
@@ -349,11 +351,13 @@ bool importPlainInt(const char *text, int *value) {
         ++text;
     int digits = 0;
     int result = 0;
-    for (; *text >= '0' && *text <= '9'; ++text, ++digits)
-        result = result * 10 + (*text - '0');
+    for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
+        if (digits < kMaxDigits)
+            result = result * 10 + (*text - '0');
+    }
     while (space(*text))
         ++text;
-    if (*text != 0 || digits == 0 || digits > 9)
+    if (*text != 0 || digits == 0 || digits > kMaxDigits)
         return false;
     *value = negative ? -result : result;
     return true;

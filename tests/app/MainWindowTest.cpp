@@ -22,12 +22,15 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -253,6 +256,30 @@ TEST_F(MainWindowTest, ADroppedFileUrlOpensTheFile) {
     refused.setAccepted(false);
     QCoreApplication::sendEvent(&window, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// The main window destroys its document windows first in its destructor, while the area, the
+// menus and the tool box they report their closing to are whole; no notice of the area reaches a
+// window that is already being destroyed (the active one goes while another is left).
+TEST(MainWindowTeardown, DocumentWindowsGoFirstWhileTheAreaIsWhole) {
+    auto window = std::make_unique<CMainWindow>();
+    window->show();
+    window->on_action_File_New_triggered();
+    window->on_action_File_New_triggered();
+    QPointer<QMdiArea> area = window->ui().mdiArea;
+    const QList<CMdiChild *> children = area->findChildren<CMdiChild *>();
+    ASSERT_EQ(children.size(), 2);
+    ASSERT_EQ(window->activeDocumentWindow(), children.last());
+    QList<QPointer<CMdiChild>> guards;
+    QList<bool> areaWhole;
+    for (CMdiChild *child : children) {
+        guards << child;
+        QObject::connect(child, &QObject::destroyed, [&] { areaWhole << !area.isNull(); });
+    }
+    window.reset();
+    EXPECT_EQ(areaWhole, QList<bool>({true, true}));
+    for (const QPointer<CMdiChild> &guard : guards)
+        EXPECT_TRUE(guard.isNull());
 }
 
 }  // namespace

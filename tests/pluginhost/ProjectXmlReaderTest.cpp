@@ -227,7 +227,7 @@ TEST(ProjectXmlReader, IntegersAreReadInEverySpelling) {
         {"250", 250, false},     {"\n 251 \t", 251, false}, {"+252", 252, false},      {"0253", 253, false},
         {"-0", 0, false},        {"2.9", 2, false},         {"1e2", 100, false},       {"&#50;&#53;4", 254, false},
         {"1234567890", 1000, true}, {"-5", 0, true},        {"12a", 500, true},        {"", 500, false},
-        {"- 5", 500, true},      {"99999999999", 500, true},
+        {"- 5", 500, true},      {"99999999999", 500, true}, {"2147483648", 500, true}, {"-99999999999", 500, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -18,6 +18,20 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KVT_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVT_TEST_ASAN 1
+#endif
+#endif
+
+#if defined(KVT_TEST_GUI) && defined(KVT_TEST_ASAN)
+// Leak checking covers the core suites only: the widget suites' platform plug-in, fonts and
+// style keep allocations for the life of the process. ASAN_OPTIONS of the caller still decide.
+extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 namespace {
 // "--kvt-tz=ZONE" runs the suite in another time zone: it becomes TZ before anything reads the
 // clock, and is taken out of the arguments.

@@ -376,5 +376,19 @@ TEST_F(DocumentWindowTest, SaveToReadOnlyFolderKeepsTheWindowOpenAndModified) {
     EXPECT_TRUE(guard->isWindowModified());
 }
 
+// A window deleted while it is the active one hands the area to the next window; the area's
+// notice of the new active window reaches only whole windows.
+TEST_F(DocumentWindowTest, DeletingTheActiveWindowActivatesTheNext) {
+    CMdiChild *first = newDocument();
+    CMdiChild *second = newDocument();
+    ASSERT_TRUE(first && second);
+    host->area->setActiveSubWindow(second);
+    ASSERT_EQ(host->area->activeSubWindow(), second);
+    delete second;
+    EXPECT_EQ(host->area->activeSubWindow(), first);
+    EXPECT_EQ(host->area->subWindowList(), QList<QMdiSubWindow *>{first});
+    EXPECT_EQ(host->calls.count(QStringLiteral("unregister")), 1);
+}
+
 }  // namespace
 }  // namespace kvt::test

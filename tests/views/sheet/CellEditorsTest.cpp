@@ -22,6 +22,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -337,6 +338,24 @@ TEST_F(CellEditingTest, HyperLinkEditorKeepsItsButtonClearAndOpensThePanel) {
     settle();
     LiveDocument::settle();
     EXPECT_EQ(doc.task(2)->GetHyperlink(), QStringLiteral("www.example.org"));
+}
+
+// A change of the cell while its editor is open gives the editor its data again: the completer
+// of the used links is replaced, the old one goes and nothing it held is read after that.
+TEST_F(CellEditingTest, HyperLinkEditorTakesNewCellDataWhileOpen) {
+    doc.engine().editTaskHyperlink(doc.id(1), QStringLiteral("www.example.com"));
+    LiveDocument::settle();
+    auto *editor = qobject_cast<CHyperLinkEditor *>(open(2, HyperlinkColumn));
+    ASSERT_NE(editor, nullptr);
+    const QPointer<QCompleter> first = editor->completer();
+    ASSERT_FALSE(first.isNull());
+    for (int round = 0; round < 2; ++round)
+        emit model->dataChanged(cell(2, HyperlinkColumn), cell(2, HyperlinkColumn));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(editor->completer(), nullptr);
+    EXPECT_EQ(editor->completer()->parent(), editor);
+    EXPECT_EQ(delegate->currentEditor(), editor);
 }
 
 TEST(HyperLinkPanelPlace, BelowTheEditorInsideTheScreenAboveNearTheBottom) {

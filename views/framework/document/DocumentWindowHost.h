@@ -4,8 +4,10 @@
 // hand a small recording host. Every operation but hostWidget has a default that does nothing, so
 // a host answers only what it offers.
 //
-// The host outlives its windows: a main window deletes its MDI area (and with it every document
-// window) in its own destructor, while this interface is still whole.
+// The host outlives its windows: a main window deletes every document window first in its own
+// destructor, while this interface, its MDI area and its menus are still whole. A window being
+// destroyed hears nothing more: its destructor first drops the connections to its slots, since
+// its QMdiSubWindow part still makes the area emit once the window's own part is gone.
 //
 // Besides these calls, a document window connects by name to the host widget's signal
 // "toolBoxVisibilityChanged(bool)" when it has one (the view tool box shown or hidden).

@@ -88,6 +88,10 @@ CMdiChild::CMdiChild(IDocumentWindowHost *host) : QMdiSubWindow(nullptr), m_host
 }
 
 CMdiChild::~CMdiChild() {
+    // No slot of this window may run once its destruction has begun: QObject would drop these
+    // connections only after the QMdiSubWindow part is gone, and that part still emits (the area
+    // activates another window while this one leaves it).
+    disconnectIncoming();
     IDocument *doc = m_document.get();
     CPageSetupOptions::_settings::instance().removeDocument(doc);
     if (QActionGroup *group = windowActionGroup()) {
@@ -112,6 +116,14 @@ CMdiChild::~CMdiChild() {
 }
 
 IDocument *CMdiChild::document() const { return m_document.get(); }
+
+void CMdiChild::disconnectIncoming() {
+    if (QMdiArea *area = mdiArea())
+        disconnect(area, nullptr, this, nullptr);
+    for (QObject *sender : std::initializer_list<QObject *>{m_splitter, m_upperDocker, m_lowerDocker, m_undoStack.data()})
+        if (sender)
+            disconnect(sender, nullptr, this, nullptr);
+}
 
 void CMdiChild::connectUndoStack() {
     if (m_undoStack)

@@ -153,6 +153,9 @@ protected:
 
 private:
     void buildPanes();
+    // Drops every connection that calls a slot of this window: the area's, the panes' and the
+    // undo stack's (the first step of the destructor).
+    void disconnectIncoming();
     // Follows the document's current undo stack (an open replaces it).
     void connectUndoStack();
     void installLevelingCallbacks();

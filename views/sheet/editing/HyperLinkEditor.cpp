@@ -43,10 +43,14 @@ void CHyperLinkEditor::resizeEvent(QResizeEvent *event) {
 }
 
 void CHyperLinkEditor::setEditorData(const QVariant &value) {
+    // QLineEdit deletes a completer it owns when it is replaced: the own one is taken out of its
+    // hands first and goes once the current event is done (a completer's signal may be running).
     if (QCompleter *old = completer()) {
-        setCompleter(nullptr);
-        if (old->parent() == this)
+        if (old->parent() == this) {
+            old->setParent(nullptr);
             old->deleteLater();
+        }
+        setCompleter(nullptr);
     }
     m_document = nullptr;
     dropCell();
