@@ -195,7 +195,11 @@ TEST_F(AutoSaveTest, ASecondStartOffersOnlyTheCopiesOfRunsThatEndedWithoutCleani
     dialog->tableView()->setCurrentIndex(dialog->model()->index(0, 0));
     dialog->buttonBox()->button(QDialogButtonBox::Discard)->click();
     EXPECT_FALSE(QFile::exists(leftover));
-    EXPECT_TRUE(QFile::exists(own));
+    // The running program's copy stays. A window hidden meanwhile copies its document again, under
+    // the name of that second when the clock has moved on: the copy is the document's latest.
+    const QString ownNow = modified->baseDocument()->GetLastAutoSaveFile();
+    EXPECT_TRUE(QFile::exists(ownNow));
+    EXPECT_TRUE(ownNow == own || !QFile::exists(own));
     EXPECT_TRUE(QFile::exists(foreign));
     EXPECT_EQ(dialog->model()->rowCount(), 0);
 
