@@ -91,9 +91,11 @@ void CScheduleEngine::LoadResources() {
 CResourceRateGroup *CScheduleEngine::ReadRateGroupRow(const CSqlQuery &row) {
     const DBOID id(toInt(row.value(QStringLiteral("ID"))));
     const DBOID resource(toInt(row.value(QStringLiteral("Resource_ID"))));
+    // Checked before the group exists: a refused row leaves nothing behind.
+    const bool isDefault = checkedFlag(row, "Resource_Rate_Groups", "Default_Flag");
     auto *group = new CResourceRateGroup(&m_project->rateGroups(), static_cast<IScheduleEngine *>(this), id, resource,
                                          toText(row.value(QStringLiteral("Rate_Group_Name"))));
-    if (checkedFlag(row, "Resource_Rate_Groups", "Default_Flag")) {
+    if (isDefault) {
         // A flag on a group whose resource is not loaded marks nothing.
         if (auto *owner = static_cast<CResource *>(m_project->resources().findById(resource)))
             owner->setDefaultRateGroupID(id);

@@ -30,7 +30,7 @@ class CProjects;
 class CProject : public TModelObject<CProjects> {
 public:
     // Where a project takes its resources from when it shares a pool.
-    enum eResPoolInfo { eResPoolNone = -1 };
+    enum eResPoolInfo : int { eResPoolNone = -1 };  // any stored precedence, or none
 
     // The unset time and the default of most time fields: 1983-12-31 00:00:00 UTC.
     static TTime g_tmRefTime;
