@@ -5,20 +5,7 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 
-CExceptionsModel::CExceptionsModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void CExceptionsModel::setCalendar(IProject *project, const DBOID &calendarId)
-{
-    beginResetModel();
-    m_project = project;
-    m_calendarId = calendarId;
-    endResetModel();
-}
-
-ICalendar *CExceptionsModel::calendar() const
-{
-    return m_project ? m_project->GetCalendar(m_calendarId) : nullptr;
-}
+CExceptionsModel::CExceptionsModel(QObject *parent) : CCalendarTableModel(parent) {}
 
 int CExceptionsModel::exceptionCount() const
 {

@@ -8,12 +8,11 @@
 #include "model/DBOID.h"
 #include "model/CalendarTypes.h"
 
-#include <QAbstractTableModel>
+#include "dialogs/settings/CalendarTableModel.h"
 
 class ICalendar;
-class IProject;
 
-class CExceptionsModel : public QAbstractTableModel {
+class CExceptionsModel : public CCalendarTableModel {
     Q_OBJECT
 
 public:
@@ -21,9 +20,6 @@ public:
 
     explicit CExceptionsModel(QObject *parent = nullptr);
 
-    // The project and the calendar shown (null id: none); resets the model.
-    void setCalendar(IProject *project, const DBOID &calendarId);
-    const DBOID &calendarId() const { return m_calendarId; }
 
     // The row of the exception with this one's id, or -1.
     int rowOf(const CalendarException &exception) const;
@@ -38,9 +34,5 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
-    ICalendar *calendar() const;
     int exceptionCount() const;
-
-    IProject *m_project = nullptr;  // not owned
-    DBOID m_calendarId;
 };

@@ -4,20 +4,7 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 
-CWorkWeeksModel::CWorkWeeksModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void CWorkWeeksModel::setCalendar(IProject *project, const DBOID &calendarId)
-{
-    beginResetModel();
-    m_project = project;
-    m_calendarId = calendarId;
-    endResetModel();
-}
-
-ICalendar *CWorkWeeksModel::calendar() const
-{
-    return m_project ? m_project->GetCalendar(m_calendarId) : nullptr;
-}
+CWorkWeeksModel::CWorkWeeksModel(QObject *parent) : CCalendarTableModel(parent) {}
 
 int CWorkWeeksModel::weekCount() const
 {

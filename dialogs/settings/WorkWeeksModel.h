@@ -10,12 +10,11 @@
 #include "model/DBOID.h"
 #include "model/CalendarTypes.h"
 
-#include <QAbstractTableModel>
+#include "dialogs/settings/CalendarTableModel.h"
 
 class ICalendar;
-class IProject;
 
-class CWorkWeeksModel : public QAbstractTableModel {
+class CWorkWeeksModel : public CCalendarTableModel {
     Q_OBJECT
 
 public:
@@ -23,9 +22,6 @@ public:
 
     explicit CWorkWeeksModel(QObject *parent = nullptr);
 
-    // The project and the calendar shown (null id: none); resets the model.
-    void setCalendar(IProject *project, const DBOID &calendarId);
-    const DBOID &calendarId() const { return m_calendarId; }
 
     // 0 for the standard week, 1 + position for a dated week, -1 when the calendar has no week
     // with this one's id.
@@ -41,9 +37,5 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
-    ICalendar *calendar() const;
     int weekCount() const;
-
-    IProject *m_project = nullptr;  // not owned
-    DBOID m_calendarId;
 };
