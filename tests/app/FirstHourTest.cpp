@@ -148,15 +148,7 @@ TEST_F(FirstHour, ANewPlanEditedAsAPersonDoesStaysTheSameInSheetChartAndFile) {
         QDropEvent drop(QPointF(onRoof), Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
     });
-    const QPoint from = resources->visualRect(ann).center();
-    QTest::mousePress(resources->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = from + QPoint(0, 10 * step);
-        QMouseEvent moved(QEvent::MouseMove, at, resources->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(resources->viewport(), &moved);
-    }
-    QTest::mouseRelease(resources->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 40));
+    PlanSession::dragFromCell(resources, ann);
     CBaseTableView::setDragRunner({});
     PlanSession::settle();
     ASSERT_EQ(session.task(4)->GetAssignments().size(), 1);

@@ -21,6 +21,7 @@
 #include "views/sheet/models/TaskSheetProxyModel.h"
 #include "views/gantt/GanttTaskItemEx.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -300,6 +301,18 @@ void PlanSession::sendToChart(QEvent::Type type, QPoint at, Qt::MouseButton butt
     pointer.held = held;
     QMouseEvent event(type, QPointF(at), QPointF(pointer.position), button, held, pointer.keys);
     QApplication::sendEvent(viewport, &event);
+}
+
+void PlanSession::dragFromCell(QAbstractItemView *view, const QModelIndex &cell) {
+    const QPoint from = view->visualRect(cell).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + QPoint(0, 10 * step);
+        QMouseEvent moved(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &moved);
+    }
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 40));
 }
 
 void PlanSession::dragInChart(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {

@@ -15,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
+class QModelIndex;
+
 class CMdiChild;
 class CBaseGanttSheetView;
 class CBaseGanttChartView;
@@ -109,6 +112,9 @@ public:
     // A mouse drag in the chart's viewport from one point to another: hover, press, moves in
     // steps, release, then the deferred commit.
     void dragInChart(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A plain mouse drag that starts on a view's cell: press, moves down in steps past the drag
+    // distance, release.
+    static void dragFromCell(QAbstractItemView *view, const QModelIndex &cell);
 
     TempDir dir;
     MessageBoxRecorder boxes;

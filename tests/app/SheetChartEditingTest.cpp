@@ -234,15 +234,7 @@ TEST_F(SheetChartEditing, APlainDragFromTheResourceSheetAssignsOnAGanttBar) {
     ASSERT_TRUE(annCell.isValid());
     // Ann's cell is chosen first; the drag starts on it without Alt.
     QTest::mouseClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(annCell).center());
-    const QPoint from = resources->visualRect(annCell).center();
-    QTest::mousePress(resources->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = from + QPoint(0, 10 * step);
-        QMouseEvent moved(QEvent::MouseMove, at, resources->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(resources->viewport(), &moved);
-    }
-    QTest::mouseRelease(resources->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 40));
+    PlanSession::dragFromCell(resources, annCell);
     CBaseTableView::setDragRunner({});
     PlanSession::settle();
     EXPECT_EQ(drags, 1);
