@@ -1,5 +1,8 @@
 #include "plugins/foreignimport/VarMetaMap.h"
 
+#include "plugins/foreignimport/IoException.h"
+
+#include <QByteArray>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -47,6 +50,21 @@ int CVVMetaMap::readHeader(CVIStream *stream, int itemSize) {
         return -1;
     }
     return count;
+}
+
+bool CVVMetaMap::loadItems(CVIStream *stream, int itemSize, const std::function<Item(const char *)> &decode) {
+    const int count = readHeader(stream, itemSize);
+    if (count < 0)
+        return false;
+    QByteArray bytes(qsizetype(count) * itemSize, Qt::Uninitialized);
+    if (stream->Read(bytes.data(), int(bytes.size())) != bytes.size())
+        throw CVIOException(CVIOException::ReadError, "CVIStream>>int");
+    std::vector<Item> items;
+    items.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        items.push_back(decode(bytes.constData() + qsizetype(i) * itemSize));
+    index(std::move(items));
+    return true;
 }
 
 void CVVMetaMap::index(std::vector<Item> items) {

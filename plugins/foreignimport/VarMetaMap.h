@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class CVVMetaMap {
@@ -38,6 +39,9 @@ protected:
     int readHeader(CVIStream *stream, int itemSize);
     // Indexes the items read, in file order.
     void index(std::vector<Item> items);
+    // A whole load: the header, then count items of itemSize bytes each turned into an Item by
+    // decode, then the index. False (with Error()) when the header is refused.
+    bool loadItems(CVIStream *stream, int itemSize, const std::function<Item(const char *)> &decode);
     bool fail(const QString &reason);
 
 private:
