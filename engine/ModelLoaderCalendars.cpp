@@ -3,6 +3,7 @@
 // exceptions are replaced by identifier.
 
 #include "engine/Calendar.h"
+#include "engine/CalendarRowOwners.h"
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
 
@@ -11,6 +12,8 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <climits>
 #include <unordered_set>
 #include <vector>
@@ -41,23 +44,25 @@ QList<TimeShift> loadTimeShifts(ISqlStorage *storage, int dayCalendarId) {
     return shifts;
 }
 
-DayCalendar readDay(ISqlStorage *storage, const CSqlQuery &row) {
+DayCalendar readDay(ISqlStorage *storage, const CSqlQuery &row, CCalendarRowOwners &owners, int calendar) {
     DayCalendar day;
+    owners.days[toInt(row.value(QStringLiteral("ID")))] = calendar;
     day.useBase = checkedFlag(row, "Day_Calendars", "Use_Base");
     day.shifts = loadTimeShifts(storage, toInt(row.value(QStringLiteral("ID"))));
     return day;
 }
 
-void loadWeekDays(ISqlStorage *storage, WorkWeek &week) {
+void loadWeekDays(ISqlStorage *storage, WorkWeek &week, CCalendarRowOwners &owners, int calendar) {
     forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Work_Week_ID = :Work_Week_ID;"),
                QStringLiteral(":Work_Week_ID"), week.id.value(), [&](const CSqlQuery &row) {
                    // The schema refuses other numbers; a damaged file that holds one is refused.
                    const int dayNumber = checkedCode(row, "Day_Calendars", "Day_Number", 1, 7);
-                   week.setDayCalendar(dayNumber, readDay(storage, row));
+                   week.setDayCalendar(dayNumber, readDay(storage, row, owners, calendar));
                });
 }
 
-void loadWorkWeeks(ISqlStorage *storage, Calendar &calendar) {
+void loadWorkWeeks(ISqlStorage *storage, Calendar &calendar, CCalendarRowOwners &owners) {
+    const int calendarId = calendar.getID().value();
     std::vector<WorkWeek> weeks;
     forEachRow(storage, QStringLiteral("SELECT * FROM Work_Weeks WHERE Calendar_ID = :Calendar_ID;"),
                QStringLiteral(":Calendar_ID"), calendar.getID().value(), [&](const CSqlQuery &row) {
@@ -67,12 +72,13 @@ void loadWorkWeeks(ISqlStorage *storage, Calendar &calendar) {
                    week.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
                    week.name = toText(row.value(QStringLiteral("Name")));
                    weeks.push_back(week);
+                   owners.weeks[week.id.value()] = calendarId;
                });
     // Weeks whose rows are gone leave first, so that a moved week cannot collide with them.
     eraseStale(calendar.workWeeks(), weeks, [&](const DBOID &id) { calendar.eraseWorkWeek(id); });
     // The day queries run after the week query has finished, one statement at a time.
     for (WorkWeek &week : weeks) {
-        loadWeekDays(storage, week);
+        loadWeekDays(storage, week, owners, calendarId);
         if (week.name.isEmpty()) {
             calendar.assignStdWeek(week);
             calendar.eraseWorkWeek(week.id);
@@ -102,7 +108,8 @@ bool holdsExactly(const CalendarExceptionList &held, const std::vector<CalendarE
     return true;
 }
 
-void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
+void loadExceptions(ISqlStorage *storage, Calendar &calendar, CCalendarRowOwners &owners) {
+    const int calendarId = calendar.getID().value();
     std::vector<CalendarException> exceptions;
     forEachRow(storage, QStringLiteral("SELECT * FROM Calendar_Exceptions WHERE Calendar_ID = :Calendar_ID;"),
                QStringLiteral(":Calendar_ID"), calendar.getID().value(), [&](const CSqlQuery &row) {
@@ -122,11 +129,12 @@ void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
                    exception.period = checkedCodeOr(row, table, "Period", 0, INT_MAX, 0);
                    exception.type = checkedCode(row, table, "Type", 1, 9);
                    exceptions.push_back(exception);
+                   owners.exceptions[exception.id.value()] = calendarId;
                });
     for (CalendarException &exception : exceptions)
         forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Calendar_Exception_ID = :Calendar_Exception_ID;"),
                    QStringLiteral(":Calendar_Exception_ID"), exception.id.value(),
-                   [&](const CSqlQuery &row) { exception.setDayCalendar(readDay(storage, row)); });
+                   [&](const CSqlQuery &row) { exception.setDayCalendar(readDay(storage, row, owners, calendarId)); });
     // After an edit of the calendar itself the rows say what the calendar already holds: keeping
     // it spares re-adding every exception, which checks and ranks all of them each time.
     if (holdsExactly(calendar.exceptions(), exceptions))
@@ -138,34 +146,68 @@ void loadExceptions(ISqlStorage *storage, Calendar &calendar) {
 
 }  // namespace
 
+namespace {
+
+CalendarRow readCalendarRow(const CSqlQuery &row) {
+    // The initial data writes the text "NULL" for a base calendar: it reads as 0, no base.
+    return {DBOID(toInt(row.value(QStringLiteral("ID")))), DBOID(toInt(row.value(QStringLiteral("Base_Calendar_ID")))),
+            toText(row.value(QStringLiteral("Name")))};
+}
+
+// The calendar of each changed row of table, looked up by the query (one identifier bound as :ID,
+// answering the calendar's identifier) while the row exists, and in held (the rows read before)
+// in case it is gone or has moved. False when a row leads to no calendar either way.
+bool addOwners(ISqlStorage *storage, const ChangedTablesMap &tables, const char *table, const QString &sql,
+               const std::unordered_map<int, int> *held, std::set<int> &calendars) {
+    const auto changed = tables.constFind(QLatin1String(table));
+    if (changed == tables.cend())
+        return true;
+    bool traced = true;
+    forEachChangedRow(storage, changed->rows, sql, [&](int id, const CSqlQuery *row) {
+        bool found = false;
+        if (row && !row->value(0).isNull()) {
+            calendars.insert(toInt(row->value(0)));
+            found = true;
+        }
+        if (held) {
+            if (const auto owner = held->find(id); owner != held->end()) {
+                calendars.insert(owner->second);
+                found = true;
+            }
+        }
+        traced = traced && found;
+    });
+    return traced;
+}
+
+}  // namespace
+
+void CScheduleEngine::loadCalendarRow(const CalendarRow &row) {
+    CCalendarsContainer &calendars = m_project->calendars();
+    auto *calendar = isValid(row.id) ? dynamic_cast<Calendar *>(calendars.findById(row.id)) : nullptr;
+    if (!calendar) {
+        // Its edits write through this engine's calendar rows, in the storage's transactions.
+        calendar = new Calendar(&calendars, this, m_storage);
+        calendar->setID(row.id);
+        calendars.add(calendar);
+    }
+    calendar->assignBaseCalendarID(row.base);
+    calendar->setName(row.name);
+    loadWorkWeeks(m_storage, *calendar, m_calendarRowOwners);
+    loadExceptions(m_storage, *calendar, m_calendarRowOwners);
+}
+
 void CScheduleEngine::LoadCalendars() {
     CCalendarsContainer &calendars = m_project->calendars();
-    struct Row {
-        DBOID id, base;
-        QString name;
-    };
-    std::vector<Row> rows;
-    forEachRow(m_storage, QStringLiteral("SELECT * FROM Calendars ORDER BY Base_Calendar_ID;"), [&](const CSqlQuery &row) {
-        // The initial data writes the text "NULL" for a base calendar: it reads as 0, no base.
-        rows.push_back({DBOID(toInt(row.value(QStringLiteral("ID")))),
-                        DBOID(toInt(row.value(QStringLiteral("Base_Calendar_ID")))),
-                        toText(row.value(QStringLiteral("Name")))});
-    });
+    std::vector<CalendarRow> rows;
+    forEachRow(m_storage, QStringLiteral("SELECT * FROM Calendars ORDER BY Base_Calendar_ID;"),
+               [&](const CSqlQuery &row) { rows.push_back(readCalendarRow(row)); });
 
+    m_calendarRowOwners.clear();
     std::unordered_set<int> seen;
     seen.reserve(rows.size());
-    for (const Row &row : rows) {
-        auto *calendar = isValid(row.id) ? dynamic_cast<Calendar *>(calendars.findById(row.id)) : nullptr;
-        if (!calendar) {
-            // Its edits write through this engine's calendar rows, in the storage's transactions.
-            calendar = new Calendar(&calendars, this, m_storage);
-            calendar->setID(row.id);
-            calendars.add(calendar);
-        }
-        calendar->assignBaseCalendarID(row.base);
-        calendar->setName(row.name);
-        loadWorkWeeks(m_storage, *calendar);
-        loadExceptions(m_storage, *calendar);
+    for (const CalendarRow &row : rows) {
+        loadCalendarRow(row);
         seen.insert(row.id.value());
     }
 
@@ -178,4 +220,79 @@ void CScheduleEngine::LoadCalendars() {
         calendars.Remove(id);
         detach(calendar, calendars);
     }
+}
+
+bool CScheduleEngine::reloadCalendarRows(const ChangedTablesMap &tables) {
+    // The calendars the changed rows belong to.
+    std::set<int> affected;
+    if (const auto changed = tables.constFind(QStringLiteral("Calendars")); changed != tables.cend())
+        for (const auto &entry : changed->rows)
+            affected.insert(entry.first);
+    const CCalendarRowOwners &owners = m_calendarRowOwners;
+    const bool traced =
+        addOwners(m_storage, tables, "Work_Weeks", QStringLiteral("SELECT Calendar_ID FROM Work_Weeks WHERE ID = :ID;"),
+                  &owners.weeks, affected) &&
+        addOwners(m_storage, tables, "Calendar_Exceptions",
+                  QStringLiteral("SELECT Calendar_ID FROM Calendar_Exceptions WHERE ID = :ID;"), &owners.exceptions,
+                  affected) &&
+        addOwners(m_storage, tables, "Day_Calendars",
+                  QStringLiteral("SELECT COALESCE(w.Calendar_ID, e.Calendar_ID) FROM Day_Calendars d "
+                                 "LEFT JOIN Work_Weeks w ON w.ID = d.Work_Week_ID "
+                                 "LEFT JOIN Calendar_Exceptions e ON e.ID = d.Calendar_Exception_ID WHERE d.ID = :ID;"),
+                  &owners.days, affected) &&
+        // A shift row is traced only while it exists: a removed shift reads every calendar again.
+        addOwners(m_storage, tables, "Time_Shifts",
+                  QStringLiteral("SELECT COALESCE(w.Calendar_ID, e.Calendar_ID) FROM Time_Shifts s "
+                                 "JOIN Day_Calendars d ON d.ID = s.Day_Calendar_ID "
+                                 "LEFT JOIN Work_Weeks w ON w.ID = d.Work_Week_ID "
+                                 "LEFT JOIN Calendar_Exceptions e ON e.ID = d.Calendar_Exception_ID WHERE s.rowid = :ID;"),
+                  nullptr, affected);
+    if (!traced)
+        return false;
+
+    CCalendarsContainer &calendars = m_project->calendars();
+    // A calendar that was held and still is changed in place: the calendars derived from it are
+    // read again too, as reading every calendar did. Added and removed calendars have none (the
+    // schema keeps a base calendar while a calendar names it).
+    std::vector<CalendarRow> rows;
+    std::vector<DBOID> gone;
+    bool changedInPlace = false;
+    {
+        std::map<int, int> ids;
+        for (int id : affected)
+            ids.emplace(id, 0);
+        forEachChangedRow(m_storage, ids, QStringLiteral("SELECT * FROM Calendars WHERE ID = :ID;"),
+                          [&](int id, const CSqlQuery *row) {
+                              const bool held = calendars.findById(DBOID(id)) != nullptr;
+                              if (row) {
+                                  rows.push_back(readCalendarRow(*row));
+                                  changedInPlace = changedInPlace || held;
+                              } else if (held) {
+                                  gone.push_back(DBOID(id));
+                              }
+                          });
+    }
+    if (changedInPlace) {
+        std::set<int> bases(affected);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (ICalendar *calendar : calendars.objects())
+                if (calendar && bases.count(calendar->baseCalendarID().value()) &&
+                    bases.insert(calendar->getID().value()).second) {
+                    grew = true;
+                    rows.push_back({calendar->getID(), calendar->baseCalendarID(), calendar->GetName()});
+                }
+        }
+    }
+    // Base calendars first, as the whole reading orders them.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CalendarRow &a, const CalendarRow &b) { return a.base.value() < b.base.value(); });
+    for (const CalendarRow &row : rows)
+        loadCalendarRow(row);
+    for (const DBOID &id : gone) {
+        ICalendar *calendar = calendars.findById(id);
+        calendars.Remove(id);
+        detach(calendar, calendars);
+    }
+    return true;
 }

@@ -31,7 +31,10 @@ void CScheduleEngine::onDatabaseModified(const ChangedTablesMap &tables) {
         if (changed(tables, "Calendars") || changed(tables, "Calendar_Exceptions") || changed(tables, "Work_Weeks") ||
             changed(tables, "Day_Calendars") || changed(tables, "Time_Shifts")) {
             m_mergedCalendars->clear();
-            LoadCalendars();
+            // Only the calendars of the changed rows: reading every calendar for each pasted
+            // resource's calendar made a paste grow with the square of its resources.
+            if (!reloadCalendarRows(tables))
+                LoadCalendars();
             recalc = true;
         }
         if (changed(tables, "Projects")) {

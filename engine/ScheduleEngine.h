@@ -19,6 +19,7 @@
 // (CScheduleEngineStubs).
 
 #include "engine/IBulkImport.h"
+#include "engine/CalendarRowOwners.h"
 #include "engine/IMergedCalendarSource.h"
 #include "engine/ScheduleEngineStubs.h"
 #include "model/ResourceRate.h"
@@ -134,6 +135,11 @@ public:
     // names a missing object) empties the model and throws CModelLoadError.
     void LoadModel();
     void LoadCalendars();
+    // Reads again only the calendars the changed rows belong to (and those derived from a calendar
+    // changed in place); false, with nothing read, when a row leads to no calendar.
+    bool reloadCalendarRows(const ChangedTablesMap &tables);
+    // Reads one calendar's row, weeks and exceptions into the model (made when it is new).
+    void loadCalendarRow(const CalendarRow &row);
     void LoadProject();
     void LoadTasks();
     void LoadTaskLinks();
@@ -579,6 +585,7 @@ private:
     ChangedTablesMap m_changedTables;                 // merged tables of the batch
     CConfigPropertyFilter *m_criticalPathFilter = nullptr;  // child of this object
     std::unique_ptr<CMergedCalendarCache> m_mergedCalendars;   // loading: owned
+    CCalendarRowOwners m_calendarRowOwners;                    // filled by the calendar loading
 
     // scheduling
     std::shared_ptr<CTaskGraphCache> m_taskGraph;         // created on first use

@@ -19,7 +19,9 @@
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorageTransaction.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -56,12 +58,19 @@ IResource *CScheduleEngine::addResource(int number) {
 
 IResource *CScheduleEngine::insertResource(int number) {
     checkResourceNumber(number);
-    std::map<int, DBOID> byNumber;
-    for (const IResource *resource : m_project->GetResourcesList())
-        if (resource)
-            byNumber.emplace(resource->GetNumber(), resource->GetID());
-    for (auto it = byNumber.crbegin(); it != byNumber.crend() && it->first >= number; ++it)
-        moveResource(it->second, it->first + 1);
+    // Only the resources from number on move, the highest first; a map of every resource for each
+    // inserted one made a paste of many resources grow with their square.
+    std::vector<std::pair<int, DBOID>> later;
+    if (m_project->GetLastResourceNumber() >= number)
+        for (const IResource *resource : m_project->GetResourcesList())
+            if (resource && resource->GetNumber() >= number)
+                later.emplace_back(resource->GetNumber(), resource->GetID());
+    std::stable_sort(later.begin(), later.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    // Two resources of one number: the first held one moves, as before.
+    later.erase(std::unique(later.begin(), later.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+                later.end());
+    for (const auto &[held, id] : later)
+        moveResource(id, held + 1);
     return addResource(number);
 }
 

@@ -1,7 +1,7 @@
 // The link and outline edits whose acceptance rests on the task graph: each builds a trial graph
 // that already holds the change and refuses the edit, before anything is stored, when that graph
-// has a cycle. During a bulk import the trials are left to the import's end, which checks the
-// whole project once.
+// has a cycle; an outline move that touches no linked task needs no trial. During a bulk import
+// the trials are left to the import's end, which checks the whole project once.
 
 #include "commands/AddTaskLinksCmd.h"
 #include "commands/EditCommandPush.h"
@@ -16,6 +16,7 @@
 #include <QUndoStack>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,30 @@ namespace {
 bool trialHasCycle(IScheduleEngine *engine) {
     TaskGraph trial;
     return CTaskGraphCache::buildDependencyGraph(engine, trial, true) && CTaskGraphCache::hasCycle(trial);
+}
+
+bool hasLinks(const ITask &task) { return !task.GetPredecessors().isEmpty() || !task.GetSuccessors().isEmpty(); }
+
+// True when neither the moved task, nor any task under it, nor the new parent or any task above it
+// has a link: such a move gives the dependency graph no edge, so it cannot close a cycle, and the
+// trial graph of the whole project (one per edit, which made a paste of many outlined tasks grow
+// with their square) is not needed. The walks are bounded by the task count.
+bool parentMoveTouchesNoLink(const IProject &project, const ITask &task, const ITask *parent) {
+    qsizetype steps = project.GetTasksList().size();
+    for (const ITask *walk = parent; walk; walk = walk->GetParent())
+        if (hasLinks(*walk) || --steps < 0)
+            return false;
+    std::vector<const ITask *> pending{&task};
+    while (!pending.empty()) {
+        const ITask *next = pending.back();
+        pending.pop_back();
+        if (hasLinks(*next) || --steps < 0)
+            return false;
+        for (const ITask *child : next->GetChildren())
+            if (child)
+                pending.push_back(child);
+    }
+    return true;
 }
 
 }  // namespace
@@ -108,7 +133,7 @@ void CScheduleEngine::editTaskParent(const DBOID &taskId, const DBOID &newParent
         task->setParentID(under);
         tasks.ParentChanged(task, before);
     };
-    if (!m_bulkImport) {
+    if (!m_bulkImport && !parentMoveTouchesNoLink(*m_project, *task, parent)) {
         bool cycle = false;
         try {
             refile(parentId);

@@ -4,6 +4,7 @@
 #include "storage/SqlConstraintMessage.h"
 #include "storage/SqlException.h"
 #include "storage/SqlStorage.h"
+#include "storage/SqlTextBind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -47,10 +48,7 @@ bool isNullValue(const QVariant &value) {
     return false;
 }
 
-int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
-    return sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2),
-                               SQLITE_TRANSIENT);
-}
+int bindText(sqlite3_stmt *stmt, int index, const QString &text) { return bindSqlText(stmt, index, text); }
 
 }  // namespace
 

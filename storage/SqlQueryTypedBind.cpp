@@ -4,6 +4,7 @@
 
 #include "storage/SqlException.h"
 #include "storage/SqlStorage.h"
+#include "storage/SqlTextBind.h"
 
 #include <sqlite3.h>
 
@@ -47,10 +48,7 @@ void CSqlQuery::bindTextAt(int index, const QString &text) {
     if (index <= 0)
         return;
     sqlite3_stmt *stmt = boundStatement();
-    if (text.isNull())
-        sqlite3_bind_null(stmt, index);
-    else
-        sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    bindSqlText(stmt, index, text);
 }
 
 void CSqlQuery::bindBoolAt(int index, bool value) {

@@ -751,3 +751,14 @@ CREATE INDEX IF NOT EXISTS Actual_Overtime_Work_Assignment_ID ON Actual_Overtime
 -- A calendar's shifts are read by day calendar, at every load and reload of the calendar: without
 -- this index each day calendar's read scans all the shifts of the document.
 CREATE INDEX IF NOT EXISTS Time_Shifts_Day_Calendar_ID ON Time_Shifts (Day_Calendar_ID);
+
+-- The columns that removing a resource, its rate groups or a calendar looks rows up by: without
+-- these indexes undoing a paste of many resources scans the assignments, the tasks and the
+-- calendar rows of the whole document once per resource.
+CREATE INDEX IF NOT EXISTS Assignments_Resource_ID ON Assignments (Resource_ID);
+CREATE INDEX IF NOT EXISTS Assignments_Rate_Group_ID ON Assignments (Rate_Group_ID);
+CREATE INDEX IF NOT EXISTS Resource_Rate_Groups_Resource_ID ON Resource_Rate_Groups (Resource_ID);
+CREATE INDEX IF NOT EXISTS Resource_Rates_Group_ID ON Resource_Rates (Group_ID);
+CREATE INDEX IF NOT EXISTS Tasks_Calendar_ID ON Tasks (Calendar_ID);
+CREATE INDEX IF NOT EXISTS Work_Weeks_Calendar_ID ON Work_Weeks (Calendar_ID);
+CREATE INDEX IF NOT EXISTS Calendar_Exceptions_Calendar_ID ON Calendar_Exceptions (Calendar_ID);

@@ -4,6 +4,7 @@
 #include "LiveDocumentFixture.h"
 #include "TestSupport.h"
 
+#include "commands/UndoStackMacroGuard.h"
 #include "model/Resource.h"
 #include "model/Task.h"
 #include "storage/KVTStreamFile.h"
@@ -431,6 +432,71 @@ TEST(UndoReload, UndoneEditsGiveBackTheStoredValues) {
     d.settle();
     EXPECT_EQ(d.allRows(), rows);
     d.expectEqualsFreshLoad();
+}
+
+}  // namespace
+
+namespace {
+
+// Resources added in one undo step (each with its calendar), an exception of the calendar they
+// are based on, a resource's own exception, a removed resource: after each step, its undo and its
+// redo only the calendars of the changed rows are read again, and the model equals a fresh load.
+// A calendar no changed row belongs to keeps its object.
+TEST(UndoReload, CalendarRowsReadBackOnlyTheirCalendars) {
+    LiveDocument d;
+    d.addTasks(3);
+    ICalendar *standard = d.project().GetProjectCalendar();
+    ASSERT_NE(standard, nullptr);
+    std::vector<DBOID> resources;
+    {
+        CUndoStackMacroGuard macro(&d.undoStack(), QStringLiteral("Paste Resource(s)"));
+        for (int i = 0; i < 5; ++i)
+            resources.push_back(d.engine().insertResource(i + 1)->GetID());
+    }
+    d.expectEqualsFreshLoad();
+    const qsizetype calendarsWithResources = d.project().calendars().objects().size();
+    const auto holiday = [](const char *start, const char *finish) {
+        CalendarException e;
+        e.name = QStringLiteral("Holiday");
+        e.start = QDate::fromString(QString::fromLatin1(start), Qt::ISODate);
+        e.finish = QDate::fromString(QString::fromLatin1(finish), Qt::ISODate);
+        e.type = CalendarException::Daily;
+        e.setDayCalendar(DayCalendar());
+        return e;
+    };
+    const auto calendarOf = [&](const DBOID &resource) { return d.project().GetResource(resource)->GetCalendar(); };
+    ICalendar *untouched = calendarOf(resources[4]);
+
+    struct Step {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"exception of the base calendar", [&] { standard->addException(holiday("2030-05-01", "2030-05-03")); }},
+        {"exception of a resource calendar", [&] { calendarOf(resources[1])->addException(holiday("2030-06-01", "2030-06-02")); }},
+        {"resource removed", [&] { d.engine().deleteResource(resources[2]); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        d.expectEqualsFreshLoad();
+        d.undoStack().undo();
+        d.expectEqualsFreshLoad();
+        d.undoStack().redo();
+        d.expectEqualsFreshLoad();
+        EXPECT_EQ(calendarOf(resources[4]), untouched);
+    }
+    // Every step undone, then the resources: the calendars are those of the start again.
+    for (int i = 0; i < 3; ++i)
+        d.undoStack().undo();
+    d.expectEqualsFreshLoad();
+    EXPECT_EQ(d.project().calendars().objects().size(), calendarsWithResources);
+    d.undoStack().undo();
+    d.expectEqualsFreshLoad();
+    EXPECT_EQ(d.project().calendars().objects().size(), calendarsWithResources - 5);
+    d.undoStack().redo();
+    d.expectEqualsFreshLoad();
+    EXPECT_EQ(d.project().calendars().objects().size(), calendarsWithResources);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ BENCHMARK(BM_PasteTwoHundredTasksAtTheTop)->Arg(2000)->Arg(10000)->Unit(benchmar
 
 // n copied tasks (summaries of nine subtasks each) pasted at the top of a 10,000-task plan, and
 // their undo, timed apart; the same for resources. Run at two counts to show how the time grows:
-// each pasted object is still one edit of its own, and each pasted resource's calendar makes the
-// engine read every calendar back, so the goal of 10,000 of each in under a second is not reached yet.
+// each pasted object is still one edit of its own (one storage transaction and one read-back per
+// field), so the goal of 10,000 of each in under a second is not reached yet.
 QList<CTaskRecord> manyTasks(int count) {
     QList<CTaskRecord> records;
     for (int i = 0; i < count; ++i) {
@@ -89,7 +89,7 @@ void BM_PasteTaskRecords(benchmark::State &state) {
     }
     checkFirst(document, QStringLiteral("Task 1"));
 }
-BENCHMARK(BM_PasteTaskRecords)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PasteTaskRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UndoTaskRecordsPaste(benchmark::State &state) {
     CBaseDocument &document = plan(10000);
@@ -103,7 +103,7 @@ void BM_UndoTaskRecordsPaste(benchmark::State &state) {
     }
     checkFirst(document, QStringLiteral("Task 1"));
 }
-BENCHMARK(BM_UndoTaskRecordsPaste)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UndoTaskRecordsPaste)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 QList<CResourceRecord> manyResources(int count) {
     QList<CResourceRecord> records;
@@ -127,7 +127,7 @@ void BM_PasteResourceRecords(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PasteResourceRecords)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PasteResourceRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UndoResourceRecordsPaste(benchmark::State &state) {
     CBaseDocument &document = plan(10000);
@@ -140,6 +140,6 @@ void BM_UndoResourceRecordsPaste(benchmark::State &state) {
         document.GetUndoStack()->undo();
     }
 }
-BENCHMARK(BM_UndoResourceRecordsPaste)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UndoResourceRecordsPaste)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

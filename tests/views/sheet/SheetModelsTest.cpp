@@ -13,6 +13,8 @@
 #include "ui/MessageBox.h"
 #include "views/sheet/filters/TaskFilterPrompts.h"
 #include "views/sheet/filters/TaskFilters.h"
+#include "views/sheet/models/ResourceSheetModel.h"
+#include "views/sheet/models/SheetRowCount.h"
 #include "views/sheet/models/TaskSheetModel.h"
 #include "views/sheet/models/TaskSheetProxyModel.h"
 
@@ -190,6 +192,46 @@ TEST_F(SheetModels, RowsColumnsTablesAndRowHeaders) {
     ASSERT_TRUE(model->removeRows(100, 30));
     EXPECT_EQ(model->rowCount(), 502);
     EXPECT_EQ(model->data(cell(3, NameType)).toString(), QStringLiteral("Wall"));
+}
+
+// A document whose numbers lie absurdly far apart: the sheets make rows for their objects, a capped
+// run of blank rows and the empty rows below, not one row per number up to the last.
+TEST_F(SheetModels, SheetsOfFarApartNumbersSizeByTheirObjects) {
+    const auto sparse = sheetDocumentFromSql(dir.file(QStringLiteral("sparse.kvt")), QStringLiteral(R"SQL(
+INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Task_Type, Constraint_Type, Priority, Estimated_Flag,
+                   Milestone_Flag, Fixed_Cost) VALUES
+  (2, 1, 1, 'One', 1, 1, 500, 'false', 'false', 0), (3, 1, 2, 'Two', 1, 1, 500, 'false', 'false', 0),
+  (4, 1, 1000000000, 'Far', 1, 1, 500, 'false', 'false', 0);
+INSERT INTO Tasks_Attributes (Task_ID, Expanded_Flag, Rollup_Flag) VALUES
+  (2, 'true', 'false'), (3, 'true', 'false'), (4, 'true', 'false');
+INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES
+  (102, 2, 1, 1, 100), (103, 3, 1, 1, 100), (104, 4, 1, 1, 100);
+INSERT INTO Calendars (ID, Base_Calendar_ID, Name) VALUES (20, 1, NULL), (21, 1, NULL);
+INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Type, Max_Units, Calendar_ID) VALUES
+  (2, 1, 'Ann', 1, 100, 20), (3, 2000000000, 'Far', 1, 100, 21);
+INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES
+  (20, 2, 'A', 'true'), (21, 3, 'A', 'true');
+)SQL"));
+    ASSERT_EQ(sparse->GetProject()->GetLastTaskNumber(), 1000000000);
+    const int objectsCap = int(kvt::sheet::MaxBlankRows) + 8;
+    CTaskSheetModel tasks(nullptr, sparse.get());
+    QAbstractItemModelTester taskTester(&tasks, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    tasks.initCustomColumns();
+    EXPECT_GT(tasks.rowCount(), 2 + CTaskSheetModel::ExtraRows);
+    EXPECT_LE(tasks.rowCount(), objectsCap + CTaskSheetModel::ExtraRows);
+    EXPECT_EQ(tasks.data(tasks.index(2, tasks.columns().positionOf(NameType))).toString(), QStringLiteral("Two"));
+    CResourceSheetModel resources(nullptr, sparse.get());
+    QAbstractItemModelTester resourceTester(&resources, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    resources.initCustomColumns();
+    EXPECT_GT(resources.rowCount(), 1 + CResourceSheetModel::ExtraRows);
+    EXPECT_LE(resources.rowCount(), objectsCap + CResourceSheetModel::ExtraRows);
+
+    // Numbers close together keep one row per number, blank rows included.
+    EXPECT_EQ(kvt::sheet::sheetRowCount(12, 11, 0, 500), 13 + 500);
+    EXPECT_EQ(kvt::sheet::sheetRowCount(0, 1, 0, 500), 1 + 500);
+    EXPECT_EQ(kvt::sheet::sheetRowCount(0, 0, 1, 500), 500);
+    EXPECT_EQ(kvt::sheet::sheetRowCount(1000000000, 4, 0, 500), 4 + kvt::sheet::MaxBlankRows + 500);
+    EXPECT_EQ(kvt::sheet::sheetRowCount(INT_MAX, INT_MAX, 0, 500), INT_MAX);
 }
 
 TEST_F(SheetModels, ARowChangeThatFailsKeepsTheRowCount) {

@@ -1,4 +1,5 @@
 #include "views/sheet/models/ResourceSheetModel.h"
+#include "views/sheet/models/SheetRowCount.h"
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
@@ -70,7 +71,9 @@ void CResourceSheetModel::attachToProject() {
         connect(engine, &CScheduleEngine::onResourceDeleted, this, &CResourceSheetModel::onResourceAddedDeletedSlot);
     }
     IProject *project = doc->GetProject();
-    insertRows(0, (project ? std::max(project->GetLastResourceNumber(), 0) : 0) + ExtraRows);
+    const int lastNumber = project ? std::max(project->GetLastResourceNumber(), 0) : 0;
+    const qsizetype resources = project ? project->GetResourcesList().size() : 0;
+    insertRows(0, kvt::sheet::sheetRowCount(lastNumber, resources, 1, ExtraRows));
 }
 
 QVariant CResourceSheetModel::verticalHeaderData(int section) const {

@@ -1,4 +1,5 @@
 #include "views/sheet/models/TaskSheetModel.h"
+#include "views/sheet/models/SheetRowCount.h"
 #include "fields/ColumnTypes.h"
 
 #include "commands/UndoStackMacroGuard.h"
@@ -98,7 +99,10 @@ void CTaskSheetModel::attachToProject() {
     }
     IProject *project = doc->GetProject();
     const int lastNumber = project ? project->GetLastTaskNumber() : 0;
-    insertRows(0, lastNumber + ExtraRows);
+    // Row 0 is the project summary task; the count stops at ExtraRows rows after the last number
+    // and holds no more blank rows than the cap (SheetRowCount.h).
+    const qsizetype tasks = project ? project->GetTasksList().size() : 0;
+    insertRows(0, kvt::sheet::sheetRowCount(lastNumber, tasks, 0, ExtraRows) - 1);
 }
 
 void CTaskSheetModel::onTaskAddedDeletedSlot(int number) {

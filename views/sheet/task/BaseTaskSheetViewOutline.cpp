@@ -29,8 +29,9 @@ bool CBaseTaskSheetView::applyOutlineVisibility() {
         }
         opened[task.GetID().value()] = shown && task.IsExpanded();
     };
-    for (int number = 0, last = project->GetLastTaskNumber(); number <= last; ++number) {
-        const ITask *task = project->GetTaskByNumber(number);
+    // The tasks in number order, not every number up to the last: the numbers may be far apart.
+    const QList<ITask *> tasks = project->GetTasks();
+    for (const ITask *task : tasks) {
         if (!task)
             continue;
         if (task->GetID() == CTask::ProjectSummaryTaskID) {

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -59,7 +60,7 @@ void insertTaskRows(ITaskSheetRows &sheet, int modelRow, int count) {
     }
     CUndoStackMacroGuard macro(document->GetUndoStack(), rowEditTr("Insert Row(s)"));
     const int last = project->GetLastTaskNumber();
-    const int spare = model->rowCount() - last - 1;
+    const int spare = std::max(model->rowCount() - last - 1, 0);  // none when the rows are capped
     if (spare < count)
         document->GetUndoStack()->push(
             new CInsertDeleteRowsCmd(CInsertDeleteRowsCmd::InsertMode, model, first, count - spare));
