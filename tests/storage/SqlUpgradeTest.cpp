@@ -123,7 +123,10 @@ TEST(SqlUpgrade, VersionOneWithActualStartAddsNoActualDates) {
 // when it is read-only. A file with all of them opens without change to its schema.
 TEST(SqlUpgrade, FileWithoutTheDeleteIndexesGetsThemOnlyInTheOpenedImage) {
     const QStringList indexes{"Actual_Overtime_Work_Assignment_ID", "Tasks_Linkage_Successor_Task_ID",
-                              "Tasks_Parent_ID", "Time_Phased_Previous_ID", "Time_Shifts_Day_Calendar_ID"};
+                              "Tasks_Parent_ID", "Time_Phased_Previous_ID", "Time_Shifts_Day_Calendar_ID",
+                              "Assignments_Rate_Group_ID", "Assignments_Resource_ID", "Calendar_Exceptions_Calendar_ID",
+                              "Resource_Rate_Groups_Resource_ID", "Resource_Rates_Group_ID", "Tasks_Calendar_ID",
+                              "Work_Weeks_Calendar_ID"};
     const auto indexNames = [](sqlite3 *db) {
         QStringList names;
         sqlite3_stmt *stmt = nullptr;
@@ -142,7 +145,10 @@ TEST(SqlUpgrade, FileWithoutTheDeleteIndexesGetsThemOnlyInTheOpenedImage) {
     const QString path = dir.file("old.kvt");
     writeFixture(path, 5, "DROP INDEX Tasks_Parent_ID; DROP INDEX Tasks_Linkage_Successor_Task_ID;"
                           "DROP INDEX Time_Phased_Previous_ID; DROP INDEX Actual_Overtime_Work_Assignment_ID;"
-                          "DROP INDEX Time_Shifts_Day_Calendar_ID;");
+                          "DROP INDEX Time_Shifts_Day_Calendar_ID; DROP INDEX Assignments_Rate_Group_ID;"
+                          "DROP INDEX Assignments_Resource_ID; DROP INDEX Calendar_Exceptions_Calendar_ID;"
+                          "DROP INDEX Resource_Rate_Groups_Resource_ID; DROP INDEX Resource_Rates_Group_ID;"
+                          "DROP INDEX Tasks_Calendar_ID; DROP INDEX Work_Weeks_Calendar_ID;");
     const QByteArray written = readFile(path);
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly);
