@@ -178,6 +178,8 @@ void CCalendarMainDialog::buildForm() {
     hint->setAlignment(Qt::AlignCenter);
     m_month = calendarNamed(new CCalendarWidget(this), "calendarWidget");
     m_month->setGridVisible(true);
+    m_month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_month->setFixedHeight(230);
     auto *legend = calendarNamed(new CLegendWidget(this), "widget");
     legend->setMinimumSize(150, 64);
     left->addWidget(hint);
@@ -191,10 +193,12 @@ void CCalendarMainDialog::buildForm() {
     right->addLayout(dateRow);
     m_workingTime = calendarNamed(new QTextEdit(this), "textWorkingTime");
     m_workingTime->setReadOnly(true);
+    m_workingTime->setMaximumHeight(80);
     right->addWidget(m_workingTime);
     right->addWidget(calendarNamed(new QLabel(calendarDialogText("Based on:"), this), "label_5"));
     m_basedOn = calendarNamed(new QTextEdit(this), "textBasedOn");
     m_basedOn->setReadOnly(true);
+    m_basedOn->setMaximumHeight(60);
     right->addWidget(m_basedOn);
     right->addWidget(legend);
     middle->addLayout(right, 2);
