@@ -1,7 +1,10 @@
 #include "app/ViewRegistration.h"
 
+#include "app/mainwindow/ToolsDialogs.h"
 #include "dialogs/fields/CustomFieldsDialog.h"
 #include "dialogs/objects/ObjectDialogs.h"
+#include "dialogs/objects/ResourceInformationDlg.h"
+#include "dialogs/settings/CalendarMainDialog.h"
 #include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
@@ -21,4 +24,11 @@ void registerViews() {
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();
+    // Change Working Time from the main window and for a resource's calendar.
+    CToolsDialogs::instance().changeWorkingTime = [](QWidget *parent, IDocument *document) {
+        runChangeWorkingTime(parent, document);
+    };
+    CResourceInformationDlg::setCalendarDialogRunner([](IDocument *document, QWidget *parent, int calendarId) {
+        runChangeWorkingTime(parent, document, DBOID(calendarId));
+    });
 }

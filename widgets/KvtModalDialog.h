@@ -17,6 +17,10 @@ public:
 
     void done(int result) override;
 
+    // A dialog opened from another modal dialog clears this right after construction, so that
+    // the refresh stays paused until the outer dialog closes.
+    void setResumeTimerOnClose(bool resume) { m_pausesTimer = resume; }
+
 private:
     void resumeUiStateRefresh();
 

@@ -15,3 +15,8 @@ void CCalendarTableModel::setCalendar(IProject *project, const DBOID &calendarId
 ICalendar *CCalendarTableModel::calendar() const {
     return m_project ? m_project->GetCalendar(m_calendarId) : nullptr;
 }
+
+void CCalendarTableModel::refreshRows() {
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+}

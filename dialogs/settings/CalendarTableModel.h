@@ -17,6 +17,9 @@ public:
     // The project and the calendar shown (null id: none); resets the model.
     void setCalendar(IProject *project, const DBOID &calendarId);
     const DBOID &calendarId() const { return m_calendarId; }
+    // Announces that the calendar changed behind the model (records added, removed or edited):
+    // the views read the rows again.
+    void refreshRows();
 
 protected:
     // The calendar shown; null when there is none.

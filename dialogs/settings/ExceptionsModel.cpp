@@ -1,5 +1,6 @@
 #include "dialogs/settings/ExceptionsModel.h"
 
+#include "dialogs/settings/CalendarClock.h"
 #include "dialogs/settings/CalendarTableValue.h"
 #include "fields/EditorData.h"
 #include "model/ICalendar.h"
@@ -110,10 +111,10 @@ bool CExceptionsModel::setData(const QModelIndex &index, const QVariant &value, 
         DayCalendar nonworking;
         nonworking.useBase = true;
         record.setDayCalendar(nonworking);
-        QDate first = QDate::currentDate();
+        QDate first = calendarToday();
         if (n > 0) {
             const QDate lastFinish = cal->exceptions().at(n - 1)->finish;
-            first = (lastFinish.isValid() ? lastFinish : QDate::currentDate()).addDays(1);
+            first = (lastFinish.isValid() ? lastFinish : calendarToday()).addDays(1);
         }
         record.start = first;
         record.finish = first;

@@ -1,5 +1,6 @@
 #include "dialogs/settings/WorkWeeksModel.h"
 
+#include "dialogs/settings/CalendarClock.h"
 #include "dialogs/settings/CalendarTableValue.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -109,7 +110,7 @@ bool CWorkWeeksModel::setData(const QModelIndex &index, const QVariant &value, i
     WorkWeek record;
     if (isNew) {
         record.name = tr("UnNamed");
-        QDate first = QDate::currentDate();
+        QDate first = calendarToday();
         if (m > 0) {
             const QDate lastFinish = cal->workWeeks().at(m - 1)->finish;
             first = lastFinish.isValid() ? lastFinish.addDays(1) : QDate();
