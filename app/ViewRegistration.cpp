@@ -1,6 +1,8 @@
 #include "app/ViewRegistration.h"
 
+#include "app/mainwindow/ToolsDialogs.h"
 #include "dialogs/fields/CustomFieldsDialog.h"
+#include "dialogs/objects/BaselineDialogs.h"
 #include "dialogs/objects/ObjectDialogs.h"
 #include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/ViewClassFactory.h"
@@ -21,4 +23,6 @@ void registerViews() {
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();
+    CToolsDialogs::instance().createBaseline = runCreateBaselineDialog;
+    CToolsDialogs::instance().chooseBaseline = runChooseBaselineDialog;
 }

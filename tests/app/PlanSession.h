@@ -10,6 +10,7 @@
 #include "tests/views/sheet/SheetDocumentFixture.h"
 #include "views/gantt/actions/GanttPointer.h"
 
+#include <QEvent>
 #include <QPoint>
 #include <QRect>
 #include <QString>
