@@ -40,6 +40,9 @@ CLinkDlg::CLinkDlg(IDocument *document, ITask *task, QWidget *parent)
     m_predecessors->setObjectName(QStringLiteral("lineEditPred"));
     m_successors = new QLineEdit(this);
     m_successors->setObjectName(QStringLiteral("lineEditSuccessor"));
+    // The dialog keeps its minimum size: room for a few numbers.
+    m_predecessors->setMinimumWidth(140);
+    m_successors->setMinimumWidth(140);
     auto *predecessorsCaption = new QLabel(linkDlgTr("Predecessors:"), this);
     predecessorsCaption->setObjectName(QStringLiteral("label"));
     predecessorsCaption->setBuddy(m_predecessors);

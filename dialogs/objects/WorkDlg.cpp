@@ -27,6 +27,7 @@ QLabel *workCaption(QWidget *parent, const char *name, const char *text) {
 QLineEdit *workEdit(QWidget *parent, const char *name) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
+    edit->setMinimumWidth(90);  // the dialog keeps its minimum size: room for a duration text
     return edit;
 }
 
