@@ -5,12 +5,14 @@
 
 #include "TaskSheetFixture.h"
 
+#include "dialogs/objects/BaselineDialogs.h"
 #include "dialogs/objects/ChangeBaseLineDlg.h"
 #include "dialogs/objects/CreateNewBaseLineDlg.h"
 #include "model/BaseLine.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -18,6 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
 
 using namespace kvt::test;
 
@@ -82,6 +87,54 @@ TEST_F(BaselineDialogsTest, TheChooserOpensOnTheCurrentBaselineByPositionAndShow
     EXPECT_EQ(comments(dialog)->text(), "");
     dialog.findChild<QPushButton *>(QStringLiteral("buttonCancel"))->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// Runs the script on the next modal dialog.
+void onNextDialog(const std::function<void(QDialog &)> &script) {
+    QTimer::singleShot(0, [script] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        script(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+TEST_F(BaselineDialogsTest, TheCommandsDialogsCreateChangeAndRemoveBaselines) {
+    for (const char *name : {"First", "Second"}) {
+        onNextDialog([name](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("editName"))->setText(QString::fromLatin1(name));
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QString created, comments;
+        ASSERT_TRUE(runCreateBaselineDialog(nullptr, &created, &comments));
+        EXPECT_EQ(created, QString::fromLatin1(name));
+        project().CreateBaseLine(created, comments);
+    }
+    // Change: the second is current; the first is picked.
+    onNextDialog([](QDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Change current baseline");
+        EXPECT_EQ(combo(dialog)->currentIndex(), 1);
+        combo(dialog)->setCurrentIndex(0);
+        ok(dialog);
+    });
+    const int chosen = runChooseBaselineDialog(nullptr, &project(), QString());
+    ASSERT_EQ(chosen, 0);
+    project().SetCurrentBaseLine(chosen);
+    EXPECT_EQ(project().GetCurrentBaseLine()->GetName(), "First");
+    // Remove, under its own title; Cancel answers -1.
+    onNextDialog([](QDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Remove baseline");
+        dialog.findChild<QPushButton *>(QStringLiteral("buttonCancel"))->click();
+    });
+    EXPECT_EQ(runChooseBaselineDialog(nullptr, &project(), QStringLiteral("Remove baseline")), -1);
+    onNextDialog([](QDialog &dialog) {
+        combo(dialog)->setCurrentIndex(1);
+        ok(dialog);
+    });
+    project().DeleteBaseLine(runChooseBaselineDialog(nullptr, &project(), QStringLiteral("Remove baseline")));
+    ASSERT_EQ(project().GetBaseLines().size(), 1u);
+    EXPECT_EQ(project().GetBaseLines().front()->GetName(), "First");
 }
 
 TEST_F(BaselineDialogsTest, TheNewBaselineDialogTakesOkOnlyWithAName) {

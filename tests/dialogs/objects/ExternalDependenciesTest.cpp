@@ -141,6 +141,21 @@ TEST_F(ExternalDependenciesTest, RemovingARunRenumbersTheFollowingTasksInOneStep
     }
 }
 
+TEST_F(ExternalDependenciesTest, ARefusedRemovalIsShownAndTheTreeIsRebuiltAllTheSame) {
+    // The project summary task comes first in the task list, and the engine refuses to delete it.
+    openWith(QStringLiteral("UPDATE Tasks SET External_Path = '%1' WHERE Task_Number IN (0, 4);\n").arg(dir.file("p.kvt")));
+    std::unique_ptr<CProjectFilesModel> files = model();
+    ASSERT_EQ(files->rowCount(files->index(0, 0)), 2);
+    task(4)->SetExternalPath(dir.file("q.kvt"));  // changed behind the tree's back
+    undoStack().clear();
+    pick(*files, files->index(0, 0), CProjectFilesModel::removeTasksText());
+    EXPECT_EQ(boxes->texts, QStringList{"Message: You cannot delete or modify a project summary task"});
+    EXPECT_EQ(undoStack().count(), 0);
+    EXPECT_EQ(names().size(), 12);
+    EXPECT_EQ(files->menuItem(), nullptr);
+    EXPECT_EQ(files->rowCount(), 2);  // rebuilt: the path task 4 has now is there
+}
+
 TEST_F(ExternalDependenciesTest, BreakingLinksKeepsTheTasksAsOrdinaryOnes) {
     openWith(externalSql(dir.file("a.kvt"), "3, 4") + externalSql(dir.file("b.kvt"), "8"));
     std::unique_ptr<CProjectFilesModel> files = model();
