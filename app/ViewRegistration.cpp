@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/ToolsDialogs.h"
 #include "dialogs/fields/CustomFieldsDialog.h"
+#include "dialogs/objects/BaselineDialogs.h"
 #include "dialogs/objects/ObjectDialogs.h"
 #include "dialogs/objects/ResourceInformationDlg.h"
 #include "dialogs/settings/CalendarMainDialog.h"
@@ -31,4 +32,6 @@ void registerViews() {
     CResourceInformationDlg::setCalendarDialogRunner([](IDocument *document, QWidget *parent, int calendarId) {
         runChangeWorkingTime(parent, document, DBOID(calendarId));
     });
+    CToolsDialogs::instance().createBaseline = runCreateBaselineDialog;
+    CToolsDialogs::instance().chooseBaseline = runChooseBaselineDialog;
 }

@@ -183,6 +183,7 @@ public:
     bool runLevelingDialog(IDocument *document, CResourceLeveler *leveler) override;
     bool runLevelingExceptionsDialog(IDocument *document, LevelingExceptionMap *exceptions) override;
     bool runReportsDialog(QWidget *parent, IDocument *document) override;
+    void checkExternalProjects(IDocument *document) override;
 
 signals:
     void toolBoxVisibilityChanged(bool visible);

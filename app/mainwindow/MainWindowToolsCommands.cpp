@@ -4,6 +4,8 @@
 
 #include "app/mainwindow/FormatToolBar.h"
 #include "app/mainwindow/ToolsDialogs.h"
+#include "dialogs/objects/InsertedProjectFindDlg.h"
+#include "engine/IDocument.h"
 #include "ui/ExceptionReport.h"
 
 void CMainWindow::tableSelectionChanged() {
@@ -24,4 +26,12 @@ bool CMainWindow::runLevelingExceptionsDialog(IDocument *document, LevelingExcep
 bool CMainWindow::runReportsDialog(QWidget *parent, IDocument *document) {
     const auto &dialog = CToolsDialogs::instance().reports;
     return dialog && dialog(parent ? parent : this, document);
+}
+
+void CMainWindow::checkExternalProjects(IDocument *document) {
+    // A failure here is reported and leaves the opened document alone.
+    runReportingExceptions([&] {
+        if (document)
+            checkExternalProjectDependencies(document->GetProject(), document->GetScheduleEngine(), this);
+    });
 }

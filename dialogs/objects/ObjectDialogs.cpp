@@ -4,6 +4,7 @@
 #include "dialogs/objects/GoToDialog.h"
 #include "dialogs/objects/ResourceInformationDlg.h"
 #include "dialogs/objects/TaskLinkageDlg.h"
+#include "dialogs/objects/TaskQuickDialogs.h"
 #include "ui/FindReplaceSettings.h"
 #include "views/framework/LinkDialogRunner.h"
 #include "views/sheet/resource/ResourceDialogLauncher.h"
@@ -62,4 +63,5 @@ void installObjectDialogs() {
     CBaseTableView::setFindReplaceRunner(runFindReplace);
     setLinkDialogRunner(runLinkDialog);
     setResourceDialogLauncher(std::make_shared<CResourceDialogs>());
+    setTaskDialogLauncher(std::make_shared<CTaskQuickDialogLauncher>());
 }

@@ -20,6 +20,8 @@ public:
     virtual bool runTaskInformation(IDocument *document, int taskNumber, QWidget *parent, bool notesPage) = 0;
     // Runs a quick-edit dialog (ETaskQuickDialog) for the task, modally; whether it was accepted.
     virtual bool runQuickDialog(int dialog, IDocument *document, ITask *task, QWidget *parent) = 0;
+    // Whether runTaskInformation opens a dialog (a launcher may offer the quick-edit dialogs only).
+    virtual bool hasTaskInformation() const { return true; }
 };
 
 // Installs the launcher (null: none).

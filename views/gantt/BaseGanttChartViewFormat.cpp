@@ -217,6 +217,9 @@ void CBaseGanttChartView::openTaskDialog(bool notesPage) {
 
 void CBaseGanttChartView::onTaskInformation() { openTaskDialog(false); }
 
-bool CBaseGanttChartView::isTaskDialogAvailable() { return taskDialogLauncher() != nullptr; }
+bool CBaseGanttChartView::isTaskDialogAvailable() {
+    const ITaskDialogLauncher *launcher = taskDialogLauncher();
+    return launcher && launcher->hasTaskInformation();
+}
 
 void CBaseGanttChartView::onTaskNotes() { openTaskDialog(true); }

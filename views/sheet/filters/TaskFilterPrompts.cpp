@@ -7,16 +7,13 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "views/sheet/filters/TaskFilters.h"
+#include "widgets/DatesRangeDlg.h"
 
-#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -28,23 +25,11 @@ void warn(const char *message) { showWarningMessage(filterPromptTr("%1: %2").arg
 class CDialogPrompts : public ITaskFilterPrompts {
 public:
     bool askDateRange(QDate &first, QDate &second) override {
-        QDialog dialog(mainFrameWidget());
-        dialog.setWindowTitle(filterPromptTr("Dates Range"));
-        auto *from = new QCalendarWidget(&dialog);
-        auto *to = new QCalendarWidget(&dialog);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        auto *calendars = new QHBoxLayout;
-        calendars->addWidget(from);
-        calendars->addWidget(to);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->addLayout(calendars);
-        layout->addWidget(buttons);
+        CDatesRangeDlg dialog(mainFrameWidget(), first, second);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        first = from->selectedDate();
-        second = to->selectedDate();
+        first = dialog.startDate();
+        second = dialog.endDate();
         return true;
     }
     bool askText(const QString &title, const QString &label, QString &text) override {

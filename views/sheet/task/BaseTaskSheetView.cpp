@@ -98,6 +98,7 @@ void CBaseTaskSheetView::registerCommands(bool locked) {
         bool unlockedOnly;
     };
     const char *const dialog = SLOT(isTaskDialogAvailable());
+    const char *const information = SLOT(isTaskInformationAvailable());
     const Command commands[] = {
         {CommandId::Insert_Rows, SLOT(OnInsert()), nullptr, true},
         {CommandId::Delete_Rows, SLOT(OnDelete()), nullptr, true},
@@ -119,8 +120,8 @@ void CBaseTaskSheetView::registerCommands(bool locked) {
         {CommandId::Edit_Go_To, SLOT(onGoTo()), SLOT(isGoToAvailable()), false},
         {CommandId::Edit_Find, SLOT(onFind()), SLOT(isFindReplaceAvailable()), false},
         {CommandId::Edit_Replace, SLOT(onReplace()), SLOT(isFindReplaceAvailable()), false},
-        {CommandId::Task_Information, SLOT(onTaskInformation()), dialog, false},
-        {CommandId::show_Task_Notes, SLOT(onTaskNotes()), dialog, false},
+        {CommandId::Task_Information, SLOT(onTaskInformation()), information, false},
+        {CommandId::show_Task_Notes, SLOT(onTaskNotes()), information, false},
         {CommandId::Edit_Link_Tasks, SLOT(onLinkTasks()), nullptr, false},
         {CommandId::Edit_Unlink_Tasks, SLOT(onUnLinkTasks()), nullptr, false},
         {CommandId::Enter_Form, SLOT(onShowEntryForm()), dialog, false},
@@ -338,7 +339,14 @@ void CBaseTaskSheetView::onInitView() {
     if (m_model)
         connect(m_model, SIGNAL(onSetData(QModelIndex)), this, SLOT(onSetData(QModelIndex)));
     if (auto *concrete = dynamic_cast<CProject *>(project); concrete && m_model)
-        connect(concrete, &CProject::CurrentBaseLineChanged, m_model, [model = m_model] { emit model->layoutChanged(); });
+        connect(concrete, &CProject::CurrentBaseLineChanged, m_model, [model = m_model] {
+            // Only the baseline cells change: a layout change without its announcement left the
+            // proxies above with stale mappings.
+            const int rows = model->rowCount();
+            const int columns = model->columnCount();
+            if (rows > 0 && columns > 0)
+                emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns - 1));
+        });
     applyOutlineVisibility();
 }
 
@@ -663,6 +671,11 @@ void CBaseTaskSheetView::onTaskCustomFields() {
 bool CBaseTaskSheetView::isCustomFieldsAvailable() { return isCustomFieldsDialogInstalled(); }
 
 bool CBaseTaskSheetView::isTaskDialogAvailable() { return taskDialogLauncher() != nullptr; }
+
+bool CBaseTaskSheetView::isTaskInformationAvailable() {
+    const ITaskDialogLauncher *launcher = taskDialogLauncher();
+    return launcher && launcher->hasTaskInformation();
+}
 
 void CBaseTaskSheetView::onTaskInformation() { showTaskInformation(rowsDocument(), this); }
 void CBaseTaskSheetView::onTaskNotes() { showTaskNotes(rowsDocument(), this); }

@@ -115,6 +115,7 @@ protected slots:
     void onTaskInformation();
     void onTaskNotes();
     bool isTaskDialogAvailable();
+    bool isTaskInformationAvailable();
     bool isGoToAvailable();
     bool isCustomFieldsAvailable();
     // Custom Fields: the dialog over the task fields; the sheet shows the new settings after OK.
