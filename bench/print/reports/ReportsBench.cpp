@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <benchmark/benchmark.h>
 
