@@ -26,6 +26,9 @@
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QTimeZone>
+#include <QUrl>
+#include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
 #include <QStandardPaths>
 #include <QRegularExpression>
 
@@ -51,6 +54,18 @@ QString xmllintErrors(const QString &html) {
                                                      QStringLiteral("-")},
                          html.toUtf8());
 }
+
+// A text document that counts what it is asked to load (images, style sheets).
+class LoadCountingDocument : public QTextDocument {
+public:
+    int loads = 0;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override {
+        ++loads;
+        return QTextDocument::loadResource(type, name);
+    }
+};
 
 class ReportsContentTest : public ReportsTest {
 protected:
@@ -574,11 +589,21 @@ TEST_F(ReportsContentTest, UserTextsPrintLiterallyAndTheHtmlIsWellFormed) {
             break;
         }
     ASSERT_NE(first, nullptr);
+    ITask *second = tasks().last();
+    second->SetName(QStringLiteral("<img src=x>"));
     first->SetName(QStringLiteral("<b>x & y</b>"));
     first->SetNotes(QStringLiteral("<img src=x>\nline two"));
     IResource *resource = first->GetAssignments().first()->GetResource();
     resource->SetName(QStringLiteral("<i>R&D</i>"));
     settle();
+    {
+        // The counting document notices an image that does get in.
+        LoadCountingDocument control;
+        QTextCursor(&control).insertHtml(QStringLiteral("<img src=\"x\">"));
+        control.setPageSize(QSizeF(600, 800));
+        control.documentLayout();
+        ASSERT_GT(control.loads, 0);
+    }
     for (const auto &entry : reportCatalogue()) {
         SCOPED_TRACE(entry.name);
         generate(entry.id, resource->GetID().value());
@@ -595,6 +620,14 @@ TEST_F(ReportsContentTest, UserTextsPrintLiterallyAndTheHtmlIsWellFormed) {
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 EXPECT_FALSE(it.fragment().charFormat().isImageFormat());
         EXPECT_FALSE(shown.contains(QStringLiteral("GMT")));
+        if (entry.id == kBudget || entry.id == kTasksInProgress)
+            EXPECT_TRUE(shown.contains(QStringLiteral("<img src=x>\t")) || shown.contains(QStringLiteral("\n<img src=x>\n")))
+                << shown.toStdString();
+        LoadCountingDocument counting;
+        generateReport(entry.id, model(), document(), resource->GetID().value(), &counting);
+        counting.setPageSize(QSizeF(600, 800));  // laid out as for printing
+        counting.documentLayout();
+        EXPECT_EQ(counting.loads, 0);
         if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
             EXPECT_EQ(xmllintErrors(text()->toHtml()), QString());
     }

@@ -155,6 +155,20 @@ TEST_F(ReportsDialogTest, APreviewWrittenToPdfShowsTheReport) {
     EXPECT_FALSE(text.contains(QStringLiteral("GMT")));
 }
 
+TEST_F(ReportsDialogTest, PrintAndPageSetupRunTheirDialogsForTheChosenReportAndTheDialogKeepsItsSize) {
+    KVT_IMPORT_OR_SKIP("mspdi/task-costs/task-costs-project2016-mspdi.xml");
+    open();
+    choose(kMilestones);
+    reportsDialog->print();
+    reportsDialog->pageSetup();
+    EXPECT_EQ(ui.dialogs, (QStringList{QStringLiteral("printDialog"), QStringLiteral("PageSetupDialog")}));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Milestones")));
+    reportsDialog->show();
+    EXPECT_EQ(reportsDialog->minimumSize(), reportsDialog->maximumSize());
+    EXPECT_EQ(reportsDialog->size(), QSize(690, 372));
+    reportsDialog->hide();
+}
+
 TEST_F(ReportsDialogTest, AGroupItemEnablesThePreviewButtonButShowsAndPrintsNothing) {
     KVT_IMPORT_OR_SKIP("mspdi/task-costs/task-costs-project2016-mspdi.xml");
     open();
