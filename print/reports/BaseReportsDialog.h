@@ -20,6 +20,7 @@ class QTextDocument;
 
 class CBaseReportsDialog : public CKvtModalDialog, public CPrintableTextDocument {
     Q_OBJECT
+    Q_INTERFACES(CPrintableTextDocument)
 
 public:
     CBaseReportsDialog(QWidget *parent, IDocument *document);

@@ -122,6 +122,7 @@ TEST_F(ReportsDialogTest, EveryReportItemShowsItsNameAndPictureAndPreviewsItsRep
         if (entry.id == kToDoList)  // the chosen resource's tasks, week by week
             EXPECT_TRUE(texts.last().contains(resource->GetAssignments().first()->GetTask()->GetName()));
     }
+    EXPECT_EQ(dialog.qt_metacast("CPrintableTextDocument"), static_cast<CPrintableTextDocument *>(&dialog));
     EXPECT_EQ(dialog.printTitle(kBudget), QStringLiteral("Budget [Reports]"));
     EXPECT_EQ(dialog.printTitle(QUuid()), QString());
     EXPECT_TRUE(boxes.shown().isEmpty());
