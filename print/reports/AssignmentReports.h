@@ -16,6 +16,7 @@ void generateWhoDoesWhatWhenReport(CReportsModel *model, IDocument *document, QT
 // resource: the resource's identifier as int; nothing is written without a resource of that
 // identifier. A task is listed under every week [p, p + 7 days) it overlaps, the weeks starting at
 // the earliest start of the resource's tasks; tasks without valid dates are left out.
-void generateToDoListReport(CReportsModel *model, IDocument *document, QTextDocument *text, const QVariant &resource);
+void generateToDoListReport(CReportsModel *model, IDocument *document, QTextDocument *text,
+                            const QVariant &resource);
 
 }  // namespace reports

@@ -12,19 +12,21 @@
 #include <QTextDocument>
 
 CBaseReportsDialog::CBaseReportsDialog(QWidget *parent, IDocument *document)
-    : CKvtModalDialog(parent), m_document(document),
+    : CKvtModalDialog(parent),
+      m_document(document),
       m_model(std::make_shared<CStackComObject<CReportsModel>>(this, document)) {
     m_model->initCustomColumns();
 }
 
 CBaseReportsDialog::~CBaseReportsDialog() = default;
 
-CReportsModel *CBaseReportsDialog::reportsModel() const { return m_model.get(); }
+CReportsModel *CBaseReportsDialog::reportsModel() const {
+    return m_model.get();
+}
 
 void CBaseReportsDialog::setVisible(bool visible) {
     CKvtModalDialog::setVisible(visible);
-    if (visible)
-        setFixedSize(size());
+    if (visible) setFixedSize(size());
 }
 
 void CBaseReportsDialog::regenerate(const QUuid &id) {
@@ -44,8 +46,7 @@ QString CBaseReportsDialog::printTitle(const QUuid &id) const {
 
 void CBaseReportsDialog::run(Run what) {
     const QUuid id = currentReportId();
-    if (id.isNull())
-        return;
+    if (id.isNull()) return;
     QWidget *owner = parentWidget() ? parentWidget() : this;
     runReportingExceptions([&] {
         CWaitCursorGuard wait(this);
@@ -56,8 +57,7 @@ void CBaseReportsDialog::run(Run what) {
         regenerate(id);
         wait.restore();
         // An empty report (a cancelled parameter) is refused here with the document's message.
-        if (!renderer.printer() || !renderer.isPrintable())
-            return;
+        if (!renderer.printer() || !renderer.isPrintable()) return;
         if (what == Run::Print) {
             CPrintDialog dialog(owner, &renderer, id, false, false, m_document);
             execPrintingDialog(dialog);
@@ -68,16 +68,20 @@ void CBaseReportsDialog::run(Run what) {
     });
 }
 
-void CBaseReportsDialog::print() { run(Run::Print); }
+void CBaseReportsDialog::print() {
+    run(Run::Print);
+}
 
-void CBaseReportsDialog::preview() { run(Run::Preview); }
+void CBaseReportsDialog::preview() {
+    run(Run::Preview);
+}
 
 void CBaseReportsDialog::pageSetup() {
     const QUuid id = currentReportId();
-    if (id.isNull())
-        return;
+    if (id.isNull()) return;
     runReportingExceptions([&] {
-        const auto dialog = makePageSetupDialog(reportName(id), currentPrinter(), m_document, id, this);
+        const auto dialog =
+            makePageSetupDialog(reportName(id), currentPrinter(), m_document, id, this);
         execPrintingDialog(*dialog);
     });
 }

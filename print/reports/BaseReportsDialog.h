@@ -28,7 +28,8 @@ public:
 
     virtual QUuid currentReportId() const = 0;
     // The report's parameter (asked of the user where a report needs one); invalid for none.
-    virtual QVariant reportParameter(const QUuid &id, CReportsModel *model, IDocument *document) = 0;
+    virtual QVariant reportParameter(const QUuid &id, CReportsModel *model,
+                                     IDocument *document) = 0;
     virtual void generateReport(const QUuid &id, CReportsModel *model, IDocument *document,
                                 const QVariant &parameter, QTextDocument *text) = 0;
     virtual QString reportName(const QUuid &id) const = 0;

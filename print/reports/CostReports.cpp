@@ -17,12 +17,10 @@ namespace reports {
 
 namespace {
 
-QString costText(const char *text) { return QCoreApplication::translate("CostReports", text); }
-
-void writeCostReport(CReportsModel *model, IDocument *document, QTextDocument *text, const QString &title,
-                     const QStringList &headers, const std::function<QStringList(ITask *)> &row) {
-    if (!model || !document || !text)
-        return;
+void writeCostReport(CReportsModel *model, IDocument *document, QTextDocument *text,
+                     const QString &title, const QStringList &headers,
+                     const std::function<QStringList(ITask *)> &row) {
+    if (!model || !document || !text) return;
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
     writeReportOpening(document, cursor);
@@ -30,8 +28,7 @@ void writeCostReport(CReportsModel *model, IDocument *document, QTextDocument *t
     QList<QStringList> rows;
     if (project) {
         for (ITask *task : project->GetTasksList())
-            if (task && !isProjectSummaryTask(task))
-                rows << row(task);
+            if (task && !isProjectSummaryTask(task)) rows << row(task);
         if (ITask *summary = project->GetTask(DBOID(1))) {
             QStringList total = row(summary);
             total[0].clear();
@@ -46,41 +43,48 @@ void writeCostReport(CReportsModel *model, IDocument *document, QTextDocument *t
 }  // namespace
 
 void generateBudgetReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    static const int columns[] = {FieldId,   FieldName,         FieldFixedCost,   FieldFixedCostAccrual,
-                                  FieldCost, FieldBaselineCost, FieldVarianceCost};
+    static const int columns[] = {
+        FieldId,   FieldName,         FieldFixedCost,   FieldFixedCostAccrual,
+        FieldCost, FieldBaselineCost, FieldVarianceCost};
     QStringList headers;
-    for (int id : columns)
-        headers << columnTitle(model, id);
-    writeCostReport(model, document, text, costText("Budget"), headers, [model](ITask *task) {
-        QStringList row;
-        for (int id : columns)
-            row << (id == FieldId ? taskNumberText(task) : taskCellText(id, task, model));
-        return row;
-    });
+    for (int id : columns) headers << columnTitle(model, id);
+    writeCostReport(
+        model, document, text, QCoreApplication::translate("CostReports", "Budget"), headers,
+        [model](ITask *task) {
+            QStringList row;
+            for (int id : columns)
+                row << (id == FieldId ? taskNumberText(task) : taskCellText(id, task, model));
+            return row;
+        });
 }
 
 void generateEarnedValueReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    const QStringList headers = {columnTitle(model, FieldId),           columnTitle(model, FieldName),
-                                 columnTitle(model, FieldBaselineCost), costText("BCWP"),
-                                 columnTitle(model, FieldActualCost),   columnTitle(model, FieldVarianceCost),
-                                 costText("CW")};
-    writeCostReport(model, document, text, costText("Earned Value"), headers, [model](ITask *task) {
-        QString bcwp;
-        QString cw;
-        const double baseline = task->GetBaselineCost();
-        if (baseline >= 0) {
-            const double earned = baseline * task->GetPercentComplete() / 100.0;
-            bcwp = QString::number(earned, 'g', 6);
-            cw = QString::number(earned - task->GetActualRegularCost(), 'g', 6);
-        }
-        return QStringList{taskNumberText(task),
-                           taskCellText(FieldName, task, model),
-                           taskCellText(FieldBaselineCost, task, model),
-                           bcwp,
-                           taskCellText(FieldActualCost, task, model),
-                           taskCellText(FieldVarianceCost, task, model),
-                           cw};
-    });
+    const QStringList headers = {columnTitle(model, FieldId),
+                                 columnTitle(model, FieldName),
+                                 columnTitle(model, FieldBaselineCost),
+                                 QCoreApplication::translate("CostReports", "BCWP"),
+                                 columnTitle(model, FieldActualCost),
+                                 columnTitle(model, FieldVarianceCost),
+                                 QCoreApplication::translate("CostReports", "CW")};
+    writeCostReport(model, document, text,
+                    QCoreApplication::translate("CostReports", "Earned Value"), headers,
+                    [model](ITask *task) {
+                        QString bcwp;
+                        QString cw;
+                        const double baseline = task->GetBaselineCost();
+                        if (baseline >= 0) {
+                            const double earned = baseline * task->GetPercentComplete() / 100.0;
+                            bcwp = QString::number(earned, 'g', 6);
+                            cw = QString::number(earned - task->GetActualRegularCost(), 'g', 6);
+                        }
+                        return QStringList{taskNumberText(task),
+                                           taskCellText(FieldName, task, model),
+                                           taskCellText(FieldBaselineCost, task, model),
+                                           bcwp,
+                                           taskCellText(FieldActualCost, task, model),
+                                           taskCellText(FieldVarianceCost, task, model),
+                                           cw};
+                    });
 }
 
 }  // namespace reports

@@ -14,13 +14,8 @@
 
 namespace reports {
 
-namespace {
-QString projectInfoText(const char *text) { return QCoreApplication::translate("ProjectInfoReport", text); }
-}  // namespace
-
 void generateProjectInfoReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    if (!model || !document || !text)
-        return;
+    if (!model || !document || !text) return;
     IProject *project = document->GetProject();
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
@@ -28,11 +23,16 @@ void generateProjectInfoReport(CReportsModel *model, IDocument *document, QTextD
     ITask *summary = project ? project->GetTask(DBOID(1)) : nullptr;
     const auto cell = [&](int id) { return taskCellText(id, summary, model); };
 
-    writeColumnTable(cursor, QString(), {projectInfoText("Project Dates"), projectInfoText("Cost")},
-                     {{projectInfoText("Start Date: %1\nFinish Date: %2\nDuration: %3")
-                           .arg(cell(FieldStart), cell(FieldFinish), cell(FieldDuration)),
-                       projectInfoText("Total Cost: %2\nActual Cost: %3").arg(cell(FieldCost), cell(FieldActualCost))}},
-                     100, kCentred);
+    writeColumnTable(
+        cursor, QString(),
+        {QCoreApplication::translate("ProjectInfoReport", "Project Dates"),
+         QCoreApplication::translate("ProjectInfoReport", "Cost")},
+        {{QCoreApplication::translate("ProjectInfoReport",
+                                      "Start Date: %1\nFinish Date: %2\nDuration: %3")
+              .arg(cell(FieldStart), cell(FieldFinish), cell(FieldDuration)),
+          QCoreApplication::translate("ProjectInfoReport", "Total Cost: %2\nActual Cost: %3")
+              .arg(cell(FieldCost), cell(FieldActualCost))}},
+        100, kCentred);
 
     int resources = 0;
     int work = 0;
@@ -40,8 +40,7 @@ void generateProjectInfoReport(CReportsModel *model, IDocument *document, QTextD
     int overallocated = 0;
     if (project) {
         for (IResource *resource : project->GetResourcesList()) {
-            if (!resource || resource->GetID() == DBOID(1))
-                continue;
+            if (!resource || resource->GetID() == DBOID(1)) continue;
             ++resources;
             if (resource->GetType() == EResourceType::Material) {
                 ++material;
@@ -49,21 +48,26 @@ void generateProjectInfoReport(CReportsModel *model, IDocument *document, QTextD
             }
             ++work;
             // A material resource's maximum units are 0: only work resources can be overallocated.
-            if (resource->GetMaxUnits() < resource->GetPeakUnits())
-                ++overallocated;
+            if (resource->GetMaxUnits() < resource->GetPeakUnits()) ++overallocated;
         }
     }
     insertBlocks(cursor, 2);
-    writeColumnTable(cursor, QString(), {projectInfoText("Resources"), projectInfoText("Work")},
-                     {{projectInfoText("Number of Resources: %1\nWork Resources: %2\nMaterial Resources: %3\n"
-                          "Overallocated Resources: %4")
+    writeColumnTable(cursor, QString(),
+                     {QCoreApplication::translate("ProjectInfoReport", "Resources"),
+                      QCoreApplication::translate("ProjectInfoReport", "Work")},
+                     {{QCoreApplication::translate(
+                           "ProjectInfoReport",
+                           "Number of Resources: %1\nWork Resources: %2\nMaterial Resources: %3\n"
+                           "Overallocated Resources: %4")
                            .arg(resources)
                            .arg(work)
                            .arg(material)
                            .arg(overallocated),
-                       projectInfoText("Regular Work: %1\nActual Work: %2\nRemaining Work: %3\n% Complete: %4")
-                           .arg(cell(FieldRegularWork), cell(FieldActualWork), cell(FieldRemainingWork),
-                                cell(FieldPercentComplete))}},
+                       QCoreApplication::translate(
+                           "ProjectInfoReport",
+                           "Regular Work: %1\nActual Work: %2\nRemaining Work: %3\n% Complete: %4")
+                           .arg(cell(FieldRegularWork), cell(FieldActualWork),
+                                cell(FieldRemainingWork), cell(FieldPercentComplete))}},
                      100, kCentred);
 }
 

@@ -25,36 +25,41 @@ QString columnTitle(const CReportsModel *model, int id) {
 }
 
 QString taskCellText(int id, ITask *task, const CReportsModel *model) {
-    if (!task)
-        return {};
+    if (!task) return {};
     switch (id) {
-    case FieldStart:
-        return textDateTime(task->GetStart());
-    case FieldFinish:
-        return textDateTime(task->GetFinish());
-    case FieldPredecessors: {
-        IDocument *document = model ? model->document() : nullptr;
-        IProject *project = document ? document->GetProject() : nullptr;
-        QString names;
-        for (const TaskLink *link : task->GetPredecessors()) {
-            ITask *predecessor = project && link ? project->GetTask(link->PredecessorID) : nullptr;
-            names += (predecessor ? predecessor->GetName().toHtmlEscaped() : QString()) + QStringLiteral("; ");
+        case FieldStart:
+            return textDateTime(task->GetStart());
+        case FieldFinish:
+            return textDateTime(task->GetFinish());
+        case FieldPredecessors: {
+            IDocument *document = model ? model->document() : nullptr;
+            IProject *project = document ? document->GetProject() : nullptr;
+            QString names;
+            for (const TaskLink *link : task->GetPredecessors()) {
+                ITask *predecessor =
+                    project && link ? project->GetTask(link->PredecessorID) : nullptr;
+                names += (predecessor ? predecessor->GetName().toHtmlEscaped() : QString()) +
+                         QStringLiteral("; ");
+            }
+            return names;
         }
-        return names;
-    }
-    default:
-        return model ? model->getTaskFieldText(id, task, QVariant()).toHtmlEscaped() : QString();
+        default:
+            return model ? model->getTaskFieldText(id, task, QVariant()).toHtmlEscaped()
+                         : QString();
     }
 }
 
-QString taskNumberText(ITask *task) { return task ? QString::number(task->GetNumber()) : QString(); }
+QString taskNumberText(ITask *task) {
+    return task ? QString::number(task->GetNumber()) : QString();
+}
 
-QString taskNotesText(ITask *task) { return task ? task->GetNotes().toHtmlEscaped() : QString(); }
+QString taskNotesText(ITask *task) {
+    return task ? task->GetNotes().toHtmlEscaped() : QString();
+}
 
 void writeDocumentHeading(IDocument *document, QTextCursor &cursor) {
     const QString name = document ? document->GetName() : QString();
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     QFont font = cursor.document() ? cursor.document()->defaultFont() : QFont();
     font.setBold(true);
     font.setPointSizeF((font.pointSizeF() > 0 ? font.pointSizeF() : 9.0) + 3.0);
@@ -65,8 +70,8 @@ void writeDocumentHeading(IDocument *document, QTextCursor &cursor) {
 
 namespace {
 // A one-cell banner table.
-QString bannerHtml(const QString &text, int width, const char *background, const char *border, int borderWidth,
-                   const char *letters) {
+QString bannerHtml(const QString &text, int width, const char *background, const char *border,
+                   int borderWidth, const char *letters) {
     CHtmlTableGenerator table(1, 1);
     table.setWidth(width);
     table.setBackgroundColor(QColor(QLatin1String(background)));
@@ -75,15 +80,17 @@ QString bannerHtml(const QString &text, int width, const char *background, const
     table.setCellSpacing(0);
     table.setCellPadding(2);
     table.setCellAlignment(0, 0, Qt::AlignRight);
-    table.setCellText(0, 0, QStringLiteral("<font color=\"%1\" size=\"+2\"><b>%2</b></font>")
-                                .arg(QLatin1String(letters), text));
+    table.setCellText(0, 0,
+                      QStringLiteral("<font color=\"%1\" size=\"+2\"><b>%2</b></font>")
+                          .arg(QLatin1String(letters), text));
     return table.html();
 }
 }  // namespace
 
 void writeDateBanner(const QDate &date, QTextCursor &cursor) {
     const QDate shown = date.isValid() ? date : QDate::currentDate();
-    cursor.insertHtml(bannerHtml(shown.toString(Qt::TextDate).toHtmlEscaped(), 100, "blue", "yellow", 2, "white") +
+    cursor.insertHtml(bannerHtml(shown.toString(Qt::TextDate).toHtmlEscaped(), 100, "blue",
+                                 "yellow", 2, "white") +
                       QStringLiteral("<br>"));
 }
 
@@ -93,12 +100,13 @@ void writeTextBanner(const QString &text, QTextCursor &cursor) {
 }
 
 void writeMonthBanner(int month, int year, QTextCursor &cursor) {
-    writeTextBanner(QLocale().monthName(month, QLocale::LongFormat) + QLatin1Char(' ') + QString::number(year), cursor);
+    writeTextBanner(
+        QLocale().monthName(month, QLocale::LongFormat) + QLatin1Char(' ') + QString::number(year),
+        cursor);
 }
 
 void insertBlocks(QTextCursor &cursor, int count) {
-    for (int i = 0; i < count; ++i)
-        cursor.insertBlock();
+    for (int i = 0; i < count; ++i) cursor.insertBlock();
 }
 
 void writeReportOpening(IDocument *document, QTextCursor &cursor) {
@@ -108,8 +116,8 @@ void writeReportOpening(IDocument *document, QTextCursor &cursor) {
     insertBlocks(cursor, 2);
 }
 
-QStringList columnTableHtml(const QString &title, const QStringList &headers, const QList<QStringList> &rows,
-                            int widthPercent, int alignment) {
+QStringList columnTableHtml(const QString &title, const QStringList &headers,
+                            const QList<QStringList> &rows, int widthPercent, int alignment) {
     QStringList tables;
     const int columns = int(headers.size());
     qsizetype first = 0;
@@ -156,6 +164,8 @@ bool isSummaryTaskShown(IDocument *document) {
     return config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
 }
 
-bool isProjectSummaryTask(const ITask *task) { return task && task->GetID() == DBOID(1); }
+bool isProjectSummaryTask(const ITask *task) {
+    return task && task->GetID() == DBOID(1);
+}
 
 }  // namespace reports

@@ -20,11 +20,24 @@ namespace reports {
 
 // Field identifiers the reports use.
 enum ReportField : int {
-    FieldId = 0x0001, FieldName = 0x0003, FieldCost = 0x0004, FieldActualCost = 0x0006,
-    FieldActualWork = 0x0007, FieldRemainingWork = 0x0008, FieldRegularWork = 0x000C, FieldNotes = 0x0010,
-    FieldFixedCostAccrual = 0x0013, FieldStart = 0x0016, FieldFinish = 0x0017, FieldDuration = 0x0018,
-    FieldFixedCost = 0x100A, FieldBaselineCost = 0x1011, FieldVarianceCost = 0x1012,
-    FieldPercentComplete = 0x1015, FieldPredecessors = 0x1028, FieldResourceNames = 0x102A,
+    FieldId = 0x0001,
+    FieldName = 0x0003,
+    FieldCost = 0x0004,
+    FieldActualCost = 0x0006,
+    FieldActualWork = 0x0007,
+    FieldRemainingWork = 0x0008,
+    FieldRegularWork = 0x000C,
+    FieldNotes = 0x0010,
+    FieldFixedCostAccrual = 0x0013,
+    FieldStart = 0x0016,
+    FieldFinish = 0x0017,
+    FieldDuration = 0x0018,
+    FieldFixedCost = 0x100A,
+    FieldBaselineCost = 0x1011,
+    FieldVarianceCost = 0x1012,
+    FieldPercentComplete = 0x1015,
+    FieldPredecessors = 0x1028,
+    FieldResourceNames = 0x102A,
 };
 
 // Table alignments: full-width centred tables and right-aligned tables below a banner.
@@ -61,8 +74,8 @@ void insertBlocks(QTextCursor &cursor, int count);
 // The HTML of a column table (more than one when the rows exceed kMaxTableRows, each with the
 // title and the header row). Title and headers are program texts (markup kept); row texts are
 // taken as they are; texts beyond the header count are dropped.
-QStringList columnTableHtml(const QString &title, const QStringList &headers, const QList<QStringList> &rows,
-                            int widthPercent, int alignment);
+QStringList columnTableHtml(const QString &title, const QStringList &headers,
+                            const QList<QStringList> &rows, int widthPercent, int alignment);
 void writeColumnTable(QTextCursor &cursor, const QString &title, const QStringList &headers,
                       const QList<QStringList> &rows, int widthPercent, int alignment);
 

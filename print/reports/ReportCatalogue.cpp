@@ -12,19 +12,27 @@ namespace reports {
 
 const std::vector<ReportEntry> &reportCatalogue() {
     static const std::vector<ReportEntry> entries = {
-        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Project Info"), kProjectInfo, "report_project_info.png"},
-        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Critical Tasks"), kCriticalTasks, "report_critical_tasks.png"},
-        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Working Weeks"), kWorkingWeeks, "report_working_weeks.png"},
-        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Milestones"), kMilestones, "report_milestones.png"},
-        {1, QT_TRANSLATE_NOOP("CReportIdToName", "Unstarted Tasks"), kUnstartedTasks, "report_unstarted_tasks.png"},
+        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Project Info"), kProjectInfo,
+         "report_project_info.png"},
+        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Critical Tasks"), kCriticalTasks,
+         "report_critical_tasks.png"},
+        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Working Weeks"), kWorkingWeeks,
+         "report_working_weeks.png"},
+        {0, QT_TRANSLATE_NOOP("CReportIdToName", "Milestones"), kMilestones,
+         "report_milestones.png"},
+        {1, QT_TRANSLATE_NOOP("CReportIdToName", "Unstarted Tasks"), kUnstartedTasks,
+         "report_unstarted_tasks.png"},
         {1, QT_TRANSLATE_NOOP("CReportIdToName", "Tasks in Progress"), kTasksInProgress,
          "report_tasks_in_progress.png"},
-        {1, QT_TRANSLATE_NOOP("CReportIdToName", "Completed Tasks"), kCompletedTasks, "report_completed_tasks.png"},
-        {2, QT_TRANSLATE_NOOP("CReportIdToName", "Who Does What"), kWhoDoesWhat, "report_who_does_what.png"},
+        {1, QT_TRANSLATE_NOOP("CReportIdToName", "Completed Tasks"), kCompletedTasks,
+         "report_completed_tasks.png"},
+        {2, QT_TRANSLATE_NOOP("CReportIdToName", "Who Does What"), kWhoDoesWhat,
+         "report_who_does_what.png"},
         {2, QT_TRANSLATE_NOOP("CReportIdToName", "Who Does What When"), kWhoDoesWhatWhen,
          "report_who_does_what_when.png"},
         {2, QT_TRANSLATE_NOOP("CReportIdToName", "ToDo List"), kToDoList, "report_todo_list.png"},
-        {3, QT_TRANSLATE_NOOP("CReportIdToName", "Earned Value"), kEarnedValue, "report_earned_value.png"},
+        {3, QT_TRANSLATE_NOOP("CReportIdToName", "Earned Value"), kEarnedValue,
+         "report_earned_value.png"},
         {3, QT_TRANSLATE_NOOP("CReportIdToName", "Budget"), kBudget, "report_budget.png"},
     };
     return entries;
@@ -32,31 +40,36 @@ const std::vector<ReportEntry> &reportCatalogue() {
 
 const char *const *reportGroupNames() {
     static const char *const names[kReportGroupCount] = {
-        QT_TRANSLATE_NOOP("CReportsDialog", "General"), QT_TRANSLATE_NOOP("CReportsDialog", "Present Activities"),
-        QT_TRANSLATE_NOOP("CReportsDialog", "Assignments"), QT_TRANSLATE_NOOP("CReportsDialog", "Costs")};
+        QT_TRANSLATE_NOOP("CReportsDialog", "General"),
+        QT_TRANSLATE_NOOP("CReportsDialog", "Present Activities"),
+        QT_TRANSLATE_NOOP("CReportsDialog", "Assignments"),
+        QT_TRANSLATE_NOOP("CReportsDialog", "Costs")};
     return names;
 }
 
 namespace {
 const ReportEntry *entryOf(const QUuid &id) {
-    if (id.isNull())
-        return nullptr;
+    if (id.isNull()) return nullptr;
     for (const ReportEntry &entry : reportCatalogue())
-        if (entry.id == id)
-            return &entry;
+        if (entry.id == id) return &entry;
     return nullptr;
 }
 }  // namespace
 
-void generateReport(const QUuid &id, CReportsModel *model, IDocument *document, const QVariant &parameter,
-                    QTextDocument *text) {
+void generateReport(const QUuid &id, CReportsModel *model, IDocument *document,
+                    const QVariant &parameter, QTextDocument *text) {
     using Generator = void (*)(CReportsModel *, IDocument *, QTextDocument *);
     static const std::pair<const QUuid *, Generator> generators[] = {
-        {&kProjectInfo, generateProjectInfoReport},       {&kCriticalTasks, generateCriticalTasksReport},
-        {&kWorkingWeeks, generateWorkingWeeksReport},     {&kMilestones, generateMilestonesReport},
-        {&kUnstartedTasks, generateUnstartedTasksReport}, {&kTasksInProgress, generateTasksInProgressReport},
-        {&kCompletedTasks, generateCompletedTasksReport}, {&kWhoDoesWhat, generateWhoDoesWhatReport},
-        {&kWhoDoesWhatWhen, generateWhoDoesWhatWhenReport}, {&kEarnedValue, generateEarnedValueReport},
+        {&kProjectInfo, generateProjectInfoReport},
+        {&kCriticalTasks, generateCriticalTasksReport},
+        {&kWorkingWeeks, generateWorkingWeeksReport},
+        {&kMilestones, generateMilestonesReport},
+        {&kUnstartedTasks, generateUnstartedTasksReport},
+        {&kTasksInProgress, generateTasksInProgressReport},
+        {&kCompletedTasks, generateCompletedTasksReport},
+        {&kWhoDoesWhat, generateWhoDoesWhatReport},
+        {&kWhoDoesWhatWhen, generateWhoDoesWhatWhenReport},
+        {&kEarnedValue, generateEarnedValueReport},
         {&kBudget, generateBudgetReport},
     };
     if (id == kToDoList) {
@@ -64,8 +77,7 @@ void generateReport(const QUuid &id, CReportsModel *model, IDocument *document, 
         return;
     }
     for (const auto &[reportId, generator] : generators)
-        if (*reportId == id)
-            generator(model, document, text);
+        if (*reportId == id) generator(model, document, text);
 }
 
 }  // namespace reports
@@ -76,21 +88,18 @@ CReportIdToName::CReportIdToName() {
 }
 
 QString CReportIdToName::name(const QUuid &id) {
-    if (id.isNull())
-        return {};
+    if (id.isNull()) return {};
     const auto found = m_names.constFind(id);
-    if (found != m_names.constEnd())
-        return *found;
+    if (found != m_names.constEnd()) return *found;
     const reports::ReportEntry *entry = reports::entryOf(id);
-    const QString name = entry ? QCoreApplication::translate("CReportIdToName", entry->name) : QString();
-    if (entry)
-        m_names.insert(id, name);
+    const QString name =
+        entry ? QCoreApplication::translate("CReportIdToName", entry->name) : QString();
+    if (entry) m_names.insert(id, name);
     return name;
 }
 
 const QPixmap &CReportsImages::image(const QUuid &id) {
-    if (id.isNull())
-        return m_empty;
+    if (id.isNull()) return m_empty;
     auto found = m_images.find(id);
     if (found == m_images.end()) {
         const reports::ReportEntry *entry = reports::entryOf(id);

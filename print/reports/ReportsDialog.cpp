@@ -11,8 +11,12 @@
 #include <QTreeWidget>
 
 CReportsDialog::CReportsDialog(QWidget *parent, IDocument *document)
-    : CBaseReportsDialog(parent, document), m_tree(new QTreeWidget(this)), m_info(new QLabel(this)),
-      m_picture(new QLabel(this)), m_line(new QFrame(this)), m_printButton(new QPushButton(this)),
+    : CBaseReportsDialog(parent, document),
+      m_tree(new QTreeWidget(this)),
+      m_info(new QLabel(this)),
+      m_picture(new QLabel(this)),
+      m_line(new QFrame(this)),
+      m_printButton(new QPushButton(this)),
       m_cancelButton(new QPushButton(this)) {
     setObjectName(QStringLiteral("ReportDialog"));
     setWindowTitle(tr("Reports"));
@@ -25,8 +29,9 @@ CReportsDialog::CReportsDialog(QWidget *parent, IDocument *document)
     m_tree->setHeaderHidden(true);
     m_info->setObjectName(QStringLiteral("label_Info"));
     m_info->setGeometry(280, 10, 401, 20);
-    m_info->setStyleSheet(QStringLiteral("background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, "
-                                         "stop:0 darkGray, stop:1 lightGray);\nfont: bold;"));
+    m_info->setStyleSheet(
+        QStringLiteral("background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 darkGray, stop:1 lightGray);\nfont: bold;"));
     m_info->setAlignment(Qt::Alignment(0x85));
     m_info->setText(tr("Preview Report: Project Info"));
     m_picture->setObjectName(QStringLiteral("label"));
@@ -51,8 +56,7 @@ CReportsDialog::CReportsDialog(QWidget *parent, IDocument *document)
         groups[group] = new QTreeWidgetItem(QStringList{tr(reports::reportGroupNames()[group])});
     for (const reports::ReportEntry &entry : reports::reportCatalogue()) {
         const QString name = CReportIdToName::instance().name(entry.id);
-        if (entry.id.isNull() || name.isEmpty())
-            continue;
+        if (entry.id.isNull() || name.isEmpty()) continue;
         auto *item = new QTreeWidgetItem(groups[entry.group], QStringList{name});
         item->setData(0, Qt::UserRole, entry.id.toString());
     }
@@ -87,7 +91,8 @@ void CReportsDialog::onCurrentPageChanged(QTreeWidgetItem *current, QTreeWidgetI
         return;
     }
     m_info->setText(tr("Report: %1").arg(current->text(0)));
-    m_picture->setPixmap(CReportsImages::instance().image(QUuid(current->data(0, Qt::UserRole).toString())));
+    m_picture->setPixmap(
+        CReportsImages::instance().image(QUuid(current->data(0, Qt::UserRole).toString())));
 }
 
 QUuid CReportsDialog::currentReportId() const {
@@ -96,11 +101,9 @@ QUuid CReportsDialog::currentReportId() const {
 }
 
 QVariant CReportsDialog::reportParameter(const QUuid &id, CReportsModel *, IDocument *document) {
-    if (id != reports::kToDoList)
-        return {};
+    if (id != reports::kToDoList) return {};
     CResourseSelectDialog dialog(this, document);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
+    if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedResourceId();
 }
 
@@ -109,7 +112,9 @@ void CReportsDialog::generateReport(const QUuid &id, CReportsModel *model, IDocu
     reports::generateReport(id, model, document, parameter, text);
 }
 
-QString CReportsDialog::reportName(const QUuid &id) const { return CReportIdToName::instance().name(id); }
+QString CReportsDialog::reportName(const QUuid &id) const {
+    return CReportIdToName::instance().name(id);
+}
 
 bool runReportsDialog(QWidget *parent, IDocument *document) {
     CReportsDialog dialog(parent, document);

@@ -19,8 +19,8 @@ public:
 
     QUuid currentReportId() const override;
     QVariant reportParameter(const QUuid &id, CReportsModel *model, IDocument *document) override;
-    void generateReport(const QUuid &id, CReportsModel *model, IDocument *document, const QVariant &parameter,
-                        QTextDocument *text) override;
+    void generateReport(const QUuid &id, CReportsModel *model, IDocument *document,
+                        const QVariant &parameter, QTextDocument *text) override;
     QString reportName(const QUuid &id) const override;
 
     QTreeWidget *tree() const { return m_tree; }

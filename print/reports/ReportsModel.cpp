@@ -13,10 +13,10 @@ constexpr int kReportColumns[] = {
     0x1015, 0x1017, 0x1018, 0x0012, 0x0011, 0x000C, 0x001A, 0x0007, 0x100F, 0x1010, 0x0008};
 }  // namespace
 
-CReportsModel::CReportsModel(QObject *parent, IDocument *document) : CBaseTaskModel(parent, document) {
+CReportsModel::CReportsModel(QObject *parent, IDocument *document)
+    : CBaseTaskModel(parent, document) {
     if (columns().columnTypes().isEmpty())
-        for (int type : kReportColumns)
-            columns().appendColumnType(type);
+        for (int type : kReportColumns) columns().appendColumnType(type);
 }
 
 void CReportsModel::createDefaultTables(CTablesColumnContainerEx &container) {
@@ -25,21 +25,28 @@ void CReportsModel::createDefaultTables(CTablesColumnContainerEx &container) {
         std::vector<int> columns;
     };
     static const Table tables[] = {
-        {QT_TRANSLATE_NOOP("CReportsModel", "Cost"), {0x0003, 0x0013, 0x0004, 0x1011, 0x1012, 0x0006, 0x0005}},
-        {QT_TRANSLATE_NOOP("CReportsModel", "Entry"), {0x0002, 0x0003, 0x0018, 0x0016, 0x0017, 0x1028, 0x102A}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Cost"),
+         {0x0003, 0x0013, 0x0004, 0x1011, 0x1012, 0x0006, 0x0005}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Entry"),
+         {0x0002, 0x0003, 0x0018, 0x0016, 0x0017, 0x1028, 0x102A}},
         {QT_TRANSLATE_NOOP("CReportsModel", "Hyperlink"), {0x0002, 0x0003, 0x000D, 0x000E, 0x000F}},
-        {QT_TRANSLATE_NOOP("CReportsModel", "Schedule"), {0x0003, 0x0016, 0x0017, 0x1020, 0x1021, 0x1024, 0x1025}},
-        {QT_TRANSLATE_NOOP("CReportsModel", "Summary"), {0x0003, 0x0018, 0x0016, 0x0017, 0x1015, 0x0004, 0x000C}},
-        {QT_TRANSLATE_NOOP("CReportsModel", "Tracking"), {0x0003, 0x1015, 0x0012, 0x0011, 0x0006, 0x0007}},
-        {QT_TRANSLATE_NOOP("CReportsModel", "Usage"), {0x0002, 0x0003, 0x000C, 0x0018, 0x0016, 0x0017}},
-        {QT_TRANSLATE_NOOP("CReportsModel", "Variance"), {0x0003, 0x0016, 0x0017, 0x100B, 0x100C, 0x100D, 0x100E}},
-        {QT_TRANSLATE_NOOP("CReportsModel", "Work"), {0x0003, 0x000C, 0x100F, 0x1010, 0x0007, 0x0008, 0x1017}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Schedule"),
+         {0x0003, 0x0016, 0x0017, 0x1020, 0x1021, 0x1024, 0x1025}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Summary"),
+         {0x0003, 0x0018, 0x0016, 0x0017, 0x1015, 0x0004, 0x000C}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Tracking"),
+         {0x0003, 0x1015, 0x0012, 0x0011, 0x0006, 0x0007}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Usage"),
+         {0x0002, 0x0003, 0x000C, 0x0018, 0x0016, 0x0017}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Variance"),
+         {0x0003, 0x0016, 0x0017, 0x100B, 0x100C, 0x100D, 0x100E}},
+        {QT_TRANSLATE_NOOP("CReportsModel", "Work"),
+         {0x0003, 0x000C, 0x100F, 0x1010, 0x0007, 0x0008, 0x1017}},
     };
     for (const Table &table : tables) {
         CTableModelColumnsCollection *collection =
             container.addTable(QCoreApplication::translate("CReportsModel", table.name));
-        for (int type : table.columns)
-            collection->addColumn(type);
+        for (int type : table.columns) collection->addColumn(type);
     }
     container.setActiveTable(QCoreApplication::translate("CReportsModel", "Entry"));
 }

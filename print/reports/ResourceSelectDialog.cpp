@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 CResourseSelectDialog::CResourseSelectDialog(QWidget *parent, IDocument *document)
-    : CKvtModalDialog(parent), m_resources(new QComboBox(this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this)) {
+    : CKvtModalDialog(parent),
+      m_resources(new QComboBox(this)),
+      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                     Qt::Horizontal, this)) {
     setObjectName(QStringLiteral("ResourceSelectDialog"));
     setWindowTitle(tr("Select Resource"));
     resize(348, 78);
@@ -19,7 +21,8 @@ CResourseSelectDialog::CResourseSelectDialog(QWidget *parent, IDocument *documen
     layout->setObjectName(QStringLiteral("verticalLayout"));
     m_resources->setObjectName(QStringLiteral("comboBoxResources"));
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
-    m_buttons->setStyleSheet(QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 1; }"));
+    m_buttons->setStyleSheet(
+        QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 1; }"));
     layout->addWidget(m_resources);
     layout->addWidget(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -31,7 +34,8 @@ CResourseSelectDialog::CResourseSelectDialog(QWidget *parent, IDocument *documen
             if (resource && resource->GetID() != DBOID(1))
                 m_resources->addItem(resource->GetName(), resource->GetID().value());
     }
-    connect(m_resources, &QComboBox::currentIndexChanged, this, &CResourseSelectDialog::onCurrentIndexChanged);
+    connect(m_resources, &QComboBox::currentIndexChanged, this,
+            &CResourseSelectDialog::onCurrentIndexChanged);
     onCurrentIndexChanged(m_resources->currentIndex());
 
     QPushButton *ok = m_buttons->button(QDialogButtonBox::Ok);

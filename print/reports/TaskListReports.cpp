@@ -18,15 +18,12 @@ namespace reports {
 
 namespace {
 
-const int kEightColumns[] = {FieldId, FieldName, FieldStart, FieldFinish, FieldDuration,
-                             FieldPredecessors, FieldResourceNames, FieldNotes};
-
-QString taskListText(const char *text) { return QCoreApplication::translate("TaskListReports", text); }
+const int kEightColumns[] = {FieldId,       FieldName,         FieldStart,         FieldFinish,
+                             FieldDuration, FieldPredecessors, FieldResourceNames, FieldNotes};
 
 QStringList eightColumnHeaders(const CReportsModel *model) {
     QStringList headers;
-    for (int id : kEightColumns)
-        headers << columnTitle(model, id);
+    for (int id : kEightColumns) headers << columnTitle(model, id);
     return headers;
 }
 
@@ -48,36 +45,30 @@ QStringList eightColumnRow(ITask *task, const CReportsModel *model) {
 std::vector<ITask *> listedTasks(IDocument *document, const std::function<bool(ITask *)> &listed) {
     std::vector<ITask *> tasks;
     IProject *project = document->GetProject();
-    if (!project)
-        return tasks;
+    if (!project) return tasks;
     const bool summaryShown = isSummaryTaskShown(document);
     for (ITask *task : project->GetTasksList()) {
-        if (!task || (!summaryShown && isProjectSummaryTask(task)))
-            continue;
-        if (listed(task))
-            tasks.push_back(task);
+        if (!task || (!summaryShown && isProjectSummaryTask(task))) continue;
+        if (listed(task)) tasks.push_back(task);
     }
     return tasks;
 }
 
-void writeOneTableReport(CReportsModel *model, IDocument *document, QTextDocument *text, const QString &title,
-                         const std::function<bool(ITask *)> &listed) {
-    if (!model || !document || !text)
-        return;
+void writeOneTableReport(CReportsModel *model, IDocument *document, QTextDocument *text,
+                         const QString &title, const std::function<bool(ITask *)> &listed) {
+    if (!model || !document || !text) return;
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
     writeReportOpening(document, cursor);
     QList<QStringList> rows;
-    for (ITask *task : listedTasks(document, listed))
-        rows << eightColumnRow(task, model);
+    for (ITask *task : listedTasks(document, listed)) rows << eightColumnRow(task, model);
     writeColumnTable(cursor, title, eightColumnHeaders(model), rows, 100, kCentred);
 }
 
 // One table per month of the listed tasks' finish dates, earliest first.
-void writeByMonthReport(CReportsModel *model, IDocument *document, QTextDocument *text, const QString &title,
-                        const std::function<bool(ITask *)> &listed) {
-    if (!model || !document || !text)
-        return;
+void writeByMonthReport(CReportsModel *model, IDocument *document, QTextDocument *text,
+                        const QString &title, const std::function<bool(ITask *)> &listed) {
+    if (!model || !document || !text) return;
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
     writeReportOpening(document, cursor);
@@ -97,51 +88,58 @@ void writeByMonthReport(CReportsModel *model, IDocument *document, QTextDocument
     };
     for (ITask *task : tasks) {
         const QDate finish = task->GetFinish().date();
-        if (!rows.isEmpty() && (finish.year() != year || finish.month() != month))
-            writeGroup();
+        if (!rows.isEmpty() && (finish.year() != year || finish.month() != month)) writeGroup();
         year = finish.year();
         month = finish.month();
         rows << eightColumnRow(task, model);
     }
-    if (!rows.isEmpty())
-        writeGroup();
+    if (!rows.isEmpty()) writeGroup();
 }
 
 }  // namespace
 
 void generateCriticalTasksReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    writeOneTableReport(model, document, text, taskListText("Critical Tasks"), [](ITask *task) { return task->IsCritical(); });
+    writeOneTableReport(model, document, text,
+                        QCoreApplication::translate("TaskListReports", "Critical Tasks"),
+                        [](ITask *task) { return task->IsCritical(); });
 }
 
 void generateMilestonesReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    if (!model || !document || !text)
-        return;
+    if (!model || !document || !text) return;
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
     writeReportOpening(document, cursor);
-    const QStringList headers = {columnTitle(model, FieldId), columnTitle(model, FieldName), taskListText("Date"),
-                                 columnTitle(model, FieldPredecessors), columnTitle(model, FieldNotes)};
+    const QStringList headers = {columnTitle(model, FieldId), columnTitle(model, FieldName),
+                                 QCoreApplication::translate("TaskListReports", "Date"),
+                                 columnTitle(model, FieldPredecessors),
+                                 columnTitle(model, FieldNotes)};
     QList<QStringList> rows;
     for (ITask *task : listedTasks(document, [](ITask *task) { return task->IsMilestone(); }))
         rows << QStringList{taskNumberText(task), taskCellText(FieldName, task, model),
-                            taskCellText(FieldStart, task, model), taskCellText(FieldPredecessors, task, model),
-                            taskNotesText(task)};
-    writeColumnTable(cursor, taskListText("Milestones"), headers, rows, 100, kCentred);
+                            taskCellText(FieldStart, task, model),
+                            taskCellText(FieldPredecessors, task, model), taskNotesText(task)};
+    writeColumnTable(cursor, QCoreApplication::translate("TaskListReports", "Milestones"), headers,
+                     rows, 100, kCentred);
 }
 
 void generateUnstartedTasksReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    writeOneTableReport(model, document, text, taskListText("Unstarted Tasks"), [](ITask *task) {
-        return task->GetPercentComplete() == 0 && task->GetPercentWorkComplete() == 0;
-    });
+    writeOneTableReport(
+        model, document, text, QCoreApplication::translate("TaskListReports", "Unstarted Tasks"),
+        [](ITask *task) {
+            return task->GetPercentComplete() == 0 && task->GetPercentWorkComplete() == 0;
+        });
 }
 
 void generateCompletedTasksReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    writeByMonthReport(model, document, text, taskListText("Completed Tasks"),
+    writeByMonthReport(model, document, text,
+                       QCoreApplication::translate("TaskListReports", "Completed Tasks"),
                        [](ITask *task) { return task->GetPercentComplete() == 100; });
 }
 
 void generateTasksInProgressReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
-    writeByMonthReport(model, document, text, taskListText("Tasks In Progress"), [](ITask *) { return true; });
+    writeByMonthReport(model, document, text,
+                       QCoreApplication::translate("TaskListReports", "Tasks In Progress"),
+                       [](ITask *) { return true; });
 }
 
 }  // namespace reports

@@ -9,12 +9,12 @@
 
 #include "engine/Document.h"
 #include "model/IProject.h"
-#include "pluginhost/ProjectXmlTool.h"
-#include "storage/ComObject.h"
 #include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
 #include "print/PrintPreviewDlgEx.h"
 #include "print/reports/ReportCatalogue.h"
 #include "print/reports/ReportsDialog.h"
+#include "storage/ComObject.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,11 @@
 using namespace kvt::test;
 
 TEST(ReportsSession, TheReportsCommandPreviewsABudgetOfTheOpenPlan) {
-    const QString path = testDataDir() + QStringLiteral("/mspdi/assignment-assignments/assignment-assignments-project2016-mspdi.xml");
-    if (!QFileInfo::exists(path))
-        GTEST_SKIP() << testDataSkipReason(path);
+    const QString path =
+        testDataDir() +
+        QStringLiteral(
+            "/mspdi/assignment-assignments/assignment-assignments-project2016-mspdi.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
     PlanSession session;
     // The plan imported from project XML and saved as a project file, which the window opens.
     const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
@@ -45,8 +47,7 @@ TEST(ReportsSession, TheReportsCommandPreviewsABudgetOfTheOpenPlan) {
     }
     const bool opened = session.openPlan(saved);
     QStringList shown;
-    for (const CMessageBoxRequest &box : session.boxes.shown())
-        shown << box.text;
+    for (const CMessageBoxRequest &box : session.boxes.shown()) shown << box.text;
     ASSERT_TRUE(opened) << shown.join('\n').toStdString();
     QAction *reports = session.action("action_Reports");
     ASSERT_NE(reports, nullptr);
@@ -66,8 +67,7 @@ TEST(ReportsSession, TheReportsCommandPreviewsABudgetOfTheOpenPlan) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<CReportsDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+        if (!dialog) return;
         seen = true;
         dialog->tree()->setCurrentItem(dialog->itemOf(reports::kBudget));
         QTest::mouseClick(dialog->printButton(), Qt::LeftButton);

@@ -32,11 +32,13 @@ using namespace reports;
 
 namespace {
 
-const int kBudgetColumns[] = {FieldName, FieldFixedCost, FieldFixedCostAccrual, FieldCost, FieldBaselineCost,
-                              FieldVarianceCost};
+const int kBudgetColumns[] = {FieldName, FieldFixedCost,    FieldFixedCostAccrual,
+                              FieldCost, FieldBaselineCost, FieldVarianceCost};
 
 struct ReportPlan {
-    explicit ReportPlan(CBaseDocument &plan) : document(plan), model(nullptr, &plan) { model.initCustomColumns(); }
+    explicit ReportPlan(CBaseDocument &plan) : document(plan), model(nullptr, &plan) {
+        model.initCustomColumns();
+    }
     CBaseDocument &document;
     CStackComObject<CReportsModel> model;
 };
@@ -44,19 +46,16 @@ struct ReportPlan {
 ReportPlan &planOf(int tasks) {
     static std::map<int, std::unique_ptr<ReportPlan>> plans;
     auto &slot = plans[tasks];
-    if (!slot)
-        slot = std::make_unique<ReportPlan>(sharedLargePlan(tasks));
+    if (!slot) slot = std::make_unique<ReportPlan>(sharedLargePlan(tasks));
     return *slot;
 }
 
 QList<QStringList> budgetRows(ReportPlan &plan) {
     QList<QStringList> rows;
     for (ITask *task : plan.document.GetProject()->GetTasksList()) {
-        if (!task || isProjectSummaryTask(task))
-            continue;
+        if (!task || isProjectSummaryTask(task)) continue;
         QStringList row{taskNumberText(task)};
-        for (int id : kBudgetColumns)
-            row << taskCellText(id, task, &plan.model);
+        for (int id : kBudgetColumns) row << taskCellText(id, task, &plan.model);
         rows << row;
     }
     return rows;
@@ -64,33 +63,31 @@ QList<QStringList> budgetRows(ReportPlan &plan) {
 
 QStringList budgetHeaders(ReportPlan &plan) {
     QStringList headers{columnTitle(&plan.model, FieldId)};
-    for (int id : kBudgetColumns)
-        headers << columnTitle(&plan.model, id);
+    for (int id : kBudgetColumns) headers << columnTitle(&plan.model, id);
     return headers;
 }
 
 void BM_BudgetWalk(benchmark::State &state) {
     ReportPlan &plan = planOf(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(budgetRows(plan));
+    for (auto _ : state) benchmark::DoNotOptimize(budgetRows(plan));
 }
 
 void BM_BudgetHtml(benchmark::State &state) {
     ReportPlan &plan = planOf(int(state.range(0)));
     const QList<QStringList> rows = budgetRows(plan);
     for (auto _ : state)
-        benchmark::DoNotOptimize(columnTableHtml(QStringLiteral("Budget"), budgetHeaders(plan), rows, 100, kCentred));
+        benchmark::DoNotOptimize(
+            columnTableHtml(QStringLiteral("Budget"), budgetHeaders(plan), rows, 100, kCentred));
 }
 
 void BM_BudgetInsert(benchmark::State &state) {
     ReportPlan &plan = planOf(int(state.range(0)));
-    const QStringList html =
-        columnTableHtml(QStringLiteral("Budget"), budgetHeaders(plan), budgetRows(plan), 100, kCentred);
+    const QStringList html = columnTableHtml(QStringLiteral("Budget"), budgetHeaders(plan),
+                                             budgetRows(plan), 100, kCentred);
     for (auto _ : state) {
         QTextDocument text;
         QTextCursor cursor(&text);
-        for (const QString &table : html)
-            cursor.insertHtml(table);
+        for (const QString &table : html) cursor.insertHtml(table);
         benchmark::DoNotOptimize(text.characterCount());
     }
 }
@@ -122,8 +119,7 @@ void BM_LayoutAndPdf(benchmark::State &state, const QUuid &id) {
         render.printer()->setOutputFormat(QPrinter::PdfFormat);
         render.printer()->setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
         render.updateLayout();
-        if (!render.isPrintable())
-            state.SkipWithError("nothing to print");
+        if (!render.isPrintable()) state.SkipWithError("nothing to print");
         render.exportToPdf();
         pages = printable.pageCount();
     }
@@ -138,8 +134,10 @@ CBaseDocument &fiveYearPlan() {
         const QString links = QStringLiteral(R"SQL(
 WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1)
 INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) SELECT n + 1, n + 2, 1, 0 FROM seq;
-)SQL").arg(tasks - 1);
-        auto plan = sheetDocumentFromSql(dir.filePath(QStringLiteral("five-years.kvt")), largePlanSql(tasks) + links);
+)SQL")
+                                  .arg(tasks - 1);
+        auto plan = sheetDocumentFromSql(dir.filePath(QStringLiteral("five-years.kvt")),
+                                         largePlanSql(tasks) + links);
         plan->GetScheduleEngine()->recalculate();
         return plan;
     }();
@@ -157,7 +155,9 @@ void BM_ToDoListFiveYears(benchmark::State &state) {
         weeks = text.rootFrame()->childFrames().size();
     }
     IProject *project = document.GetProject();
-    state.counters["years"] = project->GetTask(DBOID(1))->GetStart().daysTo(project->GetTask(DBOID(1))->GetFinish()) / 365.0;
+    state.counters["years"] =
+        project->GetTask(DBOID(1))->GetStart().daysTo(project->GetTask(DBOID(1))->GetFinish()) /
+        365.0;
     state.counters["tables"] = weeks;
 }
 
@@ -166,10 +166,24 @@ void BM_ToDoListFiveYears(benchmark::State &state) {
 BENCHMARK(BM_BudgetWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BudgetHtml)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BudgetInsert)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Generate, Budget, kBudget)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Generate, Budget, kBudget)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Generate, TasksInProgress, kTasksInProgress)
-    ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_LayoutAndPdf, Budget, kBudget)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LayoutAndPdf, Budget, kBudget)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_LayoutAndPdf, TasksInProgress, kTasksInProgress)
-    ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ToDoListFiveYears)->Unit(benchmark::kMillisecond)->Iterations(1);

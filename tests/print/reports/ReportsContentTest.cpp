@@ -20,17 +20,17 @@
 #include "tests/support/TestSupport.h"
 #include "ui/TextDateTime.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QTimeZone>
 #include <QUrl>
-#include <QTextCursor>
-#include <QAbstractTextDocumentLayout>
-#include <QStandardPaths>
-#include <QRegularExpression>
 
 #include <map>
 #include <set>
@@ -50,8 +50,8 @@ QString predecessorNames(IProject &project, ITask *task) {
 }
 
 QString xmllintErrors(const QString &html) {
-    return runReportTool(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"),
-                                                     QStringLiteral("-")},
+    return runReportTool(QStringLiteral("xmllint"),
+                         {QStringLiteral("--html"), QStringLiteral("--noout"), QStringLiteral("-")},
                          html.toUtf8());
 }
 
@@ -71,25 +71,26 @@ class ReportsContentTest : public ReportsTest {
 protected:
     // The row of the eight-column task reports as the report must show it.
     QStringList eightColumns(ITask *task) {
-        return {QString::number(task->GetNumber()), task->GetName(), textDateTime(task->GetStart()),
-                textDateTime(task->GetFinish()), field(FieldDuration, task), predecessorNames(project(), task),
-                field(FieldResourceNames, task), task->GetNotes()};
+        return {QString::number(task->GetNumber()), task->GetName(),
+                textDateTime(task->GetStart()),     textDateTime(task->GetFinish()),
+                field(FieldDuration, task),         predecessorNames(project(), task),
+                field(FieldResourceNames, task),    task->GetNotes()};
     }
     ITask *summaryTask() { return project().GetTask(DBOID(1)); }
-    void setSummaryShown(bool on) { document()->GetConfig()->SetProperty(QStringLiteral("show_summary_task"), on); }
+    void setSummaryShown(bool on) {
+        document()->GetConfig()->SetProperty(QStringLiteral("show_summary_task"), on);
+    }
     QString plainText() const { return text()->toPlainText(); }
     // Gives every third task a fixed cost (the plans' own costs come from cost resources, which
     // the model does not take).
     void addFixedCosts() {
         int n = 0;
         for (ITask *task : tasks())
-            if (!task->IsSummary() && n++ % 3 == 0)
-                task->SetFixedCost(100.0 * n + 0.25);
+            if (!task->IsSummary() && n++ % 3 == 0) task->SetFixedCost(100.0 * n + 0.25);
         settle();
     }
     void settle() {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
 };
 
@@ -97,46 +98,52 @@ TEST_F(ReportsContentTest, ProjectInfoTakesDatesCostsAndWorkFromTheSummaryTaskAn
     for (const char *file : {"mspdi/task-costs/task-costs-project2016-mspdi.xml",
                              "mspdi/resource-type/resource-type-project2016-mspdi.xml"}) {
         SCOPED_TRACE(file);
-        if (!importPlan(QString::fromLatin1(file)))
-            GTEST_SKIP() << skipReason;
+        if (!importPlan(QString::fromLatin1(file))) GTEST_SKIP() << skipReason;
         generate(kProjectInfo);
         ITask *summary = summaryTask();
         ASSERT_NE(summary, nullptr);
         const QList<ReportTable> read = tables();
         ASSERT_EQ(read.size(), 2);
-        EXPECT_EQ(read[0].rows[0], (QStringList{QStringLiteral("Project Dates"), QStringLiteral("Cost")}));
-        EXPECT_EQ(read[0].rows[1][0], QStringLiteral("Start Date: %1\nFinish Date: %2\nDuration: %3")
-                                          .arg(textDateTime(summary->GetStart()), textDateTime(summary->GetFinish()),
-                                               field(FieldDuration, summary)));
-        EXPECT_EQ(read[0].rows[1][1], QStringLiteral("Total Cost: %1\nActual Cost: %2")
-                                          .arg(field(FieldCost, summary), field(FieldActualCost, summary)));
+        EXPECT_EQ(read[0].rows[0],
+                  (QStringList{QStringLiteral("Project Dates"), QStringLiteral("Cost")}));
+        EXPECT_EQ(read[0].rows[1][0],
+                  QStringLiteral("Start Date: %1\nFinish Date: %2\nDuration: %3")
+                      .arg(textDateTime(summary->GetStart()), textDateTime(summary->GetFinish()),
+                           field(FieldDuration, summary)));
+        EXPECT_EQ(read[0].rows[1][1],
+                  QStringLiteral("Total Cost: %1\nActual Cost: %2")
+                      .arg(field(FieldCost, summary), field(FieldActualCost, summary)));
         int resources = 0, work = 0, material = 0, overallocated = 0;
         for (IResource *resource : project().GetResourcesList()) {
-            if (!resource || resource->GetID() == DBOID(1))
-                continue;
+            if (!resource || resource->GetID() == DBOID(1)) continue;
             ++resources;
             const bool isMaterial = resource->GetType() == EResourceType::Material;
             (isMaterial ? material : work)++;
             overallocated += !isMaterial && resource->GetMaxUnits() < resource->GetPeakUnits();
         }
-        EXPECT_EQ(read[1].rows[1][0], QStringLiteral("Number of Resources: %1\nWork Resources: %2\nMaterial "
-                                                     "Resources: %3\nOverallocated Resources: %4")
-                                          .arg(resources)
-                                          .arg(work)
-                                          .arg(material)
-                                          .arg(overallocated));
-        EXPECT_EQ(read[1].rows[1][1], QStringLiteral("Regular Work: %1\nActual Work: %2\nRemaining Work: %3\n% "
-                                                     "Complete: %4")
-                                          .arg(field(FieldRegularWork, summary), field(FieldActualWork, summary),
-                                               field(FieldRemainingWork, summary),
-                                               field(FieldPercentComplete, summary)));
+        EXPECT_EQ(read[1].rows[1][0],
+                  QStringLiteral("Number of Resources: %1\nWork Resources: %2\nMaterial "
+                                 "Resources: %3\nOverallocated Resources: %4")
+                      .arg(resources)
+                      .arg(work)
+                      .arg(material)
+                      .arg(overallocated));
+        EXPECT_EQ(
+            read[1].rows[1][1],
+            QStringLiteral("Regular Work: %1\nActual Work: %2\nRemaining Work: %3\n% "
+                           "Complete: %4")
+                .arg(field(FieldRegularWork, summary), field(FieldActualWork, summary),
+                     field(FieldRemainingWork, summary), field(FieldPercentComplete, summary)));
         EXPECT_FALSE(plainText().contains(QStringLiteral("GMT")));
-        EXPECT_TRUE(plainText().startsWith(QStringLiteral("unnamed")));  // the heading: a new document's name
+        EXPECT_TRUE(plainText().startsWith(
+            QStringLiteral("unnamed")));  // the heading: a new document's name
         EXPECT_EQ(banners().value(0), QDate::currentDate().toString(Qt::TextDate));
     }
     // The resource-type plan holds material resources, which never count as overallocated.
-    EXPECT_TRUE(plainText().contains(QRegularExpression(QStringLiteral("Number of Resources: [1-9]"))));
-    EXPECT_TRUE(plainText().contains(QRegularExpression(QStringLiteral("Material Resources: [1-9]"))));
+    EXPECT_TRUE(
+        plainText().contains(QRegularExpression(QStringLiteral("Number of Resources: [1-9]"))));
+    EXPECT_TRUE(
+        plainText().contains(QRegularExpression(QStringLiteral("Material Resources: [1-9]"))));
 }
 
 TEST_F(ReportsContentTest, BudgetListsEveryTaskWithItsCostsAndABoldTotalFromTheSummaryTask) {
@@ -147,24 +154,26 @@ TEST_F(ReportsContentTest, BudgetListsEveryTaskWithItsCostsAndABoldTotalFromTheS
     const QList<ReportTable> read = tables();
     ASSERT_EQ(read.size(), 1);
     const QList<QStringList> &rows = read[0].rows;
-    EXPECT_EQ(rows[0], (QStringList{"ID", "Name", "Fixed Cost", "Fixed Cost Accrual", "Cost", "Baseline Cost",
-                                    "Variance Cost"}));
+    EXPECT_EQ(rows[0], (QStringList{"ID", "Name", "Fixed Cost", "Fixed Cost Accrual", "Cost",
+                                    "Baseline Cost", "Variance Cost"}));
     const QList<ITask *> listed = tasks();
     ASSERT_EQ(rows.size(), listed.size() + 2);
     bool someCost = false;
     for (qsizetype i = 0; i < listed.size(); ++i) {
         ITask *task = listed[i];
-        EXPECT_EQ(rows[i + 1], (QStringList{QString::number(task->GetNumber()), task->GetName(),
-                                            field(FieldFixedCost, task), field(FieldFixedCostAccrual, task),
-                                            field(FieldCost, task), field(FieldBaselineCost, task),
-                                            field(FieldVarianceCost, task)}));
+        EXPECT_EQ(rows[i + 1],
+                  (QStringList{QString::number(task->GetNumber()), task->GetName(),
+                               field(FieldFixedCost, task), field(FieldFixedCostAccrual, task),
+                               field(FieldCost, task), field(FieldBaselineCost, task),
+                               field(FieldVarianceCost, task)}));
         someCost |= task->GetCost() > 0;
     }
     EXPECT_TRUE(someCost) << "the plan has costs";
     ITask *summary = summaryTask();
-    EXPECT_EQ(rows.last(), (QStringList{QString(), summary->GetName(), field(FieldFixedCost, summary),
-                                        field(FieldFixedCostAccrual, summary), field(FieldCost, summary),
-                                        field(FieldBaselineCost, summary), field(FieldVarianceCost, summary)}));
+    EXPECT_EQ(rows.last(),
+              (QStringList{QString(), summary->GetName(), field(FieldFixedCost, summary),
+                           field(FieldFixedCostAccrual, summary), field(FieldCost, summary),
+                           field(FieldBaselineCost, summary), field(FieldVarianceCost, summary)}));
     EXPECT_TRUE(read[0].lastRowBold);
 }
 
@@ -175,8 +184,7 @@ TEST_F(ReportsContentTest, EarnedValueAfterABaselineAndProgressComputesBcwpAndCw
     project().SetCurrentBaseLine(int(project().GetBaseLines().size()) - 1);
     int changed = 0;
     for (ITask *task : tasks()) {
-        if (task->IsSummary() || task->GetCost() <= 0 || changed == 4)
-            continue;
+        if (task->IsSummary() || task->GetCost() <= 0 || changed == 4) continue;
         task->SetPercentComplete(changed % 2 ? 100 : 50);
         ++changed;
     }
@@ -186,7 +194,8 @@ TEST_F(ReportsContentTest, EarnedValueAfterABaselineAndProgressComputesBcwpAndCw
     const QList<ReportTable> read = tables();
     ASSERT_EQ(read.size(), 1);
     const QList<QStringList> &rows = read[0].rows;
-    EXPECT_EQ(rows[0], (QStringList{"ID", "Name", "Baseline Cost", "BCWP", "Actual Cost", "Variance Cost", "CW"}));
+    EXPECT_EQ(rows[0], (QStringList{"ID", "Name", "Baseline Cost", "BCWP", "Actual Cost",
+                                    "Variance Cost", "CW"}));
     const auto expected = [&](ITask *task, const QString &number) {
         QString bcwp, cw;
         if (task->GetBaselineCost() >= 0) {
@@ -194,8 +203,13 @@ TEST_F(ReportsContentTest, EarnedValueAfterABaselineAndProgressComputesBcwpAndCw
             bcwp = QString::number(earned, 'g', 6);
             cw = QString::number(earned - task->GetActualRegularCost(), 'g', 6);
         }
-        return QStringList{number, task->GetName(), field(FieldBaselineCost, task), bcwp,
-                           field(FieldActualCost, task), field(FieldVarianceCost, task), cw};
+        return QStringList{number,
+                           task->GetName(),
+                           field(FieldBaselineCost, task),
+                           bcwp,
+                           field(FieldActualCost, task),
+                           field(FieldVarianceCost, task),
+                           cw};
     };
     const QList<ITask *> listed = tasks();
     ASSERT_EQ(rows.size(), listed.size() + 2);
@@ -228,8 +242,8 @@ TEST_F(ReportsContentTest, TaskListReportsListTheirTasksInListOrderWithEveryColu
             generate(c.id);
             const QList<ReportTable> read = tables();
             ASSERT_EQ(read.size(), 1);
-            EXPECT_EQ(read[0].rows[0], (QStringList{"ID", "Name", "Start", "Finish", "Duration", "Predecessors",
-                                                    "Resource Names", "Notes"}));
+            EXPECT_EQ(read[0].rows[0], (QStringList{"ID", "Name", "Start", "Finish", "Duration",
+                                                    "Predecessors", "Resource Names", "Notes"}));
             QList<QStringList> wanted;
             for (ITask *task : project().GetTasksList())
                 if (task && (summaryShown || !isProjectSummaryTask(task)) && c.listed(task))
@@ -244,8 +258,9 @@ TEST_F(ReportsContentTest, TaskListReportsListTheirTasksInListOrderWithEveryColu
     QList<QStringList> wanted = {{"ID", "Name", "Date", "Predecessors", "Notes"}};
     for (ITask *task : tasks())
         if (task->IsMilestone())
-            wanted << QStringList{QString::number(task->GetNumber()), task->GetName(), textDateTime(task->GetStart()),
-                                  predecessorNames(project(), task), task->GetNotes()};
+            wanted << QStringList{QString::number(task->GetNumber()), task->GetName(),
+                                  textDateTime(task->GetStart()), predecessorNames(project(), task),
+                                  task->GetNotes()};
     ASSERT_EQ(tables().size(), 1);
     EXPECT_EQ(tables()[0].rows, wanted);
     EXPECT_FALSE(plainText().contains(QStringLiteral("GMT")));
@@ -265,14 +280,14 @@ TEST_F(ReportsContentTest, ReportsByMonthGroupTheTasksByTheirFinishMonthInOrder)
         QUuid id;
         std::function<bool(ITask *)> listed;
     };
-    const Case cases[] = {{kTasksInProgress, [](ITask *) { return true; }},
-                          {kCompletedTasks, [](ITask *t) { return t->GetPercentComplete() == 100; }}};
+    const Case cases[] = {
+        {kTasksInProgress, [](ITask *) { return true; }},
+        {kCompletedTasks, [](ITask *t) { return t->GetPercentComplete() == 100; }}};
     for (const Case &c : cases) {
         generate(c.id);
         QList<ITask *> listed;
         for (ITask *task : tasks())
-            if (c.listed(task))
-                listed << task;
+            if (c.listed(task)) listed << task;
         std::stable_sort(listed.begin(), listed.end(),
                          [](ITask *a, ITask *b) { return a->GetFinish() < b->GetFinish(); });
         ASSERT_FALSE(listed.isEmpty());
@@ -281,7 +296,8 @@ TEST_F(ReportsContentTest, ReportsByMonthGroupTheTasksByTheirFinishMonthInOrder)
         QList<QList<QStringList>> groups;
         for (ITask *task : listed) {
             const QDate finish = task->GetFinish().date();
-            const QString month = QLocale().monthName(finish.month()) + QLatin1Char(' ') + QString::number(finish.year());
+            const QString month = QLocale().monthName(finish.month()) + QLatin1Char(' ') +
+                                  QString::number(finish.year());
             if (months.isEmpty() || months.last() != month) {
                 months << month;
                 groups << QList<QStringList>();
@@ -310,9 +326,14 @@ TEST_F(ReportsContentTest, WhoDoesWhatListsTheTasksOfEachResourceUnderItsBanner)
         for (IAssignment *assignment : resource->GetAssignments()) {
             ITask *task = assignment->GetTask();
             if (task && !isProjectSummaryTask(task))
-                rows << QStringList{QString::number(task->GetNumber()), task->GetName(), textDateTime(task->GetStart()),
-                                    textDateTime(task->GetFinish()), field(FieldDuration, task),
-                                    predecessorNames(project(), task), field(FieldCost, task), task->GetNotes()};
+                rows << QStringList{QString::number(task->GetNumber()),
+                                    task->GetName(),
+                                    textDateTime(task->GetStart()),
+                                    textDateTime(task->GetFinish()),
+                                    field(FieldDuration, task),
+                                    predecessorNames(project(), task),
+                                    field(FieldCost, task),
+                                    task->GetNotes()};
         }
         groups << rows;
     }
@@ -321,8 +342,8 @@ TEST_F(ReportsContentTest, WhoDoesWhatListsTheTasksOfEachResourceUnderItsBanner)
     const QList<ReportTable> read = tables();
     ASSERT_EQ(read.size(), groups.size());
     for (qsizetype i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(read[i].rows[0], (QStringList{"ID", "Name", "Start", "Finish", "Duration", "Predecessors", "Cost",
-                                                "Notes"}));
+        EXPECT_EQ(read[i].rows[0], (QStringList{"ID", "Name", "Start", "Finish", "Duration",
+                                                "Predecessors", "Cost", "Notes"}));
         EXPECT_EQ(read[i].rows.mid(1), groups[i]) << names[i].toStdString();
     }
 }
@@ -330,21 +351,19 @@ TEST_F(ReportsContentTest, WhoDoesWhatListsTheTasksOfEachResourceUnderItsBanner)
 TEST_F(ReportsContentTest, WhoDoesWhatWhenShowsEverySegmentOfASplitTask) {
     int split = 0;
     int listed = 0;
-    for (const char *file : {"mspdi/misc/mspdisplittask.xml", "mspdi/mspditimephasedsegments.xml"}) {
+    for (const char *file :
+         {"mspdi/misc/mspdisplittask.xml", "mspdi/mspditimephasedsegments.xml"}) {
         SCOPED_TRACE(file);
-        if (!importPlan(QString::fromLatin1(file)))
-            GTEST_SKIP() << skipReason;
+        if (!importPlan(QString::fromLatin1(file))) GTEST_SKIP() << skipReason;
         generate(kWhoDoesWhatWhen);
         std::map<QString, QString> dates;  // task number -> Date cell
         for (const ReportTable &table : tables()) {
             EXPECT_EQ(table.rows[0], (QStringList{"ID", "Name", "Date"}));
-            for (const QStringList &row : table.rows.mid(1))
-                dates[row[0]] = row[2];
+            for (const QStringList &row : table.rows.mid(1)) dates[row[0]] = row[2];
         }
         for (ITask *task : tasks()) {
             const auto found = dates.find(QString::number(task->GetNumber()));
-            if (found == dates.end())
-                continue;
+            if (found == dates.end()) continue;
             QStringList lines;
             for (const auto &[start, finish] : task->GetChunks())
                 lines << QStringLiteral("%1.%2.%3 - %4.%5.%6")
@@ -393,9 +412,13 @@ TEST_F(ReportsContentTest, ToDoListListsATaskUnderEveryWeekItOverlaps) {
         QList<QStringList> rows;
         for (ITask *task : own)
             if (task->GetStart() < week.addDays(7) && task->GetFinish() > week) {
-                rows << QStringList{QString::number(task->GetNumber()), task->GetName(), textDateTime(task->GetStart()),
-                                    textDateTime(task->GetFinish()), field(FieldDuration, task),
-                                    predecessorNames(project(), task), task->GetNotes()};
+                rows << QStringList{QString::number(task->GetNumber()),
+                                    task->GetName(),
+                                    textDateTime(task->GetStart()),
+                                    textDateTime(task->GetFinish()),
+                                    field(FieldDuration, task),
+                                    predecessorNames(project(), task),
+                                    task->GetNotes()};
                 seen.insert(task->GetNumber());
             }
         groups << rows;
@@ -424,32 +447,30 @@ TEST_F(ReportsContentTest, ToDoListListsATaskUnderEveryWeekItOverlaps) {
 
 // The day's text as the report's cell shows it: one shift a line.
 QString plainDayText(const DayCalendar *day) {
-    if (!day)
-        return {};
-    if (day->shifts.isEmpty())
-        return QStringLiteral("Nonworking day");
+    if (!day) return {};
+    if (day->shifts.isEmpty()) return QStringLiteral("Nonworking day");
     QStringList lines;
     for (const TimeShift &shift : day->shifts)
-        lines << ((shift.start == shift.finish) ? QStringLiteral("24h")
-                                                : shift.start.toString(Qt::TextDate) + QStringLiteral(" to ") +
-                                                      shift.finish.toString(Qt::TextDate));
+        lines << ((shift.start == shift.finish)
+                      ? QStringLiteral("24h")
+                      : shift.start.toString(Qt::TextDate) + QStringLiteral(" to ") +
+                            shift.finish.toString(Qt::TextDate));
     return lines.join(QLatin1Char('\n'));
 }
 
 TEST_F(ReportsContentTest, WorkingWeeksPrintsEveryCalendarWithItsWeekExceptionsAndWorkWeeks) {
     for (const char *file : {"mspdi/misc/caltest.xml",
-                             "mspdi/calendar-recurring-exceptions/calendar-recurring-exceptions-project2016-mspdi.xml"}) {
+                             "mspdi/calendar-recurring-exceptions/"
+                             "calendar-recurring-exceptions-project2016-mspdi.xml"}) {
         SCOPED_TRACE(file);
-        if (!importPlan(QString::fromLatin1(file)))
-            GTEST_SKIP() << skipReason;
+        if (!importPlan(QString::fromLatin1(file))) GTEST_SKIP() << skipReason;
         generate(kWorkingWeeks);
         const QList<ReportTable> read = tables();
         const QStringList titles = banners().mid(1);
         QList<const ICalendar *> calendars;
         const auto range = project().GetCalendars();
         for (auto it = range.first; it != range.second; ++it)
-            if (*it)
-                calendars << *it;
+            if (*it) calendars << *it;
         ASSERT_EQ(read.size(), calendars.size());
         ASSERT_EQ(titles.size(), calendars.size());
         int exceptions = 0, useBaseDays = 0;
@@ -457,17 +478,18 @@ TEST_F(ReportsContentTest, WorkingWeeksPrintsEveryCalendarWithItsWeekExceptionsA
             const ICalendar *calendar = calendars[i];
             SCOPED_TRACE(calendar->GetName().toStdString());
             EXPECT_EQ(titles[i], QStringLiteral("Base Calendar: ") +
-                                     (calendar->GetName().isEmpty() ? QStringLiteral("Unnamed") : calendar->GetName()));
+                                     (calendar->GetName().isEmpty() ? QStringLiteral("Unnamed")
+                                                                    : calendar->GetName()));
             const QList<QStringList> &rows = read[i].rows;
             int expectedRows = 1 + 7 + std::max<int>(1, int(calendar->exceptions().size()));
-            for (const WorkWeekPtr &week : calendar->workWeeks())
-                expectedRows += 8 * bool(week);
+            for (const WorkWeekPtr &week : calendar->workWeeks()) expectedRows += 8 * bool(week);
             expectedRows += calendar->workWeeks().isEmpty();
             ASSERT_EQ(rows.size(), expectedRows);
             EXPECT_EQ(rows[0], (QStringList{"Day", "Hours"}));
             for (int day = 1; day <= 7; ++day) {
                 EXPECT_EQ(rows[day][0], QLocale().dayName(day));
-                DayCalendarPtr own = calendar->stdWeek() ? calendar->stdWeek()->dayCalendar(day) : nullptr;
+                DayCalendarPtr own =
+                    calendar->stdWeek() ? calendar->stdWeek()->dayCalendar(day) : nullptr;
                 DayCalendarPtr shown = own;
                 if (own && own->useBase && !calendar->isBaseCalendar()) {
                     const ICalendar *base = project().GetCalendar(calendar->baseCalendarID());
@@ -481,9 +503,10 @@ TEST_F(ReportsContentTest, WorkingWeeksPrintsEveryCalendarWithItsWeekExceptionsA
             }
             int row = 8;
             for (const CalendarExceptionPtr &exception : calendar->exceptions()) {
-                EXPECT_EQ(rows[row][0], QStringLiteral("Exception %1(from %2 to %3):")
-                                            .arg(exception->name, exception->start.toString(Qt::TextDate),
-                                                 exception->finish.toString(Qt::TextDate)));
+                EXPECT_EQ(rows[row][0],
+                          QStringLiteral("Exception %1(from %2 to %3):")
+                              .arg(exception->name, exception->start.toString(Qt::TextDate),
+                                   exception->finish.toString(Qt::TextDate)));
                 EXPECT_EQ(rows[row][1], plainDayText(exception->dayCalendar().get()));
                 ++row;
                 ++exceptions;
@@ -492,7 +515,8 @@ TEST_F(ReportsContentTest, WorkingWeeksPrintsEveryCalendarWithItsWeekExceptionsA
                 EXPECT_EQ(rows[row++], (QStringList{"Exceptions:", "None"}));
             for (const WorkWeekPtr &week : calendar->workWeeks()) {
                 EXPECT_EQ(rows[row][0], QStringLiteral("Work week %1:").arg(week->name));
-                EXPECT_EQ(rows[row][1], week->start.toString(Qt::TextDate) + QStringLiteral(" to ") +
+                EXPECT_EQ(rows[row][1], week->start.toString(Qt::TextDate) +
+                                            QStringLiteral(" to ") +
                                             week->finish.toString(Qt::TextDate));
                 row += 8;
             }
@@ -542,11 +566,14 @@ TEST(ReportCatalogueTest, TwelveReportsWithTheirIdentifiersNamesAndPictures) {
 
 TEST(ReportBlocksTest, DayTextsOfShiftsWholeDaysAndDaysOff) {
     DayCalendar twoShifts;
-    twoShifts.shifts = {TimeShift(QTime(8, 0), QTime(12, 0)), TimeShift(QTime(13, 0), QTime(17, 0))};
+    twoShifts.shifts = {TimeShift(QTime(8, 0), QTime(12, 0)),
+                        TimeShift(QTime(13, 0), QTime(17, 0))};
     DayCalendar whole;
     whole.shifts = {TimeShift(QTime(0, 0), QTime(0, 0))};
     DayCalendar off;
-    EXPECT_EQ(dayText(&twoShifts), QStringLiteral("<b>08:00:00</b> to <b>12:00:00</b>\n<b>13:00:00</b> to <b>17:00:00</b>"));
+    EXPECT_EQ(
+        dayText(&twoShifts),
+        QStringLiteral("<b>08:00:00</b> to <b>12:00:00</b>\n<b>13:00:00</b> to <b>17:00:00</b>"));
     EXPECT_EQ(dayText(&whole), QStringLiteral("<b>24h</b>"));
     EXPECT_EQ(dayText(&off), QStringLiteral("<b>Nonworking day</b>"));
     EXPECT_EQ(dayText(nullptr), QString());
@@ -557,20 +584,23 @@ TEST(ReportBlocksTest, DayTextsOfShiftsWholeDaysAndDaysOff) {
 
 TEST(ReportBlocksTest, ColumnTablesAreWellFormedAndLongListsGoOnInFurtherTablesWithTheirHeader) {
     const QStringList headers = {QStringLiteral("ID"), QStringLiteral("Name")};
-    const QStringList small = columnTableHtml(QStringLiteral("Budget"), headers,
-                                              {{"1", QStringLiteral("a &amp; b")}, {"2", "x", "dropped"}}, 120, kCentred);
+    const QStringList small =
+        columnTableHtml(QStringLiteral("Budget"), headers,
+                        {{"1", QStringLiteral("a &amp; b")}, {"2", "x", "dropped"}}, 120, kCentred);
     ASSERT_EQ(small.size(), 1);
     EXPECT_TRUE(small[0].contains(QStringLiteral("width=\"100%\"")));
     EXPECT_TRUE(small[0].contains(QStringLiteral("align=\"center\"")));
     EXPECT_FALSE(small[0].contains(QStringLiteral("dropped")));
     if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-        EXPECT_EQ(xmllintErrors(QStringLiteral("<html><body>") + small[0] + QStringLiteral("</body></html>")), QString());
+        EXPECT_EQ(xmllintErrors(QStringLiteral("<html><body>") + small[0] +
+                                QStringLiteral("</body></html>")),
+                  QString());
     EXPECT_EQ(columnTableHtml(QStringLiteral("Empty"), headers, {}, 90, kRight).size(), 1);
 
     QList<QStringList> rows;
-    for (int i = 0; i < kMaxTableRows + 3; ++i)
-        rows << QStringList{QString::number(i)};
-    const QStringList split = columnTableHtml(QStringLiteral("Long"), {QStringLiteral("ID")}, rows, 100, kCentred);
+    for (int i = 0; i < kMaxTableRows + 3; ++i) rows << QStringList{QString::number(i)};
+    const QStringList split =
+        columnTableHtml(QStringLiteral("Long"), {QStringLiteral("ID")}, rows, 100, kCentred);
     ASSERT_EQ(split.size(), 2);
     EXPECT_EQ(split[0].count(QStringLiteral("<tr>")), kMaxTableRows + 1);
     EXPECT_EQ(split[1].count(QStringLiteral("<tr>")), 4);
@@ -608,20 +638,23 @@ TEST_F(ReportsContentTest, UserTextsPrintLiterallyAndTheHtmlIsWellFormed) {
         SCOPED_TRACE(entry.name);
         generate(entry.id, resource->GetID().value());
         const QString shown = plainText();
-        const QUuid listing[] = {kTasksInProgress, kBudget, kEarnedValue, kWhoDoesWhat, kWhoDoesWhatWhen, kToDoList};
+        const QUuid listing[] = {kTasksInProgress, kBudget,          kEarnedValue,
+                                 kWhoDoesWhat,     kWhoDoesWhatWhen, kToDoList};
         if (std::find(std::begin(listing), std::end(listing), entry.id) != std::end(listing))
             EXPECT_TRUE(shown.contains(QStringLiteral("<b>x & y</b>"))) << shown.toStdString();
         if (entry.id == kWhoDoesWhat || entry.id == kWhoDoesWhatWhen)
             EXPECT_TRUE(shown.contains(QStringLiteral("<i>R&D</i>")));
         if (entry.id == kWhoDoesWhat || entry.id == kTasksInProgress || entry.id == kToDoList)
-            EXPECT_TRUE(shown.contains(QStringLiteral("<img src=x>\nline two"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("<img src=x>\nline two")))
+                << shown.toStdString();
         // Nothing the document would load: no image anywhere.
         for (QTextBlock block = text()->begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 EXPECT_FALSE(it.fragment().charFormat().isImageFormat());
         EXPECT_FALSE(shown.contains(QStringLiteral("GMT")));
         if (entry.id == kBudget || entry.id == kTasksInProgress)
-            EXPECT_TRUE(shown.contains(QStringLiteral("<img src=x>\t")) || shown.contains(QStringLiteral("\n<img src=x>\n")))
+            EXPECT_TRUE(shown.contains(QStringLiteral("<img src=x>\t")) ||
+                        shown.contains(QStringLiteral("\n<img src=x>\n")))
                 << shown.toStdString();
         LoadCountingDocument counting;
         generateReport(entry.id, model(), document(), resource->GetID().value(), &counting);
@@ -634,8 +667,7 @@ TEST_F(ReportsContentTest, UserTextsPrintLiterallyAndTheHtmlIsWellFormed) {
 }
 
 TEST_F(ReportsContentTest, ReportsWrittenAsPdfShowHeadingBannersAndTotals) {
-    if (!havePopplerTools())
-        GTEST_SKIP() << "poppler-utils not installed";
+    if (!havePopplerTools()) GTEST_SKIP() << "poppler-utils not installed";
     KVT_IMPORT_OR_SKIP("mspdi/task-costs/task-costs-project2016-mspdi.xml");
     TempDir dir;
     const QString today = QDate::currentDate().toString(Qt::TextDate);
@@ -645,7 +677,8 @@ TEST_F(ReportsContentTest, ReportsWrittenAsPdfShowHeadingBannersAndTotals) {
         if (entry.id == kToDoList)
             continue;  // the plan has no resources of its own (below, on a plan with some)
         int pages = 0;
-        const QString text = pdfText(entry.id, QVariant(), dir.file(QStringLiteral("report.pdf")), &pages);
+        const QString text =
+            pdfText(entry.id, QVariant(), dir.file(QStringLiteral("report.pdf")), &pages);
         EXPECT_GE(pages, 1);
         EXPECT_TRUE(text.contains(QStringLiteral("unnamed")));
         EXPECT_TRUE(text.contains(today)) << text.toStdString();
@@ -657,7 +690,8 @@ TEST_F(ReportsContentTest, ReportsWrittenAsPdfShowHeadingBannersAndTotals) {
             EXPECT_TRUE(text.contains(tasks().last()->GetName()));
         }
         if (entry.id == kProjectInfo)
-            EXPECT_TRUE(text.contains(QStringLiteral("Total Cost: ") + field(FieldCost, summaryTask())))
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("Total Cost: ") + field(FieldCost, summaryTask())))
                 << text.toStdString();
     }
     KVT_IMPORT_OR_SKIP("mspdi/assignment-assignments/assignment-assignments-project2016-mspdi.xml");
@@ -665,7 +699,8 @@ TEST_F(ReportsContentTest, ReportsWrittenAsPdfShowHeadingBannersAndTotals) {
         if (!resource || resource->GetAssignments().isEmpty() || resource->GetID() == DBOID(1))
             continue;
         int pages = 0;
-        const QString text = pdfText(kToDoList, resource->GetID().value(), dir.file(QStringLiteral("todo.pdf")), &pages);
+        const QString text = pdfText(kToDoList, resource->GetID().value(),
+                                     dir.file(QStringLiteral("todo.pdf")), &pages);
         EXPECT_GE(pages, 1);
         EXPECT_TRUE(text.contains(QStringLiteral("Week "))) << text.toStdString();
         EXPECT_TRUE(text.contains(resource->GetAssignments().first()->GetTask()->GetName()));

@@ -2,11 +2,11 @@
 // its pictures, a preview of every report (and one written to PDF from the preview), a group
 // item, a cancelled ToDo List choice, and a second preview after an edit of the plan.
 
-#include "ReportsFixture.h"
 #include "PrintFakes.h"
+#include "ReportsFixture.h"
 
-#include "model/IProject.h"
 #include "model/IAssignment.h"
+#include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "print/PrintPreviewDlgEx.h"
@@ -42,9 +42,10 @@ protected:
         ui.onDialog = [this](QDialog &dialog) {
             auto *preview = qobject_cast<CPrintPreviewDlgEx *>(&dialog);
             previews << (preview ? preview->pageCount() : -1);
-            texts << (reportsDialog ? reportsDialog->CPrintableTextDocument::document()->toPlainText() : QString());
-            if (onPreview)
-                onPreview(dialog);
+            texts << (reportsDialog
+                          ? reportsDialog->CPrintableTextDocument::document()->toPlainText()
+                          : QString());
+            if (onPreview) onPreview(dialog);
             return int(QDialog::Rejected);
         };
     }
@@ -63,8 +64,7 @@ protected:
     void answerResource(const QString &name) {
         QTimer::singleShot(0, [name] {
             auto *dialog = qobject_cast<CResourseSelectDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+            if (!dialog) return;
             if (name.isEmpty()) {
                 dialog->buttonBox()->button(QDialogButtonBox::Cancel)->click();
                 return;
@@ -96,7 +96,8 @@ TEST_F(ReportsDialogTest, EveryReportItemShowsItsNameAndPictureAndPreviewsItsRep
                       QString::number(dialog.tree()->topLevelItem(i)->childCount());
         EXPECT_TRUE(dialog.tree()->topLevelItem(i)->isExpanded());
     }
-    EXPECT_EQ(groups.join(' '), QStringLiteral("General:4 Present Activities:3 Assignments:3 Costs:2"));
+    EXPECT_EQ(groups.join(' '),
+              QStringLiteral("General:4 Present Activities:3 Assignments:3 Costs:2"));
 
     IResource *resource = nullptr;
     for (IResource *candidate : project().GetResourcesList())
@@ -107,30 +108,30 @@ TEST_F(ReportsDialogTest, EveryReportItemShowsItsNameAndPictureAndPreviewsItsRep
         SCOPED_TRACE(entry.name);
         choose(entry.id);
         EXPECT_EQ(dialog.currentReportId(), entry.id);
-        EXPECT_EQ(dialog.infoLabel()->text(), QStringLiteral("Report: ") + QLatin1String(entry.name));
+        EXPECT_EQ(dialog.infoLabel()->text(),
+                  QStringLiteral("Report: ") + QLatin1String(entry.name));
         EXPECT_FALSE(dialog.pictureLabel()->pixmap().isNull());
         EXPECT_TRUE(dialog.printButton()->isEnabled());
-        if (entry.id == kToDoList)
-            answerResource(resource->GetName());
+        if (entry.id == kToDoList) answerResource(resource->GetName());
         const qsizetype before = previews.size();
         QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
         ASSERT_EQ(previews.size(), before + 1);
         EXPECT_GE(previews.last(), 1);
         EXPECT_TRUE(texts.last().startsWith(QStringLiteral("unnamed")));
-        if (entry.id == kWhoDoesWhat)
-            EXPECT_TRUE(texts.last().contains(resource->GetName()));
+        if (entry.id == kWhoDoesWhat) EXPECT_TRUE(texts.last().contains(resource->GetName()));
         if (entry.id == kToDoList)  // the chosen resource's tasks, week by week
-            EXPECT_TRUE(texts.last().contains(resource->GetAssignments().first()->GetTask()->GetName()));
+            EXPECT_TRUE(
+                texts.last().contains(resource->GetAssignments().first()->GetTask()->GetName()));
     }
-    EXPECT_EQ(dialog.qt_metacast("CPrintableTextDocument"), static_cast<CPrintableTextDocument *>(&dialog));
+    EXPECT_EQ(dialog.qt_metacast("CPrintableTextDocument"),
+              static_cast<CPrintableTextDocument *>(&dialog));
     EXPECT_EQ(dialog.printTitle(kBudget), QStringLiteral("Budget [Reports]"));
     EXPECT_EQ(dialog.printTitle(QUuid()), QString());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(ReportsDialogTest, APreviewWrittenToPdfShowsTheReport) {
-    if (!havePopplerTools())
-        GTEST_SKIP() << "poppler-utils not installed";
+    if (!havePopplerTools()) GTEST_SKIP() << "poppler-utils not installed";
     KVT_IMPORT_OR_SKIP("mspdi/task-costs/task-costs-project2016-mspdi.xml");
     open();
     choose(kBudget);
@@ -149,20 +150,23 @@ TEST_F(ReportsDialogTest, APreviewWrittenToPdfShowsTheReport) {
     };
     QTest::mouseClick(reportsDialog->printButton(), Qt::LeftButton);
     ASSERT_EQ(previews.size(), 1);
-    const QString text = runReportTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    const QString text = runReportTool(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), file, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Budget"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Fixed Cost Accrual")));
     EXPECT_TRUE(text.contains(project().GetTask(DBOID(1))->GetName()));
     EXPECT_FALSE(text.contains(QStringLiteral("GMT")));
 }
 
-TEST_F(ReportsDialogTest, PrintAndPageSetupRunTheirDialogsForTheChosenReportAndTheDialogKeepsItsSize) {
+TEST_F(ReportsDialogTest,
+       PrintAndPageSetupRunTheirDialogsForTheChosenReportAndTheDialogKeepsItsSize) {
     KVT_IMPORT_OR_SKIP("mspdi/task-costs/task-costs-project2016-mspdi.xml");
     open();
     choose(kMilestones);
     reportsDialog->print();
     reportsDialog->pageSetup();
-    EXPECT_EQ(ui.dialogs, (QStringList{QStringLiteral("printDialog"), QStringLiteral("PageSetupDialog")}));
+    EXPECT_EQ(ui.dialogs,
+              (QStringList{QStringLiteral("printDialog"), QStringLiteral("PageSetupDialog")}));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("Milestones")));
     reportsDialog->show();
     EXPECT_EQ(reportsDialog->minimumSize(), reportsDialog->maximumSize());
@@ -208,8 +212,7 @@ TEST_F(ReportsDialogTest, ASecondPreviewAfterAnEditShowsTheEditedPlan) {
     ASSERT_NE(task, nullptr);
     const QString before = task->GetName();
     task->SetName(QStringLiteral("Renamed after the first preview"));
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QTest::mouseClick(reportsDialog->printButton(), Qt::LeftButton);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains(before));
@@ -222,17 +225,16 @@ TEST_F(ReportsDialogTest, TheResourceChoiceListsTheResourcesWithoutThePlaceholde
     CResourseSelectDialog dialog(nullptr, document());
     QStringList expected;
     for (IResource *resource : project().GetResourcesList())
-        if (resource && resource->GetID() != DBOID(1))
-            expected << resource->GetName();
+        if (resource && resource->GetID() != DBOID(1)) expected << resource->GetName();
     QStringList listed;
-    for (int i = 0; i < dialog.comboBox()->count(); ++i)
-        listed << dialog.comboBox()->itemText(i);
+    for (int i = 0; i < dialog.comboBox()->count(); ++i) listed << dialog.comboBox()->itemText(i);
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Resource"));
     EXPECT_TRUE(dialog.buttonBox()->button(QDialogButtonBox::Ok)->isEnabled());
     EXPECT_TRUE(dialog.buttonBox()->button(QDialogButtonBox::Ok)->isDefault());
     dialog.comboBox()->setCurrentIndex(1);
-    EXPECT_EQ(dialog.selectedResourceId(), project().FindResourceByName(listed[1])->GetID().value());
+    EXPECT_EQ(dialog.selectedResourceId(),
+              project().FindResourceByName(listed[1])->GetID().value());
 
     // A plan with only the placeholder resource: nothing to choose, Cancel is the default.
     auto empty = CHeapComObject<CBaseDocument>::Create();

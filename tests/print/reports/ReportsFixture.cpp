@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "PrintFakes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
@@ -8,7 +9,6 @@
 #include "print/reports/ReportBlocks.h"
 #include "print/reports/ReportCatalogue.h"
 #include "tests/support/TestSupport.h"
-#include "PrintFakes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,8 +27,7 @@ namespace kvt::test {
 void ReportsTest::TearDown() {
     m_text.reset();
     m_model.reset();
-    if (m_document)
-        m_document->GetUndoStack()->clear();
+    if (m_document) m_document->GetUndoStack()->clear();
     m_document.reset();
 }
 
@@ -43,25 +42,27 @@ bool ReportsTest::importPlan(const QString &file) {
     m_document->Initialize();
     m_document->Open(QString());
     IETool::ProjectXmlTool(m_document->GetScheduleEngine(), nullptr).importFromFile(path);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     m_document->GetUndoStack()->clear();
     m_model = std::make_unique<CStackComObject<CReportsModel>>(nullptr, m_document.get());
     m_model->initCustomColumns();
     return true;
 }
 
-IProject &ReportsTest::project() const { return *m_document->GetProject(); }
+IProject &ReportsTest::project() const {
+    return *m_document->GetProject();
+}
 
 QList<ITask *> ReportsTest::tasks() const {
     QList<ITask *> list;
     for (ITask *task : project().GetTasksList())
-        if (task && !reports::isProjectSummaryTask(task))
-            list << task;
+        if (task && !reports::isProjectSummaryTask(task)) list << task;
     return list;
 }
 
-QString ReportsTest::field(int id, ITask *task) const { return m_model->getTaskFieldText(id, task, QVariant()); }
+QString ReportsTest::field(int id, ITask *task) const {
+    return m_model->getTaskFieldText(id, task, QVariant());
+}
 
 QTextDocument *ReportsTest::generate(const QUuid &id, const QVariant &parameter) {
     m_text = std::make_unique<QTextDocument>();
@@ -74,7 +75,8 @@ QString cellText(QTextTable *table, int row, int column) {
     const QTextTableCell cell = table->cellAt(row, column);
     QTextCursor cursor = cell.firstCursorPosition();
     cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+    return cursor.selectedText()
+        .replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
         .replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
@@ -94,8 +96,7 @@ QList<QTextTable *> allTables(QTextDocument *document) {
     QList<QTextTable *> list;
     QTextFrame *root = document->rootFrame();
     for (QTextFrame *frame : root->childFrames())
-        if (auto *table = qobject_cast<QTextTable *>(frame))
-            list << table;
+        if (auto *table = qobject_cast<QTextTable *>(frame)) list << table;
     return list;
 }
 }  // namespace
@@ -103,8 +104,7 @@ QList<QTextTable *> allTables(QTextDocument *document) {
 QList<ReportTable> ReportsTest::tables() const {
     QList<ReportTable> list;
     for (QTextTable *table : allTables(m_text.get())) {
-        if (table->rows() == 1 && table->columns() == 1)
-            continue;  // a banner
+        if (table->rows() == 1 && table->columns() == 1) continue;  // a banner
         ReportTable read;
         for (int row = 0; row < table->rows(); ++row) {
             QStringList cells;
@@ -127,21 +127,17 @@ QList<ReportTable> ReportsTest::tables() const {
 QStringList ReportsTest::banners() const {
     QStringList list;
     for (QTextTable *table : allTables(m_text.get()))
-        if (table->rows() == 1 && table->columns() == 1)
-            list << cellText(table, 0, 0);
+        if (table->rows() == 1 && table->columns() == 1) list << cellText(table, 0, 0);
     return list;
 }
 
 QString runReportTool(const QString &tool, const QStringList &arguments, const QByteArray &input) {
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return QString();
+    if (QStandardPaths::findExecutable(tool).isEmpty()) return QString();
     QProcess process;
     process.start(tool, arguments);
-    if (!input.isEmpty())
-        process.write(input);
+    if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(-1))
-        return QString();
+    if (!process.waitForFinished(-1)) return QString();
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
@@ -150,10 +146,10 @@ bool havePopplerTools() {
            !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-QString ReportsTest::pdfText(const QUuid &id, const QVariant &parameter, const QString &file, int *pages) {
+QString ReportsTest::pdfText(const QUuid &id, const QVariant &parameter, const QString &file,
+                             int *pages) {
     *pages = 0;
-    if (!havePopplerTools())
-        return QString();
+    if (!havePopplerTools()) return QString();
     // The report goes into a printable text document, as the Reports dialog holds it.
     CPrintableTextDocument printable;
     reports::generateReport(id, m_model.get(), m_document.get(), parameter, printable.document());
@@ -165,14 +161,15 @@ QString ReportsTest::pdfText(const QUuid &id, const QVariant &parameter, const Q
     render.printer()->setOutputFormat(QPrinter::PdfFormat);
     render.printer()->setOutputFileName(file);
     render.updateLayout();
-    if (!render.isPrintable())
-        return QString();
+    if (!render.isPrintable()) return QString();
     render.exportToPdf();
     EXPECT_TRUE(ui.warnings.isEmpty()) << ui.warnings.join('\n').toStdString();
     const QString info = runReportTool(QStringLiteral("pdfinfo"), {file});
-    const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     *pages = count.hasMatch() ? count.captured(1).toInt() : 0;
-    return runReportTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    return runReportTool(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), file, QStringLiteral("-")});
 }
 
 }  // namespace kvt::test

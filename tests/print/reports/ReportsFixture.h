@@ -20,7 +20,9 @@
 #include <ostream>
 
 // Texts in failure messages as text.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 class IProject;
 class ITask;
@@ -71,13 +73,13 @@ private:
 };
 
 // Runs a tool and answers its standard output; empty when it is missing or fails.
-QString runReportTool(const QString &tool, const QStringList &arguments, const QByteArray &input = QByteArray());
+QString runReportTool(const QString &tool, const QStringList &arguments,
+                      const QByteArray &input = QByteArray());
 bool havePopplerTools();
 
 }  // namespace kvt::test
 
-#define KVT_IMPORT_OR_SKIP(file)                  \
-    do {                                          \
-        if (!importPlan(QStringLiteral(file)))    \
-            GTEST_SKIP() << skipReason;           \
+#define KVT_IMPORT_OR_SKIP(file)                                           \
+    do {                                                                   \
+        if (!importPlan(QStringLiteral(file))) GTEST_SKIP() << skipReason; \
     } while (0)
