@@ -6,6 +6,7 @@
 #include "dialogs/objects/ObjectDialogs.h"
 #include "dialogs/objects/ResourceInformationDlg.h"
 #include "dialogs/settings/CalendarMainDialog.h"
+#include "print/reports/ReportsDialog.h"
 #include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
@@ -34,4 +35,5 @@ void registerViews() {
     });
     CToolsDialogs::instance().createBaseline = runCreateBaselineDialog;
     CToolsDialogs::instance().chooseBaseline = runChooseBaselineDialog;
+    CToolsDialogs::instance().reports = runReportsDialog;
 }

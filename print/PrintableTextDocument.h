@@ -52,3 +52,6 @@ private:
     QRect m_pageRect;           // null until set
     int m_pageCount = -1;       // -1: not laid out
 };
+
+// Dialogs that are printable text documents answer the interface query for it.
+Q_DECLARE_INTERFACE(CPrintableTextDocument, "KVT.CPrintableTextDocument/1.0")

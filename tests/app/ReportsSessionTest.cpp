@@ -1,0 +1,87 @@
+// Reports from the real main window: a project XML plan saved as a project file and opened as a
+// person opens it, Reports > Reports... run from its action, a report chosen in the tree and
+// previewed, the dialog closed.
+
+#include <QEvent>  // PlanSession.h names QEvent::Type
+
+#include "tests/app/PlanSession.h"
+#include "tests/print/PrintFakes.h"
+
+#include "engine/Document.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "print/PrintPreviewDlgEx.h"
+#include "print/reports/ReportCatalogue.h"
+#include "print/reports/ReportsDialog.h"
+#include "storage/ComObject.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace kvt::test;
+
+TEST(ReportsSession, TheReportsCommandPreviewsABudgetOfTheOpenPlan) {
+    const QString path =
+        testDataDir() +
+        QStringLiteral(
+            "/mspdi/assignment-assignments/assignment-assignments-project2016-mspdi.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    // The plan imported from project XML and saved as a project file, which the window opens.
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    {
+        auto imported = CHeapComObject<CBaseDocument>::Create();
+        imported->Initialize();
+        imported->Open(QString());
+        IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(path);
+        PlanSession::settle();
+        imported->Save(saved);
+    }
+    const bool opened = session.openPlan(saved);
+    QStringList shown;
+    for (const CMessageBoxRequest &box : session.boxes.shown()) shown << box.text;
+    ASSERT_TRUE(opened) << shown.join('\n').toStdString();
+    QAction *reports = session.action("action_Reports");
+    ASSERT_NE(reports, nullptr);
+    ASSERT_TRUE(reports->isEnabled());
+
+    FakePrintUi ui;
+    IPrintUi::setInstance(&ui);
+    QString previewed;
+    int pages = 0;
+    ui.onDialog = [&](QDialog &dialog) {
+        auto *preview = qobject_cast<CPrintPreviewDlgEx *>(&dialog);
+        pages = preview ? preview->pageCount() : -1;
+        auto *owner = qobject_cast<CReportsDialog *>(QApplication::activeModalWidget());
+        previewed = owner ? owner->CPrintableTextDocument::document()->toPlainText() : QString();
+        return int(QDialog::Rejected);
+    };
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CReportsDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        dialog->tree()->setCurrentItem(dialog->itemOf(reports::kBudget));
+        QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    reports->trigger();
+    IPrintUi::setInstance(nullptr);
+
+    ASSERT_TRUE(seen) << "the Reports dialog opened";
+    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("dlgPrintPreview")});
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Budget")));
+    for (ITask *task : session.project().GetTasksList())
+        if (task && task->GetID() != DBOID(1))
+            EXPECT_TRUE(previewed.contains(task->GetName())) << task->GetName().toStdString();
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+}
