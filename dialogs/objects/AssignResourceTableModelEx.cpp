@@ -404,6 +404,12 @@ void CAssignResourceTableModelEx::buildCheckMarks() {
         option.initFrom(source);
     else
         option.palette = QApplication::palette();
+    // Styles draw the mark in one of these roles (some in the highlighted text's white): all of
+    // them get the header's text colour, so the mark shows on the header.
+    const QColor ink = option.palette.color(QPalette::Active, QPalette::WindowText);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                           QPalette::HighlightedText, QPalette::BrightText})
+        option.palette.setColor(role, ink);
     option.state |= QStyle::State_On | QStyle::State_Enabled;
     option.menuItemType = QStyleOptionMenuItem::Normal;
     option.checkType = QStyleOptionMenuItem::NonExclusive;
