@@ -660,6 +660,41 @@ TEST_F(AssignResourcesTest, ButtonsFollowTheSelectedRowsAndTheUpdateLock) {
     EXPECT_EQ(launcher->opened[0], dialog->proxyModel()->resourceAtProxyRow(0)->GetNumber());
 }
 
+TEST_F(AssignResourcesTest, ARefusedAssignmentIsShownAfterTheTableAndTheEngineAreGivenBack) {
+    REQUIRE_FILE(importAssignments());
+    // The project summary task (number 0) refuses resources; it comes first in the plan.
+    auto dialog = openWindow({0, 1});
+    ASSERT_EQ(dialog->tableModel()->taskIds().size(), 2);
+    selectResources(*dialog, {QStringLiteral("Resource 2")});
+    auto *engineObject = dynamic_cast<QObject *>(engine());
+    bool blockedWhileShown = true;
+    bool enabledWhileShown = false;
+    struct Watch : IMessageBoxSink {
+        std::function<void()> seen;
+        QStringList texts;
+        int exec(const CMessageBoxRequest &request) override {
+            texts << request.text;
+            seen();
+            return QMessageBox::Ok;
+        }
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->seen = [&] {
+        blockedWhileShown = engineObject->signalsBlocked();
+        enabledWhileShown = dialog->resourcesView()->isEnabled();
+    };
+    setMessageBoxSink(watch);
+    QTest::mouseClick(dialog->assignButton(), Qt::LeftButton);
+    settle();
+    setMessageBoxSink(boxes);
+    ASSERT_EQ(watch->texts.size(), 1);
+    EXPECT_TRUE(watch->texts[0].contains(QStringLiteral("prohibited"))) << watch->texts[0].toStdString();
+    EXPECT_FALSE(blockedWhileShown);
+    EXPECT_TRUE(enabledWhileShown);
+    EXPECT_FALSE(dialog->resourcesView()->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(task(1)->IsResourceAssigned(idOf(QStringLiteral("Resource 2")))) << "the batch stopped there";
+}
+
 TEST_F(AssignResourcesTest, AnUnboundWindowAndAClosedDocumentLeaveNothingBehind) {
     REQUIRE_FILE(importAssignments());
     auto dialog = openWindow({1});
