@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/ToolsDialogs.h"
 #include "dialogs/fields/CustomFieldsDialog.h"
+#include "dialogs/objects/AssignResourceDialogEx.h"
 #include "dialogs/objects/BaselineDialogs.h"
 #include "dialogs/objects/ObjectDialogs.h"
 #include "dialogs/objects/ResourceInformationDlg.h"
@@ -36,4 +37,7 @@ void registerViews() {
     CToolsDialogs::instance().createBaseline = runCreateBaselineDialog;
     CToolsDialogs::instance().chooseBaseline = runChooseBaselineDialog;
     CToolsDialogs::instance().reports = runReportsDialog;
+    CToolsDialogs::instance().assignResources = [](QWidget *parent) -> IAssignResourcesDialog * {
+        return new CAssignResourceDialogEx(parent);
+    };
 }

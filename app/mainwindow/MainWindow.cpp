@@ -260,8 +260,12 @@ void CMainWindow::updateDocumentActions() {
 void CMainWindow::documentWindowClosed(CMdiChild *child) {
     runReportingExceptions([&] {
         keepAutoSaveCopyOf(child);
-        if (child && child == m_currentDocumentWindow)
+        if (child && child == m_currentDocumentWindow) {
             clearActiveBindings(nullptr);
+            // An open Assign Resources window lets go of the closing document at once.
+            if (m_tools)
+                m_tools->followActiveView();
+        }
         bool last = true;
         for (QMdiSubWindow *window : m_ui.mdiArea->subWindowList())
             if (window != child)

@@ -5,6 +5,7 @@
 // main window is built; tests fill them with recording fakes. A command whose entry is empty when
 // the main window is built stays disabled.
 
+#include "dialogs/objects/IAssignResourcesDialog.h"
 #include "model/LevelingException.h"
 
 #include <QString>
@@ -19,19 +20,6 @@ class IProject;
 class QDialog;
 class QWidget;
 class UpdateChecker;
-
-// The modeless Assign Resources dialog as the main window drives it. The main window owns the
-// dialog; the dialog emits QDialog::finished when the user closes it.
-class IAssignResourcesDialog {
-public:
-    virtual ~IAssignResourcesDialog() = default;
-    // The dialog itself.
-    virtual QDialog *dialog() = 0;
-    // Follows the document and the objects view whose selection it assigns to.
-    virtual void setDocument(IDocument *document, IObjectsView *view) = 0;
-    // Stops listening to the current project (before the dialog is deleted).
-    virtual void detachProject() = 0;
-};
 
 struct CToolsDialogs {
     // The options dialog for the document (null: none); true when accepted.
