@@ -1,0 +1,117 @@
+// Reference checks set aside while bulk writing: the rows written meanwhile are checked at once
+// when the checks resume, with the error the per-row trigger raises, and the triggers come back.
+
+#include "SqlTestSupport.h"
+
+#include "storage/SqlException.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace kvt::test;
+
+namespace {
+
+// The schema's triggers, name and text, to compare before and after.
+QStringList triggers(CSqlStorage &storage) {
+    return rows(storage, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name;");
+}
+
+// The error a script throws, if any.
+std::optional<CSqlException> failureOf(const std::function<void()> &run) {
+    try {
+        run();
+    } catch (const CSqlException &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+struct InsertCase {
+    const char *table;
+    const char *insert;  // a row with a reference to a missing row, or none to a row that exists
+    bool refused;
+};
+
+// Calendar 1, resource 1 with its rate group and task 1 exist in a new document.
+const InsertCase kInserts[] = {
+    {"Tasks_Linkage", "INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID) VALUES (999, 1);", true},
+    {"Tasks_Linkage", "INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID) VALUES (1, 999);", true},
+    {"Tasks", "INSERT INTO Tasks (Parent_ID, Task_Number, Estimated_Flag, Milestone_Flag, Calendar_ID) "
+              "VALUES (1, 5, 0, 0, 999);", true},
+    {"Tasks", "INSERT INTO Tasks (Parent_ID, Task_Number, Estimated_Flag, Milestone_Flag, Calendar_ID) "
+              "VALUES (1, 5, 0, 0, NULL);", false},
+    {"Tasks_Attributes", "INSERT INTO Tasks_Attributes (Task_ID) VALUES (999);", true},
+    {"Assignments", "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID) "
+                    "SELECT 999, Resource_ID, ID FROM Resource_Rate_Groups LIMIT 1;", true},
+    {"Time_Phased", "INSERT INTO Time_Phased (Assignment_ID, Time_Type, Duration, Load, Load_Units) "
+                    "VALUES (999, 1, 60, 60, 1);", true},
+};
+
+}  // namespace
+
+TEST(SqlReferenceChecks, RowsWrittenWhileSetAsideFailAsTheirInsertWouldAndTheTriggersReturn) {
+    for (const InsertCase &c : kInserts) {
+        SCOPED_TRACE(c.insert);
+        auto storage = newDocument();
+        const QStringList before = triggers(*storage);
+        const QStringList table{QString::fromLatin1(c.table)};
+        // Row by row, as every write outside a bulk write is checked.
+        storage->BeginBulkWrite();
+        const std::optional<CSqlException> perRow = failureOf([&] { storage->ExecuteScript(c.insert); });
+        EXPECT_EQ(perRow.has_value(), c.refused);
+        storage->EndBulkWrite(false);
+
+        storage->BeginBulkWrite();
+        storage->SuspendReferenceChecks(table);
+        EXPECT_NO_THROW(storage->ExecuteScript(c.insert));  // nothing checks the row yet
+        const std::optional<CSqlException> atOnce = failureOf([&] { storage->ResumeReferenceChecks(table); });
+        ASSERT_EQ(atOnce.has_value(), c.refused);
+        if (perRow && atOnce) {
+            EXPECT_EQ(atOnce->code(), perRow->code());
+            EXPECT_EQ(atOnce->message(), perRow->message());
+        }
+        EXPECT_EQ(triggers(*storage), before);
+        // Checked row by row again.
+        EXPECT_EQ(failureOf([&] { storage->ExecuteScript(c.insert); }).has_value(), c.refused);
+        storage->EndBulkWrite(false);
+        EXPECT_EQ(triggers(*storage), before);
+    }
+}
+
+TEST(SqlReferenceChecks, AreRunByTheCommitAndComeBackWithARollback) {
+    auto storage = newDocument();
+    const QStringList before = triggers(*storage);
+    const QStringList links{QStringLiteral("Tasks_Linkage")};
+    // A commit with the checks still set aside runs them first: a failure keeps nothing and the
+    // bulk write stays open for its rollback.
+    storage->BeginBulkWrite();
+    storage->SuspendReferenceChecks(links);
+    EXPECT_NE(triggers(*storage), before);
+    storage->ExecuteScript("INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID) VALUES (999, 1);");
+    EXPECT_THROW(storage->EndBulkWrite(true), CSqlException);
+    EXPECT_TRUE(storage->IsBulkWrite());
+    storage->EndBulkWrite(false);
+    EXPECT_EQ(scalar(*storage, "SELECT COUNT(*) FROM Tasks_Linkage;").toInt(), 0);
+    EXPECT_EQ(triggers(*storage), before);
+
+    // A rollback with the checks set aside brings the triggers back with the rows.
+    storage->BeginBulkWrite();
+    storage->SuspendReferenceChecks(links);
+    storage->ExecuteScript("INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID) VALUES (999, 1);");
+    storage->EndBulkWrite(false);
+    EXPECT_EQ(triggers(*storage), before);
+    EXPECT_THROW(storage->ExecuteScript("INSERT INTO Tasks_Linkage (Predecessor_Task_ID, Successor_Task_ID) "
+                                        "VALUES (999, 1);"),
+                 CSqlException);
+
+    // Outside a bulk write, or twice for a table, is a mistake of the caller.
+    EXPECT_THROW(storage->SuspendReferenceChecks(links), std::logic_error);
+    storage->BeginBulkWrite();
+    storage->SuspendReferenceChecks(links);
+    EXPECT_THROW(storage->SuspendReferenceChecks(links), std::logic_error);
+    EXPECT_THROW(storage->SuspendReferenceChecks({QStringLiteral("NoSuchTable")}), std::invalid_argument);
+    storage->EndBulkWrite(true);
+    EXPECT_EQ(triggers(*storage), before);
+}
