@@ -15,9 +15,11 @@
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TasksLinksCache.h"
+#include "storage/SqlBatchInsert.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -226,7 +228,21 @@ void CScheduleEngine::addImportedLinks(const std::vector<TaskLink> &links) {
     CTasksLinksCache &cache = m_project->taskLinks();
     std::vector<TaskLink> stored = links;
     BulkUnloggedTables unlogged(m_storage, {QStringLiteral("Tasks_Linkage")});
-    insertTaskLinkRows(m_storage, stored);
+    const bool newIds = std::none_of(stored.begin(), stored.end(), [](const TaskLink &link) { return isValid(link.ID); });
+    if (newIds && !stored.empty()) {
+        // Many rows a statement; the rows get their IDs one after another.
+        CSqlBatchInsert rows(m_storage, QStringLiteral("Tasks_Linkage"),
+                             {QStringLiteral("Predecessor_Task_ID"), QStringLiteral("Successor_Task_ID"),
+                              QStringLiteral("Linkage_Type"), QStringLiteral("Lag")});
+        for (const TaskLink &link : stored)
+            rows.add({qint64(link.PredecessorID.value()), qint64(link.SuccessorID.value()), qint64(link.LinkType),
+                      qint64(link.Lag)});
+        const qint64 first = rows.flush();
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            stored[i].ID = DBOID(int(first + qint64(i)));
+    } else {
+        insertTaskLinkRows(m_storage, stored);
+    }
     unlogged.resume();
     cache.AddLinks(stored);
     invalidateTaskGraph();

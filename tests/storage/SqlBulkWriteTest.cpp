@@ -1,8 +1,10 @@
-// Reference checks set aside while bulk writing: the rows written meanwhile are checked at once
-// when the checks resume, with the error the per-row trigger raises, and the triggers come back.
+// Bulk writing: reference checks set aside while bulk writing (the rows written meanwhile are checked
+// at once when the checks resume, with the error the per-row trigger raises) and rows written many
+// to a statement (CSqlBatchInsert).
 
 #include "SqlTestSupport.h"
 
+#include "storage/SqlBatchInsert.h"
 #include "storage/SqlException.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +116,50 @@ TEST(SqlReferenceChecks, AreRunByTheCommitAndComeBackWithARollback) {
     EXPECT_THROW(storage->SuspendReferenceChecks({QStringLiteral("NoSuchTable")}), std::invalid_argument);
     storage->EndBulkWrite(true);
     EXPECT_EQ(triggers(*storage), before);
+}
+
+TEST(SqlBatchInsert, WritesManyRowsAStatementWithConsecutiveIdsAndFailsAsOneRowWould) {
+    auto storage = newDocument();
+    const QStringList columns{QStringLiteral("Base_Calendar_ID"), QStringLiteral("Name")};
+    // More rows than one statement takes, and a tail.
+    const int count = CSqlBatchInsert::kRowsPerStatement * 2 + 5;
+    const qint64 before = scalar(*storage, "SELECT MAX(ID) FROM Calendars;").toLongLong();
+    CSqlBatchInsert rows(storage.get(), QStringLiteral("Calendars"), columns);
+    for (int i = 0; i < count; ++i)
+        rows.add({qint64(1), QStringLiteral("Calendar %1").arg(i)});
+    EXPECT_EQ(rows.queued(), std::size_t(count));
+    const qint64 first = rows.flush();
+    EXPECT_EQ(first, before + 1);
+    EXPECT_EQ(rows.queued(), 0u);
+    EXPECT_EQ(scalar(*storage, QStringLiteral("SELECT Name FROM Calendars WHERE ID = %1;").arg(first + count - 1)).toString(),
+              QStringLiteral("Calendar %1").arg(count - 1));
+    EXPECT_EQ(rows.flush(), 0);  // nothing queued
+
+    // A refused row throws what writing it alone throws, and the rows before it are written.
+    const auto failure = [&](const std::function<void()> &write) -> QString {
+        try {
+            write();
+        } catch (const CSqlException &error) {
+            return error.message();
+        }
+        return QString();
+    };
+    const QString linkColumns = QStringLiteral("Predecessor_Task_ID, Successor_Task_ID, Linkage_Type");
+    const QString alone = failure([&] {
+        CSqlQueryPtr q = storage->GetQuery(
+            QStringLiteral("INSERT INTO Tasks_Linkage (%1) VALUES (:Predecessor_Task_ID, :Successor_Task_ID, "
+                           ":Linkage_Type);").arg(linkColumns));
+        q->bindValue(":Predecessor_Task_ID", 1);
+        q->bindValue(":Successor_Task_ID", 1);
+        q->bindValue(":Linkage_Type", 7);
+        q->execute();
+    });
+    ASSERT_FALSE(alone.isEmpty());
+    CSqlBatchInsert links(storage.get(), QStringLiteral("Tasks_Linkage"), linkColumns.split(QStringLiteral(", ")));
+    storage->ExecuteScript("INSERT INTO Tasks (ID, Parent_ID, Task_Number, Estimated_Flag, Milestone_Flag) VALUES "
+                           "(50, 1, 50, 0, 0), (51, 1, 51, 0, 0);");
+    links.add({qint64(50), qint64(51), qint64(1)});
+    links.add({qint64(1), qint64(1), qint64(7)});
+    EXPECT_EQ(failure([&] { links.flush(); }), alone);
+    EXPECT_EQ(scalar(*storage, "SELECT COUNT(*) FROM Tasks_Linkage;").toInt(), 1);
 }
