@@ -177,9 +177,18 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
     for (const TaskRecord &record : records)
         numbersNew = numbersNew && numbers.insert(record.number).second && !project.GetTaskByNumber(record.number);
     std::optional<BulkUnloggedTables> unlogged;
-    if (numbersNew)
+    // Without renumbering, the tasks take the IDs the database would give them one after another,
+    // known up front so that their rows can be written many to a statement.
+    int nextId = 0;
+    if (numbersNew) {
         unlogged.emplace(bulkStorage(m_storage),
                          QStringList{QStringLiteral("Tasks"), QStringLiteral("Tasks_Attributes"), QStringLiteral("Assignments")});
+        CSqlQueryPtr next = m_storage->GetQuery(QStringLiteral(
+            "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Tasks'), 0), "
+            "COALESCE((SELECT MAX(ID) FROM Tasks), 0)) + 1;"));
+        next->execute();
+        nextId = next->value(0).toInt();
+    }
     const auto readAssignments = [&] {
         rows.readAssignments([&](const CSqlQuery &row) { project.assignments().add(NewAssignmentFromRow(row)); });
     };
@@ -203,7 +212,7 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
                               &record.hyperlinkSubAddress})
             if (text->isNull())
                 *text = QStringLiteral("");
-        record.id = DBOID();
+        record.id = nextId > 0 ? DBOID(nextId + int(i)) : DBOID();
         const DBOID id = rows.insertTask(record);
         auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), record);
         task->setID(id);
