@@ -26,6 +26,28 @@ const QRegularExpression &referenceCheckShape() {
     return shape;
 }
 
+// The query that finds a row written since lastRowId for which the check raises, or nothing. The
+// usual check, "(SELECT C FROM P WHERE C = NEW.X) IS NULL", becomes a join, which finds the missing
+// rows a few times faster than one look-up a row; any other check runs as it stands.
+QString failingRowQuery(const QString &table, qint64 lastRowId, const QString &condition, const QString &failure) {
+    static const QRegularExpression missingRow(
+        QStringLiteral("^\\(\\s*SELECT\\s+(\\w+)\\s+FROM\\s+(\\w+)\\s+WHERE\\s+(\\w+)\\s*=\\s*NEW\\.(\\w+)\\s*\\)\\s+"
+                       "IS\\s+NULL$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString when = condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition);
+    const QRegularExpressionMatch match = missingRow.match(failure.trimmed());
+    if (match.hasMatch() && match.captured(1).compare(match.captured(3), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SELECT 1 FROM main.%1 AS NEW LEFT JOIN main.%2 AS referenced ON referenced.%3 = NEW.%4 "
+                              "WHERE NEW.rowid > %5%6 AND referenced.%3 IS NULL LIMIT 1;")
+            .arg(table, match.captured(2), match.captured(1), match.captured(4))
+            .arg(lastRowId)
+            .arg(when);
+    return QStringLiteral("SELECT 1 FROM main.%1 AS NEW WHERE NEW.rowid > %2%3 AND (%4) LIMIT 1;")
+        .arg(table)
+        .arg(lastRowId)
+        .arg(when, failure);
+}
+
 }  // namespace
 
 void CSqlStorage::SuspendReferenceChecks(const QStringList &tables) {
@@ -81,12 +103,7 @@ void CSqlStorage::ResumeReferenceChecks(const QStringList &tables) {
             RunScript(script);
         // Every row written since, as the trigger saw each one: the row is called NEW.
         for (const SuspendedCheck &check : suspended.checks) {
-            const QString sql =
-                QStringLiteral("SELECT 1 FROM main.%1 AS NEW WHERE NEW.rowid > %2%3 AND (%4) LIMIT 1;")
-                    .arg(table)
-                    .arg(suspended.lastRowId)
-                    .arg(check.condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(check.condition),
-                         check.failure);
+            const QString sql = failingRowQuery(table, suspended.lastRowId, check.condition, check.failure);
             CSqlQueryPtr query = GetQuery(sql);
             query->execute();
             if (query->next())

@@ -47,6 +47,10 @@ const InsertCase kInserts[] = {
     {"Tasks_Attributes", "INSERT INTO Tasks_Attributes (Task_ID) VALUES (999);", true},
     {"Assignments", "INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID) "
                     "SELECT 999, Resource_ID, ID FROM Resource_Rate_Groups LIMIT 1;", true},
+    // A check of another shape than a missing row by its key: the rate group must be the resource's.
+    {"Assignments", "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Estimated_Flag, Milestone_Flag) "
+                    "VALUES (60, 1, 60, 0, 0); INSERT INTO Assignments (Task_ID, Resource_ID, Rate_Group_ID) "
+                    "SELECT 60, Resource_ID, ID + 1000 FROM Resource_Rate_Groups LIMIT 1;", true},
     {"Time_Phased", "INSERT INTO Time_Phased (Assignment_ID, Time_Type, Duration, Load, Load_Units) "
                     "VALUES (999, 1, 60, 60, 1);", true},
 };
