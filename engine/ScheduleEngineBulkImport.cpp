@@ -194,6 +194,7 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
     };
     std::vector<ITask *> added;
     added.reserve(records.size());
+    project.tasks().reserve(project.tasks().count() + qsizetype(records.size()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         TaskRecord &record = records[i];
         if (record.number < 1)
@@ -253,6 +254,7 @@ void CScheduleEngine::addImportedLinks(const std::vector<TaskLink> &links) {
         insertTaskLinkRows(m_storage, stored);
     }
     unlogged.resume();
+    cache.reserve(cache.count() + qsizetype(stored.size()));
     cache.AddLinks(stored);
     invalidateTaskGraph();
     emitOnProjectModified(true);
