@@ -47,6 +47,7 @@ class CResource;
 class CResourceRateGroup;
 class CTask;
 class CTimePhaseWriter;
+class ImportedPhaseRows;
 
 class CTaskGraphCache;
 struct CScheduleState;
@@ -125,7 +126,7 @@ public:
 private:
     // The phase of a duration given to a new plain task (ScheduleEngineImportedStarts.cpp); false
     // when the task is not one the direct way can take.
-    bool setImportedDuration(ITask &task, const Duration &duration, CTimePhaseWriter &writer);
+    bool setImportedDuration(ITask &task, const Duration &duration, ImportedPhaseRows &rows);
     // Rolls the storage back to the begin of the bulk import and reads the model again.
     void endBulkRollback(CSqlStorage *storage);
 public:

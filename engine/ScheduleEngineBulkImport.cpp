@@ -15,9 +15,11 @@
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TasksLinksCache.h"
+#include "storage/SqlBatchInsert.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -175,14 +177,24 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
     for (const TaskRecord &record : records)
         numbersNew = numbersNew && numbers.insert(record.number).second && !project.GetTaskByNumber(record.number);
     std::optional<BulkUnloggedTables> unlogged;
-    if (numbersNew)
+    // Without renumbering, the tasks take the IDs the database would give them one after another,
+    // known up front so that their rows can be written many to a statement.
+    int nextId = 0;
+    if (numbersNew) {
         unlogged.emplace(bulkStorage(m_storage),
                          QStringList{QStringLiteral("Tasks"), QStringLiteral("Tasks_Attributes"), QStringLiteral("Assignments")});
+        CSqlQueryPtr next = m_storage->GetQuery(QStringLiteral(
+            "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Tasks'), 0), "
+            "COALESCE((SELECT MAX(ID) FROM Tasks), 0)) + 1;"));
+        next->execute();
+        nextId = next->value(0).toInt();
+    }
     const auto readAssignments = [&] {
         rows.readAssignments([&](const CSqlQuery &row) { project.assignments().add(NewAssignmentFromRow(row)); });
     };
     std::vector<ITask *> added;
     added.reserve(records.size());
+    project.tasks().reserve(project.tasks().count() + qsizetype(records.size()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         TaskRecord &record = records[i];
         if (record.number < 1)
@@ -201,7 +213,7 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
                               &record.hyperlinkSubAddress})
             if (text->isNull())
                 *text = QStringLiteral("");
-        record.id = DBOID();
+        record.id = nextId > 0 ? DBOID(nextId + int(i)) : DBOID();
         const DBOID id = rows.insertTask(record);
         auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), record);
         task->setID(id);
@@ -226,8 +238,23 @@ void CScheduleEngine::addImportedLinks(const std::vector<TaskLink> &links) {
     CTasksLinksCache &cache = m_project->taskLinks();
     std::vector<TaskLink> stored = links;
     BulkUnloggedTables unlogged(m_storage, {QStringLiteral("Tasks_Linkage")});
-    insertTaskLinkRows(m_storage, stored);
+    const bool newIds = std::none_of(stored.begin(), stored.end(), [](const TaskLink &link) { return isValid(link.ID); });
+    if (newIds && !stored.empty()) {
+        // Many rows a statement; the rows get their IDs one after another.
+        CSqlBatchInsert rows(m_storage, QStringLiteral("Tasks_Linkage"),
+                             {QStringLiteral("Predecessor_Task_ID"), QStringLiteral("Successor_Task_ID"),
+                              QStringLiteral("Linkage_Type"), QStringLiteral("Lag")});
+        for (const TaskLink &link : stored)
+            rows.add({qint64(link.PredecessorID.value()), qint64(link.SuccessorID.value()), qint64(link.LinkType),
+                      qint64(link.Lag)});
+        const qint64 first = rows.flush();
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            stored[i].ID = DBOID(int(first + qint64(i)));
+    } else {
+        insertTaskLinkRows(m_storage, stored);
+    }
     unlogged.resume();
+    cache.reserve(cache.count() + qsizetype(stored.size()));
     cache.AddLinks(stored);
     invalidateTaskGraph();
     emitOnProjectModified(true);

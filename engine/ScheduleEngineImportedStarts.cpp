@@ -9,14 +9,46 @@
 
 #include "model/ICalendar.h"
 #include "model/ITask.h"
+#include "storage/SqlBatchInsert.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
+
+// The first phases of imported tasks, many rows a statement: each phase is in its assignment at
+// once and gets its ID when the rows are written (write), before anything reads them.
+class ImportedPhaseRows {
+public:
+    explicit ImportedPhaseRows(ISqlStorage *storage)
+        : m_rows(storage, QStringLiteral("Time_Phased"),
+                 {QStringLiteral("Time_Type"), QStringLiteral("Duration"), QStringLiteral("Load"),
+                  QStringLiteral("Load_Units"), QStringLiteral("Previous_ID"), QStringLiteral("Assignment_ID"),
+                  QStringLiteral("Overtime_Flag")}) {}
+
+    // As CTimePhaseWriter::insertTimePhase writes a phase without a previous or next one.
+    void add(const std::shared_ptr<TimePhase> &phase) {
+        m_rows.add({qint64(toStored(phase->timeType)), qint64(phase->duration.value()),
+                    qint64(std::max<std::int64_t>(phase->load, 0)), qint64(CTimePhaseWriter::LoadUnitsWritten),
+                    std::monostate(), qint64(phase->assignmentId.value()), QStringLiteral("false")});
+        m_phases.push_back(phase);
+    }
+    void write() {
+        const qint64 first = m_rows.flush();
+        for (std::size_t i = 0; i < m_phases.size(); ++i)
+            m_phases[i]->id = DBOID(int(first + qint64(i)));
+        m_phases.clear();
+    }
+
+private:
+    CSqlBatchInsert m_rows;
+    std::vector<std::shared_ptr<TimePhase>> m_phases;  // the phases of the queued rows, in order
+};
 
 void CScheduleEngine::startImportedTasks(const std::vector<ImportedStart> &tasks) {
     if (!m_bulkImport)
         throw std::logic_error("CScheduleEngine::startImportedTasks() outside a bulk import");
-    CTimePhaseWriter writer(m_storage);
+    ImportedPhaseRows rows(m_storage);
     std::optional<BulkUnloggedTables> unlogged;
     for (const ImportedStart &entry : tasks) {
         ITask *task = getTask(entry.task);
@@ -25,8 +57,9 @@ void CScheduleEngine::startImportedTasks(const std::vector<ImportedStart> &tasks
         if (entry.duration) {
             if (!unlogged)
                 unlogged.emplace(m_storage, QStringList{QStringLiteral("Time_Phased")});
-            if (!setImportedDuration(*task, *entry.duration, writer)) {
+            if (!setImportedDuration(*task, *entry.duration, rows)) {
                 // The usual edit reads the phases it writes back through the undo log.
+                rows.write();
                 unlogged->resume();
                 unlogged.reset();
                 task->SetDuration(*entry.duration, false);
@@ -40,11 +73,12 @@ void CScheduleEngine::startImportedTasks(const std::vector<ImportedStart> &tasks
         task->SetConstraintType(ETaskConstraintType::StartNoEarlierThan);
         task->SetConstraintDate(entry.start);
     }
+    rows.write();
     if (unlogged)
         unlogged->resume();
 }
 
-bool CScheduleEngine::setImportedDuration(ITask &task, const Duration &duration, CTimePhaseWriter &writer) {
+bool CScheduleEngine::setImportedDuration(ITask &task, const Duration &duration, ImportedPhaseRows &rows) {
     // What SetDuration(duration, false) does to a new plain task without work: no milestone flag
     // to change, a duration that grows from nothing, and one resize of its one assignment that adds
     // the first phase. Any other task takes the usual edit.
@@ -71,15 +105,14 @@ bool CScheduleEngine::setImportedDuration(ITask &task, const Duration &duration,
         return true;
     const Duration work = assignmentCalendar.workTimeBetween(first, last);
     const std::int64_t load = chartedit::loadAt(assignment.GetUnits(), work.value());
+    // The row as the model reads it back; its ID comes with the write.
     auto phase = std::make_shared<TimePhase>();
-    phase->id = writer.insertTimePhase(assignment.GetID(), INVALID_DBOID, ETimePhaseType::RemainingWork, work, load,
-                                       INVALID_DBOID);
-    // The row as the model reads it back.
     phase->assignmentId = assignment.GetID();
     phase->timeType = ETimePhaseType::RemainingWork;
     phase->duration = work;
     phase->load = std::max<std::int64_t>(load, 0);
     phase->loadUnits = CTimePhaseWriter::LoadUnitsWritten;
+    rows.add(phase);
     assignment.GetTimePhases().push_back(phase);
     // The start follows the new phase as the task's constraint lets it.
     switch (task.GetConstraintType()) {

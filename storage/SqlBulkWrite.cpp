@@ -30,6 +30,15 @@ void CSqlStorage::BeginBulkWrite() {
 void CSqlStorage::EndBulkWrite(bool commit) {
     if (!IsBulkWrite())
         return;
+    if (commit) {
+        // Checks still set aside are run before anything is kept (a failure leaves the write open).
+        QStringList suspended;
+        for (const auto &entry : m_suspendedChecks)
+            suspended << entry.first;
+        ResumeReferenceChecks(suspended);
+    }
+    // A rollback brings the dropped triggers back with the rows.
+    m_suspendedChecks.clear();
     const int first = std::exchange(m_bulkFirstLogId, 0);
     m_undoStack = std::exchange(m_bulkUndoStack, nullptr);
     m_transactionStack.clear();

@@ -22,7 +22,9 @@
 #include <QStringList>
 
 #include <list>
+#include <map>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct MemoryDatabase;
@@ -104,6 +106,14 @@ public:
     // the log. A rollback of the bulk write brings the triggers back with the rows.
     void SuspendUndoLog(const QStringList &tables);
     void ResumeUndoLog(const QStringList &tables);
+    // Inside a bulk write only (SqlReferenceChecks.cpp): the schema's per-row reference checks on
+    // inserting into the tables (the BEFORE INSERT triggers that raise when a referenced row is
+    // missing) are taken away until ResumeReferenceChecks. That puts them back and checks every
+    // row inserted meanwhile with one query per trigger; the first row that fails throws the
+    // CSqlException the trigger would have raised (its code and message). Updates and deletes
+    // stay checked row by row. A rollback of the bulk write brings the triggers back with the rows.
+    void SuspendReferenceChecks(const QStringList &tables);
+    void ResumeReferenceChecks(const QStringList &tables);
 
 signals:
     void OnCleanupQueries();
@@ -171,4 +181,16 @@ private:
     ChangedTablesMap m_changedTables;               // result of GetChangedTables, overwritten per call
     int m_bulkFirstLogId = 0;                       // first undo log id of the open bulk write; 0: none
     QUndoStack *m_bulkUndoStack = nullptr;          // the undo stack set aside while bulk writing
+    // A reference check taken away from a table while bulk writing.
+    struct SuspendedCheck {
+        QString sql;        // the trigger as created, to put it back
+        QString condition;  // the trigger's WHEN condition over NEW, or empty
+        QString failure;    // the condition over NEW under which it raises
+        QString message;    // the text it raises
+    };
+    struct SuspendedChecks {
+        qint64 lastRowId = 0;  // the table's largest row id when its checks were taken away
+        std::vector<SuspendedCheck> checks;
+    };
+    std::map<QString, SuspendedChecks> m_suspendedChecks;  // by table, while bulk writing
 };

@@ -37,6 +37,8 @@ std::int64_t utf8Length(const QString &text) {
 int bindSqlText(sqlite3_stmt *stmt, int index, const QString &text) {
     if (text.isNull())
         return sqlite3_bind_null(stmt, index);
+    if (text.isEmpty())  // most of a new task's texts: nothing to copy or convert
+        return sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
     if (text.size() < kLongText)
         return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
     const std::int64_t length = utf8Length(text);

@@ -2,7 +2,8 @@
 # Times "kvt-tool schedule plan.xml" against tj3 on the same generated plan (the size benchmarks'
 # layered plan: summaries of 49 tasks, 1-2 finish-to-start links a task, a calendar with a lunch
 # break), from process start to the last line written. Both write the schedule: kvt-tool one line
-# a task to a file, tj3 a CSV task report. Prints wall and CPU (user + system) seconds a run.
+# a task to a file, tj3 a CSV task report. Also times "kvt-tool import plan.xml plan.kvt" (the
+# save included) and "kvt-tool schedule plan.kvt". Prints wall and CPU (user + system) seconds a run.
 #
 # Usage: bench/tools/compare-tj3.sh [BUILD_DIR]     (default: build-rel, a Release build:
 #          KVT_BUILD_TYPE=Release KVT_BUILD_DIR=build-rel scripts/build)
@@ -58,6 +59,12 @@ for n in $sizes; do
     kvt_wall=$wall
     kvt_cpu=$cpu
     printf '%8d  %-26s %8.2f %8.2f\n' "$n" "kvt-tool schedule plan.xml" "$wall" "$cpu"
+    # The import with its save, and the schedule of the saved document.
+    timed "$dir" "$PWD/$tool" import plan.xml plan.kvt
+    printf '%8d  %-26s %8.2f %8.2f\n' "$n" "kvt-tool import" "$wall" "$cpu"
+    timed "$dir" "$PWD/$tool" schedule plan.kvt
+    printf '%8d  %-26s %8.2f %8.2f\n' "$n" "kvt-tool schedule plan.kvt" "$wall" "$cpu"
+    rm -f "$dir/plan.kvt"
   fi
   if [ "$have_tj3" = 1 ] && [[ " $TJ3_SIZES " == *" $n "* ]]; then
     timed "$dir" tj3 --silent --no-color plan.tjp

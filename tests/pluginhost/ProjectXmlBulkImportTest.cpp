@@ -95,9 +95,12 @@ TEST(ProjectXmlBulkImport, ACycleAmongTheLinksRefusesTheDocumentAndKeepsTheProje
 TEST(ProjectXmlBulkImport, ALinkRowTheDatabaseRefusesRollsBackAndLeavesTheUndoLogWorking) {
     auto document = newXmlDocument();
     IScheduleEngine *engine = document->GetScheduleEngine();
+    ISqlStorage *storage = document->GetStorage();
+    const QString allTriggers = QStringLiteral("sqlite_master WHERE type = 'trigger'");
+    const int triggers = count(storage, allTriggers);
     // The same predecessor twice: the second row breaks the links' uniqueness.
     EXPECT_ANY_THROW(IETool::ProjectXmlTool(engine, nullptr).importFromText(plan({"2>3", "2>3"})));
-    ISqlStorage *storage = document->GetStorage();
+    EXPECT_EQ(count(storage, allTriggers), triggers);
     EXPECT_EQ(count(storage, QStringLiteral("Tasks")), 1);
     EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 0);
     EXPECT_TRUE(document->CheckConsistency());
@@ -110,6 +113,8 @@ TEST(ProjectXmlBulkImport, ALinkRowTheDatabaseRefusesRollsBackAndLeavesTheUndoLo
                                      .arg(QLatin1String(table))),
                   3)
             << table;
+    // So is every reference check the import set aside.
+    EXPECT_EQ(count(storage, allTriggers), triggers);
     const IProject *project = document->GetProject();
     const DBOID fourth = project->GetTaskByNumber(4)->GetID();
     engine->addTaskPredecessors(fourth, {TaskLink(project->GetTaskByNumber(5)->GetID(), fourth)});
