@@ -5,10 +5,16 @@
 #include "engine/IConflictReporter.h"
 #include "engine/IDocumentServices.h"
 #include "engine/ITrayMessages.h"
+#include "importlib/ImportProgress.h"
+#include "importlib/ProjectImportLibrary.h"
 #include "ui/DelayedCall.h"
 #include "ui/MessageBox.h"
 #include "ui/TrayMessage.h"
 #include "widgets/ConflictDlg.h"
+
+#include <QProgressDialog>
+
+#include <memory>
 
 namespace {
 class CTrayMessages : public ITrayMessages {
@@ -38,6 +44,23 @@ public:
 private:
     IDocumentServices *m_next;  // not owned; lives for the whole process
 };
+
+// The progress of a project insertion, as a dialog; nobody asks it whether it was cancelled.
+class CImportProgressDialog : public IImportProgress {
+public:
+    void begin(const QString &label, int maximum) override {
+        m_dialog = std::make_unique<QProgressDialog>(label, QProgressDialog::tr("Cancel"), 0, maximum);
+        m_dialog->setMinimumDuration(500);
+    }
+    void setValue(int value) override {
+        if (m_dialog)
+            m_dialog->setValue(value);
+    }
+    void end() override { m_dialog.reset(); }
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
 }  // namespace
 
 void registerGuiServices() {
@@ -46,4 +69,7 @@ void registerGuiServices() {
     setDefaultConflictReporter(std::make_shared<CConflictDialogReporter>());
     setDefaultTrayMessages(std::make_shared<CTrayMessages>());
     registerPrintUi();
+    registerProjectImportLibrary();
+    static CImportProgressDialog importProgressDialog;
+    setImportProgress(&importProgressDialog);
 }

@@ -406,6 +406,14 @@ public:
     // Detects the conflicts, lets the manual-levelling callback show and edit the commands and
     // applies them, when accepted, in one undo macro "Manual Leveling".
     void runManualLeveling() override;
+    // --- other project files (ScheduleEngineInsertProject.cpp), through the registered
+    // project-import library (IProjectImportLibrary.h) ---
+    // The file's tasks as a block at the number, renumbering included one undo step
+    // "InsertProject"; a failure takes everything back. Throws CMessageError for a file that
+    // cannot be opened, with nothing changed.
+    void InsertProject(const QString &path, int position) override;
+    void updateExternalTasks(const QString &documentPath) override;
+    void refreshInsertedProjects() override;
     // Who shows the levelling messages; null falls back to the process-wide default.
     void setTrayMessages(std::shared_ptr<ITrayMessages> tray) { m_trayMessages = std::move(tray); }
     // True while an automatic levelling run is in progress (a nested run does nothing).
