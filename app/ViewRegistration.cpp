@@ -5,6 +5,7 @@
 #include "dialogs/objects/AssignResourceDialogEx.h"
 #include "dialogs/objects/BaselineDialogs.h"
 #include "dialogs/objects/ObjectDialogs.h"
+#include "dialogs/objects/ObjectForms.h"
 #include "dialogs/objects/ResourceInformationDlg.h"
 #include "dialogs/settings/CalendarMainDialog.h"
 #include "print/reports/ReportsDialog.h"
@@ -24,6 +25,7 @@ void registerViews() {
     registerResourceSheetViews(registry);
     registerGanttSheetViews(registry);
     registerGanttViews(registry);
+    registerObjectForms(registry);
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();

@@ -35,7 +35,9 @@ bool openUrlExternally(const QUrl &url) {
     return open(url);
 }
 
-bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentLink) {
+bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentLink, bool *declined) {
+    if (declined)
+        *declined = false;
     if (text.isEmpty())
         return false;
     QUrl url;
@@ -54,7 +56,10 @@ bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentL
     const QUrl file = QUrl::fromLocalFile(text);
     const QString question = QCoreApplication::translate("CHyperlinkOpener", "Open the file \"%1\"?")
                                  .arg(QDir::toNativeSeparators(file.toLocalFile()));
-    if (showQuestionMessage(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (showQuestionMessage(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        if (declined)
+            *declined = true;
         return false;
+    }
     return open(file);
 }

@@ -26,4 +26,5 @@ bool openUrlExternally(const QUrl &url);
 using DocumentLinkHandler = std::function<bool(const QUuid &viewId, int number)>;
 
 // True when the link was handed on. A web address without a scheme is opened as "http://" + text.
-bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentLink = {});
+// declined (when given) tells whether the user said no to opening a file.
+bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentLink = {}, bool *declined = nullptr);

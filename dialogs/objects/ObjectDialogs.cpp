@@ -3,10 +3,12 @@
 #include "dialogs/objects/FindReplaceDialog.h"
 #include "dialogs/objects/GoToDialog.h"
 #include "dialogs/objects/ResourceInformationDlg.h"
+#include "dialogs/objects/TaskInformationDlg.h"
 #include "dialogs/objects/TaskLinkageDlg.h"
 #include "dialogs/objects/TaskQuickDialogs.h"
 #include "ui/FindReplaceSettings.h"
 #include "views/framework/LinkDialogRunner.h"
+#include "views/framework/TaskDialogLauncher.h"
 #include "views/sheet/resource/ResourceDialogLauncher.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/task/GoToDialogRunner.h"
@@ -56,6 +58,18 @@ public:
     }
 };
 
+// The task views' dialogs: Task Information (also on its Notes page) and the quick-edit dialogs.
+class CTaskDialogs : public CTaskQuickDialogLauncher {
+public:
+    bool runTaskInformation(IDocument *document, int taskNumber, QWidget *parent, bool notesPage) override {
+        CTaskInformationDlg dialog(parent, document, taskNumber);
+        if (notesPage)
+            dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::NotesPage);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    bool hasTaskInformation() const override { return true; }
+};
+
 }  // namespace
 
 void installObjectDialogs() {
@@ -63,5 +77,5 @@ void installObjectDialogs() {
     CBaseTableView::setFindReplaceRunner(runFindReplace);
     setLinkDialogRunner(runLinkDialog);
     setResourceDialogLauncher(std::make_shared<CResourceDialogs>());
-    setTaskDialogLauncher(std::make_shared<CTaskQuickDialogLauncher>());
+    setTaskDialogLauncher(std::make_shared<CTaskDialogs>());
 }

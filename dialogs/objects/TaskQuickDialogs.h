@@ -1,7 +1,7 @@
 #pragma once
 // The quick-edit dialogs of one task (Entry, Cost, Work, Tracking, Link) behind the views' task
-// dialog launcher, and the launcher the program installs while the task information dialog is not
-// part of it.
+// dialog launcher, and a launcher of these dialogs alone (the program installs one that adds Task
+// Information, installObjectDialogs).
 
 #include "views/framework/TaskDialogLauncher.h"
 

@@ -16,6 +16,7 @@
 #include "views/framework/document/MdiChild.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 #include "views/sheet/models/BaseTableModel.h"
+#include "views/framework/TaskDialogLauncher.h"
 #include "views/sheet/resource/ResourceDialogLauncher.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/table/BaseTableViewHeader.h"
@@ -222,9 +223,10 @@ TEST_F(MainWindowOffersTest, CommandsWithoutTheirDialogAreDisabledEverywhere) {
     ASSERT_NE(openPlan(), nullptr);
     const CMainWindowUi &ui = window.ui();
     window.OnUpdateUIState();
-    // The Gantt view: sheet half active first, then the chart half.
+    // The Gantt view: sheet half active first, then the chart half. Task Information and Notes are
+    // the program's; without a launcher they are off.
     for (QAction *action : {ui.action_Task_Information, ui.action_show_Task_Notes})
-        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     CMdiChild *child = window.activeDocumentWindow();
     auto *group = dynamic_cast<IViewGroup *>(child->activeView());
     ASSERT_NE(group, nullptr);
@@ -232,6 +234,10 @@ TEST_F(MainWindowOffersTest, CommandsWithoutTheirDialogAreDisabledEverywhere) {
     ASSERT_NE(chart, nullptr);
     chart->setFocus();
     QCoreApplication::processEvents();
+    window.OnUpdateUIState();
+    for (QAction *action : {ui.action_Task_Information, ui.action_show_Task_Notes})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    setTaskDialogLauncher(nullptr);
     window.OnUpdateUIState();
     for (QAction *action : {ui.action_Task_Information, ui.action_show_Task_Notes})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();

@@ -4,7 +4,7 @@
 // commit set none and emits the action's finalizationRequired(); nothing thrown by the receivers
 // leaves the destructor.
 
-#include "views/gantt/actions/SignalsUnBlock.h"
+#include "ui/SignalsUnBlock.h"
 
 #include <QPointer>
 

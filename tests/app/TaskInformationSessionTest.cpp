@@ -1,0 +1,199 @@
+// The Task Information dialog as a user reaches it in the main window: a double click on a task
+// row of the Gantt sheet and the Task Information command open it; fields on each page and a
+// predecessor and a resource typed into its grids reach sheet, chart and file after OK as one
+// undo step; Cancel changes nothing.
+
+#include <QEvent>
+#include <gtest/gtest.h>
+
+#include "tests/app/PlanSession.h"
+
+#include "dialogs/objects/TaskFormView.h"
+#include "dialogs/objects/TaskInformationDlg.h"
+#include "fields/ColumnTypes.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "model/TaskLink.h"
+#include "views/sheet/table/BaseTableView.h"
+#include "views/sheet/editing/LineEditEditor.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <functional>
+
+using namespace kvt::test;
+
+namespace {
+
+class TaskInformationSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.newPlan());
+        const int name = session.columnOf(ColumnType::Name);
+        for (const char *task : {"Design", "Build", "Test"})
+            session.typeInto(session.project().GetLastTaskNumber() + 1, name, QString::fromLatin1(task));
+        PlanSession::settle();
+        ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    }
+
+    // Runs the step on the dialog once it is up (the dialog is modal); false when none came up.
+    void whenOpen(const std::function<void(CTaskInformationDlg &)> &step) {
+        m_seen = false;
+        QTimer::singleShot(0, [this, step] {
+            auto *dialog = qobject_cast<CTaskInformationDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_seen = true;
+            step(*dialog);
+        });
+    }
+    bool seen() const { return m_seen; }
+
+    // Types into the grid's cell as a user does: click, text, Return; then the deferred write.
+    static void typeIntoGrid(CBaseTaskFormView &grid, int row, int type, const QString &text) {
+        int column = -1;
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            if (grid.columnTypeOf(grid.model()->index(0, c)) == type)
+                column = c;
+        ASSERT_GE(column, 0);
+        const QModelIndex cell = grid.model()->index(row, column);
+        grid.scrollTo(cell);
+        const QRect rect = grid.visualRect(cell);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->lineEdit())
+            editor = combo->lineEdit();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        PlanSession::settle();
+    }
+
+    static QPushButton *okButton(CTaskInformationDlg &dialog) {
+        return dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+    }
+    static QPushButton *cancelButton(CTaskInformationDlg &dialog) {
+        return dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel);
+    }
+
+    PlanSession session;
+
+private:
+    bool m_seen = false;
+};
+
+TEST_F(TaskInformationSession, ADoubleClickedRowOpensTheDialogAndOkWritesEveryPageAsOneUndoStep) {
+    const QStringList before = PlanSession::planText(session.project());
+    const int entries = session.undoStack().count();
+    whenOpen([&](CTaskInformationDlg &dialog) {
+        EXPECT_EQ(dialog.tabWidget()->currentIndex(), CTaskInformationDlg::GeneralPage);
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("taskNameEditor"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Build walls"));
+        auto *priority = dialog.findChild<QSpinBox *>(QStringLiteral("priorityEditor"));
+        priority->selectAll();
+        QTest::keyClicks(priority, QStringLiteral("700"));
+
+        dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::PredecessorsPage);
+        PlanSession::settle();
+        typeIntoGrid(*dialog.predecessorsGrid(), 0, 4139, QStringLiteral("1"));
+
+        dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::ResourcesPage);
+        PlanSession::settle();
+        typeIntoGrid(*dialog.resourcesGrid(), 0, 3, QStringLiteral("Ann[50]"));
+
+        dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::AdvancedPage);
+        auto *hyperlink = dialog.findChild<QLineEdit *>(QStringLiteral("edHyperLink"));
+        QTest::keyClicks(hyperlink, QStringLiteral("https://example.org/walls"));
+
+        dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::NotesPage);
+        auto *notes = dialog.findChild<QTextEdit *>(QStringLiteral("notesEditor"));
+        QTest::keyClicks(notes, QStringLiteral("Bricks first"));
+
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    });
+    const int name = session.columnOf(ColumnType::Name);
+    session.sheet()->setCurrentIndex(session.sheet()->model()->index(1, name));
+    // A double click as the user makes it: QTest sends only its second half to a widget.
+    const QPoint at = session.cellCenter(2, name);
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    PlanSession::settle();
+    ASSERT_TRUE(seen()) << "no dialog came up";
+
+    ITask *build = session.task(2);
+    ASSERT_TRUE(build);
+    EXPECT_EQ(build->GetName(), QStringLiteral("Build walls"));
+    EXPECT_EQ(build->GetPriority(), 700);
+    EXPECT_EQ(build->GetHyperlink(), QStringLiteral("https://example.org/walls"));
+    EXPECT_EQ(build->GetNotes(), QStringLiteral("Bricks first"));
+    ASSERT_EQ(build->GetPredecessors().size(), 1);
+    EXPECT_EQ(session.project().GetTask(build->GetPredecessors().first()->PredecessorID)->GetNumber(), 1);
+    IResource *ann = session.project().FindResourceByName(QStringLiteral("Ann"));
+    ASSERT_TRUE(ann);
+    EXPECT_TRUE(build->IsResourceAssigned(ann->GetID()));
+    EXPECT_GE(build->GetStart(), session.task(1)->GetFinish()) << "the link moved the task";
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.undoStack().count(), entries + 1);
+    EXPECT_EQ(session.undoStack().text(entries), QStringLiteral("Edit Task"));
+
+    const QStringList after = PlanSession::planText(session.project());
+    session.undoStack().undo();
+    PlanSession::settle();
+    EXPECT_EQ(PlanSession::planText(session.project()), before);
+    EXPECT_FALSE(session.project().FindResourceByName(QStringLiteral("Ann")));
+    EXPECT_EQ(session.disagreement(), "");
+    session.undoStack().redo();
+    PlanSession::settle();
+    EXPECT_EQ(PlanSession::planText(session.project()), after);
+
+    const QString path = session.dir.file(QStringLiteral("walls.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(path), "");
+}
+
+TEST_F(TaskInformationSession, TheCommandOpensTheDialogAndCancelChangesNothing) {
+    const QStringList before = PlanSession::planText(session.project());
+    const int entries = session.undoStack().count();
+    session.clickRowHeader(3);
+    whenOpen([&](CTaskInformationDlg &dialog) {
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("taskNameEditor"));
+        EXPECT_EQ(name->text(), QStringLiteral("Test"));
+        QTest::keyClicks(name, QStringLiteral(" again"));
+        dialog.findChild<QCheckBox *>(QStringLiteral("milestone"))->click();
+        dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::ResourcesPage);
+        PlanSession::settle();
+        typeIntoGrid(*dialog.resourcesGrid(), 0, 3, QStringLiteral("Bob"));
+        EXPECT_TRUE(session.project().FindResourceByName(QStringLiteral("Bob"))) << "grid edits are written at once";
+        QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
+    });
+    QAction *information = session.action("action_Task_Information");
+    ASSERT_TRUE(information);
+    information->trigger();
+    PlanSession::settle();
+    ASSERT_TRUE(seen()) << "no dialog came up";
+    EXPECT_EQ(PlanSession::planText(session.project()), before);
+    EXPECT_FALSE(session.project().FindResourceByName(QStringLiteral("Bob")));
+    EXPECT_EQ(session.undoStack().count(), entries);
+    EXPECT_FALSE(session.undoStack().canRedo());
+    EXPECT_EQ(session.disagreement(), "");
+
+}
+
+}  // namespace
