@@ -51,6 +51,9 @@ public:
     }
     // True while the edits are gathered into one step.
     bool isOpen() const { return m_target != nullptr; }
+    // Forgets the engine without ending the step: only for an engine that is gone (its document
+    // closed while the scope waited for deferred edits).
+    void abandon() { m_target = nullptr; }
 
 private:
     IBulkImport *m_target;  // the engine while the step is open; not owned
