@@ -168,6 +168,32 @@ private:
     QHash<QString, sqlite3_stmt *> m_deletes; // prepared deletion per table
 };
 
+// For each table, the tables it refers to by its foreign keys, directly or through others.
+QHash<QString, QSet<QString>> referencedTables(CSqlStorage &storage) {
+    QHash<QString, QSet<QString>> direct;
+    for (const QString &table : CSqlStorage::GetSchemaTables()) {
+        CSqlQueryPtr keys = storage.GetQuery(QStringLiteral("PRAGMA foreign_key_list(%1);").arg(table));
+        keys->execute();
+        while (keys->next())
+            direct[table].insert(keys->value(QStringLiteral("table")).toString());
+    }
+    QHash<QString, QSet<QString>> closure;
+    for (auto it = direct.cbegin(); it != direct.cend(); ++it) {
+        QSet<QString> reached;
+        QStringList open(it.value().cbegin(), it.value().cend());
+        while (!open.isEmpty()) {
+            const QString next = open.takeLast();
+            if (reached.contains(next))
+                continue;
+            reached.insert(next);
+            for (const QString &further : direct.value(next))
+                open.append(further);
+        }
+        closure.insert(it.key(), reached);
+    }
+    return closure;
+}
+
 }  // namespace
 
 void CSqlStorage::ReplayUndoRange(TransactionID range) {
@@ -178,27 +204,41 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
     const bool failed = m_failed;
     m_failed = false;  // rollback runs whatever the transaction state
     // The statements oldest first. An update of a row that the range itself inserted (and has not
-    // deleted since) is left out: the row's own deletion, replayed after it, takes it away
-    // whatever it holds. A paste of many objects writes each new row field by field, and
-    // replaying every field of a row about to go cost most of its undo.
+    // deleted since) is left out when nothing replayed between it and the row's own deletion can
+    // read the row: the deletion then takes the row away whatever it holds. What could read it is
+    // a deletion of a row its table refers to (a trigger deleting the rows that refer to a deleted
+    // one looks at their reference columns), so an insert of such a row in between keeps the
+    // update. A paste of many objects writes each new row field by field, and replaying every
+    // field of a row about to go cost most of its undo.
     std::vector<ReplayStep> steps;
     try {
+        const QHash<QString, QSet<QString>> references = referencedTables(*this);
         query->execute();
-        QSet<QPair<QString, qint64>> inserted;  // rows the range inserted and that are still there
-        while (query->next()) {
+        QHash<QPair<QString, qint64>, qsizetype> inserted;  // rows inserted and still there -> at
+        QHash<QString, qsizetype> lastInsert;               // table -> its latest insert
+        for (qsizetype at = 0; query->next(); ++at) {
             const int type = query->value(3).toInt();
             const QString table = query->value(1).toString();
             const qint64 row = query->value(2).toLongLong();
             const QPair<QString, qint64> key(table, row);
             if (type == SQL_MODIFICATION_INSERT && isPlainIdentifier(table)) {
-                inserted.insert(key);
+                inserted.insert(key, at);
+                lastInsert.insert(table, at);
                 steps.push_back({QString(), table, row});
                 continue;
             }
-            if (type == SQL_MODIFICATION_DELETE)
+            if (type == SQL_MODIFICATION_DELETE) {
                 inserted.remove(key);
-            else if (type == SQL_MODIFICATION_UPDATE && inserted.contains(key))
-                continue;
+            } else if (type == SQL_MODIFICATION_UPDATE) {
+                const auto insert = inserted.constFind(key);
+                if (insert != inserted.cend()) {
+                    bool readable = false;
+                    for (const QString &referenced : references.value(table))
+                        readable = readable || lastInsert.value(referenced, -1) > *insert;
+                    if (!readable)
+                        continue;
+                }
+            }
             steps.push_back({query->value(0).toString(), QString(), 0});
         }
     } catch (...) {
