@@ -66,6 +66,10 @@ void CScheduleEngine::endBulkImport(bool commit) {
         TaskGraph graph;
         if (CTaskGraphCache::buildDependencyGraph(this, graph, true) && CTaskGraphCache::hasCycle(graph)) {
             endBulkRollback(storage);
+            if (undoStep) {
+                m_scheduleState->seedAll();
+                emitOnProjectModified(true);
+            }
             throw std::logic_error(tr("You have entered task predecessor(s) that create a cycle").toStdString());
         }
         // An undo step tells the views which rows it wrote, as its undo and redo will.
