@@ -41,10 +41,10 @@ bool taskNumbersUniquelyIndexed(ISqlStorage &storage) {
 // Moves the numbers with the undo trigger of Tasks set aside: the command undoes itself, and
 // logging every row it moves would cost more than moving it. One UPDATE; a file whose numbers
 // are uniquely indexed takes two, the numbers passing through their negatives. All or nothing: a
-// failure leaves numbers and trigger as they were.
-void shiftRows(ISqlStorage &storage, int first, int delta) {
+// failure leaves numbers and trigger as they were. logged keeps the trigger.
+void shiftRows(ISqlStorage &storage, int first, int delta, bool logged) {
     QString trigger;
-    {
+    if (!logged) {
         CSqlQueryPtr query = storage.GetQuery(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :name;"));
         query->bindValue(QStringLiteral(":name"), kUndoTrigger);
@@ -81,7 +81,7 @@ void shiftRows(ISqlStorage &storage, int first, int delta) {
 void CShiftTaskNumbersCmd::shift(int first, int delta) {
     if (!m_storage || delta == 0)
         return;
-    shiftRows(*m_storage, first, delta);
+    shiftRows(*m_storage, first, delta, m_logged);
     // The change report the undo log would have given: an update of every moved row.
     ChangedTablesMap tables;
     ChangedTable &changed = tables[QStringLiteral("Tasks")];

@@ -10,6 +10,8 @@
 // Inserting or deleting a task at the top of a large project is thus one undo step whose
 // renumbering costs a fixed number of statements, where moving each task would push one command
 // per task.
+// A logged command writes its rows through the undo log like any edit (its own undo is then not
+// needed: a bulk edit's one undo step replays the log).
 // Nothing passed in is owned.
 
 #include <QUndoCommand>
@@ -22,8 +24,9 @@ class CShiftTaskNumbersCmd : public QUndoCommand {
 public:
     // count >= 1: the numbers from .. from + count - 1 are free after redo. count <= -1: the
     // numbers from + count .. from - 1 must be free (and at least 1) before redo.
-    CShiftTaskNumbersCmd(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, int from, int count)
-        : m_engine(engine), m_storage(storage), m_tasks(tasks), m_from(from), m_count(count) {}
+    CShiftTaskNumbersCmd(QObject *engine, ISqlStorage *storage, CTasksContainer *tasks, int from, int count,
+                         bool logged = false)
+        : m_engine(engine), m_storage(storage), m_tasks(tasks), m_from(from), m_count(count), m_logged(logged) {}
 
     void redo() override { shift(m_from, m_count); }
     void undo() override { shift(m_from + m_count, -m_count); }
@@ -37,4 +40,5 @@ private:
     CTasksContainer *m_tasks;  // may be null
     int m_from;
     int m_count;
+    bool m_logged;             // the undo log sees the moved rows
 };

@@ -33,6 +33,12 @@ public:
     virtual void beginBulkImport() = 0;
     virtual void endBulkImport(bool commit) = 0;
     virtual bool isBulkImport() const = 0;
+    // A bulk import that is one undo step of the given text (a paste of many objects): as above,
+    // except that every row is logged and the end with commit pushes one undo command over the
+    // whole log range (its undo and redo replay the range as one transaction and read the changed
+    // rows back into the model), and reports the changed rows once, posting one flush. Ended by
+    // endBulkImport.
+    virtual void beginBulkEdit(const QString &undoText) = 0;
 
     // The stored values a new task numbered number starts with (as addTask makes it).
     virtual TaskRecord newTaskRecord(int number) = 0;

@@ -272,17 +272,25 @@ bool CScheduleEngine::reloadCalendarRows(const ChangedTablesMap &tables) {
                               }
                           });
     }
-    if (changedInPlace) {
+    if (changedInPlace && !affected.empty()) {
+        // The calendars derived from them, directly or through others, found through the index of
+        // base calendars: a walk over every held calendar for each changed one made a paste of
+        // many resources (a calendar each) grow with their square. Held ones only, as held.
         std::set<int> bases(affected);
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (ICalendar *calendar : calendars.objects())
-                if (calendar && bases.count(calendar->baseCalendarID().value()) &&
-                    bases.insert(calendar->getID().value()).second) {
-                    grew = true;
-                    rows.push_back({calendar->getID(), calendar->baseCalendarID(), calendar->GetName()});
-                }
-        }
+        QStringList ids;
+        for (int id : affected)
+            ids << QString::number(id);
+        forEachRow(m_storage,
+                   QStringLiteral("WITH RECURSIVE derived(ID) AS (SELECT ID FROM Calendars WHERE Base_Calendar_ID IN (%1) "
+                                  "UNION SELECT c.ID FROM Calendars c JOIN derived d ON c.Base_Calendar_ID = d.ID) "
+                                  "SELECT ID FROM derived;")
+                       .arg(ids.join(QLatin1Char(','))),
+                   [&](const CSqlQuery &row) {
+                       const int id = toInt(row.value(0));
+                       ICalendar *calendar = calendars.findById(DBOID(id));
+                       if (calendar && bases.insert(id).second)
+                           rows.push_back({calendar->getID(), calendar->baseCalendarID(), calendar->GetName()});
+                   });
     }
     // Base calendars first, as the whole reading orders them.
     std::stable_sort(rows.begin(), rows.end(),

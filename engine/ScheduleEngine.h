@@ -117,6 +117,7 @@ public:
     void beginBulkImport() override;
     void endBulkImport(bool commit) override;
     bool isBulkImport() const override { return m_bulkImport; }
+    void beginBulkEdit(const QString &undoText) override;
     TaskRecord newTaskRecord(int number) override;
     ITask *addImportedTask(const TaskRecord &record) override;
     std::vector<ITask *> addImportedTasks(std::vector<TaskRecord> records,
@@ -606,4 +607,5 @@ private:
     bool m_rowsNotedByReload = false;                     // see noteScheduleSeeds
     bool m_bulkImport = false;                            // a bulk import is open
     QUndoStack *m_bulkUndoStack = nullptr;                // the undo stack set aside meanwhile
+    bool m_bulkEdit = false;                              // the open bulk import is one undo step
 };

@@ -2,6 +2,7 @@
 
 #include "engine/BulkUnloggedTables.h"
 #include "engine/MergedCalendarCache.h"
+#include "engine/ScheduleState.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
 
@@ -38,12 +39,24 @@ void CScheduleEngine::beginBulkImport() {
         storage->BeginBulkWrite();
     m_bulkUndoStack = std::exchange(m_undoStack, nullptr);
     m_bulkImport = true;
+    m_bulkEdit = false;
+}
+
+void CScheduleEngine::beginBulkEdit(const QString &undoText) {
+    if (m_bulkImport)
+        throw std::logic_error("A bulk import is already open");
+    if (CSqlStorage *storage = bulkStorage(m_storage))
+        storage->BeginBulkWrite(undoText.isEmpty() ? tr("Edit") : undoText);
+    m_bulkUndoStack = std::exchange(m_undoStack, nullptr);
+    m_bulkImport = true;
+    m_bulkEdit = true;
 }
 
 void CScheduleEngine::endBulkImport(bool commit) {
     if (!m_bulkImport)
         return;
     m_bulkImport = false;
+    const bool undoStep = std::exchange(m_bulkEdit, false);
     m_undoStack = std::exchange(m_bulkUndoStack, nullptr);
     CSqlStorage *storage = bulkStorage(m_storage);
     invalidateTaskGraph();
@@ -53,18 +66,36 @@ void CScheduleEngine::endBulkImport(bool commit) {
         TaskGraph graph;
         if (CTaskGraphCache::buildDependencyGraph(this, graph, true) && CTaskGraphCache::hasCycle(graph)) {
             endBulkRollback(storage);
+            if (undoStep) {
+                m_scheduleState->seedAll();
+                emitOnProjectModified(true);
+            }
             throw std::logic_error(tr("You have entered task predecessor(s) that create a cycle").toStdString());
         }
+        // An undo step tells the views which rows it wrote, as its undo and redo will.
+        ChangedTablesMap written;
+        if (storage && undoStep)
+            written = storage->GetChangedTables(storage->BulkWriteRange());
         if (storage)
             storage->EndBulkWrite(true);
+        resetCachedValues();
+        if (undoStep) {
+            // The whole project is scheduled again (the edits seeded every task), once.
+            emitOnProjectModified(true, written);
+            return;
+        }
         // Everything changed: the importer's recalculation schedules the whole project.
         m_modified = true;
         m_recalculate = true;
         m_changedTables.clear();
-        resetCachedValues();
         return;
     }
     endBulkRollback(storage);
+    if (undoStep) {
+        // The document is as it was before the step; its views are told so as a whole.
+        m_scheduleState->seedAll();
+        emitOnProjectModified(true);
+    }
 }
 
 void CScheduleEngine::endBulkRollback(CSqlStorage *storage) {
@@ -205,7 +236,8 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
             // The tasks from that number on move up by one, as adding a task there moves them.
             readAssignments();
             pushEditCommand(m_undoStack,
-                            std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &project.tasks(), record.number, 1),
+                            std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &project.tasks(), record.number, 1,
+                                                                   m_bulkEdit),
                             tr("Move Task"));
         }
         // As the add-task command stores a new task: texts '' rather than null, the row's ID.

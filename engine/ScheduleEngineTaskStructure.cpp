@@ -46,9 +46,12 @@ const ITask *firstTaskFrom(CProject &project, int number) {
     return at == sorted.cend() ? nullptr : *at;
 }
 
-// Gives every task numbered number or higher the next number, as one command "Move Task".
-void makeRoomForTask(QObject *engine, QUndoStack *undoStack, ISqlStorage *storage, CProject &project, int number) {
-    pushEditCommand(undoStack, std::make_unique<CShiftTaskNumbersCmd>(engine, storage, &project.tasks(), number, 1),
+// Gives every task numbered number or higher the next number, as one command "Move Task"; logged:
+// the moved rows go to the undo log (inside a bulk edit, whose one undo step replays the log).
+void makeRoomForTask(QObject *engine, QUndoStack *undoStack, ISqlStorage *storage, CProject &project, int number,
+                     bool logged) {
+    pushEditCommand(undoStack,
+                    std::make_unique<CShiftTaskNumbersCmd>(engine, storage, &project.tasks(), number, 1, logged),
                     CScheduleEngine::tr("Move Task"));
 }
 
@@ -71,7 +74,7 @@ ITask *CScheduleEngine::addTask(int number) {
     checkTaskNumber(number);
     CUndoStackMacroGuard macro(m_undoStack, tr("Add Task"));
     if (project.GetTaskByNumber(number))
-        makeRoomForTask(this, m_undoStack, m_storage, project, number);
+        makeRoomForTask(this, m_undoStack, m_storage, project, number, m_bulkEdit);
 
     auto *task = new CTask(&project.tasks(), static_cast<IScheduleEngine *>(this), number);
     task->setStart(project.GetCurrentDate());
@@ -102,7 +105,7 @@ ITask *CScheduleEngine::insertTask(int number) {
     // One undo step: the renumbering and the new task.
     CUndoStackMacroGuard macro(m_undoStack, tr("Add Task"));
     if (m_project->GetLastTaskNumber() >= number)
-        makeRoomForTask(this, m_undoStack, m_storage, *m_project, number);
+        makeRoomForTask(this, m_undoStack, m_storage, *m_project, number, m_bulkEdit);
     return addTask(number);
 }
 
@@ -175,7 +178,7 @@ void CScheduleEngine::shiftTaskNumbers(int from, int delta) {
             refuse("Invalid task number!");
     }
     pushEditCommand(m_undoStack,
-                    std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &m_project->tasks(), from, delta),
+                    std::make_unique<CShiftTaskNumbersCmd>(this, m_storage, &m_project->tasks(), from, delta, m_bulkEdit),
                     tr("Move Task"));
 }
 

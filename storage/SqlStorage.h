@@ -97,13 +97,20 @@ public:
     // transaction and pushes no undo command; the storage's transactions keep their undo log
     // ranges (reloads read them) until the end drops every row logged since the begin. Ending
     // without commit rolls the database back to the begin. Not nested.
-    void BeginBulkWrite();
+    // With an undo text the bulk write is one undo step instead: the end with commit keeps the
+    // logged rows and pushes one CSqlUndoCommand of that text over the whole range (its undo and
+    // redo replay the range in one go and report the change; its first run reports nothing, since
+    // whoever wrote the rows has brought the model up to date).
+    void BeginBulkWrite(const QString &undoText = QString());
     void EndBulkWrite(bool commit);
     bool IsBulkWrite() const { return m_bulkFirstLogId > 0; }
+    // The undo log range written since the begin of the open bulk write; (0,0) outside one.
+    TransactionID BulkWriteRange();
     // Inside a bulk write only: the undo triggers of the tables are taken away until
     // ResumeUndoLog puts them back, so that rows written meanwhile log nothing. Whatever the
     // writes in between need (a reload, a nested rollback, the changed tables) must not rest on
-    // the log. A rollback of the bulk write brings the triggers back with the rows.
+    // the log. A rollback of the bulk write brings the triggers back with the rows. A bulk write
+    // that is one undo step logs every row: both do nothing there.
     void SuspendUndoLog(const QStringList &tables);
     void ResumeUndoLog(const QStringList &tables);
     // Inside a bulk write only (SqlReferenceChecks.cpp): the schema's per-row reference checks on
@@ -165,6 +172,8 @@ private:
     // An executed query of the given columns over the log rows of a range ((0,0): the current one).
     CSqlQueryPtr SelectLogRange(const QString &columns, TransactionID range);
     void LoadBaseLines(IBaseLinesStore *baseLines);
+    // The end with commit of a bulk write that is one undo step (SqlBulkWrite.cpp).
+    void EndUndoableBulkWrite(int first);
 
     sqlite3 *m_db = nullptr;                        // open connection; null while closed
     CSqlStatementCache m_statements;                // idle compiled statements of m_db
@@ -193,4 +202,5 @@ private:
         std::vector<SuspendedCheck> checks;
     };
     std::map<QString, SuspendedChecks> m_suspendedChecks;  // by table, while bulk writing
+    QString m_bulkUndoText;                         // undo text of a bulk write that is one undo step
 };

@@ -4,6 +4,7 @@
 #include "storage/SqlStorage.h"
 
 #include <exception>
+#include <utility>
 
 CSqlUndoCommand::CSqlUndoCommand(CSqlStorage *storage, TransactionID undoRange, bool emitModified)
     : m_undoRange(undoRange), m_storage(storage), m_emitModified(emitModified) {}
@@ -24,7 +25,7 @@ void CSqlUndoCommand::undo() {
 }
 
 void CSqlUndoCommand::redo() {
-    if (!m_storage)
+    if (std::exchange(m_skipRedo, false) || !m_storage)
         return;
     try {
         m_storage->RedoRange(m_undoRange, m_redoRange, m_emitModified);

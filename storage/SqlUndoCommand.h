@@ -21,6 +21,8 @@ public:
     void redo() override;
 
     TransactionID undoRange() const { return m_undoRange; }
+    // The next redo (the first one, run by the push) does nothing: the change is in the model already.
+    void skipNextRedo() { m_skipRedo = true; }
     TransactionID redoRange() const { return m_redoRange; }
 
 private:
@@ -28,4 +30,5 @@ private:
     TransactionID m_redoRange{0, 0};  // rows logged by the first undo; (0,0) before it
     QPointer<CSqlStorage> m_storage;  // null once the storage is destroyed
     bool m_emitModified;              // bEmitOnModified of the commit
+    bool m_skipRedo = false;          // the next redo does nothing
 };

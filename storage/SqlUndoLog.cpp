@@ -8,7 +8,16 @@
 #include "storage/SqlQuery.h"
 #include "storage/SqlResources.h"
 
+#include <QPair>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,28 +120,152 @@ void CSqlStorage::TrimUndoLog() {
     m_trimPoint = 0;
 }
 
+namespace {
+
+// One statement of a replay: the logged text, or for a row the range inserted the table and row
+// to delete (the text would only say "DELETE FROM <table> WHERE rowid=<row>;").
+struct ReplayStep {
+    QString sql;    // empty for a deletion by row
+    QString table;
+    qint64 row = 0;
+};
+
+// Runs the steps in order on db. Deletions by row run through one prepared statement per table:
+// compiling each logged deletion (with the triggers of its table) cost most of undoing a paste of
+// many objects. Throws CSqlException at the first failure.
+class ReplayRunner {
+public:
+    explicit ReplayRunner(sqlite3 *db) : m_db(db) {}
+    ~ReplayRunner() {
+        for (sqlite3_stmt *statement : std::as_const(m_deletes))
+            sqlite3_finalize(statement);
+    }
+    ReplayRunner(const ReplayRunner &) = delete;
+    ReplayRunner &operator=(const ReplayRunner &) = delete;
+
+    void deleteRow(const QString &table, qint64 row) {
+        sqlite3_stmt *&statement = m_deletes[table];
+        const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?1;").arg(table);
+        if (!statement) {
+            const QByteArray utf8 = sql.toUtf8();
+            const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr);
+            if (rc != SQLITE_OK)
+                fail(rc, sql);
+        }
+        sqlite3_bind_int64(statement, 1, row);
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE)
+            fail(rc, sql);
+    }
+
+private:
+    [[noreturn]] void fail(int rc, const QString &sql) {
+        throw CSqlException(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+    }
+
+    sqlite3 *m_db;                            // not owned
+    QHash<QString, sqlite3_stmt *> m_deletes; // prepared deletion per table
+};
+
+// For each table, the tables it refers to by its foreign keys, directly or through others.
+QHash<QString, QSet<QString>> referencedTables(CSqlStorage &storage) {
+    QHash<QString, QSet<QString>> direct;
+    for (const QString &table : CSqlStorage::GetSchemaTables()) {
+        CSqlQueryPtr keys = storage.GetQuery(QStringLiteral("PRAGMA foreign_key_list(%1);").arg(table));
+        keys->execute();
+        while (keys->next())
+            direct[table].insert(keys->value(QStringLiteral("table")).toString());
+    }
+    QHash<QString, QSet<QString>> closure;
+    for (auto it = direct.cbegin(); it != direct.cend(); ++it) {
+        QSet<QString> reached;
+        QStringList open(it.value().cbegin(), it.value().cend());
+        while (!open.isEmpty()) {
+            const QString next = open.takeLast();
+            if (reached.contains(next))
+                continue;
+            reached.insert(next);
+            for (const QString &further : direct.value(next))
+                open.append(further);
+        }
+        closure.insert(it.key(), reached);
+    }
+    return closure;
+}
+
+}  // namespace
+
 void CSqlStorage::ReplayUndoRange(TransactionID range) {
-    CSqlQueryPtr query = GetQuery(QStringLiteral("SELECT Sql FROM main.%1 WHERE ID >= %2 AND ID <= %3 ORDER BY ID DESC;")
-                                      .arg(kUndoTableName).arg(range.first).arg(range.second));
+    CSqlQueryPtr query =
+        GetQuery(QStringLiteral("SELECT Sql, TableName, RowID, ModificationType FROM main.%1 WHERE ID >= %2 AND ID <= %3 "
+                                "ORDER BY ID;")
+                     .arg(kUndoTableName).arg(range.first).arg(range.second));
     const bool failed = m_failed;
     m_failed = false;  // rollback runs whatever the transaction state
-    QString script;
+    // The statements oldest first. An update of a row that the range itself inserted (and has not
+    // deleted since) is left out when nothing replayed between it and the row's own deletion can
+    // read the row: the deletion then takes the row away whatever it holds. What could read it is
+    // a deletion of a row its table refers to (a trigger deleting the rows that refer to a deleted
+    // one looks at their reference columns), so an insert of such a row in between keeps the
+    // update. A paste of many objects writes each new row field by field, and replaying every
+    // field of a row about to go cost most of its undo.
+    std::vector<ReplayStep> steps;
     try {
+        const QHash<QString, QSet<QString>> references = referencedTables(*this);
         query->execute();
-        while (query->next())
-            script += query->value(0).toString();
+        QHash<QPair<QString, qint64>, qsizetype> inserted;  // rows inserted and still there -> at
+        QHash<QString, qsizetype> lastInsert;               // table -> its latest insert
+        for (qsizetype at = 0; query->next(); ++at) {
+            const int type = query->value(3).toInt();
+            const QString table = query->value(1).toString();
+            const qint64 row = query->value(2).toLongLong();
+            const QPair<QString, qint64> key(table, row);
+            if (type == SQL_MODIFICATION_INSERT && isPlainIdentifier(table)) {
+                inserted.insert(key, at);
+                lastInsert.insert(table, at);
+                steps.push_back({QString(), table, row});
+                continue;
+            }
+            if (type == SQL_MODIFICATION_DELETE) {
+                inserted.remove(key);
+            } else if (type == SQL_MODIFICATION_UPDATE) {
+                const auto insert = inserted.constFind(key);
+                if (insert != inserted.cend()) {
+                    bool readable = false;
+                    for (const QString &referenced : references.value(table))
+                        readable = readable || lastInsert.value(referenced, -1) > *insert;
+                    if (!readable)
+                        continue;
+                }
+            }
+            steps.push_back({query->value(0).toString(), QString(), 0});
+        }
     } catch (...) {
         m_failed = failed;
         throw;
     }
     m_failed = failed;
     query.reset();
-    if (script.isEmpty())
+    if (steps.empty())
         return;
-    // A replay is all or nothing: a failing statement leaves the database as it was.
+    // A replay is all or nothing: a failing statement leaves the database as it was. Neighbouring
+    // logged texts run as one script.
     RunScript(QStringLiteral("SAVEPOINT kvt_replay;"));
     try {
-        RunScript(script);
+        ReplayRunner runner(m_db);
+        QString script;
+        for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
+            if (!step->sql.isEmpty()) {
+                script += step->sql;
+                continue;
+            }
+            if (!script.isEmpty())
+                RunScript(std::exchange(script, QString()));
+            runner.deleteRow(step->table, step->row);
+        }
+        if (!script.isEmpty())
+            RunScript(script);
     } catch (...) {
         RunScript(QStringLiteral("ROLLBACK TO kvt_replay; RELEASE kvt_replay;"));
         throw;

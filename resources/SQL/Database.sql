@@ -762,3 +762,7 @@ CREATE INDEX IF NOT EXISTS Resource_Rates_Group_ID ON Resource_Rates (Group_ID);
 CREATE INDEX IF NOT EXISTS Tasks_Calendar_ID ON Tasks (Calendar_ID);
 CREATE INDEX IF NOT EXISTS Work_Weeks_Calendar_ID ON Work_Weeks (Calendar_ID);
 CREATE INDEX IF NOT EXISTS Calendar_Exceptions_Calendar_ID ON Calendar_Exceptions (Calendar_ID);
+
+-- The calendars derived from a calendar, which a change of that calendar reads again: without this
+-- index each change of one resource's calendar looked at every calendar of the document.
+CREATE INDEX IF NOT EXISTS Calendars_Base_Calendar_ID ON Calendars (Base_Calendar_ID);

@@ -126,7 +126,7 @@ TEST(SqlUpgrade, FileWithoutTheDeleteIndexesGetsThemOnlyInTheOpenedImage) {
                               "Tasks_Parent_ID", "Time_Phased_Previous_ID", "Time_Shifts_Day_Calendar_ID",
                               "Assignments_Rate_Group_ID", "Assignments_Resource_ID", "Calendar_Exceptions_Calendar_ID",
                               "Resource_Rate_Groups_Resource_ID", "Resource_Rates_Group_ID", "Tasks_Calendar_ID",
-                              "Work_Weeks_Calendar_ID"};
+                              "Work_Weeks_Calendar_ID", "Calendars_Base_Calendar_ID"};
     const auto indexNames = [](sqlite3 *db) {
         QStringList names;
         sqlite3_stmt *stmt = nullptr;
@@ -148,7 +148,8 @@ TEST(SqlUpgrade, FileWithoutTheDeleteIndexesGetsThemOnlyInTheOpenedImage) {
                           "DROP INDEX Time_Shifts_Day_Calendar_ID; DROP INDEX Assignments_Rate_Group_ID;"
                           "DROP INDEX Assignments_Resource_ID; DROP INDEX Calendar_Exceptions_Calendar_ID;"
                           "DROP INDEX Resource_Rate_Groups_Resource_ID; DROP INDEX Resource_Rates_Group_ID;"
-                          "DROP INDEX Tasks_Calendar_ID; DROP INDEX Work_Weeks_Calendar_ID;");
+                          "DROP INDEX Tasks_Calendar_ID; DROP INDEX Work_Weeks_Calendar_ID;"
+                          "DROP INDEX Calendars_Base_Calendar_ID;");
     const QByteArray written = readFile(path);
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly);

@@ -1,10 +1,11 @@
 // n lines of text pasted into the Name cells of the empty rows below a 10,000-task plan, as the
-// task sheet's paste writes them: one undo step, each line a new task, one recalculation at the
-// end; and the undo of that step, timed apart.
+// task sheet's paste writes them: one undo step (one bulk edit), each line a new task, one
+// recalculation at the end; and the undo of that step, timed apart.
 
 #include "SheetDocumentFixture.h"
 
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/BulkEditScope.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "views/sheet/models/TaskSheetModel.h"
@@ -29,12 +30,14 @@ void pasteLines(CBaseDocument &document, CTaskSheetModel &model, int lines) {
     const int name = model.columns().positionOf(0x0003);
     {
         CUndoStackMacroGuard macro(document.GetUndoStack(), QStringLiteral("Paste Cell(s)"));
+        CBulkEditScope bulk(document.GetScheduleEngine(), QStringLiteral("Paste Cell(s)"));
         CTaskSheetModel::setNotPastingCells(false);
         for (int line = 0; line < lines; ++line)
             model.setData(model.index(first + line, name), QStringLiteral("Pasted %1").arg(line + 1), Qt::EditRole);
         // The cell writes run from the event loop, as in the program.
         QCoreApplication::processEvents();
         CTaskSheetModel::setNotPastingCells(true);
+        bulk.commit();
         document.GetScheduleEngine()->recalculate();
     }
     if (document.GetProject()->GetLastTaskNumber() != first + lines - 1)

@@ -1,6 +1,7 @@
 #include "views/sheet/clipboard/CellClipboard.h"
 
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/BulkEditScope.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
@@ -80,19 +81,27 @@ void pasteRecords(CBaseTableView &view, const QMimeData &data, const QString &fo
 }
 
 // Pastes the clipboard text into cells as one undo step "Paste Cell(s)". The cell writes are
-// deferred (they run on the next turns of the event loop), so the macro and the not-pasting flag
-// stay open until a call queued after them closes both.
+// deferred (they run on the next turns of the event loop), so the macro, the bulk edit that makes
+// them one storage transaction and one undo command, and the not-pasting flag stay open until a
+// call queued after them closes all three.
 void pasteText(CBaseTableView &view, const QModelIndex &first) {
     if (QApplication::clipboard()->text().isEmpty())
         return;
     const int column = view.wholeRowsCopied() ? view.logicalColumn(0) : first.column();
     auto macro = std::make_shared<std::unique_ptr<CUndoStackMacroGuard>>(
         std::make_unique<CUndoStackMacroGuard>(undoStackOf(view), cellClipboardTr("Paste Cell(s)")));
+    IScheduleEngine *engine = view.document() ? view.document()->GetScheduleEngine() : nullptr;
+    auto bulk = std::make_shared<CBulkEditScope>(engine, cellClipboardTr("Paste Cell(s)"));
+    QPointer<QObject> engineAlive(dynamic_cast<QObject *>(engine));
     CTaskSheetModel::setNotPastingCells(false);
     QPointer<QUndoStack> stack(undoStackOf(view));
     QPointer<CBaseTableView> pastedInto(&view);
-    auto close = [macro, stack, pastedInto] {
+    auto close = [macro, bulk, engineAlive, stack, pastedInto] {
         CTaskSheetModel::setNotPastingCells(true);
+        if (engineAlive)
+            runReportingExceptions([&bulk] { bulk->commit(); });
+        else
+            bulk->abandon();
         // The tasks the lines made are scheduled together, inside the paste's undo step.
         if (stack && pastedInto && pastedInto->document())
             if (IScheduleEngine *engine = pastedInto->document()->GetScheduleEngine())

@@ -1,6 +1,7 @@
 #include "views/sheet/clipboard/RecordPaste.h"
 
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/BulkEditScope.h"
 #include "engine/CalendarErrors.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
@@ -41,16 +42,31 @@ void fillTask(ITask &task, const CTaskRecord &r) {
         task.SetConstraintDate(r.constraintDate);
 }
 
-// The resource of a copied assignment in this document: the same one, else one of the same name.
-const IResource *resourceFor(const IProject &project, const CTaskRelations::Assignment &assignment) {
-    const IResource *same = project.GetResource(DBOID(assignment.resourceId));
-    if (same && same->GetName() == assignment.resourceName)
-        return same;
-    for (const IResource *resource : project.GetResourcesList())
-        if (resource && !assignment.resourceName.isEmpty() && resource->GetName() == assignment.resourceName)
-            return resource;
-    return nullptr;
-}
+// The resources of this document by identifier and by name (the first of each name), to find the
+// resource of a copied assignment: the same one, else one of the same name. Built once per paste.
+class ResourceLookup {
+public:
+    explicit ResourceLookup(const IProject &project) {
+        for (const IResource *resource : project.GetResourcesList()) {
+            if (!resource)
+                continue;
+            m_byId.insert(resource->GetID().value(), resource);
+            if (!resource->GetName().isEmpty() && !m_byName.contains(resource->GetName()))
+                m_byName.insert(resource->GetName(), resource);
+        }
+    }
+    // An identifier this document lacks (a paste from another document) falls back on the name.
+    const IResource *find(const CTaskRelations::Assignment &assignment) const {
+        const IResource *same = m_byId.value(assignment.resourceId);
+        if (same && same->GetName() == assignment.resourceName)
+            return same;
+        return assignment.resourceName.isEmpty() ? nullptr : m_byName.value(assignment.resourceName);
+    }
+
+private:
+    QHash<qint64, const IResource *> m_byId;
+    QHash<QString, const IResource *> m_byName;
+};
 
 }  // namespace
 
@@ -67,8 +83,11 @@ int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int
             QHash<qint32, DBOID> copies;  // record identifier -> new task
             // The tasks from first on move up once by the whole count (one renumbering instead of
             // one per pasted task); each new task then takes its free number as insertTask would.
+            // The renumbering is a step of its own, before the bulk edit: it undoes itself in one
+            // statement, where the log would replay and read back every moved task.
             if (!records.isEmpty() && first >= 1 && project->GetLastTaskNumber() >= first)
                 engine->shiftTaskNumbers(first, int(records.size()));
+            CBulkEditScope bulk(engine, recordPasteTr("Paste Task(s)"));
             int number = first;
             for (const CTaskRecord &record : records) {
                 ITask *task = engine->addTask(number++);
@@ -104,14 +123,16 @@ int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int
                 copy.Lag = link.lag;
                 engine->addTaskPredecessors(*successor, {copy});
             }
+            const ResourceLookup resources(*project);
             for (const CTaskRelations::Assignment &assignment : relations.assignments) {
                 const auto task = copies.constFind(assignment.task);
                 if (task == copies.cend())
                     continue;
-                if (const IResource *resource = resourceFor(*project, assignment))
+                if (const IResource *resource = resources.find(assignment))
                     if (ITask *copy = project->GetTask(*task); copy && !copy->IsResourceAssigned(resource->GetID()))
                         copy->AssignResource(resource->GetID(), assignment.notes, assignment.units);
             }
+            bulk.commit();
         }
         engine->markProjectModified(true);
     }
@@ -126,9 +147,11 @@ int pasteResourceRecords(IDocument &document, const QList<CResourceRecord> &reco
         CUndoStackMacroGuard macro(document.GetUndoStack(), recordPasteTr("Paste Resource(s)"));
         {
             QSignalBlocker blocker(dynamic_cast<QObject *>(engine));
+            CBulkEditScope bulk(engine, recordPasteTr("Paste Resource(s)"));
             int number = first;
             for (const CResourceRecord &record : records)
                 CKVTMimeData::applyRecord(record, engine->insertResource(number++));
+            bulk.commit();
         }
         engine->markProjectModified(true);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Pasting copied tasks and resources into a document as new objects, each paste one undo step.
 // The engine's signals are held back while the objects are made (a guard releases them in any
-// case) and the project is recalculated once at the end. Engine and setter refusals throw; the
-// undo macro guard then rolls the partial paste back.
+// case) and the project is recalculated once at the end. The objects are written as one bulk edit
+// (CBulkEditScope): one storage transaction and one undo command over everything written, whose
+// undo and redo replay it at once and read the changed rows back. Engine and setter refusals
+// throw; the bulk edit and the undo macro guard then roll the partial paste back.
 
 #include "views/sheet/clipboard/ClipboardRecords.h"
 #include "views/sheet/clipboard/TaskRelations.h"

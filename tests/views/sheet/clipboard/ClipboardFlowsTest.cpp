@@ -287,6 +287,14 @@ TEST_F(ClipboardFlowsTest, TextPasteInsertsRowsOnlyOverData) {
     run(view.get(), CommandId::Edit_Paste);
     EXPECT_EQ(outline().mid(0, 3), (QStringList{"1 X1", "2 X2", "3 Design"}));
     EXPECT_TRUE(CTaskSheetModel::notPastingCells());
+    const QStringList pasted = outline();
+    undoStack().undo();
+    settle();
+    EXPECT_EQ(outline().first(), QStringLiteral("1 Design"));
+    // The paste is one undo command over what it wrote: redo brings the same rows back.
+    undoStack().redo();
+    settle();
+    EXPECT_EQ(outline(), pasted);
     undoStack().undo();
     settle();
     EXPECT_EQ(outline().first(), QStringLiteral("1 Design"));
