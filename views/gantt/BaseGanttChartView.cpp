@@ -25,6 +25,8 @@
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QScrollBar>
+
+#include <algorithm>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolTip>
@@ -57,6 +59,8 @@ CBaseGanttChartView::CBaseGanttChartView(QWidget *parent) : CBaseChartView(paren
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseGanttChartView::myVerticalScrollBarValueChanged);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &CBaseGanttChartView::myHorizontalScrollBarValueChanged);
+    // Every vertical move, also those the sheet makes: the rows now in view get items.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseGanttChartView::onRowsScrolled);
     verticalScrollBar()->setTracking(false);
     horizontalScrollBar()->setTracking(false);
     setProperty("Focused_Item", 0);
@@ -247,6 +251,33 @@ void CBaseGanttChartView::myVerticalScrollBarValueChanged(int value) {
     if (snapped != value && snapped != bar->value())
         setVerticalValueQuietly(snapped);
     notifyLinkedScrollables(Qt::Vertical, row);
+}
+
+void CBaseGanttChartView::onRowsScrolled() {
+    CBaseGanttScene *scene = ganttScene();
+    if (!scene || !isVisible())
+        return;
+    scene->ensureViewRowsBuilt();
+    if (showTimeScaleBand())
+        showDatesOfRowsInView();
+}
+
+void CBaseGanttChartView::showDatesOfRowsInView() {
+    CBaseGanttScene *scene = ganttScene();
+    if (!scene || !viewport() || viewport()->width() <= 0)
+        return;
+    // When no task of the rows in view has dates in the visible period (after a jump to far rows),
+    // the time scale moves to the earliest start among them, as scrolling to a task does.
+    int first = 0;
+    int last = 0;
+    scene->viewRowRange(first, last);
+    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+    double earliest = 0;
+    if (scene->rowsDatesIn(first, last, visible.left(), visible.right(), earliest))
+        return;
+    QScrollBar *bar = horizontalScrollBar();
+    const int unit = int(scene->timeScaleLevel().minorUnitWidth);
+    bar->setValue(std::clamp(int(earliest) - unit, bar->minimum(), bar->maximum()));
 }
 
 void CBaseGanttChartView::myHorizontalScrollBarValueChanged(int value) {

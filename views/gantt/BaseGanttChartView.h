@@ -119,6 +119,8 @@ protected slots:
     void onTaskNotes();
     bool isTaskDialogAvailable();
     void onVerticalScrollBarSliderMoved(int value);
+    // After a vertical move: items for the rows in view, and their dates in view.
+    void onRowsScrolled();
     void onHorizontalScrollBarSliderMoved(int value);
 
 protected:
@@ -137,6 +139,8 @@ private:
     void setVerticalValueQuietly(int value);
     void setHorizontalValueQuietly(int value);
     void propagateZoom(const char *slot);
+    // Moves the time scale to the dates of the rows in view when none is visible.
+    void showDatesOfRowsInView();
     // The task of the item under the last context menu; the invalid id when none.
     DBOID focusedTaskId();
     void openTaskDialog(bool notesPage);
