@@ -469,6 +469,8 @@ ITask *CBaseGanttScene::taskOfShownRow(IProject *project, int visualRow) {
 }
 
 int CBaseGanttScene::rowAtSceneY(double y) {
+    if (!m_table)
+        return std::max(0, int(std::floor(y / kDefaultRowHeight)));
     ensureRowPositions();
     if (m_rowTops.size() < 2 || y <= 0)
         return 0;
@@ -520,12 +522,22 @@ CBaseGanttTaskItemEx *CBaseGanttScene::linkEndBar(IProject *project, const DBOID
 }
 
 QRectF CBaseGanttScene::taskSpanRect(IProject *project) {
-    // The project summary task spans every task.
-    ITask *summary = findTask(project, kProjectSummaryId);
-    if (!summary || !summary->GetStart().isValid() || !summary->GetFinish().isValid())
+    QDateTime first;
+    QDateTime last;
+    for (const ITask *task : project->GetTasksList()) {
+        if (task->GetID() == kProjectSummaryId || !task->IsVisible())
+            continue;
+        const QDateTime &start = task->GetStart();
+        const QDateTime &finish = task->GetFinish();
+        if (start.isValid() && (!first.isValid() || start < first))
+            first = start;
+        if (finish.isValid() && (!last.isValid() || last < finish))
+            last = finish;
+    }
+    if (!first.isValid() || !last.isValid())
         return {};
-    const double left = dateTimeToX(summary->GetStart());
-    const double right = dateTimeToX(summary->GetFinish());
+    const double left = dateTimeToX(first);
+    const double right = dateTimeToX(last);
     return right > left ? QRectF(left, 0, right - left, 1) : QRectF();
 }
 
@@ -664,8 +676,11 @@ void CBaseGanttScene::rebuildItems() {
         if (const QGraphicsItem *graphics = item->graphicsItem())
             bounds |= graphics->sceneBoundingRect();
     // The rows without items yet count as well: the scene spans every task's dates and rows.
-    if (!bounds.isNull() && taskSpan.width() > 0)
-        bounds |= QRectF(taskSpan.left(), bounds.top(), taskSpan.width(), std::max(1.0, rowToY(rows - 1) - bounds.top()));
+    // (Also when the rows about the view have no items: the empty rows after the last task.)
+    if (taskSpan.width() > 0) {
+        const double top = bounds.isNull() ? 0.0 : bounds.top();
+        bounds |= QRectF(taskSpan.left(), top, taskSpan.width(), std::max(1.0, rowToY(rows - 1) - top));
+    }
     m_taskSpan = bounds;
     // Until a rectangle is set, the scene's own is the bounds of its items, which it would find
     // by asking every item again; the view is shown that rectangle first, as before.

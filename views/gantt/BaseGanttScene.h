@@ -145,6 +145,8 @@ public:
     bool ensureViewRowsBuilt();
     bool ensureRowsBuilt(int first, int last);
     bool ensureItemsIn(const QRectF &rect);
+    // The visual row at scene y (0 above the first row, the last row below the last).
+    int rowAtSceneY(double y);
     // The visual rows the view shows (clamped to the sheet's rows).
     void viewRowRange(int &first, int &last);
     // The first and last visual row whose tasks have items.
@@ -212,13 +214,11 @@ private:
     bool isRowHidden(int visualRow);
     // The task of a row that the chart shows, or null.
     ITask *taskOfShownRow(IProject *project, int visualRow);
-    // The visual row at scene y (0 above the first row, the last row below the last).
-    int rowAtSceneY(double y);
     // Widens the rows by kRowMargin shown rows each side.
     void widenRowRange(int &first, int &last);
     // The bar of a link's far end, made when its task has a shown row outside the window.
     CBaseGanttTaskItemEx *linkEndBar(IProject *project, const DBOID &taskId, const QSet<qint64> &inWindow);
-    // From the start to the finish of the project, 1 high; empty without dates.
+    // From the earliest start to the latest finish of the shown tasks, 1 high; empty without dates.
     QRectF taskSpanRect(IProject *project);
     // Fills the row position cache up to the table's row count.
     void ensureRowPositions();
