@@ -718,6 +718,12 @@ bool CBaseGanttScene::taskItemsUpdatableInPlace(const QList<qint64> &taskIds) {
         const auto parent = m_parentAtBuild.constFind(id);
         const bool hadRow = parent != m_parentAtBuild.cend();
         const bool wantsRow = task->IsVisible() && (DBOID(id) != kProjectSummaryId || showSummary);
+        // A task whose row lies outside the rows with items has nothing to update.
+        if (!hadRow && wantsRow && m_table) {
+            const int row = m_table->visualRowOfTask(DBOID(id));
+            if (row >= 0 && (row < m_builtFirst || row > m_builtLast))
+                continue;
+        }
         // A task that moved in the outline or was shown or hidden changes other rows and bars.
         if (hadRow != wantsRow || (hadRow && *parent != task->GetParentID().value()))
             return false;
