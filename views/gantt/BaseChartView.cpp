@@ -20,11 +20,13 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTimeZone>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -257,13 +259,31 @@ void CBaseChartView::onTaskVisibleChanged(DBOID) { rebuildOrFlag(); }
 
 void CBaseChartView::onCurrentBaseLineChanged() { rebuildOrFlag(); }
 
+QList<qint64> CBaseChartView::withBuiltTasks(const IProject &project, const QList<qint64> &taskIds) {
+    // Following every dependant through a large plan costs more than refreshing every task with
+    // items (the rows about the view): past that many dependants, those are refreshed instead.
+    const QList<qint64> built = m_scene->builtTaskIds();
+    const qsizetype limit = std::max<qsizetype>(kDependantsFollowedAtLeast, built.size());
+    QList<qint64> all = withScheduleDependants(project, taskIds, limit);
+    if (all.size() <= limit)
+        return all;
+    QSet<qint64> seen(taskIds.cbegin(), taskIds.cend());
+    all = taskIds;
+    for (const qint64 id : built)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            all.append(id);
+        }
+    return all;
+}
+
 void CBaseChartView::onProjectChanged(const ChangedTablesMap &changes) {
     // Fields of a few tasks changed: their items are made again, the others stay.
     // The pass may have moved tasks the change does not name: successors, summaries, subtasks.
     QList<qint64> taskIds;
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     if (isVisible() && m_scene && !m_needsRebuild && project && taskCellChangesOnly(changes, taskIds) &&
-        m_scene->updateTaskItems(withScheduleDependants(*project, taskIds))) {
+        m_scene->updateTaskItems(withBuiltTasks(*project, taskIds))) {
         repaint();
         return;
     }

@@ -541,6 +541,15 @@ QRectF CBaseGanttScene::taskSpanRect(IProject *project) {
     return right > left ? QRectF(left, 0, right - left, 1) : QRectF();
 }
 
+QList<qint64> CBaseGanttScene::builtTaskIds() const {
+    QList<qint64> ids;
+    ids.reserve(m_barsByTask.size());
+    for (auto it = m_barsByTask.cbegin(); it != m_barsByTask.cend(); ++it)
+        if (!it->isEmpty())
+            ids.append(it.key());
+    return ids;
+}
+
 bool CBaseGanttScene::ensureRowsBuilt(int first, int last) {
     if (!m_table || (first >= m_builtFirst && last <= m_builtLast))
         return false;

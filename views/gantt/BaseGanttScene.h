@@ -149,6 +149,8 @@ public:
     int rowAtSceneY(double y);
     // The visual rows the view shows (clamped to the sheet's rows).
     void viewRowRange(int &first, int &last);
+    // The tasks with a bar.
+    QList<qint64> builtTaskIds() const;
     // The first and last visual row whose tasks have items.
     int builtFirstRow() const { return m_builtFirst; }
     int builtLastRow() const { return m_builtLast; }
