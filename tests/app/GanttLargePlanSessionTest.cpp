@@ -107,6 +107,16 @@ TEST_F(LargePlanSession, ACollapsedSummaryHidesItsSubtasksBarsAndLinks) {
         EXPECT_EQ(session.scene()->getTaskItemByTaskId(id(number)), nullptr) << number;
     EXPECT_NE(session.scene()->getTaskItemByTaskId(id(1)), nullptr);
     EXPECT_EQ(session.disagreement(), "");
+    // Scrolled down, the chart's rows stand beside the sheet's: the sheet's scroll value counts
+    // shown rows only.
+    session.sheet()->verticalScrollBar()->setValue(20);
+    PlanSession::settle();
+    CBaseGanttScene *scene = session.scene();
+    const int sheetTop = session.sheet()->rowAt(0);
+    EXPECT_GT(sheetTop, 20);
+    EXPECT_NEAR(visibleScene().top() + scene->timeScaleHeight(), scene->rowToY(sheetTop), 1.0);
+    session.sheet()->verticalScrollBar()->setValue(0);
+    PlanSession::settle();
     session.child()->document()->GetScheduleEngine()->setTaskExpanded(id(1), true);
     PlanSession::settle();
     EXPECT_EQ(links(), QStringList({QStringLiteral("3->20"), QStringLiteral("4->5")}));

@@ -250,7 +250,30 @@ void CBaseGanttChartView::myVerticalScrollBarValueChanged(int value) {
     const int snapped = valueFor(row);
     if (snapped != value && snapped != bar->value())
         setVerticalValueQuietly(snapped);
-    notifyLinkedScrollables(Qt::Vertical, row);
+    notifyLinkedScrollables(Qt::Vertical, sheetValueOfRow(row));
+}
+
+// The sheet scrolls by items: its value counts the shown rows above the top one, the rows of
+// collapsed summaries left out.
+int CBaseGanttChartView::rowOfSheetValue(int value) {
+    QHeaderView *header = m_sheet ? m_sheet->verticalHeader() : nullptr;
+    if (!header || header->hiddenSectionCount() == 0 || value <= 0)
+        return value;
+    int shown = 0;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)) && shown++ == value)
+            return visual;
+    return header->count() + value - shown;
+}
+
+int CBaseGanttChartView::sheetValueOfRow(int row) {
+    QHeaderView *header = m_sheet ? m_sheet->verticalHeader() : nullptr;
+    if (!header || header->hiddenSectionCount() == 0 || row <= 0)
+        return row;
+    int shown = 0;
+    for (int visual = 0; visual < std::min(row, header->count()); ++visual)
+        shown += !header->isSectionHidden(header->logicalIndex(visual));
+    return shown + std::max(0, row - header->count());
 }
 
 void CBaseGanttChartView::onRowsScrolled() {
@@ -293,7 +316,7 @@ void CBaseGanttChartView::onLinkedScroll(IScrollable *source, int orientation, i
         setHorizontalValueQuietly(value);
     } else {
         const bool fromSheet = source->getViewClassId() == getCompanionViewId();
-        const int target = fromSheet ? valueFor(value) : value;
+        const int target = fromSheet ? valueFor(rowOfSheetValue(value)) : value;
         if (target != verticalScrollBar()->value())
             setVerticalValueQuietly(target);
     }
@@ -315,7 +338,7 @@ void CBaseGanttChartView::onLinkedRangeChanged(IScrollable *source, int orientat
         rect.setHeight(header->length() + timeScaleHeight());
     scene->applySceneRect(rect);
     const QScrollBar *sheetBar = m_sheet->verticalScrollBar();
-    const int target = valueFor(sheetBar ? sheetBar->value() : 0);
+    const int target = valueFor(rowOfSheetValue(sheetBar ? sheetBar->value() : 0));
     if (target != verticalScrollBar()->value())
         setVerticalValueQuietly(target);
 }

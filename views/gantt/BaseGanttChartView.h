@@ -133,6 +133,9 @@ protected:
     // The scene row at a vertical scroll value and the value that shows a row at the top.
     int rowAt(int value);
     int valueFor(int row);
+    // The visual row at the top of the sheet for its vertical scroll value, and back.
+    int rowOfSheetValue(int value);
+    int sheetValueOfRow(int row);
 
 private:
     void ensureSettingsRow();
