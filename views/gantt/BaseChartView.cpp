@@ -3,6 +3,9 @@
 
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/ScheduleEngine.h"
+#include "storage/ISqlStorage.h"
+#include "storage/SqlQuery.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -135,14 +138,37 @@ void CBaseChartView::loadTaskBarStyles(const QUuid &viewId) {
         return;
     QList<DBOID> ids;
     collectTaskIds(ids);
-    for (const DBOID &id : std::as_const(ids)) {
-        QByteArray bytes;
-        engine->getTaskViewSettings(id, viewId, bytes);
+    const auto read = [this](const DBOID &id, const QByteArray &bytes) {
         if (bytes.isEmpty())
-            continue;
+            return;
         QDataStream in(bytes);
         setViewStreamVersion(in);
         getOrCreateRenderInfo(id)->read(in);
+    };
+    // The document's own engine keeps the styles in one column of the task attributes: one query
+    // reads the few tasks that have any (a query per task costs seconds in a large plan).
+    const QString column = CScheduleEngine::taskViewSettingsColumn(viewId);
+    ISqlStorage *storage = m_document->GetStorage();
+    if (dynamic_cast<CScheduleEngine *>(engine) && storage && !column.isEmpty()) {
+        QSet<qint64> wanted;
+        wanted.reserve(ids.size());
+        for (const DBOID &id : std::as_const(ids))
+            wanted.insert(id.value());
+        // The column name comes from the fixed table of views, never from input.
+        CSqlQueryPtr query = storage->GetQuery(
+            QStringLiteral("SELECT Task_ID, %1 FROM Tasks_Attributes WHERE %1 IS NOT NULL;").arg(column));
+        query->execute();
+        while (query->next()) {
+            const qint64 task = query->value(0).toLongLong();
+            if (wanted.contains(task))
+                read(DBOID(int(task)), query->value(1).toByteArray());
+        }
+        return;
+    }
+    for (const DBOID &id : std::as_const(ids)) {
+        QByteArray bytes;
+        engine->getTaskViewSettings(id, viewId, bytes);
+        read(id, bytes);
     }
 }
 

@@ -677,7 +677,10 @@ void CBaseGanttScene::rebuildItems() {
                     if (CBaseGanttTaskItemEx *to = linkEndBar(project, link->SuccessorID, inWindow))
                         addLinkItem(bar, to, link->LinkType);
         }
-        taskSpan = taskSpanRect(project);
+        // Scrolling to other rows changes no dates: the span of the last full build stands.
+        if (m_requestedFirst < 0 || m_taskDates.isNull())
+            m_taskDates = taskSpanRect(project);
+        taskSpan = m_taskDates;
     }
     // What itemsBoundingRect() gives, without sorting every item of the scene by stacking order.
     QRectF bounds;

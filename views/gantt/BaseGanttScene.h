@@ -255,6 +255,7 @@ private:
     int m_requestedLast = -1;
     bool m_showSummary = false;                      // the project summary task has a row, as of the build
     QRectF m_taskSpan;                               // items and task dates, as of the last build
+    QRectF m_taskDates;                              // taskSpanRect as of the last build not asked for rows
     static constexpr int kFallbackViewRows = 60;     // rows taken for a view not shown yet
     static constexpr int kRowsSearchedAbove = 2000;  // rows looked at above empty rows for dates
     std::vector<double> m_rowTops;                   // y of each sheet row, then the end; empty: stale
