@@ -29,7 +29,8 @@ struct LayeredPlan {
     std::vector<Task> tasks;
     int links = 0;
 
-    explicit LayeredPlan(int taskCount) {
+    // group: tasks in one summary group (the summary and its subtasks).
+    explicit LayeredPlan(int taskCount, int group = Group) {
         std::mt19937 random(11);
         std::vector<int> plain;  // UIDs of the plain tasks in order
         tasks.reserve(std::size_t(taskCount));
@@ -38,7 +39,7 @@ struct LayeredPlan {
         for (int i = 0; i < taskCount; ++i) {
             Task task;
             task.uid = i + 1;
-            if (i % Group == 0) {
+            if (i % group == 0) {
                 task.summary = true;
                 task.outline = QString::number(++summaries);
                 child = 0;

@@ -3,6 +3,9 @@
 
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/ScheduleEngine.h"
+#include "storage/ISqlStorage.h"
+#include "storage/SqlQuery.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -20,11 +23,13 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTimeZone>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -133,14 +138,37 @@ void CBaseChartView::loadTaskBarStyles(const QUuid &viewId) {
         return;
     QList<DBOID> ids;
     collectTaskIds(ids);
-    for (const DBOID &id : std::as_const(ids)) {
-        QByteArray bytes;
-        engine->getTaskViewSettings(id, viewId, bytes);
+    const auto read = [this](const DBOID &id, const QByteArray &bytes) {
         if (bytes.isEmpty())
-            continue;
+            return;
         QDataStream in(bytes);
         setViewStreamVersion(in);
         getOrCreateRenderInfo(id)->read(in);
+    };
+    // The document's own engine keeps the styles in one column of the task attributes: one query
+    // reads the few tasks that have any (a query per task costs seconds in a large plan).
+    const QString column = CScheduleEngine::taskViewSettingsColumn(viewId);
+    ISqlStorage *storage = m_document->GetStorage();
+    if (dynamic_cast<CScheduleEngine *>(engine) && storage && !column.isEmpty()) {
+        QSet<qint64> wanted;
+        wanted.reserve(ids.size());
+        for (const DBOID &id : std::as_const(ids))
+            wanted.insert(id.value());
+        // The column name comes from the fixed table of views, never from input.
+        CSqlQueryPtr query = storage->GetQuery(
+            QStringLiteral("SELECT Task_ID, %1 FROM Tasks_Attributes WHERE %1 IS NOT NULL;").arg(column));
+        query->execute();
+        while (query->next()) {
+            const qint64 task = query->value(0).toLongLong();
+            if (wanted.contains(task))
+                read(DBOID(int(task)), query->value(1).toByteArray());
+        }
+        return;
+    }
+    for (const DBOID &id : std::as_const(ids)) {
+        QByteArray bytes;
+        engine->getTaskViewSettings(id, viewId, bytes);
+        read(id, bytes);
     }
 }
 
@@ -257,13 +285,31 @@ void CBaseChartView::onTaskVisibleChanged(DBOID) { rebuildOrFlag(); }
 
 void CBaseChartView::onCurrentBaseLineChanged() { rebuildOrFlag(); }
 
+QList<qint64> CBaseChartView::withBuiltTasks(const IProject &project, const QList<qint64> &taskIds) {
+    // Following every dependant through a large plan costs more than refreshing every task with
+    // items (the rows about the view): past that many dependants, those are refreshed instead.
+    const QList<qint64> built = m_scene->builtTaskIds();
+    const qsizetype limit = std::max<qsizetype>(kDependantsFollowedAtLeast, built.size());
+    QList<qint64> all = withScheduleDependants(project, taskIds, limit);
+    if (all.size() <= limit)
+        return all;
+    QSet<qint64> seen(taskIds.cbegin(), taskIds.cend());
+    all = taskIds;
+    for (const qint64 id : built)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            all.append(id);
+        }
+    return all;
+}
+
 void CBaseChartView::onProjectChanged(const ChangedTablesMap &changes) {
     // Fields of a few tasks changed: their items are made again, the others stay.
     // The pass may have moved tasks the change does not name: successors, summaries, subtasks.
     QList<qint64> taskIds;
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     if (isVisible() && m_scene && !m_needsRebuild && project && taskCellChangesOnly(changes, taskIds) &&
-        m_scene->updateTaskItems(withScheduleDependants(*project, taskIds))) {
+        m_scene->updateTaskItems(withBuiltTasks(*project, taskIds))) {
         repaint();
         return;
     }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class IProject;
 class CBaseGanttScene;
 class IDocument;
 class IMainFrame;
@@ -104,6 +105,10 @@ public:
 
     // The refresh a project change asks for: rebuild, link items added, content update or none.
     void onProjectChanged(const ChangedTablesMap &changes);
+    // The tasks whose items an edit of the tasks may change: the tasks and their schedule
+    // dependants, or, when these are many, the tasks and every task with items.
+    QList<qint64> withBuiltTasks(const IProject &project, const QList<qint64> &taskIds);
+    static constexpr qsizetype kDependantsFollowedAtLeast = 1000;
     // Per-task bar styles of the view kind read from and written to the document.
     void loadTaskBarStyles(const QUuid &viewId);
     void saveTaskBarStyles(const QUuid &viewId);

@@ -27,6 +27,10 @@ QBrush brushOf(CBaseBrushRenderInfo *info, double gradientLength) {
     return info->isGradient() ? info->getBrush(gradientLength, false) : info->getSolidBrush(false);
 }
 
+// Zero-height rows passed in one go before the row lines stop (the rows past the sheet's end have
+// the default height).
+constexpr int kMostHiddenRowsInARow = 10000000;
+
 QString trView(const char *text) { return QCoreApplication::translate("CBaseChartView", text); }
 }  // namespace
 
@@ -83,10 +87,19 @@ void CBaseChartView::drawBackground(QPainter *painter, const QRectF &rect) {
     }
     if ((flags & DisplayRowLines) && style->showHorizontalLines()) {
         painter->setPen(style->makePen(false));
-        double y = 0;
-        for (int row = 0; y <= rect.bottom(); ++row) {
+        // From the first row the rectangle meets; a hidden row (in a collapsed summary) has no
+        // height and no line.
+        int row = m_scene->rowAtSceneY(std::max(0.0, rect.top()));
+        double y = m_scene->rowToY(row);
+        for (int hidden = 0; y <= rect.bottom() && hidden < kMostHiddenRowsInARow; ++row) {
+            const int height = rowHeight(row);
+            if (height <= 0) {
+                ++hidden;
+                continue;
+            }
+            hidden = 0;
             painter->drawLine(QPointF(area.x(), y), QPointF(area.right(), y));
-            y += std::max(1, rowHeight(row));
+            y += height;
         }
     }
     if (flags & DisplayCurrentTime) {

@@ -25,6 +25,8 @@
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QScrollBar>
+
+#include <algorithm>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolTip>
@@ -57,6 +59,8 @@ CBaseGanttChartView::CBaseGanttChartView(QWidget *parent) : CBaseChartView(paren
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseGanttChartView::myVerticalScrollBarValueChanged);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &CBaseGanttChartView::myHorizontalScrollBarValueChanged);
+    // Every vertical move, also those the sheet makes: the rows now in view get items.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CBaseGanttChartView::onRowsScrolled);
     verticalScrollBar()->setTracking(false);
     horizontalScrollBar()->setTracking(false);
     setProperty("Focused_Item", 0);
@@ -246,7 +250,57 @@ void CBaseGanttChartView::myVerticalScrollBarValueChanged(int value) {
     const int snapped = valueFor(row);
     if (snapped != value && snapped != bar->value())
         setVerticalValueQuietly(snapped);
-    notifyLinkedScrollables(Qt::Vertical, row);
+    notifyLinkedScrollables(Qt::Vertical, sheetValueOfRow(row));
+}
+
+// The sheet scrolls by items: its value counts the shown rows above the top one, the rows of
+// collapsed summaries left out.
+int CBaseGanttChartView::rowOfSheetValue(int value) {
+    QHeaderView *header = m_sheet ? m_sheet->verticalHeader() : nullptr;
+    if (!header || header->hiddenSectionCount() == 0 || value <= 0)
+        return value;
+    int shown = 0;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)) && shown++ == value)
+            return visual;
+    return header->count() + value - shown;
+}
+
+int CBaseGanttChartView::sheetValueOfRow(int row) {
+    QHeaderView *header = m_sheet ? m_sheet->verticalHeader() : nullptr;
+    if (!header || header->hiddenSectionCount() == 0 || row <= 0)
+        return row;
+    int shown = 0;
+    for (int visual = 0; visual < std::min(row, header->count()); ++visual)
+        shown += !header->isSectionHidden(header->logicalIndex(visual));
+    return shown + std::max(0, row - header->count());
+}
+
+void CBaseGanttChartView::onRowsScrolled() {
+    CBaseGanttScene *scene = ganttScene();
+    if (!scene || !isVisible())
+        return;
+    scene->ensureViewRowsBuilt();
+    if (showTimeScaleBand())
+        showDatesOfRowsInView();
+}
+
+void CBaseGanttChartView::showDatesOfRowsInView() {
+    CBaseGanttScene *scene = ganttScene();
+    if (!scene || !viewport() || viewport()->width() <= 0)
+        return;
+    // When no task of the rows in view has dates in the visible period (after a jump to far rows),
+    // the time scale moves to the earliest start among them, as scrolling to a task does.
+    int first = 0;
+    int last = 0;
+    scene->viewRowRange(first, last);
+    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+    double earliest = 0;
+    if (scene->rowsDatesIn(first, last, visible.left(), visible.right(), earliest))
+        return;
+    QScrollBar *bar = horizontalScrollBar();
+    const int unit = int(scene->timeScaleLevel().minorUnitWidth);
+    bar->setValue(std::clamp(int(earliest) - unit, bar->minimum(), bar->maximum()));
 }
 
 void CBaseGanttChartView::myHorizontalScrollBarValueChanged(int value) {
@@ -262,7 +316,7 @@ void CBaseGanttChartView::onLinkedScroll(IScrollable *source, int orientation, i
         setHorizontalValueQuietly(value);
     } else {
         const bool fromSheet = source->getViewClassId() == getCompanionViewId();
-        const int target = fromSheet ? valueFor(value) : value;
+        const int target = fromSheet ? valueFor(rowOfSheetValue(value)) : value;
         if (target != verticalScrollBar()->value())
             setVerticalValueQuietly(target);
     }
@@ -284,7 +338,7 @@ void CBaseGanttChartView::onLinkedRangeChanged(IScrollable *source, int orientat
         rect.setHeight(header->length() + timeScaleHeight());
     scene->applySceneRect(rect);
     const QScrollBar *sheetBar = m_sheet->verticalScrollBar();
-    const int target = valueFor(sheetBar ? sheetBar->value() : 0);
+    const int target = valueFor(rowOfSheetValue(sheetBar ? sheetBar->value() : 0));
     if (target != verticalScrollBar()->value())
         setVerticalValueQuietly(target);
 }

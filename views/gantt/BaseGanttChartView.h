@@ -119,6 +119,8 @@ protected slots:
     void onTaskNotes();
     bool isTaskDialogAvailable();
     void onVerticalScrollBarSliderMoved(int value);
+    // After a vertical move: items for the rows in view, and their dates in view.
+    void onRowsScrolled();
     void onHorizontalScrollBarSliderMoved(int value);
 
 protected:
@@ -131,12 +133,17 @@ protected:
     // The scene row at a vertical scroll value and the value that shows a row at the top.
     int rowAt(int value);
     int valueFor(int row);
+    // The visual row at the top of the sheet for its vertical scroll value, and back.
+    int rowOfSheetValue(int value);
+    int sheetValueOfRow(int row);
 
 private:
     void ensureSettingsRow();
     void setVerticalValueQuietly(int value);
     void setHorizontalValueQuietly(int value);
     void propagateZoom(const char *slot);
+    // Moves the time scale to the dates of the rows in view when none is visible.
+    void showDatesOfRowsInView();
     // The task of the item under the last context menu; the invalid id when none.
     DBOID focusedTaskId();
     void openTaskDialog(bool notesPage);

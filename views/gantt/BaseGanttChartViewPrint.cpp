@@ -18,7 +18,8 @@ constexpr double kPrintMargin = 10.0;  // pixels added left and right of the ite
 QDate itemsEdgeDate(CBaseGanttScene *scene, bool right) {
     if (!scene || scene->getItems().isEmpty())
         return {};
-    const QRectF bounds = scene->itemsBoundingRect();
+    // The items made so far and the dates of every task (rows out of view have no items).
+    const QRectF bounds = scene->itemsBoundingRect().united(scene->taskSpan());
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return {};
     return scene->xToDateTime(right ? bounds.right() + kPrintMargin : bounds.left() - kPrintMargin).date();
@@ -60,6 +61,7 @@ void CBaseGanttChartView::renderChartPart(QPainter *painter, const QRectF &targe
     const unsigned int flags = displayFlags();
     if (source.top() > printExtent().top())
         setDisplayFlags(flags & ~DisplayTimeScale);
+    ganttScene()->ensureItemsIn(mapToScene(source).boundingRect());
     render(painter, target, source, Qt::IgnoreAspectRatio);
     setDisplayFlags(flags);
 }
@@ -107,6 +109,7 @@ void CBaseGanttChartView::paintGridPage(int row, int column, QPainter *painter, 
     const unsigned int flags = displayFlags();
     if (row > 0)
         setDisplayFlags(flags & ~DisplayTimeScale);
+    ganttScene()->ensureItemsIn(mapToScene(source).boundingRect());
     painter->save();
     painter->setClipRect(target);
     render(painter, target, source, Qt::IgnoreAspectRatio);

@@ -26,6 +26,8 @@
 
 #include <QCoreApplication>
 #include <QGraphicsRectItem>
+#include <QGraphicsView>
+#include <QGuiApplication>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QHeaderView>
 #include <QPainter>
@@ -444,6 +446,174 @@ void CBaseGanttScene::applySceneRect(const QRectF &rect) {
     m_sceneRectSet = true;
 }
 
+// --- the rows with items ---------------------------------------------------------------------
+
+bool CBaseGanttScene::isRowHidden(int visualRow) {
+    QHeaderView *header = m_table ? m_table->verticalHeader() : nullptr;
+    if (!header)
+        return false;
+    const int logical = header->logicalIndex(visualRow);
+    return logical >= 0 && header->isSectionHidden(logical);
+}
+
+ITask *CBaseGanttScene::taskOfShownRow(IProject *project, int visualRow) {
+    const DBOID id = m_table->objectIdOfRow(visualRow);
+    if (!isValid(id) || isRowHidden(visualRow))
+        return nullptr;
+    ITask *task = findTask(project, id);
+    if (!task || !task->IsVisible())
+        return nullptr;  // a stale sheet row or a hidden task takes no chart row
+    if (id == kProjectSummaryId && !m_showSummary)
+        return nullptr;
+    return task;
+}
+
+int CBaseGanttScene::rowAtSceneY(double y) {
+    if (!m_table)
+        return std::max(0, int(std::floor(y / kDefaultRowHeight)));
+    ensureRowPositions();
+    if (m_rowTops.size() < 2 || y <= 0)
+        return 0;
+    const auto bottom = std::lower_bound(m_rowTops.begin() + 1, m_rowTops.end(), y);
+    if (bottom == m_rowTops.end())
+        return int(m_rowTops.size()) - 2;
+    return int(bottom - m_rowTops.begin()) - 1;
+}
+
+void CBaseGanttScene::viewRowRange(int &first, int &last) {
+    const int rows = m_table ? m_table->rowCount() : 0;
+    auto *view = qobject_cast<QGraphicsView *>(m_view);
+    if (view && view->viewport() && view->viewport()->height() > 0) {
+        const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+        first = rowAtSceneY(visible.top());
+        last = rowAtSceneY(visible.bottom());
+    } else {
+        first = 0;
+        last = kFallbackViewRows;
+    }
+    last = std::min(last, rows - 1);
+    first = std::clamp(first, 0, std::max(0, last));
+}
+
+void CBaseGanttScene::widenRowRange(int &first, int &last) {
+    const int rows = m_table ? m_table->rowCount() : 0;
+    // Shown rows are counted: the rows of a collapsed summary take no room.
+    for (int shown = 0; first > 0 && shown < kRowMargin; --first)
+        if (!isRowHidden(first - 1))
+            ++shown;
+    for (int shown = 0; last < rows - 1 && shown < kRowMargin; ++last)
+        if (!isRowHidden(last + 1))
+            ++shown;
+}
+
+CBaseGanttTaskItemEx *CBaseGanttScene::linkEndBar(IProject *project, const DBOID &taskId, const QSet<qint64> &inWindow) {
+    if (CBaseGanttTaskItemEx *bar = getTaskItemByTaskId(taskId))
+        return bar;
+    if (inWindow.contains(taskId.value()))
+        return nullptr;
+    // The model's last row never gets items (as in the window).
+    const int row = m_table->visualRowOfTask(taskId);
+    ITask *task = row >= 0 && row < m_table->rowCount() - 1 ? taskOfShownRow(project, row) : nullptr;
+    if (!task || task->GetID() != taskId)
+        return nullptr;
+    m_parentAtBuild.insert(taskId.value(), task->GetParentID().value());
+    createTaskItem(row, task);
+    return getTaskItemByTaskId(taskId);
+}
+
+QRectF CBaseGanttScene::taskSpanRect(IProject *project) {
+    QDateTime first;
+    QDateTime last;
+    for (const ITask *task : project->GetTasksList()) {
+        if (task->GetID() == kProjectSummaryId || !task->IsVisible())
+            continue;
+        const QDateTime &start = task->GetStart();
+        const QDateTime &finish = task->GetFinish();
+        if (start.isValid() && (!first.isValid() || start < first))
+            first = start;
+        if (finish.isValid() && (!last.isValid() || last < finish))
+            last = finish;
+    }
+    if (!first.isValid() || !last.isValid())
+        return {};
+    const double left = dateTimeToX(first);
+    const double right = dateTimeToX(last);
+    return right > left ? QRectF(left, 0, right - left, 1) : QRectF();
+}
+
+QList<qint64> CBaseGanttScene::builtTaskIds() const {
+    QList<qint64> ids;
+    ids.reserve(m_barsByTask.size());
+    for (auto it = m_barsByTask.cbegin(); it != m_barsByTask.cend(); ++it)
+        if (!it->isEmpty())
+            ids.append(it.key());
+    return ids;
+}
+
+bool CBaseGanttScene::ensureRowsBuilt(int first, int last) {
+    if (!m_table || (first >= m_builtFirst && last <= m_builtLast))
+        return false;
+    if (!m_updatesEnabled || m_updatePending || !m_document)
+        return false;
+    // Not while a bar is dragged: its items must stay.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && mouseGrabberItem())
+        return false;
+    m_requestedFirst = first;
+    m_requestedLast = last;
+    modelUpdated();
+    m_requestedFirst = -1;
+    m_requestedLast = -1;
+    return true;
+}
+
+bool CBaseGanttScene::ensureViewRowsBuilt() {
+    if (!m_table || m_table->rowCount() == 0)
+        return false;
+    int first = 0;
+    int last = 0;
+    viewRowRange(first, last);
+    return ensureRowsBuilt(first, last);
+}
+
+bool CBaseGanttScene::ensureItemsIn(const QRectF &rect) {
+    if (!m_table || m_table->rowCount() == 0 || rect.height() <= 0)
+        return false;
+    const int last = std::min(rowAtSceneY(rect.bottom()), m_table->rowCount() - 1);
+    return ensureRowsBuilt(std::clamp(rowAtSceneY(rect.top()), 0, std::max(0, last)), last);
+}
+
+bool CBaseGanttScene::rowsDatesIn(int first, int last, double left, double right, double &earliest) {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    earliest = 0;
+    if (!project || !m_table)
+        return true;
+    const int rows = m_table->rowCount();
+    bool found = false;
+    for (int row = std::max(0, first); row <= last && row < rows; ++row) {
+        ITask *task = taskOfShownRow(project, row);
+        if (!task || !task->GetStart().isValid())
+            continue;
+        const double start = dateTimeToX(task->GetStart());
+        const double finish = std::max(start, dateTimeToX(task->GetFinish()));
+        if (finish >= left && start <= right)
+            return true;
+        earliest = found ? std::min(earliest, start) : start;
+        found = true;
+    }
+    // Only rows without tasks in view (the empty rows after the last task): the dates of the
+    // nearest task above them.
+    for (int row = std::min(first, rows) - 1, seen = 0; !found && row >= 0 && seen < kRowsSearchedAbove; --row, ++seen)
+        if (ITask *task = taskOfShownRow(project, row); task && task->GetFinish().isValid()) {
+            const double start = dateTimeToX(task->GetStart());
+            const double finish = dateTimeToX(task->GetFinish());
+            if (finish >= left && start <= right)
+                return true;
+            earliest = start;
+            found = true;
+        }
+    return !found;
+}
+
 void CBaseGanttScene::rebuildItems() {
     if (!m_table)
         return;
@@ -451,6 +621,8 @@ void CBaseGanttScene::rebuildItems() {
     if (action)
         action->setActive(false);
     ++m_rebuildCount;
+    IConfig *config = m_document ? m_document->GetConfig() : nullptr;
+    m_showSummary = config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
     clearRegisteredItems();
     m_barsByTask.clear();
     m_baseLineItems.clear();
@@ -459,43 +631,69 @@ void CBaseGanttScene::rebuildItems() {
     m_nextSerial = 0;
     m_parentAtBuild.clear();
     invalidateRowPositions();
+    m_builtFirst = 0;
+    m_builtLast = -1;
     const int rows = m_table->rowCount();
     if (rows == 0)
         return;
     IProject *project = m_document ? m_document->GetProject() : nullptr;
+    QRectF taskSpan;
     if (project && !project->GetTasksList().isEmpty()) {
-        IConfig *config = m_document->GetConfig();
-        const bool showSummary = config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
-        int chartRow = 0;
-        for (int row = 0; row < rows - 1; ++row) {
-            const DBOID id = m_table->objectIdOfRow(row);
-            if (!isValid(id)) {
-                ++chartRow;
-                continue;
-            }
-            ITask *task = findTask(project, id);
-            if (!task || !task->IsVisible())
-                continue;  // a stale sheet row or a hidden task takes no chart row
-            if (id == kProjectSummaryId && !showSummary)
-                continue;
-            m_parentAtBuild.insert(id.value(), task->GetParentID().value());
-            createTaskItem(chartRow, task);
-            ++chartRow;
+        // Only the rows about the view get items (the view asks for more as it scrolls), and the
+        // bars at the other end of their links.
+        int first = 0;
+        int last = -1;
+        viewRowRange(first, last);
+        if (m_requestedFirst >= 0) {
+            first = std::min(m_requestedFirst, rows - 1);
+            last = std::min(m_requestedLast, rows - 1);
         }
-        const QList<CBaseGanttAbstractItem *> registered = registeredItems();
-        for (CBaseGanttAbstractItem *item : registered) {
-            if (item->type() != GanttItemType::TaskBar)
+        widenRowRange(first, last);
+        m_builtFirst = first;
+        m_builtLast = last;
+        QList<ITask *> built;
+        for (int row = first; row <= last && row < rows - 1; ++row) {
+            ITask *task = taskOfShownRow(project, row);
+            if (!task)
                 continue;
-            const IBaseGanttSceneUnit *unit = static_cast<CBaseGanttTaskItemEx *>(item)->unit().get();
-            for (const TaskLink *link : unit->GetPredecessors())
-                addLinkItem(getTaskItemByTaskId(link->PredecessorID), getTaskItemByTaskId(unit->GetID()), link->LinkType);
+            m_parentAtBuild.insert(task->GetID().value(), task->GetParentID().value());
+            createTaskItem(row, task);
+            built.append(task);
         }
+        // A link is drawn only when both of its tasks have shown rows: a link of a hidden task
+        // (in a collapsed summary) would be drawn into the row of another task.
+        QSet<qint64> inWindow;
+        for (const ITask *task : std::as_const(built))
+            inWindow.insert(task->GetID().value());
+        for (ITask *task : std::as_const(built)) {
+            CBaseGanttTaskItemEx *bar = getTaskItemByTaskId(task->GetID());
+            if (!bar)
+                continue;
+            for (const TaskLink *link : task->GetPredecessors())
+                if (CBaseGanttTaskItemEx *from = linkEndBar(project, link->PredecessorID, inWindow))
+                    addLinkItem(from, bar, link->LinkType);
+            for (const TaskLink *link : task->GetSuccessors())
+                if (!inWindow.contains(link->SuccessorID.value()))
+                    if (CBaseGanttTaskItemEx *to = linkEndBar(project, link->SuccessorID, inWindow))
+                        addLinkItem(bar, to, link->LinkType);
+        }
+        // Scrolling to other rows changes no dates: the span of the last full build stands.
+        if (m_requestedFirst < 0 || m_taskDates.isNull())
+            m_taskDates = taskSpanRect(project);
+        taskSpan = m_taskDates;
     }
     // What itemsBoundingRect() gives, without sorting every item of the scene by stacking order.
     QRectF bounds;
     for (CBaseGanttAbstractItem *item : std::as_const(registeredItems()))
         if (const QGraphicsItem *graphics = item->graphicsItem())
             bounds |= graphics->sceneBoundingRect();
+    // The rows without items yet count as well: the scene spans every task's dates and rows.
+    // (Also when the rows about the view have no items: the empty rows after the last task.)
+    if (taskSpan.width() > 0) {
+        const double top = bounds.isNull() ? 0.0 : bounds.top();
+        bounds |= QRectF(taskSpan.left(), top, taskSpan.width(), std::max(1.0, rowToY(rows - 1) - top));
+    }
+    m_taskSpan = bounds;
     // Until a rectangle is set, the scene's own is the bounds of its items, which it would find
     // by asking every item again; the view is shown that rectangle first, as before.
     if (!m_sceneRectSet && !bounds.isNull()) {
@@ -532,6 +730,12 @@ bool CBaseGanttScene::taskItemsUpdatableInPlace(const QList<qint64> &taskIds) {
         const auto parent = m_parentAtBuild.constFind(id);
         const bool hadRow = parent != m_parentAtBuild.cend();
         const bool wantsRow = task->IsVisible() && (DBOID(id) != kProjectSummaryId || showSummary);
+        // A task whose row lies outside the rows with items has nothing to update.
+        if (!hadRow && wantsRow && m_table) {
+            const int row = m_table->visualRowOfTask(DBOID(id));
+            if (row >= 0 && (row < m_builtFirst || row > m_builtLast))
+                continue;
+        }
         // A task that moved in the outline or was shown or hidden changes other rows and bars.
         if (hadRow != wantsRow || (hadRow && *parent != task->GetParentID().value()))
             return false;
@@ -679,7 +883,8 @@ void CBaseGanttScene::drawBaseLine(const CBaseLine *baseline) {
         if (!task) {
             ++chartRow;
         } else if (task->IsVisible()) {
-            addBaseLineItem(chartRow, task->GetID(), baseline);
+            if (visual >= m_builtFirst && visual <= m_builtLast)
+                addBaseLineItem(chartRow, task->GetID(), baseline);
             ++chartRow;
         }
     }

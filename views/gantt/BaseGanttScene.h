@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -23,6 +24,8 @@ class CBaseGanttLinkItem;
 class CBaseLine;
 class IBaseLine;
 class ICalendar;
+class IProject;
+class ITask;
 class IGanttAccTableView;
 class IGanttChartViewInfo;
 class IGanttSceneAction;
@@ -135,6 +138,30 @@ public:
     // The time-scale level and header height the scene reads from its view.
     const TimeScaleLevel &timeScaleLevel() const;
     int timeScaleHeight() const;
+    // Items exist for the tasks of the sheet rows about the view (and the bars at the far ends of
+    // their links): these make them for the rows the view shows, for given rows (kRowMargin shown
+    // rows more each side), or for the rows a scene rectangle meets (printing). True when the
+    // items were made again.
+    bool ensureViewRowsBuilt();
+    bool ensureRowsBuilt(int first, int last);
+    bool ensureItemsIn(const QRectF &rect);
+    // The visual row at scene y (0 above the first row, the last row below the last).
+    int rowAtSceneY(double y);
+    // The visual rows the view shows (clamped to the sheet's rows).
+    void viewRowRange(int &first, int &last);
+    // The tasks with a bar.
+    QList<qint64> builtTaskIds() const;
+    // The first and last visual row whose tasks have items.
+    int builtFirstRow() const { return m_builtFirst; }
+    int builtLastRow() const { return m_builtLast; }
+    // The bounds of the items and of every task's dates as of the last build.
+    const QRectF &taskSpan() const { return m_taskSpan; }
+    // Whether a task of the rows has dates between x = left and right; when none has, false and
+    // the x of the earliest start among them (of the nearest task above when the rows hold none).
+    // True when there is no task to show.
+    bool rowsDatesIn(int first, int last, double left, double right, double &earliest);
+    // Shown rows made beyond each side of the view.
+    static constexpr int kRowMargin = 150;
     // Forgets the cached row positions (after the sheet's rows changed).
     void invalidateRowPositions() { m_rowTops.clear(); }
 
@@ -186,6 +213,15 @@ private:
     bool taskItemsUpdatableInPlace(const QList<qint64> &taskIds);
     // Grows the scene rectangle to hold the items' drawings.
     void growSceneRectFor(const QList<CBaseGanttTaskItemEx *> &bars);
+    bool isRowHidden(int visualRow);
+    // The task of a row that the chart shows, or null.
+    ITask *taskOfShownRow(IProject *project, int visualRow);
+    // Widens the rows by kRowMargin shown rows each side.
+    void widenRowRange(int &first, int &last);
+    // The bar of a link's far end, made when its task has a shown row outside the window.
+    CBaseGanttTaskItemEx *linkEndBar(IProject *project, const DBOID &taskId, const QSet<qint64> &inWindow);
+    // From the earliest start to the latest finish of the shown tasks, 1 high; empty without dates.
+    QRectF taskSpanRect(IProject *project);
     // Fills the row position cache up to the table's row count.
     void ensureRowPositions();
     // The unit containing t on the current level.
@@ -213,5 +249,14 @@ private:
     bool m_updatePending = true;                     // a model update waits for the next show
     bool m_actionSuspended = false;                  // modelUpdated deactivated the tracker
     int m_nextSerial = 0;                            // registration order of the next item
+    int m_builtFirst = 0;                            // visual rows whose tasks have items
+    int m_builtLast = -1;
+    int m_requestedFirst = -1;                       // rows asked for by ensureRowsBuilt; -1: the view's
+    int m_requestedLast = -1;
+    bool m_showSummary = false;                      // the project summary task has a row, as of the build
+    QRectF m_taskSpan;                               // items and task dates, as of the last build
+    QRectF m_taskDates;                              // taskSpanRect as of the last build not asked for rows
+    static constexpr int kFallbackViewRows = 60;     // rows taken for a view not shown yet
+    static constexpr int kRowsSearchedAbove = 2000;  // rows looked at above empty rows for dates
     std::vector<double> m_rowTops;                   // y of each sheet row, then the end; empty: stale
 };

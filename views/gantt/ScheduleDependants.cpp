@@ -6,7 +6,7 @@
 
 #include <QSet>
 
-QList<qint64> withScheduleDependants(const IProject &project, const QList<qint64> &taskIds) {
+QList<qint64> withScheduleDependants(const IProject &project, const QList<qint64> &taskIds, qsizetype limit) {
     QList<qint64> all;
     QSet<qint64> seen;
     const auto add = [&](qint64 id) {
@@ -18,7 +18,7 @@ QList<qint64> withScheduleDependants(const IProject &project, const QList<qint64
     for (qint64 id : taskIds)
         add(id);
     // The list grows while it is walked: each task brings its neighbours once.
-    for (qsizetype i = 0; i < all.size(); ++i) {
+    for (qsizetype i = 0; i < all.size() && (limit < 0 || all.size() <= limit); ++i) {
         const ITask *task = project.GetTask(DBOID(all.at(i)));
         if (!task)
             continue;

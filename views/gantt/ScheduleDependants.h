@@ -8,5 +8,5 @@
 class IProject;
 
 // The identifiers of the tasks and of every task that depends on them, each once, the given ones
-// first.
-QList<qint64> withScheduleDependants(const IProject &project, const QList<qint64> &taskIds);
+// first. With a limit (>= 0) the walk stops once more than limit tasks are found.
+QList<qint64> withScheduleDependants(const IProject &project, const QList<qint64> &taskIds, qsizetype limit = -1);

@@ -460,7 +460,7 @@ void CBaseTableView::OnProjectModifiedSlot(const ChangedTablesMap &changes) {
     // A change of a few cells refreshes those rows; anything else the whole sheet and its order.
     if (!refreshChangedRows(changes)) {
         refreshTableModel();
-        if (m_proxyModel) {
+        if (m_proxyModel && !changesKeepRowOrder(changes)) {
             m_proxyModel->invalidate();
             emit m_proxyModel->layoutChanged();
         }

@@ -98,6 +98,9 @@ public:
     // The source rows a project change touches when it changes only cells of existing rows (no
     // row added, removed or reordered); false when the whole sheet must be refreshed.
     virtual bool sourceRowsOfCellChanges(const ChangedTablesMap &, QList<int> &) { return false; }
+    // Whether a change leaves the rows, their order and their filter as they are (the cells are
+    // refreshed, the proxy is not sorted and filtered again).
+    virtual bool changesKeepRowOrder(const ChangedTablesMap &) { return false; }
     virtual void onRowDoubleClicked(const QModelIndex &) {}
     virtual void deleteRows(const QModelIndexList &) {}
     virtual QString currentHyperlink() { return QString(); }

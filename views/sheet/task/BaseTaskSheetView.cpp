@@ -408,6 +408,13 @@ bool CBaseTaskSheetView::sourceRowsOfCellChanges(const ChangedTablesMap &changes
     return true;
 }
 
+bool CBaseTaskSheetView::changesKeepRowOrder(const ChangedTablesMap &changes) {
+    if (changes.size() != 1)
+        return false;
+    const auto attributes = changes.constFind(QStringLiteral("Tasks_Attributes"));
+    return attributes != changes.cend() && attributes->bits == SQL_MODIFICATION_UPDATE;
+}
+
 void CBaseTaskSheetView::onProjectTablesModified(const ChangedTablesMap &tables) {
     IProject *project = this->project();
     IDocument *document = rowsDocument();

@@ -136,6 +136,9 @@ protected:
     void onInitView() override;
     void onProjectTablesModified(const ChangedTablesMap &tables) override;
     bool sourceRowsOfCellChanges(const ChangedTablesMap &changes, QList<int> &rows) override;
+    // A task's expanded or roll-up flag (the attributes table alone, rows updated): the outline
+    // shows or hides rows itself, nothing is sorted or filtered again.
+    bool changesKeepRowOrder(const ChangedTablesMap &changes) override;
     void onRowDoubleClicked(const QModelIndex &index) override;
     void deleteRows(const QModelIndexList &indexes) override;
     QString currentHyperlink() override;

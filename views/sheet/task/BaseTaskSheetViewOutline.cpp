@@ -12,11 +12,37 @@
 
 #include <unordered_map>
 
+namespace {
+// Hiding or showing a row makes the header find that row's place in its viewport, a walk over
+// every row before it once a row changed: thousands of rows one by one would take quadratic time.
+// While the header's updates are off the places wait for the next layout, which finds them once.
+class HeaderRowsBatch {
+public:
+    explicit HeaderRowsBatch(QHeaderView *header) : m_header(header), m_wasEnabled(header && header->updatesEnabled()) {
+        if (m_wasEnabled)
+            m_header->setUpdatesEnabled(false);
+    }
+    ~HeaderRowsBatch() {
+        if (!m_wasEnabled)
+            return;
+        m_header->setUpdatesEnabled(true);
+        m_header->viewport()->update();
+    }
+    HeaderRowsBatch(const HeaderRowsBatch &) = delete;
+    HeaderRowsBatch &operator=(const HeaderRowsBatch &) = delete;
+
+private:
+    QHeaderView *m_header;
+    bool m_wasEnabled;
+};
+}  // namespace
+
 bool CBaseTaskSheetView::applyOutlineVisibility() {
     IProject *project = this->project();
     if (!project || !model())
         return false;
     QHeaderView *header = verticalHeader();
+    const HeaderRowsBatch batch(header);
     const bool summaryRowShown = summaryShown();
     // Whether the children of a task are shown: its row is shown and it is expanded.
     std::unordered_map<qint64, bool> opened;
@@ -51,6 +77,7 @@ bool CBaseTaskSheetView::showSubtreeRows(const ITask &summary, bool expanded) {
     IScheduleEngine *engine = document ? document->GetScheduleEngine() : nullptr;
     if (!engine)
         return false;
+    const HeaderRowsBatch batch(verticalHeader());
     bool changed = false;
     for (const ITask *child : engine->getSubTasks(summary.GetID())) {
         showTaskRow(child->GetNumber(), expanded);

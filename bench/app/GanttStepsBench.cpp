@@ -1,0 +1,123 @@
+// What a user waits for in the Gantt view of a large plan open in the main window, each step
+// timed to the end of its repaint: scrolling the sheet (and the chart with it) a page down, the
+// jump to the last row (ctrl+End), collapsing and expanding a summary task of 10,000 tasks, and
+// one typed edit (a task name). Plans of 10,000 and 100,000 tasks (LayeredPlan.h, in summary
+// groups of 10,000); wall times in milliseconds as counters, the figure of a step is its slowest
+// repetition. The open itself is BM_OpenPlanInMainWindow.
+
+#include "LayeredPlan.h"
+#include "SavedPlans.h"
+
+#include "app/ViewRegistration.h"
+#include "app/mainwindow/MainWindow.h"
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "views/framework/ViewGroup.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/gantt/BaseGanttChartView.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kSummaryGroup = 10000;  // a summary task and its 9,999 subtasks
+
+QString ganttStepsPlan(int tasks) {
+    return kvt::bench::savedBenchPlan(QStringLiteral("gantt-steps-plan-%1.kvt").arg(tasks), [tasks](const QString &path) {
+        auto document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
+            .importFromText(kvt::bench::LayeredPlan(tasks, kSummaryGroup).projectXml());
+        document->Save(path);
+    });
+}
+
+// Milliseconds of the step, its change notices delivered and the window repainted.
+double timedStep(QWidget &window, const std::function<void()> &step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window.repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_GanttStepsInMainWindow(benchmark::State &state) {
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    static const bool registered = (registerViews(), true);
+    (void)registered;
+    const int tasks = int(state.range(0));
+    const QString path = ganttStepsPlan(tasks);
+    double scrollMs = 0;
+    double endMs = 0;
+    double collapseMs = 0;
+    double expandMs = 0;
+    double editMs = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<CMainWindow>();
+        window->resize(1280, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        CMdiChild *child = window->openDocument(path, true);
+        QCoreApplication::processEvents();
+        auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;
+        auto *sheet = group ? dynamic_cast<CBaseGanttSheetView *>(group->firstView()) : nullptr;
+        IDocument *document = child ? child->document() : nullptr;
+        if (!sheet || !document || document->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
+            state.SkipWithError("the plan did not open in the Gantt view");
+            return;
+        }
+        child->showMaximized();
+        QCoreApplication::processEvents();
+        window->repaint();
+        IScheduleEngine *engine = document->GetScheduleEngine();
+        QScrollBar *bar = sheet->verticalScrollBar();
+        for (int page = 0; page < 10; ++page)
+            scrollMs = std::max(scrollMs, timedStep(*window, [bar] { bar->setValue(bar->value() + std::max(1, bar->pageStep())); }));
+        for (int turn = 0; turn < 3; ++turn) {
+            const DBOID summary = document->GetProject()->GetTaskByNumber(1)->GetID();
+            collapseMs = std::max(collapseMs, timedStep(*window, [&] { engine->setTaskExpanded(summary, false); }));
+            expandMs = std::max(expandMs, timedStep(*window, [&] { engine->setTaskExpanded(summary, true); }));
+        }
+        for (int turn = 0; turn < 3; ++turn) {
+            const DBOID id = document->GetProject()->GetTaskByNumber(2 + turn)->GetID();
+            editMs = std::max(editMs, timedStep(*window, [&] { engine->editTaskName(id, QStringLiteral("Renamed %1").arg(turn)); }));
+        }
+        endMs = timedStep(*window, [bar] { bar->setValue(bar->maximum()); });
+        state.PauseTiming();
+        for (QMdiSubWindow *sub : window->ui().mdiArea->subWindowList()) {
+            sub->setWindowModified(false);
+            delete sub;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["scroll_page_ms"] = scrollMs;
+    state.counters["jump_to_end_ms"] = endMs;
+    state.counters["collapse_ms"] = collapseMs;
+    state.counters["expand_ms"] = expandMs;
+    state.counters["name_edit_ms"] = editMs;
+}
+BENCHMARK(BM_GanttStepsInMainWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
