@@ -47,6 +47,15 @@ public:
 
     const Position &GetPosition() const { return m_position; }
 
+    // Days that the exceptions and work weeks of one calendar table may generate, counted before
+    // each is expanded (and twice, as the calendar keeps a copy); the rest is skipped and
+    // reported.
+    static constexpr qint64 CustomDayBudget = 250000;
+
 protected:
     Position m_position;
+
+private:
+    bool readCalendars(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool poolMode,
+                       bool addAlways, int version);
 };

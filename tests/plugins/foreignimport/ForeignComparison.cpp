@@ -1,9 +1,12 @@
 #include "ForeignComparison.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <set>
 
 namespace kvt::test {
 
@@ -97,6 +100,150 @@ QStringList compareRecords(const Record &expected, const Record &actual, const s
             differences << QStringLiteral("%1 (%2): twin \"%3\", read \"%4\"").arg(row.field, row.unit, want->second, have);
     }
     return differences;
+}
+
+}  // namespace kvt::test
+
+namespace kvt::test {
+
+namespace {
+
+QString clock(FPM::TTime t) {
+    const FPM::TTime seconds = ((t % 86400) + 86400) % 86400;
+    return QStringLiteral("%1:%2").arg(seconds / 3600, 2, 10, QLatin1Char('0')).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString date(FPM::TTime t) { return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).date().toString(Qt::ISODate); }
+
+// The text of the element's children by name; nested elements are passed to `nested`.
+template <class Nested>
+std::map<QString, QString> readChildren(QXmlStreamReader &xml, Nested nested) {
+    std::map<QString, QString> values;
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        if (!nested(name))
+            values[name] = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    return values;
+}
+
+}  // namespace
+
+std::map<int, Record> readMspdiCalendars(const QString &path) {
+    std::map<int, Record> calendars;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return calendars;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Calendar"))
+            continue;
+        Record record;
+        int exceptions = 0;
+        const auto values = readChildren(xml, [&](const QString &name) {
+            if (name == QLatin1String("WeekDays")) {
+                while (xml.readNextStartElement()) {
+                    QStringList times;
+                    const auto day = readChildren(xml, [&](const QString &inner) {
+                        if (inner != QLatin1String("WorkingTimes"))
+                            return false;
+                        while (xml.readNextStartElement()) {
+                            const auto time = readChildren(xml, [](const QString &) { return false; });
+                            times << time.at(QStringLiteral("FromTime")).left(5) + QLatin1Char('-') +
+                                         time.at(QStringLiteral("ToTime")).left(5);
+                        }
+                        return true;
+                    });
+                    const int type = day.count(QStringLiteral("DayType")) ? day.at(QStringLiteral("DayType")).toInt() : -1;
+                    const bool working = day.count(QStringLiteral("DayWorking")) && day.at(QStringLiteral("DayWorking")) == QLatin1String("1");
+                    if (type >= 1 && type <= 7)
+                        record[QStringLiteral("Day%1").arg(type)] = working ? times.join(QLatin1Char(' ')) : QStringLiteral("off");
+                }
+                return true;
+            }
+            if (name == QLatin1String("Exceptions")) {
+                while (xml.readNextStartElement()) {
+                    QString from, to;
+                    const auto exception = readChildren(xml, [&](const QString &inner) {
+                        if (inner == QLatin1String("TimePeriod")) {
+                            const auto period = readChildren(xml, [](const QString &) { return false; });
+                            from = period.at(QStringLiteral("FromDate")).left(10);
+                            to = period.at(QStringLiteral("ToDate")).left(10);
+                            return true;
+                        }
+                        if (inner == QLatin1String("WorkingTimes")) {
+                            xml.skipCurrentElement();
+                            return true;
+                        }
+                        return false;
+                    });
+                    const auto get = [&](const char *key) {
+                        const auto found = exception.find(QString::fromLatin1(key));
+                        return found == exception.end() ? QStringLiteral("-") : found->second;
+                    };
+                    record[QStringLiteral("Exception%1").arg(++exceptions)] =
+                        QStringList{from, to, get("Occurrences"), get("Name"), get("Period"), get("DaysOfWeek")}.join(QLatin1Char('|'));
+                }
+                return true;
+            }
+            if (name == QLatin1String("WorkWeeks")) {
+                xml.skipCurrentElement();
+                return true;
+            }
+            return false;
+        });
+        record[QStringLiteral("Name")] = values.count(QStringLiteral("Name")) ? values.at(QStringLiteral("Name")) : QString();
+        record[QStringLiteral("BaseCalendarUID")] = values.at(QStringLiteral("BaseCalendarUID"));
+        record[QStringLiteral("Exceptions")] = QString::number(exceptions);
+        calendars[values.at(QStringLiteral("UID")).toInt()] = record;
+    }
+    return calendars;
+}
+
+std::map<int, Record> modelCalendars(FPM::CProject &project) {
+    std::map<int, Record> calendars;
+    for (FPM::CCalendar *calendar : project.GetCalendars()->GetVector()) {
+        Record record;
+        // A resource's calendar takes its name from the resource, which the calendar table lacks.
+        if (calendar->GetUIDResource() == -1)
+            record[QStringLiteral("Name")] = QString::fromStdWString(calendar->GetName());
+        record[QStringLiteral("BaseCalendarUID")] = QString::number(calendar->GetUIDBaseCalendar());
+        for (FPM::CWeekDay *day : calendar->GetWeekDays()->GetVector()) {
+            if (calendar->GetBaseFlag(day->GetDay()))
+                continue;
+            QStringList times;
+            for (int k = 1; k <= day->GetShiftCount(); ++k)
+                times << clock(day->GetShift(k)->GetStart()) + QLatin1Char('-') + clock(day->GetShift(k)->GetFinish());
+            record[QStringLiteral("Day%1").arg(day->GetDay())] =
+                day->GetWorking() && day->GetShiftCount() ? times.join(QLatin1Char(' ')) : QStringLiteral("off");
+        }
+        int n = 0;
+        for (FPM::CCalendarException *e : calendar->GetCalendarExceptions()->GetVector()) {
+            // A daily exception of period 1 is written without its period.
+            const int period = e->GetPatternType() == 1 && e->GetPeriod() == 1 ? -1 : e->GetPeriod();
+            const int days = e->GetDaysOfWeek();
+            record[QStringLiteral("Exception%1").arg(++n)] =
+                QStringList{date(e->GetStart()), date(e->GetFinish()), QString::number(e->GetOccurrences()),
+                            QString::fromStdWString(e->GetName()), period < 0 ? QStringLiteral("-") : QString::number(period),
+                            days == 255 ? QStringLiteral("-") : QString::number(days)}
+                    .join(QLatin1Char('|'));
+        }
+        record[QStringLiteral("Exceptions")] = QString::number(n);
+        calendars[calendar->GetUID()] = record;
+    }
+    return calendars;
+}
+
+std::vector<CompareRow> calendarRows(const Record &expected, const Record &actual) {
+    std::set<QString> names;
+    for (const Record *record : {&expected, &actual})
+        for (const auto &[field, value] : *record)
+            names.insert(field);
+    std::vector<CompareRow> rows;
+    for (const QString &name : names)
+        rows.push_back({name, QStringLiteral("text"), 0});
+    return rows;
 }
 
 }  // namespace kvt::test
