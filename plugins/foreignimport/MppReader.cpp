@@ -2,7 +2,6 @@
 
 // Tables not read yet: their readers leave the project as it is and let the open go on.
 
-bool CMppReader::ReadResourcesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadTasksMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadConstraintsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadAssignmentsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
@@ -10,7 +9,6 @@ bool CMppReader::ReadTablesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry
 bool CMppReader::ReadFiltersMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }
 bool CMppReader::ReadGroupingsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }
 
-bool CMppReader::ReadResourcesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadTasksMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadConstraintsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadAssignmentsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }

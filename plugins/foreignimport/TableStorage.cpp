@@ -25,6 +25,7 @@ bool CTableStorage::Open(CompoundEntry &root, const QString &storage, const QStr
     CompoundEntry *inner = outer->Find(table);
     if (!inner || !inner->IsStorage())
         return false;
+    m_table = inner;
     CVIStream *varMeta = openStream(*inner, QStringLiteral("VarMeta"));
     CVIStream *varData = openStream(*inner, QStringLiteral("Var2Data"));
     CVIStream *fixedMeta = openStream(*inner, QStringLiteral("FixedMeta"));
@@ -44,3 +45,10 @@ bool CTableStorage::Open(CompoundEntry &root, const QString &storage, const QStr
         return false;
     return m_rows.Load(&m_fixedMeta, fixedData, protection.GetFixedDataDecrypter());
 }
+
+bool CTableStorage::OpenSecondMeta(int itemSizeHint) {
+    CVIStream *stream = Stream(QStringLiteral("Fixed2Meta"));
+    return stream && m_secondMeta.Load(stream, itemSizeHint, QStringLiteral("Fixed2Meta"));
+}
+
+CVIStream *CTableStorage::Stream(const QString &name) { return m_table ? openStream(*m_table, name) : nullptr; }

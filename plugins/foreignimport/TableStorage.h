@@ -22,15 +22,23 @@ public:
     // format version (9 or 12). False when a storage or stream is missing or does not load.
     bool Open(CompoundEntry &root, const QString &storage, const QString &table, int version,
               CVMPProtection &protection, int fixedItemSizeHint);
+    // Also loads "Fixed2Meta" with its hint; false when it is missing or does not load.
+    bool OpenSecondMeta(int itemSizeHint);
+    // The table's own stream of that name, or null.
+    CVIStream *Stream(const QString &name);
 
     CVVDataMap &Values() { return *m_values; }
     CVFDataStreams &Rows() { return m_rows; }
+    CVFMetaStreams &Meta() { return m_fixedMeta; }
+    CVFMetaStreams &SecondMeta() { return m_secondMeta; }
     // The value of a row's field, positioned at its start; theNullStream when absent.
     CVIStream *Value(int uniqueId, int fieldType) { return m_values->GetItem(uniqueId, fieldType); }
 
 private:
     std::unique_ptr<CVVMetaMap> m_meta;
     std::unique_ptr<CVVDataMap> m_values;
+    CompoundEntry *m_table = nullptr;
     CVFMetaStreams m_fixedMeta;
+    CVFMetaStreams m_secondMeta;
     CVFDataStreams m_rows;
 };
