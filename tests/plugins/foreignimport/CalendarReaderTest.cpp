@@ -340,3 +340,42 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
     }
     EXPECT_GT(compared, 0);
 }
+
+TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
+    const QString folder = testDataDir() + QStringLiteral("/mpp");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << testDataSkipReason(folder);
+    const QRegularExpression name(QStringLiteral("^(calendar-[a-z-]+|resource-[a-z-]+|assignment-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    int compared = 0;
+    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
+        if (!QFileInfo::exists(twin))
+            continue;
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
+        const std::map<int, Record> expected = readMspdiResources(twin);
+        const std::map<int, Record> actual = modelResources(*application.GetActiveProject());
+        for (const auto &[uid, record] : expected) {
+            const auto found = actual.find(uid);
+            ASSERT_NE(found, actual.end()) << path.toStdString() << ": resource " << uid;
+            // The resource that stands for no resource is named only in the model.
+            std::vector<CompareRow> rows = resourceRows();
+            if (uid == 0)
+                rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CompareRow &row) { return row.field == QLatin1String("Name"); }),
+                           rows.end());
+            const QStringList differences = compareRecords(
+                record, found->second, rows, path,
+                {{QStringLiteral("IsCostResource"), QStringLiteral("-mpp9"),
+                  QStringLiteral("the format-9 table has no second meta record, which marks cost resources")}});
+            EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " resource " << uid << "\n  "
+                                               << differences.join(QStringLiteral("\n  ")).toStdString();
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}

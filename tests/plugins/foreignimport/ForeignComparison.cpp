@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 
@@ -244,6 +245,143 @@ std::vector<CompareRow> calendarRows(const Record &expected, const Record &actua
     for (const QString &name : names)
         rows.push_back({name, QStringLiteral("text"), 0});
     return rows;
+}
+
+}  // namespace kvt::test
+
+namespace kvt::test {
+
+namespace {
+
+// Hours of an ISO duration "PT8H30M0S".
+QString hoursOf(const QString &iso) {
+    static const QRegularExpression pattern(QStringLiteral("^-?PT(\\d+)H(\\d+)M(\\d+)S$"));
+    const QRegularExpressionMatch m = pattern.match(iso);
+    if (!m.hasMatch())
+        return iso;
+    const double hours = m.captured(1).toDouble() + m.captured(2).toDouble() / 60 + m.captured(3).toDouble() / 3600;
+    return QString::number(iso.startsWith(QLatin1Char('-')) ? -hours : hours, 'f', 2);
+}
+
+QString number(double v) { return QString::number(v, 'f', 2); }
+
+}  // namespace
+
+const std::vector<CompareRow> &resourceRows() {
+    static const std::vector<CompareRow> rows = {
+        {QStringLiteral("Name"), QStringLiteral("text"), 0},
+        {QStringLiteral("Type"), QStringLiteral("count"), 0},
+        {QStringLiteral("IsCostResource"), QStringLiteral("count"), 0},
+        {QStringLiteral("Initials"), QStringLiteral("text"), 0},
+        {QStringLiteral("Group"), QStringLiteral("text"), 0},
+        {QStringLiteral("Code"), QStringLiteral("text"), 0},
+        {QStringLiteral("EmailAddress"), QStringLiteral("text"), 0},
+        {QStringLiteral("MaterialLabel"), QStringLiteral("text"), 0},
+        {QStringLiteral("MaxUnits"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("CostPerUse"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("Cost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("ActualCost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("Work"), QStringLiteral("count"), 0.01},
+        {QStringLiteral("ActualWork"), QStringLiteral("count"), 0.01},
+        {QStringLiteral("AccrueAt"), QStringLiteral("count"), 0},
+        {QStringLiteral("CalendarUID"), QStringLiteral("count"), 0},
+        {QStringLiteral("Availabilities"), QStringLiteral("count"), 0},
+        {QStringLiteral("RatesA"), QStringLiteral("text"), 0},
+    };
+    return rows;
+}
+
+std::map<int, Record> readMspdiResources(const QString &path) {
+    std::map<int, Record> resources;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return resources;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Resource"))
+            continue;
+        int availabilities = 0;
+        QStringList ratesA;
+        const auto values = readChildren(xml, [&](const QString &name) {
+            if (name == QLatin1String("AvailabilityPeriods")) {
+                while (xml.readNextStartElement()) {
+                    xml.skipCurrentElement();
+                    ++availabilities;
+                }
+                return true;
+            }
+            if (name == QLatin1String("Rates")) {
+                while (xml.readNextStartElement()) {
+                    const auto rate = readChildren(xml, [](const QString &) { return false; });
+                    if (rate.count(QStringLiteral("RateTable")) && rate.at(QStringLiteral("RateTable")) == QLatin1String("0"))
+                        ratesA << QStringList{number(rate.at(QStringLiteral("StandardRate")).toDouble()),
+                                              number(rate.at(QStringLiteral("OvertimeRate")).toDouble()),
+                                              number(rate.at(QStringLiteral("CostPerUse")).toDouble())}
+                                      .join(QLatin1Char('|'));
+                }
+                return true;
+            }
+            if (name == QLatin1String("ExtendedAttribute") || name == QLatin1String("Baseline") ||
+                name == QLatin1String("TimephasedData")) {
+                xml.skipCurrentElement();
+                return true;
+            }
+            return false;
+        });
+        Record record;
+        for (const CompareRow &row : resourceRows())
+            if (values.count(row.field))
+                record[row.field] = values.at(row.field);
+        for (const char *work : {"Work", "ActualWork"})
+            if (record.count(QString::fromLatin1(work)))
+                record[QString::fromLatin1(work)] = hoursOf(record[QString::fromLatin1(work)]);
+        if (!record.count(QStringLiteral("Name")) && values.at(QStringLiteral("UID")) != QLatin1String("0"))
+            record[QStringLiteral("Name")] = QString();
+        record[QStringLiteral("Availabilities")] = QString::number(availabilities);
+        if (!ratesA.isEmpty())
+            record[QStringLiteral("RatesA")] = ratesA.join(QLatin1Char(';'));
+        resources[values.at(QStringLiteral("UID")).toInt()] = record;
+    }
+    return resources;
+}
+
+std::map<int, Record> modelResources(FPM::CProject &project) {
+    std::map<int, Record> resources;
+    for (FPM::CResource *r : project.GetResources()->GetVector()) {
+        Record record;
+        record[QStringLiteral("Name")] = QString::fromStdWString(r->GetName());
+        // The exchange format writes 1 for a work resource, 0 for a material or cost resource,
+        // and marks the cost resource (type 2) on its own.
+        record[QStringLiteral("Type")] = QString::number(r->GetType() == FPM::CResource::eWork ? 1 : 0);
+        record[QStringLiteral("IsCostResource")] = QString::number(r->GetType() == 2 ? 1 : 0);
+        // The resource that stands for no resource keeps its name only in the model.
+        if (r->GetGlobalUID() == 0)
+            record.erase(QStringLiteral("Name"));
+        record[QStringLiteral("Initials")] = QString::fromStdWString(r->GetInitials());
+        record[QStringLiteral("Group")] = QString::fromStdWString(r->GetGroup());
+        record[QStringLiteral("Code")] = QString::fromStdWString(r->GetCode());
+        record[QStringLiteral("EmailAddress")] = QString::fromStdWString(r->GetEMailAddress());
+        record[QStringLiteral("MaterialLabel")] = QString::fromStdWString(r->GetMaterialLabel());
+        record[QStringLiteral("MaxUnits")] = number(r->GetMaxUnits() / 100.0);  // the model keeps percent
+        // The exchange format writes costs in hundredths.
+        record[QStringLiteral("CostPerUse")] = number(r->GetCostPerUse() * 100);
+        record[QStringLiteral("Cost")] = number(r->GetCost() * 100);
+        record[QStringLiteral("ActualCost")] = number(r->GetActualCost() * 100);
+        record[QStringLiteral("Work")] = number(r->GetWork()->getDuration());
+        record[QStringLiteral("ActualWork")] = number(r->GetActualWork()->getDuration());
+        record[QStringLiteral("AccrueAt")] = QString::number(r->GetAccrueAt() + 1);
+        record[QStringLiteral("CalendarUID")] = QString::number(r->GetCalendar() ? r->GetCalendar()->GetUID() : -1);
+        record[QStringLiteral("Availabilities")] = QString::number(r->GetAvailabilities()->GetCount());
+        QStringList ratesA;
+        for (FPM::CPayRate *rate : r->GetCostRateTables()->GetAt(0)->GetPayRates()->GetVector())
+            ratesA << QStringList{number(rate->GetStandardRate()->GetAmount()), number(rate->GetOvertimeRate()->GetAmount()),
+                                  number(rate->GetCostPerUse() * 100)}
+                          .join(QLatin1Char('|'));
+        record[QStringLiteral("RatesA")] = ratesA.join(QLatin1Char(';'));
+        resources[int(r->GetGlobalUID())] = record;
+    }
+    return resources;
 }
 
 }  // namespace kvt::test

@@ -43,6 +43,13 @@ std::map<int, Record> modelCalendars(FPM::CProject &project);
 // The rows of the fields either calendar record holds, compared as text.
 std::vector<CompareRow> calendarRows(const Record &expected, const Record &actual);
 
+// The resources of an MSPDI file and of a project of the model, by unique id: type, texts, max
+// units, rates per hour, cost per use, accrual, totals, calendar, availabilities and the pay
+// rates of cost-rate table A ("RatesA": "from|standard|overtime|per use;...").
+std::map<int, Record> readMspdiResources(const QString &path);
+std::map<int, Record> modelResources(FPM::CProject &project);
+const std::vector<CompareRow> &resourceRows();
+
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,
                            const QString &file, const std::vector<KnownDifference> &known = {});
