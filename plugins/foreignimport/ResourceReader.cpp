@@ -4,7 +4,12 @@
 #include "plugins/foreignimport/MppReader.h"
 
 #include "plugins/foreignimport/ExtProjManager.h"
+#include "plugins/foreignimport/FieldDescriptors.h"
 #include "plugins/foreignimport/FileDates.h"
+#include "plugins/foreignimport/ResourceCustomFields.h"
+#include "plugins/foreignimport/VarMetaMapVista.h"
+#include "plugins/foreignimport/CompoundEntry.h"
+#include "plugins/foreignimport/FileStream.h"
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/MemoryStream.h"
 #include "plugins/foreignimport/PropsMap.h"
@@ -20,6 +25,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -166,8 +172,9 @@ void readHyperlink(FPM::CResource &resource, const ValueBytes &v) {
 }
 
 // The fields of a fixed record longer than 16 bytes and the row's variable values.
-void readFields(const Layout &l, FPM::CResource &r, CTableStorage &table, int key, const ValueBytes &f,
-                CMppReader::Position &at, const std::wstring &unassigned) {
+void readFields(FPM::CProject &project, const Layout &l, FPM::CResource &r, CTableStorage &table, int key,
+                const ValueBytes &f, CMppReader::Position &at, const std::wstring &unassigned,
+                ResourceCustomFieldSources *customFields) {
     const auto value = [&](int field, const wchar_t *name) -> std::unique_ptr<ValueBytes> {
         if (field < 0)
             return nullptr;
@@ -254,8 +261,30 @@ void readFields(const Layout &l, FPM::CResource &r, CTableStorage &table, int ke
     at.field = QStringLiteral("fixed record");
     *r.GetWork() = work(f.real(52));
     *r.GetBaselineWork() = work(f.real(68));
+    // Baselines 1 to 10: a cost and a work field each, their kind from the field descriptors.
+    for (int n = 0; n < 10; ++n) {
+        const int first = l.version == 9 ? 144 + 4 * n : 343 + 10 * n;
+        const int second = l.version == 9 ? 145 + 4 * n : 342 + 10 * n;
+        const quint32 firstId = l.version == 9 ? 0x0C400156 + 10 * n : 0x0C400000 + first;
+        const quint32 secondId = l.version == 9 ? 0x0C400157 + 10 * n : 0x0C400000 + second;
+        const std::pair<int, quint32> order[2] = {l.version == 9 ? std::make_pair(second, secondId) : std::make_pair(first, firstId),
+                                                  l.version == 9 ? std::make_pair(first, firstId) : std::make_pair(second, secondId)};
+        for (const auto &[field, id] : order) {
+            const CFieldDescriptor *descriptor = GetFieldDescriptor(id);
+            if (!descriptor || (descriptor->code != 1 && descriptor->code != 4))
+                continue;
+            if (auto v = value(field, L"baseline")) {
+                if (descriptor->code == 1)
+                    r.SetBaseLineCost(n, v->real(0) / 100.0);
+                else
+                    *r.GetBaselineWork(n) = work(v->real(0));
+            }
+        }
+    }
     if (auto v = value(l.hyperlink, L"hyperlink"))
         readHyperlink(r, *v);
+    if (customFields)
+        ReadResourceCustomFields12(project, r, key, *customFields, at.field);
 }
 
 }  // namespace
@@ -294,6 +323,43 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
         if (names.Load(true))
             ReadCustomFieldNames(project, names);
     }
+    // Format 12: the custom-field definitions of the project's property map and the outline-code
+    // table that holds the value lists.
+    CVFileIOStream noDefinitions;
+    CVIStream *definitionsStream = &noDefinitions;
+    IndicatorCriteriaMap definitions;
+    std::unique_ptr<CVMStream> propsWindow;
+    std::unique_ptr<CVPropsMap> projectProps;
+    CVVMetaMapVista outlineMeta;
+    std::unique_ptr<CVVDataMap> outlineValues;
+    std::optional<ResourceCustomFieldSources> customFields;
+    if (version == 12) {
+        CompoundEntry *data = root.Find(QStringLiteral("   112"));
+        CompoundEntry *propsEntry = data ? data->Find(QStringLiteral("Props")) : nullptr;
+        if (propsEntry && !propsEntry->IsStorage() && propsEntry->GetStream()->IsOpen()) {
+            CVIStream *stream = propsEntry->GetStream();
+            propsWindow = std::make_unique<CVMStream>(stream, 0, stream->Size(), protection.GetPropsDecrypter());
+            projectProps = std::make_unique<CVPropsMap>(propsWindow.get(), nullptr);
+            if (projectProps->Load(false)) {
+                CVIStream *item = projectProps->GetItem(IndicatorCriteriaKey, 0);
+                if (item->IsOpen()) {
+                    m_position = {QStringLiteral("Props"), -1, QStringLiteral("custom field definitions")};
+                    LoadIndicatorCriteria(definitions, *item, project, false);
+                    definitionsStream = item;
+                }
+            }
+        }
+        CompoundEntry *outline = data ? data->Find(QStringLiteral("TBkndOutlCode")) : nullptr;
+        CompoundEntry *outlineMetaEntry = outline ? outline->Find(QStringLiteral("VarMeta")) : nullptr;
+        CompoundEntry *outlineDataEntry = outline ? outline->Find(QStringLiteral("Var2Data")) : nullptr;
+        if (propsEntry && outlineMetaEntry && outlineDataEntry && outlineMeta.Load(outlineMetaEntry->GetStream())) {
+            outlineValues = std::make_unique<CVVDataMap>(&outlineMeta);
+            if (!outlineValues->Load(outlineDataEntry->GetStream(), protection.GetVarDataDecrypter()))
+                outlineValues.reset();
+        }
+        customFields.emplace(ResourceCustomFieldSources{table.Values(), outlineValues.get(), definitions, *definitionsStream});
+    }
+
     std::map<int, int> rows;
     BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Rows);
 
@@ -374,7 +440,8 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
         }
         resource->SetType(resourceType(fixed.s16(8), secondWord));
         if (version == 9 || fixed.size() > 16)
-            readFields(layout, *resource, table, key, fixed, m_position, unassigned);
+            readFields(project, layout, *resource, table, key, fixed, m_position, unassigned,
+                       customFields ? &*customFields : nullptr);
         // The resource's calendar, named after it. A format-9 resource without one gets a new
         // calendar under a unique id of its own.
         FPM::CCalendar *calendar = nullptr;

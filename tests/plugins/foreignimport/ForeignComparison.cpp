@@ -267,6 +267,14 @@ QString number(double v) { return QString::number(v, 'f', 2); }
 
 }  // namespace
 
+std::vector<CompareRow> resourceRows(const Record &expected, const Record &actual) {
+    std::vector<CompareRow> rows = resourceRows();
+    for (const auto &[field, value] : expected)
+        if (field.startsWith(QLatin1String("CF")) && actual.count(field))
+            rows.push_back({field, QStringLiteral("count"), 0.005});
+    return rows;
+}
+
 const std::vector<CompareRow> &resourceRows() {
     static const std::vector<CompareRow> rows = {
         {QStringLiteral("Name"), QStringLiteral("text"), 0},
@@ -303,6 +311,7 @@ std::map<int, Record> readMspdiResources(const QString &path) {
             continue;
         int availabilities = 0;
         QStringList ratesA;
+        Record customFields;
         const auto values = readChildren(xml, [&](const QString &name) {
             if (name == QLatin1String("AvailabilityPeriods")) {
                 while (xml.readNextStartElement()) {
@@ -322,7 +331,15 @@ std::map<int, Record> readMspdiResources(const QString &path) {
                 }
                 return true;
             }
-            if (name == QLatin1String("ExtendedAttribute") || name == QLatin1String("Baseline") ||
+            if (name == QLatin1String("ExtendedAttribute")) {
+                const auto attribute = readChildren(xml, [](const QString &) { return false; });
+                const QString value = attribute.count(QStringLiteral("Value")) ? attribute.at(QStringLiteral("Value")) : QString();
+                // Durations depend on the project's hours per day: left out.
+                if (!value.startsWith(QLatin1String("PT")))
+                    customFields[QStringLiteral("CF%1").arg(attribute.at(QStringLiteral("FieldID")))] = value;
+                return true;
+            }
+            if (name == QLatin1String("Baseline") ||
                 name == QLatin1String("TimephasedData")) {
                 xml.skipCurrentElement();
                 return true;
@@ -341,6 +358,7 @@ std::map<int, Record> readMspdiResources(const QString &path) {
         record[QStringLiteral("Availabilities")] = QString::number(availabilities);
         if (!ratesA.isEmpty())
             record[QStringLiteral("RatesA")] = ratesA.join(QLatin1Char(';'));
+        record.insert(customFields.begin(), customFields.end());
         resources[values.at(QStringLiteral("UID")).toInt()] = record;
     }
     return resources;
@@ -379,6 +397,27 @@ std::map<int, Record> modelResources(FPM::CProject &project) {
                                   number(rate->GetCostPerUse() * 100)}
                           .join(QLatin1Char('|'));
         record[QStringLiteral("RatesA")] = ratesA.join(QLatin1Char(';'));
+        // Custom fields by field identifier, as the exchange format writes them.
+        const auto put = [&](int v, const QString &value) { record[QStringLiteral("CF%1").arg(0x0C400000 + v)] = value; };
+        const auto isoDate = [](FPM::TTime t) {
+            return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        };
+        const int texts[30] = {8, 9, 30, 31, 32, 97, 98, 99, 100, 101, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234,
+                               235, 236, 237, 238, 239, 240, 241, 242, 243, 244};
+        for (int n = 0; n < 30; ++n)
+            put(texts[n], r->GetTexts().count(n) ? QString::fromStdWString(r->GetTexts().at(n)) : QString());
+        const int costs[10] = {123, 124, 125, 166, 167, 168, 169, 170, 171, 172};
+        const int starts[10] = {102, 103, 104, 105, 106, 220, 221, 222, 223, 224};
+        const int finishes[10] = {107, 108, 109, 110, 111, 190, 191, 192, 193, 194};
+        for (int n = 0; n < 10; ++n) {
+            put(costs[n], QString::number(r->GetCost(n) * 100, 'f', 2));
+            put(173 + n, isoDate(r->GetDate(n)));
+            put(starts[n], isoDate(r->GetStart(n)));
+            put(finishes[n], isoDate(r->GetFinish(n)));
+        }
+        const int numbers[20] = {112, 113, 114, 115, 116, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219};
+        for (int n = 0; n < 20; ++n)
+            put(numbers[n], QString::number(r->GetNumber(n + 1), 'f', 4));
         resources[int(r->GetGlobalUID())] = record;
     }
     return resources;

@@ -49,6 +49,9 @@ std::vector<CompareRow> calendarRows(const Record &expected, const Record &actua
 std::map<int, Record> readMspdiResources(const QString &path);
 std::map<int, Record> modelResources(FPM::CProject &project);
 const std::vector<CompareRow> &resourceRows();
+// The same with a row for each custom field ("CF<field id>") both records hold (the model has no
+// flag fields).
+std::vector<CompareRow> resourceRows(const Record &expected, const Record &actual);
 
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,
