@@ -166,3 +166,57 @@ TEST(ResourceReader12, ResourceCalendarIsLinkedAndNamedAfterItsResource) {
     EXPECT_EQ(read.resource(1)->GetCalendar(), calendar);
     EXPECT_EQ(calendar->GetName(), L"Bert");
 }
+
+TEST(ResourceReader12, CustomFieldsWithValueListsAndIndicators) {
+    constexpr quint32 Number1 = 0x0C400000 + 112, Cost1 = 0x0C400000 + 123;
+    // The definitions: Number1 listed (a value-list field), Cost1 with the criterion "equals 12.50".
+    QByteArray definitions;
+    appendInt32(definitions, 0);
+    appendInt32(definitions, 2);
+    const QByteArray numberBlock = [] {
+        QByteArray block;
+        appendInt32(block, 0);
+        return block + QByteArray(32, '\0');
+    }();
+    QByteArray costBlock;
+    appendInt32(costBlock, 2);
+    costBlock += QByteArray(32, '\0') + numberCriterion(7, 1005, 1250);
+    appendInt32(definitions, qint32(Number1));
+    appendInt32(definitions, 24);
+    appendInt32(definitions, qint32(Cost1));
+    appendInt32(definitions, 24 + int(numberBlock.size()));
+    definitions += numberBlock + costBlock;
+
+    ResourceRow row{1, 1};
+    QByteArray reference(30, '\0');
+    qToLittleEndian<qint32>(77, reference.data() + 2);
+    row.values[112] = reference;                  // Number1: the value-list entry 77
+    row.values[123] = doubleBytes(1250);          // Cost1: 12.50
+    row.values[124] = doubleBytes(12345);         // Cost2: 123.45
+    row.values[113] = doubleBytes(12345);         // Number2: kept as stored
+    row.values[8] = utf16Value(QStringLiteral("Hello"));
+    CompoundWriter writer;
+    addResourceTable(writer, {row});
+    writer.addStream(QStringLiteral("   112/Props"),
+                     propsStream({{quint32(definitions.size()), 0x1390, 0x40, 0x02, 0, 0, definitions}}, false));
+    QByteArray outlineValues;
+    appendInt32(outlineValues, 8);
+    outlineValues += doubleBytes(12345);
+    writer.addStream(QStringLiteral("   112/TBkndOutlCode/VarMeta"), varMeta12({{77, 0, 22}}));
+    writer.addStream(QStringLiteral("   112/TBkndOutlCode/Var2Data"), outlineValues);
+
+    ResourceRead read;
+    OpenedCompound compound(writer.write());
+    ASSERT_TRUE(compound.opened);
+    ASSERT_TRUE(read.reader.ReadResourcesMPP12(*read.project, read.protection, *compound.file.GetRoot(), read.node));
+    FPM::CResource *resource = read.resource(1);
+    ASSERT_TRUE(resource);
+    EXPECT_DOUBLE_EQ(resource->GetNumber(1), 12345);  // from the value list, not the reference bytes
+    EXPECT_DOUBLE_EQ(resource->GetNumber(2), 12345);
+    EXPECT_DOUBLE_EQ(resource->GetCost(0), 12.5);
+    EXPECT_DOUBLE_EQ(resource->GetCost(1), 123.45);
+    EXPECT_EQ(resource->GetTexts()[0], L"Hello");
+    ASSERT_EQ(resource->GetCustomFieldIndicators().count(Cost1), 1u);
+    EXPECT_EQ(resource->GetCustomFieldIndicators().at(Cost1).first, 7);
+    EXPECT_EQ(resource->GetCustomFieldIndicators().count(Number1), 0u);
+}
