@@ -73,8 +73,9 @@ inline QByteArray costRateValue(const std::vector<PayRateEntry> &rates) {
     return bytes;
 }
 
-// Adds the resource table's streams to a writer.
-inline void addResourceTable(CompoundWriter &writer, const std::vector<ResourceRow> &rows) {
+// Adds the resource table's streams to a writer, in the layout of format 12 or 9 (which has no
+// Fixed2Meta and no table Props).
+inline void addResourceTable(CompoundWriter &writer, const std::vector<ResourceRow> &rows, int version = 12) {
     QByteArray fixed, var, meta, secondMeta;
     std::vector<VarItem> items;
     for (const ResourceRow &row : rows) {
@@ -103,13 +104,15 @@ inline void addResourceTable(CompoundWriter &writer, const std::vector<ResourceR
             var += value;
         }
     }
-    const QString table = QStringLiteral("   112/TBkndRsc/");
-    writer.addStream(table + QStringLiteral("VarMeta"), varMeta12(items));
+    const QString table = version == 9 ? QStringLiteral("   19/TBkndRsc/") : QStringLiteral("   112/TBkndRsc/");
     writer.addStream(table + QStringLiteral("Var2Data"), var);
     writer.addStream(table + QStringLiteral("FixedMeta"), fixedMeta(qint32(rows.size()), meta));
-    writer.addStream(table + QStringLiteral("Fixed2Meta"), fixedMeta(qint32(rows.size()), secondMeta));
     writer.addStream(table + QStringLiteral("FixedData"), fixed);
-    writer.addStream(table + QStringLiteral("Props"), propsStream({}, true));
+    if (version == 12) {
+        writer.addStream(table + QStringLiteral("Fixed2Meta"), fixedMeta(qint32(rows.size()), secondMeta));
+        writer.addStream(table + QStringLiteral("Props"), propsStream({}, true));
+    }
+    writer.addStream(table + QStringLiteral("VarMeta"), version == 9 ? varMeta9(items) : varMeta12(items));
 }
 
 }  // namespace kvt::test
