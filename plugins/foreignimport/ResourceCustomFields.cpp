@@ -56,7 +56,7 @@ public:
         return found == m_s.definitions.fields.end() || found->second.empty() ? nullptr : &found->second;
     }
 
-    void text(int n, int v) {
+    void text(int n, int v, int stored) {
         const quint32 id = ResourceFieldPrefix + v;
         m_field = QStringLiteral("Text%1").arg(n);
         QString value;
@@ -64,7 +64,7 @@ public:
         bool found = listed() && ReadIndicatorFieldText(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                         *m_s.outlineCodes, id, m_key, v, value, index, false);
         if (!found)
-            if (CVIStream *stream = own(v)) {
+            if (CVIStream *stream = own(stored)) {
                 stream->ReadString(value);
                 found = true;
             }
@@ -86,7 +86,7 @@ public:
     }
 
     // Costs (hundredths) and numbers.
-    void real(int n, int v, bool cost) {
+    void real(int n, int v, int stored, bool cost) {
         const quint32 id = ResourceFieldPrefix + v;
         m_field = QStringLiteral("%1%2").arg(cost ? QStringLiteral("Cost") : QStringLiteral("Number")).arg(n);
         double value = 0;
@@ -94,7 +94,7 @@ public:
         bool found = listed() && ReadIndicatorFieldDouble(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                           *m_s.outlineCodes, id, m_key, v, value, index, false);
         if (!found)
-            if (CVIStream *stream = own(v)) {
+            if (CVIStream *stream = own(stored)) {
                 *stream >> value;
                 found = true;
             }
@@ -133,7 +133,7 @@ public:
     }
 
     enum class DateKind { Date, Start, Finish };
-    void date(int n, int v, DateKind kind) {
+    void date(int n, int v, int valueId, DateKind kind) {
         const quint32 id = ResourceFieldPrefix + v;
         static const QString names[] = {QStringLiteral("Date"), QStringLiteral("Start"), QStringLiteral("Finish")};
         m_field = names[int(kind)] + QString::number(n);
@@ -142,7 +142,7 @@ public:
         bool found = listed() && ReadIndicatorFieldDate(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                         *m_s.outlineCodes, id, m_key, v, value, index, false);
         if (!found)
-            if (CVIStream *stream = own(v)) {
+            if (CVIStream *stream = own(valueId)) {
                 value = ReadFileDate(*stream);
                 found = true;
             }
@@ -184,7 +184,7 @@ public:
         }
     }
 
-    void duration(int n, int v, int unitField) {
+    void duration(int n, int v, int stored, int unitField) {
         const quint32 id = ResourceFieldPrefix + v;
         m_field = QStringLiteral("Duration%1").arg(n);
         int unit = int(m_project.GetDefaultDurationUnits()) & 0xFFFF;
@@ -198,7 +198,7 @@ public:
         bool found = listed() && ReadIndicatorFieldInt(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                        *m_s.outlineCodes, id, m_key, v, amount, index, false);
         if (!found)
-            if (CVIStream *stream = own(v)) {
+            if (CVIStream *stream = own(stored)) {
                 *stream >> amount;
                 found = true;
             }
@@ -232,21 +232,24 @@ private:
 
 }  // namespace
 
-void ReadResourceCustomFields12(FPM::CProject &project, FPM::CResource &resource, int key,
-                                ResourceCustomFieldSources &sources, QString &field) {
+void ReadResourceCustomFields(FPM::CProject &project, FPM::CResource &resource, int key,
+                              ResourceCustomFieldSources &sources, QString &field) {
     Reader reader(project, resource, key, sources, field);
+    // Format 9 keeps the values under ids of its own; the identifiers are those of format 12.
+    const bool nine = sources.version == 9;
     for (int n = 1; n <= 30; ++n)
-        reader.text(n, TextIds[n - 1]);
+        reader.text(n, TextIds[n - 1], nine ? 9 + n : TextIds[n - 1]);
     for (int n = 1; n <= 10; ++n)
-        reader.real(n, CostIds[n - 1], true);
+        reader.real(n, CostIds[n - 1], nine ? 124 + n : CostIds[n - 1], true);
     for (int n = 1; n <= 10; ++n)
-        reader.date(n, DateIds[n - 1], Reader::DateKind::Date);
+        reader.date(n, DateIds[n - 1], nine ? 102 + n : DateIds[n - 1], Reader::DateKind::Date);
     for (int n = 1; n <= 10; ++n)
-        reader.duration(n, DurationIds[n - 1], DurationUnitIds[n - 1]);
+        reader.duration(n, DurationIds[n - 1], nine ? 79 + n : DurationIds[n - 1],
+                        nine ? 89 + n : DurationUnitIds[n - 1]);
     for (int n = 1; n <= 10; ++n)
-        reader.date(n, StartIds[n - 1], Reader::DateKind::Start);
+        reader.date(n, StartIds[n - 1], nine ? 39 + n : StartIds[n - 1], Reader::DateKind::Start);
     for (int n = 1; n <= 10; ++n)
-        reader.date(n, FinishIds[n - 1], Reader::DateKind::Finish);
+        reader.date(n, FinishIds[n - 1], nine ? 49 + n : FinishIds[n - 1], Reader::DateKind::Finish);
     for (int n = 1; n <= 20; ++n)
-        reader.real(n, NumberIds[n - 1], false);
+        reader.real(n, NumberIds[n - 1], nine ? 59 + n : NumberIds[n - 1], false);
 }

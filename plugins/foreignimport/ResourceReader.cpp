@@ -284,7 +284,7 @@ void readFields(FPM::CProject &project, const Layout &l, FPM::CResource &r, CTab
     if (auto v = value(l.hyperlink, L"hyperlink"))
         readHyperlink(r, *v);
     if (customFields)
-        ReadResourceCustomFields12(project, r, key, *customFields, at.field);
+        ReadResourceCustomFields(project, r, key, *customFields, at.field);
 }
 
 }  // namespace
@@ -323,8 +323,8 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
         if (names.Load(true))
             ReadCustomFieldNames(project, names);
     }
-    // Format 12: the custom-field definitions of the project's property map and the outline-code
-    // table that holds the value lists.
+    // The custom-field definitions (criteria) of the project's property map and, in format 12, the
+    // outline-code table that holds the value lists.
     CVFileIOStream noDefinitions;
     CVIStream *definitionsStream = &noDefinitions;
     IndicatorCriteriaMap definitions;
@@ -333,8 +333,8 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
     CVVMetaMapVista outlineMeta;
     std::unique_ptr<CVVDataMap> outlineValues;
     std::optional<ResourceCustomFieldSources> customFields;
-    if (version == 12) {
-        CompoundEntry *data = root.Find(QStringLiteral("   112"));
+    {
+        CompoundEntry *data = root.Find(version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"));
         CompoundEntry *propsEntry = data ? data->Find(QStringLiteral("Props")) : nullptr;
         if (propsEntry && !propsEntry->IsStorage() && propsEntry->GetStream()->IsOpen()) {
             CVIStream *stream = propsEntry->GetStream();
@@ -344,12 +344,12 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
                 CVIStream *item = projectProps->GetItem(IndicatorCriteriaKey, 0);
                 if (item->IsOpen()) {
                     m_position = {QStringLiteral("Props"), -1, QStringLiteral("custom field definitions")};
-                    LoadIndicatorCriteria(definitions, *item, project, false);
+                    LoadIndicatorCriteria(definitions, *item, project, version == 9);
                     definitionsStream = item;
                 }
             }
         }
-        CompoundEntry *outline = data ? data->Find(QStringLiteral("TBkndOutlCode")) : nullptr;
+        CompoundEntry *outline = data && version == 12 ? data->Find(QStringLiteral("TBkndOutlCode")) : nullptr;
         CompoundEntry *outlineMetaEntry = outline ? outline->Find(QStringLiteral("VarMeta")) : nullptr;
         CompoundEntry *outlineDataEntry = outline ? outline->Find(QStringLiteral("Var2Data")) : nullptr;
         if (propsEntry && outlineMetaEntry && outlineDataEntry && outlineMeta.Load(outlineMetaEntry->GetStream())) {
@@ -357,7 +357,8 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
             if (!outlineValues->Load(outlineDataEntry->GetStream(), protection.GetVarDataDecrypter()))
                 outlineValues.reset();
         }
-        customFields.emplace(ResourceCustomFieldSources{table.Values(), outlineValues.get(), definitions, *definitionsStream});
+        customFields.emplace(
+            ResourceCustomFieldSources{version, table.Values(), outlineValues.get(), definitions, *definitionsStream});
     }
 
     std::map<int, int> rows;

@@ -364,9 +364,7 @@ TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
             const auto found = actual.find(uid);
             ASSERT_NE(found, actual.end()) << path.toStdString() << ": resource " << uid;
             // The resource that stands for no resource is named only in the model.
-            // Format-9 custom fields are not read yet: only format 12 compares them.
-            std::vector<CompareRow> rows =
-                path.endsWith(QLatin1String("-mpp9.mpp")) ? resourceRows() : resourceRows(record, found->second);
+            std::vector<CompareRow> rows = resourceRows(record, found->second);
             if (uid == 0)
                 rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CompareRow &row) { return row.field == QLatin1String("Name"); }),
                            rows.end());
