@@ -9,7 +9,7 @@
 #include "plugins/foreignimport/ResourceCustomFields.h"
 #include "plugins/foreignimport/VarMetaMapVista.h"
 #include "plugins/foreignimport/CompoundEntry.h"
-#include "plugins/foreignimport/FileStream.h"
+#include "plugins/foreignimport/IoStream.h"
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/MemoryStream.h"
 #include "plugins/foreignimport/PropsMap.h"
@@ -325,8 +325,7 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
     }
     // The custom-field definitions (criteria) of the project's property map and, in format 12, the
     // outline-code table that holds the value lists.
-    CVFileIOStream noDefinitions;
-    CVIStream *definitionsStream = &noDefinitions;
+    CVIStream *definitionsStream = &theNullStream;
     IndicatorCriteriaMap definitions;
     std::unique_ptr<CVMStream> propsWindow;
     std::unique_ptr<CVPropsMap> projectProps;
