@@ -379,3 +379,77 @@ TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
     }
     EXPECT_GT(compared, 0);
 }
+
+TEST(CalendarReader9, WeekDaysExceptionsAndBaseLinks) {
+    QByteArray head(424, '\0');
+    put16(head, 0, 1);  // one exception
+    const auto day = [&](int i, int flag, int count, const std::vector<Shift> &shifts) {
+        const int at = 4 + 60 * i;
+        put16(head, at, flag);
+        put16(head, at + 2, count);
+        for (int j = 0; j < int(shifts.size()); ++j) {
+            put16(head, at + 8 + 2 * j, shifts[j].start);
+            put16(head, at + 20 + 4 * j, shifts[j].duration);
+        }
+    };
+    for (int i = 0; i < 7; ++i)
+        day(i, 1, 0, {});
+    day(1, 0, 1, {{4800, 2400}});                                               // Monday 08:00-12:00
+    day(2, 0, 0, {});                                                           // Tuesday off
+    day(3, 0, 7, {{600, 60}, {1200, 60}, {1800, 60}, {2400, 60}, {3000, 60}});  // more than five stored
+    QByteArray exception(64, '\0');
+    put16(exception, 0, 0);
+    put16(exception, 2, 6);
+    put16(exception, 6, 1);
+    put16(exception, 12, 600);
+    put16(exception, 24, 600);
+    const QByteArray value = head + exception;
+
+    QByteArray fixed, var;
+    std::vector<VarItem> items;
+    for (qint32 id : {1, 2}) {
+        appendInt32(fixed, id);
+        appendInt32(fixed, id == 1 ? -1 : 1);
+        appendInt32(fixed, id == 1 ? -1 : 4);
+    }
+    items.push_back({1, 0, 3});
+    appendInt32(var, qint32(value.size()));
+    var += value;
+    CompoundWriter writer;
+    const QString table = QStringLiteral("   19/TBkndCal/");
+    writer.addStream(table + QStringLiteral("VarMeta"), varMeta9(items));
+    writer.addStream(table + QStringLiteral("Var2Data"), var);
+    writer.addStream(table + QStringLiteral("FixedMeta"), fixedMetaForOffsets({0, 12}, 11));
+    writer.addStream(table + QStringLiteral("FixedData"), fixed);
+
+    CalendarRead read;
+    OpenedCompound compound(writer.write());
+    ASSERT_TRUE(compound.opened);
+    ASSERT_TRUE(read.reader.ReadCalendarsMPP9(*read.project, read.protection, *compound.file.GetRoot(), read.node, false, true));
+    FPM::CCalendar *base = read.calendar(1);
+    ASSERT_TRUE(base);
+    FPM::CWeekDays &days = *base->GetWeekDays();
+    ASSERT_EQ(days.GetCount(), 7);
+    EXPECT_FALSE(days.GetItem(1)->GetWorking());
+    EXPECT_EQ(days.GetItem(1)->GetShiftCount(), 0);
+    EXPECT_EQ(days.GetItem(2)->GetShift(1)->GetStart(), Day + 8 * 3600);
+    EXPECT_EQ(days.GetItem(2)->GetShift(1)->GetFinish(), Day + 12 * 3600);
+    EXPECT_FALSE(days.GetItem(3)->GetWorking());
+    EXPECT_EQ(days.GetItem(4)->GetShiftCount(), 5);
+    EXPECT_TRUE(days.GetItem(6)->GetWorking());
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_FALSE(base->GetBaseFlag(d)) << d;  // a base calendar's default days are its own
+    ASSERT_EQ(base->GetCalendarExceptions()->GetCount(), 1);
+    FPM::CCalendarException *holiday = base->GetCalendarExceptions()->GetAt(0);
+    EXPECT_EQ(holiday->GetOccurrences(), 7);
+    EXPECT_EQ(holiday->GetStart(), FPM::CProject::g_tmRefTime);
+    EXPECT_EQ(holiday->GetFinish(), FPM::CProject::g_tmRefTime + 6 * Day);
+    EXPECT_EQ(holiday->GetShift(1)->GetStart(), Day + 3600);
+
+    FPM::CCalendar *derived = read.calendar(2);
+    ASSERT_TRUE(derived);
+    EXPECT_EQ(derived->GetBaseCalendar(), base);
+    EXPECT_EQ(derived->GetUIDResource(), 4);
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_TRUE(derived->GetBaseFlag(d)) << d;
+}
