@@ -58,13 +58,15 @@ public:
 
     void text(int n, int v, int stored) {
         const quint32 id = ResourceFieldPrefix + v;
-        m_field = QStringLiteral("Text%1").arg(n);
+        // The field's name is made only when a value is read: most rows have few custom values.
+        const auto name = [&] { m_field = QStringLiteral("Text%1").arg(n); };
         QString value;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldText(m_s.definitions, m_s.definitionsStream, m_s.rows,
+        bool found = listed() && (name(), true) && ReadIndicatorFieldText(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                         *m_s.outlineCodes, id, m_key, v, value, index, false);
         if (!found)
             if (CVIStream *stream = own(stored)) {
+                name();
                 stream->ReadString(value);
                 found = true;
             }
@@ -88,13 +90,16 @@ public:
     // Costs (hundredths) and numbers.
     void real(int n, int v, int stored, bool cost) {
         const quint32 id = ResourceFieldPrefix + v;
-        m_field = QStringLiteral("%1%2").arg(cost ? QStringLiteral("Cost") : QStringLiteral("Number")).arg(n);
+        const auto name = [&] {
+            m_field = QStringLiteral("%1%2").arg(cost ? QStringLiteral("Cost") : QStringLiteral("Number")).arg(n);
+        };
         double value = 0;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldDouble(m_s.definitions, m_s.definitionsStream, m_s.rows,
+        bool found = listed() && (name(), true) && ReadIndicatorFieldDouble(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                           *m_s.outlineCodes, id, m_key, v, value, index, false);
         if (!found)
             if (CVIStream *stream = own(stored)) {
+                name();
                 *stream >> value;
                 found = true;
             }
@@ -136,13 +141,14 @@ public:
     void date(int n, int v, int valueId, DateKind kind) {
         const quint32 id = ResourceFieldPrefix + v;
         static const QString names[] = {QStringLiteral("Date"), QStringLiteral("Start"), QStringLiteral("Finish")};
-        m_field = names[int(kind)] + QString::number(n);
+        const auto name = [&] { m_field = names[int(kind)] + QString::number(n); };
         FPM::TTime value = 0;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldDate(m_s.definitions, m_s.definitionsStream, m_s.rows,
+        bool found = listed() && (name(), true) && ReadIndicatorFieldDate(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                         *m_s.outlineCodes, id, m_key, v, value, index, false);
         if (!found)
             if (CVIStream *stream = own(valueId)) {
+                name();
                 value = ReadFileDate(*stream);
                 found = true;
             }
@@ -186,19 +192,21 @@ public:
 
     void duration(int n, int v, int stored, int unitField) {
         const quint32 id = ResourceFieldPrefix + v;
-        m_field = QStringLiteral("Duration%1").arg(n);
+        const auto name = [&] { m_field = QStringLiteral("Duration%1").arg(n); };
         int unit = int(m_project.GetDefaultDurationUnits()) & 0xFFFF;
         if (CVIStream *stream = own(unitField)) {
+            name();
             short stored = 0;
             *stream >> stored;
             unit = stored;
         }
         int amount = 0;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldInt(m_s.definitions, m_s.definitionsStream, m_s.rows,
+        bool found = listed() && (name(), true) && ReadIndicatorFieldInt(m_s.definitions, m_s.definitionsStream, m_s.rows,
                                                        *m_s.outlineCodes, id, m_key, v, amount, index, false);
         if (!found)
             if (CVIStream *stream = own(stored)) {
+                name();
                 *stream >> amount;
                 found = true;
             }
