@@ -147,7 +147,8 @@ private:
             CExtProjManager &poolNode = node.GetPoolNode();
             CPoolFileOpener opener(reader);
             if (!poolNode.IsValid() || !project->LoadResourcePool(poolNode, opener))
-                m_application.GetImportReport().Skip(L"linked resource pool");
+                // The report names the pool that was not read, by the path the file records.
+                m_application.GetImportReport().Skip(L"linked resource pool \"" + node.GetPoolPath() + L"\"");
         }
 
         try {

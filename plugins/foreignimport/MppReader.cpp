@@ -1,11 +1,7 @@
 #include "plugins/foreignimport/MppReader.h"
 
-// The tables are not read yet: every reader leaves the project as it is and lets the open go on.
+// Tables not read yet: their readers leave the project as it is and let the open go on.
 
-bool CMppReader::ReadCalendarsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool, bool) {
-    return true;
-}
-bool CMppReader::ReadResourcesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadTasksMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadConstraintsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadAssignmentsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
@@ -13,10 +9,6 @@ bool CMppReader::ReadTablesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry
 bool CMppReader::ReadFiltersMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }
 bool CMppReader::ReadGroupingsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }
 
-bool CMppReader::ReadCalendarsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool, bool) {
-    return true;
-}
-bool CMppReader::ReadResourcesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadTasksMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadConstraintsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadAssignmentsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }

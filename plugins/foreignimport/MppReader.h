@@ -45,8 +45,28 @@ public:
     virtual bool ReadFiltersMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
     virtual bool ReadGroupingsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &);
 
+    // The resource table of a pool file, its rows placed in the pool's range of unique ids.
+    bool ReadPoolResourcesMPP9(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
+                               CExtProjManager &node) {
+        return readResources(project, protection, root, node, true, 9);
+    }
+    bool ReadPoolResourcesMPP12(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
+                                CExtProjManager &node) {
+        return readResources(project, protection, root, node, true, 12);
+    }
+
     const Position &GetPosition() const { return m_position; }
+
+    // Days that the exceptions and work weeks of one calendar table may generate, counted before
+    // each is expanded (and twice, as the calendar keeps a copy); the rest is skipped and
+    // reported.
+    static constexpr qint64 CustomDayBudget = 250000;
 
 protected:
     Position m_position;
+
+private:
+    bool readCalendars(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool poolMode,
+                       bool addAlways, int version);
+    bool readResources(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool pool, int version);
 };

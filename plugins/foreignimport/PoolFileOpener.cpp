@@ -71,9 +71,9 @@ public:
         if (!manager || !m_protection)
             return;
         if (m_format == Format::Version9)
-            m_reader.ReadResourcesMPP9(project, *m_protection, *m_root, *manager);
+            m_reader.ReadPoolResourcesMPP9(project, *m_protection, *m_root, *manager);
         else
-            m_reader.ReadResourcesMPP12(project, *m_protection, *m_root, *manager);
+            m_reader.ReadPoolResourcesMPP12(project, *m_protection, *m_root, *manager);
     }
 
 private:

@@ -28,7 +28,7 @@ class CResources;
 class CResource : public TModelObject<CResources> {
 public:
     // Values as the file stores them; 3 marks a blank row.
-    enum eResType { eMaterial = 0, eWork = 1, eEmptyRow = 3 };
+    enum eResType { eWork = 0, eMaterial = 1, eEmptyRow = 3 };
 
     CResource();
     ~CResource() override;

@@ -1,9 +1,13 @@
 #include "ForeignComparison.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <set>
 
 namespace kvt::test {
 
@@ -97,6 +101,326 @@ QStringList compareRecords(const Record &expected, const Record &actual, const s
             differences << QStringLiteral("%1 (%2): twin \"%3\", read \"%4\"").arg(row.field, row.unit, want->second, have);
     }
     return differences;
+}
+
+}  // namespace kvt::test
+
+namespace kvt::test {
+
+namespace {
+
+QString clock(FPM::TTime t) {
+    const FPM::TTime seconds = ((t % 86400) + 86400) % 86400;
+    return QStringLiteral("%1:%2").arg(seconds / 3600, 2, 10, QLatin1Char('0')).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString date(FPM::TTime t) { return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).date().toString(Qt::ISODate); }
+
+// The text of the element's children by name; nested elements are passed to `nested`.
+template <class Nested>
+std::map<QString, QString> readChildren(QXmlStreamReader &xml, Nested nested) {
+    std::map<QString, QString> values;
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        if (!nested(name))
+            values[name] = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    return values;
+}
+
+}  // namespace
+
+std::map<int, Record> readMspdiCalendars(const QString &path) {
+    std::map<int, Record> calendars;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return calendars;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Calendar"))
+            continue;
+        Record record;
+        int exceptions = 0;
+        const auto values = readChildren(xml, [&](const QString &name) {
+            if (name == QLatin1String("WeekDays")) {
+                while (xml.readNextStartElement()) {
+                    QStringList times;
+                    const auto day = readChildren(xml, [&](const QString &inner) {
+                        if (inner != QLatin1String("WorkingTimes"))
+                            return false;
+                        while (xml.readNextStartElement()) {
+                            const auto time = readChildren(xml, [](const QString &) { return false; });
+                            times << time.at(QStringLiteral("FromTime")).left(5) + QLatin1Char('-') +
+                                         time.at(QStringLiteral("ToTime")).left(5);
+                        }
+                        return true;
+                    });
+                    const int type = day.count(QStringLiteral("DayType")) ? day.at(QStringLiteral("DayType")).toInt() : -1;
+                    const bool working = day.count(QStringLiteral("DayWorking")) && day.at(QStringLiteral("DayWorking")) == QLatin1String("1");
+                    if (type >= 1 && type <= 7)
+                        record[QStringLiteral("Day%1").arg(type)] = working ? times.join(QLatin1Char(' ')) : QStringLiteral("off");
+                }
+                return true;
+            }
+            if (name == QLatin1String("Exceptions")) {
+                while (xml.readNextStartElement()) {
+                    QString from, to;
+                    const auto exception = readChildren(xml, [&](const QString &inner) {
+                        if (inner == QLatin1String("TimePeriod")) {
+                            const auto period = readChildren(xml, [](const QString &) { return false; });
+                            from = period.at(QStringLiteral("FromDate")).left(10);
+                            to = period.at(QStringLiteral("ToDate")).left(10);
+                            return true;
+                        }
+                        if (inner == QLatin1String("WorkingTimes")) {
+                            xml.skipCurrentElement();
+                            return true;
+                        }
+                        return false;
+                    });
+                    const auto get = [&](const char *key) {
+                        const auto found = exception.find(QString::fromLatin1(key));
+                        return found == exception.end() ? QStringLiteral("-") : found->second;
+                    };
+                    record[QStringLiteral("Exception%1").arg(++exceptions)] =
+                        QStringList{from, to, get("Occurrences"), get("Name"), get("Period"), get("DaysOfWeek")}.join(QLatin1Char('|'));
+                }
+                return true;
+            }
+            if (name == QLatin1String("WorkWeeks")) {
+                xml.skipCurrentElement();
+                return true;
+            }
+            return false;
+        });
+        record[QStringLiteral("Name")] = values.count(QStringLiteral("Name")) ? values.at(QStringLiteral("Name")) : QString();
+        record[QStringLiteral("BaseCalendarUID")] = values.at(QStringLiteral("BaseCalendarUID"));
+        record[QStringLiteral("Exceptions")] = QString::number(exceptions);
+        calendars[values.at(QStringLiteral("UID")).toInt()] = record;
+    }
+    return calendars;
+}
+
+std::map<int, Record> modelCalendars(FPM::CProject &project) {
+    std::map<int, Record> calendars;
+    for (FPM::CCalendar *calendar : project.GetCalendars()->GetVector()) {
+        Record record;
+        // A resource's calendar takes its name from the resource, which the calendar table lacks.
+        if (calendar->GetUIDResource() == -1)
+            record[QStringLiteral("Name")] = QString::fromStdWString(calendar->GetName());
+        record[QStringLiteral("BaseCalendarUID")] = QString::number(calendar->GetUIDBaseCalendar());
+        for (FPM::CWeekDay *day : calendar->GetWeekDays()->GetVector()) {
+            if (calendar->GetBaseFlag(day->GetDay()))
+                continue;
+            QStringList times;
+            for (int k = 1; k <= day->GetShiftCount(); ++k)
+                times << clock(day->GetShift(k)->GetStart()) + QLatin1Char('-') + clock(day->GetShift(k)->GetFinish());
+            record[QStringLiteral("Day%1").arg(day->GetDay())] =
+                day->GetWorking() && day->GetShiftCount() ? times.join(QLatin1Char(' ')) : QStringLiteral("off");
+        }
+        int n = 0;
+        for (FPM::CCalendarException *e : calendar->GetCalendarExceptions()->GetVector()) {
+            // A daily exception of period 1 is written without its period.
+            const int period = e->GetPatternType() == 1 && e->GetPeriod() == 1 ? -1 : e->GetPeriod();
+            const int days = e->GetDaysOfWeek();
+            record[QStringLiteral("Exception%1").arg(++n)] =
+                QStringList{date(e->GetStart()), date(e->GetFinish()), QString::number(e->GetOccurrences()),
+                            QString::fromStdWString(e->GetName()), period < 0 ? QStringLiteral("-") : QString::number(period),
+                            days == 255 ? QStringLiteral("-") : QString::number(days)}
+                    .join(QLatin1Char('|'));
+        }
+        record[QStringLiteral("Exceptions")] = QString::number(n);
+        calendars[calendar->GetUID()] = record;
+    }
+    return calendars;
+}
+
+std::vector<CompareRow> calendarRows(const Record &expected, const Record &actual) {
+    std::set<QString> names;
+    for (const Record *record : {&expected, &actual})
+        for (const auto &[field, value] : *record)
+            names.insert(field);
+    std::vector<CompareRow> rows;
+    for (const QString &name : names)
+        rows.push_back({name, QStringLiteral("text"), 0});
+    return rows;
+}
+
+}  // namespace kvt::test
+
+namespace kvt::test {
+
+namespace {
+
+// Hours of an ISO duration "PT8H30M0S".
+QString hoursOf(const QString &iso) {
+    static const QRegularExpression pattern(QStringLiteral("^-?PT(\\d+)H(\\d+)M(\\d+)S$"));
+    const QRegularExpressionMatch m = pattern.match(iso);
+    if (!m.hasMatch())
+        return iso;
+    const double hours = m.captured(1).toDouble() + m.captured(2).toDouble() / 60 + m.captured(3).toDouble() / 3600;
+    return QString::number(iso.startsWith(QLatin1Char('-')) ? -hours : hours, 'f', 2);
+}
+
+QString number(double v) { return QString::number(v, 'f', 2); }
+
+}  // namespace
+
+std::vector<CompareRow> resourceRows(const Record &expected, const Record &actual) {
+    std::vector<CompareRow> rows = resourceRows();
+    for (const auto &[field, value] : expected)
+        if (field.startsWith(QLatin1String("CF")) && actual.count(field))
+            rows.push_back({field, QStringLiteral("count"), 0.005});
+    return rows;
+}
+
+const std::vector<CompareRow> &resourceRows() {
+    static const std::vector<CompareRow> rows = {
+        {QStringLiteral("Name"), QStringLiteral("text"), 0},
+        {QStringLiteral("Type"), QStringLiteral("count"), 0},
+        {QStringLiteral("IsCostResource"), QStringLiteral("count"), 0},
+        {QStringLiteral("Initials"), QStringLiteral("text"), 0},
+        {QStringLiteral("Group"), QStringLiteral("text"), 0},
+        {QStringLiteral("Code"), QStringLiteral("text"), 0},
+        {QStringLiteral("EmailAddress"), QStringLiteral("text"), 0},
+        {QStringLiteral("MaterialLabel"), QStringLiteral("text"), 0},
+        {QStringLiteral("MaxUnits"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("CostPerUse"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("Cost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("ActualCost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("Work"), QStringLiteral("count"), 0.01},
+        {QStringLiteral("ActualWork"), QStringLiteral("count"), 0.01},
+        {QStringLiteral("AccrueAt"), QStringLiteral("count"), 0},
+        {QStringLiteral("CalendarUID"), QStringLiteral("count"), 0},
+        {QStringLiteral("Availabilities"), QStringLiteral("count"), 0},
+        {QStringLiteral("RatesA"), QStringLiteral("text"), 0},
+    };
+    return rows;
+}
+
+std::map<int, Record> readMspdiResources(const QString &path) {
+    std::map<int, Record> resources;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return resources;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Resource"))
+            continue;
+        int availabilities = 0;
+        QStringList ratesA;
+        Record customFields;
+        const auto values = readChildren(xml, [&](const QString &name) {
+            if (name == QLatin1String("AvailabilityPeriods")) {
+                while (xml.readNextStartElement()) {
+                    xml.skipCurrentElement();
+                    ++availabilities;
+                }
+                return true;
+            }
+            if (name == QLatin1String("Rates")) {
+                while (xml.readNextStartElement()) {
+                    const auto rate = readChildren(xml, [](const QString &) { return false; });
+                    if (rate.count(QStringLiteral("RateTable")) && rate.at(QStringLiteral("RateTable")) == QLatin1String("0"))
+                        ratesA << QStringList{number(rate.at(QStringLiteral("StandardRate")).toDouble()),
+                                              number(rate.at(QStringLiteral("OvertimeRate")).toDouble()),
+                                              number(rate.at(QStringLiteral("CostPerUse")).toDouble())}
+                                      .join(QLatin1Char('|'));
+                }
+                return true;
+            }
+            if (name == QLatin1String("ExtendedAttribute")) {
+                const auto attribute = readChildren(xml, [](const QString &) { return false; });
+                const QString value = attribute.count(QStringLiteral("Value")) ? attribute.at(QStringLiteral("Value")) : QString();
+                // Durations depend on the project's hours per day: left out.
+                if (!value.startsWith(QLatin1String("PT")))
+                    customFields[QStringLiteral("CF%1").arg(attribute.at(QStringLiteral("FieldID")))] = value;
+                return true;
+            }
+            if (name == QLatin1String("Baseline") ||
+                name == QLatin1String("TimephasedData")) {
+                xml.skipCurrentElement();
+                return true;
+            }
+            return false;
+        });
+        Record record;
+        for (const CompareRow &row : resourceRows())
+            if (values.count(row.field))
+                record[row.field] = values.at(row.field);
+        for (const char *work : {"Work", "ActualWork"})
+            if (record.count(QString::fromLatin1(work)))
+                record[QString::fromLatin1(work)] = hoursOf(record[QString::fromLatin1(work)]);
+        if (!record.count(QStringLiteral("Name")) && values.at(QStringLiteral("UID")) != QLatin1String("0"))
+            record[QStringLiteral("Name")] = QString();
+        record[QStringLiteral("Availabilities")] = QString::number(availabilities);
+        if (!ratesA.isEmpty())
+            record[QStringLiteral("RatesA")] = ratesA.join(QLatin1Char(';'));
+        record.insert(customFields.begin(), customFields.end());
+        resources[values.at(QStringLiteral("UID")).toInt()] = record;
+    }
+    return resources;
+}
+
+std::map<int, Record> modelResources(FPM::CProject &project) {
+    std::map<int, Record> resources;
+    for (FPM::CResource *r : project.GetResources()->GetVector()) {
+        Record record;
+        record[QStringLiteral("Name")] = QString::fromStdWString(r->GetName());
+        // The exchange format writes 1 for a work resource, 0 for a material or cost resource,
+        // and marks the cost resource (type 2) on its own.
+        record[QStringLiteral("Type")] = QString::number(r->GetType() == FPM::CResource::eWork ? 1 : 0);
+        record[QStringLiteral("IsCostResource")] = QString::number(r->GetType() == 2 ? 1 : 0);
+        // The resource that stands for no resource keeps its name only in the model.
+        if (r->GetGlobalUID() == 0)
+            record.erase(QStringLiteral("Name"));
+        record[QStringLiteral("Initials")] = QString::fromStdWString(r->GetInitials());
+        record[QStringLiteral("Group")] = QString::fromStdWString(r->GetGroup());
+        record[QStringLiteral("Code")] = QString::fromStdWString(r->GetCode());
+        record[QStringLiteral("EmailAddress")] = QString::fromStdWString(r->GetEMailAddress());
+        record[QStringLiteral("MaterialLabel")] = QString::fromStdWString(r->GetMaterialLabel());
+        record[QStringLiteral("MaxUnits")] = number(r->GetMaxUnits() / 100.0);  // the model keeps percent
+        // The exchange format writes costs in hundredths.
+        record[QStringLiteral("CostPerUse")] = number(r->GetCostPerUse() * 100);
+        record[QStringLiteral("Cost")] = number(r->GetCost() * 100);
+        record[QStringLiteral("ActualCost")] = number(r->GetActualCost() * 100);
+        record[QStringLiteral("Work")] = number(r->GetWork()->getDuration());
+        record[QStringLiteral("ActualWork")] = number(r->GetActualWork()->getDuration());
+        record[QStringLiteral("AccrueAt")] = QString::number(r->GetAccrueAt() + 1);
+        record[QStringLiteral("CalendarUID")] = QString::number(r->GetCalendar() ? r->GetCalendar()->GetUID() : -1);
+        record[QStringLiteral("Availabilities")] = QString::number(r->GetAvailabilities()->GetCount());
+        QStringList ratesA;
+        for (FPM::CPayRate *rate : r->GetCostRateTables()->GetAt(0)->GetPayRates()->GetVector())
+            ratesA << QStringList{number(rate->GetStandardRate()->GetAmount()), number(rate->GetOvertimeRate()->GetAmount()),
+                                  number(rate->GetCostPerUse() * 100)}
+                          .join(QLatin1Char('|'));
+        record[QStringLiteral("RatesA")] = ratesA.join(QLatin1Char(';'));
+        // Custom fields by field identifier, as the exchange format writes them.
+        const auto put = [&](int v, const QString &value) { record[QStringLiteral("CF%1").arg(0x0C400000 + v)] = value; };
+        const auto isoDate = [](FPM::TTime t) {
+            return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        };
+        const int texts[30] = {8, 9, 30, 31, 32, 97, 98, 99, 100, 101, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234,
+                               235, 236, 237, 238, 239, 240, 241, 242, 243, 244};
+        for (int n = 0; n < 30; ++n)
+            put(texts[n], r->GetTexts().count(n) ? QString::fromStdWString(r->GetTexts().at(n)) : QString());
+        const int costs[10] = {123, 124, 125, 166, 167, 168, 169, 170, 171, 172};
+        const int starts[10] = {102, 103, 104, 105, 106, 220, 221, 222, 223, 224};
+        const int finishes[10] = {107, 108, 109, 110, 111, 190, 191, 192, 193, 194};
+        for (int n = 0; n < 10; ++n) {
+            put(costs[n], QString::number(r->GetCost(n) * 100, 'f', 2));
+            put(173 + n, isoDate(r->GetDate(n)));
+            put(starts[n], isoDate(r->GetStart(n)));
+            put(finishes[n], isoDate(r->GetFinish(n)));
+        }
+        const int numbers[20] = {112, 113, 114, 115, 116, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219};
+        for (int n = 0; n < 20; ++n)
+            put(numbers[n], QString::number(r->GetNumber(n + 1), 'f', 4));
+        resources[int(r->GetGlobalUID())] = record;
+    }
+    return resources;
 }
 
 }  // namespace kvt::test

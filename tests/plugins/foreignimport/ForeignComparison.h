@@ -35,6 +35,24 @@ Record readMspdiProjectHeader(const QString &path);
 // The same fields of a project of the model.
 Record modelProjectHeader(FPM::CProject &project);
 
+// The calendars of an MSPDI file and of a project of the model, by unique id: name, base
+// calendar, each week day with its own hours ("Day1" to "Day7": "off" or the working times) and
+// each exception ("Exception<n>": dates, occurrences, name, period and days of week).
+std::map<int, Record> readMspdiCalendars(const QString &path);
+std::map<int, Record> modelCalendars(FPM::CProject &project);
+// The rows of the fields either calendar record holds, compared as text.
+std::vector<CompareRow> calendarRows(const Record &expected, const Record &actual);
+
+// The resources of an MSPDI file and of a project of the model, by unique id: type, texts, max
+// units, rates per hour, cost per use, accrual, totals, calendar, availabilities and the pay
+// rates of cost-rate table A ("RatesA": "from|standard|overtime|per use;...").
+std::map<int, Record> readMspdiResources(const QString &path);
+std::map<int, Record> modelResources(FPM::CProject &project);
+const std::vector<CompareRow> &resourceRows();
+// The same with a row for each custom field ("CF<field id>") both records hold (the model has no
+// flag fields).
+std::vector<CompareRow> resourceRows(const Record &expected, const Record &actual);
+
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,
                            const QString &file, const std::vector<KnownDifference> &known = {});

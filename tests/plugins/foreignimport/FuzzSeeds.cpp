@@ -4,6 +4,7 @@
 // Usage: kvt_foreignimport_seeds ROOT
 
 #include "CompoundWriter.h"
+#include "MppTableBase.h"
 #include "TableWriter.h"
 
 #include "plugins/foreignimport/FieldDescriptors.h"
@@ -175,6 +176,13 @@ int main(int argc, char **argv) {
         ok &= save(root.filePath(QStringLiteral("fuzz_foreignimport_link_tree")), name, bytes);
     for (const auto &[name, bytes] : criteriaSeeds())
         ok &= save(root.filePath(QStringLiteral("fuzz_foreignimport_criteria")), name, bytes);
+
+    // Each table stream of the base file as it is, behind the byte that picks it.
+    const std::map<QString, QByteArray> base = kvt::test::mppTableBaseStreams();
+    const std::vector<QString> tables = kvt::test::mppTableStreamPaths(base);
+    for (std::size_t k = 0; k < tables.size(); ++k)
+        ok &= save(root.filePath(QStringLiteral("fuzz_foreignimport_mpp_table")), QStringLiteral("table-%1").arg(k),
+                   QByteArray(1, char(k)) + base.at(tables[k]));
 
     CompoundWriter small = project(9);
     const QByteArray sound = small.write();

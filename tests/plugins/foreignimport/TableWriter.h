@@ -71,6 +71,21 @@ inline QByteArray varMeta12(const std::vector<VarItem> &items, std::optional<qin
     return bytes;
 }
 
+// A format-9 VarMeta stream: the same header, items of 8 bytes (unique id in 24 bits, the field
+// type in a byte, the offset).
+inline QByteArray varMeta9(const std::vector<VarItem> &items) {
+    QByteArray bytes;
+    for (qint32 v : {qint32(0xFADFADBA), 0, qint32(items.size()), 0, 0, 0})
+        appendInt32(bytes, v);
+    for (const VarItem &item : items) {
+        appendInt16(bytes, qint16(item.uniqueId & 0xFFFF));
+        bytes.append(char((item.uniqueId >> 16) & 0xFF));
+        bytes.append(char(item.fieldType));
+        appendInt32(bytes, item.offset);
+    }
+    return bytes;
+}
+
 struct PropEntry {
     quint32 valueSize;
     quint16 id;
