@@ -1,6 +1,7 @@
 #include "SpreadsheetTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -46,7 +47,9 @@ QByteArray sampleProjectXml() {
 
 QByteArray runPython(const QString &script, const QStringList &arguments, QString *error) {
     QProcess process;
-    process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    // Debian's interpreter, which has the packaged openpyxl, before any other on the path.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    process.start(python, QStringList{QStringLiteral("-c"), script} + arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         if (error)
             *error = QString::fromUtf8(process.readAllStandardError());
