@@ -140,7 +140,12 @@ CPluginString formatDurationHours(const QString &work) {
 }
 
 QString workTextToDuration(const QString &work) {
-    double hours = leadingNumberC(work.trimmed());
+    // The export writes the hours with the locale's decimal point ("20,5 hrs"); "." always reads.
+    QString text = work.trimmed();
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(point, QStringLiteral("."));
+    double hours = leadingNumberC(text);
     hours = std::clamp(hours, -1e12, 1e12);
     const qint64 h = static_cast<qint64>(std::trunc(hours));
     const double minutes = (hours - h) * 60;

@@ -29,7 +29,7 @@ CPluginString formatDecimal(double value, int decimals);
 QString formatDecimalText(double value, int decimals);
 // "PT8H30M0S" -> "8.5 hrs".
 CPluginString formatDurationHours(const QString &work);
-// "8.5 hrs" -> "PT8H30M0S" (the leading number read with ".").
+// "8.5 hrs" -> "PT8H30M0S" (the leading number, with "." or the locale's decimal point).
 QString workTextToDuration(const QString &work);
 
 // The number at the start of text in C notation ("12.5kg" -> 12.5), 0 when there is none.

@@ -121,6 +121,16 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
             continue;
         }
         CXmlNode *task = tasks->addChild("Task");
+        // The links first: equal names keep their order only while they are added last.
+        static const QRegularExpression separators(QStringLiteral("[;,.]"));
+        for (const QString &piece : predecessors.split(separators, Qt::SkipEmptyParts)) {
+            int predecessorId = 0;
+            const int type = m_fieldHelper.parsePredecessor(piece, &predecessorId);
+            CXmlNode *link = task->addChild("PredecessorLink");
+            link->addChild("PredecessorID")->setText(predecessorId);
+            link->addChild("Type")->setText(type);
+            link->addChild("LinkLag", "0");
+        }
         task->addChild("IsNull", "0");
         task->addChild("Summary", "0");
         task->addChild("Type", "1");
@@ -135,15 +145,6 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
         put(task, "Start", XlsCells::parseDate(start));
         put(task, "Finish", XlsCells::parseDate(finish));
         put(task, "Predecessors", predecessors);
-        static const QRegularExpression separators(QStringLiteral("[;,.]"));
-        for (const QString &piece : predecessors.split(separators, Qt::SkipEmptyParts)) {
-            int predecessorId = 0;
-            const int type = m_fieldHelper.parsePredecessor(piece, &predecessorId);
-            CXmlNode *link = task->addChild("PredecessorLink");
-            link->addChild("PredecessorID")->setText(predecessorId);
-            link->addChild("Type")->setText(type);
-            link->addChild("LinkLag", "0");
-        }
         task->addChild("OutlineLevel")->setText(level);
         put(task, "Notes", notes);
     }

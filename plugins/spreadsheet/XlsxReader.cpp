@@ -487,7 +487,7 @@ Workbook read(const QString &path, const QStringList &sheetNames) {
     refuseLegacy(file.read(8));
     file.close();
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!zip)
         refuseOpen(QStringLiteral("\"%1\"").arg(path), code);
     return readZip(zip, sheetNames);
@@ -502,7 +502,7 @@ Workbook readData(const QByteArray &data, const QStringList &sheetNames) {
         zip_error_fini(&error);
         refuse(QStringLiteral("The workbook cannot be read."));
     }
-    zip_t *zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t *zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!zip) {
         const int code = zip_error_code_zip(&error);
         zip_source_free(source);
