@@ -117,6 +117,8 @@ WorkbookCell &Worksheet::at(int row, int column) {
         throw std::out_of_range("cell outside the sheet");
     if (static_cast<size_t>(row) > m_rows.size())
         m_rows.resize(static_cast<size_t>(row));
+    if (column > kDenseColumns)
+        return m_far[{row, column}];
     std::vector<WorkbookCell> &cells = m_rows[static_cast<size_t>(row - 1)];
     if (static_cast<size_t>(column) > cells.size())
         cells.resize(static_cast<size_t>(column));
@@ -126,6 +128,10 @@ WorkbookCell &Worksheet::at(int row, int column) {
 const WorkbookCell *Worksheet::cell(int row, int column) const {
     if (row < 1 || column < 1 || static_cast<size_t>(row) > m_rows.size())
         return nullptr;
+    if (column > kDenseColumns) {
+        const auto found = m_far.find({row, column});
+        return found == m_far.end() ? nullptr : &found->second;
+    }
     const std::vector<WorkbookCell> &cells = m_rows[static_cast<size_t>(row - 1)];
     if (static_cast<size_t>(column) > cells.size())
         return nullptr;
@@ -261,6 +267,14 @@ UsedRange Worksheet::usedRange() const {
                 firstColumn = cc;
             lastColumn = std::max(lastColumn, cc);
         }
+    }
+    for (const auto &[at, cell] : m_far) {
+        if (cell.kind == WorkbookCell::Empty)
+            continue;
+        firstRow = firstRow == 0 ? at.first : std::min(firstRow, at.first);
+        lastRow = std::max(lastRow, at.first);
+        firstColumn = firstColumn == 0 ? at.second : std::min(firstColumn, at.second);
+        lastColumn = std::max(lastColumn, at.second);
     }
     if (firstRow == 0)
         return {1, 1, 1, 1};

@@ -13,6 +13,8 @@
 #include <QVariant>
 
 #include <deque>
+#include <map>
+#include <utility>
 #include <vector>
 
 struct WorkbookCell {
@@ -39,6 +41,8 @@ public:
     static constexpr int kMaxColumns = 16384;
     static constexpr int kMaxTextLength = 32767;
     static constexpr double kDefaultFontSize = 11;
+    // Cells right of this column are kept apart, so a few far cells cost no wide rows.
+    static constexpr int kDenseColumns = 256;
 
     explicit Worksheet(QString name) : m_name(std::move(name)) {}
     const QString &name() const { return m_name; }
@@ -69,7 +73,10 @@ public:
 
     UsedRange usedRange() const;
     int rowCount() const { return static_cast<int>(m_rows.size()); }
+    // The cells of a row up to column kDenseColumns (fewer when the row is shorter).
     const std::vector<WorkbookCell> &row(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
+    // The cells right of column kDenseColumns, by (row, column).
+    const std::map<std::pair<int, int>, WorkbookCell> &farCells() const { return m_far; }
 
     // "B7" -> row 7, column 2; false for anything that is not a cell address inside the sheet.
     static bool parseAddress(const QString &address, int *row, int *column);
@@ -80,6 +87,7 @@ private:
 
     QString m_name;
     std::vector<std::vector<WorkbookCell>> m_rows;
+    std::map<std::pair<int, int>, WorkbookCell> m_far;
     std::vector<double> m_widths;
 };
 

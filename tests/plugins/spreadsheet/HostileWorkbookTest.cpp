@@ -108,5 +108,13 @@ TEST(HostileWorkbook, DeclarationsBombsLiesAndDamagedArchives) {
     EXPECT_TRUE(importMessage(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\0'), &root).contains(QStringLiteral(".xls workbook")));
     EXPECT_EQ(root.childCount(), 1u);
     EXPECT_THROW(XlsxReader::readData(QByteArray()), XlsxError);
+
+    // Thousands of rows each with a cell in the last column read without wide rows.
+    QByteArray farRows;
+    for (int row = 2; row < 5000; ++row)
+        farRows += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"XFD" + QByteArray::number(row) + "\"><v>1</v></c></row>";
+    const Workbook far = XlsxReader::readData(makeXlsx(minimalParts(kHeader + farRows)));
+    EXPECT_EQ(far.sheetAt(0).usedRange().columnCount, 16384);
+    EXPECT_EQ(far.sheetAt(0).formulaR1C1(4999, 16384), QStringLiteral("1"));
     EXPECT_THROW(XlsxReader::readData(QByteArray("PK\x03\x04garbage")), XlsxError);
 }

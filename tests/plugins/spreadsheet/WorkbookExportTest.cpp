@@ -121,6 +121,20 @@ TEST(WorkbookExport, FailedSaveKeepsTheTargetAndSaysSo) {
     EXPECT_TRUE(exporter.exportTo(target));  // an existing file is replaced by a good save
     EXPECT_GT(QFileInfo(target).size(), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
+
+    // A note longer than a cell holds: the export stops with the cell named, the file stays.
+    QByteArray xml = sampleProjectXml();
+    xml.replace("<Notes>lead</Notes>", "<Notes>" + QByteArray(40000, 'n') + "</Notes>");
+    CXmlNode longNote = treeFromXml(xml);
+    XlsExporter failing(&longNote);
+    try {
+        failing.exportTo(target);
+        FAIL() << "no exception";
+    } catch (const std::exception &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Resource_Table!L2"))) << error.what();
+    }
+    EXPECT_GT(QFileInfo(target).size(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(WorkbookExport, OpenpyxlReadsSheetsValuesTypesFormatsFontsWidthsAndWrap) {

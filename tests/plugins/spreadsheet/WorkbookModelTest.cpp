@@ -90,6 +90,14 @@ TEST(WorkbookModel, UsedRangeAddressesAndBounds) {
     EXPECT_EQ(range.rowCount, 3);
     EXPECT_EQ(range.columnCount, 3);
     EXPECT_EQ(sheet.formulaR1C1(5, 5), QString());  // past the last column: empty
+    // A far cell widens the used range without making its row wide.
+    Worksheet far(QStringLiteral("F"));
+    far.setFormulaR1C1(2, 3, QStringLiteral("a"));
+    far.setFormulaR1C1(4, 16384, QStringLiteral("far"));
+    EXPECT_EQ(far.usedRange().columnCount, 16384 - 3 + 1);
+    EXPECT_EQ(far.usedRange().rowCount, 3);
+    EXPECT_EQ(far.text(4, 16384), QStringLiteral("far"));
+    EXPECT_LE(far.row(4).size(), size_t(Worksheet::kDenseColumns));
     EXPECT_EQ(sheet.cell(100, 100), nullptr);
 
     int row = 0;
