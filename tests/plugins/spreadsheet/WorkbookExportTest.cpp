@@ -90,6 +90,18 @@ TEST(WorkbookExport, SheetsRowsAndSkipRules) {
     EXPECT_DOUBLE_EQ(info.columnWidth(2), 1.5);
 }
 
+TEST(WorkbookExport, ProjectWithoutListsGivesHeaderRowsOnly) {
+    CXmlNode tree = treeFromXml("<xml><Project><Name>p</Name></Project></xml>");
+    XlsExporter exporter(&tree);
+    exporter.buildWorkbook();
+    const int columns[] = {8, 12, 5};
+    for (int i = 0; i < 3; ++i) {
+        const UsedRange range = exporter.workbook().sheetAt(i).usedRange();
+        EXPECT_EQ(range.rowCount, 1) << i;
+        EXPECT_EQ(range.columnCount, columns[i]) << i;
+    }
+}
+
 TEST(WorkbookExport, RefusesTreesWithoutProjectAndXlsTargets) {
     QTemporaryDir dir;
     CXmlNode empty = treeFromXml("<Other><Tasks/></Other>");
