@@ -31,10 +31,15 @@ QString toSheetDate(const QString &projectDate) {
 QString parseDate(const QString &text) {
     if (text.contains(u'T'))
         return text;
-    const QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy.MM.dd hh:mm:ss"));
-    if (!when.isValid())
+    // Date and time apart: read as one local time, an hour skipped by daylight saving would fail.
+    const QStringList parts = text.split(u' ');
+    if (parts.size() != 2)
         return {};
-    return when.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+    const QDate date = QDate::fromString(parts[0], QStringLiteral("yyyy.MM.dd"));
+    const QTime time = QTime::fromString(parts[1], QStringLiteral("hh:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + u'T' + time.toString(QStringLiteral("hh:mm:ss"));
 }
 
 double readNumber(const QString &text, bool *ok) {

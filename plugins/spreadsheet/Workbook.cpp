@@ -33,12 +33,15 @@ bool readEnteredNumber(const QString &text, double *value) {
 }
 
 QDateTime readEnteredDate(const QString &text) {
-    for (const char *pattern : {"yyyy.MM.dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss"}) {
-        QDateTime when = QDateTime::fromString(text, QString::fromLatin1(pattern));
-        if (when.isValid()) {
-            when.setTimeSpec(Qt::UTC);
-            return when;
-        }
+    // Date and time apart, as UTC: one local time would fail in an hour skipped by daylight saving.
+    for (const auto &[datePattern, separator] : {std::pair{"yyyy.MM.dd", u' '}, std::pair{"yyyy-MM-dd", u'T'}}) {
+        const qsizetype at = text.indexOf(separator);
+        if (at < 0)
+            continue;
+        const QDate date = QDate::fromString(text.left(at), QString::fromLatin1(datePattern));
+        const QTime time = QTime::fromString(text.mid(at + 1), QStringLiteral("hh:mm:ss"));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
     }
     return {};
 }

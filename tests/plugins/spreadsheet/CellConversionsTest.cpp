@@ -82,6 +82,9 @@ TEST(CellConversions, DatesBothWays) {
     EXPECT_EQ(XlsCells::parseDate(QStringLiteral("2010.03.01 08:00:00")), QStringLiteral("2010-03-01T08:00:00"));
     EXPECT_EQ(XlsCells::parseDate(QStringLiteral("2010-03-01T08:00:00")), QStringLiteral("2010-03-01T08:00:00"));
     EXPECT_EQ(XlsCells::parseDate(QStringLiteral("01/03/2010")), QString());
+    // An hour that daylight saving skips in some zones (the suite runs under them too).
+    EXPECT_EQ(XlsCells::parseDate(QStringLiteral("2010.03.28 02:30:00")), QStringLiteral("2010-03-28T02:30:00"));
+    EXPECT_EQ(XlsCells::parseDate(QStringLiteral("2010.10.17 00:30:00")), QStringLiteral("2010-10-17T00:30:00"));
     EXPECT_EQ(XlsCells::parseDate(QString()), QString());
 }
 

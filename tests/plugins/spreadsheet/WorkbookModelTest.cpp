@@ -55,6 +55,8 @@ TEST_F(LocaleModel, EnteredCellsInThePointLocale) {
         {QStringLiteral("5 kg"), {}, WorkbookCell::Text, "5 kg", "5 kg", "5 kg"},
         {QStringLiteral("9876543210"), {}, WorkbookCell::Number, "9876543210", "9876543210", "9876543210"},
         {QStringLiteral("2010.05.03 08:00:00"), {}, WorkbookCell::Date, "2010-05-03T08:00:00", "2010.05.03 08:00:00", "2010-05-03T08:00:00"},
+        {QStringLiteral("2010.03.28 02:30:00"), {}, WorkbookCell::Date, "2010-03-28T02:30:00", "2010.03.28 02:30:00", "2010-03-28T02:30:00"},
+        {QStringLiteral("2010.10.17 00:30:00"), {}, WorkbookCell::Date, "2010-10-17T00:30:00", "2010.10.17 00:30:00", "2010-10-17T00:30:00"},
         {QStringLiteral("2010.13.03 08:00:00"), {}, WorkbookCell::Text, "2010.13.03 08:00:00", "2010.13.03 08:00:00", "2010.13.03 08:00:00"},
         {QStringLiteral("=1+1"), {}, WorkbookCell::Text, "=1+1", "=1+1", "=1+1"},
         {QStringLiteral("nan"), {}, WorkbookCell::Text, "nan", "nan", "nan"},
