@@ -91,8 +91,9 @@ TEST(WorkbookImport, TaskRowsLinksOutlinesAndDroppedRows) {
     // PredecessorUID: ID 4 is on row 5; ID 3 (dropped) still has its row 4.
     for (unsigned i = 0; i < d->childCount(); ++i) {
         CXmlNode *link = d->childAt(i);
-        if (link->hasName("PredecessorLink") && link->child("PredecessorID")->getTextInt() == 7)
+        if (link->hasName("PredecessorLink") && link->child("PredecessorID")->getTextInt() == 7) {
             EXPECT_EQ(text(link, "PredecessorUID"), QStringLiteral("8"));
+        }
     }
     // The assignment names the dropped task: it still gets that row's UID and its dates.
     CXmlNode *assignment = root.findOrCreatePath("Project/Assignments")->childAt(0);

@@ -33,13 +33,13 @@ void checkCases(const std::vector<ModelCase> &cases) {
     }
 }
 
+}  // namespace
+
 class LocaleModel : public ::testing::Test {
 protected:
     void TearDown() override { QLocale::setDefault(m_saved); }
     QLocale m_saved;
 };
-
-}  // namespace
 
 TEST_F(LocaleModel, EnteredCellsInThePointLocale) {
     QLocale::setDefault(QLocale::c());
