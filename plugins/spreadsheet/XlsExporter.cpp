@@ -1,0 +1,234 @@
+#include "plugins/spreadsheet/XlsExporter.h"
+
+#include "plugins/spreadsheet/CellConversions.h"
+#include "plugins/spreadsheet/XlsxWriter.h"
+#include "sdk/XmlNode.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const char kNotProject[] = "Document is empty or does not have a correct format.";
+const char kCostFormat[] = "#,##0.00_);(#,##0.00)";
+
+// The direct child of that name (ignoring case), null when absent; the caller's tree is never
+// changed by reading it.
+CXmlNode *directChild(CXmlNode *node, const char *name) {
+    const unsigned count = node ? node->childCount() : 0;
+    for (unsigned i = 0; i < count; ++i) {
+        CXmlNode *child = node->childAt(i);
+        if (child->hasName(name))
+            return child;
+    }
+    return nullptr;
+}
+
+// The text of a child element, entity-decoded, as UTF-8.
+QString childText(CXmlNode *node, const char *name) {
+    CXmlNode *child = directChild(node, name);
+    return child ? XlsFieldHelper::unescapeXml(QString::fromUtf8(child->getText())) : QString();
+}
+int childInt(CXmlNode *node, const char *name) {
+    CXmlNode *child = directChild(node, name);
+    // Read as the C library's atoi would, without its overflow: digits up to the first other character.
+    const double value = child ? std::trunc(XlsCells::leadingNumberC(QString::fromUtf8(child->getText()).trimmed())) : 0.0;
+    return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+double childDouble(CXmlNode *node, const char *name) {
+    CXmlNode *child = directChild(node, name);
+    // "." notation whatever the C library's locale says.
+    return child ? XlsCells::leadingNumberC(QString::fromUtf8(child->getText()).trimmed()) : 0.0;
+}
+
+void setAt(Worksheet &sheet, const QString &address, const QVariant &value) {
+    int row = 0;
+    int column = 0;
+    if (!Worksheet::parseAddress(address, &row, &column))
+        throw std::invalid_argument(("not a cell address: " + address).toStdString());
+    sheet.setFormulaR1C1(row, column, value);
+}
+
+QString cellAddress(char column, int row) { return QChar::fromLatin1(column) + QString::number(row); }
+
+void writeHeader(Worksheet &sheet, const std::initializer_list<const char *> &titles) {
+    char column = 'A';
+    for (const char *title : titles)
+        XlsExporter::setCellText(sheet, cellAddress(column++, 1), QString::fromUtf8(title));
+}
+
+}  // namespace
+
+XlsExporter::XlsExporter(CXmlNode *tree) : m_tree(tree) {}
+
+void XlsExporter::setCellText(Worksheet &sheet, const QString &address, const QString &text) { setAt(sheet, address, text); }
+void XlsExporter::setCellDateText(Worksheet &sheet, const QString &address, const QString &text) { setAt(sheet, address, text); }
+
+void XlsExporter::setCellWrappedText(Worksheet &sheet, const QString &address, const QString &text) {
+    setAt(sheet, address, text);
+    int row = 0;
+    int column = 0;
+    Worksheet::parseAddress(address, &row, &column);
+    sheet.setWrapText(row, column, true);
+}
+
+void XlsExporter::setCellInt(Worksheet &sheet, const QString &address, int value) { setAt(sheet, address, value); }
+
+void XlsExporter::setCellNumber(Worksheet &sheet, const QString &address, double value) {
+    setAt(sheet, address, value);
+    int row = 0;
+    int column = 0;
+    Worksheet::parseAddress(address, &row, &column);
+    sheet.setNumberFormat(row, column, QString::fromLatin1(kCostFormat));
+}
+
+void XlsExporter::setCellDuration(Worksheet &sheet, const QString &address, double number, int formatCode, bool estimated) {
+    setAt(sheet, address, XlsCells::formatDecimalText(number, 2));
+    int row = 0;
+    int column = 0;
+    Worksheet::parseAddress(address, &row, &column);
+    sheet.setNumberFormat(row, column, XlsCells::durationNumberFormat(formatCode, estimated));
+}
+
+void XlsExporter::writeTaskTable(Worksheet &sheet, CXmlNode *tasks) {
+    writeHeader(sheet, {"ID", "Name", "Duration", "Start", "Finish", "Predecessors", "Outline Level", "Notes"});
+    int row = 2;
+    const unsigned count = tasks ? tasks->childCount() : 0;
+    for (unsigned i = 0; i < count; ++i) {
+        CXmlNode *task = tasks->childAt(i);
+        const int id = childInt(task, "ID");
+        if (id < 1)
+            continue;
+        setCellInt(sheet, cellAddress('A', row), id);
+        setCellText(sheet, cellAddress('B', row), childText(task, "Name"));
+        setCellDuration(sheet, cellAddress('C', row), childDouble(task, "DurationNumber"), childInt(task, "DurationFormat"),
+                        childInt(task, "Estimated") > 0);
+        setCellDateText(sheet, cellAddress('D', row), XlsCells::toSheetDate(childText(task, "Start")));
+        setCellDateText(sheet, cellAddress('E', row), XlsCells::toSheetDate(childText(task, "Finish")));
+        QString predecessors;
+        for (unsigned k = 0; k < task->childCount(); ++k) {
+            CXmlNode *link = task->childAt(k);
+            if (!link->hasName("PredecessorLink"))
+                continue;
+            if (!predecessors.isEmpty())
+                predecessors += u';';
+            predecessors += childText(link, "TaskID") + m_fieldHelper.linkTypeText(childInt(link, "Type"));
+        }
+        setCellText(sheet, cellAddress('F', row), predecessors);
+        setCellInt(sheet, cellAddress('G', row), childInt(task, "OutlineLevel"));
+        setCellText(sheet, cellAddress('H', row), childText(task, "Notes"));
+        ++row;
+    }
+}
+
+void XlsExporter::writeResourceTable(Worksheet &sheet, CXmlNode *resources) {
+    writeHeader(sheet, {"ID", "Name", "Initials", "Type", "Material Label", "Group", "Email Address", "Windows User Account",
+                        "Max Units", "Standard Rate", "Cost Per Use", "Notes"});
+    int row = 2;
+    const unsigned count = resources ? resources->childCount() : 0;
+    for (unsigned i = 0; i < count; ++i) {
+        CXmlNode *resource = resources->childAt(i);
+        const int type = childInt(resource, "Type");
+        const QString name = childText(resource, "Name");
+        const QString label = childText(resource, "MaterialLabel");
+        setCellInt(sheet, cellAddress('A', row), childInt(resource, "ID"));
+        setCellText(sheet, cellAddress('B', row), name);
+        setCellText(sheet, cellAddress('C', row), childText(resource, "Initials"));
+        setCellText(sheet, cellAddress('D', row), type == 0 ? QStringLiteral("Material") : QStringLiteral("Work"));
+        setCellText(sheet, cellAddress('E', row), label);
+        setCellText(sheet, cellAddress('F', row), childText(resource, "Group"));
+        setCellText(sheet, cellAddress('G', row), childText(resource, "EmailAddress"));
+        setCellText(sheet, cellAddress('H', row), childText(resource, "WindowsUserAccount"));
+        if (type == 1) {
+            const double percent = std::trunc(childDouble(resource, "MaxUnits") * 100);
+            setCellText(sheet, cellAddress('I', row), QString::number(static_cast<qint64>(std::clamp(percent, -1e15, 1e15))) + u'%');
+        }
+        setCellText(sheet, cellAddress('J', row), XlsCells::formatDecimalText(childDouble(resource, "StandardRate"), 2));
+        setCellNumber(sheet, cellAddress('K', row), childDouble(resource, "CostPerUse") / 100);
+        setCellText(sheet, cellAddress('L', row), childText(resource, "Notes"));
+        m_materialLabels.insert(name, label);
+        m_resourceTypes.insert(name, type);
+        ++row;
+    }
+}
+
+void XlsExporter::writeAssignmentTable(Worksheet &sheet, CXmlNode *assignments) {
+    writeHeader(sheet, {"Task Name", "Resource Name", "% Work Complete", "Work", "Units"});
+    int row = 2;
+    const unsigned count = assignments ? assignments->childCount() : 0;
+    for (unsigned i = 0; i < count; ++i) {
+        CXmlNode *assignment = assignments->childAt(i);
+        if (childInt(assignment, "ResourceUID") < 0)
+            continue;
+        const QString resourceName = childText(assignment, "ResourceName");
+        setCellText(sheet, cellAddress('A', row), childText(assignment, "TaskName"));
+        setCellText(sheet, cellAddress('B', row), resourceName);
+        setCellText(sheet, cellAddress('C', row), childText(assignment, "PercentWorkComplete") + u'%');
+        const double units = childDouble(assignment, "Units");
+        if (m_resourceTypes.value(resourceName, 0) == 1) {
+            setCellText(sheet, cellAddress('D', row),
+                        QString::fromUtf8(XlsCells::formatDurationHours(childText(assignment, "Work")).c_str()));
+            setCellText(sheet, cellAddress('E', row), XlsCells::formatDecimalText(units * 100, 0) + u'%');
+        } else {
+            QString amount = XlsCells::formatDecimalText(units, 0);
+            const QString label = m_materialLabels.value(resourceName);
+            if (!label.isEmpty())
+                amount += u' ' + label;
+            setCellText(sheet, cellAddress('D', row), amount);
+            setCellText(sheet, cellAddress('E', row), amount);
+        }
+        ++row;
+    }
+}
+
+void XlsExporter::writeInfoTable(Worksheet &sheet) {
+    const double widths[] = {50, 1.5, 12, 12, 12};
+    for (int column = 1; column <= 5; ++column)
+        sheet.setColumnWidth(column, widths[column - 1]);
+    setCellText(sheet, QStringLiteral("A1"), QStringLiteral("Kavetra"));
+    sheet.setBold(1, 1, true);
+    sheet.setFontSize(1, 1, sheet.fontSize(1, 1) + 2);
+    setCellText(sheet, QStringLiteral("C1"), QStringLiteral("Template ID:"));
+    setCellText(sheet, QStringLiteral("D1"), QStringLiteral("9876543210"));
+    setCellText(sheet, QStringLiteral("E1"), QStringLiteral("(Do Not Edit)"));
+    setCellWrappedText(sheet, QStringLiteral("A3"),
+                       QStringLiteral("Kavetra is a project management program designed to help you plan and manage your projects and "
+                                      "communicate project information."));
+    setCellWrappedText(sheet, QStringLiteral("A5"),
+                       QStringLiteral("Whether you have a simple list of tasks or want to coordinate activities across multiple "
+                                      "projects, Kavetra makes it easy to get started and learn as you go."));
+    setCellWrappedText(sheet, QStringLiteral("A7"),
+                       QStringLiteral("With this template you can export data to Excel to perform more advanced numerical analysis. "
+                                      "Then you can import project data back into Kavetra or Microsoft Office Project to perform "
+                                      "standard project tasks, such as:"));
+    setCellWrappedText(sheet, QStringLiteral("A8"), QStringLiteral("* Seeing your tasks linked in a Gantt Chart"));
+    setCellWrappedText(sheet, QStringLiteral("A9"), QStringLiteral("* Seeing how much work each person on the team has assigned to them"));
+    setCellWrappedText(sheet, QStringLiteral("A10"),
+                       QStringLiteral("You can easily import this information back into Kavetra or Microsoft Office Project and keep "
+                                      "working without reentering data."));
+}
+
+void XlsExporter::buildWorkbook() {
+    CXmlNode *project = m_tree ? m_tree->findChild("Project") : nullptr;
+    if (!project)
+        throw std::runtime_error(kNotProject);
+    m_book = Workbook();
+    m_resourceTypes.clear();
+    m_materialLabels.clear();
+    Worksheet &tasks = m_book.addSheet(QStringLiteral("Task_Table"));
+    Worksheet &resources = m_book.addSheet(QStringLiteral("Resource_Table"));
+    Worksheet &assignments = m_book.addSheet(QStringLiteral("Assignment_Table"));
+    Worksheet &info = m_book.addSheet(QStringLiteral("Info_Table"));
+    writeTaskTable(tasks, directChild(project, "Tasks"));
+    writeResourceTable(resources, directChild(project, "Resources"));
+    writeAssignmentTable(assignments, directChild(project, "Assignments"));
+    writeInfoTable(info);
+}
+
+bool XlsExporter::exportTo(const QString &path) {
+    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        throw std::runtime_error("Workbooks are written as .xlsx: choose a file name ending in .xlsx.");
+    buildWorkbook();
+    XlsxWriter::save(m_book, path);
+    return true;
+}

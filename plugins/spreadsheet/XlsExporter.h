@@ -1,0 +1,48 @@
+#pragma once
+// XlsExporter: writes a project, given as its project XML tree, into a workbook of four sheets
+// ("Task_Table", "Resource_Table", "Assignment_Table", "Info_Table") saved as .xlsx. One exporter
+// serves one export.
+//   XlsExporter exporter(&tree);
+//   exporter.exportTo(path);  // throws std::runtime_error with the message on failure
+// Tree texts are decoded from their XML entities and written as UTF-8.
+
+#include "plugins/spreadsheet/Workbook.h"
+#include "plugins/spreadsheet/XlsFieldHelper.h"
+
+#include <QHash>
+#include <QString>
+
+class CXmlNode;
+
+class XlsExporter {
+public:
+    explicit XlsExporter(CXmlNode *tree);
+
+    // Writes the four sheets and saves the workbook at path (replacing a file there only after a
+    // successful save). Throws "Document is empty or does not have a correct format." when the tree
+    // has no "Project", a message naming the ending for an ".xls" target, and the save's message.
+    bool exportTo(const QString &path);
+    // The sheets as written by the last exportTo (or built by buildWorkbook).
+    const Workbook &workbook() const { return m_book; }
+    // Fills the workbook without saving it.
+    void buildWorkbook();
+
+    void writeTaskTable(Worksheet &sheet, CXmlNode *tasks);
+    void writeResourceTable(Worksheet &sheet, CXmlNode *resources);
+    void writeAssignmentTable(Worksheet &sheet, CXmlNode *assignments);
+    void writeInfoTable(Worksheet &sheet);
+
+    static void setCellText(Worksheet &sheet, const QString &address, const QString &text);
+    static void setCellDateText(Worksheet &sheet, const QString &address, const QString &text);
+    static void setCellWrappedText(Worksheet &sheet, const QString &address, const QString &text);
+    static void setCellInt(Worksheet &sheet, const QString &address, int value);
+    static void setCellNumber(Worksheet &sheet, const QString &address, double value);
+    static void setCellDuration(Worksheet &sheet, const QString &address, double number, int formatCode, bool estimated);
+
+private:
+    CXmlNode *m_tree;
+    XlsFieldHelper m_fieldHelper;
+    QHash<QString, int> m_resourceTypes;
+    QHash<QString, QString> m_materialLabels;
+    Workbook m_book;
+};

@@ -1,0 +1,356 @@
+#include "plugins/spreadsheet/XlsImporter.h"
+
+#include "plugins/spreadsheet/CellConversions.h"
+#include "plugins/spreadsheet/XlsxReader.h"
+#include "sdk/XmlNode.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void put(CXmlNode *parent, const char *name, const QString &text) {
+    parent->addChild(name, XlsFieldHelper::escapeXml(text).toUtf8().constData());
+}
+
+QString cellName(const Worksheet &sheet, int row, int column) {
+    return QStringLiteral("%1!%2%3").arg(sheet.name(), Worksheet::columnName(column)).arg(row);
+}
+
+// Walks the cells of one row from the used range's first column to one past its last; returns
+// false when a cell that may not be empty is empty inside the used range (the row is dropped).
+template <typename MayBeEmpty, typename Take>
+bool readRow(const Worksheet &sheet, const UsedRange &range, int row, MayBeEmpty mayBeEmpty, Take take) {
+    const int last = range.firstColumn + range.columnCount;
+    for (int column = range.firstColumn; column <= last; ++column) {
+        const QString formula = sheet.formulaR1C1(row, column);
+        if (formula.isEmpty() && !mayBeEmpty(column))
+            return column >= last;
+        take(column, formula);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct XlsImporter::Tables {
+    QHash<QString, int> taskIdByName;
+    QHash<int, int> taskUidById;
+    QHash<int, QString> taskNameByUid;
+    QHash<int, QString> durationByUid;
+    QHash<int, QString> startByUid;
+    QHash<int, QString> finishByUid;
+    struct Outline {
+        int id;
+        int uid;
+        int level;
+    };
+    std::vector<Outline> outlines;
+    QHash<int, QString> outlineNumberByUid;
+    QHash<QString, int> resourceIdByName;
+    QHash<int, int> resourceUidById;
+    QHash<QString, int> resourceTypeByName;
+    QHash<QString, QString> materialLabelByName;
+};
+
+XlsImporter::XlsImporter(CXmlNode *root) : m_root(root) {}
+
+int XlsImporter::cellInt(const Worksheet &sheet, int row, int column) {
+    const WorkbookCell *cell = sheet.cell(row, column);
+    double value = 0;
+    bool ok = false;
+    if (cell && cell->kind == WorkbookCell::Number) {
+        value = cell->number;
+        ok = true;
+    } else if (cell && cell->kind == WorkbookCell::Text) {
+        value = XlsCells::readNumber(cell->text, &ok);
+    }
+    if (!ok || value != std::trunc(value) || value < -2147483648.0 || value > 2147483647.0) {
+        m_zeroedCells << cellName(sheet, row, column);
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+double XlsImporter::cellNumber(const Worksheet &sheet, int row, int column, const QString &text) {
+    const WorkbookCell *cell = sheet.cell(row, column);
+    if (cell && cell->kind == WorkbookCell::Number && text == sheet.formulaR1C1(row, column))
+        return cell->number;
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const double value = XlsCells::readNumber(text, &ok);
+    if (!ok)
+        m_zeroedCells << cellName(sheet, row, column);
+    return value;
+}
+
+void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) {
+    const UsedRange range = sheet.usedRange();
+    for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
+        int id = 0;
+        QString name, duration, start, finish, predecessors, notes;
+        int level = 0;
+        const bool kept = readRow(
+            sheet, range, row, [](int column) { return column == 6 || column == 8; },
+            [&](int column, const QString &formula) {
+                switch (column) {
+                case 1: id = cellInt(sheet, row, 1); break;
+                case 2:
+                    name = formula;
+                    t.taskIdByName.insert(name, id);
+                    t.taskUidById.insert(id, row);
+                    t.taskNameByUid.insert(row, name);
+                    break;
+                case 3: duration = sheet.text(row, 3); t.durationByUid.insert(row, duration); break;
+                case 4: start = sheet.value(row, 4); t.startByUid.insert(row, start); break;
+                case 5: finish = sheet.value(row, 5); t.finishByUid.insert(row, finish); break;
+                case 6: predecessors = formula; break;
+                case 7:
+                    level = cellInt(sheet, row, 7);
+                    t.outlines.push_back({id, row, level});
+                    break;
+                case 8: notes = formula; break;
+                default: break;
+                }
+            });
+        if (!kept) {
+            m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+            continue;
+        }
+        CXmlNode *task = tasks->addChild("Task");
+        // The links first: equal names keep their order only while they are added last.
+        static const QRegularExpression separators(QStringLiteral("[;,.]"));
+        for (const QString &piece : predecessors.split(separators, Qt::SkipEmptyParts)) {
+            int predecessorId = 0;
+            const int type = m_fieldHelper.parsePredecessor(piece, &predecessorId);
+            CXmlNode *link = task->addChild("PredecessorLink");
+            link->addChild("PredecessorID")->setText(predecessorId);
+            link->addChild("Type")->setText(type);
+            link->addChild("LinkLag", "0");
+        }
+        task->addChild("IsNull", "0");
+        task->addChild("Summary", "0");
+        task->addChild("Type", "1");
+        task->addChild("UID")->setText(row);
+        task->addChild("ID")->setText(id);
+        put(task, "Name", name);
+        int format = 7;
+        bool estimated = false;
+        put(task, "Duration", XlsCells::parseDuration(duration, &format, &estimated));
+        task->addChild("DurationFormat")->setText(format);
+        task->addChild("Estimated", estimated ? "1" : "0");
+        put(task, "Start", XlsCells::parseDate(start));
+        put(task, "Finish", XlsCells::parseDate(finish));
+        put(task, "Predecessors", predecessors);
+        task->addChild("OutlineLevel")->setText(level);
+        put(task, "Notes", notes);
+    }
+}
+
+void XlsImporter::numberOutlines(Tables &t) {
+    std::stable_sort(t.outlines.begin(), t.outlines.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
+    std::vector<int> counters;
+    int current = 0;
+    for (const Tables::Outline &record : t.outlines) {
+        const int level = record.level;
+        if (level >= 1 && level == current) {
+            ++counters.back();
+        } else if (level >= 1 && level == current + 1) {
+            counters.push_back(1);
+            current = level;
+        } else if (level >= 1 && level < current) {
+            counters.resize(static_cast<size_t>(level));
+            current = level;
+            ++counters.back();
+        }
+        // A jump of two or more levels, or a level below 1: the record repeats the previous number.
+        QStringList parts;
+        for (int counter : counters)
+            parts << QString::number(counter);
+        t.outlineNumberByUid.insert(record.uid, parts.join(u'.'));
+    }
+}
+
+void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tables &t) {
+    const UsedRange range = sheet.usedRange();
+    for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
+        int id = 0;
+        int type = 1;
+        double maxUnits = 0;
+        double costPerUse = 0;
+        QString texts[13];
+        const bool kept = readRow(
+            sheet, range, row,
+            [&](int column) { return column == 3 || (column >= 5 && column <= 8) || column == 12 || (column == 9 && type == 0); },
+            [&](int column, const QString &formula) {
+                if (column <= 12)
+                    texts[column] = formula;
+                switch (column) {
+                case 1: id = cellInt(sheet, row, 1); break;
+                case 2:
+                    t.resourceIdByName.insert(formula, id);
+                    t.resourceUidById.insert(id, row);
+                    break;
+                case 4:
+                    type = formula == QLatin1String("Material") ? 0 : 1;
+                    t.resourceTypeByName.insert(texts[2], type);
+                    break;
+                case 5: t.materialLabelByName.insert(texts[2], formula); break;
+                case 9: {
+                    QString shown = sheet.text(row, 9);
+                    shown.remove(u'%');
+                    maxUnits = cellNumber(sheet, row, 9, shown) / 100;
+                    const WorkbookCell *cell = sheet.cell(row, 9);
+                    if (cell && cell->kind == WorkbookCell::Number && cell->format.endsWith(u'%'))
+                        maxUnits = cell->number;  // the exact stored fraction, not the rounded text
+                    break;
+                }
+                case 10: {
+                    qsizetype letter = 0;
+                    while (letter < formula.size() && !formula[letter].isLetter())
+                        ++letter;
+                    texts[10] = formula.left(letter);
+                    break;
+                }
+                case 11: costPerUse = cellNumber(sheet, row, 11, formula); break;
+                default: break;
+                }
+            });
+        if (!kept) {
+            m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+            continue;
+        }
+        CXmlNode *resource = resources->addChild("Resource");
+        resource->addChild("IsNull", "0");
+        resource->addChild("UID")->setText(row);
+        resource->addChild("ID")->setText(id);
+        put(resource, "Name", texts[2]);
+        put(resource, "Initials", texts[3]);
+        resource->addChild("Type")->setText(type);
+        put(resource, "MaterialLabel", texts[5]);
+        put(resource, "Group", texts[6]);
+        put(resource, "EmailAddress", texts[7]);
+        put(resource, "WindowsUserAccount", texts[8]);
+        put(resource, "MaxUnits", QString::number(maxUnits, 'f', 6));
+        put(resource, "StandardRate", texts[10]);
+        // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230.
+        const double cents = std::clamp(std::round(costPerUse * 100), -2147483648.0, 2147483647.0);
+        resource->addChild("CostPerUse")->setText(static_cast<int>(cents));
+        put(resource, "Notes", texts[12]);
+    }
+}
+
+void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments, Tables &t) {
+    const UsedRange range = sheet.usedRange();
+    for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
+        QString taskName, resourceName, percent, work, units;
+        const bool kept = readRow(
+            sheet, range, row, [](int) { return false; },
+            [&](int column, const QString &formula) {
+                switch (column) {
+                case 1: taskName = formula; break;
+                case 2: resourceName = formula; break;
+                case 3: percent = sheet.text(row, 3).remove(u'%'); break;
+                case 4: work = formula; break;
+                case 5: units = sheet.text(row, 5).remove(u'%'); break;
+                default: break;
+                }
+            });
+        if (!kept) {
+            m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+            continue;
+        }
+        const int taskId = t.taskIdByName.value(taskName, 0);
+        const int resourceId = t.resourceIdByName.value(resourceName, 0);
+        CXmlNode *assignment = assignments->addChild("Assignment");
+        assignment->addChild("XlsImport", "1");
+        assignment->addChild("IsNull", "0");
+        assignment->addChild("UID")->setText(row);
+        put(assignment, "TaskName", taskName);
+        assignment->addChild("TaskUID")->setText(t.taskUidById.value(taskId, 0));
+        assignment->addChild("TaskID")->setText(taskId);
+        put(assignment, "ResourceName", resourceName);
+        assignment->addChild("ResourceUID")->setText(t.resourceUidById.value(resourceId, 0));
+        assignment->addChild("ResourceID")->setText(resourceId);
+        put(assignment, "PercentWorkComplete", percent);
+        double amount = 0;
+        if (t.resourceTypeByName.value(resourceName, 0) == 1) {
+            amount = cellNumber(sheet, row, 5, units) / 100;
+            const WorkbookCell *cell = sheet.cell(row, 5);
+            if (cell && cell->kind == WorkbookCell::Number && cell->format.endsWith(u'%'))
+                amount = cell->number;
+        } else {
+            const QString label = t.materialLabelByName.value(resourceName);
+            if (!label.isEmpty())
+                units.remove(label);
+            amount = cellNumber(sheet, row, 5, units);
+        }
+        put(assignment, "Units", QString::number(amount, 'f', 2));
+        put(assignment, "Work", work);
+    }
+}
+
+bool XlsImporter::importFrom(const QString &path) {
+    const Workbook book = XlsxReader::read(path, {QStringLiteral("Task_Table"), QStringLiteral("Resource_Table"),
+                                                  QStringLiteral("Assignment_Table")});
+    return importWorkbook(book);
+}
+
+bool XlsImporter::importWorkbook(const Workbook &book) {
+    m_droppedRows.clear();
+    m_zeroedCells.clear();
+    Tables t;
+    CXmlNode *project = m_root->child("Project");
+    if (const Worksheet *sheet = book.sheet(QStringLiteral("Task_Table"))) {
+        put(project->child("Settings"), "StartTime", m_startTime);
+        put(project->child("Settings"), "EndTime", m_endTime);
+        readTasks(*sheet, project->child("Tasks"), t);
+    }
+    numberOutlines(t);
+    if (const Worksheet *sheet = book.sheet(QStringLiteral("Resource_Table")))
+        readResources(*sheet, project->child("Resources"), t);
+    if (t.taskIdByName.isEmpty() && t.resourceIdByName.isEmpty()) {
+        while (m_root->childCount() > 0)
+            m_root->removeChildAt(0);
+        return false;
+    }
+    if (const Worksheet *sheet = book.sheet(QStringLiteral("Assignment_Table")))
+        readAssignments(*sheet, project->child("Assignments"), t);
+
+    CXmlNode *tasks = project->child("Tasks");
+    for (unsigned i = 0; i < tasks->childCount(); ++i) {
+        CXmlNode *task = tasks->childAt(i);
+        const int uid = task->child("UID")->getTextInt();
+        put(task, "OutlineNumber", t.outlineNumberByUid.value(uid));
+        for (unsigned k = 0; k < task->childCount(); ++k) {
+            CXmlNode *link = task->childAt(k);
+            if (link->hasName("PredecessorLink"))
+                link->child("PredecessorUID")->setText(t.taskUidById.value(link->child("PredecessorID")->getTextInt(), 0));
+        }
+    }
+    CXmlNode *assignments = project->child("Assignments");
+    for (unsigned i = 0; i < assignments->childCount(); ++i) {
+        CXmlNode *assignment = assignments->childAt(i);
+        const int taskUid = assignment->child("TaskUID")->getTextInt();
+        CXmlNode *phased = assignment->addChild("TimephasedData");
+        phased->addChild("Type", "1");
+        phased->addChild("UID", assignment->child("UID")->getText());
+        put(phased, "Start", t.startByUid.value(taskUid));
+        put(phased, "Finish", t.finishByUid.value(taskUid));
+        const QString work = XlsFieldHelper::unescapeXml(QString::fromUtf8(assignment->child("Work")->getText()));
+        put(phased, "Value", XlsCells::workTextToDuration(work));
+    }
+    return true;
+}
+
+QString XlsImporter::lossMessage() const {
+    QStringList parts;
+    if (!m_droppedRows.isEmpty())
+        parts << QStringLiteral("Rows not imported because a required cell is empty: %1.").arg(m_droppedRows.join(QStringLiteral(", ")));
+    if (!m_zeroedCells.isEmpty())
+        parts << QStringLiteral("Cells read as 0 because they hold no number: %1.").arg(m_zeroedCells.join(QStringLiteral(", ")));
+    return parts.join(u'\n');
+}

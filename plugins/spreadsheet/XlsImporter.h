@@ -1,0 +1,49 @@
+#pragma once
+// XlsImporter: reads a workbook in the layout XlsExporter writes ("Task_Table", "Resource_Table",
+// "Assignment_Table"; columns by position, row 1 never read) into Project/Settings, Tasks,
+// Resources and Assignments under a root node, then numbers the outlines, resolves predecessor
+// UIDs and adds each assignment's timephased work. The UID of every element is its sheet row.
+//   XlsImporter importer(&root);
+//   importer.setStartTime("08:00:00"); importer.setEndTime("17:00:00");
+//   importer.importFrom(path);         // throws XlsxError for a workbook it refuses: root unchanged
+//   QString note = importer.lossMessage();  // rows dropped and cells read as 0, in one message
+// Every text put into the tree is UTF-8 and XML-escaped.
+
+#include "plugins/spreadsheet/Workbook.h"
+#include "plugins/spreadsheet/XlsFieldHelper.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class CXmlNode;
+
+class XlsImporter {
+public:
+    explicit XlsImporter(CXmlNode *root);
+
+    void setStartTime(const QString &time) { m_startTime = time; }
+    void setEndTime(const QString &time) { m_endTime = time; }
+
+    // True when at least one task or resource name was read; false (the root emptied) when none.
+    bool importFrom(const QString &path);
+    bool importWorkbook(const Workbook &book);
+    // The rows the last import dropped and the cells it read as 0, as one message; empty when none.
+    QString lossMessage() const;
+
+private:
+    struct Tables;
+    void readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t);
+    void readResources(const Worksheet &sheet, CXmlNode *resources, Tables &t);
+    void readAssignments(const Worksheet &sheet, CXmlNode *assignments, Tables &t);
+    void numberOutlines(Tables &t);
+    int cellInt(const Worksheet &sheet, int row, int column);
+    double cellNumber(const Worksheet &sheet, int row, int column, const QString &text);
+
+    CXmlNode *m_root;
+    XlsFieldHelper m_fieldHelper;
+    QString m_startTime;
+    QString m_endTime;
+    QStringList m_droppedRows;
+    QStringList m_zeroedCells;
+};

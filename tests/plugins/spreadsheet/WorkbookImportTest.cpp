@@ -1,0 +1,225 @@
+// The workbook import: rows, columns that may be empty, UIDs, outline numbers, the two passes,
+// over the model, over written files and over a workbook made by openpyxl.
+
+#include "SpreadsheetTestSupport.h"
+
+#include "plugins/spreadsheet/XlsExporter.h"
+#include "plugins/spreadsheet/XlsImporter.h"
+#include "plugins/spreadsheet/XlsxReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+using namespace SpreadsheetTest;
+
+namespace {
+
+QString text(CXmlNode *node, const char *path) { return QString::fromUtf8(node->findOrCreatePath(path)->getText()); }
+
+// Fills a row from texts as a person would type them; nullptr leaves the cell alone.
+void fillRow(Worksheet &sheet, int row, std::initializer_list<const char *> cells) {
+    int column = 1;
+    for (const char *cell : cells) {
+        if (cell)
+            sheet.setFormulaR1C1(row, column, QString::fromUtf8(cell));
+        ++column;
+    }
+}
+
+Workbook taskBook() {
+    Workbook book;
+    Worksheet &tasks = book.addSheet(QStringLiteral("Task_Table"));
+    fillRow(tasks, 1, {"ID", "Name", "Duration", "Start", "Finish", "Predecessors", "Outline Level", "Notes"});
+    return book;
+}
+
+}  // namespace
+
+TEST(WorkbookImport, TaskRowsLinksOutlinesAndDroppedRows) {
+    QLocale::setDefault(QLocale::c());
+    Workbook book = taskBook();
+    Worksheet &tasks = *book.sheet(QStringLiteral("Task_Table"));
+    fillRow(tasks, 2, {"1", "A", "1.5d", "2010.03.01 08:00:00", "2010.03.02 12:00:00", nullptr, "1", nullptr});
+    fillRow(tasks, 3, {"2", "B & <C>", "5d?", "2010-03-03T08:00:00", "2010.03.03 17:00:00", "2;3FS,4SS.5FF", "1", "n<"});
+    fillRow(tasks, 4, {"3", "Dropped", nullptr, "2010.03.01 08:00:00", "2010.03.01 08:00:00", nullptr, "2", nullptr});
+    fillRow(tasks, 5, {"4", "D", "90m", "bad", "2010.03.01 08:00:00", "7SF+1d;3fs", "2", nullptr});
+    fillRow(tasks, 6, {"5", "E", "3s", "2010.03.01 08:00:00", "2010.03.01 08:00:00", nullptr, "1", nullptr});
+    fillRow(tasks, 7, {"6", "F", "1w", "2010.03.01 08:00:00", "2010.03.01 08:00:00", nullptr, "2", nullptr});
+    fillRow(tasks, 8, {"7", "G", "1w", "2010.03.01 08:00:00", "2010.03.01 08:00:00", nullptr, "3", nullptr});
+    Worksheet &assignments = book.addSheet(QStringLiteral("Assignment_Table"));
+    fillRow(assignments, 1, {"Task Name", "Resource Name", "% Work Complete", "Work", "Units"});
+    fillRow(assignments, 2, {"Dropped", "Nobody", "25%", "8.5 hrs", "150%"});
+
+    CXmlNode root;
+    XlsImporter importer(&root);
+    importer.setStartTime(QStringLiteral("08:00:00"));
+    importer.setEndTime(QStringLiteral("17:00:00"));
+    ASSERT_TRUE(importer.importWorkbook(book));
+    EXPECT_EQ(text(&root, "Project/Settings/StartTime"), QStringLiteral("08:00:00"));
+    CXmlNode *list = root.findOrCreatePath("Project/Tasks");
+    ASSERT_EQ(list->childCount(), 6u);  // row 4 has no duration
+    CXmlNode *a = list->childAt(0);
+    EXPECT_EQ(text(a, "UID"), QStringLiteral("2"));
+    EXPECT_EQ(text(a, "Duration"), QStringLiteral("PT12H0M0S"));
+    EXPECT_EQ(text(a, "Start"), QStringLiteral("2010-03-01T08:00:00"));
+    EXPECT_EQ(text(a, "Predecessors"), QString());
+    EXPECT_EQ(text(a, "OutlineNumber"), QStringLiteral("1"));
+    CXmlNode *b = list->childAt(1);
+    EXPECT_EQ(text(b, "Name"), QStringLiteral("B &amp; &lt;C&gt;"));  // escaped: the tree is written as it stands
+    EXPECT_EQ(text(b, "Notes"), QStringLiteral("n&lt;"));
+    EXPECT_EQ(text(b, "Estimated"), QStringLiteral("1"));
+    EXPECT_EQ(text(b, "Duration"), QStringLiteral("PT40H0M0S"));
+    std::vector<std::pair<int, int>> links;
+    for (unsigned i = 0; i < b->childCount(); ++i) {
+        CXmlNode *link = b->childAt(i);
+        if (link->hasName("PredecessorLink"))
+            links.emplace_back(link->child("PredecessorID")->getTextInt(), link->child("Type")->getTextInt());
+    }
+    EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 3}, {5, 0}}));
+    CXmlNode *d = list->childAt(2);
+    EXPECT_EQ(text(d, "Start"), QString());
+    EXPECT_EQ(text(d, "Duration"), QStringLiteral("PT0H90M0S"));
+    EXPECT_EQ(text(d, "DurationFormat"), QStringLiteral("3"));
+    EXPECT_EQ(text(list->childAt(3), "Duration"), QStringLiteral("PT0H0M0S"));
+    EXPECT_EQ(text(list->childAt(3), "DurationFormat"), QStringLiteral("7"));
+    // Levels 1, 1, 2, 1, 2, 3 (row 4 stopped before its level): numbers 1, 2, 2.1, 3, 3.1, 3.1.1.
+    const char *numbers[] = {"1", "2", "2.1", "3", "3.1", "3.1.1"};
+    for (unsigned i = 0; i < 6; ++i)
+        EXPECT_EQ(text(list->childAt(i), "OutlineNumber"), QString::fromLatin1(numbers[i])) << i;
+    // PredecessorUID: ID 4 is on row 5; ID 3 (dropped) still has its row 4.
+    for (unsigned i = 0; i < d->childCount(); ++i) {
+        CXmlNode *link = d->childAt(i);
+        if (link->hasName("PredecessorLink") && link->child("PredecessorID")->getTextInt() == 7) {
+            EXPECT_EQ(text(link, "PredecessorUID"), QStringLiteral("8"));
+        }
+    }
+    // The assignment names the dropped task: it still gets that row's UID and its dates.
+    CXmlNode *assignment = root.findOrCreatePath("Project/Assignments")->childAt(0);
+    EXPECT_EQ(text(assignment, "TaskUID"), QStringLiteral("4"));
+    EXPECT_EQ(text(assignment, "ResourceUID"), QStringLiteral("0"));
+    EXPECT_EQ(text(assignment, "Units"), QStringLiteral("150.00"));  // not divided: no such resource
+    EXPECT_EQ(text(assignment, "PercentWorkComplete"), QStringLiteral("25"));
+    EXPECT_EQ(text(assignment, "TimephasedData/Value"), QStringLiteral("PT8H30M0S"));
+    EXPECT_EQ(text(assignment, "TimephasedData/Start"), QString());  // the row stopped before its start
+    EXPECT_TRUE(importer.lossMessage().contains(QStringLiteral("Task_Table row 4"))) << importer.lossMessage().toStdString();
+}
+
+TEST(WorkbookImport, ResourcesAndTheUsedRange) {
+    QLocale::setDefault(QLocale::c());
+    Workbook book;
+    Worksheet &resources = book.addSheet(QStringLiteral("Resource_Table"));
+    fillRow(resources, 1, {"ID", "Name", "Initials", "Type", "Material Label", "Group", "Email Address", "Windows User Account",
+                           "Max Units", "Standard Rate", "Cost Per Use", "Notes"});
+    fillRow(resources, 2, {"1", "Sand", nullptr, "Material", "kg", nullptr, nullptr, nullptr, nullptr, "3", "2.3", nullptr});
+    fillRow(resources, 3, {"2", "Ann", "A", "Work", nullptr, nullptr, nullptr, nullptr, nullptr, "10", "2.5", nullptr});
+    fillRow(resources, 4, {"3", "Bob", "B", "Work", nullptr, nullptr, nullptr, nullptr, "100%", "10.00/hr", "x", nullptr});
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importWorkbook(book));
+    EXPECT_EQ(root.findOrCreatePath("Project/Settings")->childCount(), 0u);  // no task sheet: no settings
+    CXmlNode *list = root.findOrCreatePath("Project/Resources");
+    ASSERT_EQ(list->childCount(), 2u);  // a work resource without max units is dropped
+    EXPECT_EQ(text(list->childAt(0), "MaxUnits"), QStringLiteral("0.000000"));
+    EXPECT_EQ(text(list->childAt(0), "CostPerUse"), QStringLiteral("230"));
+    EXPECT_EQ(text(list->childAt(0), "Type"), QStringLiteral("0"));
+    EXPECT_EQ(text(list->childAt(1), "UID"), QStringLiteral("4"));
+    EXPECT_EQ(text(list->childAt(1), "MaxUnits"), QStringLiteral("1.000000"));
+    EXPECT_EQ(text(list->childAt(1), "StandardRate"), QStringLiteral("10.00/"));
+    EXPECT_EQ(text(list->childAt(1), "CostPerUse"), QStringLiteral("0"));
+    EXPECT_TRUE(importer.lossMessage().contains(QStringLiteral("Resource_Table!K4"))) << importer.lossMessage().toStdString();
+
+    // A cell right of the table widens the used range: every row empty in that column is dropped.
+    resources.setFormulaR1C1(2, 13, QStringLiteral("extra"));
+    CXmlNode wider;
+    XlsImporter again(&wider);
+    ASSERT_TRUE(again.importWorkbook(book));
+    EXPECT_EQ(wider.findOrCreatePath("Project/Resources")->childCount(), 1u);
+}
+
+TEST(WorkbookImport, NothingReadEmptiesTheRoot) {
+    Workbook book = taskBook();
+    CXmlNode root = treeFromXml("<xml><Old/></xml>");
+    XlsImporter importer(&root);
+    EXPECT_FALSE(importer.importWorkbook(book));
+    EXPECT_EQ(root.childCount(), 0u);
+}
+
+TEST(WorkbookImport, ExportedWorkbookComesBackInBothLocales) {
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+        CXmlNode tree = treeFromXml(sampleProjectXml());
+        XlsExporter exporter(&tree);
+        ASSERT_TRUE(exporter.exportTo(path));
+        CXmlNode root;
+        XlsImporter importer(&root);
+        ASSERT_TRUE(importer.importFrom(path));
+        CXmlNode *tasks = root.findOrCreatePath("Project/Tasks");
+        ASSERT_EQ(tasks->childCount(), 3u) << locale.name().toStdString();
+        EXPECT_EQ(text(tasks->childAt(0), "Name"), QStringLiteral("Design &amp; plan"));
+        EXPECT_EQ(text(tasks->childAt(0), "Notes"), QStringLiteral("Grüße &lt;b&gt; &amp; more"));
+        EXPECT_EQ(text(tasks->childAt(0), "Duration"), QStringLiteral("PT20H0M0S"));
+        EXPECT_EQ(text(tasks->childAt(0), "Start"), QStringLiteral("2010-05-03T08:00:00"));
+        EXPECT_EQ(text(tasks->childAt(1), "Estimated"), QStringLiteral("1"));
+        EXPECT_EQ(text(tasks->childAt(2), "Predecessors"), QStringLiteral("1SS;2FF"));
+        EXPECT_EQ(text(tasks->childAt(2), "OutlineNumber"), QStringLiteral("1.2"));
+        CXmlNode *resources = root.findOrCreatePath("Project/Resources");
+        ASSERT_EQ(resources->childCount(), 2u);
+        EXPECT_EQ(text(resources->childAt(0), "MaxUnits"), QStringLiteral("1.500000"));
+        EXPECT_EQ(text(resources->childAt(0), "CostPerUse"), QStringLiteral("1250"));
+        EXPECT_EQ(text(resources->childAt(0), "StandardRate"), QStringLiteral("10.5"));
+        EXPECT_EQ(text(resources->childAt(1), "CostPerUse"), QStringLiteral("230"));
+        CXmlNode *assignments = root.findOrCreatePath("Project/Assignments");
+        ASSERT_EQ(assignments->childCount(), 2u);
+        EXPECT_EQ(text(assignments->childAt(0), "Units"), QStringLiteral("1.00"));
+        EXPECT_EQ(text(assignments->childAt(0), "TaskUID"), QStringLiteral("2"));
+        EXPECT_EQ(text(assignments->childAt(0), "PercentWorkComplete"), QStringLiteral("50"));
+        EXPECT_EQ(text(assignments->childAt(0), "TimephasedData/Value"), QStringLiteral("PT20H30M0S"));
+        EXPECT_EQ(text(assignments->childAt(1), "Units"), QStringLiteral("5.00"));
+        EXPECT_TRUE(importer.lossMessage().isEmpty()) << importer.lossMessage().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(WorkbookImport, WorkbookMadeByOpenpyxl) {
+    if (!hasOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/deps installs it)";
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("made.xlsx"));
+    const char script[] = R"(
+import sys, datetime, openpyxl
+book = openpyxl.Workbook()
+ws = book.active
+ws.title = "Task_Table"
+ws.append(["ID", "Name", "Duration", "Start", "Finish", "Predecessors", "Outline Level", "Notes"])
+ws.append([1, "Plan", 2, datetime.datetime(2011, 1, 3, 8), datetime.datetime(2011, 1, 4, 17), None, 1, "é"])
+ws["C2"].number_format = '#.###"d"'
+ws.append([2, "Do", "4h", "2011.01.05 08:00:00", "2011.01.05 12:00:00", "1", 2, None])
+res = book.create_sheet("Resource_Table")
+res.append(["ID", "Name", "Initials", "Type", "Material Label", "Group", "Email", "Account", "Max Units", "Rate", "Cost", "Notes"])
+res.append([1, "Zoe", "Z", "Work", None, None, None, None, 0.5, 20, 1.25, None])
+res["I2"].number_format = "0%"
+book.save(sys.argv[1])
+print("saved")
+)";
+    QString error;
+    ASSERT_FALSE(runPython(QString::fromUtf8(script), {path}, &error).isNull()) << error.toStdString();
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importFrom(path));
+    CXmlNode *tasks = root.findOrCreatePath("Project/Tasks");
+    ASSERT_EQ(tasks->childCount(), 2u);
+    EXPECT_EQ(text(tasks->childAt(0), "Duration"), QStringLiteral("PT16H0M0S"));
+    EXPECT_EQ(text(tasks->childAt(0), "Start"), QStringLiteral("2011-01-03T08:00:00"));
+    EXPECT_EQ(text(tasks->childAt(0), "Notes"), QStringLiteral("é"));
+    EXPECT_EQ(text(tasks->childAt(1), "Duration"), QStringLiteral("PT4H0M0S"));
+    EXPECT_EQ(text(tasks->childAt(1), "OutlineNumber"), QStringLiteral("1.1"));
+    CXmlNode *resources = root.findOrCreatePath("Project/Resources");
+    ASSERT_EQ(resources->childCount(), 1u);
+    EXPECT_EQ(text(resources->childAt(0), "MaxUnits"), QStringLiteral("0.500000"));
+    EXPECT_EQ(text(resources->childAt(0), "CostPerUse"), QStringLiteral("125"));
+}
