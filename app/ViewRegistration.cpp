@@ -1,5 +1,6 @@
 #include "app/ViewRegistration.h"
 
+#include "app/mainwindow/SettingsDialogs.h"
 #include "app/mainwindow/ToolsDialogs.h"
 #include "dialogs/fields/CustomFieldsDialog.h"
 #include "dialogs/objects/AssignResourceDialogEx.h"
@@ -42,4 +43,5 @@ void registerViews() {
     CToolsDialogs::instance().assignResources = [](QWidget *parent) -> IAssignResourcesDialog * {
         return new CAssignResourceDialogEx(parent);
     };
+    installSettingsDialogs();
 }

@@ -36,6 +36,8 @@ public:
     ToolsSettingRestorer(IConfig *config, const QString &name, const QVariant &fallback)
         : m_config(config), m_name(name), m_previous(config->GetProperty(name, fallback)) {}
     ~ToolsSettingRestorer() {
+        if (m_kept)
+            return;
         try {
             m_config->SetProperty(m_name, m_previous);
         } catch (...) {
@@ -43,12 +45,15 @@ public:
         }
     }
     ToolsSettingRestorer(const ToolsSettingRestorer &) = delete;
+    // Keeps the value written since (an accepted dialog's choice).
+    void keep() { m_kept = true; }
     ToolsSettingRestorer &operator=(const ToolsSettingRestorer &) = delete;
 
 private:
     IConfig *m_config;
     QString m_name;
     QVariant m_previous;
+    bool m_kept = false;
 };
 
 }  // namespace
@@ -171,10 +176,12 @@ void CMainWindowTools::on_action_Tools_Leveling_exceptions_triggered() {
         IProject *project = document->GetProject();
         if (!handler || !config || !project)
             return;
-        // The handler runs the dialog for the value 1; the user's own choice comes back after.
-        const ToolsSettingRestorer restore(config, kToolsLevelingExceptionKey, 2);
+        // The handler runs the dialog for the value 1. An accepted dialog stored the user's
+        // "Next time" choice; after Cancel (or a failure) the previous value comes back.
+        ToolsSettingRestorer restore(config, kToolsLevelingExceptionKey, 2);
         config->SetProperty(kToolsLevelingExceptionKey, 1);
-        handler(project->GetObjectsMap(), config);
+        if (handler(project->GetObjectsMap(), config))
+            restore.keep();
     });
 }
 

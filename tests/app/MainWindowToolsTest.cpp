@@ -96,7 +96,7 @@ protected:
                              .arg(document->GetConfig()->GetProperty(QStringLiteral("@leveling_exception")).toInt()));
             if (exceptionsThrow)
                 throw std::runtime_error("dialog failed");
-            return true;
+            return exceptionsAnswer;
         };
         dialogs.createBaseline = [this](QWidget *, QString *name, QString *comments) {
             calls.append(QStringLiteral("create baseline"));
@@ -131,6 +131,7 @@ protected:
     IDocument *optionsDocument = nullptr;
     bool optionsAnswer = true;
     bool exceptionsThrow = false;
+    bool exceptionsAnswer = false;
     int chosenBaseline = -1;
     AssignRecord assign;
 };
@@ -203,26 +204,32 @@ TEST_F(MainWindowToolsTest, OptionsAcceptedWithTheStatusBarSwitchedOffHideItAtOn
     config.SetProperty(QStringLiteral("@show_status_bar"), before);
 }
 
-TEST_F(MainWindowToolsTest, LevelingExceptionsRunTheDialogAndPutTheSettingBack) {
+TEST_F(MainWindowToolsTest, LevelingExceptionsRunTheDialogAndPutTheSettingBackAfterCancel) {
     installDialogs();
     makeWindow();
     CMdiChild *child = newDocument();
     ASSERT_NE(child, nullptr);
     IConfig *config = child->document()->GetConfig();
     const QVariant original = config->GetProperty(QStringLiteral("@leveling_exception"), 2);
+    // Cancelled: the setting comes back.
     for (int previous : {0, 2}) {
         config->SetProperty(QStringLiteral("@leveling_exception"), previous);
         window->ui().action_Tools_Leveling_exceptions->trigger();
         EXPECT_EQ(calls.value(calls.size() - 1), QStringLiteral("exceptions 1"));
         EXPECT_EQ(config->GetProperty(QStringLiteral("@leveling_exception")).toInt(), previous);
     }
+    // Accepted: the dialog's "Next time" choice (here the 1 it was shown with) stays.
+    exceptionsAnswer = true;
+    config->SetProperty(QStringLiteral("@leveling_exception"), 2);
+    window->ui().action_Tools_Leveling_exceptions->trigger();
+    EXPECT_EQ(config->GetProperty(QStringLiteral("@leveling_exception")).toInt(), 1);
     // A failing dialog puts it back too; its error is shown.
     kvt::test::MessageBoxRecorder boxes;
     exceptionsThrow = true;
     config->SetProperty(QStringLiteral("@leveling_exception"), 0);
     window->tools()->on_action_Tools_Leveling_exceptions_triggered();
     EXPECT_EQ(config->GetProperty(QStringLiteral("@leveling_exception")).toInt(), 0);
-    EXPECT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls.size(), 4);
     EXPECT_EQ(boxes.shown().size(), 1);
     config->SetProperty(QStringLiteral("@leveling_exception"), original);
 }
