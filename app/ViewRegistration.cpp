@@ -13,6 +13,7 @@
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
 #include "views/gantt/GanttViews.h"
+#include "views/network/NetworkViews.h"
 #include "views/sheet/gantt/GanttSheetViews.h"
 #include "views/sheet/resource/ResourceSheetRegistration.h"
 #include "views/sheet/task/SheetViewRegistration.h"
@@ -26,6 +27,7 @@ void registerViews() {
     registerGanttSheetViews(registry);
     registerGanttViews(registry);
     registerObjectForms(registry);
+    registerNetworkViews(registry);
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();
