@@ -3,13 +3,13 @@
 #include "engine/IDocument.h"
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/TaskFieldEditing.h"
-#include "fields/TaskFieldText.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "ui/DelayedCall.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "views/network/INetworkTaskItemModelTemplate.h"
+#include "views/network/NetworkCellData.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -77,48 +77,8 @@ bool CNetworkTaskItemModel::validIndex(const QModelIndex &index) const {
 QVariant CNetworkTaskItemModel::data(const QModelIndex &index, int role) const {
     if (!itemTemplate || !validIndex(index))
         return QVariant();
-    const int row = index.row();
-    const int column = index.column();
-    const int field = itemTemplate->cellField(row, column);
-    const QVariant &value = itemTemplate->cellValue(row, column);
-    const bool literal = !value.isNull() && value.typeId() == QMetaType::QString;
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: {
-        if (field == 0)
-            return literal ? value : QVariant();
-        CFieldDocumentAdapter fields(itemTemplate->document());
-        const QString text = taskFieldText(e_ColumnType(field), task, &fields,
-                                           itemTemplate->cellBlankNegative(row, column), &value, false);
-        switch (itemTemplate->cellLabelMode(row, column)) {
-        case 0:
-            return text;
-        case 2:
-            if (text.isEmpty())
-                return QVariant();
-            [[fallthrough]];
-        case 1:
-            return itemTemplate->cellTitle(row, column, role == Qt::ToolTipRole) + QLatin1String(": ") + text;
-        default:
-            return QVariant();
-        }
-    }
-    case Qt::EditRole: {
-        if (field == 0 || !task)
-            return QVariant();
-        CFieldDocumentAdapter fields(itemTemplate->document());
-        return taskFieldData(e_ColumnType(field), task, &fields, itemTemplate->cellBlankNegative(row, column),
-                             nullptr, const_cast<CNetworkTaskItemModel *>(this), index);
-    }
-    case Qt::FontRole:
-        if (field != 0 || literal)
-            return itemTemplate->cellFont(row, column);
-        return QVariant();
-    case Qt::TextAlignmentRole:
-        return itemTemplate->cellAlignment(row, column);
-    default:
-        return QVariant();
-    }
+    return networkCellData(itemTemplate, task, index.row(), index.column(), role,
+                           const_cast<CNetworkTaskItemModel *>(this), &index);
 }
 
 Qt::ItemFlags CNetworkTaskItemModel::flags(const QModelIndex &index) const {
