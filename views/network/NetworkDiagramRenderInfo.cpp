@@ -1,6 +1,6 @@
 #include "views/network/NetworkDiagramRenderInfo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDataStream>
 #include <QPalette>
 
@@ -13,7 +13,7 @@ void CNetworkDiagramRenderInfo::boxDefaults() {
     m_showHorizontalLines = true;
     m_showVerticalLines = false;
     m_borderShape = 2;
-    m_textColor = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    m_textColor = QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
     if (m_critical) {
         setGradientColors(QColor(255, 69, 0, 29), QColor(255, 99, 71, 132));
         setPenColor(QColor(Qt::red));

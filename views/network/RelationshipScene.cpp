@@ -78,9 +78,12 @@ QString CRelationshipScene::linkLabel(int linkType) {
 
 void CRelationshipScene::clearEntries() {
     removeConnectors();
-    for (const std::unique_ptr<CRelationshipEntry> &entry : m_entries) {
-        removeItem(entry->item);
-        delete entry->item;
+    // The latest boxes first: the scene drops those fastest.
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (CRelationshipItem *item = (*it)->item) {
+            removeItem(item);
+            delete item;
+        }
     }
     m_entries.clear();
     m_indexByTask.clear();
@@ -98,9 +101,7 @@ void CRelationshipScene::rebuild() {
             if (!task || (!withSummary && task->GetID() == CTask::ProjectSummaryTaskID))
                 continue;
             auto entry = std::make_unique<CRelationshipEntry>();
-            entry->item = new CRelationshipItem(m_document, task->GetID());
-            entry->item->setVisible(false);
-            addItem(entry->item);
+            entry->taskId = task->GetID();
             m_indexByTask[task->GetID().value()] = entryCount();
             m_entries.push_back(std::move(entry));
         }
@@ -138,26 +139,37 @@ void CRelationshipScene::updateSceneSize() {
     setSceneRect(0, 0, m_width, m_height);
 }
 
+CRelationshipItem *CRelationshipScene::itemOf(CRelationshipEntry *entry) {
+    if (!entry->item) {
+        entry->item = new CRelationshipItem(m_document, entry->taskId);
+        entry->item->setVisible(false);
+        addItem(entry->item);
+    }
+    return entry->item;
+}
+
 void CRelationshipScene::layoutEntry(CRelationshipEntry *entry) {
     const int n = oddAtLeastOne(int(std::max(entry->successors.size(), entry->predecessors.size())));
     const int a = (m_rowCount - n) / 2;
     const int centre = n / 2 + a + 1;
-    entry->item->setPos(350, (centre - 1) * kRowHeight);
-    entry->item->setVisible(true);
-    const QPoint middleLeft = entry->item->leftPoint().toPoint();
-    const QPoint middleRight = entry->item->rightPoint().toPoint();
+    CRelationshipItem *middle = itemOf(entry);
+    middle->setPos(350, (centre - 1) * kRowHeight);
+    middle->setVisible(true);
+    const QPoint middleLeft = middle->leftPoint().toPoint();
+    const QPoint middleRight = middle->rightPoint().toPoint();
     auto placeColumn = [&](const std::vector<std::pair<CRelationshipEntry *, int>> &column, int x, bool left) {
         const int count = int(column.size());
         int row = (n - count) / 2 + a + 1;
         for (const auto &[neighbour, type] : column) {
             if (count % 2 == 0 && row == centre)
                 ++row;
-            neighbour->item->setPos(x, (row - 1) * kRowHeight);
-            neighbour->item->setVisible(true);
+            CRelationshipItem *box = itemOf(neighbour);
+            box->setPos(x, (row - 1) * kRowHeight);
+            box->setVisible(true);
             if (left)
-                addConnector(middleLeft, neighbour->item->rightPoint().toPoint(), type);
+                addConnector(middleLeft, box->rightPoint().toPoint(), type);
             else
-                addConnector(middleRight, neighbour->item->leftPoint().toPoint(), type);
+                addConnector(middleRight, box->leftPoint().toPoint(), type);
             ++row;
         }
     };
@@ -166,11 +178,15 @@ void CRelationshipScene::layoutEntry(CRelationshipEntry *entry) {
 }
 
 void CRelationshipScene::hideEntry(CRelationshipEntry *entry) {
-    entry->item->setVisible(false);
+    auto hide = [](CRelationshipEntry *shown) {
+        if (shown->item)
+            shown->item->setVisible(false);
+    };
+    hide(entry);
     for (const auto &[neighbour, type] : entry->successors)
-        neighbour->item->setVisible(false);
+        hide(neighbour);
     for (const auto &[neighbour, type] : entry->predecessors)
-        neighbour->item->setVisible(false);
+        hide(neighbour);
 }
 
 void CRelationshipScene::addConnector(QPoint from, QPoint to, int linkType) {
@@ -189,11 +205,11 @@ void CRelationshipScene::addConnector(QPoint from, QPoint to, int linkType) {
 }
 
 void CRelationshipScene::removeConnectors() {
-    for (const auto &[line, label] : m_connectors) {
-        removeItem(line);
-        removeItem(label);
-        delete line;
-        delete label;
+    for (auto it = m_connectors.rbegin(); it != m_connectors.rend(); ++it) {
+        removeItem(it->second);
+        removeItem(it->first);
+        delete it->second;
+        delete it->first;
     }
     m_connectors.clear();
 }

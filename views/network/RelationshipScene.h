@@ -5,6 +5,8 @@
 // to the middle box by an elbowed line labelled with the link type. The scene is 1080 wide and
 // has an odd number of 40-pixel rows, enough for the longest column of any entry.
 // A link whose other task has no entry (the summary task while hidden) is left out.
+// An entry's box is made the first time the entry or a neighbour of it is shown, so that a plan
+// of any size costs the scene only the boxes looked at.
 
 #include "model/DBOID.h"
 
@@ -23,7 +25,8 @@ class QGraphicsSimpleTextItem;
 
 // One task of the diagram with its neighbours (entries and link types; not owned).
 struct CRelationshipEntry {
-    CRelationshipItem *item = nullptr;  // in the scene; deleted with the entry
+    DBOID taskId;
+    CRelationshipItem *item = nullptr;  // made when first shown; in the scene, deleted with the entry
     std::vector<std::pair<CRelationshipEntry *, int>> successors;
     std::vector<std::pair<CRelationshipEntry *, int>> predecessors;
 };
@@ -71,6 +74,8 @@ protected:
 
 private:
     void layoutEntry(CRelationshipEntry *entry);
+    // The entry's box, made (hidden) when it has none yet.
+    CRelationshipItem *itemOf(CRelationshipEntry *entry);
     void hideEntry(CRelationshipEntry *entry);
     void addConnector(QPoint from, QPoint to, int linkType);
     void removeConnectors();

@@ -15,7 +15,8 @@ CSceneNeedleEx::CSceneNeedleEx(QGraphicsScene *scene, CNetworkDiagramChartRender
 CSceneNeedleEx::~CSceneNeedleEx() { removeItems(); }
 
 void CSceneNeedleEx::removeItems() {
-    for (QGraphicsItem *item : {static_cast<QGraphicsItem *>(m_line), static_cast<QGraphicsItem *>(m_arrow)}) {
+    // The arrow head first: the scene drops its latest items fastest.
+    for (QGraphicsItem *item : {static_cast<QGraphicsItem *>(m_arrow), static_cast<QGraphicsItem *>(m_line)}) {
         if (item && item->scene())
             item->scene()->removeItem(item);
         delete item;
@@ -46,11 +47,18 @@ QPolygonF CSceneNeedleEx::arrowHead(QPointF end) {
 }
 
 void CSceneNeedleEx::route(QPointF start, QPointF end, int step) {
-    removeItems();
     if (!m_scene)
         return;
-    m_line = m_scene->addPath(routePath(start, end, step));
-    m_arrow = m_scene->addPolygon(arrowHead(end));
+    // A connector routed before keeps its two items and takes the new shapes: removing and adding
+    // items one by one costs a scan of the scene's lists each.
+    if (m_line && m_arrow) {
+        m_line->setPath(routePath(start, end, step));
+        m_arrow->setPolygon(arrowHead(end));
+    } else {
+        removeItems();
+        m_line = m_scene->addPath(routePath(start, end, step));
+        m_arrow = m_scene->addPolygon(arrowHead(end));
+    }
     const qreal z = m_childLink ? 2 : 1;
     m_line->setZValue(z);
     m_arrow->setZValue(z);

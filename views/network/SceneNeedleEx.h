@@ -24,7 +24,8 @@ public:
     CSceneNeedleEx(const CSceneNeedleEx &) = delete;
     CSceneNeedleEx &operator=(const CSceneNeedleEx &) = delete;
 
-    // Replaces the line and arrow head by new ones from start to end with the step (the box margin).
+    // Shapes the line and arrow head from start to end with the step (the box margin); the items
+    // are made on the first routing and kept after it.
     void route(QPointF start, QPointF end, int step);
     // Sets pen and arrow fill from the chart style.
     void applyStyle();

@@ -65,9 +65,13 @@ TEST(NetworkConnectorTest, ChildLinksLieAboveSuccessorLinksInTheirOwnStyle) {
     EXPECT_TRUE(successor.hits({92, 203}));
     EXPECT_FALSE(successor.hits({50, 230}));
     EXPECT_EQ(scene.items().size(), 4);
-    // A second routing replaces the items; the connector's destruction takes them away.
+    // A second routing reshapes the same items; the connector's destruction takes them away.
+    QGraphicsPathItem *line = child.line();
     child.route({0, 0}, {100, 0}, 30);
     EXPECT_EQ(scene.items().size(), 4);
+    EXPECT_EQ(child.line(), line);
+    EXPECT_EQ(pointsOf(child.line()->path()), (QList<QPointF>{{0, 0}, {100, 0}}));
+    EXPECT_EQ(child.arrow()->polygon(), CSceneNeedleEx::arrowHead({100, 0}));
     chart.childLinkStyle()->setPenColor(QColor(0, 128, 0));
     child.applyStyle();
     EXPECT_EQ(child.line()->pen().color(), QColor(0, 128, 0));
