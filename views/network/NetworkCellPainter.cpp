@@ -11,6 +11,10 @@ namespace {
 constexpr int kCellTextMargin = 3;
 }  // namespace
 
+QString elidedNetworkCellText(const QRect &cell, const QString &text, const QFont &font) {
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, cell.width() - 2 * kCellTextMargin);
+}
+
 void paintNetworkCellText(QPainter *painter, const QRect &cell, const QString &text, const QFont &font, int alignment,
                           const CNetworkDiagramRenderInfo *style) {
     if (text.isEmpty())
@@ -18,8 +22,7 @@ void paintNetworkCellText(QPainter *painter, const QRect &cell, const QString &t
     const QRect band = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
     painter->setFont(font);
     painter->setPen(style ? style->textColor() : QColor(Qt::black));
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, band.width());
-    painter->drawText(band, alignment, shown);
+    painter->drawText(band, alignment, text);
 }
 
 void paintNetworkCellGrid(QPainter *painter, const QRect &cell, const CNetworkCellPlace &place,

@@ -20,7 +20,9 @@ struct CNetworkCellPlace {
     int columnSpan = 1;
 };
 
-// The text of a cell, elided to fit, with the alignment (Qt flags) and the font.
+// The text elided to the width a cell gives it.
+QString elidedNetworkCellText(const QRect &cell, const QString &text, const QFont &font);
+// The text of a cell (elided already) with the alignment (Qt flags) and the font.
 void paintNetworkCellText(QPainter *painter, const QRect &cell, const QString &text, const QFont &font, int alignment,
                           const CNetworkDiagramRenderInfo *style);
 // The grid lines of a cell (none without style).

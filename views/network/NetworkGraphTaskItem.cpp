@@ -133,6 +133,7 @@ void CBaseNetworkGraphTaskItem::relayout() {
 
 void CBaseNetworkGraphTaskItem::layoutCells(int rows, int columns) {
     m_cells.clear();
+    m_painted.clear();
     if (rows <= 0 || columns <= 0)
         return;
     const int width = int(m_tableRect.width());
@@ -206,18 +207,33 @@ void CBaseNetworkGraphTaskItem::paint(QPainter *painter, const QStyleOptionGraph
     painter->restore();
 }
 
-void CBaseNetworkGraphTaskItem::paintCells(QPainter *painter) const {
-    if (!m_template)
-        return;
-    painter->translate(m_tableRect.topLeft());
-    const QFont base = painter->font();
+void CBaseNetworkGraphTaskItem::preparePaintedTexts(const QFont &base) const {
+    m_painted.clear();
+    m_painted.reserve(m_cells.size());
     for (const Cell &cell : m_cells) {
+        PaintedText painted;
         const QVariant text = networkCellData(m_template, m_task, cell.row, cell.column, Qt::DisplayRole);
         if (!text.isNull()) {
             const QVariant font = networkCellData(m_template, m_task, cell.row, cell.column, Qt::FontRole);
-            paintNetworkCellText(painter, cell.rect, text.toString(), font.isNull() ? base : font.value<QFont>(),
-                                 m_template->cellAlignment(cell.row, cell.column), m_style);
+            painted.font = font.isNull() ? base : font.value<QFont>();
+            painted.text = elidedNetworkCellText(cell.rect, text.toString(), painted.font);
+            painted.alignment = m_template->cellAlignment(cell.row, cell.column);
         }
+        m_painted.push_back(std::move(painted));
+    }
+}
+
+void CBaseNetworkGraphTaskItem::paintCells(QPainter *painter) const {
+    if (!m_template)
+        return;
+    if (m_painted.size() != m_cells.size())
+        preparePaintedTexts(painter->font());
+    painter->translate(m_tableRect.topLeft());
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const Cell &cell = m_cells[i];
+        const PaintedText &painted = m_painted[i];
+        if (!painted.text.isEmpty())
+            paintNetworkCellText(painter, cell.rect, painted.text, painted.font, painted.alignment, m_style);
         paintNetworkCellGrid(painter, cell.rect, cell.place, m_style);
     }
     painter->translate(-m_tableRect.topLeft());

@@ -13,6 +13,7 @@
 #include "views/network/NetworkCellPainter.h"
 #include "views/network/SelectedGraphicsItem.h"
 
+#include <QFont>
 #include <QLineF>
 #include <QPolygonF>
 
@@ -53,7 +54,8 @@ public:
     int type() const override { return Type; }
 
     void setGridPosition(int column, int row);
-    // Computes outline, anchors, cell grid and progress marks again.
+    // Computes outline, anchors, cell grid and progress marks again; the cell texts are read from
+    // the task again at the next paint.
     void relayout();
     // Takes the style (null: keeps the current one); no relayout.
     void setStyle(CNetworkDiagramRenderInfo *style);
@@ -92,8 +94,17 @@ public:
     bool carriesTable() const;
 
 private:
+    // A cell's text as painted: elided to its width, with its font and alignment.
+    struct PaintedText {
+        QString text;
+        QFont font;
+        int alignment = 0;
+    };
+
     void layoutCells(int rows, int columns);
     void paintCells(QPainter *painter) const;
+    // Fills the painted texts from the task, once after each layout.
+    void preparePaintedTexts(const QFont &base) const;
 
     CNetworkDiagramRenderInfo *m_style = nullptr;       // not owned
     ITask *m_task;                                       // not owned
@@ -112,4 +123,5 @@ private:
     const bool *m_showOutlineSymbols;  // the scene's flag; may be null
     QRectF m_tableRect;
     std::vector<Cell> m_cells;
+    mutable std::vector<PaintedText> m_painted;  // one per cell; empty until painted after a layout
 };
