@@ -6,7 +6,7 @@
 
 #include "tests/app/PlanSession.h"
 
-#include "dialogs/objects/TaskQuickDialogs.h"
+#include "dialogs/objects/ObjectDialogs.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -46,7 +46,8 @@ public:
 
 class RelationshipSession : public ::testing::Test {
 protected:
-    void TearDown() override { setTaskDialogLauncher(std::make_shared<CTaskQuickDialogLauncher>()); }
+    // The program's own dialogs again for the tests after this one.
+    void TearDown() override { installObjectDialogs(); }
 
     void trigger(const char *action) {
         session.window().OnUpdateUIState();
