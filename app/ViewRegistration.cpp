@@ -14,6 +14,7 @@
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
 #include "views/gantt/GanttViews.h"
+#include "views/network/NetworkViews.h"
 #include "views/sheet/gantt/GanttSheetViews.h"
 #include "views/sheet/resource/ResourceSheetRegistration.h"
 #include "views/sheet/task/SheetViewRegistration.h"
@@ -27,6 +28,7 @@ void registerViews() {
     registerGanttSheetViews(registry);
     registerGanttViews(registry);
     registerObjectForms(registry);
+    registerNetworkViews(registry);
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();

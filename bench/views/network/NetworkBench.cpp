@@ -1,0 +1,178 @@
+// Network boxes and the relationship diagram on the layered plan (groups of 50 under a summary
+// task, about 1.5 links per plain task). Goals: 100,000 boxes created and laid out under 0.5 s;
+// a 1280 x 800 viewport at 40 % painted under 50 ms; the relationship diagram rebuilt at 100,000
+// tasks under 1 s and one entry switch under 5 ms.
+
+#include "HeapCounter.h"
+#include "LayeredPlan.h"
+#include "PlanDocuments.h"
+
+#include "fields/ColumnTypes.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "views/network/NetworkDiagramChartRenderInfo.h"
+#include "views/network/NetworkDiagramRenderInfo.h"
+#include "views/network/NetworkTaskBox.h"
+#include "views/network/NetworkTaskItemModelTemplate.h"
+#include "views/network/RelationshipScene.h"
+#include "views/network/SceneNeedleEx.h"
+
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using kvt::bench::LayeredPlan;
+
+namespace {
+
+struct PlanDocument {
+    std::shared_ptr<CBaseDocument> document;
+    std::vector<ITask *> tasks;  // without the project summary task
+    std::unique_ptr<CNetworkTaskItemModelTemplate> cells;
+    CNetworkDiagramRenderInfo style{false};
+};
+
+PlanDocument &plan(int size) {
+    static std::map<int, PlanDocument> plans;
+    PlanDocument &p = plans[size];
+    if (!p.document) {
+        p.document = kvt::bench::newDocument();
+        IETool::ProjectXmlTool(p.document->GetScheduleEngine(), nullptr).importFromText(LayeredPlan(size).projectXml());
+        for (ITask *task : p.document->GetProject()->GetTasks())
+            if (task->GetID() != DBOID(1))
+                p.tasks.push_back(task);
+        p.cells = std::make_unique<CNetworkTaskItemModelTemplate>(p.document.get(), QStringLiteral("Standard"), 5);
+        p.cells->setFullWidthRow(0, 1);
+        p.cells->cell(0, 0).field = ColumnType::Name;
+        p.cells->cell(1, 0).field = 22;
+        p.cells->cell(1, 1).field = 23;
+        p.cells->cell(2, 0).field = ColumnType::Duration;
+        p.cells->cell(3, 0).field = 1;
+        p.cells->setFirstCellBold();
+        p.style.setTemplateName(QStringLiteral("Standard"));
+    }
+    return p;
+}
+
+// Boxes on a grid 100 wide, as the network layout places them.
+void makeBoxes(PlanDocument &p, QGraphicsScene &scene, std::vector<std::unique_ptr<CNetworkGraphTaskItem>> &boxes,
+               bool *symbols) {
+    boxes.reserve(p.tasks.size());
+    int index = 0;
+    for (ITask *task : p.tasks) {
+        auto box = std::make_unique<CNetworkGraphTaskItem>(task, &p.style, symbols);
+        box->setTemplate(p.cells.get());
+        box->setGridPosition(index % 100 + 1, index / 100 + 1);
+        scene.addItem(box.get());
+        boxes.push_back(std::move(box));
+        ++index;
+    }
+}
+
+void dropBoxes(QGraphicsScene &scene, std::vector<std::unique_ptr<CNetworkGraphTaskItem>> &boxes) {
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)  // the latest first: the scene drops those fastest
+        scene.removeItem(it->get());
+    boxes.clear();
+}
+
+void BM_NetworkBoxesCreateAndLayout(benchmark::State &state) {
+    PlanDocument &p = plan(int(state.range(0)));
+    bool symbols = true;
+    double bytesPerBox = 0;
+    for (auto _ : state) {
+        QGraphicsScene scene;
+        std::vector<std::unique_ptr<CNetworkGraphTaskItem>> boxes;
+        const std::size_t before = kvt::bench::heapBytesInUse();
+        makeBoxes(p, scene, boxes, &symbols);
+        state.PauseTiming();
+        bytesPerBox = double(kvt::bench::heapBytesInUse() - before) / double(boxes.size());
+        state.ResumeTiming();
+        for (auto &box : boxes)  // a second layout, as after a change of task data
+            box->relayout();
+        state.PauseTiming();
+        dropBoxes(scene, boxes);
+        state.ResumeTiming();
+    }
+    state.counters["boxes"] = double(p.tasks.size());
+    state.counters["bytes/box"] = bytesPerBox;
+}
+BENCHMARK(BM_NetworkBoxesCreateAndLayout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_NetworkViewportPaint(benchmark::State &state) {
+    PlanDocument &p = plan(int(state.range(0)));
+    bool symbols = true;
+    QGraphicsScene scene;
+    std::vector<std::unique_ptr<CNetworkGraphTaskItem>> boxes;
+    makeBoxes(p, scene, boxes, &symbols);
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    const QRectF source(364 * 40, 186 * 100, 1280 / 0.4, 800 / 0.4);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(image.rect()), source);
+    }
+    dropBoxes(scene, boxes);
+}
+BENCHMARK(BM_NetworkViewportPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_NetworkConnectorRouting(benchmark::State &state) {
+    QGraphicsScene scene;
+    CNetworkDiagramChartRenderInfo chart;
+    const int count = int(state.range(0));
+    std::vector<std::unique_ptr<CSceneNeedleEx>> links;
+    links.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        links.push_back(std::make_unique<CSceneNeedleEx>(&scene, &chart, nullptr, nullptr, i % 7 == 0));
+    bool first = true;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            const double x = (i % 100) * 364.0;
+            const double y = (i / 100) * 186.0;
+            links[std::size_t(i)]->route(QPointF(x + 290, y + 63), QPointF(x + 364 + 14, y + 63 + (i % 3) * 186.0), 30);
+        }
+        if (first) {
+            // The scene indexes its new items on the event loop, as it does in the program.
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+            first = false;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["connectors"] = count;
+    while (!links.empty())  // the latest first: the scene drops those fastest
+        links.pop_back();
+}
+BENCHMARK(BM_NetworkConnectorRouting)->Arg(150000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RelationshipRebuild(benchmark::State &state) {
+    PlanDocument &p = plan(int(state.range(0)));
+    CRelationshipScene scene;
+    scene.setDocument(p.document.get());
+    for (auto _ : state)
+        scene.rebuild();
+    state.counters["entries"] = scene.entryCount();
+    state.counters["rows"] = scene.rowCount();
+}
+BENCHMARK(BM_RelationshipRebuild)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RelationshipEntrySwitch(benchmark::State &state) {
+    PlanDocument &p = plan(int(state.range(0)));
+    CRelationshipScene scene;
+    scene.setDocument(p.document.get());
+    int index = 0;
+    for (auto _ : state) {
+        index = (index + 997) % scene.entryCount();
+        scene.setItem(index);
+    }
+}
+BENCHMARK(BM_RelationshipEntrySwitch)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "views/network/NetworkCellPainter.h"
+
+#include "views/network/NetworkDiagramRenderInfo.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+// The space QItemDelegate leaves left and right of a cell text.
+constexpr int kCellTextMargin = 3;
+}  // namespace
+
+QString elidedNetworkCellText(const QRect &cell, const QString &text, const QFont &font) {
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, cell.width() - 2 * kCellTextMargin);
+}
+
+void paintNetworkCellText(QPainter *painter, const QRect &cell, const QString &text, const QFont &font, int alignment,
+                          const CNetworkDiagramRenderInfo *style) {
+    if (text.isEmpty())
+        return;
+    const QRect band = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
+    painter->setFont(font);
+    painter->setPen(style ? style->textColor() : QColor(Qt::black));
+    painter->drawText(band, alignment, text);
+}
+
+void paintNetworkCellGrid(QPainter *painter, const QRect &cell, const CNetworkCellPlace &place,
+                          const CNetworkDiagramRenderInfo *style) {
+    if (!style || (!style->showHorizontalLines() && !style->showVerticalLines()))
+        return;
+    painter->setPen(QPen(QBrush(style->penColor()), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    if (style->showHorizontalLines() && !place.lastRow && place.rowSpan <= 1)
+        painter->drawLine(cell.left(), cell.bottom() + 1, cell.right(), cell.bottom() + 1);
+    if (style->showVerticalLines() && !place.lastColumn && place.columnSpan <= 1)
+        painter->drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom());
+}

@@ -1,0 +1,11 @@
+#include "views/network/NetworkViews.h"
+
+#include "ui/ViewIds.h"
+#include "views/framework/ViewClassFactory.h"
+#include "views/network/RelationShipView.h"
+
+void registerNetworkViews(CViewClassFactory &factory) {
+    factory.registerView(ViewId::RelationShipView,
+                         CViewClassFactory::viewCreator<CRelationShipView>(
+                             [](CRelationShipView &view, CViewClassFactory &f) { view.initView(f.document()); }));
+}
