@@ -1,6 +1,7 @@
 #include "plugins/sharing/ShareContext.h"
 
 #include "kvtshareH.h"
+#include "plugins/sharing/ShareInputGuard.h"
 
 namespace kvt::sharing {
 
@@ -19,6 +20,8 @@ void configureShareContext(struct soap *ctx)
     ctx->maxoccurs = ShareContextLimits::maxOccurs;
     ctx->maxlength = ShareContextLimits::maxLength;
     ctx->recv_maxlength = ShareContextLimits::maxMessage;
+    // Answers must be UTF-8 without a document type declaration (no entity expansion at all).
+    registerShareInputGuard(ctx);
 }
 
 }  // namespace kvt::sharing

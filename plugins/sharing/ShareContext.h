@@ -4,7 +4,8 @@
 //
 // Texts travel as UTF-8 in the messages' std::string members, byte for byte. An answer is bounded
 // so that a hostile or broken one fails with a named gSOAP error (SOAP_LEVEL, SOAP_OCCURS,
-// SOAP_LENGTH, SOAP_EOF) instead of exhausting memory; the bounds leave room for a 20 MB project
+// SOAP_LENGTH, SOAP_EOF; SOAP_UTF_ERROR and SOAP_SYNTAX_ERROR from ShareInputGuard) instead of
+// exhausting memory; the bounds leave room for a 20 MB project
 // with its reports.
 
 #include <cstddef>
