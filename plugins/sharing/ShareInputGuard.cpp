@@ -3,6 +3,8 @@
 #include "stdsoap2.h"
 
 #include <new>
+#include <string>
+#include <unordered_set>
 
 namespace kvt::sharing {
 namespace {
@@ -24,6 +26,14 @@ struct GuardState {
     Tag tag = Tag::Text;
     char quote = 0;
     unsigned int depth = 0;
+    // The "id" attributes seen so far: an id given twice fails here (SOAP_DUPLICATE_ID), before
+    // the runtime enters it again.
+    std::string name;
+    std::string lastName;
+    std::string pendingName;
+    bool inId = false;
+    std::string idValue;
+    std::unordered_set<std::string> ids;
 };
 
 GuardState *stateOf(struct soap *ctx)
@@ -50,6 +60,9 @@ int trackDepth(GuardState &s, unsigned char c, unsigned int maxLevel)
             if (++s.depth > maxLevel)
                 return SOAP_LEVEL;
             s.tag = Tag::Start;
+            s.name.clear();
+            s.lastName.clear();
+            s.pendingName.clear();
         }
         break;
     case Tag::Start:
@@ -57,17 +70,38 @@ int trackDepth(GuardState &s, unsigned char c, unsigned int maxLevel)
         if (c == '"' || c == '\'') {
             s.quote = static_cast<char>(c);
             s.tag = Tag::Quoted;
+            s.inId = s.pendingName == "id";
+            s.idValue.clear();
+            s.pendingName.clear();
+        } else if (c == '=') {
+            s.pendingName = s.name.empty() ? s.lastName : s.name;
+            s.name.clear();
+            s.lastName.clear();
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!s.name.empty())
+                s.lastName = s.name;
+            s.name.clear();
         } else if (c == '>') {
             if (s.tag == Tag::Slash && s.depth > 0)
                 --s.depth;
             s.tag = Tag::Text;
         } else {
             s.tag = c == '/' ? Tag::Slash : Tag::Start;
+            if (s.name.size() < 8)
+                s.name += static_cast<char>(c);
+            else
+                s.name = "-";  // longer than any name looked for
         }
         break;
     case Tag::Quoted:
-        if (c == static_cast<unsigned char>(s.quote))
+        if (c == static_cast<unsigned char>(s.quote)) {
             s.tag = Tag::Start;
+            if (s.inId && !s.ids.insert(s.idValue).second)
+                return SOAP_DUPLICATE_ID;
+            s.inId = false;
+        } else if (s.inId) {
+            s.idValue += static_cast<char>(c);
+        }
         break;
     }
     return SOAP_OK;
@@ -120,6 +154,11 @@ int onInit(struct soap *ctx)
     s->markup = 0;
     s->tag = GuardState::Tag::Text;
     s->depth = 0;
+    s->name.clear();
+    s->lastName.clear();
+    s->pendingName.clear();
+    s->inId = false;
+    s->ids.clear();
     return s->previousInit ? s->previousInit(ctx) : SOAP_OK;
 }
 

@@ -163,18 +163,61 @@ TEST(ShareHostileAnswer, BrokenAnswersFail)
     EXPECT_EQ(readProjects(wire, fine), SOAP_OK);
 }
 
-TEST(ShareHostileAnswer, KeptCrashInputsFail)
+template <class Response>
+int readAnswer(ShareWire &wire, const std::string &text, const char *tag)
 {
+    Response response;
+    return wire.readEnvelope(text, response, tag);
+}
+
+// The fuzz target's input: the first byte picks one of the ten answers the client reads.
+int readFuzzInput(ShareWire &wire, const std::string &input)
+{
+    const std::string text = input.substr(1);
+    switch (static_cast<unsigned char>(input[0]) % 10) {
+    case 0: return readAnswer<_ns1__LoginResponse>(wire, text, "ns1:LoginResponse");
+    case 1: return readAnswer<_ns1__LogoutResponse>(wire, text, "ns1:LogoutResponse");
+    case 2: return readAnswer<_ns1__GetProjectsResponse>(wire, text, "ns1:GetProjectsResponse");
+    case 3: return readAnswer<_ns1__GetProjectResponse>(wire, text, "ns1:GetProjectResponse");
+    case 4: return readAnswer<_ns1__GetProjectHistoryResponse>(wire, text, "ns1:GetProjectHistoryResponse");
+    case 5: return readAnswer<_ns1__GetProjectHistoryDataResponse>(wire, text, "ns1:GetProjectHistoryDataResponse");
+    case 6: return readAnswer<_ns1__GetContactsResponse>(wire, text, "ns1:GetContactsResponse");
+    case 7: return readAnswer<_ns1__InsertProjectResponse>(wire, text, "ns1:InsertProjectResponse");
+    case 8: return readAnswer<_ns1__UpdateProjectResponse>(wire, text, "ns1:UpdateProjectResponse");
+    default: return readAnswer<_ns1__UnlockProjectResponse>(wire, text, "ns1:UnlockProjectResponse");
+    }
+}
+
+TEST(ShareHostileAnswer, DuplicateIdsFailBeforeTheRuntimeEntersThem)
+{
+    for (const std::string spare : {"<ns1:Spare id=\"c\"/><ns1:Spare id=\"c\"/>", "<ns1:Spare id = 'c'/><ns1:Spare  id=\"c\"/>"}) {
+        ShareWire wire;
+        std::istringstream in(Open + spare + Close);
+        EXPECT_EQ(readProjects(wire, in), SOAP_DUPLICATE_ID) << spare;
+    }
+    // Other attributes ending in "id", and one id per element, are fine.
+    ShareWire wire;
+    std::istringstream in(Open + "<ns1:Spare uid=\"c\" xml:id=\"d\"/><ns1:Spare id=\"c\"/><ns1:Spare id=\"e\"/>" + Close);
+    EXPECT_EQ(readProjects(wire, in), SOAP_OK);
+}
+
+TEST(ShareHostileAnswer, KeptFuzzInputsEndInAResult)
+{
+    // Inputs on which the fuzz target once failed (under the sanitizers); each must now simply
+    // end, with the error it names. The folder holds them as the fuzzer wrote them.
     const std::filesystem::path folder(KVT_SHARING_CRASH_DIR);
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no kept inputs in " << folder;
+    ASSERT_TRUE(std::filesystem::exists(folder)) << folder;
+    int count = 0;
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream file(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (input.empty())
+            continue;
         ShareWire wire;
-        std::istringstream in(text);
-        readProjects(wire, in);  // any result but a crash
+        EXPECT_NE(readFuzzInput(wire, input), SOAP_OK) << entry.path();
+        ++count;
     }
+    EXPECT_GT(count, 0);
 }
 
 }  // namespace
