@@ -22,7 +22,7 @@ struct GuardState {
     int markup = 0;
     // Element nesting as the bytes show it: the runtime skips unknown elements without counting
     // their levels, so the depth bound is kept here for the whole answer.
-    enum class Tag { Text, Open, Start, Quoted, Slash };
+    enum class Tag { Text, Open, Start, Quoted, Unquoted, Slash };
     Tag tag = Tag::Text;
     char quote = 0;
     unsigned int depth = 0;
@@ -32,6 +32,7 @@ struct GuardState {
     std::string lastName;
     std::string pendingName;
     bool inId = false;
+    bool afterEq = false;
     std::string idValue;
     std::unordered_set<std::string> ids;
 };
@@ -63,20 +64,32 @@ int trackDepth(GuardState &s, unsigned char c, unsigned int maxLevel)
             s.name.clear();
             s.lastName.clear();
             s.pendingName.clear();
+            s.afterEq = false;
         }
         break;
     case Tag::Start:
     case Tag::Slash:
-        if (c == '"' || c == '\'') {
-            s.quote = static_cast<char>(c);
-            s.tag = Tag::Quoted;
+        if (s.afterEq) {
+            // An attribute's value: quoted, or up to the next blank or '>' as the runtime reads it.
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                break;
+            s.afterEq = false;
             s.inId = s.pendingName == "id";
-            s.idValue.clear();
             s.pendingName.clear();
-        } else if (c == '=') {
+            s.idValue.clear();
+            if (c == '"' || c == '\'') {
+                s.quote = static_cast<char>(c);
+                s.tag = Tag::Quoted;
+                break;
+            }
+            s.tag = Tag::Unquoted;
+            return trackDepth(s, c, maxLevel);
+        }
+        if (c == '=') {
             s.pendingName = s.name.empty() ? s.lastName : s.name;
             s.name.clear();
             s.lastName.clear();
+            s.afterEq = true;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
             if (!s.name.empty())
                 s.lastName = s.name;
@@ -91,6 +104,16 @@ int trackDepth(GuardState &s, unsigned char c, unsigned int maxLevel)
                 s.name += static_cast<char>(c);
             else
                 s.name = "-";  // longer than any name looked for
+        }
+        break;
+    case Tag::Unquoted:
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>') {
+            if (s.inId && !s.ids.insert(s.idValue).second)
+                return SOAP_DUPLICATE_ID;
+            s.inId = false;
+            s.tag = c == '>' ? Tag::Text : Tag::Start;
+        } else if (s.inId) {
+            s.idValue += static_cast<char>(c);
         }
         break;
     case Tag::Quoted:
@@ -158,6 +181,7 @@ int onInit(struct soap *ctx)
     s->lastName.clear();
     s->pendingName.clear();
     s->inId = false;
+    s->afterEq = false;
     s->ids.clear();
     return s->previousInit ? s->previousInit(ctx) : SOAP_OK;
 }

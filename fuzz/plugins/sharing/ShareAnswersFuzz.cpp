@@ -34,6 +34,12 @@ void readAnswer(struct soap *ctx, const char *tag)
 
 }  // namespace
 
+// Large answers fail by their bounds, not by the fuzzer's allocation limit; see gsoap-runtime.supp.
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1:suppressions=" KVT_SHARING_FUZZ_SUPPRESSIONS;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
