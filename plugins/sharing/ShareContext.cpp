@@ -3,6 +3,11 @@
 #include "kvtshareH.h"
 #include "plugins/sharing/ShareInputGuard.h"
 
+namespace kvtshare {
+// ShareNamespaces.cpp
+extern struct Namespace namespaces[];
+}  // namespace kvtshare
+
 namespace kvt::sharing {
 
 const struct Namespace *shareNamespaces()
