@@ -96,6 +96,24 @@ TEST(ShareValueTypes, DatesReadInEveryFormAndWriteInUtc)
         EXPECT_EQ(value, instant) << form;
     }
     EXPECT_STREQ(soap_dateTime2s(ctx, instant), "2010-03-01T13:05:00Z");
+    // Without a zone the text is local time; the year 1 (the other platform's smallest date)
+    // reads as the start of 1970 there.
+    struct tm local = {};
+    local.tm_year = 110;
+    local.tm_mon = 2;
+    local.tm_mday = 1;
+    local.tm_hour = 13;
+    local.tm_min = 5;
+    local.tm_isdst = -1;
+    time_t value = 0;
+    EXPECT_EQ(soap_s2dateTime(ctx, "2010-03-01T13:05:00", &value), SOAP_OK);
+    EXPECT_EQ(value, mktime(&local));
+    struct tm epoch = {};
+    epoch.tm_year = 70;
+    epoch.tm_mday = 1;
+    epoch.tm_isdst = -1;
+    EXPECT_EQ(soap_s2dateTime(ctx, "0001-01-01T00:00:00", &value), SOAP_OK);
+    EXPECT_EQ(value, mktime(&epoch));
     time_t bad = 0;
     EXPECT_NE(soap_s2dateTime(ctx, "yesterday", &bad), SOAP_OK);
 }
