@@ -90,6 +90,10 @@ private:
 class SpreadsheetSession : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The window scans the folder once a process; a later window gets the module loaded here.
+        CPluginManager &plugins = CPluginManager::instance();
+        if (plugins.pluginNameOfModule(QStringLiteral("Tabrel")).isEmpty())
+            plugins.loadPlugin(QStringLiteral(KVT_PROGRAM_MODULES_DIR "/Tabrel.so"));
         ASSERT_FALSE(CPluginManager::instance().pluginNameOfModule(QStringLiteral("Tabrel")).isEmpty())
             << "the module was not loaded from " KVT_PROGRAM_MODULES_DIR;
         ASSERT_TRUE(session.newPlan());
