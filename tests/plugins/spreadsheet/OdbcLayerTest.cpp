@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -190,6 +192,46 @@ TEST_F(OdbcSqlite, InjectionStaysDataAndDiagnosticsHideThePassword) {
     ASSERT_FALSE(log.empty());
     for (const std::string &line : log)
         EXPECT_EQ(line.find("secret-pw"), std::string::npos) << line;
+}
+
+TEST_F(OdbcSqlite, IsqlReadsWhatTheLayerWrote) {
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql is not installed (unixodbc)";
+    ASSERT_TRUE(run("CREATE TABLE c (i INTEGER, x VARCHAR(20), d DOUBLE)"));
+    lsql_statement insert(db.get(), "INSERT INTO c VALUES (?, ?, ?)");
+    for (int row = 1; row <= 3; ++row) {
+        insert.param(0).set_int(row * 10);
+        insert.param(1).set_text("row;" + std::to_string(row));
+        insert.param(2).set_double(row * 0.25);
+        ASSERT_TRUE(insert.execute());
+    }
+    const char *sql = "SELECT i, x, d FROM c ORDER BY i";
+    QStringList ours;
+    lsql_statement select(db.get(), nullptr);
+    lsql_query query(&select, sql);
+    ASSERT_TRUE(query.execute());
+    while (query.fetch())
+        ours << QString::fromStdString(query.column(0).to_string() + "|" + query.column(1).to_string() + "|" +
+                                       std::to_string(query.column(2).to_double()));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ODBCSYSINI"), dir.path());
+    process.setProcessEnvironment(environment);
+    process.start(isql, {QStringLiteral("-b"), QStringLiteral("-d|"), QStringLiteral("-k"),
+                         QString::fromStdString("DRIVER=SQLite3 ODBC Driver;DATABASE=" + database + ";")});
+    process.write(QByteArray(sql) + ";\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    QStringList theirs;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split('|');
+        if (fields.size() == 3)
+            theirs << QString::fromUtf8(fields[0] + "|" + fields[1] + "|") +
+                          QString::fromStdString(std::to_string(fields[2].toDouble()));
+    }
+    EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(ours.size(), 3);
 }
 
 }  // namespace
