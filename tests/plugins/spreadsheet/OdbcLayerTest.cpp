@@ -4,6 +4,7 @@
 #include "plugins/spreadsheet/odbc/LblobRead.h"
 #include "plugins/spreadsheet/odbc/LsqlConnection.h"
 #include "plugins/spreadsheet/odbc/LsqlDriverTable.h"
+#include "plugins/spreadsheet/odbc/LsqlInfo.h"
 #include "plugins/spreadsheet/odbc/LsqlQuery.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,27 @@ TEST_F(OdbcSqlite, InjectionStaysDataAndDiagnosticsHideThePassword) {
     ASSERT_FALSE(log.empty());
     for (const std::string &line : log)
         EXPECT_EQ(line.find("secret-pw"), std::string::npos) << line;
+}
+
+TEST_F(OdbcSqlite, DriverInformationAndDateRecords) {
+    const lsql_info info(db.get());
+    EXPECT_EQ(info.dbms_name(), "SQLite");
+    EXPECT_FALSE(info.driver_version().empty());
+    EXPECT_FALSE(info.driver_manager_version().empty());
+    EXPECT_EQ(info.driver_odbc_version().substr(0, 3), "03.");
+    int columns = -1;
+    EXPECT_TRUE(info.max_column_name_length(columns));
+    EXPECT_GE(columns, 0);
+    info.need_long_data_length();
+    // 2026-12-14 08:05:09 UTC.
+    const int64_t seconds = 1797235509;
+    const SQL_TIMESTAMP_STRUCT stamp = lsql_timestamp(seconds);
+    EXPECT_EQ(stamp.year, 2026);
+    EXPECT_EQ(stamp.month, 12);
+    EXPECT_EQ(stamp.day, 14);
+    EXPECT_EQ(lsql_time(seconds).hour, 8);
+    EXPECT_EQ(lsql_time(seconds).minute, 5);
+    EXPECT_EQ(lsql_date(seconds).day, 14);
 }
 
 TEST_F(OdbcSqlite, IsqlReadsWhatTheLayerWrote) {
