@@ -24,6 +24,9 @@ bool endsWith(const QString &path, const char *ending) {
     return path.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
 }
 
+// Workbooks go through the spreadsheet bridge; the plug-in refuses ".xls" with its message.
+bool isWorkbook(const QString &path) { return endsWith(path, ".xlsx") || endsWith(path, ".xls"); }
+
 // The progress window of one route, with its delegate.
 class ProgressWindow {
 public:
@@ -124,7 +127,7 @@ void importDocument(IScheduleEngine *engine, const QString &path) {
         IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).importFromFile(path);
     } else if (endsWith(path, ".mpp")) {
         importForeignProject(engine, path);
-    } else if (endsWith(path, ".xls")) {
+    } else if (isWorkbook(path)) {
         const QString xml = IETool::XmlXlsConverter(QString()).xlsToXml(path);
         ProgressWindow progress = importWindow(100);
         IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).importFromText(xml);
@@ -134,7 +137,7 @@ void importDocument(IScheduleEngine *engine, const QString &path) {
 }
 
 void exportDocument(IScheduleEngine *engine, const QString &path) {
-    if (endsWith(path, ".xls")) {
+    if (isWorkbook(path)) {
         QString xml;
         {
             ProgressWindow progress = exportWindow(100);

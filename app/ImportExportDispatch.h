@@ -1,7 +1,7 @@
 #pragma once
 // Import and export of whole projects by the end of the file path: ".xml" through the project XML
-// tool, ".mpp" through the foreign project plug-in (module "Vantor"), ".xls" through the
-// spreadsheet bridge (module "Tabrel"), any other suffix through the first loaded plug-in that
+// tool, ".mpp" through the foreign project plug-in (module "Vantor"), ".xlsx" and ".xls"
+// through the spreadsheet bridge (module "Tabrel"), any other suffix through the first loaded plug-in that
 // declares it. A path no route knows is left alone: nothing is read or written, nothing shown.
 // Each route that runs shows a window-modal progress window. Failures leave as exceptions (a
 // QString for the messages here, CancelException for a refusal of the spreadsheet plug-in, the

@@ -1,0 +1,51 @@
+#pragma once
+// The spreadsheet wizard: one page; Finish runs the workbook import or export, Cancel, Esc and
+// closing do nothing. exec answers 0 when finished and 1 when cancelled; an exception of the
+// import or export ends the wizard and leaves exec (it never crosses the event loop).
+//   QExportWizard wizard(path, tree, parent);
+//   wizard.setImportMode(true);
+//   if (wizard.exec() == 0) tree = wizard.tree();
+// After a successful export the workbook is handed to the desktop's program for it (the opener,
+// replaceable for tests).
+
+#include "sdk/PluginString.h"
+#include "sdk/XmlNode.h"
+
+#include <QWizard>
+
+#include <exception>
+#include <functional>
+
+class QPageExport;
+
+class QExportWizard : public QWizard {
+    Q_OBJECT
+
+public:
+    using Opener = std::function<void(const QString &path)>;
+
+    QExportWizard(const CPluginString &path, const CXmlNode &tree, QWidget *parent = nullptr);
+
+    void setImportMode(bool import);
+    CXmlNode tree() const { return m_tree; }
+    QPageExport *page() const { return m_page; }
+
+    int exec() override;
+    void accept() override;
+    void reject() override;
+
+    // Throw on failure with the message.
+    bool exportWorkbook(bool run);
+    bool importWorkbook(bool run);
+
+    // The program that shows an exported workbook; the desktop's by default. An empty opener
+    // restores the default.
+    static void setOpener(Opener opener);
+
+private:
+    QPageExport *m_page;
+    CXmlNode m_tree;
+    CPluginString m_path;
+    bool m_import = false;
+    std::exception_ptr m_failure;
+};

@@ -1,0 +1,155 @@
+// The spreadsheet plug-in as the program loads it: the real main window with the module "Tabrel"
+// from its modules folder; Save As a workbook and Open it again, each through the wizard.
+
+#include "tests/app/PlanSession.h"
+
+#include "app/ImportExportDispatch.h"
+#include "engine/IDocumentServices.h"
+#include "fields/ColumnTypes.h"
+#include "model/IProject.h"
+#include "pluginhost/PluginManager.h"
+#include "views/framework/document/MdiChild.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QTimeEdit>
+#include <QWizard>
+
+using namespace kvt::test;
+
+namespace {
+
+// The modules folder of the built program, set before the main window loads its plug-ins.
+struct ProgramModules {
+    ProgramModules() { CPluginManager::instance().setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR)); }
+    ~ProgramModules() { CPluginManager::instance().setModulesFolder(QString()); }
+};
+
+// The program's import and export dispatch for the documents, as the program registers it.
+class ProgramDispatch : public IDocumentServices {
+public:
+    ProgramDispatch() { setDocumentServices(this); }
+    ~ProgramDispatch() override { setDocumentServices(m_previous); }
+    void showCriticalMessageWithDetails(const QString &text, const QString &details) override {
+        m_previous->showCriticalMessageWithDetails(text, details);
+    }
+    void postDelayedCall(DelayedFunctionType call) override { m_previous->postDelayedCall(std::move(call)); }
+    void importDocument(IScheduleEngine *engine, const QString &path) override { ::importDocument(engine, path); }
+    void exportDocument(IScheduleEngine *engine, const QString &path) override { ::exportDocument(engine, path); }
+
+private:
+    IDocumentServices *m_previous = documentServices();
+};
+
+// Stands in for the desktop's program for workbooks.
+class Opener : public QObject {
+    Q_OBJECT
+
+public:
+    Opener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~Opener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
+// Presses a button of the next spreadsheet wizard once it is up; records its title.
+class WizardDriver : public QObject {
+public:
+    // The day's times are typed into the import page first when given.
+    explicit WizardDriver(QWizard::WizardButton button, QTime start = {}, QTime end = {}) : m_button(button) {
+        connect(&m_poll, &QTimer::timeout, this, [this, start, end] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *wizard = qobject_cast<QWizard *>(modal);
+            if (!wizard || qstrcmp(wizard->metaObject()->className(), "QExportWizard") != 0)
+                return;
+            m_poll.stop();
+            title = wizard->windowTitle();
+            if (start.isValid())
+                wizard->findChild<QTimeEdit *>(QStringLiteral("timeEditStart"))->setTime(start);
+            if (end.isValid())
+                wizard->findChild<QTimeEdit *>(QStringLiteral("timeEditEnd"))->setTime(end);
+            wizard->button(m_button)->click();
+        });
+        m_poll.start(10);
+    }
+    QString title;
+
+private:
+    QWizard::WizardButton m_button;
+    QTimer m_poll;
+};
+
+class SpreadsheetSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The window scans the folder once a process; a later window gets the module loaded here.
+        CPluginManager &plugins = CPluginManager::instance();
+        if (plugins.pluginNameOfModule(QStringLiteral("Tabrel")).isEmpty())
+            plugins.loadPlugin(QStringLiteral(KVT_PROGRAM_MODULES_DIR "/Tabrel.so"));
+        ASSERT_FALSE(CPluginManager::instance().pluginNameOfModule(QStringLiteral("Tabrel")).isEmpty())
+            << "the module was not loaded from " KVT_PROGRAM_MODULES_DIR;
+        ASSERT_TRUE(session.newPlan());
+    }
+    int name() const { return session.columnOf(ColumnType::Name); }
+    QString messages() const {
+        QStringList texts;
+        for (const CMessageBoxRequest &request : session.boxes.shown())
+            texts << request.text + QLatin1Char(' ') + request.detailedText;
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    ProgramModules modules;
+    ProgramDispatch dispatch;
+    Opener opener;
+    PlanSession session;
+};
+
+TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
+    session.typeInto(1, name(), QStringLiteral("Plan"), Qt::Key_Tab);
+    session.key(Qt::Key_A, Qt::ControlModifier);
+    session.typeHere(QStringLiteral("2"), Qt::Key_Return);
+    for (const char *task : {"Build", "Roof"})
+        session.typeInto(session.project().GetLastTaskNumber() + 1, name(), QString::fromLatin1(task));
+    const QStringList planned = PlanSession::planText(session.project());
+
+    const QString workbook = session.dir.file(QStringLiteral("plan.xlsx"));
+    {
+        WizardDriver finish(QWizard::FinishButton);
+        session.files->answers << workbook;
+        session.action("action_File_SaveAs")->trigger();
+        PlanSession::settle();
+        EXPECT_EQ(finish.title, QStringLiteral("Export Wizard"));
+    }
+    ASSERT_TRUE(QFileInfo::exists(workbook)) << messages().toStdString();
+    EXPECT_EQ(opener.opened, QStringList{workbook});
+
+    // Cancelled: no window, nothing shown.
+    {
+        WizardDriver cancel(QWizard::CancelButton);
+        const int windows = int(session.window().findChildren<CMdiChild *>().size());
+        EXPECT_FALSE(session.window().openDocument(workbook, true));
+        EXPECT_EQ(cancel.title, QStringLiteral("Import Wizard"));
+        EXPECT_EQ(int(session.window().findChildren<CMdiChild *>().size()), windows);
+    }
+    // The plan's day runs from 09:00 to 18:00: typed into the wizard, the durations come back.
+    {
+        WizardDriver finish(QWizard::FinishButton, QTime(9, 0), QTime(18, 0));
+        ASSERT_TRUE(session.openPlan(workbook));
+        EXPECT_EQ(finish.title, QStringLiteral("Import Wizard"));
+    }
+    EXPECT_EQ(PlanSession::planText(session.project()).join(QLatin1Char('\n')).toStdString(),
+              planned.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(opener.opened.size(), 1);
+}
+
+}  // namespace
+
+#include "SpreadsheetSessionTest.moc"

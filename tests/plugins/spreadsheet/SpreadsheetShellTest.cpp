@@ -1,0 +1,260 @@
+// The spreadsheet plug-in shell and its wizard, driven as a person does: the wizard opens modally,
+// the test presses Finish, Cancel or Esc, or closes it. The opener is replaced by a recorder, so
+// no program starts.
+
+#include "pluginhost/ExchangeRecords.h"
+#include "plugins/spreadsheet/QExportWizard.h"
+#include "plugins/spreadsheet/QPageExport.h"
+#include "plugins/spreadsheet/XlsPluginImpl.h"
+#include "tests/plugins/spreadsheet/SpreadsheetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <dlfcn.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+enum class Action { Finish, Cancel, Escape, Close };
+
+// What the user did and saw in the one wizard of a run.
+struct Seen {
+    int wizards = 0;
+    QString title;
+    bool timesVisible = false;
+    QString question;
+};
+
+// Arranges for the next modal wizard to receive the action once it is shown.
+void whenShown(Action action, Seen &seen, const std::function<void(QExportWizard *)> &look = {}) {
+    QTimer::singleShot(0, [action, &seen, look] {
+        auto *wizard = qobject_cast<QExportWizard *>(QApplication::activeModalWidget());
+        if (!wizard)
+            return;
+        ++seen.wizards;
+        seen.title = wizard->windowTitle();
+        seen.timesVisible = wizard->findChild<QTimeEdit *>(QStringLiteral("timeEditStart"))->isVisibleTo(wizard);
+        seen.question = wizard->findChild<QLabel *>(QStringLiteral("label"))->text();
+        if (look)
+            look(wizard);
+        switch (action) {
+        case Action::Finish:
+            wizard->button(QWizard::FinishButton)->click();
+            break;
+        case Action::Cancel:
+            wizard->button(QWizard::CancelButton)->click();
+            break;
+        case Action::Escape:
+            QTest::keyClick(wizard, Qt::Key_Escape);
+            break;
+        case Action::Close:
+            wizard->close();
+            break;
+        }
+    });
+}
+
+std::string thrownBy(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return {};
+}
+
+class SpreadsheetShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QExportWizard::setOpener([this](const QString &path) { opened.append(path); });
+    }
+    void TearDown() override { QExportWizard::setOpener({}); }
+
+    CPluginString workbook(const char *name) const {
+        return CPluginString(QDir(dir.path()).filePath(QString::fromLatin1(name)).toUtf8().constData());
+    }
+    bool prepare(const char *key, XlsPathData *in, XlsImportExportData *out) {
+        return plugin->prepare(key, in, out);
+    }
+
+    QTemporaryDir dir;
+    QStringList opened;
+    XlsPluginImpl *plugin = new XlsPluginImpl;
+    ~SpreadsheetShellTest() override { plugin->release(); }
+};
+
+TEST_F(SpreadsheetShellTest, AnswersKeysAndProperties) {
+    EXPECT_EQ(plugin->getVersion(), 0x000A0105);
+    EXPECT_EQ(plugin->getName(), CPluginString("Xls Import Export"));
+    EXPECT_EQ(plugin->getDescription(),
+              CPluginString("Xls Plugin exports and imports data to and from Microsoft Excel application."));
+    EXPECT_EQ(plugin->getCapabilities(), 6);
+    EXPECT_TRUE(plugin->initialize(nullptr));
+    for (const auto &[mode, supported] : {std::pair{1, true}, {2, true}, {4, true}, {9, true}, {8, false}, {0, false},
+                                          {32, false}})
+        EXPECT_EQ(plugin->supportsMode(mode), supported) << mode;
+    for (const auto &[key, supported] : {std::pair{"Import", true}, {"Export", true}, {"import", false},
+                                         {"EXPORT", false}, {"", false}, {"Import ", false}})
+        EXPECT_EQ(plugin->supportsAlgorithm(key), supported) << key;
+    for (const auto &[key, value] : {std::pair{"Import.Extension", "xlsx"}, {"Export.Extension", "xlsx"},
+                                     {"Import.Filter", "Microsoft Excel Files (*.xlsx);;"},
+                                     {"Export.Filter", "Microsoft Excel Files (*.xlsx);;"},
+                                     {"Plugin.DependencyFiles", ""}, {"", ""}, {"import.extension", ""}})
+        EXPECT_EQ(plugin->getProperty(key), CPluginString(value)) << key;
+}
+
+TEST_F(SpreadsheetShellTest, WrongRecordsAndKeysThrowBeforeAnyWindow) {
+    Seen seen;
+    whenShown(Action::Cancel, seen);
+    XlsPathData path;
+    XlsImportExportData tree;
+    plugin::ImportOutputData other;
+    const std::string invalid = "Invalid input or output argument in the Xls Prepare algorithm function.";
+    const std::string unsupported = "Unsupported xls algorithm is requested.";
+    EXPECT_EQ(thrownBy([&] { prepare("Export", &path, nullptr); }), invalid);
+    EXPECT_EQ(thrownBy([&] { prepare("Import", nullptr, &tree); }), invalid);
+    EXPECT_EQ(thrownBy([&] { plugin->prepare("Import", &path, &other); }), invalid);
+    EXPECT_EQ(thrownBy([&] { prepare("import", &path, &tree); }), unsupported);
+    EXPECT_EQ(thrownBy([&] { prepare("", &path, &tree); }), unsupported);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.wizards, 0);
+}
+
+TEST_F(SpreadsheetShellTest, ExportThenImportThroughTheWizard) {
+    XlsPathData path;
+    path.path = workbook("plan with blanks.xlsx").c_str();
+    XlsImportExportData project;
+    project.root = SpreadsheetTest::treeFromXml(SpreadsheetTest::sampleProjectXml());
+    const CPluginString before = project.root.toString(0);
+
+    Seen exported;
+    whenShown(Action::Finish, exported, [](QExportWizard *wizard) {
+        if (qEnvironmentVariableIsSet("KVT_GRAB_DIR"))
+            wizard->grab().save(qEnvironmentVariable("KVT_GRAB_DIR") + QStringLiteral("/export-page.png"));
+    });
+    EXPECT_TRUE(prepare("Export", &path, &project));
+    EXPECT_EQ(exported.wizards, 1);
+    EXPECT_EQ(exported.title, QStringLiteral("Export Wizard"));
+    EXPECT_FALSE(exported.timesVisible);
+    EXPECT_EQ(exported.question, QStringLiteral("What format of the data would you like to export?"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path.path)));
+    EXPECT_EQ(opened, QStringList{QString::fromStdString(path.path)});
+    EXPECT_EQ(project.root.toString(0), before);
+
+    Seen imported;
+    XlsImportExportData read;
+    whenShown(Action::Finish, imported, [](QExportWizard *wizard) {
+        wizard->findChild<QTimeEdit *>(QStringLiteral("timeEditStart"))->setTime(QTime(7, 30));
+        if (qEnvironmentVariableIsSet("KVT_GRAB_DIR"))
+            wizard->grab().save(qEnvironmentVariable("KVT_GRAB_DIR") + QStringLiteral("/import-page.png"));
+    });
+    EXPECT_TRUE(prepare("Import", &path, &read));
+    EXPECT_EQ(imported.title, QStringLiteral("Import Wizard"));
+    EXPECT_TRUE(imported.timesVisible);
+    EXPECT_EQ(imported.question, QStringLiteral("What format of the data would you like to import?"));
+    EXPECT_EQ(opened.size(), 1);
+    CXmlNode *settings = read.root.findChild("Project") ? read.root.findChild("Project")->findChild("Settings") : nullptr;
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(settings->findChild("StartTime")->getText(), "07:30:00");
+    EXPECT_STREQ(settings->findChild("EndTime")->getText(), "17:00:00");
+    const QString text = QString::fromUtf8(read.root.toString(0).c_str());
+    EXPECT_TRUE(text.contains(QStringLiteral("Design &amp; plan"))) << text.toStdString();
+}
+
+TEST_F(SpreadsheetShellTest, CancelEscapeAndCloseDoNothingInBothModes) {
+    XlsPathData path;
+    path.path = workbook("never.xlsx").c_str();
+    for (Action action : {Action::Cancel, Action::Escape, Action::Close}) {
+        for (const char *key : {"Export", "Import"}) {
+            XlsImportExportData project;
+            project.root = SpreadsheetTest::treeFromXml(SpreadsheetTest::sampleProjectXml());
+            const CPluginString before = project.root.toString(0);
+            Seen seen;
+            whenShown(action, seen);
+            EXPECT_FALSE(prepare(key, &path, &project)) << key;
+            EXPECT_EQ(seen.wizards, 1);
+            EXPECT_EQ(project.root.toString(0), before);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path.path)));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SpreadsheetShellTest, FailuresReachTheCallerAndOpenNothing) {
+    XlsPathData path;
+    path.path = workbook("empty.xlsx").c_str();
+    XlsImportExportData empty;
+    Seen seen;
+    whenShown(Action::Finish, seen);
+    EXPECT_EQ(thrownBy([&] { prepare("Export", &path, &empty); }), "Document is empty or does not have a correct format.");
+    EXPECT_EQ(seen.wizards, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QExportWizard *>(widget), nullptr);
+
+    // An import of a file that is no workbook: its message, the output untouched.
+    QFile junk(QString::fromStdString(path.path));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a zip");
+    junk.close();
+    XlsImportExportData read;
+    read.root = CXmlNode("keep", "me");
+    whenShown(Action::Finish, seen);
+    EXPECT_FALSE(thrownBy([&] { prepare("Import", &path, &read); }).empty());
+    EXPECT_STREQ(read.root.getName(), "keep");
+
+    // ".xls" is refused with the exporter's message, and nothing opens.
+    path.path = workbook("old.xls").c_str();
+    XlsImportExportData project;
+    project.root = SpreadsheetTest::treeFromXml(SpreadsheetTest::sampleProjectXml());
+    whenShown(Action::Finish, seen);
+    EXPECT_FALSE(thrownBy([&] { prepare("Export", &path, &project); }).empty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SpreadsheetShellTest, WizardResultCodesAndPage) {
+    QExportWizard wizard(workbook("x.xlsx"), CXmlNode(), nullptr);
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Export/Import Wizard"));
+    EXPECT_EQ(wizard.wizardStyle(), QWizard::ClassicStyle);
+    EXPECT_EQ(wizard.pixmap(QWizard::WatermarkPixmap).size(), QSize(141, 341));
+    auto *own = wizard.findChild<QRadioButton *>(QStringLiteral("radioButton_2"));
+    auto *project = wizard.findChild<QRadioButton *>(QStringLiteral("radioButton"));
+    ASSERT_TRUE(own && project);
+    EXPECT_FALSE(own->isEnabled());
+    EXPECT_FALSE(own->isVisibleTo(&wizard));
+    EXPECT_TRUE(project->isChecked());
+    EXPECT_EQ(project->text(), QStringLiteral("Microsoft Project Excel Template"));
+    EXPECT_FALSE(wizard.page()->ownTemplateSelected());
+    EXPECT_EQ(wizard.page()->startTime(), QStringLiteral("08:00:00"));
+    EXPECT_EQ(wizard.page()->endTime(), QStringLiteral("17:00:00"));
+    wizard.setImportMode(true);
+    Seen seen;
+    whenShown(Action::Cancel, seen);
+    EXPECT_EQ(wizard.exec(), 1);
+    // Nothing to read: an import asked not to run answers true without touching the file.
+    EXPECT_TRUE(wizard.importWorkbook(false));
+    EXPECT_TRUE(wizard.exportWorkbook(false));
+}
+
+TEST(SpreadsheetModuleTest, ExportsBothEntryPoints) {
+    void *handle = dlopen(KVT_TABREL_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    EXPECT_NE(dlsym(handle, "InitKVTPlugin"), nullptr);
+    EXPECT_NE(dlsym(handle, "InitKVTModule"), nullptr);
+    dlclose(handle);
+}
+
+}  // namespace
