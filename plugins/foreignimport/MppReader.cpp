@@ -9,7 +9,6 @@ bool CMppReader::ReadTablesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry
 bool CMppReader::ReadFiltersMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }
 bool CMppReader::ReadGroupingsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }
 
-bool CMppReader::ReadTasksMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadConstraintsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadAssignmentsMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadTablesMPP12(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }

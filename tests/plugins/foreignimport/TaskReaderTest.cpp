@@ -1,0 +1,144 @@
+// The format-12 task reader over generated tables: blank rows, a repeated ID, durations and
+// slack, the deadline flag, texts, hyperlinks, OLE objects, baseline costs and refusals.
+
+#include "CompoundTestSupport.h"
+#include "ResourceTableWriter.h"
+#include "TaskTableWriter.h"
+
+#include "plugins/foreignimport/ExtProjManager.h"
+#include "plugins/foreignimport/IoException.h"
+#include "plugins/foreignimport/MppReader.h"
+#include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/model/Application.h"
+#include "plugins/foreignimport/model/Project.h"
+#include "plugins/foreignimport/model/Tasks.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+struct TaskRead {
+    FPM::CApplication application;
+    FPM::CProject *project = nullptr;
+    CExtProjManager node;
+    CVMPProtection protection;
+    CMppReader reader;
+
+    TaskRead() {
+        project = new FPM::CProject;
+        application.GetProjects()->Add(project);
+    }
+    bool read(const std::vector<TaskRow> &rows) {
+        CompoundWriter writer;
+        addTaskTable(writer, rows);
+        OpenedCompound compound(writer.write());
+        EXPECT_TRUE(compound.opened);
+        return reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node);
+    }
+    FPM::CTask *task(int uid) { return project->GetTasks()->GetItem(uid); }
+};
+
+TaskRow blank(qint32 key, qint32 id) {
+    TaskRow row{key, id};
+    row.recordSize = 8;
+    row.metaFlags = 4;
+    return row;
+}
+
+QByteArray hyperlinkValue(const std::vector<std::pair<int, QString>> &parts) {
+    QByteArray bytes(8, '\0');
+    appendInt32(bytes, qint32(parts.size()));
+    for (const auto &[kind, text] : parts) {
+        appendInt32(bytes, 0);
+        appendInt32(bytes, kind);
+        appendInt32(bytes, 0);
+        bytes += utf16Value(text);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(TaskReader12, BlankRowsRepeatedIdsAndIdOrder) {
+    TaskRow first{1, 1};
+    TaskRow child{2, 3, 1};
+    TaskRow firstAgain{5, 1};  // the later row of ID 1 stays
+    firstAgain.values[14] = utf16Value(QStringLiteral("later"));
+    TaskRow typeThree{6, 5, 7};
+    typeThree.fixed[126] = int16Bytes(3);
+    TaskRead read;
+    ASSERT_TRUE(read.read({first, child, blank(3, 2), blank(4, 4), firstAgain, typeThree, blank(7, 6)}));
+    EXPECT_EQ(read.project->GetTasks()->GetCount(), 6);
+    EXPECT_FALSE(read.task(1));
+    ASSERT_TRUE(read.task(5));
+    EXPECT_EQ(read.task(5)->GetName(), L"later");
+    EXPECT_EQ(read.application.GetImportReport().SkippedCount(L"task with a repeated ID"), 1);
+    // A blank row takes the parent of the next task that is not blank, 0 at the end.
+    ASSERT_TRUE(read.task(3));
+    EXPECT_EQ(read.task(3)->GetOutlineLevel(), -1);
+    EXPECT_EQ(read.task(3)->GetParentTaskUID(), 1);
+    EXPECT_EQ(read.task(4)->GetParentTaskUID(), 0);
+    EXPECT_EQ(read.task(6)->GetOutlineLevel(), -1);
+    EXPECT_EQ(read.task(6)->GetParentTaskUID(), 0);
+    EXPECT_EQ(read.task(7)->GetParentTaskUID(), 0);
+    std::vector<int> ids;
+    for (FPM::CTask *task : read.project->GetTasks()->GetVector())
+        ids.push_back(task->GetTaskUID());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(TaskReader12, DurationsSlackDeadlineAndFlags) {
+    TaskRow row{1, 1};
+    row.metaFlags = 0x60;
+    row.fixed[64] = int16Bytes(5);
+    row.fixed[66] = int32Bytes(2400);
+    row.fixed[70] = int32Bytes(2400);
+    row.fixed[28] = int32Bytes(300);
+    row.fixed[32] = int32Bytes(1200);
+    row.fixed[164] = int16Bytes(-1) + int16Bytes(-1);
+    TaskRow dated{2, 2};
+    dated.fixed[164] = int16Bytes(0) + int16Bytes(2);  // 1 January 1984
+    TaskRead read;
+    ASSERT_TRUE(read.read({row, dated}));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_DOUBLE_EQ(task->GetDuration()->getDuration(), 8.0);
+    EXPECT_DOUBLE_EQ(task->GetTotalSlack()->getDuration(), 2.0);
+    EXPECT_TRUE(task->GetIsMilestone());
+    EXPECT_EQ(task->GetTaskFlags() & 0x41u, 0x1u);
+    EXPECT_EQ(read.task(2)->GetTaskFlags() & 0x40u, 0x40u);
+}
+
+TEST(TaskReader12, TextsHyperlinksOleObjectsAndBaselineCosts) {
+    TaskRow both{1, 1};
+    both.values[15] = QByteArray("AB\0C", 4);
+    both.values[118] = QByteArray(36, '\0');
+    both.values[215] = hyperlinkValue({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+    both.values[484] = doubleBytes(123456789.0);
+    TaskRow subOnly{2, 2};
+    subOnly.values[215] = hyperlinkValue({{2, QStringLiteral("b")}});
+    TaskRead read;
+    ASSERT_TRUE(read.read({both, subOnly}));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->GetNotes(), L"AB");
+    EXPECT_DOUBLE_EQ(task->GetOLEObjectsCount(), 3.0);
+    EXPECT_EQ(task->GetHyperlinkHREF(), L"a#b");
+    EXPECT_EQ(task->GetHyperlink(), L"a");
+    EXPECT_DOUBLE_EQ(task->GetBaselineCost1(), 1234567.89);
+    EXPECT_EQ(read.task(2)->GetHyperlinkHREF(), L"#b");
+    EXPECT_EQ(read.task(2)->GetHyperlink(), L"b");
+}
+
+TEST(TaskReader12, ShortValueIsARefusalNamingTableRowAndField) {
+    TaskRow row{9, 1};
+    row.values[1119] = QByteArray(1, '\0');
+    TaskRead read;
+    EXPECT_THROW(read.read({row}), CVIOException);
+    EXPECT_EQ(read.reader.GetPosition().table, QStringLiteral("TBkndTask"));
+    EXPECT_EQ(read.reader.GetPosition().rowUniqueId, 9);
+    EXPECT_EQ(read.reader.GetPosition().field, QStringLiteral("physical percent complete"));
+    EXPECT_EQ(read.project->GetTasks()->GetCount(), 0);
+}

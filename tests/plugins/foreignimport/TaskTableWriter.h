@@ -1,0 +1,67 @@
+#pragma once
+// A format-12 task table ("   112/TBkndTask") for tests and benchmarks: rows with their fixed
+// record (written as given, cut to its size), meta flags and variable values.
+
+#include "CompoundWriter.h"
+#include "TableWriter.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace kvt::test {
+
+struct TaskRow {
+    qint32 key;
+    qint32 id;
+    qint32 parent = 0;
+    quint32 metaFlags = 0;     // 32-bit word at offset 8 of FixedMeta
+    quint8 skip = 0;           // byte 0 of FixedMeta; bit 0x02: deleted
+    int recordSize = 240;
+    std::map<int, QByteArray> fixed{};     // extra bytes of the fixed record by offset
+    std::map<qint16, QByteArray> values{}; // variable values by field id
+};
+
+inline QByteArray int16Bytes(qint16 v) {
+    QByteArray b;
+    appendInt16(b, v);
+    return b;
+}
+inline QByteArray int32Bytes(qint32 v) {
+    QByteArray b;
+    appendInt32(b, v);
+    return b;
+}
+
+inline void addTaskTable(CompoundWriter &writer, const std::vector<TaskRow> &rows) {
+    QByteArray fixed, var, meta;
+    std::vector<VarItem> items;
+    for (const TaskRow &row : rows) {
+        QByteArray metaItem(47, '\0');
+        metaItem[0] = char(row.skip);
+        qToLittleEndian<qint32>(qint32(fixed.size()), metaItem.data() + 4);
+        qToLittleEndian<quint32>(row.metaFlags, metaItem.data() + 8);
+        meta += metaItem;
+        QByteArray record(std::max(row.recordSize, 240), '\0');
+        qToLittleEndian<qint32>(row.key, record.data());
+        qToLittleEndian<qint32>(row.id, record.data() + 4);
+        qToLittleEndian<qint32>(row.parent, record.data() + 36);
+        for (const auto &[at, bytes] : row.fixed)
+            record.replace(at, bytes.size(), bytes);
+        fixed += record.left(row.recordSize);
+        for (const auto &[field, value] : row.values) {
+            items.push_back({row.key, qint32(var.size()), field});
+            appendInt32(var, qint32(value.size()));
+            var += value;
+        }
+    }
+    const QString table = QStringLiteral("   112/TBkndTask/");
+    writer.addStream(table + QStringLiteral("Var2Data"), var);
+    writer.addStream(table + QStringLiteral("FixedMeta"), fixedMeta(qint32(rows.size()), meta));
+    writer.addStream(table + QStringLiteral("FixedData"), fixed);
+    writer.addStream(table + QStringLiteral("Props"), propsStream({}, true));
+    writer.addStream(table + QStringLiteral("VarMeta"), varMeta12(items));
+}
+
+}  // namespace kvt::test
