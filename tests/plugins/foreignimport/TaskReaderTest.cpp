@@ -4,6 +4,7 @@
 #include "CompoundTestSupport.h"
 #include "ResourceTableWriter.h"
 #include "TaskTableWriter.h"
+#include "ForeignComparison.h"
 
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/IoException.h"
@@ -12,6 +13,12 @@
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Tasks.h"
+
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +148,41 @@ TEST(TaskReader12, ShortValueIsARefusalNamingTableRowAndField) {
     EXPECT_EQ(read.reader.GetPosition().rowUniqueId, 9);
     EXPECT_EQ(read.reader.GetPosition().field, QStringLiteral("physical percent complete"));
     EXPECT_EQ(read.project->GetTasks()->GetCount(), 0);
+}
+
+TEST(TaskReaderTestData, Format12TasksMatchTheirTwins) {
+    const QString folder = testDataDir() + QStringLiteral("/mpp");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << testDataSkipReason(folder);
+    const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp12\\.mpp$"));
+    int compared = 0;
+    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
+        if (!QFileInfo::exists(twin))
+            continue;
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
+        const std::map<int, Record> expected = readMspdiTasks(twin);
+        const std::map<int, Record> actual = modelTasks(*application.GetActiveProject());
+        ASSERT_FALSE(expected.empty()) << twin.toStdString();
+        for (const auto &[uid, record] : expected) {
+            const auto found = actual.find(uid);
+            ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
+            // Fields that neither side holds (no actual dates, notes or hyperlink) are left out.
+            std::vector<CompareRow> rows;
+            for (const CompareRow &row : taskRows())
+                if (record.count(row.field) || found->second.count(row.field))
+                    rows.push_back(row);
+            const QStringList differences = compareRecords(record, found->second, rows, path);
+            EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " task " << uid << "\n  "
+                                               << differences.join(QStringLiteral("\n  ")).toStdString();
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }
