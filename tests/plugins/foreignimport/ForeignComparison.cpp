@@ -425,6 +425,18 @@ std::map<int, Record> modelResources(FPM::CProject &project) {
     return resources;
 }
 
+std::vector<CompareRow> taskRows(const Record &expected, const Record &actual) {
+    std::vector<CompareRow> rows;
+    for (const CompareRow &row : taskRows())
+        if (expected.count(row.field) || actual.count(row.field))
+            rows.push_back(row);
+    for (const auto &[field, value] : expected)
+        if (field.startsWith(QLatin1String("Baseline")))
+            rows.push_back({field, field.endsWith(QLatin1String("Start")) || field.endsWith(QLatin1String("Finish"))
+                                       ? QStringLiteral("time") : QStringLiteral("count"), 0.01});
+    return rows;
+}
+
 const std::vector<CompareRow> &taskRows() {
     static const std::vector<CompareRow> rows = {
         {QStringLiteral("Name"), QStringLiteral("text"), 0},
@@ -465,8 +477,22 @@ std::map<int, Record> readMspdiTasks(const QString &path) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("Task"))
             continue;
+        Record baselines;
         const auto values = readChildren(xml, [&](const QString &name) {
-            if (name == QLatin1String("ExtendedAttribute") || name == QLatin1String("Baseline") ||
+            if (name == QLatin1String("Baseline")) {
+                const auto baseline = readChildren(xml, [](const QString &) { return false; });
+                const QString n = baseline.count(QStringLiteral("Number")) ? baseline.at(QStringLiteral("Number")) : QString();
+                for (const auto &[field, value] : baseline) {
+                    if (field == QLatin1String("Start") || field == QLatin1String("Finish"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = value;
+                    else if (field == QLatin1String("Duration") || field == QLatin1String("Work"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = hoursOf(value);
+                    else if (field == QLatin1String("Cost"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = number(value.toDouble());
+                }
+                return true;
+            }
+            if (name == QLatin1String("ExtendedAttribute") ||
                 name == QLatin1String("TimephasedData") || name == QLatin1String("PredecessorLink")) {
                 xml.skipCurrentElement();
                 return true;
@@ -484,6 +510,7 @@ std::map<int, Record> readMspdiTasks(const QString &path) {
                 record[QString::fromLatin1(hours)] = hoursOf(record[QString::fromLatin1(hours)]);
         if (!record.count(QStringLiteral("Name")))
             record[QStringLiteral("Name")] = QString();
+        record.insert(baselines.begin(), baselines.end());
         tasks[values.at(QStringLiteral("UID")).toInt()] = record;
     }
     return tasks;
@@ -530,6 +557,22 @@ std::map<int, Record> modelTasks(FPM::CProject &project) {
             record[QStringLiteral("HyperlinkAddress")] = QString::fromStdWString(t->GetHyperlinkAddress());
         if (!t->GetHyperlinkSubAddress().empty())
             record[QStringLiteral("HyperlinkSubAddress")] = QString::fromStdWString(t->GetHyperlinkSubAddress());
+        // Baseline 0 is the task's own baseline, 1 to 10 the numbered ones.
+        for (int n = 0; n <= 10; ++n) {
+            const QString prefix = QStringLiteral("Baseline%1").arg(n);
+            const FPM::TTime start = n == 0 ? t->GetBaselineStart() : t->GetBaselineStart(n - 1);
+            const FPM::TTime finish = n == 0 ? t->GetBaselineFinish() : t->GetBaselineFinish(n - 1);
+            if (start != FPM::UnsetTime())
+                record[prefix + QStringLiteral("Start")] = stamp(start);
+            if (finish != FPM::UnsetTime())
+                record[prefix + QStringLiteral("Finish")] = stamp(finish);
+            record[prefix + QStringLiteral("Duration")] =
+                number((n == 0 ? t->GetBaselineDuration() : t->GetBaselineDuration(n - 1))->getHours());
+            record[prefix + QStringLiteral("Work")] =
+                number((n == 0 ? t->GetBaselineWork() : t->GetBaselineWork(n - 1))->getHours());
+            record[prefix + QStringLiteral("Cost")] =
+                number((n == 0 ? t->GetBaselineCost() : t->GetBaselineCost(n - 1)) * 100);
+        }
         tasks[t->GetUID()] = record;
     }
     return tasks;

@@ -59,6 +59,9 @@ std::vector<CompareRow> resourceRows(const Record &expected, const Record &actua
 std::map<int, Record> readMspdiTasks(const QString &path);
 std::map<int, Record> modelTasks(FPM::CProject &project);
 const std::vector<CompareRow> &taskRows();
+// The rows either task record holds, with baselines 0 to 10 ("Baseline<n>Start" ... "Cost") of the
+// twin.
+std::vector<CompareRow> taskRows(const Record &expected, const Record &actual);
 
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,

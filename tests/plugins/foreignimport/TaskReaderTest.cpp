@@ -173,12 +173,8 @@ TEST(TaskReaderTestData, Format12TasksMatchTheirTwins) {
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
             ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
-            // Fields that neither side holds (no actual dates, notes or hyperlink) are left out.
-            std::vector<CompareRow> rows;
-            for (const CompareRow &row : taskRows())
-                if (record.count(row.field) || found->second.count(row.field))
-                    rows.push_back(row);
-            const QStringList differences = compareRecords(record, found->second, rows, path);
+            const QStringList differences =
+                compareRecords(record, found->second, taskRows(record, found->second), path);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " task " << uid << "\n  "
                                                << differences.join(QStringLiteral("\n  ")).toStdString();
         }
