@@ -45,6 +45,16 @@ struct TaskRead {
         return reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node);
     }
     FPM::CTask *task(int uid) { return project->GetTasks()->GetItem(uid); }
+    // Tasks, then links, as the open reads them.
+    bool readWithLinks(const std::vector<TaskRow> &rows, const std::vector<LinkRow> &links) {
+        CompoundWriter writer;
+        addTaskTable(writer, rows);
+        addLinkTable(writer, links);
+        OpenedCompound compound(writer.write());
+        EXPECT_TRUE(compound.opened);
+        return reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node) &&
+               reader.ReadConstraintsMPP12(*project, protection, *compound.file.GetRoot(), node);
+    }
 };
 
 TaskRow blank(qint32 key, qint32 id) {
@@ -150,6 +160,44 @@ TEST(TaskReader12, ShortValueIsARefusalNamingTableRowAndField) {
     EXPECT_EQ(read.project->GetTasks()->GetCount(), 0);
 }
 
+TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
+    const std::vector<LinkRow> links = {
+        {1, 2, 1, 7, 4800},      // finish-to-start, 8 h lag in hours
+        {2, 2},                  // self-link
+        {1, 9},                  // missing successor
+        {2, 3, 3},               // start-to-start
+        {2, 3, 3},               // the same pair again
+        {1, 3, 0, 7, 0, 1},      // not live
+    };
+    TaskRead read;
+    ASSERT_TRUE(read.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, links));
+    const auto &all = read.project->GetTasks()->GetDependencies()->GetVector();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->GetUID(), 0);
+    EXPECT_EQ(all[0]->GetFrom(), read.task(1));
+    EXPECT_EQ(all[0]->GetTo(), read.task(2));
+    EXPECT_EQ(all[0]->GetType(), FPM::CTaskDependency::eFinishStart);
+    EXPECT_DOUBLE_EQ(all[0]->GetDuration()->getHours(), 8.0);
+    EXPECT_EQ(all[1]->GetUID(), 1);  // the skipped links used no number
+    EXPECT_EQ(all[2]->GetUID(), 2);
+    EXPECT_EQ(all[1]->GetType(), FPM::CTaskDependency::eStartStart);
+    EXPECT_EQ(read.task(3)->GetPredecessorTasks()->GetCount(), 2);
+    EXPECT_EQ(read.task(3)->GetRelations()->GetCount(), 2);
+    EXPECT_EQ(read.task(2)->GetSuccessorTasks()->GetCount(), 2);
+    EXPECT_EQ(read.application.GetImportReport().SkippedCount(L"link to a missing task"), 1);
+
+    // A link record cut short is a refusal naming the table.
+    CompoundWriter writer;
+    addTaskTable(writer, {{1, 1}});
+    writer.addStream(QStringLiteral("   112/TBkndCons/FixedMeta"), fixedMeta(1, QByteArray(12, '\0')));
+    writer.addStream(QStringLiteral("   112/TBkndCons/FixedData"), QByteArray(10, '\0'));
+    OpenedCompound compound(writer.write());
+    TaskRead cut;
+    EXPECT_THROW(cut.reader.ReadConstraintsMPP12(*cut.project, cut.protection, *compound.file.GetRoot(), cut.node),
+                 CVIOException);
+    EXPECT_EQ(cut.reader.GetPosition().table, QStringLiteral("TBkndCons"));
+}
+
 TEST(TaskReaderTestData, Format12TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
@@ -181,4 +229,28 @@ TEST(TaskReaderTestData, Format12TasksMatchTheirTwins) {
         ++compared;
     }
     EXPECT_GT(compared, 0);
+}
+
+// Files without twins: the data-links file has three tasks and no task links; the outline-code
+// file opens with its twenty tasks below the project row.
+TEST(TaskReaderTestData, FilesWithoutTwins) {
+    const QString folder = testDataDir() + QStringLiteral("/mpp");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << testDataSkipReason(folder);
+    {
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen((folder + QStringLiteral("/data-links/data-links-project2007-mpp12.mpp")).toStdWString()));
+        FPM::CTasks &tasks = *application.GetActiveProject()->GetTasks();
+        ASSERT_EQ(tasks.GetCount(), 4);
+        for (int uid = 1; uid <= 3; ++uid) {
+            ASSERT_TRUE(tasks.GetItem(uid));
+            EXPECT_EQ(tasks.GetItem(uid)->GetName(), L"Task " + std::to_wstring(uid));
+        }
+        EXPECT_EQ(tasks.GetDependencies()->GetCount(), 0);
+    }
+    {
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen((folder + QStringLiteral("/task-outlinecodes/task-outlinecodes-project2007-mpp12.mpp")).toStdWString()));
+        EXPECT_EQ(application.GetActiveProject()->GetTasks()->GetCount(), 21);
+    }
 }

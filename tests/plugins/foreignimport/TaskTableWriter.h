@@ -64,4 +64,39 @@ inline void addTaskTable(CompoundWriter &writer, const std::vector<TaskRow> &row
     writer.addStream(table + QStringLiteral("VarMeta"), varMeta12(items));
 }
 
+struct LinkRow {
+    qint32 from;
+    qint32 to;
+    qint16 type = 1;
+    qint16 lagUnit = 7;
+    qint32 lag = 0;   // tenths of a minute
+    qint32 live = 0;  // first word of the meta item: 0 for a live row
+};
+
+// The link table ("TBkndCons") of a storage ("   112" or "   19"). The records are written in
+// reverse order so that they are found by their offsets, not by their position.
+inline void addLinkTable(CompoundWriter &writer, const std::vector<LinkRow> &links,
+                         const QString &storage = QStringLiteral("   112")) {
+    QByteArray meta, data;
+    std::vector<qint32> offsets(links.size());
+    for (std::size_t i = links.size(); i-- > 0;) {
+        offsets[i] = qint32(data.size());
+        QByteArray record(20, '\0');
+        qToLittleEndian<qint32>(links[i].from, record.data() + 4);
+        qToLittleEndian<qint32>(links[i].to, record.data() + 8);
+        qToLittleEndian<qint16>(links[i].type, record.data() + 12);
+        qToLittleEndian<qint16>(links[i].lagUnit, record.data() + 14);
+        qToLittleEndian<qint32>(links[i].lag, record.data() + 16);
+        data += record;
+    }
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        QByteArray item(12, '\0');
+        qToLittleEndian<qint32>(links[i].live, item.data());
+        qToLittleEndian<qint32>(offsets[i], item.data() + 4);
+        meta += item;
+    }
+    writer.addStream(storage + QStringLiteral("/TBkndCons/FixedMeta"), fixedMeta(qint32(links.size()), meta));
+    writer.addStream(storage + QStringLiteral("/TBkndCons/FixedData"), data);
+}
+
 }  // namespace kvt::test
