@@ -2,7 +2,6 @@
 
 // Tables not read yet: their readers leave the project as it is and let the open go on.
 
-bool CMppReader::ReadTasksMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadAssignmentsMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &) { return true; }
 bool CMppReader::ReadTablesMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }
 bool CMppReader::ReadFiltersMPP9(FPM::CProject &, CVMPProtection &, CompoundEntry &) { return true; }

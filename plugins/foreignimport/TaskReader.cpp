@@ -1,5 +1,6 @@
-// The task table of format-12 files: identity and outline, flags, dates, durations, work, costs,
-// texts, hyperlink, recurrence and ten baselines; blank rows take the parent of the next task.
+// The task tables of both formats: identity and outline, flags, dates, durations, work, costs,
+// texts, hyperlink, recurrence and (format 12) ten baselines; blank rows take the parent of the
+// next task.
 
 #include "plugins/foreignimport/MppReader.h"
 
@@ -23,6 +24,17 @@
 namespace {
 
 constexpr int FullTaskRecord = 240;
+
+// Where the two formats keep a task's variable values; -1 where a format has none.
+struct TaskLayout {
+    int version;
+    int name, notes, wbs, contact, oleObjects, actualOvertimeWork, remainingOvertimeWork, overtimeCost,
+        actualOvertimeCost, remainingOvertimeCost, externalUid, externalId, recurrence, hyperlink, physicalComplete,
+        physicalCompleteAt, originalUid, earnedValueMethod, budgetWork, budgetCost;
+};
+const TaskLayout TaskFormat9 = {9, 11, 144, 10, 12, 78, 3, 4, 5, 6, 7, 9, 79, 76, 133, 163, 16, -1, -1, -1, -1};
+const TaskLayout TaskFormat12 = {12, 14, 15, 16, 112, 118, 164, 165, 168, 169, 170, 242, 255, 203, 215, 1119, 0,
+                                 9, 1122, 1171, 1172};
 
 FPM::TTime taskDate(const ValueBytes &v, int at) { return FileDateValue(v.s16(at), v.s16(at + 2)); }
 
@@ -71,10 +83,12 @@ BaselineFields baselineFields(int n) {
 
 class TaskRowReader {
 public:
-    TaskRowReader(FPM::CProject &project, CTableStorage &table, CMppReader::Position &at)
-        : m_project(project), m_table(table), m_at(at) {}
+    TaskRowReader(const TaskLayout &layout, FPM::CProject &project, CTableStorage &table, CMppReader::Position &at)
+        : m_layout(layout), m_project(project), m_table(table), m_at(at) {}
 
     std::unique_ptr<ValueBytes> value(int key, int field, const wchar_t *name) {
+        if (field < 0)
+            return nullptr;
         CVIStream *stream = m_table.Value(key, field);
         if (!stream->IsOpen())
             return nullptr;
@@ -84,9 +98,10 @@ public:
 
     void read(FPM::CTask &t, int key, const ValueBytes &f) {
         FPM::CProject &p = m_project;
-        if (auto v = value(key, 14, L"name"))
+        const TaskLayout &l = m_layout;
+        if (auto v = value(key, l.name, L"name"))
             t.GetName() = v->text(0);
-        if (auto v = value(key, 15, L"notes"))
+        if (auto v = value(key, l.notes, L"notes"))
             t.GetNotes() = v->narrowText();
         m_at.field = QStringLiteral("fixed record");
         const int unit = f.u16(64);
@@ -138,52 +153,56 @@ public:
         t.SetBaselineCost(f.real(232) / 100.0);
         t.SetCostVariance(t.GetCost() - t.GetBaselineCost());
 
-        if (auto v = value(key, 9, L"original unique id"))
+        if (auto v = value(key, l.originalUid, L"original unique id"))
             t.SetOriginalUID(v->s32(0));
-        if (auto v = value(key, 16, L"WBS"))
+        if (auto v = value(key, l.wbs, L"WBS"))
             t.GetWBS() = v->text(0);
-        if (auto v = value(key, 112, L"contact"))
+        if (auto v = value(key, l.contact, L"contact"))
             t.GetContact() = v->text(0);
-        if (auto v = value(key, 118, L"OLE objects"))
+        if (auto v = value(key, l.oleObjects, L"OLE objects"))
             t.SetOLEObjectsCount(v->size() / 12.0);
-        if (auto v = value(key, 164, L"actual overtime work"))
+        if (auto v = value(key, l.actualOvertimeWork, L"actual overtime work"))
             *t.GetActualOvertimeWork() = taskWork(v->real(0));
-        if (auto v = value(key, 165, L"remaining overtime work"))
+        if (auto v = value(key, l.remainingOvertimeWork, L"remaining overtime work"))
             *t.GetRemainingOvertimeWork() = taskWork(v->real(0));
         *t.GetOvertimeWork() = *t.GetActualOvertimeWork() + *t.GetRemainingOvertimeWork();
-        if (auto v = value(key, 168, L"overtime cost"))
+        if (auto v = value(key, l.overtimeCost, L"overtime cost"))
             t.SetOvertimeCost(v->real(0) / 100.0);
-        if (auto v = value(key, 169, L"actual overtime cost"))
+        if (auto v = value(key, l.actualOvertimeCost, L"actual overtime cost"))
             t.SetActualOvertimeCost(v->real(0) / 100.0);
-        if (auto v = value(key, 170, L"remaining overtime cost"))
+        if (auto v = value(key, l.remainingOvertimeCost, L"remaining overtime cost"))
             t.SetRemainingOvertimeCost(v->real(0) / 100.0);
-        if (auto v = value(key, 242, L"external task unique id"))
+        if (auto v = value(key, l.externalUid, L"external task unique id"))
             t.SetExternalTaskUID(v->s32(0));
-        if (auto v = value(key, 255, L"external task id"))
+        if (auto v = value(key, l.externalId, L"external task id"))
             t.SetExternalTaskID(v->s32(0));
-        if (auto v = value(key, 1119, L"physical percent complete"))
-            t.SetPhysicalComplete(v->s16(0));
-        t.SetEarnedValueMethod(0);
-        if (auto v = value(key, 1122, L"earned value method"))
+        if (auto v = value(key, l.physicalComplete, L"physical percent complete"))
+            t.SetPhysicalComplete(v->s16(l.physicalCompleteAt));
+        if (l.version == 9)
+            t.SetOriginalUID(t.GetExternalTaskUID());
+        else
+            t.SetEarnedValueMethod(0);
+        if (auto v = value(key, l.earnedValueMethod, L"earned value method"))
             t.SetEarnedValueMethod(v->s16(0));
-        if (auto v = value(key, 1171, L"budget work"))
+        if (auto v = value(key, l.budgetWork, L"budget work"))
             *t.GetBudgetWork() = taskWork(v->real(0));
-        if (auto v = value(key, 1172, L"budget cost"))
+        if (auto v = value(key, l.budgetCost, L"budget cost"))
             t.SetBudgetCost(v->real(0) / 100.0);
 
         // A deadline from 1984 on marks the task.
         t.SetTaskFlags(t.GetTaskFlags() & ~0x40u);
         if (t.GetDeadline() != FPM::UnsetTime() && t.GetDeadline() >= FileDateReference + 86400)
             t.SetTaskFlags(t.GetTaskFlags() | 0x40u);
-        if (auto v = value(key, 203, L"recurrence")) {
+        if (auto v = value(key, l.recurrence, L"recurrence")) {
             t.SetRecurring(1);
             t.SetRecurringStart(taskDate(*v, 4));
             t.SetRecurringEndBy(taskDate(*v, 8));
             t.SetOccurences(v->s16(18));
         }
-        if (auto v = value(key, 215, L"hyperlink"))
+        if (auto v = value(key, l.hyperlink, L"hyperlink"))
             readTaskHyperlink(t, *v);
-        readBaselines(t, key);
+        if (l.version == 12)
+            readBaselines(t, key);
         m_at.field.clear();
     }
 
@@ -217,6 +236,7 @@ private:
         }
     }
 
+    const TaskLayout &m_layout;
     FPM::CProject &m_project;
     CTableStorage &m_table;
     CMppReader::Position &m_at;
@@ -229,8 +249,18 @@ void reportTask(FPM::CProject &project, const std::wstring &kind) {
 
 }  // namespace
 
+bool CMppReader::ReadTasksMPP9(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
+                               CExtProjManager &node) {
+    return readTasks(project, protection, root, node, 9);
+}
+
 bool CMppReader::ReadTasksMPP12(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
                                 CExtProjManager &node) {
+    return readTasks(project, protection, root, node, 12);
+}
+
+bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
+                           CExtProjManager &node, int version) {
     if (!node.IsValid())
         return false;
     CExtProjManager *resolved = node.ResolveNode();
@@ -239,12 +269,13 @@ bool CMppReader::ReadTasksMPP12(FPM::CProject &project, CVMPProtection &protecti
     const int uidOffset = node.IsRoot() ? 0 : resolved->GetUniqueIdOffset(node.GetParent());
     const QString tableName = QStringLiteral("TBkndTask");
     CTableStorage table;
-    if (!table.Open(root, QStringLiteral("   112"), tableName, 12, protection, 47))
+    if (!table.Open(root, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"), tableName, version,
+                    protection, 47))
         return false;
-    CVIStream *props = table.Stream(QStringLiteral("Props"));
-    if (!props)
-        return false;
-    {
+    if (version == 12) {
+        CVIStream *props = table.Stream(QStringLiteral("Props"));
+        if (!props)
+            return false;
         CVMStream window(props, 0, props->Size(), protection.GetPropsDecrypter());
         CVPropsMap names(&window, nullptr);
         if (names.Load(true))
@@ -256,7 +287,7 @@ bool CMppReader::ReadTasksMPP12(FPM::CProject &project, CVMPProtection &protecti
 
     // Tasks by ID; a later row of the same ID replaces the earlier one.
     std::map<int, std::unique_ptr<FPM::CTask>> byId;
-    TaskRowReader reader(project, table, m_position);
+    TaskRowReader reader(version == 9 ? TaskFormat9 : TaskFormat12, project, table, m_position);
     for (const auto &[key, index] : rows) {
         if (key < 0 || (uidOffset != 0 && key == 0))
             continue;

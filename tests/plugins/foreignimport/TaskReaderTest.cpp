@@ -37,12 +37,13 @@ struct TaskRead {
         project = new FPM::CProject;
         application.GetProjects()->Add(project);
     }
-    bool read(const std::vector<TaskRow> &rows) {
+    bool read(const std::vector<TaskRow> &rows, int version = 12) {
         CompoundWriter writer;
-        addTaskTable(writer, rows);
+        addTaskTable(writer, rows, version);
         OpenedCompound compound(writer.write());
         EXPECT_TRUE(compound.opened);
-        return reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node);
+        return version == 9 ? reader.ReadTasksMPP9(*project, protection, *compound.file.GetRoot(), node)
+                            : reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node);
     }
     FPM::CTask *task(int uid) { return project->GetTasks()->GetItem(uid); }
     // Tasks, then links, as the open reads them.
@@ -109,6 +110,7 @@ TEST(TaskReader12, BlankRowsRepeatedIdsAndIdOrder) {
 TEST(TaskReader12, DurationsSlackDeadlineAndFlags) {
     TaskRow row{1, 1};
     row.metaFlags = 0x60;
+    row.customFlags = 0x60;
     row.fixed[64] = int16Bytes(5);
     row.fixed[66] = int32Bytes(2400);
     row.fixed[70] = int32Bytes(2400);
@@ -125,6 +127,7 @@ TEST(TaskReader12, DurationsSlackDeadlineAndFlags) {
     EXPECT_DOUBLE_EQ(task->GetTotalSlack()->getDuration(), 2.0);
     EXPECT_TRUE(task->GetIsMilestone());
     EXPECT_EQ(task->GetTaskFlags() & 0x41u, 0x1u);
+    EXPECT_EQ(task->GetFlags(), 3u);
     EXPECT_EQ(read.task(2)->GetTaskFlags() & 0x40u, 0x40u);
 }
 
@@ -158,6 +161,34 @@ TEST(TaskReader12, ShortValueIsARefusalNamingTableRowAndField) {
     EXPECT_EQ(read.reader.GetPosition().rowUniqueId, 9);
     EXPECT_EQ(read.reader.GetPosition().field, QStringLiteral("physical percent complete"));
     EXPECT_EQ(read.project->GetTasks()->GetCount(), 0);
+}
+
+TEST(TaskReader9, FieldsOfItsOwnLayoutAndASummaryOnlyTable) {
+    TaskRow row{1, 1};
+    row.values[11] = utf16Value(QStringLiteral("Nine"));
+    row.values[144] = QByteArray("AB\0C", 4);
+    row.values[9] = int32Bytes(77);
+    QByteArray physical(18, '\0');
+    qToLittleEndian<qint16>(40, physical.data() + 16);
+    row.values[163] = physical;
+    row.fixed[64] = int16Bytes(5);
+    row.fixed[66] = int32Bytes(2400);
+    row.fixed[70] = int32Bytes(2400);
+    TaskRead read;
+    ASSERT_TRUE(read.read({{0, 0}, row, blank(2, 2)}, 9));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->GetName(), L"Nine");
+    EXPECT_EQ(task->GetNotes(), L"AB");
+    EXPECT_EQ(task->GetExternalTaskUID(), 77);
+    EXPECT_EQ(task->GetOriginalUID(), 77);
+    EXPECT_EQ(task->GetPhysicalComplete(), 40);
+    EXPECT_DOUBLE_EQ(task->GetDuration()->getHours(), 8.0);
+    EXPECT_EQ(read.task(2)->GetParentTaskUID(), 0);
+
+    TaskRead summaryOnly;
+    ASSERT_TRUE(summaryOnly.read({{0, 0}}, 9));
+    EXPECT_EQ(summaryOnly.project->GetTasks()->GetCount(), 1);
 }
 
 TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
@@ -198,11 +229,17 @@ TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
     EXPECT_EQ(cut.reader.GetPosition().table, QStringLiteral("TBkndCons"));
 }
 
-TEST(TaskReaderTestData, Format12TasksMatchTheirTwins) {
+TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp12\\.mpp$"));
+    const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    // Format 9 keeps baselines 1 to 10 among the custom fields, which are not read yet.
+    std::vector<KnownDifference> format9Baselines;
+    for (int n = 1; n <= 10; ++n)
+        for (const char *part : {"Start", "Finish", "Duration", "Work", "Cost"})
+            format9Baselines.push_back({QStringLiteral("Baseline%1%2").arg(n).arg(QLatin1String(part)), QStringLiteral("-mpp9"),
+                                        QStringLiteral("numbered baselines of format 9 are custom fields")});
     int compared = 0;
     QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -222,7 +259,7 @@ TEST(TaskReaderTestData, Format12TasksMatchTheirTwins) {
             const auto found = actual.find(uid);
             ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
             const QStringList differences =
-                compareRecords(record, found->second, taskRows(record, found->second), path);
+                compareRecords(record, found->second, taskRows(record, found->second), path, format9Baselines);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " task " << uid << "\n  "
                                                << differences.join(QStringLiteral("\n  ")).toStdString();
         }

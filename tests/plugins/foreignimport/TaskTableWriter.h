@@ -18,6 +18,7 @@ struct TaskRow {
     qint32 parent = 0;
     quint32 metaFlags = 0;     // 32-bit word at offset 8 of FixedMeta
     quint8 skip = 0;           // byte 0 of FixedMeta; bit 0x02: deleted
+    quint32 customFlags = 0;   // 32-bit word at offset 37 of FixedMeta
     int recordSize = 240;
     std::map<int, QByteArray> fixed{};     // extra bytes of the fixed record by offset
     std::map<qint16, QByteArray> values{}; // variable values by field id
@@ -34,7 +35,8 @@ inline QByteArray int32Bytes(qint32 v) {
     return b;
 }
 
-inline void addTaskTable(CompoundWriter &writer, const std::vector<TaskRow> &rows) {
+// The task table of format 12, or of format 9 ("   19", its VarMeta layout).
+inline void addTaskTable(CompoundWriter &writer, const std::vector<TaskRow> &rows, int version = 12) {
     QByteArray fixed, var, meta;
     std::vector<VarItem> items;
     for (const TaskRow &row : rows) {
@@ -42,6 +44,7 @@ inline void addTaskTable(CompoundWriter &writer, const std::vector<TaskRow> &row
         metaItem[0] = char(row.skip);
         qToLittleEndian<qint32>(qint32(fixed.size()), metaItem.data() + 4);
         qToLittleEndian<quint32>(row.metaFlags, metaItem.data() + 8);
+        qToLittleEndian<quint32>(row.customFlags, metaItem.data() + 37);
         meta += metaItem;
         QByteArray record(std::max(row.recordSize, 240), '\0');
         qToLittleEndian<qint32>(row.key, record.data());
@@ -56,12 +59,12 @@ inline void addTaskTable(CompoundWriter &writer, const std::vector<TaskRow> &row
             var += value;
         }
     }
-    const QString table = QStringLiteral("   112/TBkndTask/");
+    const QString table = version == 9 ? QStringLiteral("   19/TBkndTask/") : QStringLiteral("   112/TBkndTask/");
     writer.addStream(table + QStringLiteral("Var2Data"), var);
     writer.addStream(table + QStringLiteral("FixedMeta"), fixedMeta(qint32(rows.size()), meta));
     writer.addStream(table + QStringLiteral("FixedData"), fixed);
     writer.addStream(table + QStringLiteral("Props"), propsStream({}, true));
-    writer.addStream(table + QStringLiteral("VarMeta"), varMeta12(items));
+    writer.addStream(table + QStringLiteral("VarMeta"), version == 9 ? varMeta9(items) : varMeta12(items));
 }
 
 struct LinkRow {
