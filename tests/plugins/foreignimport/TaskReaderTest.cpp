@@ -4,6 +4,7 @@
 #include "CompoundTestSupport.h"
 #include "ResourceTableWriter.h"
 #include "TaskTableWriter.h"
+#include "MppTableBase.h"
 #include "ForeignComparison.h"
 
 #include "plugins/foreignimport/ExtProjManager.h"
@@ -17,6 +18,8 @@
 #include "TestSupport.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -289,5 +292,47 @@ TEST(TaskReaderTestData, FilesWithoutTwins) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen((folder + QStringLiteral("/task-outlinecodes/task-outlinecodes-project2007-mpp12.mpp")).toStdWString()));
         EXPECT_EQ(application.GetActiveProject()->GetTasks()->GetCount(), 21);
+    }
+}
+
+// The fuzz target's base file reads its tasks and links; each of its table streams cut short or
+// with a byte changed gives an open or a refusal, never a crash.
+TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::map<QString, QByteArray> base = mppTableBaseStreams();
+    const auto open = [&](const std::map<QString, QByteArray> &streams, FPM::CApplication &application) {
+        CompoundWriter writer;
+        for (const auto &[path, bytes] : streams)
+            writer.addStream(path, bytes);
+        const QString path = folder.filePath(QStringLiteral("plan.mpp"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(writer.write());
+        file.close();
+        return application.FileOpen(path.toStdWString());
+    };
+    {
+        FPM::CApplication application;
+        ASSERT_TRUE(open(base, application));
+        FPM::CTasks &tasks = *application.GetActiveProject()->GetTasks();
+        EXPECT_EQ(tasks.GetCount(), 4);
+        EXPECT_EQ(tasks.GetDependencies()->GetCount(), 1);
+        EXPECT_EQ(application.GetImportReport().SkippedCount(L"link to a missing task"), 1);
+    }
+    for (const QString &path : mppTableStreamPaths(base)) {
+        if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")))
+            continue;
+        const QByteArray whole = base.at(path);
+        for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 20)) {
+            std::map<QString, QByteArray> streams = base;
+            streams[path] = whole.left(at);
+            FPM::CApplication cut;
+            open(streams, cut);
+            streams[path] = whole;
+            streams[path][at] = char(~whole[at]);
+            FPM::CApplication flipped;
+            open(streams, flipped);
+        }
     }
 }
