@@ -168,7 +168,7 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
     // Links: 1 to 3 with a lag, and one to a task that does not exist.
     QByteArray linkMeta, linkRows;
     for (const auto &[from, to] : {std::pair<qint32, qint32>{1, 3}, {3, 9}}) {
-        QByteArray meta(12, '\0');
+        QByteArray meta(10, '\0');
         qToLittleEndian<qint32>(qint32(linkRows.size()), meta.data() + 4);
         linkMeta += meta;
         QByteArray row(20, '\0');

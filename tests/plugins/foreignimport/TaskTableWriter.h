@@ -93,7 +93,7 @@ inline void addLinkTable(CompoundWriter &writer, const std::vector<LinkRow> &lin
         data += record;
     }
     for (std::size_t i = 0; i < links.size(); ++i) {
-        QByteArray item(12, '\0');
+        QByteArray item(10, '\0');
         qToLittleEndian<qint32>(links[i].live, item.data());
         qToLittleEndian<qint32>(offsets[i], item.data() + 4);
         meta += item;
