@@ -266,7 +266,7 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
     CExtProjManager *resolved = node.ResolveNode();
     if (!resolved || !resolved->IsValid())
         return false;
-    const int uidOffset = node.IsRoot() ? 0 : resolved->GetUniqueIdOffset(node.GetParent());
+    const int uidOffset = resolved->GetUniqueIdOffset(CExtProjManager::Null());
     const QString tableName = QStringLiteral("TBkndTask");
     CTableStorage table;
     if (!table.Open(root, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"), tableName, version,
