@@ -69,4 +69,6 @@ private:
     bool readCalendars(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool poolMode,
                        bool addAlways, int version);
     bool readResources(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool pool, int version);
+    bool readTasks(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, int version);
+    bool readLinks(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, const QString &storage);
 };

@@ -16,6 +16,7 @@
 #include "plugins/foreignimport/Protection.h"
 #include "plugins/foreignimport/TableIndexes.h"
 #include "plugins/foreignimport/TableStorage.h"
+#include "plugins/foreignimport/ValueBytes.h"
 #include "plugins/foreignimport/model/Calendars.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Resources.h"
@@ -48,53 +49,6 @@ void setRate(const Layout &layout, FPM::CRate &rate, double amount, short unit) 
     else
         rate.SetRateMPP12(amount, unit);
 }
-
-// A whole value or record read at once; reads past its end throw the stream's read exception.
-class ValueBytes {
-public:
-    explicit ValueBytes(CVIStream &stream) {
-        stream.Seek(CVIStream::FromBegin, 0);
-        m_bytes.resize(std::max(stream.Size(), 0));
-        m_bytes.resize(std::max(stream.Read(m_bytes.data(), int(m_bytes.size())), 0));
-    }
-    int size() const { return int(m_bytes.size()); }
-    qint16 s16(int at) const { return qFromLittleEndian<qint16>(need(at, 2)); }
-    qint32 s32(int at) const { return qFromLittleEndian<qint32>(need(at, 4)); }
-    quint8 u8(int at) const { return quint8(*need(at, 1)); }
-    double real(int at) const { return qFromLittleEndian<double>(need(at, 8)); }
-    // UTF-16 up to a zero unit, the end or the longest text a stream read keeps.
-    std::wstring text(int at, int *next = nullptr) const {
-        std::wstring out;
-        int p = at;
-        while (p + 2 <= size() && int(out.size()) < CVIStream::MaxStringUnits) {
-            const char16_t unit = qFromLittleEndian<quint16>(m_bytes.constData() + p);
-            p += 2;
-            if (unit == 0)
-                break;
-            out.push_back(wchar_t(unit));
-        }
-        if (next)
-            *next = p;
-        return out;
-    }
-    std::wstring narrowText() const {
-        std::wstring out;
-        for (char c : m_bytes) {
-            if (c == 0)
-                break;
-            out.push_back(wchar_t(quint8(c)));
-        }
-        return out;
-    }
-
-private:
-    const char *need(int at, int width) const {
-        if (at < 0 || at + width > size())
-            throw CVIOException(CVIOException::ReadError, "CVIStream>>value");
-        return m_bytes.constData() + at;
-    }
-    QByteArray m_bytes;
-};
 
 FPM::CDuration work(double stored) {
     return FPM::CDuration(stored / 60000.0, FPM::CTimeUnit(FPM::CTimeUnit::eWorkHours), nullptr);

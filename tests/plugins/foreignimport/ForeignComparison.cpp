@@ -1,5 +1,7 @@
 #include "ForeignComparison.h"
 
+#include "plugins/foreignimport/model/Tasks.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
@@ -421,6 +423,159 @@ std::map<int, Record> modelResources(FPM::CProject &project) {
         resources[int(r->GetGlobalUID())] = record;
     }
     return resources;
+}
+
+std::vector<CompareRow> taskRows(const Record &expected, const Record &actual) {
+    std::vector<CompareRow> rows;
+    for (const CompareRow &row : taskRows())
+        if (expected.count(row.field) || actual.count(row.field))
+            rows.push_back(row);
+    for (const auto &[field, value] : expected)
+        if (field.startsWith(QLatin1String("Baseline")))
+            rows.push_back({field, field.endsWith(QLatin1String("Start")) || field.endsWith(QLatin1String("Finish"))
+                                       ? QStringLiteral("time") : QStringLiteral("count"), 0.01});
+    return rows;
+}
+
+const std::vector<CompareRow> &taskRows() {
+    static const std::vector<CompareRow> rows = {
+        {QStringLiteral("Name"), QStringLiteral("text"), 0},
+        {QStringLiteral("ID"), QStringLiteral("count"), 0},
+        {QStringLiteral("OutlineLevel"), QStringLiteral("count"), 0},
+        {QStringLiteral("Type"), QStringLiteral("count"), 0},
+        {QStringLiteral("Start"), QStringLiteral("time"), 0},
+        {QStringLiteral("Finish"), QStringLiteral("time"), 0},
+        {QStringLiteral("ActualStart"), QStringLiteral("time"), 0},
+        {QStringLiteral("ActualFinish"), QStringLiteral("time"), 0},
+        {QStringLiteral("Duration"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("ActualDuration"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("RemainingDuration"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("Work"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("ActualWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("Cost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("FixedCost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("ActualCost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("PercentComplete"), QStringLiteral("count"), 0},
+        {QStringLiteral("ConstraintType"), QStringLiteral("count"), 0},
+        {QStringLiteral("Priority"), QStringLiteral("count"), 0},
+        {QStringLiteral("Milestone"), QStringLiteral("count"), 0},
+        {QStringLiteral("Notes"), QStringLiteral("text"), 0},
+        {QStringLiteral("Hyperlink"), QStringLiteral("text"), 0},
+        {QStringLiteral("HyperlinkAddress"), QStringLiteral("text"), 0},
+        {QStringLiteral("HyperlinkSubAddress"), QStringLiteral("text"), 0},
+    };
+    return rows;
+}
+
+std::map<int, Record> readMspdiTasks(const QString &path) {
+    std::map<int, Record> tasks;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tasks;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Task"))
+            continue;
+        Record baselines;
+        const auto values = readChildren(xml, [&](const QString &name) {
+            if (name == QLatin1String("Baseline")) {
+                const auto baseline = readChildren(xml, [](const QString &) { return false; });
+                const QString n = baseline.count(QStringLiteral("Number")) ? baseline.at(QStringLiteral("Number")) : QString();
+                for (const auto &[field, value] : baseline) {
+                    if (field == QLatin1String("Start") || field == QLatin1String("Finish"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = value;
+                    else if (field == QLatin1String("Duration") || field == QLatin1String("Work"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = hoursOf(value);
+                    else if (field == QLatin1String("Cost"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = number(value.toDouble());
+                }
+                return true;
+            }
+            if (name == QLatin1String("ExtendedAttribute") ||
+                name == QLatin1String("TimephasedData") || name == QLatin1String("PredecessorLink")) {
+                xml.skipCurrentElement();
+                return true;
+            }
+            return false;
+        });
+        if (!values.count(QStringLiteral("UID")) || values.at(QStringLiteral("UID")) == QLatin1String("0"))
+            continue;
+        Record record;
+        for (const CompareRow &row : taskRows())
+            if (values.count(row.field))
+                record[row.field] = values.at(row.field);
+        for (const char *hours : {"Duration", "ActualDuration", "RemainingDuration", "Work", "ActualWork"})
+            if (record.count(QString::fromLatin1(hours)))
+                record[QString::fromLatin1(hours)] = hoursOf(record[QString::fromLatin1(hours)]);
+        if (!record.count(QStringLiteral("Name")))
+            record[QStringLiteral("Name")] = QString();
+        record.insert(baselines.begin(), baselines.end());
+        tasks[values.at(QStringLiteral("UID")).toInt()] = record;
+    }
+    return tasks;
+}
+
+std::map<int, Record> modelTasks(FPM::CProject &project) {
+    std::map<int, Record> tasks;
+    const auto stamp = [](FPM::TTime t) {
+        return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    };
+    for (FPM::CTask *t : project.GetTasks()->GetVector()) {
+        if (t->GetUID() == 0)
+            continue;
+        Record record;
+        record[QStringLiteral("Name")] = QString::fromStdWString(t->GetName());
+        record[QStringLiteral("ID")] = QString::number(t->GetTaskUID());
+        record[QStringLiteral("OutlineLevel")] = QString::number(t->GetOutlineLevel());
+        record[QStringLiteral("Type")] = QString::number(t->GetType());
+        const std::pair<const char *, FPM::TTime> times[] = {{"Start", t->GetStart()},
+                                                             {"Finish", t->GetFinish()},
+                                                             {"ActualStart", t->GetActualStart()},
+                                                             {"ActualFinish", t->GetActualFinish()}};
+        for (const auto &[field, time] : times)
+            if (time != FPM::UnsetTime())
+                record[QString::fromLatin1(field)] = stamp(time);
+        record[QStringLiteral("Duration")] = number(t->GetDuration()->getHours());
+        record[QStringLiteral("ActualDuration")] = number(t->GetActualDuration()->getHours());
+        record[QStringLiteral("RemainingDuration")] = number(t->GetRemainingDuration()->getHours());
+        record[QStringLiteral("Work")] = number(t->GetWork()->getHours());
+        record[QStringLiteral("ActualWork")] = number(t->GetActualWork()->getHours());
+        // The exchange format writes costs in hundredths.
+        record[QStringLiteral("Cost")] = number(t->GetCost() * 100);
+        record[QStringLiteral("FixedCost")] = number(t->GetFixedCost() * 100);
+        record[QStringLiteral("ActualCost")] = number(t->GetActualCost() * 100);
+        record[QStringLiteral("PercentComplete")] = QString::number(t->GetPercentageComplete());
+        record[QStringLiteral("ConstraintType")] = QString::number(t->GetConstraintType());
+        record[QStringLiteral("Priority")] = QString::number(t->GetPriority()->GetPriority());
+        record[QStringLiteral("Milestone")] = QString::number(t->GetIsMilestone() ? 1 : 0);
+        if (!t->GetNotes().empty())
+            record[QStringLiteral("Notes")] = QString::fromStdWString(t->GetNotes());
+        if (!t->GetHyperlink().empty())
+            record[QStringLiteral("Hyperlink")] = QString::fromStdWString(t->GetHyperlink());
+        if (!t->GetHyperlinkAddress().empty())
+            record[QStringLiteral("HyperlinkAddress")] = QString::fromStdWString(t->GetHyperlinkAddress());
+        if (!t->GetHyperlinkSubAddress().empty())
+            record[QStringLiteral("HyperlinkSubAddress")] = QString::fromStdWString(t->GetHyperlinkSubAddress());
+        // Baseline 0 is the task's own baseline, 1 to 10 the numbered ones.
+        for (int n = 0; n <= 10; ++n) {
+            const QString prefix = QStringLiteral("Baseline%1").arg(n);
+            const FPM::TTime start = n == 0 ? t->GetBaselineStart() : t->GetBaselineStart(n - 1);
+            const FPM::TTime finish = n == 0 ? t->GetBaselineFinish() : t->GetBaselineFinish(n - 1);
+            if (start != FPM::UnsetTime())
+                record[prefix + QStringLiteral("Start")] = stamp(start);
+            if (finish != FPM::UnsetTime())
+                record[prefix + QStringLiteral("Finish")] = stamp(finish);
+            record[prefix + QStringLiteral("Duration")] =
+                number((n == 0 ? t->GetBaselineDuration() : t->GetBaselineDuration(n - 1))->getHours());
+            record[prefix + QStringLiteral("Work")] =
+                number((n == 0 ? t->GetBaselineWork() : t->GetBaselineWork(n - 1))->getHours());
+            record[prefix + QStringLiteral("Cost")] =
+                number((n == 0 ? t->GetBaselineCost() : t->GetBaselineCost(n - 1)) * 100);
+        }
+        tasks[t->GetUID()] = record;
+    }
+    return tasks;
 }
 
 }  // namespace kvt::test

@@ -53,6 +53,16 @@ const std::vector<CompareRow> &resourceRows();
 // flag fields).
 std::vector<CompareRow> resourceRows(const Record &expected, const Record &actual);
 
+// The tasks of an MSPDI file and of a project of the model, by unique id: identity, outline,
+// dates, durations and work in hours, costs in hundredths, progress, constraint, priority,
+// milestone, texts and hyperlink. The project's own summary row (unique id 0) is left out.
+std::map<int, Record> readMspdiTasks(const QString &path);
+std::map<int, Record> modelTasks(FPM::CProject &project);
+const std::vector<CompareRow> &taskRows();
+// The rows either task record holds, with baselines 0 to 10 ("Baseline<n>Start" ... "Cost") of the
+// twin.
+std::vector<CompareRow> taskRows(const Record &expected, const Record &actual);
+
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,
                            const QString &file, const std::vector<KnownDifference> &known = {});

@@ -1,11 +1,18 @@
 // The tree of linked files: inserted projects from their property entries and file monikers,
 // unique-id offsets and lookups, and where a linked file is found on this machine.
 
+#include "CompoundTestSupport.h"
 #include "TableWriter.h"
+#include "TaskTableWriter.h"
 
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/FileStream.h"
+#include "plugins/foreignimport/MppReader.h"
+#include "plugins/foreignimport/Protection.h"
 #include "plugins/foreignimport/ResolvePoolPath.h"
+#include "plugins/foreignimport/model/Application.h"
+#include "plugins/foreignimport/model/ExternalRelations.h"
+#include "plugins/foreignimport/model/Tasks.h"
 #include "plugins/foreignimport/model/Project.h"
 
 #include <QDir>
@@ -209,4 +216,45 @@ TEST(ResolvePoolPath, LinksFoundBesideTheOpenedFile) {
     project.GetProjectFileName() = L"\\\\srv\\share\\own.mpp";
     std::wstring share = L"\\\\SRV\\share\\pool.mpp";
     EXPECT_TRUE(ResolvePoolPath(project, share));
+}
+
+// An inserted project (index 1) read through its node: its summary row is left out, unique ids
+// and parents move into its range (a negative parent becomes 0), no outline is built, and its
+// links, also between tasks that exist, are kept as relations.
+TEST(LinkTree, InsertedProjectTasksAndLinksMoveIntoItsRange) {
+    CExtProjManager root;
+    ASSERT_TRUE(load(root, QByteArray(reinterpret_cast<const char *>(u"c:\\own.mpp"), 22), QByteArray(),
+                     property162({{0, fileMoniker("C:\\a.mpp", QString()), 1, {}},
+                                  {1, fileMoniker("C:\\b.mpp", QString()), 2, {}}})));
+    CExtProjManager &inserted = root.GetChildByIndex(0xC00000);
+    ASSERT_EQ(inserted.GetIndex(), 1);
+    const int offset = 0xC00000;
+
+    kvt::test::TaskRow summary{0, 0}, top{1, 1, -1}, child{2, 2, 1};
+    kvt::test::CompoundWriter writer;
+    kvt::test::addTaskTable(writer, {summary, top, child});
+    kvt::test::addLinkTable(writer, {{1, 2}, {2, 9}});
+    kvt::test::OpenedCompound compound(writer.write());
+    ASSERT_TRUE(compound.opened);
+    FPM::CApplication application;
+    auto *project = new FPM::CProject;
+    application.GetProjects()->Add(project);
+    CVMPProtection protection;
+    CMppReader reader;
+    ASSERT_TRUE(reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), inserted));
+    ASSERT_TRUE(reader.ReadConstraintsMPP12(*project, protection, *compound.file.GetRoot(), inserted));
+    FPM::CTasks &tasks = *project->GetTasks();
+    EXPECT_EQ(tasks.GetCount(), 2);
+    EXPECT_FALSE(tasks.GetItem(offset));
+    ASSERT_TRUE(tasks.GetItem(offset + 1));
+    EXPECT_EQ(tasks.GetItem(offset + 1)->GetParentTaskUID(), 0);
+    ASSERT_TRUE(tasks.GetItem(offset + 2));
+    EXPECT_EQ(tasks.GetItem(offset + 2)->GetParentTaskUID(), offset + 1);
+    EXPECT_EQ(tasks.GetDependencies()->GetCount(), 0);
+    const auto &relations = project->GetExternalRelations()->GetVector();
+    ASSERT_EQ(relations.size(), 2u);
+    EXPECT_EQ(relations[0]->m_fromTaskUID, 1);
+    EXPECT_EQ(relations[0]->m_toTaskUID, 2);
+    EXPECT_EQ(relations[0]->m_linkedProjectUIDOffset, offset);
+    EXPECT_EQ(relations[1]->m_toTaskUID, 9);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A small format-12 project file for the table-stream fuzz target and its seeds: a calendar table
-// with two calendars (exceptions and a work week included) and a resource table with two rows,
-// availabilities and a cost-rate table, beside the header streams an open needs.
+// with two calendars (exceptions and a work week included), a resource table with two rows,
+// availabilities and a cost-rate table, a task table (summary, two tasks with texts, hyperlink
+// and a baseline, a blank line) and a link table, beside the header streams an open needs.
 
 #include "TableWriter.h"
 
@@ -71,7 +72,6 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
     streams[QStringLiteral("\x01") + QStringLiteral("CompObj")] = mppTableCompObj();
     streams[QStringLiteral("Props12")] = propsStream({}, false);
     streams[QStringLiteral("   112/Props")] = propsStream({}, false);
-    streams[QStringLiteral("   112/TBkndTask/Var2Data")] = QByteArray(8, '\0');
 
     MppTableValues calendarValues;
     QByteArray calendarRows;
@@ -121,6 +121,66 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
     streams[rsc + QStringLiteral("Fixed2Meta")] = fixedMetaForOffsets(resourceOffsets, 49);
     streams[rsc + QStringLiteral("FixedData")] = resourceRows;
     streams[rsc + QStringLiteral("Props")] = propsStream({}, true);
+
+    // Tasks: the summary row, a task, a blank line (8-byte record, meta flags 4) and a child.
+    MppTableValues taskValues;
+    QByteArray taskRows, taskMeta;
+    for (qint32 id : {0, 1, 2, 3}) {
+        QByteArray meta(47, '\0');
+        qToLittleEndian<qint32>(qint32(taskRows.size()), meta.data() + 4);
+        qToLittleEndian<quint32>(id == 2 ? 4 : 0, meta.data() + 8);
+        taskMeta += meta;
+        QByteArray row(id == 2 ? 8 : 240, '\0');
+        qToLittleEndian<qint32>(id, row.data());
+        qToLittleEndian<qint32>(id, row.data() + 4);
+        if (id == 2) {
+            taskRows += row;
+            continue;
+        }
+        qToLittleEndian<qint32>(id == 3 ? 1 : 0, row.data() + 36);
+        qToLittleEndian<qint16>(qint16(id == 0 ? 0 : 1), row.data() + 40);
+        qToLittleEndian<qint16>(7, row.data() + 64);
+        qToLittleEndian<qint32>(4800, row.data() + 70);
+        qToLittleEndian<qint16>(0, row.data() + 126);
+        taskRows += row;
+        taskValues.add(id, 14, mppTableUtf16(QStringLiteral("Task")));
+        taskValues.add(id, 15, QByteArray("notes"));
+        QByteArray link(8, '\0');
+        appendInt32(link, 2);
+        for (qint32 kind : {1, 2}) {
+            appendInt32(link, 0);
+            appendInt32(link, kind);
+            appendInt32(link, 0);
+            link += mppTableUtf16(QStringLiteral("part"));
+        }
+        taskValues.add(id, 215, link);
+        QByteArray cost(8, '\0');
+        qToLittleEndian<double>(12345.0, cost.data());
+        taskValues.add(id, 484, cost);
+    }
+    const QString task = QStringLiteral("   112/TBkndTask/");
+    streams[task + QStringLiteral("VarMeta")] = varMeta12(taskValues.items);
+    streams[task + QStringLiteral("Var2Data")] = taskValues.data;
+    streams[task + QStringLiteral("FixedMeta")] = fixedMeta(4, taskMeta);
+    streams[task + QStringLiteral("FixedData")] = taskRows;
+    streams[task + QStringLiteral("Props")] = propsStream({}, true);
+
+    // Links: 1 to 3 with a lag, and one to a task that does not exist.
+    QByteArray linkMeta, linkRows;
+    for (const auto &[from, to] : {std::pair<qint32, qint32>{1, 3}, {3, 9}}) {
+        QByteArray meta(10, '\0');
+        qToLittleEndian<qint32>(qint32(linkRows.size()), meta.data() + 4);
+        linkMeta += meta;
+        QByteArray row(20, '\0');
+        qToLittleEndian<qint32>(from, row.data() + 4);
+        qToLittleEndian<qint32>(to, row.data() + 8);
+        qToLittleEndian<qint16>(1, row.data() + 12);
+        qToLittleEndian<qint16>(7, row.data() + 14);
+        qToLittleEndian<qint32>(600, row.data() + 16);
+        linkRows += row;
+    }
+    streams[QStringLiteral("   112/TBkndCons/FixedMeta")] = fixedMeta(2, linkMeta);
+    streams[QStringLiteral("   112/TBkndCons/FixedData")] = linkRows;
     return streams;
 }
 
@@ -129,7 +189,7 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
 inline std::vector<QString> mppTableStreamPaths(const std::map<QString, QByteArray> &streams) {
     std::vector<QString> paths;
     for (const auto &[path, bytes] : streams)
-        if (path.contains(QStringLiteral("/TBknd")) && !path.contains(QStringLiteral("TBkndTask")))
+        if (path.contains(QStringLiteral("/TBknd")))
             paths.push_back(path);
     return paths;
 }

@@ -1,0 +1,374 @@
+// The task tables of both formats: identity and outline, flags, dates, durations, work, costs,
+// texts, hyperlink, recurrence and (format 12) ten baselines; blank rows take the parent of the
+// next task.
+
+#include "plugins/foreignimport/MppReader.h"
+
+#include "plugins/foreignimport/CompoundEntry.h"
+#include "plugins/foreignimport/ExtProjManager.h"
+#include "plugins/foreignimport/FieldDescriptors.h"
+#include "plugins/foreignimport/FileDates.h"
+#include "plugins/foreignimport/MemoryStream.h"
+#include "plugins/foreignimport/PropsMap.h"
+#include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/TableIndexes.h"
+#include "plugins/foreignimport/TableStorage.h"
+#include "plugins/foreignimport/ValueBytes.h"
+#include "plugins/foreignimport/model/Application.h"
+#include "plugins/foreignimport/model/Project.h"
+#include "plugins/foreignimport/model/Tasks.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int FullTaskRecord = 240;
+
+// Where the two formats keep a task's variable values; -1 where a format has none.
+struct TaskLayout {
+    int version;
+    int name, notes, wbs, contact, oleObjects, actualOvertimeWork, remainingOvertimeWork, overtimeCost,
+        actualOvertimeCost, remainingOvertimeCost, externalUid, externalId, recurrence, hyperlink, physicalComplete,
+        physicalCompleteAt, originalUid, earnedValueMethod, budgetWork, budgetCost;
+};
+const TaskLayout TaskFormat9 = {9, 11, 144, 10, 12, 78, 3, 4, 5, 6, 7, 9, 79, 76, 133, 163, 16, -1, -1, -1, -1};
+const TaskLayout TaskFormat12 = {12, 14, 15, 16, 112, 118, 164, 165, 168, 169, 170, 242, 255, 203, 215, 1119, 0,
+                                 9, 1122, 1171, 1172};
+
+FPM::TTime taskDate(const ValueBytes &v, int at) { return FileDateValue(v.s16(at), v.s16(at + 2)); }
+
+FPM::CDuration taskDuration(FPM::CProject &project, const ValueBytes &v, int at, int unitCode) {
+    return FPM::CDuration(int(v.s32(at)), FPM::CTimeUnit(unitCode), &project);
+}
+
+FPM::CDuration taskWork(double stored) {
+    return FPM::CDuration(stored / 60000.0, FPM::CTimeUnit(15), nullptr);
+}
+
+void readTaskHyperlink(FPM::CTask &task, const ValueBytes &v) {
+    const int count = v.s32(8) & 0xFFFF;
+    int at = 12;
+    for (int i = 0; i < count && at + 12 <= v.size(); ++i) {
+        const int kind = v.s32(at + 4);
+        std::wstring text = v.text(at + 12, &at);
+        if (kind == 0)
+            task.GetHyperlink() = text;
+        else if (kind == 1)
+            task.GetHyperlinkAddress() = text;
+        else if (kind == 2)
+            task.GetHyperlinkSubAddress() = text;
+        else if (kind == 3)
+            task.GetHyperlinkScreenTip() = text;
+        else
+            break;
+    }
+    const std::wstring &address = task.GetHyperlinkAddress();
+    const std::wstring &sub = task.GetHyperlinkSubAddress();
+    if (!address.empty() || !sub.empty()) {
+        task.GetHyperlinkHREF() = sub.empty() ? address : address + L"#" + sub;
+        if (task.GetHyperlink().empty())
+            task.GetHyperlink() = address.empty() ? sub : address;
+    }
+}
+
+// Field types of baseline n (0-based): start, finish, duration, its unit, work, cost.
+struct BaselineFields {
+    int start, finish, duration, unit, work, cost;
+};
+BaselineFields baselineFields(int n) {
+    const int base = n < 5 ? 482 + 11 * n : 544 + 11 * (n - 5);
+    return {base, base + 1, base + 5, base + 6, base + 3, base + 2};
+}
+
+class TaskRowReader {
+public:
+    TaskRowReader(const TaskLayout &layout, FPM::CProject &project, CTableStorage &table, CMppReader::Position &at)
+        : m_layout(layout), m_project(project), m_table(table), m_at(at) {}
+
+    std::unique_ptr<ValueBytes> value(int key, int field, const wchar_t *name) {
+        if (field < 0)
+            return nullptr;
+        CVIStream *stream = m_table.Value(key, field);
+        if (!stream->IsOpen())
+            return nullptr;
+        m_at.field = QString::fromWCharArray(name);
+        return std::make_unique<ValueBytes>(*stream);
+    }
+
+    void read(FPM::CTask &t, int key, const ValueBytes &f) {
+        FPM::CProject &p = m_project;
+        const TaskLayout &l = m_layout;
+        if (auto v = value(key, l.name, L"name"))
+            t.GetName() = v->text(0);
+        if (auto v = value(key, l.notes, L"notes"))
+            t.GetNotes() = v->narrowText();
+        m_at.field = QStringLiteral("fixed record");
+        const int unit = f.u16(64);
+        t.SetEarlyFinish(taskDate(f, 8));
+        t.SetLateStart(taskDate(f, 12));
+        t.SetStop(taskDate(f, 16));
+        t.SetResume(taskDate(f, 20));
+        *t.GetFreeSlack() = taskDuration(p, f, 24, unit);
+        *t.GetStartSlack() = taskDuration(p, f, 28, unit);
+        *t.GetFinishSlack() = taskDuration(p, f, 32, unit);
+        *t.GetTotalSlack() = FPM::CDuration(std::max(f.s32(28), f.s32(32)), FPM::CTimeUnit(unit), &p);
+        t.SetOutlineLevel(f.s16(40));
+        t.SetDurationEstimated(unit & 0x20);
+        *t.GetActualDuration() = taskDuration(p, f, 66, unit & 0xF);
+        *t.GetRemainingDuration() = taskDuration(p, f, 70, unit);
+        *t.GetDuration() = *t.GetRemainingDuration() + *t.GetActualDuration();
+        *t.GetBaselineDuration() = taskDuration(p, f, 74, f.u16(78));
+        t.SetConstraintType(f.s16(80));
+        *t.GetLevelingDelay() = taskDuration(p, f, 82, f.u16(86));
+        t.SetStart(taskDate(f, 88));
+        t.SetFinish(taskDate(f, 92));
+        t.SetActualStart(taskDate(f, 96));
+        t.SetActualFinish(taskDate(f, 100));
+        t.SetBaselineStart(taskDate(f, 104));
+        t.SetBaselineFinish(taskDate(f, 108));
+        t.SetConstraintDate(taskDate(f, 112));
+        t.SetCompleteThrough(taskDate(f, 116));
+        t.GetPriority()->SetPriority(f.s16(120));
+        t.SetPercentageComplete(f.s16(122));
+        t.SetPercentageWorkComplete(f.s16(124));
+        t.SetType(f.s16(126));
+        t.SetFixedCostAccrual(f.s16(128));
+        t.SetCreated(taskDate(f, 130));
+        t.SetPreleveledStart(taskDate(f, 136));
+        t.SetPreleveledFinish(taskDate(f, 140));
+        t.SetEarlyStart(taskDate(f, 148));
+        t.SetLateFinish(taskDate(f, 152));
+        t.SetCalendarUID(f.s32(160));
+        t.SetDeadline(taskDate(f, 164));
+        *t.GetBaselineWork() = taskWork(f.real(176));
+        *t.GetActualWork() = taskWork(f.real(184));
+        *t.GetRemainingWork() = taskWork(f.real(192));
+        *t.GetWork() = *t.GetRemainingWork() + *t.GetActualWork();
+        *t.GetWorkVariance() = *t.GetWork() - *t.GetBaselineWork();
+        t.SetCost(f.real(200) / 100.0);
+        t.SetFixedCost(f.real(208) / 100.0);
+        t.SetActualCost(f.real(216) / 100.0);
+        t.SetRemainingCost(f.real(224) / 100.0);
+        t.SetBaselineCost(f.real(232) / 100.0);
+        t.SetCostVariance(t.GetCost() - t.GetBaselineCost());
+
+        if (auto v = value(key, l.originalUid, L"original unique id"))
+            t.SetOriginalUID(v->s32(0));
+        if (auto v = value(key, l.wbs, L"WBS"))
+            t.GetWBS() = v->text(0);
+        if (auto v = value(key, l.contact, L"contact"))
+            t.GetContact() = v->text(0);
+        if (auto v = value(key, l.oleObjects, L"OLE objects"))
+            t.SetOLEObjectsCount(v->size() / 12.0);
+        if (auto v = value(key, l.actualOvertimeWork, L"actual overtime work"))
+            *t.GetActualOvertimeWork() = taskWork(v->real(0));
+        if (auto v = value(key, l.remainingOvertimeWork, L"remaining overtime work"))
+            *t.GetRemainingOvertimeWork() = taskWork(v->real(0));
+        *t.GetOvertimeWork() = *t.GetActualOvertimeWork() + *t.GetRemainingOvertimeWork();
+        if (auto v = value(key, l.overtimeCost, L"overtime cost"))
+            t.SetOvertimeCost(v->real(0) / 100.0);
+        if (auto v = value(key, l.actualOvertimeCost, L"actual overtime cost"))
+            t.SetActualOvertimeCost(v->real(0) / 100.0);
+        if (auto v = value(key, l.remainingOvertimeCost, L"remaining overtime cost"))
+            t.SetRemainingOvertimeCost(v->real(0) / 100.0);
+        if (auto v = value(key, l.externalUid, L"external task unique id"))
+            t.SetExternalTaskUID(v->s32(0));
+        if (auto v = value(key, l.externalId, L"external task id"))
+            t.SetExternalTaskID(v->s32(0));
+        if (auto v = value(key, l.physicalComplete, L"physical percent complete"))
+            t.SetPhysicalComplete(v->s16(l.physicalCompleteAt));
+        if (l.version == 9)
+            t.SetOriginalUID(t.GetExternalTaskUID());
+        else
+            t.SetEarnedValueMethod(0);
+        if (auto v = value(key, l.earnedValueMethod, L"earned value method"))
+            t.SetEarnedValueMethod(v->s16(0));
+        if (auto v = value(key, l.budgetWork, L"budget work"))
+            *t.GetBudgetWork() = taskWork(v->real(0));
+        if (auto v = value(key, l.budgetCost, L"budget cost"))
+            t.SetBudgetCost(v->real(0) / 100.0);
+
+        // A deadline from 1984 on marks the task.
+        t.SetTaskFlags(t.GetTaskFlags() & ~0x40u);
+        if (t.GetDeadline() != FPM::UnsetTime() && t.GetDeadline() >= FileDateReference + 86400)
+            t.SetTaskFlags(t.GetTaskFlags() | 0x40u);
+        if (auto v = value(key, l.recurrence, L"recurrence")) {
+            t.SetRecurring(1);
+            t.SetRecurringStart(taskDate(*v, 4));
+            t.SetRecurringEndBy(taskDate(*v, 8));
+            t.SetOccurences(v->s16(18));
+        }
+        if (auto v = value(key, l.hyperlink, L"hyperlink"))
+            readTaskHyperlink(t, *v);
+        if (l.version == 12)
+            readBaselines(t, key);
+        m_at.field.clear();
+    }
+
+private:
+    void readBaselines(FPM::CTask &t, int key) {
+        for (int n = 0; n < 10; ++n) {
+            const BaselineFields b = baselineFields(n);
+            const auto kind = [](int field) {
+                const CFieldDescriptor *d = GetFieldDescriptor(0x0B400000u + quint32(field));
+                return d ? d->code : -1;
+            };
+            if (kind(b.start) == 3)
+                if (auto v = value(key, b.start, L"baseline start"))
+                    t.SetBaselineStart(n, taskDate(*v, 0));
+            if (kind(b.finish) == 3)
+                if (auto v = value(key, b.finish, L"baseline finish"))
+                    t.SetBaselineFinish(n, taskDate(*v, 0));
+            if (kind(b.duration) == 4) {
+                auto v = value(key, b.duration, L"baseline duration");
+                auto u = v ? value(key, b.unit, L"baseline duration unit") : nullptr;
+                if (v && u && v->size() == 4 && u->size() == 2)
+                    *t.GetBaselineDuration(n) = FPM::CDuration(int(v->s32(0)), FPM::CTimeUnit(u->u16(0)), &m_project);
+            }
+            if (kind(b.work) == 4)
+                if (auto v = value(key, b.work, L"baseline work"))
+                    *t.GetBaselineWork(n) = taskWork(v->real(0));
+            // Costs keep double precision: 1234567.89 stays as it is.
+            if (kind(b.cost) == 1)
+                if (auto v = value(key, b.cost, L"baseline cost"))
+                    t.SetBaselineCost(n, v->real(0) / 100.0);
+        }
+    }
+
+    const TaskLayout &m_layout;
+    FPM::CProject &m_project;
+    CTableStorage &m_table;
+    CMppReader::Position &m_at;
+};
+
+void reportTask(FPM::CProject &project, const std::wstring &kind) {
+    if (FPM::CApplication *application = project.GetApplication())
+        application->GetImportReport().Skip(kind);
+}
+
+}  // namespace
+
+bool CMppReader::ReadTasksMPP9(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
+                               CExtProjManager &node) {
+    return readTasks(project, protection, root, node, 9);
+}
+
+bool CMppReader::ReadTasksMPP12(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
+                                CExtProjManager &node) {
+    return readTasks(project, protection, root, node, 12);
+}
+
+bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
+                           CExtProjManager &node, int version) {
+    if (!node.IsValid())
+        return false;
+    CExtProjManager *resolved = node.ResolveNode();
+    if (!resolved || !resolved->IsValid())
+        return false;
+    const int uidOffset = resolved->GetUniqueIdOffset(CExtProjManager::Null());
+    const QString tableName = QStringLiteral("TBkndTask");
+    CTableStorage table;
+    if (!table.Open(root, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"), tableName, version,
+                    protection, 47))
+        return false;
+    if (version == 12) {
+        CVIStream *props = table.Stream(QStringLiteral("Props"));
+        if (!props)
+            return false;
+        CVMStream window(props, 0, props->Size(), protection.GetPropsDecrypter());
+        CVPropsMap names(&window, nullptr);
+        if (names.Load(true))
+            ReadCustomFieldNames(project, names);
+    }
+
+    std::map<int, int> rows;
+    BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Tasks);
+
+    // Tasks by ID; a later row of the same ID replaces the earlier one.
+    std::map<int, std::unique_ptr<FPM::CTask>> byId;
+    TaskRowReader reader(version == 9 ? TaskFormat9 : TaskFormat12, project, table, m_position);
+    for (const auto &[key, index] : rows) {
+        if (key < 0 || (uidOffset != 0 && key == 0))
+            continue;
+        m_position = {tableName, key, QStringLiteral("fixed meta")};
+        quint32 metaFlags = 0, metaFlags12 = 0;
+        std::unique_ptr<ValueBytes> meta;
+        if (CVIStream *m = table.Meta().GetItem(index); m->IsOpen() && m->Size() >= 47) {
+            meta = std::make_unique<ValueBytes>(*m);
+            if (meta->u8(0) & 0x02)
+                continue;
+            metaFlags = meta->u32(8);
+            metaFlags12 = meta->u32(12);
+        }
+        CVIStream *record = table.Rows().GetItem(index);
+        if (!record->IsOpen())
+            continue;
+        m_position.field = QStringLiteral("fixed record");
+        const ValueBytes fixed(*record);
+        auto task = std::make_unique<FPM::CTask>();
+        task->SetUID(key + uidOffset);
+        if (fixed.size() == 8 && (metaFlags == 4 || metaFlags == 0)) {
+            task->SetTaskUID(fixed.s32(4));
+            task->SetType(FPM::CTask::eEmptyRow);
+            task->SetOutlineLevel(-1);
+        } else if (fixed.size() > 16 && metaFlags != 4) {
+            task->SetTaskUID(fixed.s32(4));
+            if (fixed.size() >= 40) {
+                int parent = fixed.s32(36);
+                if (uidOffset != 0)
+                    parent = parent < 0 ? 0 : (parent != 0 ? parent + uidOffset : 0);
+                task->SetParentTaskUID(parent);
+            }
+            if (metaFlags & 0x10)
+                task->SetHasLinkedFields(true);
+            task->SetLevelIndividualAssignments(metaFlags12 & 0x400);
+            task->SetLevelingCanSplit(metaFlags12 & 0x200);
+            unsigned flags = task->GetTaskFlags() | (metaFlags & 0x4000) | (metaFlags & 0x800) |
+                             (metaFlags & 0x20000) | (metaFlags & 0x8000000) | (metaFlags12 & 0x40);
+            if (metaFlags & 0x40)
+                flags |= 0x1;
+            task->SetTaskFlags(flags);
+            if (fixed.size() >= FullTaskRecord) {
+                reader.read(*task, key, fixed);
+                if (meta) {
+                    task->SetIsMilestone(meta->u8(8) & 0x20);
+                    task->SetHideBar(meta->u8(10) & 0x80);
+                    task->SetRollUp(meta->u8(10) & 0x08);
+                    task->SetEffortDriven(meta->u8(11) & 0x10);
+                    task->SetExpanded(!(meta->u8(12) & 0x02));
+                    task->SetFlags((meta->u32(37) >> 5) & 0xFFFFF);
+                }
+            }
+        } else {
+            continue;
+        }
+        auto &slot = byId[task->GetTaskUID()];
+        if (slot)
+            reportTask(project, L"task with a repeated ID");
+        slot = std::move(task);
+    }
+    m_position = {};
+
+    // A blank row takes the parent of the next task that is not blank.
+    int nextParent = 0;
+    for (auto it = byId.rbegin(); it != byId.rend(); ++it) {
+        FPM::CTask &task = *it->second;
+        if (task.GetType() >= FPM::CTask::eEmptyRow) {
+            task.SetOutlineLevel(-1);
+            task.SetParentTaskUID(nextParent);
+        } else {
+            nextParent = task.GetParentTaskUID();
+        }
+    }
+    FPM::CTasks &tasks = *project.GetTasks();
+    for (auto &[id, task] : byId) {
+        if (task->GetIsSubproject())
+            if (CExtProjManager &child = node.GetChildById(task->GetUID() & 0xFFFF); child.IsValid())
+                task->GetSubprojectFilePath() = child.GetFilePath();
+        tasks.Add(task.release());
+    }
+    if (uidOffset == 0)
+        project.UpdateStructure();
+    return true;
+}

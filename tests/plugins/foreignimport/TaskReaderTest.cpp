@@ -1,0 +1,338 @@
+// The format-12 task reader over generated tables: blank rows, a repeated ID, durations and
+// slack, the deadline flag, texts, hyperlinks, OLE objects, baseline costs and refusals.
+
+#include "CompoundTestSupport.h"
+#include "ResourceTableWriter.h"
+#include "TaskTableWriter.h"
+#include "MppTableBase.h"
+#include "ForeignComparison.h"
+
+#include "plugins/foreignimport/ExtProjManager.h"
+#include "plugins/foreignimport/IoException.h"
+#include "plugins/foreignimport/MppReader.h"
+#include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/model/Application.h"
+#include "plugins/foreignimport/model/Project.h"
+#include "plugins/foreignimport/model/Tasks.h"
+
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+struct TaskRead {
+    FPM::CApplication application;
+    FPM::CProject *project = nullptr;
+    CExtProjManager node;
+    CVMPProtection protection;
+    CMppReader reader;
+
+    TaskRead() {
+        project = new FPM::CProject;
+        application.GetProjects()->Add(project);
+    }
+    bool read(const std::vector<TaskRow> &rows, int version = 12) {
+        CompoundWriter writer;
+        addTaskTable(writer, rows, version);
+        OpenedCompound compound(writer.write());
+        EXPECT_TRUE(compound.opened);
+        return version == 9 ? reader.ReadTasksMPP9(*project, protection, *compound.file.GetRoot(), node)
+                            : reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node);
+    }
+    FPM::CTask *task(int uid) { return project->GetTasks()->GetItem(uid); }
+    // Tasks, then links, as the open reads them.
+    bool readWithLinks(const std::vector<TaskRow> &rows, const std::vector<LinkRow> &links) {
+        CompoundWriter writer;
+        addTaskTable(writer, rows);
+        addLinkTable(writer, links);
+        OpenedCompound compound(writer.write());
+        EXPECT_TRUE(compound.opened);
+        return reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node) &&
+               reader.ReadConstraintsMPP12(*project, protection, *compound.file.GetRoot(), node);
+    }
+};
+
+TaskRow blank(qint32 key, qint32 id) {
+    TaskRow row{key, id};
+    row.recordSize = 8;
+    row.metaFlags = 4;
+    return row;
+}
+
+QByteArray hyperlinkValue(const std::vector<std::pair<int, QString>> &parts) {
+    QByteArray bytes(8, '\0');
+    appendInt32(bytes, qint32(parts.size()));
+    for (const auto &[kind, text] : parts) {
+        appendInt32(bytes, 0);
+        appendInt32(bytes, kind);
+        appendInt32(bytes, 0);
+        bytes += utf16Value(text);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(TaskReader12, BlankRowsRepeatedIdsAndIdOrder) {
+    TaskRow first{1, 1};
+    TaskRow child{2, 3, 1};
+    TaskRow firstAgain{5, 1};  // the later row of ID 1 stays
+    firstAgain.values[14] = utf16Value(QStringLiteral("later"));
+    TaskRow typeThree{6, 5, 7};
+    typeThree.fixed[126] = int16Bytes(3);
+    TaskRead read;
+    ASSERT_TRUE(read.read({first, child, blank(3, 2), blank(4, 4), firstAgain, typeThree, blank(7, 6)}));
+    EXPECT_EQ(read.project->GetTasks()->GetCount(), 6);
+    EXPECT_FALSE(read.task(1));
+    ASSERT_TRUE(read.task(5));
+    EXPECT_EQ(read.task(5)->GetName(), L"later");
+    EXPECT_EQ(read.application.GetImportReport().SkippedCount(L"task with a repeated ID"), 1);
+    // A blank row takes the parent of the next task that is not blank, 0 at the end.
+    ASSERT_TRUE(read.task(3));
+    EXPECT_EQ(read.task(3)->GetOutlineLevel(), -1);
+    EXPECT_EQ(read.task(3)->GetParentTaskUID(), 1);
+    EXPECT_EQ(read.task(4)->GetParentTaskUID(), 0);
+    EXPECT_EQ(read.task(6)->GetOutlineLevel(), -1);
+    EXPECT_EQ(read.task(6)->GetParentTaskUID(), 0);
+    EXPECT_EQ(read.task(7)->GetParentTaskUID(), 0);
+    std::vector<int> ids;
+    for (FPM::CTask *task : read.project->GetTasks()->GetVector())
+        ids.push_back(task->GetTaskUID());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(TaskReader12, DurationsSlackDeadlineAndFlags) {
+    TaskRow row{1, 1};
+    row.metaFlags = 0x60;
+    row.customFlags = 0x60;
+    row.fixed[64] = int16Bytes(5);
+    row.fixed[66] = int32Bytes(2400);
+    row.fixed[70] = int32Bytes(2400);
+    row.fixed[28] = int32Bytes(300);
+    row.fixed[32] = int32Bytes(1200);
+    row.fixed[164] = int16Bytes(-1) + int16Bytes(-1);
+    TaskRow dated{2, 2};
+    dated.fixed[164] = int16Bytes(0) + int16Bytes(2);  // 1 January 1984
+    TaskRead read;
+    ASSERT_TRUE(read.read({row, dated}));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_DOUBLE_EQ(task->GetDuration()->getDuration(), 8.0);
+    EXPECT_DOUBLE_EQ(task->GetTotalSlack()->getDuration(), 2.0);
+    EXPECT_TRUE(task->GetIsMilestone());
+    EXPECT_EQ(task->GetTaskFlags() & 0x41u, 0x1u);
+    EXPECT_EQ(task->GetFlags(), 3u);
+    EXPECT_EQ(read.task(2)->GetTaskFlags() & 0x40u, 0x40u);
+}
+
+TEST(TaskReader12, TextsHyperlinksOleObjectsAndBaselineCosts) {
+    TaskRow both{1, 1};
+    both.values[15] = QByteArray("AB\0C", 4);
+    both.values[118] = QByteArray(36, '\0');
+    both.values[215] = hyperlinkValue({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+    both.values[484] = doubleBytes(123456789.0);
+    TaskRow subOnly{2, 2};
+    subOnly.values[215] = hyperlinkValue({{2, QStringLiteral("b")}});
+    TaskRead read;
+    ASSERT_TRUE(read.read({both, subOnly}));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->GetNotes(), L"AB");
+    EXPECT_DOUBLE_EQ(task->GetOLEObjectsCount(), 3.0);
+    EXPECT_EQ(task->GetHyperlinkHREF(), L"a#b");
+    EXPECT_EQ(task->GetHyperlink(), L"a");
+    EXPECT_DOUBLE_EQ(task->GetBaselineCost1(), 1234567.89);
+    EXPECT_EQ(read.task(2)->GetHyperlinkHREF(), L"#b");
+    EXPECT_EQ(read.task(2)->GetHyperlink(), L"b");
+}
+
+TEST(TaskReader12, ShortValueIsARefusalNamingTableRowAndField) {
+    TaskRow row{9, 1};
+    row.values[1119] = QByteArray(1, '\0');
+    TaskRead read;
+    EXPECT_THROW(read.read({row}), CVIOException);
+    EXPECT_EQ(read.reader.GetPosition().table, QStringLiteral("TBkndTask"));
+    EXPECT_EQ(read.reader.GetPosition().rowUniqueId, 9);
+    EXPECT_EQ(read.reader.GetPosition().field, QStringLiteral("physical percent complete"));
+    EXPECT_EQ(read.project->GetTasks()->GetCount(), 0);
+}
+
+TEST(TaskReader9, FieldsOfItsOwnLayoutAndASummaryOnlyTable) {
+    TaskRow row{1, 1};
+    row.values[11] = utf16Value(QStringLiteral("Nine"));
+    row.values[144] = QByteArray("AB\0C", 4);
+    row.values[9] = int32Bytes(77);
+    QByteArray physical(18, '\0');
+    qToLittleEndian<qint16>(40, physical.data() + 16);
+    row.values[163] = physical;
+    row.fixed[64] = int16Bytes(5);
+    row.fixed[66] = int32Bytes(2400);
+    row.fixed[70] = int32Bytes(2400);
+    TaskRead read;
+    ASSERT_TRUE(read.read({{0, 0}, row, blank(2, 2)}, 9));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->GetName(), L"Nine");
+    EXPECT_EQ(task->GetNotes(), L"AB");
+    EXPECT_EQ(task->GetExternalTaskUID(), 77);
+    EXPECT_EQ(task->GetOriginalUID(), 77);
+    EXPECT_EQ(task->GetPhysicalComplete(), 40);
+    EXPECT_DOUBLE_EQ(task->GetDuration()->getHours(), 8.0);
+    EXPECT_EQ(read.task(2)->GetParentTaskUID(), 0);
+
+    TaskRead summaryOnly;
+    ASSERT_TRUE(summaryOnly.read({{0, 0}}, 9));
+    EXPECT_EQ(summaryOnly.project->GetTasks()->GetCount(), 1);
+}
+
+TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
+    const std::vector<LinkRow> links = {
+        {1, 2, 1, 7, 4800},      // finish-to-start, 8 h lag in hours
+        {2, 2},                  // self-link
+        {1, 9},                  // missing successor
+        {2, 3, 3},               // start-to-start
+        {2, 3, 3},               // the same pair again
+        {1, 3, 0, 7, 0, 1},      // not live
+    };
+    TaskRead read;
+    ASSERT_TRUE(read.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, links));
+    const auto &all = read.project->GetTasks()->GetDependencies()->GetVector();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->GetUID(), 0);
+    EXPECT_EQ(all[0]->GetFrom(), read.task(1));
+    EXPECT_EQ(all[0]->GetTo(), read.task(2));
+    EXPECT_EQ(all[0]->GetType(), FPM::CTaskDependency::eFinishStart);
+    EXPECT_DOUBLE_EQ(all[0]->GetDuration()->getHours(), 8.0);
+    EXPECT_EQ(all[1]->GetUID(), 1);  // the skipped links used no number
+    EXPECT_EQ(all[2]->GetUID(), 2);
+    EXPECT_EQ(all[1]->GetType(), FPM::CTaskDependency::eStartStart);
+    EXPECT_EQ(read.task(3)->GetPredecessorTasks()->GetCount(), 2);
+    EXPECT_EQ(read.task(3)->GetRelations()->GetCount(), 2);
+    EXPECT_EQ(read.task(2)->GetSuccessorTasks()->GetCount(), 2);
+    EXPECT_EQ(read.application.GetImportReport().SkippedCount(L"link to a missing task"), 1);
+
+    // A link record cut short is a refusal naming the table.
+    CompoundWriter writer;
+    addTaskTable(writer, {{1, 1}});
+    writer.addStream(QStringLiteral("   112/TBkndCons/FixedMeta"), fixedMeta(1, QByteArray(12, '\0')));
+    writer.addStream(QStringLiteral("   112/TBkndCons/FixedData"), QByteArray(10, '\0'));
+    OpenedCompound compound(writer.write());
+    TaskRead cut;
+    EXPECT_THROW(cut.reader.ReadConstraintsMPP12(*cut.project, cut.protection, *compound.file.GetRoot(), cut.node),
+                 CVIOException);
+    EXPECT_EQ(cut.reader.GetPosition().table, QStringLiteral("TBkndCons"));
+}
+
+TEST(TaskReaderTestData, TasksMatchTheirTwins) {
+    const QString folder = testDataDir() + QStringLiteral("/mpp");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << testDataSkipReason(folder);
+    const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    // Format 9 keeps baselines 1 to 10 among the custom fields, which are not read yet.
+    std::vector<KnownDifference> format9Baselines;
+    for (int n = 1; n <= 10; ++n)
+        for (const char *part : {"Start", "Finish", "Duration", "Work", "Cost"})
+            format9Baselines.push_back({QStringLiteral("Baseline%1%2").arg(n).arg(QLatin1String(part)), QStringLiteral("-mpp9"),
+                                        QStringLiteral("numbered baselines of format 9 are custom fields")});
+    int compared = 0;
+    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
+        if (!QFileInfo::exists(twin))
+            continue;
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
+        const std::map<int, Record> expected = readMspdiTasks(twin);
+        const std::map<int, Record> actual = modelTasks(*application.GetActiveProject());
+        ASSERT_FALSE(expected.empty()) << twin.toStdString();
+        for (const auto &[uid, record] : expected) {
+            const auto found = actual.find(uid);
+            ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
+            const QStringList differences =
+                compareRecords(record, found->second, taskRows(record, found->second), path, format9Baselines);
+            EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " task " << uid << "\n  "
+                                               << differences.join(QStringLiteral("\n  ")).toStdString();
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// Files without twins: the data-links file has three tasks and no task links; the outline-code
+// file opens with its twenty tasks below the project row.
+TEST(TaskReaderTestData, FilesWithoutTwins) {
+    const QString folder = testDataDir() + QStringLiteral("/mpp");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << testDataSkipReason(folder);
+    {
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen((folder + QStringLiteral("/data-links/data-links-project2007-mpp12.mpp")).toStdWString()));
+        FPM::CTasks &tasks = *application.GetActiveProject()->GetTasks();
+        ASSERT_EQ(tasks.GetCount(), 4);
+        for (int uid = 1; uid <= 3; ++uid) {
+            ASSERT_TRUE(tasks.GetItem(uid));
+            EXPECT_EQ(tasks.GetItem(uid)->GetName(), L"Task " + std::to_wstring(uid));
+        }
+        EXPECT_EQ(tasks.GetDependencies()->GetCount(), 0);
+    }
+    {
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen((folder + QStringLiteral("/task-outlinecodes/task-outlinecodes-project2007-mpp12.mpp")).toStdWString()));
+        EXPECT_EQ(application.GetActiveProject()->GetTasks()->GetCount(), 21);
+    }
+}
+
+// The fuzz target's base file reads its tasks and links; each of its table streams cut short or
+// with a byte changed gives an open or a refusal, never a crash.
+TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::map<QString, QByteArray> base = mppTableBaseStreams();
+    const auto open = [&](const std::map<QString, QByteArray> &streams, FPM::CApplication &application) {
+        CompoundWriter writer;
+        for (const auto &[path, bytes] : streams)
+            writer.addStream(path, bytes);
+        const QString path = folder.filePath(QStringLiteral("plan.mpp"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(writer.write());
+        file.close();
+        return application.FileOpen(path.toStdWString());
+    };
+    {
+        FPM::CApplication application;
+        ASSERT_TRUE(open(base, application));
+        FPM::CTasks &tasks = *application.GetActiveProject()->GetTasks();
+        EXPECT_EQ(tasks.GetCount(), 4);
+        EXPECT_EQ(tasks.GetDependencies()->GetCount(), 1);
+        EXPECT_EQ(application.GetImportReport().SkippedCount(L"link to a missing task"), 1);
+    }
+    for (const QString &path : mppTableStreamPaths(base)) {
+        if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")))
+            continue;
+        const QByteArray whole = base.at(path);
+        for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 20)) {
+            std::map<QString, QByteArray> streams = base;
+            streams[path] = whole.left(at);
+            FPM::CApplication cut;
+            open(streams, cut);
+            streams[path] = whole;
+            streams[path][at] = char(~whole[at]);
+            FPM::CApplication flipped;
+            open(streams, flipped);
+        }
+    }
+}
