@@ -1,0 +1,361 @@
+// The time-phased grid models: detail rows, columns, labels and header of the base model, and the
+// values per period of the task usage and resource usage grids on plans imported from another
+// program, checked against the assignments' own period operations asked cell by cell.
+
+#include "UsageGridFixture.h"
+
+#include "model/ICalendar.h"
+#include "ui/TimeScale.h"
+#include "views/timephased/ResourceUsageTimesModel.h"
+#include "views/timephased/TaskUsageTimesModel.h"
+
+#include <QColor>
+#include <QFont>
+
+using namespace kvt::test;
+
+namespace {
+
+// The seconds behind an hours text ("8.00h" -> 28800), 0 for an empty value.
+double secondsOf(const QVariant &value) {
+    QString text = value.toString();
+    if (text.isEmpty())
+        return 0;
+    text.chop(1);
+    return text.toDouble() * 3600.0;
+}
+
+TEST(UsageTimesModel, RowsColumnsAndLabels) {
+    CTaskUsageTimesModel model(nullptr, nullptr, QDate(2009, 1, 1), 12);
+    EXPECT_EQ(model.rowCount(), 0);  // no sheet bound
+    EXPECT_EQ(model.columnCount(), 12);
+    EXPECT_EQ(model.timeUnit(), TimeScaleStep::Day);
+    EXPECT_EQ(model.firstColumnStart(), QDateTime(QDate(2009, 1, 1), QTime(0, 0)));
+    for (auto [kind, shown] : {std::pair{0, true}, {1, true}, {2, false}, {4, true}, {9, false}})
+        model.addDetailSection(kind, shown);
+    auto sheet = std::make_shared<CStandInUsageSheet>();
+    sheet->rows = {{UsageTaskRow, DBOID(2)}, {UsageAssignmentRow, DBOID(5)}, {UsageTaskRow, DBOID(3)},
+                   {UsagePastEndRow, DBOID()}};
+    model.setSheetTableView(sheet);
+    model.setUsageInterface(sheet);
+    EXPECT_EQ(model.rowCount(), 12);
+    const int kinds[] = {0, 1, 4, 0, 1, 4, 0, 1, 4, 0, 1, 4};
+    for (int row = 0; row < 12; ++row) {
+        EXPECT_EQ(model.detailKindOfRow(row), kinds[row]) << row;
+        EXPECT_EQ(model.sheetRowOfRow(row), row / 3) << row;
+    }
+    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("Cost"));
+    EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), QStringLiteral("Act. Work"));
+    const QFont font = model.headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    EXPECT_EQ(font.pointSize(), 8);
+    EXPECT_EQ(font.styleHint(), QFont::SansSerif);
+
+    // A kind that is not offered changes nothing; hiding one shrinks the rows.
+    model.OnHideShowSection(3, true);
+    EXPECT_EQ(model.visibleDetailCount(), 3);
+    model.OnHideShowSection(1, false);
+    EXPECT_EQ(model.rowCount(), 8);
+    EXPECT_EQ(model.detailKindOfRow(1), 4);
+
+    struct LabelCase {
+        int unit;
+        int column;
+        const char *label;
+    } const labels[] = {
+        {TimeScaleStep::Minute, 61, "01.01.09\n01:01:00"}, {TimeScaleStep::Hour, 25, "02.01.09\n01:00:00"},
+        {TimeScaleStep::Day, 31, "01.02.09"},              {TimeScaleStep::Week, 0, "2009\nW1"},
+        {TimeScaleStep::Week, 2, "2009\nW3"},              {TimeScaleStep::Month, 13, "2010\n2"},
+        {TimeScaleStep::Quarter, 2, "2009\nQ3"},           {TimeScaleStep::Quarter, -1, "2008\nQ4"},
+        {TimeScaleStep::HalfYear, 1, "2009\nH2"},          {TimeScaleStep::Year, 1, "2010"},
+        {60, 0, ""},
+    };
+    for (const LabelCase &c : labels) {
+        model.setTimeUnit(c.unit);
+        EXPECT_EQ(model.columnLabel(c.column), QString::fromUtf8(c.label)) << c.unit << ' ' << c.column;
+        EXPECT_EQ(model.headerData(c.column, Qt::Horizontal).toString(), QString::fromUtf8(c.label));
+    }
+    // Zooming keeps the first column start; column -1 and the column count have starts too.
+    model.setTimeUnit(TimeScaleStep::Month);
+    EXPECT_EQ(model.columnStart(1), QDateTime(QDate(2009, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(model.columnStart(12), QDateTime(QDate(2010, 1, 1), QTime(0, 0)));
+    model.moveStartOnePeriodBack();
+    EXPECT_EQ(model.firstColumnStart(), QDateTime(QDate(2008, 12, 1), QTime(0, 0)));
+    model.setTimeUnit(60);
+    EXPECT_FALSE(model.columnStart(0).isValid());
+    model.setColumnCount(5);  // columns only grow
+    EXPECT_EQ(model.columnCount(), 12);
+}
+
+TEST(UsageTimesModel, HoursAndNumberTexts) {
+    EXPECT_EQ(CBaseUsageTimesModel::hoursText(28800).toString(), QStringLiteral("8.00h"));
+    EXPECT_EQ(CBaseUsageTimesModel::hoursText(3599.9).toString(), QStringLiteral("1.00h"));
+    EXPECT_FALSE(CBaseUsageTimesModel::hoursText(0.4).isValid());
+    EXPECT_EQ(CBaseUsageTimesModel::numberText(12.345).toString(), QStringLiteral("12.35"));
+    EXPECT_FALSE(CBaseUsageTimesModel::numberText(0).isValid());
+    struct ReadCase {
+        const char *text;
+        bool ok;
+        double hours;
+    } const reads[] = {{"8", true, 8}, {"8h", true, 8}, {" 2.5h ", true, 2.5}, {"0", true, 0},
+                       {"abc", false, 0}, {"-1", false, 0}, {"inf", false, 0}, {"nan", false, 0},
+                       {"", false, 0}, {"h", false, 0}, {"1e400", false, 0}};
+    for (const ReadCase &c : reads) {
+        double hours = -5;
+        EXPECT_EQ(CBaseUsageTimesModel::readHours(QString::fromUtf8(c.text), hours), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(hours, c.hours) << c.text;
+    }
+}
+
+class UsageTimesValues : public UsageGridDocument {
+protected:
+    // A grid over the whole plan in day columns from its start.
+    template <class Model>
+    std::unique_ptr<Model> dayGrid(const std::vector<int> &kinds) {
+        const ITask *summary = project().GetTask(DBOID(1));
+        const int days = int(summary->GetStart().daysTo(summary->GetFinish())) + 1;
+        auto model = std::make_unique<Model>(nullptr, document.get(), summary->GetStart().date(), std::max(days, 10));
+        for (int kind : kinds)
+            model->addDetailSection(kind, true);
+        return model;
+    }
+    // Checks every cell of every row against the assignments' period operations.
+    void checkTaskUsage(CTaskUsageTimesModel &model) {
+        const auto rows = taskUsageRows();
+        bind(model, rows);
+        const int n = model.visibleDetailCount();
+        int checked = 0;
+        for (int s = 0; s < int(rows.size()); ++s) {
+            std::vector<IAssignment *> assignments;
+            if (rows[std::size_t(s)].first == UsageAssignmentRow) {
+                assignments.push_back(project().GetAssignment(rows[std::size_t(s)].second));
+            } else {
+                for (IAssignment *a : CTaskUsageTimesModel::taskRowAssignments(project().GetTask(rows[std::size_t(s)].second)))
+                    if (a->GetResourceID() != DBOID(1) && a->GetResource()->GetType() != EResourceType::Material)
+                        assignments.push_back(a);
+            }
+            for (int c = 0; c < model.columnCount(); ++c) {
+                const QDateTime p0 = model.columnStart(c), p1 = model.columnStart(c + 1);
+                double work = 0, actual = 0, cumulative = 0, cost = 0;
+                for (IAssignment *a : assignments) {
+                    work += a->GetWorkInRange(p0, p1);
+                    actual += a->GetActualWorkInRange(p0, p1);
+                    cumulative += CBaseUsageTimesModel::cumulativeWorkUntil(a, p1);
+                    cost += a->GetCostInRange(p0, p1);
+                }
+                const QString where = QStringLiteral("row %1 column %2").arg(s).arg(c);
+                EXPECT_EQ(model.index(s * n + 0, c).data(), CBaseUsageTimesModel::hoursText(work)) << qPrintable(where);
+                EXPECT_EQ(model.index(s * n + 1, c).data(), CBaseUsageTimesModel::hoursText(actual)) << qPrintable(where);
+                EXPECT_EQ(model.index(s * n + 2, c).data(), CBaseUsageTimesModel::hoursText(cumulative))
+                    << qPrintable(where);
+                if (rows[std::size_t(s)].first == UsageAssignmentRow)
+                    EXPECT_NEAR(model.index(s * n + 3, c).data().toDouble(), cost, 1e-6) << qPrintable(where);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 100);
+    }
+};
+
+TEST_F(UsageTimesValues, DayColumnsOfAnImportedPlanAddUpToEachAssignment) {
+    for (const char *file : {"mspdi/mspditimephased.xml", "mspdi/mspditimephasedsegments.xml"}) {
+        SCOPED_TRACE(file);
+        if (!importPlan(QString::fromLatin1(file)))
+            GTEST_SKIP() << testDataSkipReason(testDataDir() + QLatin1Char('/') + QString::fromLatin1(file));
+        auto model = dayGrid<CTaskUsageTimesModel>({0, 1, 2, 4});
+        checkTaskUsage(*model);
+        // The day columns hold every second of each assignment's work and actual work, and the
+        // cumulative work of the last column is all of it.
+        const int last = model->columnCount();
+        int assignments = 0;
+        for (const auto &[kind, id] : taskUsageRows()) {
+            if (kind != UsageAssignmentRow)
+                continue;
+            const IAssignment *a = project().GetAssignment(id);
+            if (a->GetResource()->GetType() == EResourceType::Material)
+                continue;
+            double work = 0, actual = 0;
+            for (int c = 0; c < last; ++c) {
+                work += a->GetWorkInRange(model->columnStart(c), model->columnStart(c + 1));
+                actual += a->GetActualWorkInRange(model->columnStart(c), model->columnStart(c + 1));
+            }
+            EXPECT_NEAR(work, double(a->GetWork().value()), 1.0 + 1e-9 * work) << id.value();
+            EXPECT_NEAR(actual, double(a->GetActualWork().value()), 1.0 + 1e-9 * actual) << id.value();
+            ++assignments;
+        }
+        EXPECT_GT(assignments, 0);
+    }
+}
+
+TEST_F(UsageTimesValues, WeeksAndMonthsEqualTheirDays) {
+    if (!importPlan(QStringLiteral("mspdi/mspditimephased.xml")))
+        GTEST_SKIP() << testDataSkipReason(testDataDir() + QLatin1Char('/') + QStringLiteral("mspdi/mspditimephased.xml"));
+    auto days = dayGrid<CTaskUsageTimesModel>({0, 2});
+    auto longer = dayGrid<CTaskUsageTimesModel>({0, 2});
+    // Start both on a Monday so that weeks hold whole days of the day grid.
+    QDate monday = days->firstColumnStart().date();
+    monday = monday.addDays(1 - monday.dayOfWeek());
+    days->setFirstColumnStart(monday.startOfDay());
+    longer->setFirstColumnStart(QDate(monday.year(), monday.month(), 1).startOfDay());
+    days->setColumnCount(days->columnCount() + 70);
+    const auto rows = taskUsageRows();
+    bind(*days, rows);
+    bind(*longer, rows);
+    for (int unit : {TimeScaleStep::Week, TimeScaleStep::Month}) {
+        longer->setTimeUnit(unit);
+        longer->setFirstColumnStart(unit == TimeScaleStep::Week ? monday.startOfDay()
+                                                                : QDate(monday.year(), monday.month(), 1).startOfDay());
+        for (int s = 0; s < int(rows.size()); ++s)
+            for (int c = 0; c < 3; ++c) {
+                const QDateTime p0 = longer->columnStart(c), p1 = longer->columnStart(c + 1);
+                days->setFirstColumnStart(p0);
+                const int n = int(p0.daysTo(p1));
+                days->setColumnCount(n);
+                double sum = 0;
+                for (int d = 0; d < n; ++d)
+                    sum += secondsOf(days->index(s * 2, d).data());
+                // Each day's text is rounded to hundredths of an hour.
+                EXPECT_NEAR(secondsOf(longer->index(s * 2, c).data()), sum, 18.0 * n + 1) << unit << ' ' << s << ' ' << c;
+                // The cumulative work at the end of the period is that of its last day.
+                EXPECT_EQ(longer->index(s * 2 + 1, c).data(), days->index(s * 2 + 1, n - 1).data())
+                    << unit << ' ' << s << ' ' << c;
+            }
+    }
+}
+
+TEST_F(UsageTimesValues, ResourceRowsSumTheirAssignmentsAndShowOverallocation) {
+    if (!importPlan(QStringLiteral("mspdi/mspditimephased.xml")))
+        GTEST_SKIP() << testDataSkipReason(testDataDir() + QLatin1Char('/') + QStringLiteral("mspdi/mspditimephased.xml"));
+    auto model = dayGrid<CResourceUsageTimesModel>({0, 1, 2, 4, 6, 7});
+    const auto rows = resourceUsageRows();
+    bind(*model, rows);
+    const int n = model->visibleDetailCount();
+    int fullDayOverallocations = 0;
+    for (int s = 0; s < int(rows.size()); ++s) {
+        if (rows[std::size_t(s)].first != UsageResourceRow)
+            continue;
+        const IResource *resource = project().GetResource(rows[std::size_t(s)].second);
+        if (resource->GetType() == EResourceType::Material)
+            continue;
+        bool flat150 = false;
+        for (const IAssignment *a : resource->GetAssignments())
+            flat150 = flat150 || (resource->GetAssignments().size() == 1 && a->GetUnits() == 150);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QDateTime p0 = model->columnStart(c), p1 = model->columnStart(c + 1);
+            double work = 0, cost = 0;
+            for (const IAssignment *a : resource->GetAssignments()) {
+                work += a->GetWorkInRange(p0, p1);
+                cost += a->GetCostInRange(p0, p1);
+            }
+            EXPECT_EQ(model->index(s * n, c).data(), CBaseUsageTimesModel::hoursText(work)) << s << ' ' << c;
+            EXPECT_EQ(model->index(s * n + 3, c).data(), CBaseUsageTimesModel::numberText(cost)) << s << ' ' << c;
+            const double available =
+                resource->GetMaxUnits() * double(resource->GetCalendar()->workTimeBetween(p0, p1).value()) / 100.0;
+            const QVariant over = model->index(s * n + 4, c).data();
+            const QVariant remaining = model->index(s * n + 5, c).data();
+            EXPECT_EQ(over, work > available ? CBaseUsageTimesModel::hoursText(work - available) : QVariant());
+            EXPECT_EQ(remaining, work < available ? CBaseUsageTimesModel::hoursText(available - work) : QVariant());
+            if (flat150 && available == 8 * 3600 && work == 12 * 3600) {
+                EXPECT_EQ(over.toString(), QStringLiteral("4.00h"));
+                ++fullDayOverallocations;
+            }
+        }
+    }
+    EXPECT_GT(fullDayOverallocations, 0);
+}
+
+TEST_F(UsageTimesValues, SummaryRowsSumEveryTaskBeneathAndGoneIdsAreEmpty) {
+    if (!importPlan(QStringLiteral("mspdi/mspditimephased.xml")))
+        GTEST_SKIP() << testDataSkipReason(testDataDir() + QLatin1Char('/') + QStringLiteral("mspdi/mspditimephased.xml"));
+    auto model = dayGrid<CTaskUsageTimesModel>({0, 4, 5});
+    // The project summary row sums every assignment of the plan once.
+    bind(*model, {{UsageTaskRow, DBOID(1)}, {UsageAssignmentRow, DBOID(99999)}, {UsageTaskRow, DBOID(99999)},
+                  {UsagePastEndRow, DBOID()}});
+    std::vector<IAssignment *> all;
+    for (IAssignment *a : project().GetTask(DBOID(1))->GetAssignments())
+        all.push_back(a);  // the project summary task's own (the UNASSIGNED placeholder)
+    for (int number = 1; number <= project().GetLastTaskNumber(); ++number)
+        if (const ITask *task = project().GetTaskByNumber(number))
+            for (IAssignment *a : task->GetAssignments())
+                all.push_back(a);
+    ASSERT_EQ(CTaskUsageTimesModel::taskRowAssignments(project().GetTask(DBOID(1))).size(), all.size());
+    for (int c = 0; c < model->columnCount(); c += 3) {
+        double work = 0;
+        for (const IAssignment *a : all)
+            if (a->GetResourceID() != DBOID(1) && a->GetResource()->GetType() != EResourceType::Material)
+                work += a->GetWorkInRange(model->columnStart(c), model->columnStart(c + 1));
+        EXPECT_EQ(model->index(0, c).data(), CBaseUsageTimesModel::hoursText(work)) << c;
+        for (int row = 3; row < 9; ++row) {
+            EXPECT_FALSE(model->index(row, c).data().isValid()) << row;
+            // A gone assignment's Work cell cannot be edited; the other cells keep their kind's flags.
+            EXPECT_EQ(model->flags(model->index(row, c)),
+                      row == 3 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable)
+                << row;
+        }
+        // Past the end: Cost and Act. Cost are the integer 0, Work is empty, only enabled.
+        EXPECT_FALSE(model->index(9, c).data().isValid());
+        EXPECT_EQ(model->index(10, c).data(), QVariant(0));
+        EXPECT_EQ(model->flags(model->index(9, c)), Qt::ItemIsEnabled);
+        EXPECT_FALSE(model->index(9, c).data(Qt::BackgroundRole).isValid());
+    }
+}
+
+TEST_F(UsageTimesValues, ColoursAndFlagsPerRowKind) {
+    if (!importPlan(QStringLiteral("mspdi/mspditimephased.xml")))
+        GTEST_SKIP() << testDataSkipReason(testDataDir() + QLatin1Char('/') + QStringLiteral("mspdi/mspditimephased.xml"));
+    auto model = dayGrid<CTaskUsageTimesModel>({0, 4, 9, 10});
+    const ITask *task = nullptr;
+    const IAssignment *assignment = nullptr;
+    for (int number = 1; number <= project().GetLastTaskNumber() && !assignment; ++number) {
+        task = project().GetTaskByNumber(number);
+        if (task && !task->IsSummary() && !task->IsMilestone() && !task->GetAssignments().isEmpty())
+            assignment = task->GetAssignments().front();
+    }
+    ASSERT_TRUE(assignment);
+    bind(*model, {{UsageTaskRow, task->GetID()}, {UsageAssignmentRow, assignment->GetID()}});
+    model->setFirstColumnStart(task->GetStart().date().addDays(-14).startOfDay());
+    model->setColumnCount(60);
+    const ICalendar *calendar = assignment->GetCalendar();
+    const ICalendar *projectCalendar = project().GetProjectCalendar();
+    const QColor noWork(96, 155, 226, 100);
+    int editable = 0, overtimeOutside = 0;
+    for (int c = 0; c < 60; ++c) {
+        const QDateTime p0 = model->columnStart(c), p1 = model->columnStart(c + 1);
+        const bool working = calendar->workTimeBetween(p0, p1).value() != 0;
+        const bool projectWorking = projectCalendar->workTimeBetween(p0, p1).value() != 0;
+        EXPECT_EQ(model->index(0, c).data(Qt::BackgroundRole).value<QColor>(),
+                  projectWorking ? QColor(255, 70, 155, 100) : noWork);
+        EXPECT_EQ(model->index(2, c).data(Qt::BackgroundRole).value<QColor>(),
+                  projectWorking ? QColor(Qt::darkGray) : noWork);
+        EXPECT_EQ(model->index(4, c).data(Qt::BackgroundRole).value<QColor>(),
+                  working ? QColor(225, 245, 245, 250) : noWork);
+        EXPECT_EQ(model->index(5, c).data(Qt::BackgroundRole).value<QColor>(),
+                  working ? QColor(70, 70, 70, 100) : noWork);
+        EXPECT_EQ(model->index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        EXPECT_EQ(model->index(4, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        EXPECT_EQ(model->index(6, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        EXPECT_EQ(model->flags(model->index(0, c)), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        const Qt::ItemFlags work = model->flags(model->index(4, c));
+        EXPECT_EQ(work, working ? Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled : Qt::ItemIsEnabled);
+        editable += working ? 1 : 0;
+        EXPECT_EQ(model->flags(model->index(5, c)), Qt::ItemIsSelectable | Qt::ItemIsEnabled);  // Cost
+        const bool inside = std::max(p0, task->GetStart()) < std::min(p1, task->GetFinish());
+        const Qt::ItemFlags overtime = model->flags(model->index(6, c));
+        EXPECT_EQ(overtime, inside ? Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled
+                                   : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        overtimeOutside += inside ? 0 : 1;
+    }
+    EXPECT_GT(editable, 0);
+    EXPECT_GT(overtimeOutside, 0);
+    // A summary task's assignment row, when there is one, is never editable.
+    for (int number = 1; number <= project().GetLastTaskNumber(); ++number) {
+        const ITask *summary = project().GetTaskByNumber(number);
+        if (summary && summary->IsSummary() && !summary->GetAssignments().isEmpty()) {
+            bind(*model, {{UsageAssignmentRow, summary->GetAssignments().front()->GetID()}});
+            for (int c = 0; c < 60; ++c)
+                EXPECT_FALSE(model->flags(model->index(0, c)) & Qt::ItemIsEditable);
+        }
+    }
+}
+
+}  // namespace
