@@ -26,44 +26,57 @@ double phaseWorkBetween(const IAssignment &assignment, const ICalendar &calendar
 
 }  // namespace
 
-AssignmentPeriodValues::AssignmentPeriodValues(const IAssignment &assignment, const std::vector<QDateTime> &starts,
+PeriodColumns::PeriodColumns(std::vector<QDateTime> bounds) : starts(std::move(bounds)) {
+    dates.reserve(starts.size());
+    for (const QDateTime &bound : starts)
+        dates.push_back(bound.date());
+}
+
+AssignmentPeriodValues::AssignmentPeriodValues(const IAssignment &assignment, const PeriodColumns &columnSet,
                                                const bool *wanted) {
-    const std::size_t columns = starts.empty() ? 0 : starts.size() - 1;
+    const std::vector<QDateTime> &starts = columnSet.starts;
+    const std::vector<QDate> &dates = columnSet.dates;
+    const std::size_t columns = columnSet.count();
     for (int v = 0; v < Count; ++v)
         if (wanted[v])
             values[v].assign(columns, 0.0);
     if (columns == 0)
         return;
-    // The span outside of which every value but the cumulative work is 0: whole days, since
-    // costs accrued at start or end go to the column that starts on that day.
-    QDateTime low = assignment.GetStart();
-    QDateTime high = assignment.GetFinish();
+    // The days outside of which every value but the cumulative work is 0 (costs accrued at start
+    // or end go to the column that starts on that day). Dates, not date-times: comparing them
+    // needs no time-zone conversion.
+    QDate low = assignment.GetStart().date();
+    QDate high = assignment.GetFinish().date();
     if (const ITask *task = assignment.GetTask()) {
-        low = std::min(low, task->GetStart());
-        high = std::max(high, task->GetFinish());
+        low = std::min(low, task->GetStart().date());
+        high = std::max(high, task->GetFinish().date());
     }
     for (const ActualOvertimeWork &overtime : assignment.GetActualOvertimeWorkData()) {
-        low = std::min(low, overtime.start);
-        high = std::max(high, overtime.finish);
+        low = std::min(low, overtime.start.date());
+        high = std::max(high, overtime.finish.date());
     }
-    low = low.date().startOfDay();
-    high = high.date().addDays(1).startOfDay();
+    if (!wanted[Cumulative] && !(dates.front() <= high && low <= dates.back()))
+        return;  // nothing in these columns
 
-    const ICalendar *calendar = assignment.GetCalendar();
-    const IResource *resource = assignment.GetResource();
-    double cumulativeFactor = assignment.GetUnits() / 100.0;
-    if (resource && resource->GetType() == EResourceType::Material) {
-        const double total = double((assignment.GetActualDuration() + assignment.GetRemainingDuration()).value());
-        cumulativeFactor = total > 0 ? cumulativeFactor / total : 0.0;
-    }
+    const ICalendar *calendar = nullptr;
+    double cumulativeFactor = 0;
     double cumulative = 0;
-    if (wanted[Cumulative] && calendar && cumulativeFactor != 0)
-        cumulative = CBaseUsageTimesModel::cumulativeWorkUntil(&assignment, starts.front());
+    if (wanted[Cumulative]) {
+        calendar = assignment.GetCalendar();
+        cumulativeFactor = assignment.GetUnits() / 100.0;
+        const IResource *resource = assignment.GetResource();
+        if (resource && resource->GetType() == EResourceType::Material) {
+            const double total = double((assignment.GetActualDuration() + assignment.GetRemainingDuration()).value());
+            cumulativeFactor = total > 0 ? cumulativeFactor / total : 0.0;
+        }
+        if (calendar && cumulativeFactor != 0)
+            cumulative = CBaseUsageTimesModel::cumulativeWorkUntil(&assignment, starts.front());
+    }
 
     for (std::size_t c = 0; c < columns; ++c) {
         const QDateTime &p0 = starts[c];
         const QDateTime &p1 = starts[c + 1];
-        const bool inside = p0 < high && low < p1;
+        const bool inside = dates[c] <= high && low <= dates[c + 1];
         if (wanted[Cumulative]) {
             if (inside && calendar && cumulativeFactor != 0)
                 cumulative += cumulativeFactor * phaseWorkBetween(assignment, *calendar, p0, p1);

@@ -10,11 +10,19 @@
 
 class IAssignment;
 
+// The bounds of consecutive periods with their dates (compared without time-zone conversions).
+struct PeriodColumns {
+    explicit PeriodColumns(std::vector<QDateTime> bounds);
+    std::vector<QDateTime> starts;  // one more than the columns
+    std::vector<QDate> dates;       // the date of each bound
+    std::size_t count() const { return starts.empty() ? 0 : starts.size() - 1; }
+};
+
 struct AssignmentPeriodValues {
     enum Value { Work, ActualWork, Cumulative, Cost, ActualCost, Overtime, ActualOvertime, PlannedOvertime, Count };
 
-    // starts: the period bounds, one more than the columns; wanted[v]: whether value v is needed.
-    AssignmentPeriodValues(const IAssignment &assignment, const std::vector<QDateTime> &starts, const bool *wanted);
+    // wanted[v]: whether value v is needed.
+    AssignmentPeriodValues(const IAssignment &assignment, const PeriodColumns &columns, const bool *wanted);
 
     std::vector<double> values[Count];  // per column, empty when not wanted
 };

@@ -227,7 +227,12 @@ QVariant CBaseUsageTimesModel::cachedValue(const QModelIndex &index) const {
     auto found = m_cache.find(key);
     if (found == m_cache.end()) {
         RowValues values(ModelSectionCount);
-        computeRowValues(rowKind, id, block * BlockColumns, BlockColumns, values);
+        try {
+            computeRowValues(rowKind, id, block * BlockColumns, BlockColumns, values);
+        } catch (const std::exception &) {
+            // An object gone before the sheet rebuilds its rows: empty values until then.
+            values.assign(ModelSectionCount, {});
+        }
         found = m_cache.emplace(key, std::move(values)).first;
     }
     const std::vector<QVariant> &values = found->second[std::size_t(kind)];

@@ -47,7 +47,7 @@ void CResourceUsageTimesModel::computeRowValues(int rowKind, const DBOID &id, in
     IProject *model = project();
     if (!model || !isValid(id))
         return;
-    const std::vector<QDateTime> starts = columnStarts(first, count);
+    const PeriodColumns starts(columnStarts(first, count));
     if (rowKind == UsageResourceRow) {
         if (const IResource *resource = model->GetResource(id)) {
             const QList<IAssignment *> &list = resource->GetAssignments();
@@ -60,7 +60,7 @@ void CResourceUsageTimesModel::computeRowValues(int rowKind, const DBOID &id, in
 }
 
 void CResourceUsageTimesModel::rowValues(const std::vector<IAssignment *> &assignments, const IResource *resource,
-                                         bool resourceRow, const std::vector<QDateTime> &starts,
+                                         bool resourceRow, const PeriodColumns &starts,
                                          const std::vector<int> &kinds, RowValues &values) const {
     bool wanted[AssignmentPeriodValues::Count] = {};
     for (int kind : kinds) {
@@ -70,7 +70,7 @@ void CResourceUsageTimesModel::rowValues(const std::vector<IAssignment *> &assig
         if (value != AssignmentPeriodValues::Count)
             wanted[value] = true;
     }
-    const std::size_t columns = starts.size() - 1;
+    const std::size_t columns = starts.count();
     std::vector<double> sums[AssignmentPeriodValues::Count];
     for (auto &sum : sums)
         sum.assign(columns, 0.0);
@@ -105,7 +105,7 @@ void CResourceUsageTimesModel::rowValues(const std::vector<IAssignment *> &assig
                     break;
                 const double work = sums[value][c];
                 const double available =
-                    resource->GetMaxUnits() * double(calendar->workTimeBetween(starts[c], starts[c + 1]).value()) / 100.0;
+                    resource->GetMaxUnits() * double(calendar->workTimeBetween(starts.starts[c], starts.starts[c + 1]).value()) / 100.0;
                 if (kind == OverallocationSection && work > available)
                     out[c] = hoursText(work - available);
                 else if (kind == RemainingAvailabilitySection && work < available)

@@ -3,6 +3,7 @@
 // resource's assignments and compares their work with the resource's availability; a material
 // resource's work shows as a quantity; costs show as number text.
 
+#include "views/timephased/AssignmentPeriodValues.h"
 #include "views/timephased/BaseUsageTimesModel.h"
 
 class IResource;
@@ -20,5 +21,5 @@ protected:
 
 private:
     void rowValues(const std::vector<IAssignment *> &assignments, const IResource *resource, bool resourceRow,
-                   const std::vector<QDateTime> &starts, const std::vector<int> &kinds, RowValues &values) const;
+                   const PeriodColumns &starts, const std::vector<int> &kinds, RowValues &values) const;
 };

@@ -51,8 +51,14 @@ void wantedValues(const std::vector<int> &kinds, bool *wanted) {
 
 QVariant CTaskUsageTimesModel::detailData(const QModelIndex &index) const { return cachedValue(index); }
 
-std::vector<IAssignment *> CTaskUsageTimesModel::taskRowAssignments(const ITask *task) {
+std::vector<IAssignment *> CTaskUsageTimesModel::taskRowAssignments(const IProject *project, const ITask *task) {
     std::vector<IAssignment *> assignments;
+    if (project && task && task->GetID() == CTask::ProjectSummaryTaskID) {
+        // Every task lies beneath the project summary task.
+        const QList<IAssignment *> &all = project->GetAssignmentsList();
+        assignments.assign(all.begin(), all.end());
+        return assignments;
+    }
     std::vector<const ITask *> pending{task};
     while (!pending.empty()) {
         const ITask *next = pending.back();
@@ -84,7 +90,7 @@ void CTaskUsageTimesModel::computeRowValues(int rowKind, const DBOID &id, int fi
     IProject *model = project();
     if (!model || !isValid(id))
         return;
-    const std::vector<QDateTime> starts = columnStarts(first, count);
+    const PeriodColumns starts(columnStarts(first, count));
     if (rowKind == UsageTaskRow) {
         if (const ITask *task = model->GetTask(id))
             taskRowValues(*task, starts, kinds, values);
@@ -94,13 +100,13 @@ void CTaskUsageTimesModel::computeRowValues(int rowKind, const DBOID &id, int fi
     }
 }
 
-void CTaskUsageTimesModel::assignmentRowValues(const IAssignment &assignment, const std::vector<QDateTime> &starts,
+void CTaskUsageTimesModel::assignmentRowValues(const IAssignment &assignment, const PeriodColumns &starts,
                                                const std::vector<int> &kinds, RowValues &values) const {
     bool wanted[AssignmentPeriodValues::Count];
     wantedValues(kinds, wanted);
     const AssignmentPeriodValues periods(assignment, starts, wanted);
     const bool material = isMaterialAssignment(assignment);
-    const std::size_t columns = starts.size() - 1;
+    const std::size_t columns = starts.count();
     for (int kind : kinds) {
         std::vector<QVariant> &out = values[std::size_t(kind)];
         const Value value = valueOfKind(kind);
@@ -133,19 +139,23 @@ void CTaskUsageTimesModel::assignmentRowValues(const IAssignment &assignment, co
     }
 }
 
-void CTaskUsageTimesModel::taskRowValues(const ITask &task, const std::vector<QDateTime> &starts,
+void CTaskUsageTimesModel::taskRowValues(const ITask &task, const PeriodColumns &starts,
                                          const std::vector<int> &kinds, RowValues &values) const {
     bool wanted[AssignmentPeriodValues::Count];
     wantedValues(kinds, wanted);
-    const std::size_t columns = starts.size() - 1;
+    const std::size_t columns = starts.count();
     // Sums per value: work kinds over the work-filtered assignments, cost kinds over the
     // cost-filtered ones, overtime kinds over the task's own assignments.
     std::vector<double> sums[AssignmentPeriodValues::Count];
     for (auto &sum : sums)
         sum.assign(columns, 0.0);
+    // The work that prorates the fixed cost, only when there is one to prorate.
+    const bool prorated = wanted[AssignmentPeriodValues::Cost] && task.GetFixedCost() != 0 &&
+                          task.GetFixedCostAccrual() != EAccrueAtType::Start &&
+                          task.GetFixedCostAccrual() != EAccrueAtType::End;
     std::vector<double> costWork(columns, 0.0);
     double taskWork = 0;
-    for (IAssignment *assignment : taskRowAssignments(&task)) {
+    for (IAssignment *assignment : taskRowAssignments(project(), &task)) {
         if (isUnassigned(*assignment))
             continue;
         const bool own = assignment->GetTaskID() == task.GetID();
@@ -164,7 +174,7 @@ void CTaskUsageTimesModel::taskRowValues(const ITask &task, const std::vector<QD
             for (std::size_t c = 0; c < columns; ++c)
                 sums[v][c] += periods.values[v][c];
         }
-        if (wanted[AssignmentPeriodValues::Cost]) {
+        if (prorated) {
             for (std::size_t c = 0; c < columns; ++c)
                 costWork[c] += periods.values[AssignmentPeriodValues::Work][c];
             taskWork += assignment->GetWorkInRange(task.GetStart(), task.GetFinish());
@@ -194,11 +204,11 @@ void CTaskUsageTimesModel::taskRowValues(const ITask &task, const std::vector<QD
                 const double fixed = task.GetFixedCost();
                 switch (task.GetFixedCostAccrual()) {
                 case EAccrueAtType::Start:
-                    if (starts[c].date() == task.GetStart().date())
+                    if (starts.dates[c] == task.GetStart().date())
                         cost += fixed;
                     break;
                 case EAccrueAtType::End:
-                    if (starts[c + 1].date() == task.GetFinish().date())
+                    if (starts.dates[c + 1] == task.GetFinish().date())
                         cost += fixed;
                     break;
                 default:

@@ -4,8 +4,10 @@
 // UNASSIGNED placeholder and material resources, cost kinds only the placeholder, and the task's
 // fixed cost is added by its accrual. An assignment row shows its own period values.
 
+#include "views/timephased/AssignmentPeriodValues.h"
 #include "views/timephased/BaseUsageTimesModel.h"
 
+class IProject;
 class ITask;
 
 class CTaskUsageTimesModel : public CBaseUsageTimesModel {
@@ -16,15 +18,15 @@ public:
 
     QVariant detailData(const QModelIndex &index) const override;
 
-    // The assignments a task row sums: the task's own and those of every task beneath it.
-    static std::vector<IAssignment *> taskRowAssignments(const ITask *task);
+    // The assignments a task row sums: the task's own and those of every task beneath it, each once.
+    static std::vector<IAssignment *> taskRowAssignments(const IProject *project, const ITask *task);
 
 protected:
     void computeRowValues(int rowKind, const DBOID &id, int first, int count, RowValues &values) const override;
 
 private:
-    void taskRowValues(const ITask &task, const std::vector<QDateTime> &starts, const std::vector<int> &kinds,
+    void taskRowValues(const ITask &task, const PeriodColumns &starts, const std::vector<int> &kinds,
                        RowValues &values) const;
-    void assignmentRowValues(const IAssignment &assignment, const std::vector<QDateTime> &starts,
+    void assignmentRowValues(const IAssignment &assignment, const PeriodColumns &starts,
                              const std::vector<int> &kinds, RowValues &values) const;
 };

@@ -130,7 +130,7 @@ protected:
             if (rows[std::size_t(s)].first == UsageAssignmentRow) {
                 assignments.push_back(project().GetAssignment(rows[std::size_t(s)].second));
             } else {
-                for (IAssignment *a : CTaskUsageTimesModel::taskRowAssignments(project().GetTask(rows[std::size_t(s)].second)))
+                for (IAssignment *a : CTaskUsageTimesModel::taskRowAssignments(&project(), project().GetTask(rows[std::size_t(s)].second)))
                     if (a->GetResourceID() != DBOID(1) && a->GetResource()->GetType() != EResourceType::Material)
                         assignments.push_back(a);
             }
@@ -278,7 +278,7 @@ TEST_F(UsageTimesValues, SummaryRowsSumEveryTaskBeneathAndGoneIdsAreEmpty) {
         if (const ITask *task = project().GetTaskByNumber(number))
             for (IAssignment *a : task->GetAssignments())
                 all.push_back(a);
-    ASSERT_EQ(CTaskUsageTimesModel::taskRowAssignments(project().GetTask(DBOID(1))).size(), all.size());
+    ASSERT_EQ(CTaskUsageTimesModel::taskRowAssignments(&project(), project().GetTask(DBOID(1))).size(), all.size());
     for (int c = 0; c < model->columnCount(); c += 3) {
         double work = 0;
         for (const IAssignment *a : all)
