@@ -17,7 +17,7 @@
 
 CBaseUsageTimesModel::CBaseUsageTimesModel(QObject *parent, IDocument *document, const QDate &firstDate,
                                            int columnCount)
-    : QAbstractTableModel(parent), m_document(document), m_firstColumnStart(firstDate.startOfDay()),
+    : QAbstractTableModel(parent), m_document(document), m_firstColumnStart(firstDate, QTime(0, 0), Qt::UTC),
       m_columnCount(std::max(0, columnCount)) {
     connect(this, &QAbstractItemModel::layoutChanged, this, &CBaseUsageTimesModel::dropCache);
     connect(this, &QAbstractItemModel::modelReset, this, &CBaseUsageTimesModel::dropCache);
@@ -122,7 +122,8 @@ void CBaseUsageTimesModel::setTimeUnit(int code) {
 }
 
 void CBaseUsageTimesModel::setFirstColumnStart(const QDateTime &start) {
-    m_firstColumnStart = start;
+    // The project's dates are wall-clock values held as UTC: so are the columns.
+    m_firstColumnStart = start.timeSpec() == Qt::UTC ? start : QDateTime(start.date(), start.time(), Qt::UTC);
     emit layoutChanged();
 }
 

@@ -2,7 +2,8 @@
 // CBaseUsageTimesModel: the model of a usage view's time-phased grid. Each sheet row of the usage
 // sheet beside it takes one grid row per shown detail kind (ModelSection, in ascending kind);
 // each column is one period of the time unit (a step code of ui/TimeScale.h) counted from the
-// first column start. The model gives the header texts, the cell colours and flags and the three
+// first column start. Like the project's dates, column starts are wall-clock values held as UTC
+// date-times, so that periods do not move with the process's time zone. The model gives the header texts, the cell colours and flags and the three
 // grid edits of an assignment row (work, actual work, actual overtime in a period); the values
 // come from the concrete models through detailData.
 //

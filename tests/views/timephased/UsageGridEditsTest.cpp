@@ -27,9 +27,9 @@ protected:
                     continue;
                 const ICalendar *calendar = a->GetCalendar();
                 for (QDate day = a->GetStart().date().addDays(1); day < a->GetFinish().date(); day = day.addDays(1)) {
-                    const Duration hours = calendar->workTimeBetween(day.startOfDay(), day.addDays(1).startOfDay());
+                    const Duration hours = calendar->workTimeBetween(day.startOfDay(Qt::UTC), day.addDays(1).startOfDay(Qt::UTC));
                     if (hours.value() >= 6 * 3600 &&
-                        a->GetWorkInRange(day.startOfDay(), day.addDays(1).startOfDay()) == double(hours.value())) {
+                        a->GetWorkInRange(day.startOfDay(Qt::UTC), day.addDays(1).startOfDay(Qt::UTC)) == double(hours.value())) {
                         assignmentId = a->GetID();
                         firstDay = a->GetStart().date();
                         column = int(firstDay.daysTo(day));

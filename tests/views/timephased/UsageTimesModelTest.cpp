@@ -30,7 +30,7 @@ TEST(UsageTimesModel, RowsColumnsAndLabels) {
     EXPECT_EQ(model.rowCount(), 0);  // no sheet bound
     EXPECT_EQ(model.columnCount(), 12);
     EXPECT_EQ(model.timeUnit(), TimeScaleStep::Day);
-    EXPECT_EQ(model.firstColumnStart(), QDateTime(QDate(2009, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(model.firstColumnStart(), QDateTime(QDate(2009, 1, 1), QTime(0, 0), Qt::UTC));
     for (auto [kind, shown] : {std::pair{0, true}, {1, true}, {2, false}, {4, true}, {9, false}})
         model.addDetailSection(kind, shown);
     auto sheet = std::make_shared<CStandInUsageSheet>();
@@ -74,12 +74,15 @@ TEST(UsageTimesModel, RowsColumnsAndLabels) {
         EXPECT_EQ(model.columnLabel(c.column), QString::fromUtf8(c.label)) << c.unit << ' ' << c.column;
         EXPECT_EQ(model.headerData(c.column, Qt::Horizontal).toString(), QString::fromUtf8(c.label));
     }
+    // Start dates are taken as wall-clock values whatever their time representation.
+    model.setFirstColumnStart(QDateTime(QDate(2009, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(model.firstColumnStart(), QDateTime(QDate(2009, 1, 1), QTime(0, 0), Qt::UTC));
     // Zooming keeps the first column start; column -1 and the column count have starts too.
     model.setTimeUnit(TimeScaleStep::Month);
-    EXPECT_EQ(model.columnStart(1), QDateTime(QDate(2009, 2, 1), QTime(0, 0)));
-    EXPECT_EQ(model.columnStart(12), QDateTime(QDate(2010, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(model.columnStart(1), QDateTime(QDate(2009, 2, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(model.columnStart(12), QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC));
     model.moveStartOnePeriodBack();
-    EXPECT_EQ(model.firstColumnStart(), QDateTime(QDate(2008, 12, 1), QTime(0, 0)));
+    EXPECT_EQ(model.firstColumnStart(), QDateTime(QDate(2008, 12, 1), QTime(0, 0), Qt::UTC));
     model.setTimeUnit(60);
     EXPECT_FALSE(model.columnStart(0).isValid());
     model.setColumnCount(5);  // columns only grow
@@ -195,16 +198,16 @@ TEST_F(UsageTimesValues, WeeksAndMonthsEqualTheirDays) {
     // Start both on a Monday so that weeks hold whole days of the day grid.
     QDate monday = days->firstColumnStart().date();
     monday = monday.addDays(1 - monday.dayOfWeek());
-    days->setFirstColumnStart(monday.startOfDay());
-    longer->setFirstColumnStart(QDate(monday.year(), monday.month(), 1).startOfDay());
+    days->setFirstColumnStart(monday.startOfDay(Qt::UTC));
+    longer->setFirstColumnStart(QDate(monday.year(), monday.month(), 1).startOfDay(Qt::UTC));
     days->setColumnCount(days->columnCount() + 70);
     const auto rows = taskUsageRows();
     bind(*days, rows);
     bind(*longer, rows);
     for (int unit : {TimeScaleStep::Week, TimeScaleStep::Month}) {
         longer->setTimeUnit(unit);
-        longer->setFirstColumnStart(unit == TimeScaleStep::Week ? monday.startOfDay()
-                                                                : QDate(monday.year(), monday.month(), 1).startOfDay());
+        longer->setFirstColumnStart(unit == TimeScaleStep::Week ? monday.startOfDay(Qt::UTC)
+                                                                : QDate(monday.year(), monday.month(), 1).startOfDay(Qt::UTC));
         for (int s = 0; s < int(rows.size()); ++s)
             for (int c = 0; c < 3; ++c) {
                 const QDateTime p0 = longer->columnStart(c), p1 = longer->columnStart(c + 1);
@@ -313,7 +316,7 @@ TEST_F(UsageTimesValues, ColoursAndFlagsPerRowKind) {
     }
     ASSERT_TRUE(assignment);
     bind(*model, {{UsageTaskRow, task->GetID()}, {UsageAssignmentRow, assignment->GetID()}});
-    model->setFirstColumnStart(task->GetStart().date().addDays(-14).startOfDay());
+    model->setFirstColumnStart(task->GetStart().date().addDays(-14).startOfDay(Qt::UTC));
     model->setColumnCount(60);
     const ICalendar *calendar = assignment->GetCalendar();
     const ICalendar *projectCalendar = project().GetProjectCalendar();
