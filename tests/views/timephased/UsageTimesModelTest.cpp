@@ -361,4 +361,68 @@ TEST_F(UsageTimesValues, ColoursAndFlagsPerRowKind) {
     }
 }
 
+TEST_F(UsageTimesValues, FixedCostGoesToItsColumnByAccrual) {
+    if (!importPlan(QStringLiteral("mspdi/mspditimephased.xml")))
+        GTEST_SKIP() << testDataSkipReason(testDataDir() + QLatin1Char('/') + QStringLiteral("mspdi/mspditimephased.xml"));
+    ITask *task = nullptr;
+    ITask *idle = nullptr;  // a plain task without work of a resource
+    for (int number = 1; number <= project().GetLastTaskNumber(); ++number) {
+        ITask *candidate = project().GetTaskByNumber(number);
+        if (!candidate || candidate->IsSummary() || candidate->IsMilestone())
+            continue;
+        bool worked = false;
+        for (const IAssignment *a : candidate->GetAssignments())
+            worked = worked || (a->GetResourceID() != DBOID(1) && a->GetWork().value() > 0);
+        if (worked && !task && candidate->GetStart().date() != candidate->GetFinish().date())
+            task = candidate;
+        if (!worked && !idle)
+            idle = candidate;
+    }
+    ASSERT_TRUE(task);
+    auto model = dayGrid<CTaskUsageTimesModel>({CostSection});
+    model->setFirstColumnStart(task->GetStart().date().addDays(-3).startOfDay(Qt::UTC));
+    model->setColumnCount(40);
+    for (EAccrueAtType accrual : {EAccrueAtType::Start, EAccrueAtType::End, EAccrueAtType::Prorated}) {
+        task->SetFixedCost(100);
+        task->SetFixedCostAccrual(accrual);
+        if (idle) {
+            idle->SetFixedCost(100);
+            idle->SetFixedCostAccrual(accrual);
+        }
+        settle();
+        bind(*model, {{UsageTaskRow, task->GetID()}, {UsageTaskRow, idle ? idle->GetID() : task->GetID()}});
+        double taskWork = 0;
+        for (const IAssignment *a : task->GetAssignments())
+            if (a->GetResourceID() != DBOID(1))
+                taskWork += a->GetWorkInRange(task->GetStart(), task->GetFinish());
+        double shown = 0;
+        for (int c = 0; c < 40; ++c) {
+            const QDateTime p0 = model->columnStart(c), p1 = model->columnStart(c + 1);
+            double cost = 0, work = 0;
+            for (const IAssignment *a : task->GetAssignments())
+                if (a->GetResourceID() != DBOID(1)) {
+                    cost += a->GetCostInRange(p0, p1);
+                    work += a->GetWorkInRange(p0, p1);
+                }
+            double fixed = 0;
+            if (accrual == EAccrueAtType::Start)
+                fixed = p0.date() == task->GetStart().date() ? 100 : 0;
+            else if (accrual == EAccrueAtType::End)
+                fixed = p1.date() == task->GetFinish().date() ? 100 : 0;  // the column before the finish day
+            else
+                fixed = 100 * work / taskWork;
+            shown += fixed;
+            EXPECT_NEAR(model->index(0, c).data().toDouble(), cost + fixed, 1e-6) << int(accrual) << ' ' << c;
+            if (idle) {
+                // Without work the prorated share has nothing to go by: no share, no NaN.
+                const double idleCost = model->index(1, c).data().toDouble();
+                EXPECT_TRUE(std::isfinite(idleCost));
+                if (accrual == EAccrueAtType::Prorated)
+                    EXPECT_EQ(idleCost, 0.0) << c;
+            }
+        }
+        EXPECT_NEAR(shown, 100, 1e-6) << int(accrual);
+    }
+}
+
 }  // namespace
