@@ -11,6 +11,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 using namespace kvt::test;
 
@@ -423,6 +425,125 @@ TEST_F(UsageTimesValues, FixedCostGoesToItsColumnByAccrual) {
         }
         EXPECT_NEAR(shown, 100, 1e-6) << int(accrual);
     }
+}
+
+// A stretch of phased work read from the file itself: work at the assignment's units over
+// [start, finish), wall-clock times.
+struct FileStretch {
+    QDateTime start, finish;
+    double seconds = 0;
+};
+
+double isoSeconds(const QString &text) {
+    static const QRegularExpression pattern(QStringLiteral("^PT(\\d+)H(\\d+)M([\\d.]+)S$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() * 3600 + match.captured(2).toDouble() * 60 +
+                                  match.captured(3).toDouble()
+                            : 0;
+}
+
+// The flat-contour assignments of the file as "task number/resource number" with their stretches
+// of work to do and work done.
+QHash<QString, std::vector<FileStretch>> flatAssignmentStretches(const QByteArray &bytes) {
+    QXmlStreamReader xml(bytes);
+    QHash<int, int> taskIds, resourceIds;
+    struct Read {
+        QHash<QString, QString> fields;
+        std::vector<FileStretch> stretches;
+    };
+    std::vector<Read> assignments;
+    QStringList path;
+    Read current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString name = xml.name().toString();
+            if (path.size() == 3) {
+                if (path[2] == QLatin1String("Assignment") && name == QLatin1String("TimephasedData")) {
+                    QHash<QString, QString> phase;
+                    while (xml.readNextStartElement())
+                        phase[xml.name().toString()] = xml.readElementText();
+                    const int type = phase.value(QStringLiteral("Type")).toInt();
+                    if (type == 1 || type == 2) {
+                        const auto at = [&](const char *key) {
+                            QDateTime t = QDateTime::fromString(phase.value(QLatin1String(key)), Qt::ISODate);
+                            return QDateTime(t.date(), t.time(), Qt::UTC);
+                        };
+                        current.stretches.push_back({at("Start"), at("Finish"), isoSeconds(phase.value(QStringLiteral("Value")))});
+                    }
+                    continue;
+                }
+                current.fields[name] = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                continue;
+            }
+            path << name;
+            if (path.size() == 3)
+                current = Read();
+        } else if (xml.isEndElement()) {
+            if (path.size() == 3) {
+                const int uid = current.fields.value(QStringLiteral("UID")).toInt();
+                const int id = current.fields.value(QStringLiteral("ID")).toInt();
+                if (path[2] == QLatin1String("Task"))
+                    taskIds.insert(uid, id);
+                else if (path[2] == QLatin1String("Resource"))
+                    resourceIds.insert(uid, id);
+                else if (path[2] == QLatin1String("Assignment"))
+                    assignments.push_back(current);
+            }
+            path.removeLast();
+        }
+    }
+    QHash<QString, std::vector<FileStretch>> flat;
+    for (const Read &read : assignments) {
+        if (read.fields.value(QStringLiteral("WorkContour")).toInt() != 0 || read.stretches.empty())
+            continue;
+        const int task = taskIds.value(read.fields.value(QStringLiteral("TaskUID")).toInt(), -1);
+        const int resource = resourceIds.value(read.fields.value(QStringLiteral("ResourceUID")).toInt(), -1);
+        flat.insert(QStringLiteral("%1/%2").arg(task).arg(resource), read.stretches);
+    }
+    return flat;
+}
+
+// The file's own phased data, spread over each stretch's working hours on the assignment's
+// calendar, gives the Work of each day of a flat-contour assignment.
+TEST_F(UsageTimesValues, FlatContourDaysEqualTheFilesPhasedData) {
+    const QString file = QStringLiteral("mspdi/mspditimephased.xml");
+    if (!importPlan(file))
+        GTEST_SKIP() << testDataSkipReason(testDataDir() + QLatin1Char('/') + file);
+    const auto flat = flatAssignmentStretches(readFile(path));
+    ASSERT_FALSE(flat.isEmpty());
+    auto model = dayGrid<CTaskUsageTimesModel>({WorkSection});
+    int compared = 0;
+    for (auto it = flat.begin(); it != flat.end(); ++it) {
+        const QStringList numbers = it.key().split(QLatin1Char('/'));
+        const ITask *task = project().GetTaskByNumber(numbers[0].toInt());
+        const IResource *resource = project().GetResourceByNumber(numbers[1].toInt());
+        if (!task || !resource)
+            continue;
+        const IAssignment *assignment = project().GetAssignmentOf(task->GetID(), resource->GetID());
+        if (!assignment)
+            continue;
+        const ICalendar *calendar = assignment->GetCalendar();
+        bind(*model, {{UsageAssignmentRow, assignment->GetID()}});
+        const QDate first = it.value().front().start.date();
+        model->setFirstColumnStart(first.startOfDay(Qt::UTC));
+        const int days = int(first.daysTo(it.value().back().finish.date())) + 1;
+        model->setColumnCount(days);
+        for (int c = 0; c < days; ++c) {
+            const QDateTime d0 = model->columnStart(c), d1 = model->columnStart(c + 1);
+            double expected = 0;
+            for (const FileStretch &stretch : it.value()) {
+                const double span = double(calendar->workTimeBetween(stretch.start, stretch.finish).value());
+                const QDateTime from = std::max(d0, stretch.start), to = std::min(d1, stretch.finish);
+                if (span > 0 && from < to)
+                    expected += stretch.seconds * double(calendar->workTimeBetween(from, to).value()) / span;
+            }
+            EXPECT_NEAR(secondsOf(model->index(0, c).data()), expected, 37.0)
+                << qPrintable(it.key()) << " day " << qPrintable(d0.date().toString(Qt::ISODate));
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 3);
 }
 
 }  // namespace
