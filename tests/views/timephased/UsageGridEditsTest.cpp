@@ -102,6 +102,42 @@ TEST_F(UsageGridEdits, TypedWorkIsOneUndoStepAndSurvivesReopening) {
     EXPECT_EQ(text(WorkSection, column), QStringLiteral("4.00h"));
 }
 
+// Each way a typed Work value changes the period is one undo step: less work, more within the
+// day, more than the day holds (the day is filled), and more on the last day (the assignment
+// finishes later).
+TEST_F(UsageGridEdits, EveryWorkEditIsOneStep) {
+    SKIP_WITHOUT_PLAN();
+    struct Step {
+        const char *typed;
+        qint64 shownSeconds;  // -1: the whole working day
+    } const steps[] = {{"3", 3 * 3600}, {"6h", 6 * 3600}, {"20", -1}, {"1", 3600}};
+    int count = 0;
+    for (const Step &step : steps) {
+        ASSERT_TRUE(model->setData(cell(WorkSection, column), QString::fromUtf8(step.typed))) << step.typed;
+        EXPECT_EQ(undoStack().count(), ++count) << step.typed;
+        const double shown = step.shownSeconds < 0 ? double(dayHours) : double(step.shownSeconds);
+        EXPECT_EQ(text(WorkSection, column), CBaseUsageTimesModel::hoursText(shown).toString()) << step.typed;
+    }
+    // The last working day: more than it holds now moves the finish later.
+    const QDateTime finish = assignment()->GetFinish();
+    const int last = int(firstDay.daysTo(finish.date()));
+    ASSERT_LT(last, 40);
+    const double lastDay = secondsOf(model->data(cell(WorkSection, last)));
+    const ICalendar *calendar = assignment()->GetCalendar();
+    const double dayTime = double(calendar->workTimeBetween(finish.date().startOfDay(Qt::UTC),
+                                                             finish.date().addDays(1).startOfDay(Qt::UTC)).value());
+    ASSERT_LE(lastDay + 3600, dayTime) << "the last day is full";
+    const QString typed = QString::number((lastDay + 3600) / 3600.0);
+    ASSERT_TRUE(model->setData(cell(WorkSection, last), typed));
+    EXPECT_EQ(undoStack().count(), ++count);
+    EXPECT_NEAR(secondsOf(QVariant(text(WorkSection, last))), lastDay + 3600, 37.0);
+    EXPECT_GT(assignment()->GetFinish(), finish);
+    for (int i = 0; i < count; ++i)
+        undoStack().undo();
+    EXPECT_EQ(text(WorkSection, column), CBaseUsageTimesModel::hoursText(double(dayHours)).toString());
+    EXPECT_EQ(assignment()->GetFinish(), finish);
+}
+
 TEST_F(UsageGridEdits, TypedActualWorkAndOvertimeAreOneStepEachAndSurviveReopening) {
     SKIP_WITHOUT_PLAN();
     ASSERT_EQ(text(ActualWorkSection, 0), QString());

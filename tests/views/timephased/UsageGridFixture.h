@@ -46,6 +46,15 @@ public:
     int rowKind(int row) override { return row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)].first : 3; }
 };
 
+// The seconds behind an hours text ("8.00h" -> 28800), 0 for an empty value.
+inline double secondsOf(const QVariant &value) {
+    QString text = value.toString();
+    if (text.isEmpty())
+        return 0;
+    text.chop(1);
+    return text.toDouble() * 3600.0;
+}
+
 class UsageGridDocument : public ::testing::Test {
 protected:
     void TearDown() override {

@@ -18,15 +18,6 @@ using namespace kvt::test;
 
 namespace {
 
-// The seconds behind an hours text ("8.00h" -> 28800), 0 for an empty value.
-double secondsOf(const QVariant &value) {
-    QString text = value.toString();
-    if (text.isEmpty())
-        return 0;
-    text.chop(1);
-    return text.toDouble() * 3600.0;
-}
-
 TEST(UsageTimesModel, RowsColumnsAndLabels) {
     CTaskUsageTimesModel model(nullptr, nullptr, QDate(2009, 1, 1), 12);
     EXPECT_EQ(model.rowCount(), 0);  // no sheet bound
