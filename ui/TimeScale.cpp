@@ -93,3 +93,22 @@ QDateTime timeScaleStepsFrom(int stepCode, const QDateTime &start, qint64 steps)
         return QDateTime();
     }
 }
+
+namespace {
+constexpr int kZoomOrder[] = {TimeScaleStep::Minute, TimeScaleStep::Hour,    TimeScaleStep::Day,
+                              TimeScaleStep::Week,   TimeScaleStep::Month,   TimeScaleStep::Quarter,
+                              TimeScaleStep::HalfYear, TimeScaleStep::Year};
+constexpr int kZoomSteps = int(sizeof(kZoomOrder) / sizeof(kZoomOrder[0]));
+
+int zoomStep(int stepCode, int direction) {
+    for (int i = 0; i < kZoomSteps; ++i)
+        if (kZoomOrder[i] == stepCode) {
+            const int next = i + direction;
+            return next >= 0 && next < kZoomSteps ? kZoomOrder[next] : stepCode;
+        }
+    return stepCode;
+}
+}  // namespace
+
+int timeScaleLongerStep(int stepCode) { return zoomStep(stepCode, 1); }
+int timeScaleShorterStep(int stepCode) { return zoomStep(stepCode, -1); }

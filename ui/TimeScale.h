@@ -27,3 +27,9 @@ QDateTime nextTimeScaleStep(int stepCode, const QDateTime &date);
 // the time-phased grids: minutes and hours add seconds, days and weeks add calendar days, months,
 // quarters, half years and years add calendar months. An invalid date-time for an unknown code.
 QDateTime timeScaleStepsFrom(int stepCode, const QDateTime &start, qint64 steps);
+
+// The zoom order of the step codes, shortest first: minute, hour, day, week, month, quarter, half
+// year, year. The next longer (or shorter) code; the code itself at either end and for an unknown
+// code.
+int timeScaleLongerStep(int stepCode);
+int timeScaleShorterStep(int stepCode);

@@ -125,6 +125,20 @@ TEST(TimeScale, StepsFromAStartForEveryCode) {
     EXPECT_EQ(timeScaleStepsFrom(TimeScaleStep::Day, march, 3), QDateTime(QDate(2009, 3, 31), QTime(0, 0), berlin));
 }
 
+TEST(TimeScale, ZoomOrderStopsAtBothEnds) {
+    const int order[] = {TimeScaleStep::Minute, TimeScaleStep::Hour,    TimeScaleStep::Day,
+                         TimeScaleStep::Week,   TimeScaleStep::Month,   TimeScaleStep::Quarter,
+                         TimeScaleStep::HalfYear, TimeScaleStep::Year};
+    for (int i = 0; i + 1 < 8; ++i) {
+        EXPECT_EQ(timeScaleLongerStep(order[i]), order[i + 1]) << order[i];
+        EXPECT_EQ(timeScaleShorterStep(order[i + 1]), order[i]) << order[i + 1];
+    }
+    EXPECT_EQ(timeScaleShorterStep(TimeScaleStep::Minute), TimeScaleStep::Minute);
+    EXPECT_EQ(timeScaleLongerStep(TimeScaleStep::Year), TimeScaleStep::Year);
+    EXPECT_EQ(timeScaleLongerStep(60), 60);
+    EXPECT_EQ(timeScaleShorterStep(0), 0);
+}
+
 // A fixed zone with clock changes, whatever the process's zone: Berlin changed on 2009-03-29
 // (02:00 -> 03:00) and 2009-10-25 (03:00 -> 02:00).
 TEST(TimeScale, DaysAcrossClockChangesStayFullLength) {

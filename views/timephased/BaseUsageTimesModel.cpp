@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFont>
 
+#include <algorithm>
 #include <exception>
 
 CBaseUsageTimesModel::CBaseUsageTimesModel(QObject *parent, IDocument *document, const QDate &firstDate,
@@ -146,6 +147,22 @@ std::vector<QDateTime> CBaseUsageTimesModel::columnStarts(int first, int count) 
     for (int i = 0; i <= count; ++i)
         starts.push_back(columnStart(first + i));
     return starts;
+}
+
+int CBaseUsageTimesModel::columnOfDate(const QDateTime &t) const {
+    const QDateTime wall = t.timeSpec() == Qt::UTC ? t : QDateTime(t.date(), t.time(), Qt::UTC);
+    if (!wall.isValid() || !columnStart(0).isValid())
+        return 0;
+    // An estimate from the unit's nominal length, then corrected against the real bounds.
+    const qint64 nominal = m_timeUnit == TimeScaleStep::Minute ? 60 : m_timeUnit;
+    const qint64 seconds = m_firstColumnStart.secsTo(wall);
+    qint64 column = seconds / nominal - (seconds % nominal < 0 ? 1 : 0);
+    column = std::clamp<qint64>(column, -1000000000, 1000000000);
+    while (wall < columnStart(int(column)))
+        --column;
+    while (!(wall < columnStart(int(column) + 1)))
+        ++column;
+    return int(column);
 }
 
 void CBaseUsageTimesModel::moveStartOnePeriodBack() {

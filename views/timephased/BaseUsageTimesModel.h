@@ -72,6 +72,9 @@ public:
     // The start of column c, also for c = -1 and c = the column count; null for an unknown unit.
     QDateTime columnStart(int column) const;
     QString columnLabel(int column) const;
+    // The column whose period holds the wall-clock moment t (negative before the first column);
+    // 0 for an unknown unit or an invalid t.
+    int columnOfDate(const QDateTime &t) const;
     void moveStartOnePeriodBack();
 
     QVariant cellBackground(const QModelIndex &index) const;

@@ -82,6 +82,37 @@ TEST(UsageTimesModel, RowsColumnsAndLabels) {
     EXPECT_EQ(model.columnCount(), 12);
 }
 
+TEST(UsageTimesModel, ColumnOfADateInEveryUnit) {
+    CTaskUsageTimesModel model(nullptr, nullptr, QDate(2009, 1, 1), 12);
+    const auto at = [](int y, int m, int d, int h = 0, int min = 0) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+    };
+    struct Case {
+        int unit;
+        QDateTime t;
+        int column;
+    } const cases[] = {
+        {TimeScaleStep::Minute, at(2009, 1, 1, 1, 30), 90},  {TimeScaleStep::Hour, at(2008, 12, 31, 23, 59), -1},
+        {TimeScaleStep::Day, at(2009, 3, 1, 12), 59},        {TimeScaleStep::Day, at(2009, 1, 1), 0},
+        {TimeScaleStep::Week, at(2009, 1, 8), 1},            {TimeScaleStep::Week, at(2009, 1, 7, 23, 59), 0},
+        {TimeScaleStep::Month, at(2009, 12, 31, 23), 11},    {TimeScaleStep::Month, at(2008, 11, 30), -2},
+        {TimeScaleStep::Quarter, at(2009, 7, 1), 2},         {TimeScaleStep::HalfYear, at(2009, 6, 30), 0},
+        {TimeScaleStep::Year, at(2031, 5, 5), 22},           {60, at(2009, 5, 5), 0},
+    };
+    for (const Case &c : cases) {
+        model.setTimeUnit(c.unit);
+        const int column = model.columnOfDate(c.t);
+        EXPECT_EQ(column, c.column) << c.unit << ' ' << qPrintable(c.t.toString(Qt::ISODate));
+        if (c.unit != 60) {
+            EXPECT_LE(model.columnStart(column), c.t);
+            EXPECT_GT(model.columnStart(column + 1), c.t);
+        }
+    }
+    // A local date-time is taken as a wall-clock value.
+    model.setTimeUnit(TimeScaleStep::Day);
+    EXPECT_EQ(model.columnOfDate(QDateTime(QDate(2009, 1, 3), QTime(23, 0))), 2);
+}
+
 TEST(UsageTimesModel, HoursAndNumberTexts) {
     EXPECT_EQ(CBaseUsageTimesModel::hoursText(28800).toString(), QStringLiteral("8.00h"));
     EXPECT_EQ(CBaseUsageTimesModel::hoursText(3599.9).toString(), QStringLiteral("1.00h"));
