@@ -38,8 +38,11 @@ TEST(TimeScale, PeriodBoundsForEveryCode) {
         {TimeScaleStep::Month, "2009-01-31 15:00:00", "2009-01-01 00:00:00", "2009-02-01 00:00:00"},
         {TimeScaleStep::Month, "1983-12-15 08:00:00", "1983-12-01 00:00:00", "1984-01-01 00:00:00"},
         {TimeScaleStep::Year, "2009-07-04 12:00:00", "2009-01-01 00:00:00", "2010-01-01 00:00:00"},
-        {TimeScaleStep::Quarter, "2009-07-04 12:00:00", "2009-07-04 12:00:00", "2009-07-04 12:00:00"},
-        {TimeScaleStep::HalfYear, "2009-07-04 12:00:00", "2009-07-04 12:00:00", "2009-07-04 12:00:00"},
+        {TimeScaleStep::Quarter, "2009-07-04 12:00:00", "2009-07-01 00:00:00", "2009-10-01 00:00:00"},
+        {TimeScaleStep::Quarter, "2009-03-31 23:00:00", "2009-01-01 00:00:00", "2009-04-01 00:00:00"},
+        {TimeScaleStep::Quarter, "2009-12-01 00:00:00", "2009-10-01 00:00:00", "2010-01-01 00:00:00"},
+        {TimeScaleStep::HalfYear, "2009-07-04 12:00:00", "2009-07-01 00:00:00", "2010-01-01 00:00:00"},
+        {TimeScaleStep::HalfYear, "2009-06-30 12:00:00", "2009-01-01 00:00:00", "2009-07-01 00:00:00"},
         {60, "2009-07-04 12:00:00", "2009-07-04 12:00:00", "2009-07-04 12:00:00"},
     };
     for (const BoundsCase &c : cases) {
@@ -76,8 +79,8 @@ TEST(TimeScale, StepsForEveryCode) {
         {TimeScaleStep::Month, "2009-01-31 15:00:00", "2009-02-28 15:00:00"},
         {TimeScaleStep::Month, "2008-01-31 15:00:00", "2008-02-29 15:00:00"},
         {TimeScaleStep::Year, "2008-02-29 09:00:00", "2009-02-28 09:00:00"},
-        {TimeScaleStep::Quarter, "2009-01-31 15:00:00", nullptr},
-        {TimeScaleStep::HalfYear, "2009-01-31 15:00:00", nullptr},
+        {TimeScaleStep::Quarter, "2009-01-31 15:00:00", "2009-04-30 15:00:00"},
+        {TimeScaleStep::HalfYear, "2009-08-31 15:00:00", "2010-02-28 15:00:00"},
         {0, "2009-01-31 15:00:00", nullptr},
     };
     for (const StepCase &c : cases) {
@@ -91,6 +94,49 @@ TEST(TimeScale, StepsForEveryCode) {
     const QDateTime day = local("2009-03-28 10:00:00");
     EXPECT_EQ(day.secsTo(nextTimeScaleStep(TimeScaleStep::Day, day)), 86400);
     EXPECT_EQ(day.secsTo(nextTimeScaleStep(TimeScaleStep::Week, day)), 604800);
+}
+
+// Steps counted from a column start, forward and backward: days and weeks follow the calendar here
+// (a day column after a clock change starts at midnight again), months keep the day of month.
+TEST(TimeScale, StepsFromAStartForEveryCode) {
+    struct StepsCase {
+        int code;
+        qint64 steps;
+        const char *to;  // from 2009-01-01 00:00; null: invalid
+    } const cases[] = {
+        {TimeScaleStep::Minute, 90, "2009-01-01 01:30:00"},   {TimeScaleStep::Hour, -1, "2008-12-31 23:00:00"},
+        {TimeScaleStep::Day, 100, "2009-04-11 00:00:00"},     {TimeScaleStep::Week, -1, "2008-12-25 00:00:00"},
+        {TimeScaleStep::Month, 14, "2010-03-01 00:00:00"},    {TimeScaleStep::Quarter, -1, "2008-10-01 00:00:00"},
+        {TimeScaleStep::Quarter, 3, "2009-10-01 00:00:00"},   {TimeScaleStep::HalfYear, 1, "2009-07-01 00:00:00"},
+        {TimeScaleStep::Year, 2, "2011-01-01 00:00:00"},      {60, 1, nullptr},
+        {0, 1, nullptr},
+    };
+    const QDateTime from = local("2009-01-01 00:00:00");
+    for (const StepsCase &c : cases) {
+        const QDateTime to = timeScaleStepsFrom(c.code, from, c.steps);
+        if (c.to)
+            EXPECT_EQ(to, local(c.to)) << c.code << ' ' << c.steps;
+        else
+            EXPECT_FALSE(to.isValid()) << c.code;
+    }
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    const QDateTime march(QDate(2009, 3, 28), QTime(0, 0), berlin);
+    EXPECT_EQ(timeScaleStepsFrom(TimeScaleStep::Day, march, 3), QDateTime(QDate(2009, 3, 31), QTime(0, 0), berlin));
+}
+
+TEST(TimeScale, ZoomOrderStopsAtBothEnds) {
+    const int order[] = {TimeScaleStep::Minute, TimeScaleStep::Hour,    TimeScaleStep::Day,
+                         TimeScaleStep::Week,   TimeScaleStep::Month,   TimeScaleStep::Quarter,
+                         TimeScaleStep::HalfYear, TimeScaleStep::Year};
+    for (int i = 0; i + 1 < 8; ++i) {
+        EXPECT_EQ(timeScaleLongerStep(order[i]), order[i + 1]) << order[i];
+        EXPECT_EQ(timeScaleShorterStep(order[i + 1]), order[i]) << order[i + 1];
+    }
+    EXPECT_EQ(timeScaleShorterStep(TimeScaleStep::Minute), TimeScaleStep::Minute);
+    EXPECT_EQ(timeScaleLongerStep(TimeScaleStep::Year), TimeScaleStep::Year);
+    EXPECT_EQ(timeScaleLongerStep(60), 60);
+    EXPECT_EQ(timeScaleShorterStep(0), 0);
 }
 
 // A fixed zone with clock changes, whatever the process's zone: Berlin changed on 2009-03-29

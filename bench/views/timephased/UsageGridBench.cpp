@@ -1,0 +1,262 @@
+// Reading the time-phased grids of a 10,000-task plan as a repaint does: every cell of a viewport
+// of 40 sheet rows and 30 columns from a fresh cache. The plan is the layered plan with 50
+// resources; each plain task has 1 to 3 of them at 100 %.
+
+#include "../../support/LayeredPlan.h"
+
+#include "engine/Document.h"
+#include "model/IAssignment.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "ui/TimeScale.h"
+#include "views/framework/ITableView.h"
+#include "views/timephased/ResourceUsageTimesModel.h"
+#include "views/timephased/TaskUsageTimesModel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int Resources = 50;
+
+// The layered plan with resources and assignments, as project XML.
+QString planXml(int tasks) {
+    const kvt::bench::LayeredPlan plan(tasks);
+    QString xml = plan.projectXml();
+    xml.chop(QStringLiteral("</Project>\n").size());
+    xml += QStringLiteral("<Resources>\n");
+    for (int r = 1; r <= Resources; ++r)
+        xml += QStringLiteral("<Resource><UID>%1</UID><ID>%1</ID><Name>Resource %1</Name><Type>1</Type>"
+                              "<MaxUnits>1</MaxUnits><StandardRate>50</StandardRate></Resource>\n")
+                   .arg(r);
+    xml += QStringLiteral("</Resources>\n<Assignments>\n");
+    std::mt19937 random(5);
+    int uid = 0;
+    for (const auto &task : plan.tasks) {
+        if (task.summary)
+            continue;
+        const int count = 1 + int(random() % 3);
+        const int first = int(random() % Resources);
+        // The task's hours as one stretch of work to do, dated as the plan dates the task.
+        const int days = (task.hours - 1) / 8;
+        const int rest = task.hours - days * 8;
+        const QString finish = QStringLiteral("2031-01-%1T%2:00:00")
+                                   .arg(6 + days, 2, 10, QLatin1Char('0'))
+                                   .arg(rest <= 4 ? 8 + rest : 9 + rest, 2, 10, QLatin1Char('0'));
+        for (int k = 0; k < count; ++k) {
+            ++uid;
+            xml += QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>%3</ResourceUID>"
+                                  "<Units>1</Units><TimephasedData><Type>1</Type><UID>%1</UID>"
+                                  "<Start>2031-01-06T08:00:00</Start><Finish>%4</Finish><Unit>2</Unit>"
+                                  "<Value>PT%5H0M0S</Value></TimephasedData></Assignment>\n")
+                       .arg(uid)
+                       .arg(task.uid)
+                       .arg(1 + (first + k * 17) % Resources)
+                       .arg(finish)
+                       .arg(task.hours);
+        }
+    }
+    xml += QStringLiteral("</Assignments>\n</Project>\n");
+    return xml;
+}
+
+CBaseDocument &sharedPlan(int tasks) {
+    static std::map<int, std::shared_ptr<CBaseDocument>> documents;
+    static QTemporaryDir dir;
+    auto &document = documents[tasks];
+    if (!document) {
+        const QString path = dir.filePath(QStringLiteral("plan%1.xml").arg(tasks));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(planXml(tasks).toUtf8());
+        file.close();
+        document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromFile(path);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        document->GetUndoStack()->clear();
+    }
+    return *document;
+}
+
+class CBenchSheet : public ITableView, public IUsageModelInterface {
+public:
+    std::vector<std::pair<int, DBOID>> rows;
+    int hiddenObjectCount() override { return 0; }
+    QHeaderView *verticalHeader() const override { return nullptr; }
+    QSortFilterProxyModel *proxyModel() override { return nullptr; }
+    QScrollBar *verticalScrollBar() const override { return nullptr; }
+    void appendRow() override {}
+    int rowCount() override { return int(rows.size()); }
+    const DBOID &objectIdOfRow(int row) override { return rowObjectId(row); }
+    int sourceRow(int row) override { return row; }
+    int rowHeight(int, bool) override { return 25; }
+    const DBOID &rowObjectId(int row) override { return rows[std::size_t(row)].second; }
+    int rowKind(int row) override { return rows[std::size_t(row)].first; }
+};
+
+// Task usage rows from the task numbered `from` on: tasks and their assignments, 40 rows.
+std::vector<std::pair<int, DBOID>> taskRows(IProject &project, int from) {
+    std::vector<std::pair<int, DBOID>> rows;
+    for (int number = from; rows.size() < 40 && number <= project.GetLastTaskNumber(); ++number)
+        if (const ITask *task = project.GetTaskByNumber(number)) {
+            rows.emplace_back(UsageTaskRow, task->GetID());
+            for (const IAssignment *a : task->GetAssignments())
+                if (rows.size() < 40)
+                    rows.emplace_back(UsageAssignmentRow, a->GetID());
+        }
+    return rows;
+}
+
+std::vector<std::pair<int, DBOID>> resourceRows(IProject &project) {
+    std::vector<std::pair<int, DBOID>> rows;
+    for (int number = 1; rows.size() < 40 && number <= project.GetLastResourceNumber(); ++number)
+        if (const IResource *resource = project.GetResourceByNumber(number)) {
+            rows.emplace_back(UsageResourceRow, resource->GetID());
+            for (const IAssignment *a : resource->GetAssignments())
+                if (rows.size() < 40)
+                    rows.emplace_back(UsageAssignmentRow, a->GetID());
+        }
+    return rows;
+}
+
+template <class Model>
+std::unique_ptr<Model> grid(CBaseDocument &document, std::vector<std::pair<int, DBOID>> rows,
+                            const std::vector<int> &kinds, std::shared_ptr<CBenchSheet> &sheet) {
+    // The columns start at the first row's work, as after scrolling to it.
+    IProject &project = *document.GetProject();
+    QDate first = project.GetTask(DBOID(1))->GetStart().date();
+    if (!rows.empty() && rows.front().first == UsageTaskRow && rows.front().second != DBOID(1))
+        first = project.GetTask(rows.front().second)->GetStart().date();
+    auto model = std::make_unique<Model>(nullptr, &document, first.addDays(-2), 400);
+    for (int kind : kinds)
+        model->addDetailSection(kind, true);
+    sheet = std::make_shared<CBenchSheet>();
+    sheet->rows = std::move(rows);
+    model->setSheetTableView(sheet);
+    model->setUsageInterface(sheet);
+    return model;
+}
+
+// Reads every cell of rows × 30 columns from the first column, as a repaint does.
+void readViewport(CBaseUsageTimesModel &model, int firstColumn, benchmark::State &state) {
+    int filled = 0;
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = firstColumn; column < firstColumn + 30; ++column) {
+            const QModelIndex index = model.index(row, column);
+            filled += model.data(index).isValid() ? 1 : 0;
+            model.data(index, Qt::BackgroundRole);
+            model.data(index, Qt::ForegroundRole);
+        }
+    benchmark::DoNotOptimize(filled);
+    state.counters["filled"] = filled;
+}
+
+const std::vector<int> twoKinds{0, 1};
+const std::vector<int> taskKinds{0, 1, 2, 4, 5, 9, 10};
+const std::vector<int> resourceKinds{0, 1, 2, 4, 6, 7, 9};
+
+// args: tasks, kinds (2 or 7)
+void BM_TaskUsageViewport(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    std::shared_ptr<CBenchSheet> sheet;
+    auto model = grid<CTaskUsageTimesModel>(document, taskRows(*document.GetProject(), int(state.range(0)) / 2),
+                                            state.range(1) == 2 ? twoKinds : taskKinds, sheet);
+    for (auto _ : state) {
+        model->modelUpdated();  // drops the cache, as a change of the project does
+        readViewport(*model, 0, state);
+    }
+}
+BENCHMARK(BM_TaskUsageViewport)->Args({10000, 2})->Args({10000, 7})->Unit(benchmark::kMillisecond);
+
+void BM_ResourceUsageViewport(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    std::shared_ptr<CBenchSheet> sheet;
+    auto model = grid<CResourceUsageTimesModel>(document, resourceRows(*document.GetProject()),
+                                                state.range(1) == 2 ? twoKinds : resourceKinds, sheet);
+    for (auto _ : state) {
+        model->modelUpdated();
+        readViewport(*model, 0, state);
+    }
+}
+BENCHMARK(BM_ResourceUsageViewport)->Args({10000, 2})->Args({10000, 7})->Unit(benchmark::kMillisecond);
+
+// Scrolling one week to the right: the viewport seven columns on, read from a warm cache.
+void BM_TaskUsageScrollWeek(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    std::shared_ptr<CBenchSheet> sheet;
+    auto model = grid<CTaskUsageTimesModel>(document, taskRows(*document.GetProject(), int(state.range(0)) / 2),
+                                            taskKinds, sheet);
+    int first = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->modelUpdated();
+        readViewport(*model, first, state);
+        state.ResumeTiming();
+        readViewport(*model, first + 7, state);
+        first = (first + 7) % 300;
+    }
+}
+BENCHMARK(BM_TaskUsageScrollWeek)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The resource with the most assignments, one row of 30 days, Work only.
+void BM_BusiestResourceRow(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    IProject &project = *document.GetProject();
+    const IResource *busiest = nullptr;
+    for (int number = 1; number <= project.GetLastResourceNumber(); ++number)
+        if (const IResource *resource = project.GetResourceByNumber(number))
+            if (!busiest || resource->GetAssignments().size() > busiest->GetAssignments().size())
+                busiest = resource;
+    std::shared_ptr<CBenchSheet> sheet;
+    auto model = grid<CResourceUsageTimesModel>(document, {{UsageResourceRow, busiest->GetID()}}, {0}, sheet);
+    for (auto _ : state) {
+        model->modelUpdated();
+        readViewport(*model, 0, state);
+    }
+    state.counters["assignments"] = double(busiest->GetAssignments().size());
+    double work = 0;
+    for (const IAssignment *a : busiest->GetAssignments())
+        work += double(a->GetWork().value()) / 3600.0;
+    state.counters["hours"] = work;
+}
+BENCHMARK(BM_BusiestResourceRow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The project summary row: every assignment of the plan, Work and Cost over 30 days.
+void BM_ProjectSummaryRow(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    std::shared_ptr<CBenchSheet> sheet;
+    auto model = grid<CTaskUsageTimesModel>(document, {{UsageTaskRow, DBOID(1)}}, {0, 4}, sheet);
+    for (auto _ : state) {
+        model->modelUpdated();
+        readViewport(*model, 0, state);
+    }
+}
+BENCHMARK(BM_ProjectSummaryRow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Work or Cum. Work (arg 2) of the viewport's rows 30 columns a year after the plan's start.
+void BM_WorkAYearOn(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(10000);
+    std::shared_ptr<CBenchSheet> sheet;
+    auto model = grid<CTaskUsageTimesModel>(document, taskRows(*document.GetProject(), 9000), {int(state.range(0))},
+                                            sheet);
+    for (auto _ : state) {
+        model->modelUpdated();
+        readViewport(*model, 365, state);
+    }
+}
+BENCHMARK(BM_WorkAYearOn)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
