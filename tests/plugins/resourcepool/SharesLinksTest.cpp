@@ -7,11 +7,16 @@
 #include "plugins/resourcepool/LinksXml.h"
 #include "plugins/resourcepool/SharesLinks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,43 @@ TEST(SharesLinksTest, AddKeepsLinksAnotherTableWroteMeanwhile) {
     QStringList names;
     fresh.list(names);
     EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+}
+
+// Run by ProcessesAddingAtOnceKeepEveryLink in a child process: adds the link named by the
+// environment.
+TEST(SharesLinksChild, DISABLED_AddOneLink) {
+    const QString name = qEnvironmentVariable("KVT_TEST_LINK_NAME");
+    ASSERT_FALSE(name.isEmpty());
+    CSharesLinks links;
+    EXPECT_TRUE(links.add(name, pool(QLatin1Char('{') + name + QLatin1Char('}'))));
+}
+
+TEST(SharesLinksTest, ProcessesAddingAtOnceKeepEveryLink) {
+    CHomeFolder home;
+    ASSERT_TRUE(QDir().mkpath(sharedResourcesFolder()));
+    std::vector<std::unique_ptr<QProcess>> children;
+    QStringList expected;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("link%1").arg(i);
+        expected << name;
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("KVT_TEST_LINK_NAME"), name);
+        child->setProcessEnvironment(environment);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_also_run_disabled_tests"),
+                      QStringLiteral("--gtest_filter=SharesLinksChild.DISABLED_AddOneLink")});
+        children.push_back(std::move(child));
+    }
+    for (auto &child : children) {
+        ASSERT_TRUE(child->waitForFinished(60000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
+    }
+    CSharesLinks links;
+    QStringList names;
+    links.list(names);
+    EXPECT_EQ(names, expected);
 }
 
 TEST(SharesLinksTest, FailedWriteAnswersFalseAndKeepsTheFile) {
