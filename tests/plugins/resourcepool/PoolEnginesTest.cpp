@@ -5,6 +5,7 @@
 #include "PoolFixture.h"
 
 #include "engine/IScheduleEngine.h"
+#include "engine/ScheduleEngineStubs.h"
 #include "model/IAssignment.h"
 #include "plugins/resourcepool/PoolEngines.h"
 #include "plugins/resourcepool/SharesLinks.h"
@@ -264,6 +265,33 @@ TEST_F(PoolEnginesTest, FailuresLeaveEveryFileAsItWas) {
     EXPECT_FALSE(sharing::share(name, resourceType, nullptr));
     EXPECT_FALSE(sharing::extract(name, true, nullptr));
     EXPECT_FALSE(sharing::synchronize(name, resourceType, nullptr));
+}
+
+// A host whose every operation throws, so that the first library step on it throws.
+class CThrowingHost : public CScheduleEngineStubs {};
+
+TEST_F(PoolEnginesTest, ALibraryStepThatThrowsLeavesEveryFileAsItWas) {
+    const QString name = QStringLiteral("Pool");
+    CThrowingHost throwing;
+    // First share: nothing is written, no pool and no link are left.
+    EXPECT_ANY_THROW(sharing::share(name, resourceType, &throwing));
+    EXPECT_TRUE(poolFiles().isEmpty());
+    EXPECT_FALSE(sharing::isShared(name));
+
+    CProjectImport a(resourceType, false);
+    ASSERT_TRUE(sharing::share(name, resourceType, a.GetScheduleEngine()));
+    CSharesLinks links;
+    const QString pool = links.poolOf(name);
+    const QByteArray poolBytes = readFile(pool);
+    const QByteArray linksBytes = readFile(sharesLinksFile());
+    const QByteArray sharerBytes = readFile(resourceType);
+    EXPECT_ANY_THROW(sharing::share(name, resourceType, &throwing));
+    EXPECT_ANY_THROW(sharing::synchronize(name, resourceType, &throwing));
+    EXPECT_ANY_THROW(sharing::extract(name, true, &throwing));
+    EXPECT_EQ(readFile(pool), poolBytes);
+    EXPECT_EQ(readFile(sharesLinksFile()), linksBytes);
+    EXPECT_EQ(readFile(resourceType), sharerBytes);
+    EXPECT_EQ(poolFiles().size(), 1);
 }
 
 }  // namespace
