@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -216,6 +217,21 @@ int vfsCurrentTime(sqlite3_vfs *, double *out) {
     return SQLITE_OK;
 }
 
+// The name this copy of the file system registers under: "MEMVFS", or, when another copy of this
+// code in the process took that name first (a plug-in module that carries its own storage), the
+// name followed by this copy's address, so that each copy opens only its own memory files.
+const char *memVfsName() {
+    static const std::string name = [] {
+        const sqlite3_vfs *taken = sqlite3_vfs_find(KVT_MEMVFS_NAME);
+        if (!taken || taken->xOpen == vfsOpen)
+            return std::string(KVT_MEMVFS_NAME);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%s-%p", KVT_MEMVFS_NAME, static_cast<void *>(&registry()));
+        return std::string(buffer);
+    }();
+    return name.c_str();
+}
+
 sqlite3_vfs *memVfs() {
     static sqlite3_vfs vfs = [] {
         sqlite3_vfs v{};
@@ -223,7 +239,7 @@ sqlite3_vfs *memVfs() {
         v.szOsFile = sizeof(MemVfsFile);
         sqlite3_vfs *fallback = sqlite3_vfs_find(nullptr);
         v.mxPathname = fallback ? fallback->mxPathname : 512;
-        v.zName = KVT_MEMVFS_NAME;
+        v.zName = memVfsName();
         v.pAppData = nullptr;
         v.xOpen = vfsOpen;
         v.xDelete = vfsDelete;
@@ -245,7 +261,13 @@ sqlite3_vfs *memVfs() {
 
 void registerMemVfs() {
     static std::once_flag once;
-    std::call_once(once, [] { sqlite3_vfs_register(memVfs(), 0); });
+    // SQLite keeps a pointer to the file system: it is taken back when this code goes away (a
+    // plug-in module carrying the storage is unloaded), so that SQLite never reaches freed code.
+    struct Registration {
+        Registration() { sqlite3_vfs_register(memVfs(), 0); }
+        ~Registration() { sqlite3_vfs_unregister(memVfs()); }
+    };
+    std::call_once(once, [] { static Registration registration; });
 }
 
 MemoryDatabase::~MemoryDatabase() { close(); }
@@ -280,7 +302,7 @@ std::unique_ptr<MemoryDatabase> openMemoryDatabase(CKVTStreamDatabase *stream) {
         r.files.emplace(result->fileName, result->file);
     }
     result->openResult = sqlite3_open_v2(result->fileName.c_str(), &result->db,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, KVT_MEMVFS_NAME);
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, memVfsName());
     return result;
 }
 

@@ -10,7 +10,8 @@ struct sqlite3;
 struct MemFile;
 class CKVTStreamDatabase;
 
-// Name under which the file system is registered with SQLite.
+// Name under which the file system is registered with SQLite; a second copy of the storage code in
+// the process (inside a plug-in module) registers under this name followed by its address.
 constexpr const char *KVT_MEMVFS_NAME = "MEMVFS";
 
 // Registers the file system with SQLite (not as the default). Registering again is harmless.

@@ -22,6 +22,9 @@
 
 namespace {
 
+// Thrown inside an undo macro when the plug-in refuses, so that the macro is rolled back.
+struct SharingRefused {};
+
 // The different non-empty pool paths of the project's resources, first seen first; compared
 // exactly.
 QStringList sharedPoolPathsOf(const IProject *project) {
@@ -73,11 +76,16 @@ void CMainWindow::on_action_Share_Resources_triggered() {
                                                         shareOwnResources))
             return;
         IScheduleEngine *engine = document->GetScheduleEngine();
-        if (shareOwnResources) {
-            if (!shareResources(poolPath, document->GetFilePath(), engine))
-                showInformationMessage(tr("The resources could not be shared to %1").arg(poolPath));
-        } else if (!extractResources(poolPath, engine, poolTakesPrecedence)) {
-            showInformationMessage(tr("The resources of %1 could not be used").arg(poolPath));
+        // The plug-in's edits of the document are one undo step, taken back when it refuses.
+        try {
+            CUndoStackMacroGuard macro(document->GetUndoStack(), tr("Share Resources"));
+            const bool done = shareOwnResources ? shareResources(poolPath, document->GetFilePath(), engine)
+                                                : extractResources(poolPath, engine, poolTakesPrecedence);
+            if (!done)
+                throw SharingRefused{};
+        } catch (const SharingRefused &) {
+            showInformationMessage(shareOwnResources ? tr("The resources could not be shared to %1").arg(poolPath)
+                                                     : tr("The resources of %1 could not be used").arg(poolPath));
         }
     });
 }

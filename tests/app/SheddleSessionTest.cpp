@@ -1,0 +1,159 @@
+// Tools > Resource Sharing in the real main window with the resource-pool module Sheddle loaded:
+// a plan shares its resources into a new pool, another plan uses them, each as one undo step.
+
+#include "app/mainwindow/SharedResourcesPrompts.h"
+#include "engine/Document.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "pluginhost/PluginManager.h"
+#include "pluginhost/SharedResources.h"
+#include "tests/app/PlanSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kModule = QStringLiteral(KVT_RESOURCEPOOL_MODULES_DIR "/Sheddle.so");
+
+struct SharePrompts : ISharedResourcesPrompts {
+    QString name;
+    bool shareOwn = true;
+    QStringList offered;  // the share names the dialog was given
+    bool askShareResources(QWidget *, const QStringList &sharedFiles, QString &pool, bool &precedence,
+                           bool &shareOwnResources) override {
+        offered = sharedFiles;
+        pool = name;
+        precedence = true;
+        shareOwnResources = shareOwn;
+        return true;
+    }
+    bool askItem(QWidget *, const QString &, const QString &, const QStringList &items, QString &chosen) override {
+        chosen = items.value(0);
+        return true;
+    }
+};
+
+// The plan's resources other than "Unassigned" as "name|share name".
+QStringList resources(const IProject &project) {
+    QStringList rows;
+    for (const IResource *resource : project.GetResourcesList()) {
+        if (resource->GetID().value() != 1)
+            rows << resource->GetName() + QLatin1Char('|') + resource->GetExternalPath();
+    }
+    rows.sort();
+    return rows;
+}
+
+QString imported(const kvt::test::TempDir &dir, const QString &xml, const QString &name, std::string &skip) {
+    const QString source = kvt::test::testDataDir() + QStringLiteral("/mspdi/") + xml;
+    if (!QFileInfo::exists(source)) {
+        skip = kvt::test::testDataSkipReason(source);
+        return {};
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(KVT_TOOL_PATH), {QStringLiteral("import"), source, dir.file(name)});
+    if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
+        skip = "kvt-tool import failed";
+        return {};
+    }
+    return dir.file(name);
+}
+
+// HOME at a temporary folder (the shared-resources folder lives there); auto-saved copies stay in
+// the folder they went to before, since the run holds their locks until it ends.
+struct TemporaryHome {
+    kvt::test::TempDir dir;
+    QByteArray previous = qgetenv("HOME");
+    TemporaryHome() {
+        CBaseDocument::SetAutoSaveFolder(CBaseDocument::AutoSaveFolder());
+        qputenv("HOME", dir.path().toUtf8());
+    }
+    ~TemporaryHome() {
+        qputenv("HOME", previous);
+        CBaseDocument::SetAutoSaveFolder(QString());
+    }
+};
+
+// The module loaded from the program's modules folder for one test.
+struct SheddleLoaded {
+    bool loaded = false;
+    SheddleLoaded() {
+        CPluginManager::instance().setModulesFolder(QStringLiteral(KVT_RESOURCEPOOL_MODULES_DIR));
+        loaded = CPluginManager::instance().loadPlugin(kModule);
+    }
+    ~SheddleLoaded() {
+        CPluginManager::instance().unloadPlugin(QStringLiteral("Resource Sharing"));
+        CPluginManager::instance().setModulesFolder(QString());
+    }
+};
+
+TEST(SheddleSession, ShareAndUseAPoolFromTheToolsMenu) {
+    TemporaryHome home;
+    kvt::test::PlanSession session;
+    std::string skip;
+    const QString a = imported(session.dir, QStringLiteral("resource-type/resource-type-project2010-mspdi.xml"),
+                               QStringLiteral("a.kvt"), skip);
+    const QString b = a.isEmpty() ? QString()
+                                  : imported(session.dir,
+                                             QStringLiteral("assignment-assignments/assignment-assignments-project2010-mspdi.xml"),
+                                             QStringLiteral("b.kvt"), skip);
+    if (b.isEmpty())
+        GTEST_SKIP() << skip;
+    SheddleLoaded sheddle;
+    ASSERT_TRUE(sheddle.loaded);
+    auto prompts = std::make_shared<SharePrompts>();
+    auto previousPrompts = setSharedResourcesPrompts(prompts);
+    struct RestorePrompts {
+        std::shared_ptr<ISharedResourcesPrompts> previous;
+        ~RestorePrompts() { setSharedResourcesPrompts(previous); }
+    } restorePrompts{previousPrompts};
+
+    ASSERT_TRUE(session.openPlan(a));
+    const QStringList own = resources(session.project());
+    prompts->name = QStringLiteral("Team");
+    const int undoBefore = session.undoStack().count();
+    session.action("action_Share_Resources")->trigger();
+    kvt::test::PlanSession::settle();
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+    EXPECT_EQ(session.undoStack().count(), undoBefore + 1);
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Share Resources"));
+    for (const QString &row : resources(session.project()))
+        EXPECT_TRUE(row.endsWith(QStringLiteral("|Team"))) << row.toStdString();
+    EXPECT_EQ(enumerateSharedFiles(), QStringList{QStringLiteral("Team")});
+    EXPECT_EQ(QDir(home.dir.file(QStringLiteral("Kavetra/SharedResources"))).entryList(QDir::Files).size(), 2)
+        << "the links file and one pool";
+
+    // The second plan uses the pool: the first plan's resources join it, linked; undo takes them back.
+    ASSERT_TRUE(session.openPlan(b)) << (session.boxes.shown().isEmpty() ? std::string()
+                                                                         : (session.boxes.shown().last().text + session.boxes.shown().last().detailedText).toStdString());
+    const QStringList before = resources(session.project());
+    prompts->shareOwn = false;
+    session.action("action_Share_Resources")->trigger();
+    kvt::test::PlanSession::settle();
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+    EXPECT_EQ(prompts->offered, QStringList{QStringLiteral("Team")});
+    QStringList expected = before;
+    for (const QString &row : own)
+        expected << row.section(QLatin1Char('|'), 0, 0) + QStringLiteral("|Team");
+    expected.sort();
+    EXPECT_EQ(resources(session.project()), expected);
+    session.undoStack().undo();
+    EXPECT_EQ(resources(session.project()), before);
+
+    // A name without a pool is refused, and the plan stays as it was.
+    prompts->name = QStringLiteral("Nobody");
+    const int undoIndex = session.undoStack().index();
+    session.action("action_Share_Resources")->trigger();
+    kvt::test::PlanSession::settle();
+    EXPECT_EQ(session.boxes.shown().size(), 1);
+    EXPECT_EQ(resources(session.project()), before);
+    EXPECT_EQ(session.undoStack().index(), undoIndex);
+    EXPECT_FALSE(session.undoStack().canUndo());
+}
+
+}  // namespace
