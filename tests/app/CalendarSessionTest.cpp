@@ -5,6 +5,7 @@
 #include <QEvent>  // PlanSession.h names QEvent::Type
 
 #include "tests/app/PlanSession.h"
+#include "tests/print/PrintFakes.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
@@ -20,7 +21,7 @@
 #include "views/calendar/CalendarView.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/document/MdiChild.h"
-#include "widgets/QToolButtonEx.h"
+#include "widgets/ToolButtonEx.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ ITask *shownTask(PlanSession &session, CCalendarView &view) {
             continue;
         const qint64 start = model.startDate().daysTo(task->GetStart().date());
         const qint64 finish = model.startDate().daysTo(task->GetFinish().date());
-        if (start >= 0 && finish < 21 && start == finish)
+        if (start >= 0 && start < 20 && finish < 27)
             return task;
     }
     return nullptr;
@@ -147,7 +148,7 @@ TEST(CalendarSession, ToolBoxOpensTheCalendarAndADraggedBarMovesTheTask) {
               cellPoint(*view, to, 0.5f, 20 * view->model()->taskLevel(task->GetID()) + 30), Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(view->tableView()->selectedTaskIds(), QList<DBOID>{task->GetID()});
     const QString information = QStringLiteral("{44B6A58B-F5C8-495f-938B-770B580816E4}");
-    EXPECT_EQ(view->isAcceptable(information), taskDialogLauncher() != nullptr);
+    EXPECT_EQ(view->isAcceptable(information), taskDialogLauncher() && taskDialogLauncher()->hasTaskInformation());
     view->execute(QStringLiteral("{C1042F4D-CDDB-403d-9EE5-E86E9C49206A}"), QVariant());
     PlanSession::settle();
     EXPECT_EQ(session.task(number)->GetPercentComplete(), 50);
@@ -156,6 +157,8 @@ TEST(CalendarSession, ToolBoxOpensTheCalendarAndADraggedBarMovesTheTask) {
     EXPECT_EQ(session.task(number)->GetPercentComplete(), 0);
 
     // A PDF printout with the legend and the notes pages.
+    FakePrintUi ui;
+    IPrintUi::setInstance(&ui);
     CPrintableObjRender render(view, view->title());
     render.setPrinter(QPrinterInfo());
     CPageSetupOptions options = render.pageSetup();
@@ -166,7 +169,8 @@ TEST(CalendarSession, ToolBoxOpensTheCalendarAndADraggedBarMovesTheTask) {
     render.printer()->setOutputFileName(pdf);
     ASSERT_TRUE(render.isPrintable());
     render.exportToPdf();
-    ASSERT_TRUE(QFileInfo::exists(pdf));
+    IPrintUi::setInstance(nullptr);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -189,7 +193,7 @@ TEST(CalendarSession, ToolBoxOpensTheCalendarAndADraggedBarMovesTheTask) {
     EXPECT_TRUE(session.boxes.shown().isEmpty());
 }
 
-TEST(CalendarSession, ExceptionDaysShowGreen) {
+TEST(CalendarSession, RecurringExceptionDaysShowAsDaysOff) {
     const QString path = testDataDir() +
                          QStringLiteral("/mspdi/calendar-recurring-exceptions/calendar-recurring-exceptions-project2016-mspdi.xml");
     if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
@@ -200,33 +204,45 @@ TEST(CalendarSession, ExceptionDaysShowGreen) {
     CCalendarView *view = openCalendar(session);
     ASSERT_NE(view, nullptr);
     ICalendar *calendar = session.project().GetProjectCalendar();
+    // The file's recurring exceptions are all nonworking: a day off shows grey before an exception
+    // would show green (a working exception day shows green).
     QDate day;
-    for (const CalendarException &exception : calendar->exceptions()) {
-        const int resolved = int(std::get<1>(calendar->dayCalendar(exception.start)));
-        if ((resolved == 1 || resolved == 2) && !calendar->isDayOff(exception.start)) {
-            day = exception.start;
-            break;
+    for (const auto &exception : calendar->exceptions()) {
+        if (!exception)
+            continue;
+        for (QDate date = exception->start; date.isValid() && date < exception->start.addDays(400);
+             date = date.addDays(1)) {
+            const int resolved = int(std::get<1>(calendar->dayCalendar(date)));
+            if ((resolved == 1 || resolved == 2) && date.dayOfWeek() <= 5) {
+                day = date;
+                break;
+            }
         }
+        if (day.isValid())
+            break;
     }
-    ASSERT_TRUE(day.isValid()) << "a working exception day";
+    ASSERT_TRUE(day.isValid()) << "an exception day on a weekday";
+    const bool off = calendar->isDayOff(day);
     view->OnGoToDate(day);
     const QImage grid = view->tableView()->viewport()->grab().toImage();
-    const QDate monday = view->model()->startDate();
     const QPoint corner = cellPoint(*view, day, 0.0f, 0);
-    int green = 0;
+    const QColor expected = off ? QColor(Qt::gray) : QColor(Qt::green);
+    int matching = 0;
     for (int x = corner.x() + 10; x < corner.x() + view->tableView()->columnWidth(0) - 10; ++x)
         for (int y = corner.y() + 25; y < corner.y() + 80; ++y)
-            green += grid.pixelColor(x, y) == QColor(Qt::green) ? 1 : 0;
-    EXPECT_GT(green, 50) << day.toString(Qt::ISODate).toStdString() << " from " << monday.toString(Qt::ISODate).toStdString();
-    // A plain working day of the standard week has no green.
-    int plain = 0;
-    QDate other = monday;
+            matching += grid.pixelColor(x, y) == expected ? 1 : 0;
+    EXPECT_GT(matching, 50) << day.toString(Qt::ISODate).toStdString() << (off ? " off" : " working");
+    // A plain working day of the standard week is neither grey nor green.
+    QDate other = view->model()->startDate();
     for (int i = 0; i < 27 && (other == day || calendar->isDayOff(other) ||
                                int(std::get<1>(calendar->dayCalendar(other))) <= 4);
          ++i)
         other = other.addDays(1);
     const QPoint otherCorner = cellPoint(*view, other, 0.0f, 0);
-    for (int x = otherCorner.x() + 10; x < otherCorner.x() + 60; ++x)
-        plain += grid.pixelColor(x, otherCorner.y() + 70) == QColor(Qt::green) ? 1 : 0;
-    EXPECT_EQ(plain, 0);
+    int coloured = 0;
+    for (int x = otherCorner.x() + 10; x < otherCorner.x() + 60; ++x) {
+        const QColor pixel = grid.pixelColor(x, otherCorner.y() + 70);
+        coloured += pixel == QColor(Qt::green) || pixel == QColor(Qt::gray) ? 1 : 0;
+    }
+    EXPECT_EQ(coloured, 0) << other.toString(Qt::ISODate).toStdString();
 }

@@ -78,8 +78,9 @@ void CCalendarView::releasePrintCache() {
 
 void CCalendarView::createPrintCache(IProgress *progress) {
     releasePrintCache();
-    const QDate from = dateFrom();
-    const QDate to = dateTo();
+    // Without a range of its own the printout covers the project.
+    const QDate from = dateFrom().isValid() ? dateFrom() : defaultDateFrom();
+    const QDate to = dateTo().isValid() ? dateTo() : defaultDateTo();
     if (!m_model || !from.isValid() || !to.isValid() || pageRect().isEmpty())
         return;
     const int pages = printPageCount(from, to);
@@ -137,8 +138,10 @@ void CCalendarView::createPrintCache(IProgress *progress) {
     }
 }
 
-void CCalendarView::computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scale, const QDate &from,
-                                         const QDate &to, QList<QSize> &pages, int &columns) {
+void CCalendarView::computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scale, const QDate &rangeFrom,
+                                         const QDate &rangeTo, QList<QSize> &pages, int &columns) {
+    const QDate from = rangeFrom.isValid() ? rangeFrom : defaultDateFrom();
+    const QDate to = rangeTo.isValid() ? rangeTo : defaultDateTo();
     if (!m_model || pageSize.isEmpty() || !from.isValid() || !to.isValid())
         return;
     columns = 1;
