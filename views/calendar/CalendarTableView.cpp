@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <exception>
@@ -165,7 +166,7 @@ void CCalendarTableView::mouseDoubleClickEvent(QMouseEvent *event) {
     ITaskDialogLauncher *launcher = taskDialogLauncher();
     if (!task || !launcher || !launcher->hasTaskInformation())
         return;
-    launcher->runTaskInformation(m_document, task->GetNumber(), this, false);
+    showingRefusals([&] { launcher->runTaskInformation(m_document, task->GetNumber(), this, false); });
     if (CCalendarModel *calendar = calendarModel())
         calendar->OnShowSummaryTask();
 }
@@ -181,7 +182,7 @@ void CCalendarTableView::resizeEvent(QResizeEvent *event) {
                     horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0);
     m_overlay->resize(viewport()->size());
     const int height = std::max(84, event->size().height() / 4);
-    verticalHeader()->setMinimumSectionSize(std::min(height, 84));
+    verticalHeader()->setMinimumSectionSize(height);
     setRowsTo(height);
 }
 
@@ -200,6 +201,10 @@ void CCalendarTableView::setRowsTo(int height) {
 // --- gestures -------------------------------------------------------------------------------------------
 
 void CCalendarTableView::mousePress(QMouseEvent *event) {
+    showingRefusals([&] { pressAt(event); });
+}
+
+void CCalendarTableView::pressAt(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) {
         QAbstractItemView::mousePressEvent(event);
         return;
@@ -274,11 +279,16 @@ void CCalendarTableView::followPointer(const QPoint &position) {
 }
 
 void CCalendarTableView::mouseMove(QMouseEvent *event) {
+    showingRefusals([&] { moveTo(event); });
+}
+
+void CCalendarTableView::moveTo(QMouseEvent *event) {
     const QPoint at = event->position().toPoint();
     const Hit hit = hitTest(at.x(), at.y());
     ITask *task = taskOf(m_document, hit.task);
-    // Plain text: a task name is never read as markup.
-    setToolTip(task ? task->GetName().toHtmlEscaped() : QString());
+    // A task name is shown as it is, never read as markup.
+    const QString name = task ? task->GetName() : QString();
+    setToolTip(Qt::mightBeRichText(name) ? QStringLiteral("<qt>%1</qt>").arg(name.toHtmlEscaped()) : name);
     if (event->buttons() & Qt::LeftButton) {
         followPointer(at);
         return;
@@ -394,6 +404,10 @@ void CCalendarTableView::releaseDrag(const QPoint &at, int mode) {
 }
 
 void CCalendarTableView::wheel(QWheelEvent *event) {
+    showingRefusals([&] { wheelBy(event); });
+}
+
+void CCalendarTableView::wheelBy(QWheelEvent *event) {
     CCalendarModel *calendar = calendarModel();
     if (!(event->modifiers() & Qt::ControlModifier) || !calendar) {
         QTableView::wheelEvent(event);

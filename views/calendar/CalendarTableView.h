@@ -61,6 +61,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void pressAt(QMouseEvent *event);
+    void moveTo(QMouseEvent *event);
+    void wheelBy(QWheelEvent *event);
     void followPointer(const QPoint &position);
     void setRowsTo(int height);
     void releaseDrag(const QPoint &point, int mode);

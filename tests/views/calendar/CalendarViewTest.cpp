@@ -6,6 +6,8 @@
 
 #include "engine/IDocument.h"
 #include "print/IPrintable.h"
+#include "storage/IConfig.h"
+#include "tests/support/RecordingSinks.h"
 #include "views/calendar/CalendarModel.h"
 #include "views/calendar/CalendarTableView.h"
 #include "views/calendar/CalendarView.h"
@@ -224,6 +226,30 @@ TEST_F(CalendarViewTest, DeleteWaitsForTheDragAndDeletesEachTaskAsOneStep) {
     EXPECT_FALSE(doc.engine().signalsBlocked());
     // The view rebuilt from the one notice: nothing listed any more.
     EXPECT_FALSE(model().isListed(a->GetID()));
+}
+
+TEST_F(CalendarViewTest, ARefusedDeleteIsShownAndLeavesTheEngineHeard) {
+    // An empty plan with the project summary task shown: it is the only bar.
+    doc.document->GetConfig()->SetProperty(QStringLiteral("show_summary_task"), 1);
+    open();
+    ITask *summary = doc.document->GetProject()->GetTaskByNumber(0);
+    ASSERT_TRUE(model().isListed(summary->GetID()));
+    // Its name is shown as plain text in the tool tip.
+    doc.engine().editTaskName(summary->GetID(), QStringLiteral("<b>Plan</b> & co"));
+    LiveDocument::settle();
+    paint();
+    QPoint bar = onBar(summary, summary->GetStart().date());
+    const CCalendarModel::BarExtent extent = model().barExtents().at(summary->GetID());
+    bar.setX((extent.startDayLeft + extent.startDayRight) / 2);
+    send(QEvent::MouseMove, bar, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(table().toolTip(), QStringLiteral("<qt>&lt;b&gt;Plan&lt;/b&gt; &amp; co</qt>"));
+    click(bar);
+    ASSERT_EQ(selected(), QList<DBOID>{summary->GetID()});
+    MessageBoxRecorder boxes;
+    key(Qt::Key_Delete);
+    EXPECT_NE(doc.document->GetProject()->GetTaskByNumber(0), nullptr);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_FALSE(doc.engine().signalsBlocked());
 }
 
 TEST_F(CalendarViewTest, ControlWheelDuringALinkDragShowsThePreviousWeek) {
