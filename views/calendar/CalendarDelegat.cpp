@@ -207,8 +207,13 @@ void CCalendarDelegat::paintTaskBar(QPainter *painter, const QRect &cell, ITask 
     const int right = cell.right();
     const int top = cell.top() + 20 * level + 23;
     const int bottom = cell.top() + 20 * level + 37;
-    const float startFraction = taskStartDayFraction(task);
-    const float finishFraction = taskFinishDayFraction(task);
+    // The fractions ask the calendar: only the cells that show a bar's end or its text need them.
+    const QDate startDate = task->GetStart().date();
+    const QDate finishDate = task->GetFinish().date();
+    const bool startInRow = startDate.daysTo(date) <= column;
+    const bool finishInRow = date.daysTo(finishDate) <= 6 - column;
+    const float startFraction = startInRow ? taskStartDayFraction(task) : 0.0f;
+    const float finishFraction = finishInRow ? taskFinishDayFraction(task) : 0.0f;
     const int startX = left + int(float(right - left + 1) * startFraction) + 5;
     const int finishX = (left + 5) + int(float(right - left - 9) * finishFraction);
     int x1 = left;
@@ -263,9 +268,14 @@ void CCalendarDelegat::paintTaskBar(QPainter *painter, const QRect &cell, ITask 
     if (text.isEmpty())
         text = QCoreApplication::translate("QItemDelegate", "Task ID: ") + QString::number(task->GetNumber());
     text += QStringLiteral("; ") + CBaseDurationParser(task, false).toString();
-    const QRect textRect = taskTextRect(date, task->GetStart().date(), task->GetFinish().date(), startFraction,
+    const QRect textRect = taskTextRect(date, startDate, finishDate, startFraction,
                                         finishFraction, column, left, right, top, bottom - 1);
     if (textRect.left() == textRect.right())
+        return;
+    // The text is centred over the whole extent: most cells of a long bar show none of it.
+    const int textWidth = painter->fontMetrics().horizontalAdvance(text);
+    const int centre = textRect.center().x();
+    if (textWidth < textRect.width() && (centre + textWidth / 2 + 1 < left || centre - textWidth / 2 - 1 > right))
         return;
     painter->setPen(QPen(selected ? Qt::white : Qt::black, 1));
     painter->drawText(textRect, Qt::AlignCenter, text);
