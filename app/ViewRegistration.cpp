@@ -10,6 +10,7 @@
 #include "dialogs/objects/ResourceInformationDlg.h"
 #include "dialogs/settings/CalendarMainDialog.h"
 #include "print/reports/ReportsDialog.h"
+#include "views/calendar/CalendarViews.h"
 #include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/ViewClassFactory.h"
 #include "views/framework/ViewNames.h"
@@ -29,6 +30,7 @@ void registerViews() {
     registerGanttViews(registry);
     registerObjectForms(registry);
     registerNetworkViews(registry);
+    registerCalendarViews(registry);
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();

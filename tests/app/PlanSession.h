@@ -59,6 +59,8 @@ public:
     bool newPlan();
     // Opens a saved plan in a new window of the main window.
     bool openPlan(const QString &path);
+    // Binds the sheet and chart again after the window went back to its Gantt view.
+    bool rebindViews() { return bindViews(); }
 
     CMainWindow &window() { return *m_window; }
     CMdiChild *child() const { return m_child; }
