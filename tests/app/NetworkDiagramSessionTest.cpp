@@ -47,6 +47,17 @@ protected:
         return texts;
     }
 
+    // Clicks the middle of the task's box in the diagram's viewport.
+    void clickBox(int number, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        CBaseNetworkGraphTaskItem *box = diagram()->scene()->findItemByNumber(number);
+        ASSERT_NE(box, nullptr) << number;
+        QGraphicsView *view = diagram()->graphicsView();
+        const QPointF inside = box->pos() + box->outline().boundingRect().center();
+        view->ensureVisible(QRectF(inside, QSizeF(1, 1)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->mapFromScene(inside));
+        PlanSession::settle();
+    }
+
     PlanSession session;
 };
 
@@ -94,6 +105,29 @@ TEST_F(NetworkDiagramSession, ToolBoxButtonOpensTheDiagramLaidOutFromThePlan) {
     trigger("action_Zoom_Out");
     trigger("action_Zoom_Out");
     EXPECT_EQ(scene->zoom(), 90);
+
+    // Unlink Tasks on Permits and Build: one undo step; Build falls back under the outline parent.
+    const int steps = session.undoStack().count();
+    clickBox(2);
+    clickBox(3, Qt::ControlModifier);
+    ASSERT_EQ(diagram()->scene()->selection().size(), 2u);
+    trigger("action_Edit_Unlink_Tasks");
+    EXPECT_TRUE(session.task(3)->GetPredecessors().empty());
+    EXPECT_EQ(places(), (QStringList{"1:1,1", "2:2,1", "3:1,2"}));
+    EXPECT_EQ(diagram()->scene()->connectors().size(), 1u);
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
+    session.undoStack().undo();
+    PlanSession::settle();
+    EXPECT_EQ(places(), (QStringList{"1:1,1", "2:2,1", "3:3,2"}));
+    // Link Tasks links the selected boxes in selection order: Survey -> Build.
+    session.undoStack().redo();
+    PlanSession::settle();
+    clickBox(1);
+    clickBox(3, Qt::ControlModifier);
+    trigger("action_Edit_Link_Tasks");
+    ASSERT_EQ(session.task(3)->GetPredecessors().size(), 1u);
+    EXPECT_EQ(places(), (QStringList{"1:1,1", "2:2,1", "3:2,2"}));
+    EXPECT_EQ(diagram()->scene()->connectors().size(), 2u);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "model/ITask.h"
 #include "model/Task.h"
 #include "model/TaskLink.h"
+#include "fields/FieldDocumentAdapter.h"
+#include "fields/TaskLinking.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/IConfig.h"
 #include "views/network/NetworkBoxTemplates.h"
 #include "views/network/NetworkDiagramChartRenderInfo.h"
 #include "views/network/NetworkTaskBox.h"
 #include "views/network/SceneNeedleEx.h"
+#include "views/sheet/task/TaskOutlineEdits.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
@@ -223,4 +226,47 @@ void CNetWorkTaskSceneEx::mousePressEvent(QGraphicsSceneMouseEvent *event) {
     }
     selectBox(box, box && (event->modifiers() & Qt::ControlModifier));
     event->accept();
+}
+
+void CNetWorkTaskSceneEx::setFirstSelectedExpanded(bool expanded) {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (!project || m_selection.empty())
+        return;
+    // Looked up again: the box may outlive an edit of its task.
+    ITask *task = project->GetTask(m_selection.front()->task()->GetID());
+    if (task && task->IsSummary() && task->IsExpanded() != expanded)
+        task->SetExpanded(expanded);  // the model reports it and the layout follows
+}
+
+void CNetWorkTaskSceneEx::expandSelectedTask() { setFirstSelectedExpanded(true); }
+
+void CNetWorkTaskSceneEx::collapseSelectedTask() { setFirstSelectedExpanded(false); }
+
+void CNetWorkTaskSceneEx::onShowAllSubTasks() {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    IConfig *config = m_document ? m_document->GetConfig() : nullptr;
+    if (!project || !config)
+        return;
+    expandSummaryTasks(project, config->GetProperty(QStringLiteral("show_summary_task"), false).toBool(), -1);
+}
+
+QList<DBOID> CNetWorkTaskSceneEx::selectedTaskIds() const {
+    QList<DBOID> ids;
+    for (CBaseNetworkGraphTaskItem *box : m_selection)
+        ids << box->task()->GetID();
+    return ids;
+}
+
+void CNetWorkTaskSceneEx::linkTasks() {
+    if (!m_document || m_selection.size() < 2)
+        return;
+    CFieldDocumentAdapter fields(m_document);
+    ::linkTasks(&fields, selectedTaskIds());
+}
+
+void CNetWorkTaskSceneEx::unLinkTasks() {
+    if (!m_document || m_selection.empty())
+        return;
+    CFieldDocumentAdapter fields(m_document);
+    ::unlinkTasks(&fields, selectedTaskIds());
 }

@@ -66,6 +66,14 @@ public slots:
     void deselectAllItems();
     void goToTask(int taskNum);
     bool hasSelection() const { return !m_selection.empty(); }
+    // Expand or collapse the first selected box's summary task in the plan.
+    void expandSelectedTask();
+    void collapseSelectedTask();
+    // Expands every summary task of the plan.
+    void onShowAllSubTasks();
+    // Link the selected tasks in selection order (one undo step), or unlink them.
+    void linkTasks();
+    void unLinkTasks();
     // Enlarges (zoomOut) or shrinks (zoomIn) by 10 points, between 10 % and 400 %.
     void zoomIn();
     void zoomOut();
@@ -80,6 +88,8 @@ private:
     void clearItems();
     void placeAndLink();
     void applyZoom();
+    void setFirstSelectedExpanded(bool expanded);
+    QList<DBOID> selectedTaskIds() const;
 
     IDocument *m_document = nullptr;  // not owned
     CNetworkBoxStyles m_styles;

@@ -23,6 +23,15 @@ CNetworkTaskView::CNetworkTaskView(QWidget *parent) : QFrame(parent) {
     layout->addWidget(m_view);
     connect(m_scene, &CNetWorkTaskSceneEx::CenterOn, this, &CNetworkTaskView::OnCenterOn);
     registerCommand(QString::fromLatin1(CommandId::Edit_Go_To), SLOT(OnGoTo()), nullptr, nullptr, this);
+    registerCommand(QString::fromLatin1(CommandId::Expand_Task), SLOT(expandSelectedTask()), SLOT(hasSelection()),
+                    nullptr, m_scene);
+    registerCommand(QString::fromLatin1(CommandId::Collaps_Task), SLOT(collapseSelectedTask()),
+                    SLOT(hasSelection()), nullptr, m_scene);
+    registerCommand(QString::fromLatin1(CommandId::Show_AllSubtasks), SLOT(onShowAllSubTasks()), nullptr, nullptr,
+                    m_scene);
+    registerCommand(QString::fromLatin1(CommandId::Edit_Link_Tasks), SLOT(linkTasks()), nullptr, nullptr, m_scene);
+    registerCommand(QString::fromLatin1(CommandId::Edit_Unlink_Tasks), SLOT(unLinkTasks()), nullptr, nullptr,
+                    m_scene);
     // The main window's Zoom In enlarges the boxes, its Zoom Out shrinks them.
     registerCommand(QString::fromLatin1(CommandId::Zoom_In), SLOT(OnZoomIn()), SLOT(IsPossibleToZoom()), nullptr,
                     this);

@@ -2,7 +2,8 @@
 // CNetworkTaskView: the network diagram: a graphics view on a CNetWorkTaskSceneEx. Project
 // changes of tasks or links rebuild the scene, at once while the view is shown, else at its next
 // show. Commands: Zoom In enlarges the boxes, Zoom Out shrinks them; Go To selects a task's box
-// and centres on it.
+// and centres on it; Show and Hide Subtasks of the first selected box, All Subtasks; Link and
+// Unlink Tasks of the selected boxes in selection order.
 
 #include "storage/SqlTypes.h"
 #include "ui/CmdUITargetImpl.h"

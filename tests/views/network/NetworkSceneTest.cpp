@@ -113,6 +113,19 @@ TEST_F(NetworkSceneFixture, OutlineAndChainsOnTheGridWithCollapseAndSummaryTask)
     press(QPointF(2 * 364 + 100, 186 + 100));
     EXPECT_TRUE(scene.selection().empty());
 
+    // Hide Subtasks of the selected summary, then All Subtasks; a plain task is left alone.
+    scene.selectBox(summary);
+    scene.collapseSelectedTask();
+    doc.settle();
+    EXPECT_EQ(places(scene), (QStringList{"1:1,1", "4:1,2"}));
+    scene.selectBox(last);
+    scene.collapseSelectedTask();
+    doc.settle();
+    EXPECT_TRUE(doc.project().GetTask(ids[3])->IsExpanded());
+    scene.onShowAllSubTasks();
+    doc.settle();
+    EXPECT_EQ(places(scene), (QStringList{"1:1,1", "2:2,1", "3:3,1", "4:1,2"}));
+
     // Showing the project summary task rebuilds at once with it as the only top box.
     doc.document->GetConfig()->SetProperty(QStringLiteral("show_summary_task"), true);
     QCoreApplication::processEvents();
