@@ -128,6 +128,22 @@ TEST_F(NetworkDiagramSession, ToolBoxButtonOpensTheDiagramLaidOutFromThePlan) {
     ASSERT_EQ(session.task(3)->GetPredecessors().size(), 1u);
     EXPECT_EQ(places(), (QStringList{"1:1,1", "2:2,1", "3:2,2"}));
     EXPECT_EQ(diagram()->scene()->connectors().size(), 2u);
+
+    // Delete on the selected Survey and Permits: one undo step, Build takes number 1.
+    const int beforeDelete = session.undoStack().count();
+    clickBox(1);
+    clickBox(2, Qt::ControlModifier);
+    QTest::keyClick(diagram()->graphicsView()->viewport(), Qt::Key_Delete);
+    PlanSession::settle();
+    EXPECT_EQ(session.project().GetLastTaskNumber(), 1);
+    ASSERT_NE(session.task(1), nullptr);
+    EXPECT_EQ(session.task(1)->GetName(), QStringLiteral("Build"));
+    EXPECT_EQ(places(), (QStringList{"1:1,1"}));
+    EXPECT_EQ(session.undoStack().count(), beforeDelete + 1);
+    session.undoStack().undo();
+    PlanSession::settle();
+    EXPECT_EQ(session.project().GetLastTaskNumber(), 3);
+    EXPECT_EQ(places(), (QStringList{"1:1,1", "2:2,1", "3:2,2"}));
 }
 
 }  // namespace

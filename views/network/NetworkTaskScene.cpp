@@ -18,6 +18,9 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QKeyEvent>
+
+#include <set>
 
 #include <algorithm>
 
@@ -269,4 +272,29 @@ void CNetWorkTaskSceneEx::unLinkTasks() {
         return;
     CFieldDocumentAdapter fields(m_document);
     ::unlinkTasks(&fields, selectedTaskIds());
+}
+
+void CNetWorkTaskSceneEx::onDeleteTask() {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
+    if (!project || !engine || m_selection.empty())
+        return;
+    // Ids first: the boxes and their task pointers go with the rebuild the deletion causes.
+    std::set<int> numbers;
+    for (const DBOID &id : selectedTaskIds())
+        if (ITask *task = project->GetTask(id); task && task->GetID() != CTask::ProjectSummaryTaskID)
+            numbers.insert(task->GetNumber());
+    if (numbers.empty())
+        return;
+    selectBox(nullptr);
+    engine->deleteTasks(numbers, true);
+}
+
+void CNetWorkTaskSceneEx::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !m_selection.empty()) {
+        onDeleteTask();
+        event->accept();
+        return;
+    }
+    QGraphicsScene::keyPressEvent(event);
 }

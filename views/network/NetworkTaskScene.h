@@ -74,6 +74,9 @@ public slots:
     // Link the selected tasks in selection order (one undo step), or unlink them.
     void linkTasks();
     void unLinkTasks();
+    // Deletes the tasks of the selected boxes with their subtasks as one undo step; the numbers
+    // behind them close up as in the task sheet. Tasks already gone are skipped.
+    void onDeleteTask();
     // Enlarges (zoomOut) or shrinks (zoomIn) by 10 points, between 10 % and 400 %.
     void zoomIn();
     void zoomOut();
@@ -83,6 +86,7 @@ private slots:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void clearItems();
