@@ -100,11 +100,17 @@ TEST_F(NetworkDiagramSession, ToolBoxButtonOpensTheDiagramLaidOutFromThePlan) {
 
     // The main window's Zoom In enlarges, its Zoom Out shrinks.
     trigger("action_Zoom_In");
-    EXPECT_EQ(scene->zoom(), 110);
-    EXPECT_DOUBLE_EQ(view->transform().m11(), 1.1);
-    trigger("action_Zoom_Out");
-    trigger("action_Zoom_Out");
-    EXPECT_EQ(scene->zoom(), 90);
+    EXPECT_EQ(scene->zoom(), 120);
+    EXPECT_DOUBLE_EQ(view->transform().m11(), 1.2);
+    QList<int> factors;
+    for (int i = 0; i < 5; ++i) {
+        trigger("action_Zoom_Out");
+        factors << scene->zoom();
+    }
+    EXPECT_EQ(factors, (QList<int>{100, 80, 60, 40, 40}));
+    for (int i = 0; i < 15; ++i)
+        trigger("action_Zoom_In");
+    EXPECT_EQ(scene->zoom(), 300);
 
     // Unlink Tasks on Permits and Build: one undo step; Build falls back under the outline parent.
     const int steps = session.undoStack().count();

@@ -200,12 +200,16 @@ void CNetWorkTaskSceneEx::goToTask(int taskNum) {
 }
 
 void CNetWorkTaskSceneEx::zoomIn() {
-    m_zoom = std::max(10, m_zoom - 10);
+    if (views().isEmpty())
+        return;
+    m_zoom = std::clamp(m_zoom - 20, 40, 300);
     applyZoom();
 }
 
 void CNetWorkTaskSceneEx::zoomOut() {
-    m_zoom = std::min(400, m_zoom + 10);
+    if (views().isEmpty())
+        return;
+    m_zoom = std::clamp(m_zoom + 20, 40, 300);
     applyZoom();
 }
 

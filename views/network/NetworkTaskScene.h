@@ -77,7 +77,8 @@ public slots:
     // Deletes the tasks of the selected boxes with their subtasks as one undo step; the numbers
     // behind them close up as in the task sheet. Tasks already gone are skipped.
     void onDeleteTask();
-    // Enlarges (zoomOut) or shrinks (zoomIn) by 10 points, between 10 % and 400 %.
+    // Enlarges (zoomOut) or shrinks (zoomIn) by 20 points, between 40 % and 300 %; nothing
+    // while the scene has no view.
     void zoomIn();
     void zoomOut();
 
