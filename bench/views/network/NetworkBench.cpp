@@ -129,12 +129,17 @@ void BM_NetworkSceneRebuild(benchmark::State &state) {
     PlanDocument &p = plan(int(state.range(0)));
     CNetWorkTaskSceneEx scene;
     scene.setDocument(p.document.get());
-    for (auto _ : state)
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
         scene.taskTreeModified();
+        state.PauseTiming();
+        QCoreApplication::processEvents();  // the scene polishes its new items, as the event loop does
+        state.ResumeTiming();
+    }
     state.counters["boxes"] = double(scene.boxes().size());
     state.counters["connectors"] = double(scene.connectors().size());
 }
-BENCHMARK(BM_NetworkSceneRebuild)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NetworkSceneRebuild)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_NetworkConnectorRouting(benchmark::State &state) {
     QGraphicsScene scene;
