@@ -271,10 +271,10 @@ TEST_F(MainWindowOffersTest, CommandsWithoutTheirDialogAreDisabledEverywhere) {
 TEST_F(MainWindowOffersTest, AViewThatIsNotBuiltSaysSo) {
     CMdiChild *child = openPlan();
     ASSERT_NE(child, nullptr);
-    window.OnToolBoxAction(ViewId::NetworkTaskView);
+    window.OnToolBoxAction(ViewId::DescriptiveNetworkTaskView);
     auto *placeholder = qobject_cast<QLabel *>(child->activeView());
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->text(), QStringLiteral("The Network Diagram view is not available yet."));
+    EXPECT_EQ(placeholder->text(), QStringLiteral("The Descriptive Network Diagram view is not available yet."));
 }
 
 TEST_F(MainWindowOffersTest, FailedOpensSayWhyOnTheFirstLines) {

@@ -14,6 +14,7 @@
 #include "views/network/NetworkDiagramRenderInfo.h"
 #include "views/network/NetworkTaskBox.h"
 #include "views/network/NetworkTaskItemModelTemplate.h"
+#include "views/network/NetworkTaskScene.h"
 #include "views/network/RelationshipScene.h"
 #include "views/network/SceneNeedleEx.h"
 
@@ -122,6 +123,23 @@ void BM_NetworkViewportPaint(benchmark::State &state) {
     dropBoxes(scene, boxes);
 }
 BENCHMARK(BM_NetworkViewportPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The network diagram's full rebuild: boxes, layout, connectors and the scene index.
+void BM_NetworkSceneRebuild(benchmark::State &state) {
+    PlanDocument &p = plan(int(state.range(0)));
+    CNetWorkTaskSceneEx scene;
+    scene.setDocument(p.document.get());
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        scene.taskTreeModified();
+        state.PauseTiming();
+        QCoreApplication::processEvents();  // the scene polishes its new items, as the event loop does
+        state.ResumeTiming();
+    }
+    state.counters["boxes"] = double(scene.boxes().size());
+    state.counters["connectors"] = double(scene.connectors().size());
+}
+BENCHMARK(BM_NetworkSceneRebuild)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_NetworkConnectorRouting(benchmark::State &state) {
     QGraphicsScene scene;
