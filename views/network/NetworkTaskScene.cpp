@@ -64,12 +64,19 @@ CBaseNetworkGraphTaskItem *CNetWorkTaskSceneEx::boxAt(const QPointF &point) cons
     return nullptr;
 }
 
+void CNetWorkTaskSceneEx::dropConnectors() {
+    // Latest first: the scene drops its latest top-level items in constant time, any other one
+    // in time that grows with the scene.
+    while (!m_connectors.empty())
+        m_connectors.pop_back();
+}
+
 void CNetWorkTaskSceneEx::clearItems() {
-    m_connectors.clear();
+    dropConnectors();
     m_selection.clear();
-    for (CBaseNetworkGraphTaskItem *box : m_boxes) {
-        removeItem(box);
-        delete box;
+    for (auto box = m_boxes.rbegin(); box != m_boxes.rend(); ++box) {
+        removeItem(*box);
+        delete *box;
     }
     m_boxes.clear();
     m_boxById.clear();
@@ -125,7 +132,7 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
 }
 
 void CNetWorkTaskSceneEx::placeAndLink() {
-    m_connectors.clear();
+    dropConnectors();
     for (CBaseNetworkGraphTaskItem *box : m_boxes) {
         const std::optional<CNetworkLayout::Place> place = m_layout.place(box->task()->GetID().value());
         if (!place || place->column <= 0 || place->row <= 0) {

@@ -91,6 +91,7 @@ protected:
 
 private:
     void clearItems();
+    void dropConnectors();
     void placeAndLink();
     void applyZoom();
     void setFirstSelectedExpanded(bool expanded);
