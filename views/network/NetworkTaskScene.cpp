@@ -87,6 +87,9 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     if (!project)
         return;
+    // Without an index while every item goes and comes back: the index is built once at the end
+    // instead of being updated for each item added, moved and removed.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     clearItems();
     IConfig *config = m_document->GetConfig();
     const bool showSummary = config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
@@ -123,6 +126,7 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     }
     m_layout.build(tasks, showSummary);
     placeAndLink();
+    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     m_width = kColumnWidth * std::max(1, m_layout.maximumColumn()) + kBoxMargin;
     m_height = kRowHeight * std::max(1, m_layout.maximumRow()) + kBoxMargin;
     setSceneRect(0, 0, m_width, m_height);

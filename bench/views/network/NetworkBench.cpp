@@ -139,7 +139,7 @@ void BM_NetworkSceneRebuild(benchmark::State &state) {
     state.counters["boxes"] = double(scene.boxes().size());
     state.counters["connectors"] = double(scene.connectors().size());
 }
-BENCHMARK(BM_NetworkSceneRebuild)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NetworkSceneRebuild)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_NetworkConnectorRouting(benchmark::State &state) {
     QGraphicsScene scene;
