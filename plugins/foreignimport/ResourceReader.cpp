@@ -6,6 +6,7 @@
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/FieldDescriptors.h"
 #include "plugins/foreignimport/FileDates.h"
+#include "plugins/foreignimport/HyperlinkValue.h"
 #include "plugins/foreignimport/ResourceCustomFields.h"
 #include "plugins/foreignimport/VarMetaMapVista.h"
 #include "plugins/foreignimport/CompoundEntry.h"
@@ -96,32 +97,6 @@ void readCostRateTable(const Layout &layout, FPM::CCostRateTable &table, const V
         rate->SetCostPerUse(v.real(at + 32) / 100.0);
         rate->SetEffectiveDate(stamp(v.s32(at + 40)));
         table.Add(rate);
-    }
-}
-
-void readHyperlink(FPM::CResource &resource, const ValueBytes &v) {
-    const int count = v.s32(8) & 0xFFFF;
-    int at = 12;
-    for (int i = 0; i < count && at + 12 <= v.size(); ++i) {
-        const int kind = v.s32(at + 4);
-        std::wstring text = v.text(at + 12, &at);
-        if (kind == 0)
-            resource.GetHyperlink() = text;
-        else if (kind == 1)
-            resource.GetHyperlinkAddress() = text;
-        else if (kind == 2)
-            resource.GetHyperlinkSubAddress() = text;
-        else if (kind == 3)
-            resource.GetHyperlinkScreenTip() = text;
-        else
-            break;
-    }
-    const std::wstring &address = resource.GetHyperlinkAddress();
-    const std::wstring &sub = resource.GetHyperlinkSubAddress();
-    if (!address.empty() || !sub.empty()) {
-        resource.GetHyperlinkHREF() = sub.empty() ? address : address + L"#" + sub;
-        if (resource.GetHyperlink().empty())
-            resource.GetHyperlink() = address.empty() ? sub : address;
     }
 }
 
@@ -236,7 +211,7 @@ void readFields(FPM::CProject &project, const Layout &l, FPM::CResource &r, CTab
         }
     }
     if (auto v = value(l.hyperlink, L"hyperlink"))
-        readHyperlink(r, *v);
+        readHyperlinkValue(r, *v);
     if (customFields)
         ReadResourceCustomFields(project, r, key, *customFields, at.field);
 }

@@ -8,6 +8,7 @@
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/FieldDescriptors.h"
 #include "plugins/foreignimport/FileDates.h"
+#include "plugins/foreignimport/HyperlinkValue.h"
 #include "plugins/foreignimport/MemoryStream.h"
 #include "plugins/foreignimport/PropsMap.h"
 #include "plugins/foreignimport/Protection.h"
@@ -44,32 +45,6 @@ FPM::CDuration taskDuration(FPM::CProject &project, const ValueBytes &v, int at,
 
 FPM::CDuration taskWork(double stored) {
     return FPM::CDuration(stored / 60000.0, FPM::CTimeUnit(15), nullptr);
-}
-
-void readTaskHyperlink(FPM::CTask &task, const ValueBytes &v) {
-    const int count = v.s32(8) & 0xFFFF;
-    int at = 12;
-    for (int i = 0; i < count && at + 12 <= v.size(); ++i) {
-        const int kind = v.s32(at + 4);
-        std::wstring text = v.text(at + 12, &at);
-        if (kind == 0)
-            task.GetHyperlink() = text;
-        else if (kind == 1)
-            task.GetHyperlinkAddress() = text;
-        else if (kind == 2)
-            task.GetHyperlinkSubAddress() = text;
-        else if (kind == 3)
-            task.GetHyperlinkScreenTip() = text;
-        else
-            break;
-    }
-    const std::wstring &address = task.GetHyperlinkAddress();
-    const std::wstring &sub = task.GetHyperlinkSubAddress();
-    if (!address.empty() || !sub.empty()) {
-        task.GetHyperlinkHREF() = sub.empty() ? address : address + L"#" + sub;
-        if (task.GetHyperlink().empty())
-            task.GetHyperlink() = address.empty() ? sub : address;
-    }
 }
 
 // Field types of baseline n (0-based): start, finish, duration, its unit, work, cost.
@@ -200,7 +175,7 @@ public:
             t.SetOccurences(v->s16(18));
         }
         if (auto v = value(key, l.hyperlink, L"hyperlink"))
-            readTaskHyperlink(t, *v);
+            readHyperlinkValue(t, *v);
         if (l.version == 12)
             readBaselines(t, key);
         m_at.field.clear();
