@@ -3,6 +3,7 @@
 #include "fields/FieldKinds.h"
 #include "views/framework/ViewStream.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
+#include "ui/PlainVariantStream.h"
 
 #include <QDataStream>
 
@@ -174,7 +175,7 @@ void CGanttBarRenderInfo_X1::load(QDataStream &in) {
     for (qint32 &field : fields)
         in >> field;
     for (QVariant &format : formats)
-        in >> format;
+        readPlainVariant(in, format);
     if (in.status() != QDataStream::Ok)
         return;
     for (int label = 0; label < kLabelCount; ++label) {

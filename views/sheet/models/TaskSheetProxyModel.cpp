@@ -8,6 +8,7 @@
 #include "model/ITask.h"
 #include "views/sheet/filters/TaskFilterPrompts.h"
 #include "views/sheet/filters/TaskFilters.h"
+#include "ui/PlainVariantStream.h"
 #include "views/sheet/models/TaskProxyActions.h"
 #include "views/sheet/models/TaskSheetModel.h"
 
@@ -264,7 +265,9 @@ void CTaskSheetProxyModel::restoreProxyState(QDataStream &stream) {
         return;
     qint32 group = GroupNone, filter = 0;
     QVariant first, second;
-    stream >> group >> filter >> first >> second;
+    stream >> group >> filter;
+    readPlainVariant(stream, first);
+    readPlainVariant(stream, second);
     if (stream.status() != QDataStream::Ok)
         return;
     if (group != GroupNone && group >= 0 && group < GroupKindCount)
