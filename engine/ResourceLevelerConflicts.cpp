@@ -180,8 +180,15 @@ void CResourceLeveler::applyCommands() {
         const ICalendar *calendar = task->GetCalendar();
         if (!calendar)
             throw CMessageError(QStringLiteral("Task \"%1\" has no calendar.").arg(command.taskName));
+        // A split date edited to the task's start or before it (the dialog offers the current
+        // time) opens the gap before the first working hour: the whole task moves by the gap. A
+        // split at or after the finish leaves nothing to split.
+        const bool splitBeforeStart = command.kind == LevelingCommand::Split &&
+                                      (!command.splitDate.isValid() || command.splitDate <= task->GetStart());
+        if (command.kind == LevelingCommand::Split && !splitBeforeStart && command.splitDate >= task->GetFinish())
+            continue;
         stale = true;
-        if (command.kind == LevelingCommand::MoveRight) {
+        if (command.kind == LevelingCommand::MoveRight || splitBeforeStart) {
             QDateTime moved = calendar->addWorkTimeSpan(task->GetStart(), Duration(command.amount), true);
             if (isEndOfWorkDay(*calendar, moved))
                 moved = calendar->nearestFutureWorktime(moved.addSecs(1));

@@ -94,8 +94,15 @@ TEST_F(FirstHour, ANewPlanEditedAsAPersonDoesStaysTheSameInSheetChartAndFile) {
     ASSERT_GT(session.task(3)->GetStart(), frameStart);
     check("bar dragged");
 
-    // A link drawn from Frame's bar down to Finish's bar.
-    session.showBar(3);
+    // A link drawn from Frame's bar down to Finish's bar. Finish starts first; Frame is more days
+    // later when a weekend lies between: zoom out until both bars are in sight, as a person would.
+    session.showBar(5);
+    for (int zoom = 0; zoom < 4 && !session.chartViewportRect().contains(session.barRect(3)); ++zoom) {
+        session.action("action_Zoom_Out")->trigger();
+        PlanSession::settle();
+        session.showBar(5);
+    }
+    ASSERT_TRUE(session.chartViewportRect().contains(session.barRect(3)));
     const QRect frame = session.barRect(3);
     const QRect finish = session.barRect(5);
     // Straight down first (a link, not a move), then along to the bar.

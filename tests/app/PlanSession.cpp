@@ -295,6 +295,8 @@ void PlanSession::showBar(int taskNumber) {
     settle();
 }
 
+QRect PlanSession::chartViewportRect() const { return m_chart->viewport()->rect(); }
+
 void PlanSession::sendToChart(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
     QWidget *viewport = m_chart->viewport();
     pointer.position = viewport->mapToGlobal(at);

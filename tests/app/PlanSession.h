@@ -110,6 +110,8 @@ public:
     QRect barRect(int taskNumber) const;
     // Scrolls the chart so that the task's bar starts 100 px right of the viewport's left edge.
     void showBar(int taskNumber);
+    // The chart's viewport in its own coordinates (where barRect's rectangles are visible).
+    QRect chartViewportRect() const;
     // One mouse event on the chart's viewport, the pointer set first.
     void sendToChart(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held);
     // A mouse drag in the chart's viewport from one point to another: hover, press, moves in

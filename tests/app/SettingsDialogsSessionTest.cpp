@@ -279,13 +279,20 @@ TEST_F(SettingsSession, ManualLevelingAppliesTheEditedCommandsAsOneUndoStep) {
     EXPECT_EQ(edited[1].kind, int(LevelingCommand::Split));
     EXPECT_EQ(session.undoStack().count(), steps + 1);
     EXPECT_EQ(session.undoStack().text(session.undoStack().count() - 1), QStringLiteral("Manual Leveling"));
-    // The moved task starts 4 working hours later; the split one ends its gap later.
+    // The moved task starts 4 working hours later; the split one ends its gap later. The split
+    // date the dialog offers is the current time: before the task's start (a weekend, early in the
+    // morning) the gap delays the whole task.
     ITask *moved = session.task(edited[0].task);
     const ICalendar *calendar = moved->GetCalendar();
     EXPECT_EQ(moved->GetStart(), calendar->addWorkTimeSpan(edited[0].start, Duration(4 * 3600), true));
     ITask *split = session.task(edited[1].task);
-    EXPECT_EQ(split->GetStart(), edited[1].start);
-    EXPECT_EQ(split->GetCalendar()->workTimeBetween(edited[1].finish, split->GetFinish()).value(), edited[1].amount);
+    const ICalendar *splitCalendar = split->GetCalendar();
+    ASSERT_LT(edited[1].splitDate, edited[1].finish);
+    if (edited[1].splitDate > edited[1].start)
+        EXPECT_EQ(split->GetStart(), edited[1].start);
+    else
+        EXPECT_EQ(splitCalendar->workTimeBetween(edited[1].start, split->GetStart()).value(), edited[1].amount);
+    EXPECT_EQ(splitCalendar->workTimeBetween(edited[1].finish, split->GetFinish()).value(), edited[1].amount);
     EXPECT_EQ(session.disagreement(), "");
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("leveled.kvt"))), "");
 

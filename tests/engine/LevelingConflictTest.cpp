@@ -3,6 +3,8 @@
 
 #include "LevelingFixture.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace kvt::test;
@@ -229,6 +231,40 @@ TEST(LevelingConflictTest, ApplyingASplitCutsTheGapOutOfTheTask) {
     ASSERT_EQ(f.engine->splitEdits.size(), 1);
     EXPECT_EQ(std::get<0>(f.engine->splitEdits[0]), a->GetID().value());
     EXPECT_EQ(std::get<2>(f.engine->splitEdits[0]), at("2024-01-09 13:00"));
+}
+
+// The dialog offers the current time as a split date, which may lie outside the task: a gap
+// opened before the task delays all of it by the gap, one after its finish changes nothing.
+TEST(LevelingConflictTest, ASplitDateOutsideTheTaskMovesItOrLeavesIt) {
+    const struct {
+        const char *splitDate;
+        const char *start;
+        const char *finish;
+    } cases[] = {
+        {"2024-01-09 12:00", "2024-01-08 09:00", nullptr},  // inside: the start stays
+        {"2024-01-05 00:30", "2024-01-08 14:00", "2024-01-09 18:00"},
+        {"2024-01-08 09:00", "2024-01-08 14:00", "2024-01-09 18:00"},
+        {"2024-01-12 10:00", "2024-01-08 09:00", "2024-01-09 13:00"},
+    };
+    for (const auto &c : cases) {
+        LevelingFixture f;
+        CResource *r = f.resource(QStringLiteral("R"), 100);
+        CTask *a = f.task(QStringLiteral("A"), 12, {{r, 100}}, "2024-01-08 09:00", 100);
+        f.task(QStringLiteral("B"), 4, {{r, 100}}, "2024-01-09 09:00", 900);
+        f.schedule();
+        CResourceLeveler leveler(&f.project(), f.engine.get());
+        leveler.collect();
+        ASSERT_TRUE(leveler.detectConflicts());
+        ASSERT_EQ(leveler.commands().size(), 1u);
+        leveler.commands()[0].kind = LevelingCommand::Split;
+        leveler.commands()[0].splitDate = at(c.splitDate);
+        leveler.applyCommands();
+        EXPECT_EQ(a->GetStart(), at(c.start)) << c.splitDate;
+        if (c.finish)
+            EXPECT_EQ(a->GetFinish(), at(c.finish)) << c.splitDate;
+        else
+            EXPECT_EQ(f.engine->splitEdits.size(), 1u) << c.splitDate;
+    }
 }
 
 // The dialog may edit the commands in place before they are applied.

@@ -2,10 +2,21 @@
 // Small fixtures shared by the test suites.
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <string>
+
+// Dates in test failures as people read them, not as the bytes of the object.
+inline void PrintTo(const QDateTime &when, std::ostream *out) {
+    *out << (when.isValid() ? when.toString(Qt::ISODateWithMs).toStdString() : std::string("(invalid)"));
+}
+inline void PrintTo(const QDate &day, std::ostream *out) {
+    *out << (day.isValid() ? day.toString(Qt::ISODate).toStdString() : std::string("(invalid)"));
+}
 
 namespace kvt::test {
 
