@@ -3,6 +3,7 @@
 #include "engine/ScheduleEngine.h"
 
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/BulkEditScope.h"
 #include "engine/IProjectImportLibrary.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -54,7 +55,11 @@ void CScheduleEngine::InsertProject(const QString &path, int position) {
     try {
         if (host->GetLastTaskNumber() >= first)
             shiftTaskNumbers(first, span);
+        // The copied tasks, links and assignments are one command over the rows they wrote: its
+        // undo deletes those rows at once instead of taking back every field edit one by one.
+        CBulkEditScope bulk(this, tr("InsertProject"));
         source->insertInto(this, first, parent.value());
+        bulk.commit();
         if (transaction)
             m_storage->EndTransaction(true, false);
     } catch (...) {

@@ -92,6 +92,7 @@ void CSqlStorage::Open(const QString &path, IBaseLinesStore *baseLines) {
 }
 
 void CSqlStorage::OpenDatabase(const QString &path) {
+    m_referencedSchemaVersion = -1;  // another database: its foreign keys are read again
     const bool isNew = path.isEmpty();
     if (isNew) {
         m_container.Clear();

@@ -17,7 +17,9 @@
 #include "storage/SqlStatementCache.h"
 #include "storage/SqlTypes.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -165,6 +167,9 @@ private:
     void UpdateNextUndoID();
     void TrimUndoLog();
     void ReplayUndoRange(TransactionID range);
+    // For each schema table, the tables it refers to by its foreign keys, directly or through
+    // others; read once per schema version (a macro's undo replays thousands of ranges).
+    const QHash<QString, QSet<QString>> &ReferencedTables();
     // The integer in the first column of the first row; whateverState skips the failed-state check.
     int SelectInt(const QString &sql, bool whateverState = false);
 
@@ -188,6 +193,8 @@ private:
     QUndoStack *m_undoStack = nullptr;              // the document's undo stack; not owned
     CSqlQuery *m_liveQueries = nullptr;  // first of the live queries' list
     ChangedTablesMap m_changedTables;               // result of GetChangedTables, overwritten per call
+    QHash<QString, QSet<QString>> m_referencedTables;  // ReferencedTables' answer ...
+    int m_referencedSchemaVersion = -1;              // ... for this schema version
     int m_bulkFirstLogId = 0;                       // first undo log id of the open bulk write; 0: none
     QUndoStack *m_bulkUndoStack = nullptr;          // the undo stack set aside while bulk writing
     // A reference check taken away from a table while bulk writing.

@@ -168,11 +168,15 @@ private:
     QHash<QString, sqlite3_stmt *> m_deletes; // prepared deletion per table
 };
 
-// For each table, the tables it refers to by its foreign keys, directly or through others.
-QHash<QString, QSet<QString>> referencedTables(CSqlStorage &storage) {
+}  // namespace
+
+const QHash<QString, QSet<QString>> &CSqlStorage::ReferencedTables() {
+    const int version = SelectInt(QStringLiteral("PRAGMA schema_version;"), true);
+    if (version == m_referencedSchemaVersion)
+        return m_referencedTables;
     QHash<QString, QSet<QString>> direct;
-    for (const QString &table : CSqlStorage::GetSchemaTables()) {
-        CSqlQueryPtr keys = storage.GetQuery(QStringLiteral("PRAGMA foreign_key_list(%1);").arg(table));
+    for (const QString &table : GetSchemaTables()) {
+        CSqlQueryPtr keys = GetQuery(QStringLiteral("PRAGMA foreign_key_list(%1);").arg(table));
         keys->execute();
         while (keys->next())
             direct[table].insert(keys->value(QStringLiteral("table")).toString());
@@ -191,10 +195,10 @@ QHash<QString, QSet<QString>> referencedTables(CSqlStorage &storage) {
         }
         closure.insert(it.key(), reached);
     }
-    return closure;
+    m_referencedTables = std::move(closure);
+    m_referencedSchemaVersion = version;
+    return m_referencedTables;
 }
-
-}  // namespace
 
 void CSqlStorage::ReplayUndoRange(TransactionID range) {
     CSqlQueryPtr query =
@@ -212,7 +216,7 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
     // field of a row about to go cost most of its undo.
     std::vector<ReplayStep> steps;
     try {
-        const QHash<QString, QSet<QString>> references = referencedTables(*this);
+        const QHash<QString, QSet<QString>> &references = ReferencedTables();
         query->execute();
         QHash<QPair<QString, qint64>, qsizetype> inserted;  // rows inserted and still there -> at
         QHash<QString, qsizetype> lastInsert;               // table -> its latest insert

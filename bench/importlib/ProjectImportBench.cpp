@@ -18,7 +18,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <utility>
+
 namespace {
+
+// Seconds of processor time this thread has used: the figure that a loaded machine does not blur.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // A plan of count flat tasks, two a day long, chained in pairs.
 QString writePlan(const QTemporaryDir &dir, const QString &name, int count) {
@@ -55,12 +65,15 @@ void BM_InsertProject(benchmark::State &state) {
         state.PauseTiming();
         QElapsedTimer timer;
         timer.start();
+        double cpu = threadCpuSeconds();
         document->GetUndoStack()->undo();
         QCoreApplication::processEvents();
         state.counters["undo_s"] = timer.restart() / 1000.0;
+        state.counters["undo_cpu_s"] = threadCpuSeconds() - std::exchange(cpu, threadCpuSeconds());
         document->GetUndoStack()->redo();
         QCoreApplication::processEvents();
         state.counters["redo_s"] = timer.elapsed() / 1000.0;
+        state.counters["redo_cpu_s"] = threadCpuSeconds() - cpu;
         document.reset();
         state.ResumeTiming();
     }
