@@ -5,6 +5,7 @@
 #include "plugins/foreignimport/MppReader.h"
 
 #include "plugins/foreignimport/CompoundEntry.h"
+#include "plugins/foreignimport/CustomFieldTables.h"
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/FieldDescriptors.h"
 #include "plugins/foreignimport/FileDates.h"
@@ -14,6 +15,7 @@
 #include "plugins/foreignimport/Protection.h"
 #include "plugins/foreignimport/TableIndexes.h"
 #include "plugins/foreignimport/TableStorage.h"
+#include "plugins/foreignimport/TaskCustomFields.h"
 #include "plugins/foreignimport/ValueBytes.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
@@ -257,6 +259,11 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             ReadCustomFieldNames(project, names);
     }
 
+    // Custom-field definitions with their indicator criteria and, in format 12, the value lists.
+    CCustomFieldTables customFields;
+    m_position = {QStringLiteral("Props"), -1, QString()};
+    customFields.Load(root, version, protection, project, m_position.field);
+
     std::map<int, int> rows;
     BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Tasks);
 
@@ -314,6 +321,7 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
                     task->SetExpanded(!(meta->u8(12) & 0x02));
                     task->SetFlags((meta->u32(37) >> 5) & 0xFFFFF);
                 }
+                ReadTaskCustomFields(project, *task, key, version, table.Values(), customFields, m_position.field);
             }
         } else {
             continue;
