@@ -345,13 +345,55 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
         }
     }
     FPM::CTasks &tasks = *project.GetTasks();
+    std::vector<FPM::CTask *> subprojects;
     for (auto &[id, task] : byId) {
         if (task->GetIsSubproject())
-            if (CExtProjManager &child = node.GetChildById(task->GetUID() & 0xFFFF); child.IsValid())
-                task->GetSubprojectFilePath() = child.GetFilePath();
+            subprojects.push_back(task.get());
         tasks.Add(task.release());
     }
+    for (FPM::CTask *task : subprojects)
+        openSubproject(project, table, node, uidOffset, version, *task);
     if (uidOffset == 0)
         project.UpdateStructure();
     return true;
+}
+
+void CMppReader::openSubproject(FPM::CProject &project, CTableStorage &table, CExtProjManager &node, int uidOffset,
+                                int version, FPM::CTask &task) {
+    // The first unique id the inserted project's tasks had in the master: the offset table maps
+    // between it and the node's range.
+    m_position = {QStringLiteral("TBkndTask"), task.GetUID() - uidOffset, QStringLiteral("inserted project base")};
+    CVIStream *base = table.Value(task.GetUID() - uidOffset, version == 9 ? 8 : 458);
+    if (base->IsOpen()) {
+        const int b = ValueBytes(*base).s32(0);
+        std::map<int, int> &offsets = project.GetInsertedProjectUIDOffsets();
+        offsets[b] = uidOffset - b;
+        offsets[node.GetUniqueIdOffset(CExtProjManager::Null())] = b - uidOffset;
+    }
+    m_position = {};
+    CExtProjManager &child = node.GetChildById(task.GetUID() & 0xFFFF);
+    CExtProjManager *resolved = child.IsValid() ? child.ResolveNode() : nullptr;
+    if (!resolved || !resolved->IsValid()) {
+        reportTask(project, L"inserted project without a link entry");
+        return;
+    }
+    task.GetSubprojectFilePath() = child.GetFilePath();
+    // The stored Windows path is looked for beside the opened file, as linked files are.
+    std::wstring path = child.GetFilePath();
+    project.FixPath(path);
+    auto application = std::make_unique<FPM::CApplication>();
+    std::wstring error;
+    try {
+        if (!application->FileOpen(path))
+            error = application->GetOpenError();
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what()).toStdWString();
+    }
+    if (!error.empty() || !application->GetProjects()->GetCount()) {
+        reportTask(project, L"inserted project \"" + child.GetFilePath() + L"\" not read: " + error);
+        return;
+    }
+    task.SetApplicationExternal(application.release());
+    if (FPM::CProject *subproject = task.GetSubproject())
+        project.GetSubprojects()->Add(subproject);
 }
