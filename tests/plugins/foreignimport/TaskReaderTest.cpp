@@ -465,8 +465,8 @@ TEST(TaskReaderTestData, FilesWithoutTwins) {
     }
 }
 
-// The fuzz target's base file reads its tasks and links; each of its table streams cut short or
-// with a byte changed gives an open or a refusal, never a crash.
+// The fuzz target's base file reads its tasks, custom fields and links; each of its task, link and
+// outline-code streams cut short or with a byte changed gives an open or a refusal, never a crash.
 TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -489,9 +489,13 @@ TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
         EXPECT_EQ(tasks.GetCount(), 4);
         EXPECT_EQ(tasks.GetDependencies()->GetCount(), 1);
         EXPECT_EQ(application.GetImportReport().SkippedCount(L"link to a missing task"), 1);
+        ASSERT_TRUE(tasks.GetItem(1));
+        EXPECT_DOUBLE_EQ(tasks.GetItem(1)->GetCost1(), 123.45);
+        EXPECT_EQ(tasks.GetItem(1)->GetCustomFieldIndicators().count(0x0B400000 + 51), 1u);
     }
     for (const QString &path : mppTableStreamPaths(base)) {
-        if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")))
+        if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")) &&
+            !path.contains(QLatin1String("TBkndOutlCode")))
             continue;
         const QByteArray whole = base.at(path);
         for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 20)) {
