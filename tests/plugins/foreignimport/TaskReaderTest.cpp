@@ -7,6 +7,7 @@
 #include "MppTableBase.h"
 #include "ForeignComparison.h"
 
+#include "plugins/foreignimport/CompoundEntry.h"
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/FileDates.h"
 #include "plugins/foreignimport/TextConverters.h"
@@ -54,14 +55,17 @@ struct TaskRead {
     }
     FPM::CTask *task(int uid) { return project->GetTasks()->GetItem(uid); }
     // Tasks, then links, as the open reads them.
-    bool readWithLinks(const std::vector<TaskRow> &rows, const std::vector<LinkRow> &links) {
+    bool readWithLinks(const std::vector<TaskRow> &rows, const std::vector<LinkRow> &links, int version = 12) {
         CompoundWriter writer;
-        addTaskTable(writer, rows);
-        addLinkTable(writer, links);
+        addTaskTable(writer, rows, version);
+        addLinkTable(writer, links, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"));
         OpenedCompound compound(writer.write());
         EXPECT_TRUE(compound.opened);
-        return reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node) &&
-               reader.ReadConstraintsMPP12(*project, protection, *compound.file.GetRoot(), node);
+        CompoundEntry &root = *compound.file.GetRoot();
+        return version == 9 ? reader.ReadTasksMPP9(*project, protection, root, node) &&
+                                  reader.ReadConstraintsMPP9(*project, protection, root, node)
+                            : reader.ReadTasksMPP12(*project, protection, root, node) &&
+                                  reader.ReadConstraintsMPP12(*project, protection, root, node);
     }
 };
 
@@ -373,6 +377,9 @@ TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
         {2, 3, 3},               // the same pair again
         {1, 3, 0, 7, 0, 1},      // not live
     };
+    TaskRead nine;
+    ASSERT_TRUE(nine.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, links, 9));
+    EXPECT_EQ(nine.project->GetTasks()->GetDependencies()->GetCount(), 3);
     TaskRead read;
     ASSERT_TRUE(read.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, links));
     const auto &all = read.project->GetTasks()->GetDependencies()->GetVector();
