@@ -468,7 +468,21 @@ TEST(TaskReaderTestData, FilesWithoutTwins) {
     {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen((folder + QStringLiteral("/task-outlinecodes/task-outlinecodes-project2007-mpp12.mpp")).toStdWString()));
-        EXPECT_EQ(application.GetActiveProject()->GetTasks()->GetCount(), 21);
+        FPM::CTasks &tasks = *application.GetActiveProject()->GetTasks();
+        ASSERT_EQ(tasks.GetCount(), 21);
+        // Two runs of ten tasks named after outline codes 1 to 10, all at the top level; the file
+        // keeps no other custom values and nothing is left out.
+        for (int uid = 1; uid <= 20; ++uid) {
+            FPM::CTask *task = tasks.GetItem(uid);
+            ASSERT_TRUE(task) << uid;
+            EXPECT_EQ(task->GetTaskUID(), uid);
+            EXPECT_EQ(task->GetName(), L"Outline Code" + std::to_wstring((uid - 1) % 10 + 1));
+            EXPECT_EQ(task->GetOutlineLevel(), 1);
+            EXPECT_EQ(task->GetParentTask(), tasks.GetItem(0));
+            EXPECT_TRUE(task->GetTexts().empty());
+            EXPECT_TRUE(task->GetCustomFieldIndicators().empty());
+        }
+        EXPECT_TRUE(application.GetImportReport().Skipped().empty());
     }
 }
 
