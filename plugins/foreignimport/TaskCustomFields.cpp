@@ -9,6 +9,9 @@
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Task.h"
 
+#include <algorithm>
+#include <vector>
+
 // A named namespace: the import library is built in batches that share one translation unit.
 namespace taskcustomfields {
 
@@ -32,7 +35,9 @@ FPM::TTime midnight(FPM::TTime t) { return t - ((t % Day) + Day) % Day; }
 class Reader {
 public:
     Reader(FPM::CProject &project, FPM::CTask &task, int key, CVVDataMap &rows, CCustomFieldTables &tables)
-        : m_project(project), m_task(task), m_key(key), m_rows(rows), m_tables(tables) {}
+        : m_project(project), m_task(task), m_key(key), m_rows(rows), m_tables(tables) {
+        rows.GetFieldTypes(key, m_present);
+    }
 
     // The field being read, named only when a read fails: most rows hold few custom values.
     void at(const wchar_t *family, int n) {
@@ -43,14 +48,21 @@ public:
 
     // The row's own value of a field, positioned at its start; null when absent.
     CVIStream *own(int v) {
+        if (!has(v))
+            return nullptr;
         CVIStream *value = m_rows.GetItem(m_key, v);
         if (!value->IsOpen())
             return nullptr;
         value->Seek(CVIStream::FromBegin, 0);
         return value;
     }
-    // Whether fields may take their value from a value list.
-    bool listed() const { return m_tables.OutlineCodes() && m_tables.Definitions().fieldCount > 0; }
+    // Whether the row has a value of the field type: rows hold few of the hundred fields, and
+    // most need no lookup in the whole table.
+    bool has(int v) const { return std::binary_search(m_present.begin(), m_present.end(), v); }
+    // Whether fields may take their value from a value list; only a row's own value names an entry.
+    bool listed(int type) const {
+        return m_tables.OutlineCodes() && m_tables.Definitions().fieldCount > 0 && has(type);
+    }
     const std::vector<IndicatorCriterion> *criteria(quint32 id) const {
         const auto &fields = m_tables.Definitions().fields;
         const auto found = fields.find(id);
@@ -65,7 +77,7 @@ public:
         at(L"Text", n);
         QString value;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldText(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
+        bool found = listed(type) && ReadIndicatorFieldText(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
                                                         *m_tables.OutlineCodes(), id, m_key, type, value, index, false);
         if (!found)
             if (CVIStream *stream = own(stored)) {
@@ -97,7 +109,7 @@ public:
         at(cost ? L"Cost" : L"Number", n);
         double value = 0;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldDouble(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
+        bool found = listed(type) && ReadIndicatorFieldDouble(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
                                                           *m_tables.OutlineCodes(), id, m_key, type, value, index, false);
         if (!found)
             if (CVIStream *stream = own(stored)) {
@@ -146,7 +158,7 @@ public:
         at(names[int(kind)], n);
         FPM::TTime value = 0;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldDate(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
+        bool found = listed(type) && ReadIndicatorFieldDate(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
                                                         *m_tables.OutlineCodes(), id, m_key, type, value, index, false);
         if (!found)
             if (CVIStream *stream = own(stored)) {
@@ -203,7 +215,7 @@ public:
         }
         int amount = 0;
         short index = -1;
-        bool found = listed() && ReadIndicatorFieldInt(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
+        bool found = listed(type) && ReadIndicatorFieldInt(m_tables.Definitions(), m_tables.DefinitionsStream(), m_rows,
                                                        *m_tables.OutlineCodes(), id, m_key, type, amount, index, false);
         if (!found)
             if (CVIStream *stream = own(stored)) {
@@ -236,6 +248,7 @@ private:
     int m_key;
     CVVDataMap &m_rows;
     CCustomFieldTables &m_tables;
+    std::vector<int> m_present;  // the row's field types, ascending
     const wchar_t *m_family = L"";
     int m_n = 0;
 };

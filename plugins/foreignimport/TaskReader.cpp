@@ -21,6 +21,7 @@
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Tasks.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -64,7 +65,8 @@ public:
         : m_layout(layout), m_project(project), m_table(table), m_at(at) {}
 
     std::unique_ptr<ValueBytes> value(int key, int field, const wchar_t *name) {
-        if (field < 0)
+        // Rows hold few of the fields asked for: most are answered from the row's own list.
+        if (field < 0 || !std::binary_search(m_present.begin(), m_present.end(), field))
             return nullptr;
         CVIStream *stream = m_table.Value(key, field);
         if (!stream->IsOpen())
@@ -74,6 +76,7 @@ public:
     }
 
     void read(FPM::CTask &t, int key, const ValueBytes &f) {
+        m_table.Values().GetFieldTypes(key, m_present);
         FPM::CProject &p = m_project;
         const TaskLayout &l = m_layout;
         if (auto v = value(key, l.name, L"name"))
@@ -217,6 +220,7 @@ private:
     FPM::CProject &m_project;
     CTableStorage &m_table;
     CMppReader::Position &m_at;
+    std::vector<int> m_present;  // the field types of the row being read, ascending
 };
 
 void reportTask(FPM::CProject &project, const std::wstring &kind) {

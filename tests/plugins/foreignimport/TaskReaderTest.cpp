@@ -161,6 +161,27 @@ TEST(TaskReader12, BlankRowsRepeatedIdsAndIdOrder) {
     for (FPM::CTask *task : read.project->GetTasks()->GetVector())
         ids.push_back(task->GetTaskUID());
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    // Short records give identity only and count as blank rows; a deleted row, a record of 16
+    // bytes and a longer record marked 4 give no task.
+    TaskRow identityOnly{11, 11, 1}, withParent{12, 12, 1}, deleted{13, 13}, tiny{14, 14}, marked{15, 15}, next{16, 16, 1};
+    identityOnly.recordSize = 30;
+    identityOnly.values[14] = utf16Value(QStringLiteral("not read"));
+    withParent.recordSize = 100;
+    deleted.skip = 0x02;
+    tiny.recordSize = 16;
+    marked.metaFlags = 4;
+    TaskRead shortRows;
+    ASSERT_TRUE(shortRows.read({identityOnly, withParent, deleted, tiny, marked, next}));
+    EXPECT_EQ(shortRows.project->GetTasks()->GetCount(), 3);
+    for (int uid : {11, 12}) {
+        FPM::CTask *task = shortRows.task(uid);
+        ASSERT_TRUE(task) << uid;
+        EXPECT_TRUE(task->IsEmptyRow());
+        EXPECT_EQ(task->GetOutlineLevel(), -1);
+        EXPECT_EQ(task->GetParentTaskUID(), 1);
+        EXPECT_TRUE(task->GetName().empty());
+    }
 }
 
 TEST(TaskReader12, DurationsSlackDeadlineAndFlags) {
