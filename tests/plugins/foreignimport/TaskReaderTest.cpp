@@ -430,6 +430,27 @@ TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
     EXPECT_EQ(cut.reader.GetPosition().table, QStringLiteral("TBkndCons"));
 }
 
+// The comparison's link rows: predecessor, type and lag in tenths of a minute on both sides, so
+// that a link read with another type or lag than the twin's is a difference.
+TEST(ForeignComparison, LinkRowsOfTheModelAndOfTheTwin) {
+    TaskRead read;
+    ASSERT_TRUE(read.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, {{1, 3, 1, 5, 4800}, {2, 3, 3}}));
+    const std::map<int, Record> model = modelTasks(*read.project);
+    EXPECT_EQ(model.at(3).at(QStringLiteral("Predecessors")), QStringLiteral("1:1:4800 2:3:0"));
+    EXPECT_EQ(model.at(1).at(QStringLiteral("Predecessors")), QString());
+    Record twin = model.at(3);
+    EXPECT_TRUE(compareRecords(twin, model.at(3), taskRows(twin, model.at(3)), QStringLiteral("a.mpp")).isEmpty());
+    twin[QStringLiteral("Predecessors")] = QStringLiteral("1:1:4800 2:1:0");
+    EXPECT_EQ(compareRecords(twin, model.at(3), taskRows(twin, model.at(3)), QStringLiteral("a.mpp")).size(), 1);
+
+    const QString folder = testDataDir() + QStringLiteral("/mspdi/misc");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << testDataSkipReason(folder);
+    const std::map<int, Record> linked = readMspdiTasks(folder + QStringLiteral("/mspdiresource.xml"));
+    ASSERT_TRUE(linked.count(3));
+    EXPECT_EQ(linked.at(3).at(QStringLiteral("Predecessors")), QStringLiteral("2:1:0"));
+}
+
 TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
