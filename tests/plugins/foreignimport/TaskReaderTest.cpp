@@ -456,12 +456,12 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
     const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
-    // Format 9 keeps baselines 1 to 10 among the custom fields, which are not read yet.
+    // Format 9 keeps baselines 1 to 10 in fields whose layout this reader does not know.
     std::vector<KnownDifference> format9Baselines;
     for (int n = 1; n <= 10; ++n)
         for (const char *part : {"Start", "Finish", "Duration", "Work", "Cost"})
             format9Baselines.push_back({QStringLiteral("Baseline%1%2").arg(n).arg(QLatin1String(part)), QStringLiteral("-mpp9"),
-                                        QStringLiteral("numbered baselines of format 9 are custom fields")});
+                                        QStringLiteral("numbered baselines of format 9 are not read")});
     int compared = 0;
     QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
