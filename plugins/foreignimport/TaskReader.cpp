@@ -1,6 +1,6 @@
 // The task tables of both formats: identity and outline, flags, dates, durations, work, costs,
-// texts, hyperlink, recurrence and (format 12) ten baselines; blank rows take the parent of the
-// next task.
+// texts, hyperlink, recurrence, (format 12) ten baselines and the custom fields; blank rows take
+// the parent of the next task; the files of inserted projects are opened for their tasks.
 
 #include "plugins/foreignimport/MppReader.h"
 
