@@ -20,7 +20,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -188,12 +190,45 @@ private:
     CompoundEntry *m_root = nullptr;
 };
 
+// The files being opened on this thread, by canonical path: a file that inserts projects opens
+// them while it is open itself, and an inserted project may insert further ones. A file already
+// among them, or one more level past the deepest allowed, is refused, so that a cycle of inserted
+// projects ends with each file read once.
+class OpenChain {
+public:
+    static constexpr int MaxDepth = 8;
+
+    explicit OpenChain(const std::wstring &path) {
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+        m_path = error ? path : canonical.wstring();
+        Files &files = open();
+        if (files.count(m_path))
+            throw Refusal{tr("The file is already being opened: an inserted project refers back to it.")};
+        if (int(files.size()) >= MaxDepth)
+            throw Refusal{tr("Inserted projects are nested more than %1 files deep.").arg(MaxDepth)};
+        files.insert(m_path);
+    }
+    ~OpenChain() { open().erase(m_path); }
+    OpenChain(const OpenChain &) = delete;
+    OpenChain &operator=(const OpenChain &) = delete;
+
+private:
+    using Files = std::set<std::wstring>;
+    static Files &open() {
+        thread_local Files files;
+        return files;
+    }
+    std::wstring m_path;
+};
+
 }  // namespace
 
 bool OpenForeignFile(FPM::CApplication &application, const std::wstring &path, CMppReader &reader,
                      std::wstring &reason) {
     reason.clear();
     try {
+        const OpenChain chain(path);
         Opener(application, path, reader).open();
         return true;
     } catch (const Refusal &refusal) {

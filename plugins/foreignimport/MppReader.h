@@ -9,9 +9,11 @@
 class CExtProjManager;
 class CVMPProtection;
 class CompoundEntry;
+class CTableStorage;
 
 namespace FPM {
 class CProject;
+class CTask;
 }
 
 class CMppReader {
@@ -70,5 +72,8 @@ private:
                        bool addAlways, int version);
     bool readResources(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool pool, int version);
     bool readTasks(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, int version);
+    // Opens the file of an inserted project's task into an application of the task's own; a file
+    // that does not open is reported and leaves the task its path and no subproject.
+    void openSubproject(FPM::CProject &, CTableStorage &, CExtProjManager &, int uidOffset, int version, FPM::CTask &);
     bool readLinks(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, const QString &storage);
 };

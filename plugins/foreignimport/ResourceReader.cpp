@@ -10,6 +10,7 @@
 #include "plugins/foreignimport/ResourceCustomFields.h"
 #include "plugins/foreignimport/VarMetaMapVista.h"
 #include "plugins/foreignimport/CompoundEntry.h"
+#include "plugins/foreignimport/CustomFieldTables.h"
 #include "plugins/foreignimport/IoStream.h"
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/MemoryStream.h"
@@ -254,40 +255,12 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
     }
     // The custom-field definitions (criteria) of the project's property map and, in format 12, the
     // outline-code table that holds the value lists.
-    CVIStream *definitionsStream = &theNullStream;
-    IndicatorCriteriaMap definitions;
-    std::unique_ptr<CVMStream> propsWindow;
-    std::unique_ptr<CVPropsMap> projectProps;
-    CVVMetaMapVista outlineMeta;
-    std::unique_ptr<CVVDataMap> outlineValues;
+    CCustomFieldTables tables;
+    m_position = {QStringLiteral("Props"), -1, QString()};
+    tables.Load(root, version, protection, project, m_position.field);
     std::optional<ResourceCustomFieldSources> customFields;
-    {
-        CompoundEntry *data = root.Find(version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"));
-        CompoundEntry *propsEntry = data ? data->Find(QStringLiteral("Props")) : nullptr;
-        if (propsEntry && !propsEntry->IsStorage() && propsEntry->GetStream()->IsOpen()) {
-            CVIStream *stream = propsEntry->GetStream();
-            propsWindow = std::make_unique<CVMStream>(stream, 0, stream->Size(), protection.GetPropsDecrypter());
-            projectProps = std::make_unique<CVPropsMap>(propsWindow.get(), nullptr);
-            if (projectProps->Load(false)) {
-                CVIStream *item = projectProps->GetItem(IndicatorCriteriaKey, 0);
-                if (item->IsOpen()) {
-                    m_position = {QStringLiteral("Props"), -1, QStringLiteral("custom field definitions")};
-                    LoadIndicatorCriteria(definitions, *item, project, version == 9);
-                    definitionsStream = item;
-                }
-            }
-        }
-        CompoundEntry *outline = data && version == 12 ? data->Find(QStringLiteral("TBkndOutlCode")) : nullptr;
-        CompoundEntry *outlineMetaEntry = outline ? outline->Find(QStringLiteral("VarMeta")) : nullptr;
-        CompoundEntry *outlineDataEntry = outline ? outline->Find(QStringLiteral("Var2Data")) : nullptr;
-        if (propsEntry && outlineMetaEntry && outlineDataEntry && outlineMeta.Load(outlineMetaEntry->GetStream())) {
-            outlineValues = std::make_unique<CVVDataMap>(&outlineMeta);
-            if (!outlineValues->Load(outlineDataEntry->GetStream(), protection.GetVarDataDecrypter()))
-                outlineValues.reset();
-        }
-        customFields.emplace(
-            ResourceCustomFieldSources{version, table.Values(), outlineValues.get(), definitions, *definitionsStream});
-    }
+    customFields.emplace(ResourceCustomFieldSources{version, table.Values(), tables.OutlineCodes(),
+                                                    tables.Definitions(), tables.DefinitionsStream()});
 
     std::map<int, int> rows;
     BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Rows);

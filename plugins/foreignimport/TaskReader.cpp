@@ -1,10 +1,11 @@
 // The task tables of both formats: identity and outline, flags, dates, durations, work, costs,
-// texts, hyperlink, recurrence and (format 12) ten baselines; blank rows take the parent of the
-// next task.
+// texts, hyperlink, recurrence, (format 12) ten baselines and the custom fields; blank rows take
+// the parent of the next task; the files of inserted projects are opened for their tasks.
 
 #include "plugins/foreignimport/MppReader.h"
 
 #include "plugins/foreignimport/CompoundEntry.h"
+#include "plugins/foreignimport/CustomFieldTables.h"
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/FieldDescriptors.h"
 #include "plugins/foreignimport/FileDates.h"
@@ -14,11 +15,13 @@
 #include "plugins/foreignimport/Protection.h"
 #include "plugins/foreignimport/TableIndexes.h"
 #include "plugins/foreignimport/TableStorage.h"
+#include "plugins/foreignimport/TaskCustomFields.h"
 #include "plugins/foreignimport/ValueBytes.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Tasks.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -62,7 +65,8 @@ public:
         : m_layout(layout), m_project(project), m_table(table), m_at(at) {}
 
     std::unique_ptr<ValueBytes> value(int key, int field, const wchar_t *name) {
-        if (field < 0)
+        // Rows hold few of the fields asked for: most are answered from the row's own list.
+        if (field < 0 || !std::binary_search(m_present.begin(), m_present.end(), field))
             return nullptr;
         CVIStream *stream = m_table.Value(key, field);
         if (!stream->IsOpen())
@@ -72,6 +76,7 @@ public:
     }
 
     void read(FPM::CTask &t, int key, const ValueBytes &f) {
+        m_table.Values().GetFieldTypes(key, m_present);
         FPM::CProject &p = m_project;
         const TaskLayout &l = m_layout;
         if (auto v = value(key, l.name, L"name"))
@@ -215,6 +220,7 @@ private:
     FPM::CProject &m_project;
     CTableStorage &m_table;
     CMppReader::Position &m_at;
+    std::vector<int> m_present;  // the field types of the row being read, ascending
 };
 
 void reportTask(FPM::CProject &project, const std::wstring &kind) {
@@ -256,6 +262,11 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
         if (names.Load(true))
             ReadCustomFieldNames(project, names);
     }
+
+    // Custom-field definitions with their indicator criteria and, in format 12, the value lists.
+    CCustomFieldTables customFields;
+    m_position = {QStringLiteral("Props"), -1, QString()};
+    customFields.Load(root, version, protection, project, m_position.field);
 
     std::map<int, int> rows;
     BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Tasks);
@@ -314,6 +325,7 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
                     task->SetExpanded(!(meta->u8(12) & 0x02));
                     task->SetFlags((meta->u32(37) >> 5) & 0xFFFFF);
                 }
+                ReadTaskCustomFields(project, *task, key, version, table.Values(), customFields, m_position.field);
             }
         } else {
             continue;
@@ -337,13 +349,55 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
         }
     }
     FPM::CTasks &tasks = *project.GetTasks();
+    std::vector<FPM::CTask *> subprojects;
     for (auto &[id, task] : byId) {
         if (task->GetIsSubproject())
-            if (CExtProjManager &child = node.GetChildById(task->GetUID() & 0xFFFF); child.IsValid())
-                task->GetSubprojectFilePath() = child.GetFilePath();
+            subprojects.push_back(task.get());
         tasks.Add(task.release());
     }
+    for (FPM::CTask *task : subprojects)
+        openSubproject(project, table, node, uidOffset, version, *task);
     if (uidOffset == 0)
         project.UpdateStructure();
     return true;
+}
+
+void CMppReader::openSubproject(FPM::CProject &project, CTableStorage &table, CExtProjManager &node, int uidOffset,
+                                int version, FPM::CTask &task) {
+    // The first unique id the inserted project's tasks had in the master: the offset table maps
+    // between it and the node's range.
+    m_position = {QStringLiteral("TBkndTask"), task.GetUID() - uidOffset, QStringLiteral("inserted project base")};
+    CVIStream *base = table.Value(task.GetUID() - uidOffset, version == 9 ? 8 : 458);
+    if (base->IsOpen()) {
+        const int b = ValueBytes(*base).s32(0);
+        std::map<int, int> &offsets = project.GetInsertedProjectUIDOffsets();
+        offsets[b] = uidOffset - b;
+        offsets[node.GetUniqueIdOffset(CExtProjManager::Null())] = b - uidOffset;
+    }
+    m_position = {};
+    CExtProjManager &child = node.GetChildById(task.GetUID() & 0xFFFF);
+    CExtProjManager *resolved = child.IsValid() ? child.ResolveNode() : nullptr;
+    if (!resolved || !resolved->IsValid()) {
+        reportTask(project, L"inserted project without a link entry");
+        return;
+    }
+    task.GetSubprojectFilePath() = child.GetFilePath();
+    // The stored Windows path is looked for beside the opened file, as linked files are.
+    std::wstring path = child.GetFilePath();
+    project.FixPath(path);
+    auto application = std::make_unique<FPM::CApplication>();
+    std::wstring error;
+    try {
+        if (!application->FileOpen(path))
+            error = application->GetOpenError();
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what()).toStdWString();
+    }
+    if (!error.empty() || !application->GetProjects()->GetCount()) {
+        reportTask(project, L"inserted project \"" + child.GetFilePath() + L"\" not read: " + error);
+        return;
+    }
+    task.SetApplicationExternal(application.release());
+    if (FPM::CProject *subproject = task.GetSubproject())
+        project.GetSubprojects()->Add(subproject);
 }

@@ -47,3 +47,10 @@ CVIStream *CVVDataMap::GetItem(int offset) {
 CVIStream *CVVDataMap::GetItem(int uniqueId, int fieldType) {
     return m_meta ? GetItem(m_meta->GetOffset(uniqueId, fieldType)) : &theNullStream;
 }
+
+void CVVDataMap::GetFieldTypes(int uniqueId, std::vector<int> &types) const {
+    if (m_meta)
+        m_meta->GetFieldTypes(uniqueId, types);
+    else
+        types.clear();
+}

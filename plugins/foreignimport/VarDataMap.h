@@ -21,6 +21,8 @@ public:
     CVIStream *GetItem(int offset);
     // The value of a row's field; theNullStream when absent.
     CVIStream *GetItem(int uniqueId, int fieldType);
+    // The field types a row has values for, ascending.
+    void GetFieldTypes(int uniqueId, std::vector<int> &types) const;
 
 private:
     CVVMetaMap *m_meta;                  // not owned

@@ -17,6 +17,14 @@ int CVVMetaMap::GetOffset(int uniqueId, int fieldType) const {
     return found->offset;
 }
 
+void CVVMetaMap::GetFieldTypes(int uniqueId, std::vector<int> &types) const {
+    types.clear();
+    auto at = std::lower_bound(m_items.begin(), m_items.end(), uniqueId,
+                               [](const Item &item, int key) { return item.uniqueId < key; });
+    for (; at != m_items.end() && at->uniqueId == uniqueId; ++at)
+        types.push_back(at->fieldType);
+}
+
 int CVVMetaMap::GetUniqueId(int index) const {
     if (index < 0 || index >= GetUniqueIdCount())
         return -1;

@@ -21,6 +21,8 @@ public:
 
     // The offset of a pair's value; the first item of a pair wins. -1 when absent.
     int GetOffset(int uniqueId, int fieldType) const;
+    // The field types a row has values for, ascending; empty for a row without values.
+    void GetFieldTypes(int uniqueId, std::vector<int> &types) const;
     // The index-th unique id in ascending order; -1 out of range.
     int GetUniqueId(int index) const;
     int GetUniqueIdCount() const { return int(m_uniqueIds.size()); }

@@ -1,5 +1,5 @@
 // The format-12 task and link readers over a generated file: 10,000 and 100,000 tasks, each with
-// a name, notes and a hyperlink, and as many finish-to-start links.
+// a name, notes and two custom fields, and as many finish-to-start links.
 
 #include "CompoundTestSupport.h"
 #include "ResourceTableWriter.h"
@@ -28,6 +28,8 @@ QByteArray taskFile(int count) {
         row.fixed[70] = kvt::test::int32Bytes(4800);
         row.values[14] = kvt::test::utf16Value(QStringLiteral("Task %1").arg(i));
         row.values[15] = QByteArray("Notes of the task");
+        row.values[51] = kvt::test::utf16Value(QStringLiteral("Text %1").arg(i));  // Text1
+        row.values[106] = kvt::test::doubleBytes(i * 100.0);                       // Cost1
         rows.push_back(std::move(row));
         // Each task follows the one before; the first links to the last.
         links.push_back({i == 1 ? count : i - 1, i});

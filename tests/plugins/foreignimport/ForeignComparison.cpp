@@ -434,6 +434,14 @@ std::vector<CompareRow> taskRows(const Record &expected, const Record &actual) {
         if (field.startsWith(QLatin1String("Baseline")))
             rows.push_back({field, field.endsWith(QLatin1String("Start")) || field.endsWith(QLatin1String("Finish"))
                                        ? QStringLiteral("time") : QStringLiteral("count"), 0.01});
+    // Custom fields and flags that either side holds: both write only values that are set.
+    std::set<QString> custom;
+    for (const Record *record : {&expected, &actual})
+        for (const auto &[field, value] : *record)
+            if (field.startsWith(QLatin1String("CF")))
+                custom.insert(field);
+    for (const QString &field : custom)
+        rows.push_back({field, QStringLiteral("count"), 0.005});
     return rows;
 }
 
@@ -463,9 +471,51 @@ const std::vector<CompareRow> &taskRows() {
         {QStringLiteral("Hyperlink"), QStringLiteral("text"), 0},
         {QStringLiteral("HyperlinkAddress"), QStringLiteral("text"), 0},
         {QStringLiteral("HyperlinkSubAddress"), QStringLiteral("text"), 0},
+        {QStringLiteral("DurationFormat"), QStringLiteral("count"), 0},
+        {QStringLiteral("RemainingWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("RemainingCost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("PercentWorkComplete"), QStringLiteral("count"), 0},
+        {QStringLiteral("ConstraintDate"), QStringLiteral("time"), 0},
+        {QStringLiteral("Deadline"), QStringLiteral("time"), 0},
+        {QStringLiteral("Estimated"), QStringLiteral("count"), 0},
+        {QStringLiteral("EffortDriven"), QStringLiteral("count"), 0},
+        {QStringLiteral("HideBar"), QStringLiteral("count"), 0},
+        {QStringLiteral("Rollup"), QStringLiteral("count"), 0},
+        {QStringLiteral("Contact"), QStringLiteral("text"), 0},
+        {QStringLiteral("Predecessors"), QStringLiteral("text"), 0},
     };
     return rows;
 }
+
+namespace {
+
+// Field identifiers of the task custom fields as the exchange format writes them, by family in
+// the order of N.
+QString taskField(int type) { return QStringLiteral("CF%1").arg(0x0B400000 + type); }
+const int TaskCostTypes[10] = {106, 107, 108, 258, 259, 260, 261, 262, 263, 264};
+const int TaskDurationTypes[10] = {103, 104, 105, 275, 276, 277, 278, 279, 280, 281};
+const int TaskStartTypes[10] = {52, 55, 58, 61, 64, 282, 284, 286, 288, 290};
+const int TaskFinishTypes[10] = {53, 56, 59, 62, 65, 283, 285, 287, 289, 291};
+const int TaskTextTypes[10] = {51, 54, 57, 60, 63, 66, 67, 68, 69, 70};
+const int TaskNumberTypes[5] = {87, 88, 89, 90, 91};
+const int TaskFlagTypes[10] = {72, 73, 74, 75, 76, 77, 78, 79, 80, 81};
+
+// Hours of a duration as the exchange format writes them: elapsed units count whole days of 24
+// hours, weeks of 7 days and months of 30 days; the model converts them with working time.
+double exchangeHours(const FPM::CDuration &d) {
+    switch (d.getUnits().unitBits()) {
+    case FPM::CTimeUnit::eElapsedDays: return d.getDuration() * 24;
+    case FPM::CTimeUnit::eElapsedWeeks: return d.getDuration() * 24 * 7;
+    case FPM::CTimeUnit::eElapsedMonths: return d.getDuration() * 24 * 30;
+    default: return d.getHours();
+    }
+}
+
+int taskTextType(int n) { return n <= 10 ? TaskTextTypes[n - 1] : 317 + n - 11; }
+int taskNumberType(int n) { return n <= 5 ? TaskNumberTypes[n - 1] : 302 + n - 6; }
+int taskFlagType(int n) { return n <= 10 ? TaskFlagTypes[n - 1] : 292 + n - 11; }
+
+}  // namespace
 
 std::map<int, Record> readMspdiTasks(const QString &path) {
     std::map<int, Record> tasks;
@@ -477,7 +527,8 @@ std::map<int, Record> readMspdiTasks(const QString &path) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("Task"))
             continue;
-        Record baselines;
+        Record baselines, custom;
+        QStringList predecessors;
         const auto values = readChildren(xml, [&](const QString &name) {
             if (name == QLatin1String("Baseline")) {
                 const auto baseline = readChildren(xml, [](const QString &) { return false; });
@@ -492,8 +543,24 @@ std::map<int, Record> readMspdiTasks(const QString &path) {
                 }
                 return true;
             }
-            if (name == QLatin1String("ExtendedAttribute") ||
-                name == QLatin1String("TimephasedData") || name == QLatin1String("PredecessorLink")) {
+            if (name == QLatin1String("ExtendedAttribute")) {
+                const auto attribute = readChildren(xml, [](const QString &) { return false; });
+                QString value = attribute.count(QStringLiteral("Value")) ? attribute.at(QStringLiteral("Value")) : QString();
+                if (value.startsWith(QLatin1String("PT")))
+                    value = hoursOf(value);
+                custom[QStringLiteral("CF%1").arg(attribute.at(QStringLiteral("FieldID")))] = value;
+                return true;
+            }
+            if (name == QLatin1String("PredecessorLink")) {
+                const auto link = readChildren(xml, [](const QString &) { return false; });
+                const auto get = [&](const char *key) {
+                    const auto found = link.find(QString::fromLatin1(key));
+                    return found == link.end() ? QStringLiteral("0") : found->second;
+                };
+                predecessors << QStringList{get("PredecessorUID"), get("Type"), get("LinkLag")}.join(QLatin1Char(':'));
+                return true;
+            }
+            if (name == QLatin1String("TimephasedData")) {
                 xml.skipCurrentElement();
                 return true;
             }
@@ -505,12 +572,18 @@ std::map<int, Record> readMspdiTasks(const QString &path) {
         for (const CompareRow &row : taskRows())
             if (values.count(row.field))
                 record[row.field] = values.at(row.field);
-        for (const char *hours : {"Duration", "ActualDuration", "RemainingDuration", "Work", "ActualWork"})
+        for (const char *hours : {"Duration", "ActualDuration", "RemainingDuration", "Work", "ActualWork", "RemainingWork"})
             if (record.count(QString::fromLatin1(hours)))
                 record[QString::fromLatin1(hours)] = hoursOf(record[QString::fromLatin1(hours)]);
         if (!record.count(QStringLiteral("Name")))
             record[QStringLiteral("Name")] = QString();
+        for (const char *text : {"Contact"})
+            if (!record.count(QString::fromLatin1(text)))
+                record[QString::fromLatin1(text)] = QString();
+        predecessors.sort();
+        record[QStringLiteral("Predecessors")] = predecessors.join(QLatin1Char(' '));
         record.insert(baselines.begin(), baselines.end());
+        record.insert(custom.begin(), custom.end());
         tasks[values.at(QStringLiteral("UID")).toInt()] = record;
     }
     return tasks;
@@ -549,6 +622,52 @@ std::map<int, Record> modelTasks(FPM::CProject &project) {
         record[QStringLiteral("ConstraintType")] = QString::number(t->GetConstraintType());
         record[QStringLiteral("Priority")] = QString::number(t->GetPriority()->GetPriority());
         record[QStringLiteral("Milestone")] = QString::number(t->GetIsMilestone() ? 1 : 0);
+        // The unit code of the task's duration as the file stores it (with the estimate flag).
+        record[QStringLiteral("DurationFormat")] = QString::number(t->GetRemainingDuration()->getUnits().code());
+        record[QStringLiteral("RemainingWork")] = number(t->GetRemainingWork()->getHours());
+        record[QStringLiteral("RemainingCost")] = number(t->GetRemainingCost() * 100);
+        record[QStringLiteral("PercentWorkComplete")] = QString::number(t->GetPercentageWorkComplete());
+        if (t->GetConstraintDate() != FPM::UnsetTime())
+            record[QStringLiteral("ConstraintDate")] = stamp(t->GetConstraintDate());
+        if (t->GetDeadline() != FPM::UnsetTime())
+            record[QStringLiteral("Deadline")] = stamp(t->GetDeadline());
+        record[QStringLiteral("Estimated")] = QString::number(t->GetDurationEstimated() ? 1 : 0);
+        record[QStringLiteral("EffortDriven")] = QString::number(t->GetEffortDriven() ? 1 : 0);
+        record[QStringLiteral("HideBar")] = QString::number(t->GetHideBar() ? 1 : 0);
+        record[QStringLiteral("Rollup")] = QString::number(t->GetRollUp() ? 1 : 0);
+        record[QStringLiteral("Contact")] = QString::fromStdWString(t->GetContact());
+        // Links as predecessor:type:lag in tenths of a minute; the file's link-type codes are the
+        // exchange format's (0 finish-finish, 1 finish-start, 2 start-finish, 3 start-start).
+        QStringList predecessors;
+        for (FPM::CTaskDependency *link : t->GetPredecessorTasks()->GetVector())
+            predecessors << QStringLiteral("%1:%2:%3")
+                                .arg(link->GetFrom()->GetUID())
+                                .arg(link->GetType())
+                                .arg(qRound64(link->GetDuration()->getMinutes() * 10));
+        predecessors.sort();
+        record[QStringLiteral("Predecessors")] = predecessors.join(QLatin1Char(' '));
+        // Custom fields that hold a value, by field identifier.
+        for (int n = 1; n <= 10; ++n) {
+            if (t->GetCost(n - 1) != 0)
+                record[taskField(TaskCostTypes[n - 1])] = number(t->GetCost(n - 1) * 100);
+            if (t->GetDate(n - 1) != FPM::UnsetTime())
+                record[taskField(265 + n - 1)] = stamp(t->GetDate(n - 1));
+            if (t->GetStart(n - 1) != FPM::UnsetTime())
+                record[taskField(TaskStartTypes[n - 1])] = stamp(t->GetStart(n - 1));
+            if (t->GetFinish(n - 1) != FPM::UnsetTime())
+                record[taskField(TaskFinishTypes[n - 1])] = stamp(t->GetFinish(n - 1));
+            if (t->GetDuration(n - 1)->getDuration() != 0)
+                record[taskField(TaskDurationTypes[n - 1])] = number(exchangeHours(*t->GetDuration(n - 1)));
+        }
+        for (int n = 1; n <= 30; ++n)
+            if (!t->GetText(n - 1).empty())
+                record[taskField(taskTextType(n))] = QString::fromStdWString(t->GetText(n - 1));
+        for (int n = 1; n <= 20; ++n) {
+            if (t->GetNumber(n - 1) != 0)
+                record[taskField(taskNumberType(n))] = QString::number(t->GetNumber(n - 1));
+            if (t->GetFlags() & (1u << (n - 1)))
+                record[taskField(taskFlagType(n))] = QStringLiteral("1");
+        }
         if (!t->GetNotes().empty())
             record[QStringLiteral("Notes")] = QString::fromStdWString(t->GetNotes());
         if (!t->GetHyperlink().empty())

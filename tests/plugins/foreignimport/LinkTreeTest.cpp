@@ -25,54 +25,6 @@ using namespace kvt::test;
 
 namespace {
 
-// Property 162 of inserted projects: each gets the entries (slot, value) given; links are placed
-// after the entries and their slot-7 offsets filled in.
-struct Inserted {
-    int index;
-    QByteArray link;          // empty: no slot 7
-    std::optional<qint32> id; // slot 4
-    std::vector<qint32> furtherIds;
-};
-
-QByteArray property162(const std::vector<Inserted> &projects) {
-    std::vector<std::pair<quint16, quint32>> entries; // key, value
-    QByteArray tail;
-    const int entryCount = int(projects.size()) * 3;
-    const int tailAt = 8 + 4 * entryCount;
-    for (const Inserted &p : projects) {
-        const auto slot = [&](int s, quint32 value) {
-            entries.emplace_back(quint16((p.index << 6) | (s << 3) | ((value >> 16) & 7)), value & 0xFFFF);
-        };
-        if (!p.furtherIds.empty()) {
-            slot(3, quint32(tailAt + tail.size()));
-            for (qint32 id : p.furtherIds)
-                appendInt32(tail, id);
-        } else {
-            slot(3, 0);
-        }
-        if (p.id) {
-            slot(4, quint32(tailAt + tail.size()));
-            appendInt32(tail, *p.id);
-        } else {
-            slot(4, 0);
-        }
-        if (!p.link.isEmpty()) {
-            slot(7, quint32(tailAt + tail.size()));
-            tail += p.link;
-        } else {
-            slot(0, 1);
-        }
-    }
-    QByteArray bytes;
-    appendInt32(bytes, 0);
-    appendInt32(bytes, qint32(entries.size()));
-    for (const auto &[key, value] : entries) {
-        appendInt16(bytes, qint16(value));
-        appendInt16(bytes, qint16(key));
-    }
-    return bytes + tail;
-}
-
 bool load(CExtProjManager &node, const QByteArray &ownPath, const QByteArray &pool, const QByteArray &table) {
     CVFileIOStream own, link, inserted;
     own.OpenBytes(ownPath);

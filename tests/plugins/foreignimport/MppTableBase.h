@@ -1,8 +1,9 @@
 #pragma once
 // A small format-12 project file for the table-stream fuzz target and its seeds: a calendar table
 // with two calendars (exceptions and a work week included), a resource table with two rows,
-// availabilities and a cost-rate table, a task table (summary, two tasks with texts, hyperlink
-// and a baseline, a blank line) and a link table, beside the header streams an open needs.
+// availabilities and a cost-rate table, a task table (summary, two tasks with texts, hyperlink,
+// a baseline and custom fields, one from a value list, a blank line), the outline-code table of
+// the value lists and a link table, beside the header streams an open needs.
 
 #include "TableWriter.h"
 
@@ -71,7 +72,26 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
     std::map<QString, QByteArray> streams;
     streams[QStringLiteral("\x01") + QStringLiteral("CompObj")] = mppTableCompObj();
     streams[QStringLiteral("Props12")] = propsStream({}, false);
-    streams[QStringLiteral("   112/Props")] = propsStream({}, false);
+    // The custom-field definitions: Cost1 has a value list, Text1 the criterion "contains TASK".
+    QByteArray definitions;
+    appendInt32(definitions, 0);
+    appendInt32(definitions, 2);
+    appendInt32(definitions, 0x0B400000 + 106);
+    appendInt32(definitions, 24);
+    appendInt32(definitions, 0x0B400000 + 51);
+    appendInt32(definitions, 24 + 36);
+    appendInt32(definitions, 0);
+    definitions += QByteArray(32, '\0');
+    appendInt32(definitions, 2);
+    definitions += QByteArray(32, '\0');
+    appendInt32(definitions, 4);
+    appendInt32(definitions, 1007);
+    appendInt32(definitions, 1);
+    appendInt16(definitions, 0);
+    definitions += mppTableUtf16(QStringLiteral("task"));
+    appendInt16(definitions, 0);
+    streams[QStringLiteral("   112/Props")] =
+        propsStream({{quint32(definitions.size()), 0x1390, 0x40, 0x02, 0, 0, definitions}}, false);
 
     MppTableValues calendarValues;
     QByteArray calendarRows;
@@ -157,6 +177,17 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
         QByteArray cost(8, '\0');
         qToLittleEndian<double>(12345.0, cost.data());
         taskValues.add(id, 484, cost);
+        // Cost1 names entry 7 of the outline-code table; Text1 and Duration1 with its unit.
+        QByteArray reference(30, '\0');
+        qToLittleEndian<qint32>(7, reference.data() + 2);
+        taskValues.add(id, 106, reference);
+        taskValues.add(id, 51, mppTableUtf16(QStringLiteral("Task text")));
+        QByteArray duration;
+        appendInt32(duration, 4800);
+        taskValues.add(id, 103, duration);
+        QByteArray unit;
+        appendInt16(unit, 5);
+        taskValues.add(id, 183, unit);
     }
     const QString task = QStringLiteral("   112/TBkndTask/");
     streams[task + QStringLiteral("VarMeta")] = varMeta12(taskValues.items);
@@ -164,6 +195,14 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
     streams[task + QStringLiteral("FixedMeta")] = fixedMeta(4, taskMeta);
     streams[task + QStringLiteral("FixedData")] = taskRows;
     streams[task + QStringLiteral("Props")] = propsStream({}, true);
+
+    // The outline-code table: entry 7 holds a cost of 123.45.
+    MppTableValues outlineValues;
+    QByteArray entry(8, '\0');
+    qToLittleEndian<double>(12345.0, entry.data());
+    outlineValues.add(7, 22, entry);
+    streams[QStringLiteral("   112/TBkndOutlCode/VarMeta")] = varMeta12(outlineValues.items);
+    streams[QStringLiteral("   112/TBkndOutlCode/Var2Data")] = outlineValues.data;
 
     // Links: 1 to 3 with a lag, and one to a task that does not exist.
     QByteArray linkMeta, linkRows;

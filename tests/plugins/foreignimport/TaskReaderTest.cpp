@@ -7,7 +7,10 @@
 #include "MppTableBase.h"
 #include "ForeignComparison.h"
 
+#include "plugins/foreignimport/CompoundEntry.h"
 #include "plugins/foreignimport/ExtProjManager.h"
+#include "plugins/foreignimport/FileDates.h"
+#include "plugins/foreignimport/TextConverters.h"
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/MppReader.h"
 #include "plugins/foreignimport/Protection.h"
@@ -40,9 +43,11 @@ struct TaskRead {
         project = new FPM::CProject;
         application.GetProjects()->Add(project);
     }
-    bool read(const std::vector<TaskRow> &rows, int version = 12) {
+    bool read(const std::vector<TaskRow> &rows, int version = 12, const std::map<QString, QByteArray> &extra = {}) {
         CompoundWriter writer;
         addTaskTable(writer, rows, version);
+        for (const auto &[path, bytes] : extra)
+            writer.addStream(path, bytes);
         OpenedCompound compound(writer.write());
         EXPECT_TRUE(compound.opened);
         return version == 9 ? reader.ReadTasksMPP9(*project, protection, *compound.file.GetRoot(), node)
@@ -50,14 +55,17 @@ struct TaskRead {
     }
     FPM::CTask *task(int uid) { return project->GetTasks()->GetItem(uid); }
     // Tasks, then links, as the open reads them.
-    bool readWithLinks(const std::vector<TaskRow> &rows, const std::vector<LinkRow> &links) {
+    bool readWithLinks(const std::vector<TaskRow> &rows, const std::vector<LinkRow> &links, int version = 12) {
         CompoundWriter writer;
-        addTaskTable(writer, rows);
-        addLinkTable(writer, links);
+        addTaskTable(writer, rows, version);
+        addLinkTable(writer, links, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"));
         OpenedCompound compound(writer.write());
         EXPECT_TRUE(compound.opened);
-        return reader.ReadTasksMPP12(*project, protection, *compound.file.GetRoot(), node) &&
-               reader.ReadConstraintsMPP12(*project, protection, *compound.file.GetRoot(), node);
+        CompoundEntry &root = *compound.file.GetRoot();
+        return version == 9 ? reader.ReadTasksMPP9(*project, protection, root, node) &&
+                                  reader.ReadConstraintsMPP9(*project, protection, root, node)
+                            : reader.ReadTasksMPP12(*project, protection, root, node) &&
+                                  reader.ReadConstraintsMPP12(*project, protection, root, node);
     }
 };
 
@@ -79,6 +87,51 @@ QByteArray hyperlinkValue(const std::vector<std::pair<int, QString>> &parts) {
     }
     return bytes;
 }
+
+// The custom-field definitions property: each field with its criteria (none: listed only, as a
+// field with a value list is).
+QByteArray definitions(const std::vector<std::pair<quint32, QByteArray>> &fields) {
+    QByteArray head, blocks;
+    appendInt32(head, 0);
+    appendInt32(head, qint32(fields.size()));
+    const int blocksAt = 8 + 8 * int(fields.size());
+    for (const auto &[id, criteria] : fields) {
+        appendInt32(head, qint32(id));
+        appendInt32(head, blocksAt + int(blocks.size()));
+        appendInt32(blocks, criteria.isEmpty() ? 0 : 2);
+        blocks += QByteArray(32, '\0') + criteria;
+    }
+    return head + blocks;
+}
+
+QByteArray definitionsStream(const QByteArray &definitions) {
+    return propsStream({{quint32(definitions.size()), 0x1390, 0x40, 0x02, 0, 0, definitions}}, false);
+}
+
+QByteArray textCriterion(int image, int code, const QString &text) {
+    QByteArray bytes;
+    appendInt32(bytes, image);
+    appendInt32(bytes, code);
+    appendInt32(bytes, 1);
+    appendInt16(bytes, 0);
+    bytes += utf16Value(text);
+    appendInt16(bytes, 0);
+    return bytes;
+}
+
+// A date criterion; a time of -1 compares whole days.
+QByteArray dateCriterion(int image, int code, qint16 time, qint16 days) {
+    QByteArray bytes;
+    appendInt32(bytes, image);
+    appendInt32(bytes, code);
+    appendInt32(bytes, 1);
+    appendInt16(bytes, 0);
+    appendInt16(bytes, time);
+    appendInt16(bytes, days);
+    return bytes;
+}
+
+QByteArray dateBytes(qint16 time, qint16 days) { return int16Bytes(time) + int16Bytes(days); }
 
 }  // namespace
 
@@ -108,6 +161,27 @@ TEST(TaskReader12, BlankRowsRepeatedIdsAndIdOrder) {
     for (FPM::CTask *task : read.project->GetTasks()->GetVector())
         ids.push_back(task->GetTaskUID());
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    // Short records give identity only and count as blank rows; a deleted row, a record of 16
+    // bytes and a longer record marked 4 give no task.
+    TaskRow identityOnly{11, 11, 1}, withParent{12, 12, 1}, deleted{13, 13}, tiny{14, 14}, marked{15, 15}, next{16, 16, 1};
+    identityOnly.recordSize = 30;
+    identityOnly.values[14] = utf16Value(QStringLiteral("not read"));
+    withParent.recordSize = 100;
+    deleted.skip = 0x02;
+    tiny.recordSize = 16;
+    marked.metaFlags = 4;
+    TaskRead shortRows;
+    ASSERT_TRUE(shortRows.read({identityOnly, withParent, deleted, tiny, marked, next}));
+    EXPECT_EQ(shortRows.project->GetTasks()->GetCount(), 3);
+    for (int uid : {11, 12}) {
+        FPM::CTask *task = shortRows.task(uid);
+        ASSERT_TRUE(task) << uid;
+        EXPECT_TRUE(task->IsEmptyRow());
+        EXPECT_EQ(task->GetOutlineLevel(), -1);
+        EXPECT_EQ(task->GetParentTaskUID(), 1);
+        EXPECT_TRUE(task->GetName().empty());
+    }
 }
 
 TEST(TaskReader12, DurationsSlackDeadlineAndFlags) {
@@ -194,6 +268,127 @@ TEST(TaskReader9, FieldsOfItsOwnLayoutAndASummaryOnlyTable) {
     EXPECT_EQ(summaryOnly.project->GetTasks()->GetCount(), 1);
 }
 
+// Format 12: Cost1 has a value list, the other fields are read from the row; of two criteria that
+// hold only the first marks the field; text tests ignore case; a date criterion of a whole day
+// holds at any time of that day.
+TEST(TaskReader12, CustomFieldsWithValueListsAndIndicators) {
+    constexpr quint32 Cost1 = 0x0B400000 + 106, Cost2 = 0x0B400000 + 107, Text1 = 0x0B400000 + 51,
+                      Date1 = 0x0B400000 + 265, Number1 = 0x0B400000 + 87, Start1 = 0x0B400000 + 52;
+    const QByteArray defs = definitions({
+        {Cost1, {}},
+        {Cost2, numberCriterion(2, 1001, 10000) + numberCriterion(5, 1001, 1000)},
+        {Text1, textCriterion(4, 1007, QStringLiteral("abc"))},
+        {Date1, dateCriterion(6, 1005, -1, 100)},
+        {Number1, numberCriterion(8, 1002, 0)},
+    });
+    QByteArray outline;
+    appendInt32(outline, 8);
+    outline += doubleBytes(12345);
+    const std::map<QString, QByteArray> extra = {
+        {QStringLiteral("   112/Props"), definitionsStream(defs)},
+        {QStringLiteral("   112/TBkndOutlCode/VarMeta"), varMeta12({{77, 0, 22}})},
+        {QStringLiteral("   112/TBkndOutlCode/Var2Data"), outline},
+    };
+    TaskRow row{1, 1};
+    QByteArray reference(30, '\0');
+    qToLittleEndian<qint32>(77, reference.data() + 2);
+    row.values[106] = reference;                      // Cost1: value-list entry 77
+    row.values[107] = doubleBytes(1250);              // Cost2: 12.50
+    row.values[51] = utf16Value(QStringLiteral("xABCx"));
+    row.values[265] = dateBytes(6000, 100);           // Date1: 10:00 on day 100
+    row.values[87] = doubleBytes(7.25);               // Number1: criterion "less than 0" fails
+    row.values[52] = dateBytes(0, 5);                 // Start1
+    row.values[103] = int32Bytes(4800);               // Duration1: 8 h in the default unit, days
+    row.values[104] = int32Bytes(4800);               // Duration2 with the unit code 5 (hours)
+    row.values[184] = int16Bytes(5);
+    row.values[318] = utf16Value(QStringLiteral("twelve"));  // Text12
+    row.values[303] = doubleBytes(-3);                // Number7
+    TaskRow plain{2, 2};
+    plain.values[106] = doubleBytes(500);             // Cost1 without a usable reference
+    TaskRead read;
+    read.project->SetDefaultDurationUnits(FPM::CTimeUnit::eDays);
+    ASSERT_TRUE(read.read({row, plain}, 12, extra));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_DOUBLE_EQ(task->GetCost1(), 123.45);
+    EXPECT_DOUBLE_EQ(task->GetCost2(), 12.5);
+    EXPECT_EQ(task->GetText(0), L"xABCx");
+    EXPECT_EQ(task->GetText(11), L"twelve");
+    EXPECT_EQ(task->GetDate1(), FileDateValue(6000, 100));
+    EXPECT_EQ(task->GetStart1(), FileDateValue(0, 5));
+    EXPECT_DOUBLE_EQ(task->GetNumber1(), 7.25);
+    EXPECT_DOUBLE_EQ(task->GetNumber7(), -3);
+    EXPECT_EQ(task->GetDuration1()->getUnits().code(), int(FPM::CTimeUnit::eDays));
+    EXPECT_DOUBLE_EQ(task->GetDuration1()->getDuration(), 1.0);
+    EXPECT_EQ(task->GetDuration2()->getUnits().code(), 5);
+    EXPECT_DOUBLE_EQ(task->GetDuration2()->getDuration(), 8.0);
+    const auto &marks = task->GetCustomFieldIndicators();
+    ASSERT_EQ(marks.count(Cost2), 1u);
+    EXPECT_EQ(marks.at(Cost2).first, 5);  // greater than 100 fails, greater than 10 holds
+    std::wstring currency;
+    FormatCurrencyText(currency, 12.5, *read.project);
+    EXPECT_EQ(marks.at(Cost2).second, currency);
+    ASSERT_EQ(marks.count(Text1), 1u);
+    EXPECT_EQ(marks.at(Text1), std::make_pair(4, std::wstring(L"xABCx")));
+    ASSERT_EQ(marks.count(Date1), 1u);
+    EXPECT_EQ(marks.at(Date1).first, 6);
+    EXPECT_EQ(marks.count(Cost1), 0u);
+    EXPECT_EQ(marks.count(Number1), 0u);
+    EXPECT_EQ(marks.count(Start1), 0u);
+    EXPECT_DOUBLE_EQ(read.task(2)->GetCost1(), 5.0);
+
+    // A value-list reference cut short is a refusal naming the field.
+    TaskRow cut{3, 1};
+    cut.values[106] = QByteArray(30, '\0');
+    qToLittleEndian<qint32>(78, cut.values[106].data() + 2);  // no entry 78: read as the own value
+    cut.values[107] = QByteArray(4, '\0');
+    TaskRead refused;
+    EXPECT_THROW(refused.read({cut}, 12, extra), CVIOException);
+    EXPECT_EQ(refused.reader.GetPosition().rowUniqueId, 3);
+    EXPECT_EQ(refused.reader.GetPosition().field, QStringLiteral("Cost2"));
+}
+
+// Format 9: the fields under its own field types, the criteria of "   19/Props" found in their
+// blocks; a cost criterion's operands are stored in hundredths.
+TEST(TaskReader9, CustomFieldsAndIndicators) {
+    constexpr quint32 Cost3 = 0x0B40006C;
+    const std::map<QString, QByteArray> extra = {
+        {QStringLiteral("   19/Props"),
+         definitionsStream(definitions({{Cost3, numberCriterion(2, 1001, 10000) + numberCriterion(5, 1001, 1000)}}))},
+    };
+    TaskRow row{1, 1};
+    row.values[136] = doubleBytes(1250);                  // Cost3: 12.50
+    row.values[80] = dateBytes(0, 10);                    // Date1
+    row.values[55] = int32Bytes(9600);                    // Duration1: 16 h in unit 5
+    row.values[56] = int16Bytes(5);
+    row.values[24] = dateBytes(0, 11);                    // Start1
+    row.values[43] = dateBytes(0, 12);                    // Finish10
+    row.values[14] = utf16Value(QStringLiteral("one"));   // Text1
+    row.values[90] = utf16Value(QStringLiteral("eleven"));  // Text11
+    row.values[45] = doubleBytes(1.5);                    // Number1
+    row.values[110] = doubleBytes(11.5);                  // Number11
+    TaskRow low{2, 2};
+    low.values[136] = doubleBytes(500);                   // Cost3: 5.00, no criterion holds
+    TaskRead read;
+    ASSERT_TRUE(read.read({row, low}, 9, extra));
+    FPM::CTask *task = read.task(1);
+    ASSERT_TRUE(task);
+    EXPECT_DOUBLE_EQ(task->GetCost3(), 12.5);
+    EXPECT_EQ(task->GetDate1(), FileDateValue(0, 10));
+    EXPECT_DOUBLE_EQ(task->GetDuration1()->getHours(), 16.0);
+    EXPECT_EQ(task->GetStart1(), FileDateValue(0, 11));
+    EXPECT_EQ(task->GetFinish10(), FileDateValue(0, 12));
+    EXPECT_EQ(task->GetText(0), L"one");
+    EXPECT_EQ(task->GetText(10), L"eleven");
+    EXPECT_DOUBLE_EQ(task->GetNumber1(), 1.5);
+    EXPECT_DOUBLE_EQ(task->GetNumber11(), 11.5);
+    std::wstring currency;
+    FormatCurrencyText(currency, 12.5, *read.project);
+    ASSERT_EQ(task->GetCustomFieldIndicators().count(Cost3), 1u);
+    EXPECT_EQ(task->GetCustomFieldIndicators().at(Cost3), std::make_pair(5, currency));
+    EXPECT_EQ(read.task(2)->GetCustomFieldIndicators().count(Cost3), 0u);
+}
+
 TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
     const std::vector<LinkRow> links = {
         {1, 2, 1, 7, 4800},      // finish-to-start, 8 h lag in hours
@@ -203,6 +398,9 @@ TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
         {2, 3, 3},               // the same pair again
         {1, 3, 0, 7, 0, 1},      // not live
     };
+    TaskRead nine;
+    ASSERT_TRUE(nine.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, links, 9));
+    EXPECT_EQ(nine.project->GetTasks()->GetDependencies()->GetCount(), 3);
     TaskRead read;
     ASSERT_TRUE(read.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, links));
     const auto &all = read.project->GetTasks()->GetDependencies()->GetVector();
@@ -232,17 +430,38 @@ TEST(LinkReader, LinksInReadingOrderSkippingSelfLinksAndMissingTasks) {
     EXPECT_EQ(cut.reader.GetPosition().table, QStringLiteral("TBkndCons"));
 }
 
+// The comparison's link rows: predecessor, type and lag in tenths of a minute on both sides, so
+// that a link read with another type or lag than the twin's is a difference.
+TEST(ForeignComparison, LinkRowsOfTheModelAndOfTheTwin) {
+    TaskRead read;
+    ASSERT_TRUE(read.readWithLinks({{1, 1}, {2, 2}, {3, 3}}, {{1, 3, 1, 5, 4800}, {2, 3, 3}}));
+    const std::map<int, Record> model = modelTasks(*read.project);
+    EXPECT_EQ(model.at(3).at(QStringLiteral("Predecessors")), QStringLiteral("1:1:4800 2:3:0"));
+    EXPECT_EQ(model.at(1).at(QStringLiteral("Predecessors")), QString());
+    Record twin = model.at(3);
+    EXPECT_TRUE(compareRecords(twin, model.at(3), taskRows(twin, model.at(3)), QStringLiteral("a.mpp")).isEmpty());
+    twin[QStringLiteral("Predecessors")] = QStringLiteral("1:1:4800 2:1:0");
+    EXPECT_EQ(compareRecords(twin, model.at(3), taskRows(twin, model.at(3)), QStringLiteral("a.mpp")).size(), 1);
+
+    const QString folder = testDataDir() + QStringLiteral("/mspdi/misc");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << testDataSkipReason(folder);
+    const std::map<int, Record> linked = readMspdiTasks(folder + QStringLiteral("/mspdiresource.xml"));
+    ASSERT_TRUE(linked.count(3));
+    EXPECT_EQ(linked.at(3).at(QStringLiteral("Predecessors")), QStringLiteral("2:1:0"));
+}
+
 TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
     const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
-    // Format 9 keeps baselines 1 to 10 among the custom fields, which are not read yet.
+    // Format 9 keeps baselines 1 to 10 in fields whose layout this reader does not know.
     std::vector<KnownDifference> format9Baselines;
     for (int n = 1; n <= 10; ++n)
         for (const char *part : {"Start", "Finish", "Duration", "Work", "Cost"})
             format9Baselines.push_back({QStringLiteral("Baseline%1%2").arg(n).arg(QLatin1String(part)), QStringLiteral("-mpp9"),
-                                        QStringLiteral("numbered baselines of format 9 are custom fields")});
+                                        QStringLiteral("numbered baselines of format 9 are not read")});
     int compared = 0;
     QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -291,12 +510,26 @@ TEST(TaskReaderTestData, FilesWithoutTwins) {
     {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen((folder + QStringLiteral("/task-outlinecodes/task-outlinecodes-project2007-mpp12.mpp")).toStdWString()));
-        EXPECT_EQ(application.GetActiveProject()->GetTasks()->GetCount(), 21);
+        FPM::CTasks &tasks = *application.GetActiveProject()->GetTasks();
+        ASSERT_EQ(tasks.GetCount(), 21);
+        // Two runs of ten tasks named after outline codes 1 to 10, all at the top level; the file
+        // keeps no other custom values and nothing is left out.
+        for (int uid = 1; uid <= 20; ++uid) {
+            FPM::CTask *task = tasks.GetItem(uid);
+            ASSERT_TRUE(task) << uid;
+            EXPECT_EQ(task->GetTaskUID(), uid);
+            EXPECT_EQ(task->GetName(), L"Outline Code" + std::to_wstring((uid - 1) % 10 + 1));
+            EXPECT_EQ(task->GetOutlineLevel(), 1);
+            EXPECT_EQ(task->GetParentTask(), tasks.GetItem(0));
+            EXPECT_TRUE(task->GetTexts().empty());
+            EXPECT_TRUE(task->GetCustomFieldIndicators().empty());
+        }
+        EXPECT_TRUE(application.GetImportReport().Skipped().empty());
     }
 }
 
-// The fuzz target's base file reads its tasks and links; each of its table streams cut short or
-// with a byte changed gives an open or a refusal, never a crash.
+// The fuzz target's base file reads its tasks, custom fields and links; each of its task, link and
+// outline-code streams cut short or with a byte changed gives an open or a refusal, never a crash.
 TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -319,9 +552,13 @@ TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
         EXPECT_EQ(tasks.GetCount(), 4);
         EXPECT_EQ(tasks.GetDependencies()->GetCount(), 1);
         EXPECT_EQ(application.GetImportReport().SkippedCount(L"link to a missing task"), 1);
+        ASSERT_TRUE(tasks.GetItem(1));
+        EXPECT_DOUBLE_EQ(tasks.GetItem(1)->GetCost1(), 123.45);
+        EXPECT_EQ(tasks.GetItem(1)->GetCustomFieldIndicators().count(0x0B400000 + 51), 1u);
     }
     for (const QString &path : mppTableStreamPaths(base)) {
-        if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")))
+        if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")) &&
+            !path.contains(QLatin1String("TBkndOutlCode")))
             continue;
         const QByteArray whole = base.at(path);
         for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 20)) {
