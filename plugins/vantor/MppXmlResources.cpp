@@ -15,6 +15,21 @@ void putResourceText(CXmlNode *parent, const char *name, const std::string &text
 // The project XML's resource type: 0 material, 1 work (and anything else).
 int resourceTypeOf(int modelType) { return modelType == FPM::CResource::eMaterial ? 0 : 1; }
 
+// A rate's amount per hour, as the file stores it: the model keeps the amount per the unit the
+// user chose, made from the hourly amount with fixed factors (a day of 8 hours, a week of 40, a
+// month of 160, a year of 2080), and the rates are written per hour (format 2).
+double hourlyAmount(const FPM::CRate &rate) {
+    const double amount = rate.GetAmount();
+    switch (rate.GetTimeUnit()) {
+    case FPM::CTimeUnit::eMinutes: return amount * 60.0;
+    case FPM::CTimeUnit::eDays: return amount / 8.0;
+    case FPM::CTimeUnit::eWeeks: return amount / 40.0;
+    case FPM::CTimeUnit::eMonths: return amount / 160.0;
+    case FPM::CTimeUnit::eYears: return amount / 2080.0;
+    default: return amount;
+    }
+}
+
 }  // namespace
 
 void MppXmlConverter::writeResources(CXmlNode *resources) {
@@ -68,9 +83,9 @@ void MppXmlConverter::writeRates(CXmlNode *resourceElement, FPM::CResource &reso
             putResourceText(rate, "RatesFrom", mppxml::formatDateTime(start));
             putResourceText(rate, "RatesTo", mppxml::formatDateTime(end == 0 ? lastFinish : end));
             rate->child("RateTable")->setText(number);
-            putResourceText(rate, "StandardRate", mppxml::formatNumber(payRate->GetStandardRate()->GetAmount(), 3));
+            putResourceText(rate, "StandardRate", mppxml::formatNumber(hourlyAmount(*payRate->GetStandardRate()), 3));
             rate->child("StandardRateFormat")->setText("2");
-            putResourceText(rate, "OvertimeRate", mppxml::formatNumber(payRate->GetOvertimeRate()->GetAmount(), 3));
+            putResourceText(rate, "OvertimeRate", mppxml::formatNumber(hourlyAmount(*payRate->GetOvertimeRate()), 3));
             rate->child("OvertimeRateFormat")->setText("2");
             putResourceText(rate, "CostPerUse", mppxml::formatNumber(payRate->GetCostPerUse() * 100.0, 0));
             if (end != 0)
