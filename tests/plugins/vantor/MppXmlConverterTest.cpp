@@ -212,6 +212,23 @@ TEST(MppXmlConverter, EmptyPartsAndUnknownNames) {
               "</xml>\n");
 }
 
+TEST(MppXmlConverter, CalendarWithoutNameAndDayWithoutShifts) {
+    FPM::CApplication application;
+    FPM::CProject &project = *addProject(application);
+    FPM::CCalendar *calendar = addCalendar(project, 7, L"", 0);
+    // A negative shift count is no shift at all.
+    calendar->GetWeekDays()->GetItem(2)->SetShiftCount(-3);
+    const std::string text = convertToText(application);
+    const auto begin = text.find("   <Calendar>\n");
+    const auto end = text.find("   </Calendar>\n");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string element = text.substr(begin, end - begin);
+    EXPECT_EQ(element.find("<Name"), std::string::npos) << element;
+    EXPECT_NE(element.find("<IsBaseCalendar>1</IsBaseCalendar>"), std::string::npos) << element;
+    EXPECT_NE(element.find("<DayType>2</DayType>\n      <DayWorking>1</DayWorking>\n     </WeekDay>"), std::string::npos)
+        << element;
+}
+
 TEST(MppXmlConverter, EveryProjectOfTheApplicationInListOrder) {
     FPM::CApplication application;
     addProject(application)->GetCompanyName() = L"First";
