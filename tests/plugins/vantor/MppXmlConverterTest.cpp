@@ -10,6 +10,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ExchangeImpl.h"
+#include "pluginhost/Kvt2XmlExportImpl.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "plugins/vantor/MppXmlConverter.h"
 #include "storage/ComObject.h"
@@ -182,6 +183,8 @@ TEST(MppXmlConverter, RichModelIsWrittenAsTheGoldenDocument) {
 }
 
 TEST(MppXmlConverter, EmptyPartsAndUnknownNames) {
+    // The documents name the format as the host's own writer does.
+    EXPECT_STREQ(MppXmlConverter::kNamespaceUri, IETool::Kvt2XmlExportImpl::namespaceUri());
     FPM::CApplication application;
     FPM::CProject &project = *addProject(application);
     project.GetDefaultCalendar() = L"Nowhere";
