@@ -104,7 +104,7 @@ void buildRichModel(FPM::CApplication &application) {
     FPM::CTask *summary = addTask(project, 0, L"Plan");
     FPM::CTask *design = addTask(project, 1, L"Design & <build>  \"two\" 'spaces'", FPM::CTask::eFixedWork);
     design->GetNotes() = L"First line\nA & B < C\x01 end";
-    design->GetHyperlink() = L"Spec & notes";
+    design->GetHyperlink() = L"Drawings & notes";
     design->GetHyperlinkAddress() = L"http://example.com/?a=1&b=2";
     design->GetPriority()->SetPriority(700);
     design->SetFixedCost(1234.5);
