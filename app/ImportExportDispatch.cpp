@@ -7,6 +7,7 @@
 #include "pluginhost/PluginText.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlXlsConverter.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -84,7 +85,13 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
     progress.delegate().setOffset(100);
     progress.delegate().setSpan(300);
     const QString xml = plugin::fromPluginUtf8(output.xml);
+    const QString leftOut = plugin::fromPluginUtf8(output.warnings).trimmed();
     IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceForeignProject).importFromText(xml);
+    // What the plug-in could not read is said once the project is in.
+    if (!leftOut.isEmpty()) {
+        progress.window()->hide();
+        showWarningMessage(tr("Parts of the file could not be read and were left out:\n%1").arg(leftOut));
+    }
 }
 
 void importThroughPlugin(IScheduleEngine *engine, const QString &path) {

@@ -3,7 +3,8 @@
 // tool, ".mpp" through the foreign project plug-in (module "Vantor"), ".xlsx" and ".xls"
 // through the spreadsheet bridge (module "Tabrel"), any other suffix through the first loaded plug-in that
 // declares it. A path no route knows is left alone: nothing is read or written, nothing shown.
-// Each route that runs shows a window-modal progress window. Failures leave as exceptions (a
+// Each route that runs shows a window-modal progress window; what the Vantor plug-in reports as
+// left out of a ".mpp" file is shown in a warning box after the import. Failures leave as exceptions (a
 // QString for the messages here, CancelException for a refusal of the spreadsheet plug-in, the
 // project XML tool's own); what an import already put into the engine stays there.
 

@@ -17,9 +17,11 @@ struct MppPathData : plugin::IData {
     plugin::IProgressDelegate *progress = nullptr;
 };
 
-// Output of the foreign project file plug-in: the project XML text.
+// Output of the foreign project file plug-in: the project XML text, and what the reading of the
+// file left out (the import report, one line each), which the host shows after the import.
 struct MppExportData : plugin::IData {
     CPluginString xml;
+    CPluginString warnings;
 };
 
 namespace plugin {

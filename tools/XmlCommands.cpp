@@ -9,6 +9,7 @@
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
+#include "tools/MppCommands.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -28,6 +29,14 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
     if (keptDocuments)
         keptDocuments->push_back(document);
     document->Initialize();
+    if (isForeignProjectPath(path)) {
+        document->Open(QString());
+        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr, IETool::SourceForeignProject);
+        tool.importFromText(foreignProjectXml(path, err));
+        for (const QString &line : tool.warnings())
+            err << "warning: " << line << '\n';
+        return document;
+    }
     if (!CXmlDocumentServices::isProjectXml(path)) {
         document->Open(path);
         return document;
@@ -115,7 +124,7 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
         // second one would find the same dates. After automatic levelling it would not: the pass
         // runs again then, as it always did.
         const bool scheduled = scheduler && !scheduler->needsRecalculation() && scheduler->scheduleState().valid &&
-                               !(CXmlDocumentServices::isProjectXml(path) && scheduler->isAutomaticLevelingOn());
+                               !((CXmlDocumentServices::isProjectXml(path) || isForeignProjectPath(path)) && scheduler->isAutomaticLevelingOn());
         if (!scheduled)
             engine->recalculate();
         // A pass that stopped leaves no schedule to print.

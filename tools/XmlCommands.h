@@ -2,7 +2,7 @@
 // The project XML commands of kvt-tool:
 //   import IN.xml OUT.kvt     imports project XML into a new document and saves it
 //   export IN.kvt OUT.xml     writes a document as project XML
-//   schedule FILE.xml|FILE.kvt  schedules the project and prints one tab-separated line per task
+//   schedule FILE.xml|FILE.kvt|FILE.mpp  schedules the project and prints one tab-separated line per task
 // Each returns the exit status: 0 on success, 1 with the message on err on failure. What an
 // import skipped is listed on err; it does not fail the command.
 

@@ -2,9 +2,11 @@
 //   kvt-tool dump FILE.kvt              prints the document as text
 //   kvt-tool import IN.xml OUT.kvt      imports project XML into a new document and saves it
 //   kvt-tool export IN.kvt OUT.xml      writes a document as project XML
-//   kvt-tool schedule FILE.xml|FILE.kvt schedules and prints one line per task
+//   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp schedules and prints one line per task
+//   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML
 
 #include "tools/DocumentDump.h"
+#include "tools/MppCommands.h"
 #include "tools/XmlCommands.h"
 
 #include <QCoreApplication>
@@ -26,11 +28,14 @@ int runCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
         return exportXmlCommand(args.at(2), args.at(3), err);
     if (command == QLatin1String("schedule") && args.size() == 3)
         return scheduleCommand(args.at(2), out, err);
+    if (command == QLatin1String("mpp2xml") && args.size() == 3)
+        return mppToXmlCommand(args.at(2), out, err);
     if (args.size() != 3 || command != QLatin1String("dump")) {
         err << "usage: kvt-tool dump FILE.kvt\n"
                "       kvt-tool import IN.xml OUT.kvt\n"
                "       kvt-tool export IN.kvt OUT.xml\n"
-               "       kvt-tool schedule FILE.xml|FILE.kvt\n";
+               "       kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp\n"
+               "       kvt-tool mpp2xml FILE.mpp\n";
         return 2;
     }
     try {

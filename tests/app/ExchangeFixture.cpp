@@ -1,6 +1,6 @@
 // A plug-in module for the import and export dispatch tests, built three times:
 //   EXCHANGE_VANTOR   the foreign project reader: "Export" turns the file at MppPathData's path
-//                     into project XML (the file holds it)
+//                     into project XML (the file holds it), with the report of "PATH.warnings"
 //   EXCHANGE_TABREL   the spreadsheet plug-in: "Import" reads the workbook (a project XML file)
 //                     into XlsImportExportData, "Export" writes the tree into the workbook
 //   EXCHANGE_ABC      import and export plug-in of the extension "abc"
@@ -83,6 +83,10 @@ public:
         if (!report(input->progress, "vantor-export"))
             return false;
         output->xml = text.c_str();
+        // A file "PATH.warnings" beside the source holds the import report to hand back.
+        std::string warnings;
+        if (readFile(narrow(input->path) + ".warnings", warnings))
+            output->warnings = warnings.c_str();
         return true;
 #elif defined(EXCHANGE_TABREL)
         auto *input = dynamic_cast<XlsPathData *>(in);

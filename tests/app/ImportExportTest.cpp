@@ -202,6 +202,26 @@ TEST_F(ImportExportTest, EachEndingTakesItsRouteWithItsProgress) {
     EXPECT_TRUE(g_seen.isEmpty());
 }
 
+TEST_F(ImportExportTest, WhatTheForeignPluginLeftOutIsShownAfterTheImport) {
+    kvt::test::MessageBoxRecorder boxes;
+    const QString path = write(QStringLiteral("report.mpp"), kPlanXml);
+    write(QStringLiteral("report.mpp.warnings"),
+          QStringLiteral("link to a missing task: 2 left out\nlinked resource pool \"p.mpp\": 1 left out\n"));
+    ::importDocument(document->GetScheduleEngine(), path);
+    EXPECT_TRUE(imported());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Parts of the file could not be read and were left out:\nlink to a missing task: 2 left "
+                             "out\nlinked resource pool \"p.mpp\": 1 left out"));
+    // Without a report nothing is shown.
+    boxes.sink->shown.clear();
+    SetUp();
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("quiet.mpp"), kPlanXml));
+    EXPECT_TRUE(imported());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(ImportExportTest, ExportsTakeTheirRoutes) {
     ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plan.xml"), kPlanXml));
     g_seen.clear();

@@ -110,3 +110,26 @@ TEST(KvtToolTest, DumpOfADamagedImageFails) {
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("The file is damaged and cannot be opened: "))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("table ")));
 }
+
+TEST(KvtToolTest, Mpp2XmlWritesTheXmlOrSaysWhyNot) {
+    kvt::test::TempDir dir;
+    const QString garbage = dir.file(QStringLiteral("garbage.mpp"));
+    ASSERT_TRUE(kvt::test::writeFile(garbage, QByteArray(1024, 'g')));
+    const ToolRun refused = runTool({QStringLiteral("mpp2xml"), garbage});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Mpp file failed to open.\nThe file is not a compound document")))
+        << refused.err.toStdString();
+    const ToolRun scheduled = runTool({QStringLiteral("schedule"), garbage});
+    EXPECT_EQ(scheduled.exitCode, 1);
+    EXPECT_TRUE(scheduled.err.startsWith(QStringLiteral("Mpp file failed to open.\n"))) << scheduled.err.toStdString();
+
+    const QString data = kvt::test::testDataDir();
+    const QString real = data + QStringLiteral("/mpp/task-text/task-text-project2007-mpp12.mpp");
+    if (data.isEmpty() || !QFile::exists(real))
+        GTEST_SKIP() << kvt::test::testDataSkipReason(real);
+    const ToolRun converted = runTool({QStringLiteral("mpp2xml"), real});
+    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_TRUE(converted.out.startsWith(QStringLiteral("<xml encoding=\"UTF-8\" version=\"1.0\">\n <Project")));
+    EXPECT_TRUE(converted.out.endsWith(QStringLiteral(" </Project>\n</xml>\n")));
+}

@@ -1,0 +1,74 @@
+// The converter's tasks and the links under their successors.
+
+#include "plugins/foreignimport/model/Project.h"
+#include "plugins/foreignimport/model/Task.h"
+#include "plugins/vantor/MppXmlConverter.h"
+#include "plugins/vantor/MppXmlFormat.h"
+#include "sdk/XmlNode.h"
+
+namespace {
+
+void putTaskText(CXmlNode *parent, const char *name, const std::string &text) { parent->child(name)->setText(text.c_str()); }
+
+void writeTaskLinks(CXmlNode *element, FPM::CTask &task) {
+    FPM::CTaskDependencies *links = task.GetPredecessorTasks();
+    for (int i = 0; i < links->GetCount(); ++i) {
+        FPM::CTaskDependency *link = links->GetAt(i);
+        FPM::CTask *from = link->GetFrom();
+        FPM::CTask *to = link->GetTo();
+        // A link is written under its successor only.
+        if (!from || !to || to->GetTaskUID() != task.GetTaskUID())
+            continue;
+        CXmlNode *linkElement = element->addChild("PredecessorLink");
+        linkElement->child("PredecessorUID")->setText(from->GetUID());
+        linkElement->child("TaskID")->setText(to->GetUID());
+        linkElement->child("Type")->setText(link->GetType());
+        // The lag in tenths of a minute.
+        putTaskText(linkElement, "LinkLag", mppxml::formatNumber(link->GetDuration()->getMinutes() * 10.0, 0));
+        linkElement->child("LagFormat")->setText(3);
+    }
+}
+
+void writeTask(CXmlNode *tasks, FPM::CTask &task) {
+    CXmlNode *element = tasks->addChild("Task");
+    element->child("UID")->setText(task.GetUID());
+    element->child("ID")->setText(task.GetTaskUID());
+    if (!task.GetName().empty())
+        putTaskText(element, "Name", mppxml::escapeText(task.GetName()));
+    element->child("Type")->setText(task.GetType());
+    element->child("EffortDriven")->setText(mppxml::formatBool(task.GetEffortDriven()));
+    element->child("IsNull")->setText("0");
+    putTaskText(element, "Start", mppxml::formatDateTime(task.GetStart()));
+    putTaskText(element, "Finish", mppxml::formatDateTime(task.GetFinish()));
+    element->child("Priority")->setText(task.GetPriority()->GetLevel() * 100);
+    element->child("OutlineLevel")->setText(task.GetOutlineLevel());
+    putTaskText(element, "OutlineNumber", mppxml::escapeText(task.GetOutlineNumber()));
+    element->child("ConstraintType")->setText(task.GetConstraintType());
+    putTaskText(element, "ConstraintDate", mppxml::formatDateTime(task.GetConstraintDate()));
+    element->child("Estimated")->setText(mppxml::formatBool(task.GetDurationEstimated()));
+    element->child("Milestone")->setText(mppxml::formatBool(task.GetIsMilestone()));
+    element->child("Expanded")->setText(mppxml::formatBool(task.GetExpanded()));
+    putTaskText(element, "Hyperlink", mppxml::escapeText(task.GetHyperlink()));
+    putTaskText(element, "HyperlinkAddress", mppxml::escapeText(task.GetHyperlinkAddress()));
+    putTaskText(element, "HyperlinkSubAddress", mppxml::escapeText(task.GetHyperlinkSubAddress()));
+    element->child("FixedCostAccrual")->setText(task.GetFixedCostAccrual());
+    putTaskText(element, "FixedCost", mppxml::formatNumber(task.GetFixedCost(), 3));
+    element->child("Rollup")->setText(mppxml::formatBool(task.GetRollUp()));
+    element->child("IgnoreResourceCalendar")->setText(mppxml::formatBool(task.GetTaskIgnoresResCals()));
+    element->child("CalendarUID")->setText(task.GetCalendarUID());
+    if (!task.GetNotes().empty())
+        putTaskText(element, "Notes", mppxml::escapeText(task.GetNotes()));
+    writeTaskLinks(element, task);
+}
+
+}  // namespace
+
+void MppXmlConverter::writeTasks(CXmlNode *tasks) {
+    const FPM::CTasks::Vector &list = m_project->GetTasks()->GetVector();
+    if (list.empty())
+        return;
+    tasks->child("Amount")->setText(static_cast<int>(list.size()));
+    for (FPM::CTask *task : list)
+        if (!task->IsEmptyRow())
+            writeTask(tasks, *task);
+}
