@@ -88,7 +88,12 @@ int ServiceSoap::invoke(int (*call)(struct soap *, const char *, const char *, R
             return soap->error;
         return soap_closesock(soap);
     }
-    return call(soap, endpoint, nullptr, request, *response);
+    const int result = call(soap, endpoint, nullptr, request, *response);
+    // A 2xx answer whose body holds neither the response nor a fault: the runtime reports the
+    // HTTP status, callers expect a tag mismatch.
+    if (result >= 200 && result <= 299)
+        return soap->error = SOAP_TAG_MISMATCH;
+    return result;
 }
 
 #define KVT_SHARE_OPERATION(Name)                                                                          \
