@@ -10,6 +10,8 @@
 #include "tests/plugins/sharing/stub/ScriptedResponder.h"
 #include "tests/plugins/sharing/stub/TlsResponder.h"
 
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -203,6 +205,31 @@ TEST(ServiceSoap, HttpsTrustsOnlyTheConfiguredAuthorityForTheRightHost)
         EXPECT_EQ(proxy.__ns1__Logout(&logout, &answer), c.result);
         EXPECT_EQ(responder.requests(), c.result == SOAP_OK ? 1 : 0);
     }
+}
+
+TEST(ServiceDeployment, SettingsOverrideTheBuildDefaults)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings settings;
+    settings.remove(QStringLiteral("Sharing"));
+    const ServiceDeployment built = defaultServiceDeployment();
+    EXPECT_EQ(built.endpoint.rfind("https://", 0), 0u) << built.endpoint;
+    EXPECT_EQ(built.applicationId.size(), 36u);
+
+    QTemporaryDir folder;
+    const QString keyFile = folder.filePath(QStringLiteral("service.pem"));
+    std::ofstream(keyFile.toStdString()) << "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n";
+    settings.setValue(QStringLiteral("Sharing/Endpoint"), QStringLiteral("http://sharing.test/Service.asmx"));
+    settings.setValue(QStringLiteral("Sharing/PublicKeyFile"), keyFile);
+    settings.setValue(QStringLiteral("Sharing/ApplicationID"), QStringLiteral("app"));
+    settings.setValue(QStringLiteral("Sharing/CertificateFile"), QStringLiteral("/etc/authority.pem"));
+    settings.sync();
+    const ServiceDeployment configured = defaultServiceDeployment();
+    EXPECT_EQ(configured.endpoint, "http://sharing.test/Service.asmx");
+    EXPECT_EQ(configured.publicKeyPem.rfind("-----BEGIN PUBLIC KEY-----", 0), 0u);
+    EXPECT_EQ(configured.applicationId, "app");
+    EXPECT_EQ(configured.certificateFile, "/etc/authority.pem");
+    settings.remove(QStringLiteral("Sharing"));
 }
 
 }  // namespace
