@@ -222,6 +222,25 @@ TEST_F(ServiceClientTest, CallsFromTwoThreadsNeverOverlap)
     EXPECT_EQ(stub.log().requests, 1001);
 }
 
+TEST(ServiceClientFailures, LostConnectionEmptiesTheProjectListAndKeepsTheSession)
+{
+    auto stub = std::make_unique<ShareStubService>();
+    stub->addUser("ann", "pw");
+    StubProject project;
+    project.id = "00000000-0000-4000-8000-000000000001";
+    project.name = "Kept";
+    stub->addProject(project);
+    ServiceClient client(loopbackDeployment(stub->endpoint(), stub->publicKeyPem(), stub->applicationId()));
+    ASSERT_TRUE(client.login("ann", "pw"));
+    ASSERT_TRUE(client.getProjects());
+    ASSERT_EQ(client.projects().size(), 1);
+    stub.reset();  // the service goes away: its port is closed
+    EXPECT_THROW(client.getProjects(), QString);
+    EXPECT_TRUE(client.projects().isEmpty());
+    EXPECT_THROW(client.login("ann", "pw"), QString);
+    EXPECT_EQ(client.accountName(), QStringLiteral("ann@example.org"));
+}
+
 TEST(ServiceClientFailures, NoConnectionAndAListTooLongToTake)
 {
     const std::string closed = "http://127.0.0.1:" + std::to_string(closedPort()) + "/Service.asmx";

@@ -169,6 +169,23 @@ TEST(ServiceSoap, HeaderTravelsWithOneCallAndNullResponseOnlySends)
     EXPECT_EQ(responder.requests().size(), 3);
 }
 
+TEST(ServiceSoap, AnswersOfSuccessiveCallsStayValidUntilReleased)
+{
+    ScriptedResponder responder;
+    ServiceSoap proxy(loopbackDeployment(responder.endpoint()));
+    kvtshare::_ns1__Login login;
+    kvtshare::_ns1__LoginResponse first;
+    kvtshare::_ns1__LoginResponse second;
+    responder.setAnswer(httpAnswer(envelope(LoginOk)));
+    ASSERT_EQ(proxy.__ns1__Login(&login, &first), SOAP_OK);
+    responder.setAnswer(httpAnswer(envelope(QByteArray(LoginOk).replace(">s<", ">t<"))));
+    ASSERT_EQ(proxy.__ns1__Login(&login, &second), SOAP_OK);
+    ASSERT_TRUE(first.LoginResult && first.LoginResult->SessionID && second.LoginResult
+                && second.LoginResult->SessionID);
+    EXPECT_EQ(*first.LoginResult->SessionID, "s");
+    EXPECT_EQ(*second.LoginResult->SessionID, "t");
+}
+
 TEST(ServiceSoap, HttpsTrustsOnlyTheConfiguredAuthorityForTheRightHost)
 {
     QTemporaryDir folder;
