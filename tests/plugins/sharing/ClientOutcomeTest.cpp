@@ -58,8 +58,6 @@ TEST(ServiceClientOutcomes, EachCallPerAnswer)
     document.write("bytes");
     document.flush();
     const QString path = document.fileName();
-    const ScriptedResponder *responderForKey = nullptr;
-    (void)responderForKey;
 
     const Call login = [](ServiceClient &c) { return flag(c.login("ann", "secret")); };
     const Call getProjects = [](ServiceClient &c) { return flag(c.getProjects()); };
@@ -72,6 +70,13 @@ TEST(ServiceClientOutcomes, EachCallPerAnswer)
     const Call publishNew = [path](ServiceClient &c) {
         const QString id = c.publishProject("P", "p9", path, {});
         return id + (c.findProject(id) ? "+cached" : "");
+    };
+    const Call historyData = [](ServiceClient &c) {
+        ProjectRecord record("p1", "P", 0, 0);
+        record.setData(QByteArray("before"));
+        record.setEtag("e1");
+        c.getProjectHistoryData(record, "r1");
+        return QString::fromUtf8(record.data()) + "/" + record.etag();
     };
     const Call history = [](ServiceClient &c) {
         ProjectRecord record("p1", "P", 0, 0);
@@ -125,6 +130,11 @@ TEST(ServiceClientOutcomes, EachCallPerAnswer)
         {"project: HTTP 503", getProject, httpAnswer("busy", "503 Service Unavailable"), unknownProject},
         {"history: none", history, result("GetProjectHistory", "<ns1:Success>true</ns1:Success>"), "true/1"},
         {"history: failed call", history, httpAnswer("busy", "503 Service Unavailable"), "false/1"},
+        {"revision data", historyData,
+         result("GetProjectHistoryData", "<ns1:Success>true</ns1:Success><ns1:ProjectData>b2xk</ns1:ProjectData>"),
+         "old/e1"},
+        {"revision data: none", historyData, result("GetProjectHistoryData", failure(8)), "before/e1"},
+        {"revision data: failed call", historyData, httpAnswer("busy", "503 Service Unavailable"), "before/e1"},
         {"contacts: failed call", getContacts, httpAnswer("busy", "503 Service Unavailable"), "false"},
         {"contacts: none", getContacts, result("GetContacts", "<ns1:Success>true</ns1:Success>"), "true"},
         {"delete: done", deleteProject, result("DeleteProject", "<ns1:Success>true</ns1:Success>"), "true"},
@@ -160,6 +170,22 @@ TEST(ServiceClientOutcomes, EachCallPerAnswer)
         responder.setAnswer(c.answer);
         ServiceClient client(deployment);
         EXPECT_EQ(outcome(client, c.call), c.expected);
+    }
+
+    // Without a connection every call says so, but logout, which reports nothing.
+    const std::string closed = "http://127.0.0.1:" + std::to_string(closedPort()) + "/Service.asmx";
+    ServiceDeployment offline = deployment;
+    offline.endpoint = closed;
+    const QString noConnection = QStringLiteral(
+        "throws: No Internet connection detected. Please check it or contact your system administrator");
+    for (const Call &call : {login, getProjects, getProject, getContacts, deleteProject, publishNew, historyData}) {
+        ServiceClient client(offline);
+        EXPECT_EQ(outcome(client, call), noConnection);
+    }
+    {
+        ServiceClient client(offline);
+        EXPECT_EQ(outcome(client, history), noConnection);
+        EXPECT_EQ(outcome(client, [](ServiceClient &c) { c.logout(); return QStringLiteral("done"); }), "done");
     }
 
     // The nil entry of a list is skipped.
