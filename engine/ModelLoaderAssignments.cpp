@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -200,20 +199,16 @@ void CScheduleEngine::LoadActualOvertimeWork() {
 void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
     CAssignmentsContainer &assignments = m_project->assignments();
     CScheduleState &state = *m_scheduleState;
-    bool keysChanged = false;
     forEachChangedRow(m_storage, rows, kAssignmentRow, [&](int id, const CSqlQuery *row) {
         auto *held = static_cast<CAssignment *>(assignments.findById(DBOID(id)));
         if (held)
             state.seedTask(held->GetTaskID().value());  // the task it belonged to
         if (row && held) {
             checkAssignmentRow(*row);
-            const auto keys = [held] {
-                return std::make_tuple(held->GetTaskID(), held->GetResourceID(), held->GetRateGroupID());
-            };
-            const auto before = keys();
+            // A held one that moved to another task, resource or rate group moves between the
+            // container's per-key lists as it reads its row.
             held->LoadFromRecord(*row);
             state.seedTask(held->GetTaskID().value());
-            keysChanged = keysChanged || keys() != before;
         } else if (row) {
             CAssignment *added = NewAssignmentFromRow(*row);
             state.seedTask(added->GetTaskID().value());
@@ -223,10 +218,6 @@ void CScheduleEngine::ReloadAssignmentRows(const std::map<int, int> &rows) {
             detach(static_cast<IAssignment *>(held), assignments);
         }
     });
-    // Added and removed assignments keep the per-key lists up to date; a held one that moved to
-    // another task, resource or rate group makes them rebuild.
-    if (keysChanged)
-        assignments.Invalidate();
 }
 
 // Only the chains that the changed rows belong to are read back: the assignment a row names now

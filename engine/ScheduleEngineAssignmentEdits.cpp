@@ -41,8 +41,9 @@ public:
         m_binder = std::make_unique<_editBindAnalogueRawPtr<DBOID, CAssignment, IAssignment>>(
             &m_current, &IProject::GetAssignment,
             [container](CAssignment &object, const DBOID &stored) {
+                const DBOID previous = object.GetRateGroupID();
                 object.setRateGroupID(stored);
-                container->Invalidate();
+                container->Rekeyed(&object, object.GetTaskID(), object.GetResourceID(), previous);
             },
             context.project, &m_id);
     }

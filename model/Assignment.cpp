@@ -462,7 +462,9 @@ void CAssignment::LoadFromRecord(const CSqlQuery &row) {
     const DBOID task(row.intAt(column("Task_ID")));
     const DBOID resource(row.intAt(column("Resource_ID")));
     const DBOID group(row.intAt(column("Rate_Group_ID")));
-    const bool keysChanged = id != m_id || task != m_taskId || resource != m_resourceId || group != m_rateGroupId;
+    const bool idChanged = id != m_id;
+    const bool keysChanged = task != m_taskId || resource != m_resourceId || group != m_rateGroupId;
+    const DBOID oldTask = m_taskId, oldResource = m_resourceId, oldGroup = m_rateGroupId;
     m_id = id;
     m_taskId = task;
     m_resourceId = resource;
@@ -473,8 +475,12 @@ void CAssignment::LoadFromRecord(const CSqlQuery &row) {
         m_units = units;
     m_requestDemand = fromStored<ERequestDemandType>(row.intAt(column("Request_Demand")));
     m_overtimeWork = Duration(row.int64At(column("Overtime_Work")));
-    if (keysChanged && m_container && m_container->findById(m_id) == this)
-        m_container->Invalidate();
+    if ((idChanged || keysChanged) && m_container && m_container->findById(m_id) == this) {
+        if (idChanged)
+            m_container->Invalidate();
+        else
+            m_container->Rekeyed(this, oldTask, oldResource, oldGroup);
+    }
 }
 
 void CAssignment::Compare(const CAssignment &other) const {

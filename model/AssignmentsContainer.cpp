@@ -67,3 +67,20 @@ void CAssignmentsContainer::DropList(const DBOID &key, EKey which) {
     if (isValid(key))
         m_lists[which].drop(key.value());
 }
+
+void CAssignmentsContainer::Rekeyed(IAssignment *assignment, const DBOID &oldTask, const DBOID &oldResource,
+                                    const DBOID &oldGroup) {
+    const quint64 sequence = sequenceOf(assignment);
+    if (sequence == 0) {
+        Invalidate();
+        return;
+    }
+    const DBOID old[] = {oldResource, oldTask, oldGroup};  // in EKey order
+    for (EKey which : {ByResource, ByTask, ByRateGroup}) {
+        const DBOID now = keyOf(assignment, which);
+        if (now == old[which])
+            continue;
+        m_lists[which].taken(assignment, old[which].value(), sequence);
+        m_lists[which].added(assignment, now.value(), sequence);
+    }
+}

@@ -28,6 +28,11 @@ public:
     // Frees the list kept for an identifier (a removed resource, task or rate group).
     void DropList(const DBOID &key, EKey which);
 
+    // A held assignment's task, resource or rate group changed from the old keys to its current
+    // ones: it moves between the per-key lists without rebuilding them all (a pool's Share
+    // repoints every assignment, one at a time).
+    void Rekeyed(IAssignment *assignment, const DBOID &oldTask, const DBOID &oldResource, const DBOID &oldGroup);
+
 protected:
     void Appended(IAssignment *assignment, quint64 sequence) override;
     void Taken(IAssignment *assignment, quint64 sequence) override;

@@ -164,6 +164,32 @@ TEST(AssignmentsContainer, PerResourceListsFollowAChangedResource) {
     EXPECT_EQ(assignments.GetRateGroupAssignments(DBOID(1000)).size(), 2);
 }
 
+TEST(AssignmentsContainer, ARekeyedAssignmentMovesBetweenListsInContainerOrder) {
+    CAssignmentsContainer assignments;
+    auto *a = new CFakeAssignment(&assignments, 1, 10, 100, 1000);
+    auto *b = new CFakeAssignment(&assignments, 2, 11, 100, 1000);
+    auto *c = new CFakeAssignment(&assignments, 3, 12, 200, 2000);
+    for (CFakeAssignment *assignment : {a, b, c})
+        assignments.add(assignment);
+    ASSERT_EQ(assignments.GetResourceAssignments(DBOID(200)), QList<IAssignment *>{c});  // lists built
+
+    // a joins c's resource and rate group: it comes first there, as it does in the container.
+    a->setResource(200);
+    a->setRateGroup(2000);
+    assignments.Rekeyed(a, DBOID(10), DBOID(100), DBOID(1000));
+    EXPECT_EQ(assignments.GetResourceAssignments(DBOID(100)), QList<IAssignment *>{b});
+    EXPECT_EQ(assignments.GetResourceAssignments(DBOID(200)), (QList<IAssignment *>{a, c}));
+    EXPECT_EQ(assignments.GetRateGroupAssignments(DBOID(2000)), (QList<IAssignment *>{a, c}));
+    EXPECT_EQ(assignments.GetRateGroupAssignments(DBOID(1000)), QList<IAssignment *>{b});
+    EXPECT_EQ(assignments.GetTaskAssignments(DBOID(10)), QList<IAssignment *>{a});
+    EXPECT_EQ(assignments.FindAssignment(DBOID(10), DBOID(200)), a);
+    // Wrong old keys (the lists did not hold it there) make every list rebuild from what is held.
+    b->setResource(300);
+    assignments.Rekeyed(b, DBOID(11), DBOID(999), DBOID(1000));
+    EXPECT_EQ(assignments.GetResourceAssignments(DBOID(300)), QList<IAssignment *>{b});
+    EXPECT_TRUE(assignments.GetResourceAssignments(DBOID(100)).isEmpty());
+}
+
 TEST(AssignmentsContainer, FindAssignment) {
     CAssignmentsContainer assignments;
     auto *a = new CFakeAssignment(&assignments, 1, 10, 100, 1000);

@@ -59,6 +59,7 @@ public:
     const DBOID &GetResourceID() const override { return m_resource; }
     const DBOID &GetRateGroupID() const override { return m_group; }
     void setResource(int resource) { m_resource = DBOID(resource); }
+    void setRateGroup(int group) { m_group = DBOID(group); }
 
 private:
     DBOID m_task, m_resource, m_group;
