@@ -116,19 +116,19 @@ void CResourceGraphTableDelegat::paintUpperScaleCell(QPainter *painter, const QR
     painter->setPen(cellPen());
 }
 
-int CResourceGraphTableDelegat::scaleStep(const DelegatData &data, int h, int &limitOffset) {
+double CResourceGraphTableDelegat::scaleStep(const DelegatData &data, int h, double &limitOffset) {
     const int usable = h - 5;
     limitOffset = 0;
     if (usable <= 0)
         return 0;
     if (data.limit != 0 && data.scaleMax != 0) {
-        const int g = int(usable * data.limit / data.scaleMax);
-        if (g != 0) {
+        const double g = double(usable) * data.limit / data.scaleMax;
+        if (g != 0 && std::isfinite(g)) {
             limitOffset = g;
-            return std::max(g / 4, 100);
+            return std::max(g / 4, 100.0);
         }
     }
-    return usable / 10;
+    return double(usable) / 10;
 }
 
 void CResourceGraphTableDelegat::paintScaleLines(QPainter *painter, const QRect &rect, const DelegatData &data) const {
@@ -145,16 +145,19 @@ void CResourceGraphTableDelegat::paintScaleLines(QPainter *painter, const QRect 
     }
     const int usable = h - 5;
     const int bottom = y + h;
-    int limitOffset = 0;
-    const int step = scaleStep(data, h, limitOffset);
-    if (step <= 0)
+    double limitOffset = 0;
+    const double step = scaleStep(data, h, limitOffset);
+    if (!(step >= 1))
         return;
     painter->setPen(dottedPen());
-    for (int offset = step; offset <= usable; offset += step)
-        painter->drawLine(0, bottom - offset, x + w, bottom - offset);
+    for (int k = 1; k * step <= usable; ++k) {
+        const int line = int(std::trunc(bottom - k * step));
+        painter->drawLine(0, line, x + w, line);
+    }
     if (limitOffset != 0 && std::abs(limitOffset) <= 100000) {
         painter->setPen(QPen(QBrush(Qt::black), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter->drawLine(0, bottom - limitOffset, x + w, bottom - limitOffset);
+        const int line = int(std::trunc(bottom - limitOffset));
+        painter->drawLine(0, line, x + w, line);
     }
     painter->setPen(cellPen());
 }

@@ -22,9 +22,10 @@ public:
     // the allocated part (up to the limit) and the part above the limit. Both 0 for a zero value or
     // a zero scale maximum.
     static void barHeights(const DelegatData &data, int h, int &allocated, int &over);
-    // The spacing of the scale lines for a bar cell of height h; 0 when none are drawn. limitOffset
-    // is the limit line's height above the bottom, 0 when there is none.
-    static int scaleStep(const DelegatData &data, int h, int &limitOffset);
+    // The spacing of the scale lines for a bar cell of height h (at least 100 pixels with a limit);
+    // below 1 when none are drawn. limitOffset is the limit line's height above the bottom, 0 when
+    // there is none.
+    static double scaleStep(const DelegatData &data, int h, double &limitOffset);
 
 signals:
     void ScaleLineParametersChanged(float limit, float scaleMax, int cellHeight, int cellTop);

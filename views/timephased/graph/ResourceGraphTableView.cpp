@@ -26,6 +26,8 @@ CResourceGraphTableView::CResourceGraphTableView(QWidget *parent) : QTableView(p
     setShowGrid(false);
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // The label and value rows are 15 pixels high, below the style's smallest section.
+    verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultSectionSize(40);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -82,17 +84,33 @@ void CResourceGraphTableView::setModel(QAbstractItemModel *model) {
 }
 
 void CResourceGraphTableView::layoutRows() {
-    if (!model() || model()->rowCount() < 4)
+    if (!model() || model()->rowCount() < 4 || m_layingOut)
         return;
-    setRowHeight(0, 15);
-    setRowHeight(1, 15);
-    setRowHeight(2, std::max(0, viewport()->height() - 45));
-    setRowHeight(3, 15);
+    m_layingOut = true;
+    const int heights[] = {15, 15, std::max(0, viewport()->height() - 45), 15};
+    for (int row = 0; row < 4; ++row)
+        if (rowHeight(row) != heights[row])
+            setRowHeight(row, heights[row]);
+    m_layingOut = false;
+}
+
+void CResourceGraphTableView::updateGeometries() {
+    QTableView::updateGeometries();
+    // The scroll bars are placed now: the viewport has its final height.
+    layoutRows();
 }
 
 void CResourceGraphTableView::resizeEvent(QResizeEvent *event) {
     QTableView::resizeEvent(event);
     layoutRows();
+}
+
+bool CResourceGraphTableView::viewportEvent(QEvent *event) {
+    // The viewport also changes height when a scroll bar comes or goes.
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        layoutRows();
+    return handled;
 }
 
 // --- resource and columns ------------------------------------------------------------------------------

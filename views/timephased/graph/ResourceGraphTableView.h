@@ -74,6 +74,8 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void updateGeometries() override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -83,6 +85,7 @@ private:
     void setField(e_ResourceGraphFieldType field);
     void layoutRows();
 
+    bool m_layingOut = false;
     QMenu *m_menu = nullptr;
     QActionGroup *m_actions = nullptr;
     CResourceGraphTableModel *m_model = nullptr;  // not owned

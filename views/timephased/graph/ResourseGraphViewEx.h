@@ -79,7 +79,7 @@ public:
         // Paints the ticks into rect (its right edge carries them).
         void paintScale(QPainter *painter, const QRect &rect, int cellTop) const;
         // The ticks' labels (without the unit) and their offsets above the rectangle's bottom.
-        QList<QPair<QString, int>> ticks(int usableHeight) const;
+        QList<QPair<QString, double>> ticks(int usableHeight) const;
 
     protected:
         void paintEvent(QPaintEvent *event) override;

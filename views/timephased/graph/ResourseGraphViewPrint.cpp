@@ -153,8 +153,12 @@ void CResourseGraphViewEx::createPrintCache(IProgress *progress) {
     m_table->viewport()->update();
 }
 
-void CResourseGraphViewEx::computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scaling, const QDate &from,
-                                                const QDate &to, QList<QSize> &pages, int &columns) {
+void CResourseGraphViewEx::computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scaling,
+                                                const QDate &rangeFrom, const QDate &rangeTo, QList<QSize> &pages,
+                                                int &columns) {
+    // Without a range of its own the printout covers the resource's profile.
+    const QDate from = rangeFrom.isValid() ? rangeFrom : defaultDateFrom();
+    const QDate to = rangeTo.isValid() ? rangeTo : defaultDateTo();
     if (!m_table || !m_table->graphModel() || !from.isValid() || !to.isValid() || pageSize.isEmpty())
         return;
     int first = 0;

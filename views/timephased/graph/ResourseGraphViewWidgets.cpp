@@ -175,22 +175,22 @@ void CResourseGraphViewEx::CScaleDrawerWidget::SetParameters(float limit, float 
     update();
 }
 
-QList<QPair<QString, int>> CResourseGraphViewEx::CScaleDrawerWidget::ticks(int usable) const {
-    QList<QPair<QString, int>> result;
+QList<QPair<QString, double>> CResourseGraphViewEx::CScaleDrawerWidget::ticks(int usable) const {
+    QList<QPair<QString, double>> result;
     if (usable <= 0)
         return result;
-    const int g = m_limit != 0 && m_scaleMax != 0 ? int(usable * m_limit / m_scaleMax) : 0;
-    if (g != 0) {
-        const int step = std::max(g / 4, 100);
+    const double g = m_limit != 0 && m_scaleMax != 0 ? double(usable) * m_limit / m_scaleMax : 0.0;
+    if (g != 0 && std::isfinite(g)) {
+        const double step = std::max(g / 4, 100.0);
         for (int k = 1; k * step <= usable; ++k)
-            result.append({QString::number(qint64(std::trunc(k * m_limit / (double(g) / step)))), k * step});
+            result.append({QString::number(qint64(std::trunc(k * double(m_limit) / (g / step)))), k * step});
         return result;
     }
-    const int step = usable / 10;
-    if (step <= 0)
+    const double step = double(usable) / 10;
+    if (step < 1)
         return result;
     for (int k = 1; k * step <= usable; ++k)
-        result.append({QString::number(k * m_scaleMax / 10, 'g', 6), k * step});
+        result.append({QString::number(k * double(m_scaleMax) / 10, 'g', 6), k * step});
     return result;
 }
 
@@ -204,7 +204,7 @@ void CResourseGraphViewEx::CScaleDrawerWidget::paintScale(QPainter *painter, con
     const QFontMetrics metrics(painter->font());
     const int x = rect.right();
     for (const auto &[label, offset] : ticks(rect.height() - 5)) {
-        const int y = cellTop + rect.bottom() + 1 - offset;
+        const int y = int(std::trunc(cellTop + rect.bottom() + 1 - offset));
         painter->drawLine(x, y, x - 5, y);
         const QString text = label + unit;
         painter->drawText(QPoint(x - metrics.horizontalAdvance(text) - 7, y + metrics.height() / 4), text);

@@ -382,13 +382,13 @@ TEST(ResourceGraphDelegatTest, ScaleLinesAreAtLeastOneHundredPixelsApartAndAnnou
     DelegatData data;
     data.limit = 100;
     data.scaleMax = 200;
-    int limitOffset = 0;
-    EXPECT_EQ(CResourceGraphTableDelegat::scaleStep(data, 105, limitOffset), 100);  // 50 / 4 raised
-    EXPECT_EQ(limitOffset, 50);
-    EXPECT_EQ(CResourceGraphTableDelegat::scaleStep(data, 1605, limitOffset), 200);  // 800 / 4
+    double limitOffset = 0;
+    EXPECT_DOUBLE_EQ(CResourceGraphTableDelegat::scaleStep(data, 105, limitOffset), 100);  // 50 / 4 raised
+    EXPECT_DOUBLE_EQ(limitOffset, 50);
+    EXPECT_DOUBLE_EQ(CResourceGraphTableDelegat::scaleStep(data, 1605, limitOffset), 200);  // 800 / 4
     data.limit = 0;
-    EXPECT_EQ(CResourceGraphTableDelegat::scaleStep(data, 105, limitOffset), 10);
-    EXPECT_EQ(limitOffset, 0);
+    EXPECT_DOUBLE_EQ(CResourceGraphTableDelegat::scaleStep(data, 105, limitOffset), 10);
+    EXPECT_DOUBLE_EQ(limitOffset, 0);
 
     DelegatDataModel model;
     model.bar = data;
