@@ -288,8 +288,16 @@ void CResourceGraphTableView::wheelEvent(QWheelEvent *event) {
 }
 
 void CResourceGraphTableView::contextMenuEvent(QContextMenuEvent *event) {
-    const int row = rowAt(event->pos().y());
-    if (model() && row >= 0 && row >= model()->rowCount() - 2)
+    if (!model() || model()->rowCount() < 2) {
+        event->accept();
+        return;
+    }
+    // From the keyboard there is no pointer: the menu opens over the bar row.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QPoint at(viewport()->width() / 2, rowViewportPosition(model()->rowCount() - 2) + 10);
+        m_menu->popup(viewport()->mapToGlobal(at));
+    } else if (rowAt(event->pos().y()) >= model()->rowCount() - 2) {
         m_menu->popup(event->globalPos());
+    }
     event->accept();
 }

@@ -187,7 +187,8 @@ QList<QPair<QString, double>> CResourseGraphViewEx::CScaleDrawerWidget::ticks(in
         return result;
     }
     const double step = double(usable) / 10;
-    if (step < 1)
+    // A zero scale (no value seen yet) has no labels to show.
+    if (step < 1 || m_scaleMax == 0)
         return result;
     for (int k = 1; k * step <= usable; ++k)
         result.append({QString::number(k * double(m_scaleMax) / 10, 'g', 6), k * step});
