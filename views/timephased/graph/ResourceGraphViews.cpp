@@ -5,6 +5,7 @@
 #include "views/timephased/graph/ResourceGraphTableView.h"
 #include "views/timephased/graph/ResourseGraphGroup.h"
 #include "views/timephased/graph/ResourseGraphViewEx.h"
+#include "views/timephased/graph/TaskUsageFormView.h"
 
 void registerResourceGraphViews(CViewClassFactory &factory) {
     factory.registerView(ViewId::ResourseGraphViewEx,
@@ -14,4 +15,9 @@ void registerResourceGraphViews(CViewClassFactory &factory) {
                              }));
     factory.registerView(ViewId::ResourceGraphTableView, CViewClassFactory::viewCreator<CResourceGraphTableView>());
     factory.registerView(ViewId::ResourseGraphGroup, CViewClassFactory::viewGroupCreator<CResourseGraphGroup>());
+    factory.registerView(ViewId::TaskUsageFormView,
+                         CViewClassFactory::viewCreator<CTaskUsageFormView>(
+                             [](CTaskUsageFormView &form, CViewClassFactory &creator) {
+                                 form.initView(creator.document());
+                             }));
 }
