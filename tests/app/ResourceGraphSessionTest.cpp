@@ -1,5 +1,6 @@
-// The resource graph in the main window: the tool box's button opens the group on an imported
-// plan, which shows the resource with the smallest number and follows the resource sheet's choice.
+// The resource graph and the task usage form in the main window: the tool box's Resource Graph
+// button opens the group on an imported plan, showing the resource with the smallest number; the
+// Forms page opens the task usage form.
 
 #include <QEvent>  // PlanSession.h names QEvent::Type
 
@@ -17,11 +18,14 @@
 #include "views/timephased/graph/ResourceGraphTableModel.h"
 #include "views/timephased/graph/ResourceGraphTableView.h"
 #include "views/timephased/graph/ResourseGraphViewEx.h"
+#include "views/timephased/graph/TaskUsageFormView.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 
 using namespace kvt::test;
 
@@ -74,4 +78,27 @@ TEST(ResourceGraphSession, ToolBoxOpensTheGraphOnTheSmallestResourceNumber) {
     EXPECT_TRUE(view->isAcceptable(QStringLiteral("{6C75DC27-DF4E-48cb-95A0-44A3242FB3A3}")));
     table->viewport()->grab();
     PlanSession::settle();
+}
+
+TEST(ResourceGraphSession, FormsPageOpensTheTaskUsageForm) {
+    const QString path = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importPlanAsProjectFile(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    auto *box = session.window().findChild<CMainWindowToolBox *>();
+    ASSERT_NE(box, nullptr);
+    QToolButtonEx *button = box->viewButton(ViewId::TaskUsageFormView);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    PlanSession::settle();
+    ASSERT_NE(session.child(), nullptr);
+    EXPECT_EQ(session.child()->activeViewId(), ViewId::TaskUsageFormView);
+    auto *form = qobject_cast<CTaskUsageFormView *>(session.child()->activeView());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->form().taskComboBox->count(), 40);  // every task but the project summary
+    form->form().resourceComboBox->setCurrentIndex(form->form().resourceComboBox->findText(QStringLiteral("Resource 2")));
+    EXPECT_EQ(form->resourceId(), session.project().FindResourceByName(QStringLiteral("Resource 2"))->GetID());
+    EXPECT_TRUE(form->form().resCompliteWork->text().startsWith(QStringLiteral("Complete Work: ")));
 }
