@@ -2,7 +2,8 @@
 
 #include "ui/TimeScale.h"
 
-#include <QLinearGradient>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -149,15 +150,16 @@ void CResourceGraphTableDelegat::paintScaleLines(QPainter *painter, const QRect 
     const double step = scaleStep(data, h, limitOffset);
     if (!(step >= 1))
         return;
+    // Each cell draws its own piece of the lines: side by side they cross the whole graph.
     painter->setPen(dottedPen());
     for (int k = 1; k * step <= usable; ++k) {
         const int line = int(std::trunc(bottom - k * step));
-        painter->drawLine(0, line, x + w, line);
+        painter->drawLine(x, line, x + w, line);
     }
     if (limitOffset != 0 && std::abs(limitOffset) <= 100000) {
         painter->setPen(QPen(QBrush(Qt::black), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         const int line = int(std::trunc(bottom - limitOffset));
-        painter->drawLine(0, line, x + w, line);
+        painter->drawLine(x, line, x + w, line);
     }
     painter->setPen(cellPen());
 }
@@ -177,7 +179,38 @@ void CResourceGraphTableDelegat::barHeights(const DelegatData &data, int h, int 
     over = std::clamp(over, 0, h - allocated);
 }
 
-void CResourceGraphTableDelegat::paintBar(QPainter *painter, const QRect &rect, const DelegatData &data) {
+QBrush CResourceGraphTableDelegat::stripBrush(bool red, int width) const {
+    // The horizontal gradient of a bar cell as one row of pixels, repeated down the bar: the same
+    // colours as a linear gradient from the cell's left to its right edge, filled much faster.
+    QHash<int, QImage> &strips = red ? m_redStrips : m_blueStrips;
+    auto found = strips.constFind(width);
+    if (found == strips.constEnd()) {
+        const QColor from = red ? QColor(246, 184, 158) : QColor(158, 193, 246);
+        const QColor to = red ? QColor(255, 225, 225) : QColor(225, 255, 255);
+        QImage strip(std::max(1, width), 1, QImage::Format_RGB32);
+        for (int i = 0; i < strip.width(); ++i) {
+            const double t = (i + 0.5) / strip.width();
+            strip.setPixel(i, 0, qRgb(int(std::lround(from.red() + (to.red() - from.red()) * t)),
+                                      int(std::lround(from.green() + (to.green() - from.green()) * t)),
+                                      int(std::lround(from.blue() + (to.blue() - from.blue()) * t))));
+        }
+        found = strips.insert(width, strip);
+    }
+    return QBrush(*found);
+}
+
+const QImage &CResourceGraphTableDelegat::barImage(bool red, int width, int height) const {
+    // A filled bar body as tall as the tallest bar so far: bars are copied out of it.
+    QImage &image = red ? m_redBar : m_blueBar;
+    if (image.width() != width || image.height() < height) {
+        image = QImage(std::max(1, width), std::max({1, height, image.height()}), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), stripBrush(red, width));
+    }
+    return image;
+}
+
+void CResourceGraphTableDelegat::paintBar(QPainter *painter, const QRect &rect, const DelegatData &data) const {
     int allocated = 0;
     int over = 0;
     barHeights(data, rect.height(), allocated, over);
@@ -187,20 +220,32 @@ void CResourceGraphTableDelegat::paintBar(QPainter *painter, const QRect &rect, 
     const int y = rect.top();
     const int w = rect.width();
     const int h = rect.height();
+    const QRect overRect(x + 3, y + h - allocated - over, w - 6, over);
+    const QRect allocatedRect(x + 3, y + h - allocated, w - 6, allocated);
+    const QPaintDevice *device = painter->device();
+    const int type = device ? device->devType() : 0;
+    // On screen and into images the bodies are copied from a filled bar; printouts and pictures
+    // keep the brush.
+    const bool blit = (type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget) &&
+                      painter->transform().isIdentity() && w > 6;
     painter->setBackgroundMode(Qt::OpaqueMode);
-    QLinearGradient red(QPointF(x, 0), QPointF(x + w, 0));
-    red.setColorAt(0, QColor(246, 184, 158));
-    red.setColorAt(1, QColor(255, 225, 225));
-    painter->setPen(QColor(255, 0, 0));
-    painter->setBrush(red);
-    if (over > 0)
-        painter->drawRect(QRect(x + 3, y + h - allocated - over, w - 6, over));
-    QLinearGradient blue(QPointF(x, 0), QPointF(x + w, 0));
-    blue.setColorAt(0, QColor(158, 193, 246));
-    blue.setColorAt(1, QColor(225, 255, 255));
-    painter->setPen(QColor(0, 0, 255));
-    painter->setBrush(blue);
-    if (allocated > 0)
-        painter->drawRect(QRect(x + 3, y + h - allocated, w - 6, allocated));
+    painter->setBrushOrigin(x, 0);
+    const struct {
+        bool red;
+        QRect box;
+        QColor pen;
+    } parts[] = {{true, overRect, QColor(255, 0, 0)}, {false, allocatedRect, QColor(0, 0, 255)}};
+    for (const auto &part : parts) {
+        if (part.box.height() <= 0)
+            continue;
+        painter->setPen(part.pen);
+        if (blit) {
+            painter->drawImage(part.box.topLeft(), barImage(part.red, w, h), QRect(3, 0, w - 6, part.box.height()));
+            painter->setBrush(Qt::NoBrush);
+        } else {
+            painter->setBrush(stripBrush(part.red, w));
+        }
+        painter->drawRect(part.box);
+    }
     painter->setBackgroundMode(Qt::TransparentMode);
 }

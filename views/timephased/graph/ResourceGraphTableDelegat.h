@@ -7,6 +7,8 @@
 
 #include "views/timephased/graph/DelegatData.h"
 
+#include <QHash>
+#include <QImage>
 #include <QItemDelegate>
 
 class CResourceGraphTableDelegat : public QItemDelegate {
@@ -34,10 +36,16 @@ private:
     void paintUpperScaleCell(QPainter *painter, const QRect &rect, const QModelIndex &index, const DelegatData &data,
                              int span) const;
     void paintScaleLines(QPainter *painter, const QRect &rect, const DelegatData &data) const;
-    static void paintBar(QPainter *painter, const QRect &rect, const DelegatData &data);
+    void paintBar(QPainter *painter, const QRect &rect, const DelegatData &data) const;
+    QBrush stripBrush(bool red, int width) const;
+    const QImage &barImage(bool red, int width, int height) const;
 
     mutable float m_limit = 0;
     mutable float m_scaleMax = 0;
     mutable int m_cellHeight = 0;
     mutable int m_cellTop = 0;
+    mutable QHash<int, QImage> m_redStrips;   // bar fills by cell width
+    mutable QHash<int, QImage> m_blueStrips;
+    mutable QImage m_redBar;                  // filled bar bodies of the last width
+    mutable QImage m_blueBar;
 };

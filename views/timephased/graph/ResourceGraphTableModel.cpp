@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 
 namespace {
 
@@ -308,9 +309,14 @@ const CResourceGraphTableModel::ColumnValues &CResourceGraphTableModel::values()
     if (!m_values.valid) {
         computeValues(m_values);
         m_values.valid = true;
-        // The scale of the shown field covers every column from the first paint on.
+        m_values.records.clear();
+        // The scale of the shown field covers every column from the first paint on: the first
+        // pass raises the maxima, the second keeps the records made with them.
         for (int column = 0; column < m_columns; ++column)
             valueRecord(column);
+        m_values.records.reserve(std::size_t(m_columns));
+        for (int column = 0; column < m_columns; ++column)
+            m_values.records.push_back(valueRecord(column));
     }
     return m_values;
 }
@@ -331,10 +337,32 @@ void CResourceGraphTableModel::computeValues(ColumnValues &values) const {
     const bool material = isMaterialResource(shown);
     const bool subDay = NominalLength(m_timeUnit) < 86400;
     std::vector<double> own(n, 0.0);  // one assignment's work per column
+    // Working time per column of each calendar met: a phase that covers a whole column works the
+    // column's working time, so only the columns where phases begin or end ask the calendar.
+    std::unordered_map<const ICalendar *, std::vector<double>> columnWork;
+    auto workOf = [&](const ICalendar *calendar) -> const std::vector<double> & {
+        std::vector<double> &work = columnWork[calendar];
+        if (work.empty()) {
+            work.resize(n);
+            for (std::size_t c = 0; c < n; ++c)
+                work[c] = double(calendar->workTimeBetween(bounds[c], bounds[c + 1]).value());
+        }
+        return work;
+    };
+    // The rate in force at each column's date, per rate group met.
+    std::unordered_map<const IRateGroup *, std::vector<const CResourceRate *>> columnRates;
+    auto ratesOf = [&](const IRateGroup *group) -> const std::vector<const CResourceRate *> & {
+        std::vector<const CResourceRate *> &rates = columnRates[group];
+        if (rates.empty()) {
+            rates.resize(n);
+            for (std::size_t c = 0; c < n; ++c)
+                rates[c] = &group->GetRateAt(bounds[c].date());
+        }
+        return rates;
+    };
     try {
         if (const ICalendar *calendar = shown->GetCalendar())
-            for (std::size_t c = 0; c < n; ++c)
-                values.available[c] = double(calendar->workTimeBetween(bounds[c], bounds[c + 1]).value());
+            values.available = workOf(calendar);
         for (IAssignment *assignment : shown->GetAssignments()) {
             const ITask *task = assignment ? assignment->GetTask() : nullptr;
             if (!task)
@@ -344,17 +372,24 @@ void CResourceGraphTableModel::computeValues(ColumnValues &values) const {
             // Work: each phase adds its working time in the columns it overlaps.
             if (!task->IsMilestone()) {
                 const ICalendar *calendar = assignment->GetCalendar();
+                const std::vector<double> *whole = calendar ? &workOf(calendar) : nullptr;
                 for (const TimePhasePtr &phase : assignment->GetTimePhases()) {
                     if (!calendar || !phase || phase->isOfType(ETimePhaseType::Gap) || !(phase->start < phase->finish))
                         continue;
                     auto first = std::upper_bound(bounds.begin(), bounds.end(), phase->start);
                     std::size_t c = first == bounds.begin() ? 0 : std::size_t(first - bounds.begin()) - 1;
                     for (; c < n && bounds[c] < phase->finish; ++c) {
-                        const QDateTime &begin = std::max(bounds[c], phase->start);
-                        const QDateTime &end = std::min(bounds[c + 1], phase->finish);
-                        if (!(begin < end))
-                            continue;
-                        own[c] += double(calendar->workTimeBetween(begin, end).value());
+                        double seconds = 0;
+                        if (!(bounds[c] < phase->start) && !(phase->finish < bounds[c + 1])) {
+                            seconds = (*whole)[c];
+                        } else {
+                            const QDateTime &begin = std::max(bounds[c], phase->start);
+                            const QDateTime &end = std::min(bounds[c + 1], phase->finish);
+                            if (!(begin < end))
+                                continue;
+                            seconds = double(calendar->workTimeBetween(begin, end).value());
+                        }
+                        own[c] += seconds;
                         low = std::min(low, c);
                         high = std::max(high, c + 1);
                     }
@@ -379,11 +414,18 @@ void CResourceGraphTableModel::computeValues(ColumnValues &values) const {
                 }
             }
             const IRateGroup *group = assignment->GetRateGroup();
+            const std::vector<const CResourceRate *> *rates = group ? &ratesOf(group) : nullptr;
+            const CResourceRate *lastRate = nullptr;
+            double perSecond = 0;
             auto addCost = [&](std::size_t c, double work) {
-                if (!group)
+                if (!rates)
                     return;
-                const CResourceRate &rate = group->GetRateAt(bounds[c].date());
-                values.cost[c] += material ? rate.StandardRate * work : assignment->GetRatePerSecond(false, rate) * work;
+                const CResourceRate &rate = *(*rates)[c];
+                if (&rate != lastRate) {
+                    lastRate = &rate;
+                    perSecond = material ? rate.StandardRate : assignment->GetRatePerSecond(false, rate);
+                }
+                values.cost[c] += perSecond * work;
                 if (c == useColumn)
                     values.cost[c] += rate.CostPerUse;
             };
@@ -436,8 +478,9 @@ QVariant CResourceGraphTableModel::data(const QModelIndex &index, int role) cons
             const QDateTime start = PeriodStart(index.column());
             record.text = index.row() == 0 ? UpperScaleLabel(m_timeUnit, start) : LowerScaleLabel(m_timeUnit, start);
         } else {
-            values();
-            record = valueRecord(index.column());
+            const ColumnValues &computed = values();
+            record = std::size_t(index.column()) < computed.records.size() ? computed.records[std::size_t(index.column())]
+                                                                          : valueRecord(index.column());
         }
     } catch (const std::exception &) {
         record = DelegatData();

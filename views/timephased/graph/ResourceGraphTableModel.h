@@ -8,7 +8,8 @@
 // Peak units come from the resource's units profile: ordered steps, each key starting the total of
 // assignment units in force until the next key, built by one sweep over the sorted phase ends.
 // Work, available time and cost of every column are computed in one pass over the assignments the
-// first time a value cell is asked for after a layout change or a project change. The cost, the
+// first time a value cell is asked for after a layout change or a project change, and with them the
+// records of the value rows. The cost, the
 // overallocation and the capacity maxima only grow while the model lives, so a scale keeps the
 // largest value seen; when a value raises one, the model posts one queued layout change (never
 // inside data). Project dates are wall-clock values held as UTC date-times; so are the periods.
@@ -87,6 +88,7 @@ private:
         std::vector<double> work;
         std::vector<double> available;
         std::vector<double> cost;
+        std::vector<DelegatData> records;  // the value rows' records, made with the final maxima
     };
 
     IProject *project() const;
