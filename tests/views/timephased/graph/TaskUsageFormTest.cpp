@@ -9,7 +9,9 @@
 #include "engine/IDocument.h"
 #include "engine/TimePhase.h"
 #include "model/ICalendar.h"
+#include "views/gantt/GanttChunkItem.h"
 #include "views/gantt/GanttTaskItemEx.h"
+#include "views/gantt/actions/GanttPointer.h"
 #include "views/gantt/actions/GanttTracker.h"
 #include "views/timephased/graph/ResourceGraphTableView.h"
 #include "views/timephased/graph/TaskUsageFormAssignmentUnit.h"
@@ -17,7 +19,9 @@
 #include "views/timephased/graph/TaskUsageFormChartView.h"
 #include "views/timephased/graph/TaskUsageFormView.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -235,6 +239,104 @@ TEST(TaskUsageFormTest, AnAssignmentSegmentEndMovesBothWays) {
     CTaskUsageFormAssignmentUnit placeholder(doc.nameless->GetAssignments().value(0));
     if (doc.nameless->GetAssignments().value(0) && doc.nameless->GetAssignments().value(0)->GetTotalDuration().value() == 0)
         EXPECT_EQ(placeholder.percentComplete(), 0);
+}
+
+// The pointer the chart's actions read, set before each event sent.
+class FormPointer : public IGanttPointer {
+public:
+    FormPointer() : m_previous(setGanttPointer(this)) {}
+    ~FormPointer() override { setGanttPointer(m_previous); }
+    FormPointer(const FormPointer &) = delete;
+    FormPointer &operator=(const FormPointer &) = delete;
+    QPoint globalPos() const override { return position; }
+    Qt::MouseButtons buttons() const override { return held; }
+    Qt::KeyboardModifiers modifiers() const override { return Qt::NoModifier; }
+    QPoint position;
+    Qt::MouseButtons held = Qt::NoButton;
+
+private:
+    IGanttPointer *m_previous;
+};
+
+// Mouse drags on the form chart's viewport.
+struct ChartMouse {
+    explicit ChartMouse(CTaskUsageFormChartView &chart) : view(chart) {}
+    void send(QEvent::Type type, const QPointF &scenePos, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPoint local = view.mapFromScene(scenePos);
+        pointer.position = view.viewport()->mapToGlobal(local);
+        pointer.held = held;
+        QMouseEvent event(type, QPointF(local), QPointF(pointer.position), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+    void drag(const QPointF &from, const QPointF &to) {
+        send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + (to - from) * (step / 4.0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        LiveDocument::settle();
+    }
+    // The middle of the run of x where the segment answers the hit zone, at its vertical middle.
+    static QPointF zonePoint(CBaseGanttChunkItemEx *piece, int zone) {
+        const QRectF rect = piece->getPaintRect();
+        double first = 0, last = 0;
+        bool found = false;
+        for (double x = rect.left() - 10; x <= rect.right() + 10; x += 0.5) {
+            if (piece->hitZone(QPointF(x, rect.center().y())) == zone) {
+                first = found ? first : x;
+                found = true;
+                last = x;
+            } else if (found) {
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << "zone " << zone;
+        return QPointF((first + last) / 2, rect.center().y());
+    }
+    CTaskUsageFormChartView &view;
+    FormPointer pointer;
+};
+
+TEST(TaskUsageFormTest, DraggingAnAssignmentSegmentEndChangesItsWorkAndTheBodyMovesNothing) {
+    FormDocument doc;
+    ShownForm shown(doc.document.get());
+    CTaskUsageFormChartView &chart = *shown.form.form().taskView;
+    chart.setZoomLevel(1);
+    choose(shown.form.form().taskComboBox, QStringLiteral("Other"));
+    IAssignment *bobs = nullptr;
+    for (IAssignment *assignment : doc.other->GetAssignments())
+        if (assignment->GetResourceID() == doc.bob->GetID())
+            bobs = assignment;
+    ASSERT_NE(bobs, nullptr);
+    auto bobsBar = [&]() -> CBaseGanttTaskItemEx * {
+        for (CBaseGanttTaskItemEx *bar : chart.formScene()->bars())
+            if (bar->unit()->GetID() == bobs->GetID() && bar->row() > 0)
+                return bar;
+        return nullptr;
+    };
+    ASSERT_NE(bobsBar(), nullptr);
+    ASSERT_FALSE(bobsBar()->segments().isEmpty());
+    chart.ensureVisible(bobsBar()->getSceneRect());
+    LiveDocument::settle();
+    ChartMouse mouse(chart);
+    const qint64 work = bobs->GetWork().value();
+    const QDateTime start = doc.other->GetStart();
+    // The body does not move the bar.
+    const QPointF body = ChartMouse::zonePoint(bobsBar()->segments().first(), GanttHitZone::Move);
+    mouse.drag(body, body + QPointF(60, 0));
+    EXPECT_EQ(doc.other->GetStart(), start);
+    EXPECT_EQ(bobs->GetWork().value(), work);
+    // The end dragged left removes work, dragged right adds it.
+    QPointF end = ChartMouse::zonePoint(bobsBar()->segments().last(), GanttHitZone::Resize);
+    const double day = chart.formScene()->dateTimeToX(graphAt("2027-01-06 00:00")) -
+                       chart.formScene()->dateTimeToX(graphAt("2027-01-05 00:00"));
+    mouse.drag(end, end - QPointF(1.5 * day, 0));  // past the drag threshold, into Tuesday
+    const qint64 shorter = bobs->GetWork().value();
+    EXPECT_LT(shorter, work);
+    ASSERT_NE(bobsBar(), nullptr);
+    end = ChartMouse::zonePoint(bobsBar()->segments().last(), GanttHitZone::Resize);
+    mouse.drag(end, end + QPointF(3 * day, 0));
+    EXPECT_GT(bobs->GetWork().value(), shorter);
 }
 
 // --- the shared plans -------------------------------------------------------------------------------------
