@@ -32,6 +32,11 @@ QString valueText(double value, const char *suffix) {
     return QString::number(value, 'g', 6) + QLatin1String(suffix);
 }
 
+// The wall-clock moment as milliseconds, read as UTC like every model date.
+qint64 msecsOf(const QDateTime &t) {
+    return t.timeSpec() == Qt::UTC ? t.toMSecsSinceEpoch() : asUtc(t).toMSecsSinceEpoch();
+}
+
 bool isMaterialResource(const IResource *resource) { return resource->GetType() == EResourceType::Material; }
 
 }  // namespace
@@ -334,6 +339,10 @@ void CResourceGraphTableModel::computeValues(ColumnValues &values) const {
         bounds[c] = PeriodStart(int(c));
     if (!bounds.front().isValid())
         return;
+    // The bounds as UTC milliseconds: the phases are compared with them as numbers.
+    std::vector<qint64> boundMs(n + 1);
+    for (std::size_t c = 0; c <= n; ++c)
+        boundMs[c] = msecsOf(bounds[c]);
     const bool material = isMaterialResource(shown);
     const bool subDay = NominalLength(m_timeUnit) < 86400;
     std::vector<double> own(n, 0.0);  // one assignment's work per column
@@ -374,13 +383,17 @@ void CResourceGraphTableModel::computeValues(ColumnValues &values) const {
                 const ICalendar *calendar = assignment->GetCalendar();
                 const std::vector<double> *whole = calendar ? &workOf(calendar) : nullptr;
                 for (const TimePhasePtr &phase : assignment->GetTimePhases()) {
-                    if (!calendar || !phase || phase->isOfType(ETimePhaseType::Gap) || !(phase->start < phase->finish))
+                    if (!calendar || !phase || phase->isOfType(ETimePhaseType::Gap))
                         continue;
-                    auto first = std::upper_bound(bounds.begin(), bounds.end(), phase->start);
-                    std::size_t c = first == bounds.begin() ? 0 : std::size_t(first - bounds.begin()) - 1;
-                    for (; c < n && bounds[c] < phase->finish; ++c) {
+                    const qint64 start = msecsOf(phase->start);
+                    const qint64 finish = msecsOf(phase->finish);
+                    if (!(start < finish))
+                        continue;
+                    auto first = std::upper_bound(boundMs.begin(), boundMs.end(), start);
+                    std::size_t c = first == boundMs.begin() ? 0 : std::size_t(first - boundMs.begin()) - 1;
+                    for (; c < n && boundMs[c] < finish; ++c) {
                         double seconds = 0;
-                        if (!(bounds[c] < phase->start) && !(phase->finish < bounds[c + 1])) {
+                        if (boundMs[c] >= start && finish >= boundMs[c + 1]) {
                             seconds = (*whole)[c];
                         } else {
                             const QDateTime &begin = std::max(bounds[c], phase->start);
