@@ -19,6 +19,7 @@
 #include "views/sheet/gantt/GanttSheetViews.h"
 #include "views/sheet/resource/ResourceSheetRegistration.h"
 #include "views/sheet/task/SheetViewRegistration.h"
+#include "views/timephased/graph/ResourceGraphViews.h"
 
 void registerViews() {
     installViewNames();
@@ -31,6 +32,7 @@ void registerViews() {
     registerObjectForms(registry);
     registerNetworkViews(registry);
     registerCalendarViews(registry);
+    registerResourceGraphViews(registry);
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();

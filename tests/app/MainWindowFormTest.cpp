@@ -231,7 +231,8 @@ TEST(MainWindowToolBoxTest, GroupsAndBandsFollowTheRegisteredViews) {
                                           "Sheet,Task Usage,Resource Usage"),
                            QStringLiteral("More Views:Relationship Diagram,Descriptive Network Diagram,Task "
                                           "Sheet,Milestone Rollup,Milestone Date Rollup"),
-                           QStringLiteral("Forms:Task Details,Task Form,Task Name,Resource Form,Resource Name")}));
+                           QStringLiteral("Forms:Task Details,Task Form,Task Name,Task Usage Form,Resource Form,Resource "
+                                          "Name")}));
     EXPECT_TRUE(CMainWindowToolBox::otherViews().isEmpty());
     int width = -1;
     for (QToolButtonEx *button : box.findChildren<QToolButtonEx *>()) {

@@ -15,8 +15,8 @@ struct KnownKind {
 };
 
 // The kinds the tool box offers, in registration order.
-const std::array<KnownKind, 17> &knownKinds() {
-    static const std::array<KnownKind, 17> kinds{{
+const std::array<KnownKind, 18> &knownKinds() {
+    static const std::array<KnownKind, 18> kinds{{
         {ViewId::CalendarView, QT_TRANSLATE_NOOP("", "Calendar"), ":/GUI/Icons/Calendar.PNG", MainViewsSection | ViewShowsTasks},
         {ViewId::GanttSheetViewGroup, QT_TRANSLATE_NOOP("", "Gantt Chart"), ":/GUI/Icons/GanttChart.png", MainViewsSection | ViewShowsTasks},
         {ViewId::NetworkTaskView, QT_TRANSLATE_NOOP("", "Network Diagram"), ":/GUI/Icons/NetworkTaskDiagram.PNG", MainViewsSection | ViewShowsTasks},
@@ -34,6 +34,7 @@ const std::array<KnownKind, 17> &knownKinds() {
         {ViewId::TaskNameForm, QT_TRANSLATE_NOOP("", "Task Name"), ":/GUI/Icons/TaskName Form.png", FormsSection | ViewShowsTasks},
         {ViewId::ResourceForm, QT_TRANSLATE_NOOP("", "Resource Form"), ":/GUI/Icons/ResourceForm.png", FormsSection | ViewShowsResources},
         {ViewId::ResourceNameForm, QT_TRANSLATE_NOOP("", "Resource Name"), ":/GUI/Icons/ResourceNameForm.png", FormsSection | ViewShowsResources},
+        {ViewId::TaskUsageFormView, QT_TRANSLATE_NOOP("", "Task Usage Form"), ":/GUI/Icons/Task Usage Form.png", FormsSection | ViewShowsTasks},
     }};
     return kinds;
 }

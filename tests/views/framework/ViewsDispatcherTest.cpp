@@ -33,13 +33,14 @@ const KindRow kKinds[] = {
     {ViewId::TaskNameForm, "Task Name", 129},
     {ViewId::ResourceForm, "Resource Form", 130},
     {ViewId::ResourceNameForm, "Resource Name", 130},
+    {ViewId::TaskUsageFormView, "Task Usage Form", 129},
 };
 }  // namespace
 
-TEST(ViewsDispatcher, RegistersTheSeventeenKindsInOrderWithNamesFlagsAndIcons) {
+TEST(ViewsDispatcher, RegistersTheEighteenKindsInOrderWithNamesFlagsAndIcons) {
     const CViewsDispatcher &dispatcher = CViewsDispatcher::instance();
-    ASSERT_EQ(dispatcher.viewIds().size(), 17);
-    for (int i = 0; i < 17; ++i) {
+    ASSERT_EQ(dispatcher.viewIds().size(), 18);
+    for (int i = 0; i < 18; ++i) {
         const KindRow &row = kKinds[i];
         EXPECT_EQ(dispatcher.viewIds().at(i), row.id) << row.name;
         EXPECT_EQ(dispatcher.getViewName(row.id), QString::fromLatin1(row.name));
@@ -54,7 +55,7 @@ TEST(ViewsDispatcher, RegistersTheSeventeenKindsInOrderWithNamesFlagsAndIcons) {
 TEST(ViewsDispatcher, HalvesNullAndUnknownIdentifiersHaveNoKind) {
     const CViewsDispatcher &dispatcher = CViewsDispatcher::instance();
     for (const QUuid &id : {ViewId::GanttChartView, ViewId::GanttSheetView, ViewId::ResourceGraphTableView,
-                            ViewId::TaskUsageFormView, QUuid(), QUuid::createUuid()}) {
+                            QUuid(), QUuid::createUuid()}) {
         EXPECT_TRUE(dispatcher.getViewName(id).isEmpty());
         EXPECT_TRUE(dispatcher.getViewIcon(id).isNull());
         EXPECT_EQ(dispatcher.getViewFlags(id), 0);
@@ -92,7 +93,7 @@ TEST(ViewsDispatcher, SecondRegistrationOfAKindChangesNothing) {
     EXPECT_FALSE(dispatcher.registerView(ViewId::CalendarView));
     EXPECT_FALSE(dispatcher.registerView(QUuid()));
     EXPECT_FALSE(dispatcher.registerView(ViewId::GanttChartView));  // a half has no flags
-    EXPECT_EQ(dispatcher.viewIds().size(), 17);
+    EXPECT_EQ(dispatcher.viewIds().size(), 18);
     EXPECT_EQ(dispatcher.viewIds().count(ViewId::CalendarView), 1);
 }
 
