@@ -1,0 +1,482 @@
+// The task usage and resource usage views in the real main window: a project XML plan with
+// time-phased work saved as a project file and opened, each group opened with the tool box's
+// button, their rows against the plan, the detail rows shown and hidden as undo steps and kept
+// after saving and reopening, zoom, scrolling past either end, go to a date, selections that
+// follow each other, typing into the blank rows and collapsing rows.
+
+#include <QEvent>  // PlanSession.h names QEvent::Type
+
+#include "tests/app/PlanSession.h"
+#include "tests/print/PrintFakes.h"
+
+#include "app/mainwindow/MainWindowToolBox.h"
+#include "engine/Document.h"
+#include "fields/EditorData.h"
+#include "model/IAssignment.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "print/PrintableObjRender.h"
+#include "storage/ComObject.h"
+#include "storage/ISqlStorage.h"
+#include "storage/SqlQuery.h"
+#include "ui/TimeScale.h"
+#include "ui/ViewIds.h"
+#include "views/framework/ViewGroup.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/sheet/models/BaseTableModel.h"
+#include "views/timephased/BaseUsageTimesModel.h"
+#include "views/timephased/DetailSectionsBlob.h"
+#include "views/timephased/ModelSection.h"
+#include "views/timephased/ResourceUsageModel.h"
+#include "views/timephased/ResourceUsageView.h"
+#include "views/timephased/TaskUsageModel.h"
+#include "views/timephased/TaskUsageView.h"
+#include "views/timephased/UsageTimesViewVHeader.h"
+#include "views/timephased/UsageTimesViews.h"
+#include "widgets/ToolButtonEx.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace kvt::test;
+
+namespace {
+
+const QString kUsagePlan = QStringLiteral("/mspdi/mspditimephased.xml");
+
+void importUsagePlan(const QString &path, const QString &saved) {
+    auto imported = CHeapComObject<CBaseDocument>::Create();
+    imported->Initialize();
+    imported->Open(QString());
+    IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(path);
+    PlanSession::settle();
+    imported->Save(saved);
+}
+
+// The group the tool box's button opened; null when it did not come up.
+CViewGroup *openUsageGroup(PlanSession &session, const QUuid &id) {
+    auto *box = session.window().findChild<CMainWindowToolBox *>();
+    QToolButtonEx *button = box ? box->viewButton(id) : nullptr;
+    if (!button)
+        return nullptr;
+    button->click();
+    PlanSession::settle();
+    auto *group = session.child() ? dynamic_cast<CViewGroup *>(session.child()->activeView()) : nullptr;
+    if (group)
+        group->grab();
+    PlanSession::settle();
+    return group;
+}
+
+template <class Sheet, class Grid>
+struct UsageViewPair {
+    Sheet *sheet = nullptr;
+    Grid *grid = nullptr;
+    bool ok() const { return sheet && grid; }
+};
+
+template <class Sheet, class Grid>
+UsageViewPair<Sheet, Grid> usageHalves(CViewGroup *group) {
+    if (!group)
+        return {};
+    return {dynamic_cast<Sheet *>(group->firstView()), dynamic_cast<Grid *>(group->secondView())};
+}
+
+// The task usage rows the plan makes: each task, then its real resources' assignments.
+std::vector<std::pair<int, DBOID>> expectedTaskUsageRows(IProject &project) {
+    std::vector<std::pair<int, DBOID>> rows;
+    for (ITask *task : project.GetTasks()) {
+        rows.emplace_back(UsageTaskRow, task->GetID());
+        for (IAssignment *assignment : task->GetAssignments())
+            if (assignment->GetResourceID().value() != 1)
+                rows.emplace_back(UsageAssignmentRow, assignment->GetID());
+    }
+    return rows;
+}
+
+std::vector<std::pair<int, DBOID>> usageSheetRows(CBaseUsageView &sheet, int listed) {
+    std::vector<std::pair<int, DBOID>> rows;
+    for (int row = 0; row < listed; ++row)
+        rows.emplace_back(sheet.rowKind(row), sheet.rowObjectId(row));
+    return rows;
+}
+
+// Clicks the detail menu's entry of a kind, as the user does from the row header's menu.
+void toggleUsageDetail(CUsageTimesViewVHeader &header, int kind) {
+    QAction *action = header.actionOfKind(kind);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    PlanSession::settle();
+}
+
+QByteArray storedUsageDetails(IDocument &document, const QUuid &id) {
+    CSqlQueryPtr query = document.GetStorage()->GetQuery(
+        QStringLiteral("SELECT Vertical_Header FROM View_Settings WHERE View_ID = :View_ID;"));
+    query->bindValue(QStringLiteral(":View_ID"), id.toString());
+    if (!query->exec() || !query->next())
+        return {};
+    return query->value(0).toByteArray();
+}
+
+int firstUsageBlankRow(CBaseUsageView &sheet, int listed) {
+    int row = listed;
+    while (row < sheet.rowCount() && sheet.isRowHidden(row))
+        ++row;
+    return row;
+}
+
+}  // namespace
+
+TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
+    const QString path = testDataDir() + kUsagePlan;
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importUsagePlan(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(views.ok());
+    CTaskUsageView &sheet = *views.sheet;
+    CTaskUsageTimesView &grid = *views.grid;
+    CTaskUsageModel &model = *sheet.taskUsageModel();
+
+    // Rows: every task with its assignment rows, the project summary task's row hidden, and at
+    // least 500 blank rows below.
+    const auto expected = expectedTaskUsageRows(session.project());
+    EXPECT_EQ(usageSheetRows(sheet, model.listedRowCount()), expected);
+    EXPECT_GE(sheet.rowCount(), model.listedRowCount() + 500);
+    EXPECT_TRUE(sheet.isRowHidden(0));
+    EXPECT_EQ(model.columns().columnTypes().size(), 48);
+    EXPECT_EQ(model.columns().activeTableName(), QStringLiteral("Entry"));
+    EXPECT_EQ(sheet.horizontalHeader()->height(), 33);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 33);
+    EXPECT_EQ(grid.verticalHeader()->width(), 120);
+    EXPECT_EQ(grid.horizontalHeader()->defaultSectionSize(), 65);
+    EXPECT_EQ(sheet.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // The grid's row header names the two shown kinds of each sheet row; rows are 50 px high.
+    CBaseUsageTimesModel &times = *grid.usageModel();
+    EXPECT_EQ(times.headerData(2, Qt::Vertical).toString(), QStringLiteral("Work"));
+    EXPECT_EQ(times.headerData(3, Qt::Vertical).toString(), QStringLiteral("Act. Work"));
+    EXPECT_EQ(times.rowCount(), sheet.rowCount() * 2);
+    EXPECT_EQ(sheet.rowHeight(1, true), 50);
+    EXPECT_EQ(grid.rowHeight(2), 25);
+    EXPECT_TRUE(grid.isRowHidden(0) && grid.isRowHidden(1));  // the hidden summary row's band
+
+    // Hide Act. Work: rows of 25, one undo step; undo brings 50 back; the last kind stays.
+    CUsageTimesViewVHeader &header = *grid.detailHeader();
+    const int steps = session.undoStack().count();
+    toggleUsageDetail(header, ActualWorkSection);
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Hide Detail"));
+    EXPECT_EQ(sheet.rowHeight(1, true), 25);
+    EXPECT_EQ(times.rowCount(), sheet.rowCount());
+    EXPECT_FALSE(header.actionOfKind(WorkSection)->isEnabled());
+    header.setSectionShown(false, WorkSection);
+    EXPECT_EQ(header.shownCount(), 1);
+    session.undoStack().undo();
+    PlanSession::settle();
+    EXPECT_EQ(sheet.rowHeight(1, true), 50);
+    EXPECT_TRUE(header.actionOfKind(WorkSection)->isEnabled());
+    session.undoStack().redo();
+    PlanSession::settle();
+    toggleUsageDetail(header, CostSection);
+    EXPECT_EQ(sheet.rowHeight(1, true), 50);
+    EXPECT_EQ(times.headerData(3, Qt::Vertical).toString(), QStringLiteral("Cost"));
+
+    // Zoom: the sheet's Zoom In shows shorter periods, Zoom Out longer ones; both stop at the ends.
+    EXPECT_EQ(times.timeUnit(), TimeScaleStep::Day);
+    sheet.execute(QStringLiteral("{6C75DC27-DF4E-48cb-95A0-44A3242FB3A3}"), QVariant());
+    EXPECT_EQ(times.timeUnit(), TimeScaleStep::Hour);
+    sheet.execute(QStringLiteral("{D37AEAD3-CD41-4687-9E9A-52A98EE0674F}"), QVariant());
+    sheet.execute(QStringLiteral("{D37AEAD3-CD41-4687-9E9A-52A98EE0674F}"), QVariant());
+    EXPECT_EQ(times.timeUnit(), TimeScaleStep::Week);
+    for (int i = 0; i < 10; ++i)
+        grid.ZoomIn();
+    EXPECT_EQ(times.timeUnit(), TimeScaleStep::Year);
+    for (int i = 0; i < 10; ++i)
+        grid.ZoomOut();
+    EXPECT_EQ(times.timeUnit(), TimeScaleStep::Minute);
+
+    // Go to a date puts the column holding it at the left edge, in days, weeks and months.
+    const QDate target = session.project().GetTask(DBOID(1))->GetStart().date().addDays(17);
+    for (int unit : {TimeScaleStep::Day, TimeScaleStep::Week, TimeScaleStep::Month}) {
+        times.setTimeUnit(unit);
+        grid.OnGoToDate(target);
+        PlanSession::settle();
+        const int column = grid.horizontalScrollBar()->value();
+        EXPECT_LE(times.columnStart(column).date(), target) << unit;
+        EXPECT_GT(times.columnStart(column + 1).date(), target) << unit;
+        EXPECT_EQ(grid.columnAt(0), column) << unit;
+    }
+    // A date before the first column restarts the grid there.
+    const QDate before = times.columnStart(0).date().addYears(-1);
+    times.setTimeUnit(TimeScaleStep::Day);
+    grid.OnGoToDate(before);
+    EXPECT_EQ(times.columnStart(0).date(), before);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+
+    // Scrolling past either end adds a column; in front the start moves a period back.
+    const int columns = times.columnCount();
+    grid.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(times.columnCount(), columns + 1);
+    EXPECT_EQ(times.columnStart(0).date(), before.addDays(-1));
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    grid.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(times.columnCount(), columns + 2);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), grid.horizontalScrollBar()->maximum());
+
+    // Scrolling the grid scrolls the sheet by whole rows.
+    grid.verticalScrollBar()->setValue(6);
+    EXPECT_EQ(sheet.verticalScrollBar()->value(), 3);
+    sheet.verticalScrollBar()->setValue(1);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 2);
+
+    // Saved and reopened, the detail choice comes back; the stored blob has the offered kinds.
+    session.child()->saveTo(saved);
+    const QByteArray blob = storedUsageDetails(*session.child()->document(), ViewId::TaskUsageTimesView);
+    const DetailSections expectedSections{{0, true}, {1, false}, {2, false}, {4, true},
+                                          {5, false}, {10, false}, {9, false}};
+    EXPECT_EQ(blob, writeDetailSections(expectedSections));
+    EXPECT_EQ(blob.toHex(), QByteArray("00000007"
+                                       "0000000001" "0000000100" "0000000200" "0000000401"
+                                       "0000000500" "0000000a00" "0000000900"));
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+}
+
+TEST(UsageViewsSession, DetailChoiceKeptAfterReopening) {
+    const QString path = testDataDir() + kUsagePlan;
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    TempDir dir;
+    const QString saved = dir.file(QStringLiteral("plan.kvt"));
+    importUsagePlan(path, saved);
+    const DetailSections expectedSections{{0, false}, {1, true}, {2, true}, {4, false},
+                                          {5, false}, {10, false}, {9, false}};
+    {
+        PlanSession session;
+        ASSERT_TRUE(session.openPlan(saved));
+        auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+        ASSERT_TRUE(views.ok());
+        toggleUsageDetail(*views.grid->detailHeader(), CumulativeWorkSection);
+        toggleUsageDetail(*views.grid->detailHeader(), WorkSection);
+        ASSERT_TRUE(session.child()->saveTo(saved));
+    }
+    PlanSession reopened;
+    ASSERT_TRUE(reopened.openPlan(saved));
+    auto again = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(reopened, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.grid->detailHeader()->sections(), expectedSections);
+    EXPECT_EQ(again.sheet->rowHeight(1, true), 50);
+    EXPECT_EQ(again.grid->usageModel()->headerData(2, Qt::Vertical).toString(), QStringLiteral("Act. Work"));
+    EXPECT_EQ(again.grid->usageModel()->headerData(3, Qt::Vertical).toString(), QStringLiteral("Cum. Work"));
+    EXPECT_FALSE(again.grid->detailHeader()->actionOfKind(WorkSection)->isChecked());
+}
+
+TEST(UsageViewsSession, TaskUsageBlankRowCollapseAndSelection) {
+    const QString path = testDataDir() + kUsagePlan;
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importUsagePlan(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(views.ok());
+    CTaskUsageView &sheet = *views.sheet;
+    CTaskUsageModel &model = *sheet.taskUsageModel();
+
+    // Collapsing a task with assignment rows hides them in the sheet and their bands in the grid,
+    // without an undo step; expanding shows them again.
+    int taskRow = -1;
+    for (int row = 0; row + 1 < model.listedRowCount(); ++row)
+        if (model.rowKind(row) == UsageTaskRow && model.rowKind(row + 1) == UsageAssignmentRow &&
+            !session.project().GetTask(model.rowObjectId(row))->IsSummary()) {
+            taskRow = row;
+            break;
+        }
+    ASSERT_GE(taskRow, 0);
+    const int nameColumn = model.columns().positionOf(0x0003);
+    const QModelIndex name = model.index(taskRow, nameColumn);
+    COutliningData outline = name.data(CBaseTableModel::OutlineRole).value<COutliningData>();
+    EXPECT_GE(outline.childCount, 1);
+    EXPECT_TRUE(outline.expanded);
+    const int steps = session.undoStack().count();
+    outline.expanded = false;
+    model.setData(name, QVariant::fromValue(outline), CBaseTableModel::OutlineRole);
+    PlanSession::settle();
+    EXPECT_TRUE(sheet.isRowHidden(taskRow + 1));
+    EXPECT_TRUE(views.grid->isRowHidden(2 * (taskRow + 1)));
+    EXPECT_FALSE(sheet.isRowHidden(taskRow));
+    EXPECT_EQ(session.undoStack().count(), steps);
+    outline.expanded = true;
+    model.setData(name, QVariant::fromValue(outline), CBaseTableModel::OutlineRole);
+    EXPECT_FALSE(sheet.isRowHidden(taskRow + 1));
+    EXPECT_FALSE(views.grid->isRowHidden(2 * (taskRow + 1)));
+
+    // Selecting an assignment row selects its resource for the other views, a task row the task.
+    sheet.selectionModel()->select(model.index(taskRow + 1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    IAssignment *assignment = session.project().GetAssignment(model.rowObjectId(taskRow + 1));
+    const int resourceNumber = session.project().GetResource(assignment->GetResourceID())->GetNumber();
+    EXPECT_EQ(sheet.synchronizator()->getSelection(), ObjectsSelection{DBOID(resourceNumber)});
+    const int taskNumber = session.project().GetTask(model.rowObjectId(taskRow))->GetNumber();
+    // The other way: a task selection offered from outside selects that task's row.
+    sheet.setSelection(ObjectsSelection{DBOID(taskNumber)});
+    EXPECT_TRUE(sheet.selectionModel()->isRowSelected(taskRow, QModelIndex()));
+    sheet.selectionModel()->select(model.index(taskRow, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(sheet.getSelection(), ObjectsSelection{DBOID(taskNumber)});
+    // The resource usage view shown next selects the resource's assignment rows of that task.
+    auto resources =
+        usageHalves<CResourceUsageView, CResourceUsageTimesView>(openUsageGroup(session, ViewId::ResourceUsageViewGroup));
+    ASSERT_TRUE(resources.ok());
+    bool assignmentRowSelected = false;
+    CResourceUsageModel &resourceModel = *resources.sheet->resourceUsageModel();
+    for (int row = 0; row < resourceModel.listedRowCount(); ++row)
+        if (resources.sheet->selectionModel()->isRowSelected(row, QModelIndex()))
+            assignmentRowSelected = assignmentRowSelected || resourceModel.rowKind(row) == UsageAssignmentRow;
+    EXPECT_TRUE(assignmentRowSelected);
+
+    // Back in task usage: typing a name into the first blank row adds task last + 1 with one
+    // working day, as one undo step; an empty value adds nothing.
+    auto *box = session.window().findChild<CMainWindowToolBox *>();
+    box->viewButton(ViewId::TaskUsageViewGroup)->click();
+    PlanSession::settle();
+    const int last = session.project().GetLastTaskNumber();
+    const int blank = firstUsageBlankRow(sheet, model.listedRowCount());
+    const int before = session.undoStack().count();
+    model.setData(model.index(blank, nameColumn), QString(), Qt::EditRole);
+    PlanSession::settle();
+    EXPECT_EQ(session.project().GetLastTaskNumber(), last);
+    EXPECT_EQ(session.undoStack().count(), before);
+    sheet.scrollTo(model.index(blank, nameColumn));
+    QTest::mouseClick(sheet.viewport(), Qt::LeftButton, Qt::NoModifier, sheet.visualRect(model.index(blank, nameColumn)).center());
+    PlanSession::settle();
+    // Each key goes where the focus is: the first one opens the cell's editor.
+    for (const QChar c : QStringLiteral("Typed task")) {
+        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : sheet.viewport(), QString(c));
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet.viewport(), Qt::Key_Return);
+    PlanSession::settle();
+    ASSERT_EQ(session.project().GetLastTaskNumber(), last + 1);
+    ITask *added = session.project().GetTaskByNumber(last + 1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetName(), QStringLiteral("Typed task"));
+    EXPECT_EQ(session.undoStack().count(), before + 1);
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Add Task"));
+    EXPECT_EQ(sheet.rowKind(model.rowOfTask(added->GetID())), UsageTaskRow);
+    EXPECT_GE(sheet.rowCount(), model.listedRowCount() + 500);
+    session.undoStack().undo();
+    PlanSession::settle();
+    EXPECT_EQ(session.project().GetLastTaskNumber(), last);
+    EXPECT_EQ(usageSheetRows(sheet, model.listedRowCount()), expectedTaskUsageRows(session.project()));
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+}
+
+TEST(UsageViewsSession, ResourceUsageRowsAndBlankRow) {
+    const QString path = testDataDir() + kUsagePlan;
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importUsagePlan(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    auto views =
+        usageHalves<CResourceUsageView, CResourceUsageTimesView>(openUsageGroup(session, ViewId::ResourceUsageViewGroup));
+    ASSERT_TRUE(views.ok());
+    CResourceUsageView &sheet = *views.sheet;
+    CResourceUsageModel &model = *sheet.resourceUsageModel();
+    IProject &project = session.project();
+
+    // "Unassigned" first with the tasks without a real resource, then each resource with its
+    // assignments; resources are numbered 1, 2, ... in the row header.
+    std::vector<std::pair<int, DBOID>> expected{{UsageResourceRow, INVALID_DBOID}};
+    for (ITask *task : project.GetTasks()) {
+        if (task->GetID().value() == 1)
+            continue;
+        bool assigned = false;
+        for (IAssignment *a : task->GetAssignments())
+            assigned = assigned || a->GetResourceID().value() != 1;
+        if (!assigned)
+            expected.emplace_back(UsageAssignmentRow, INVALID_DBOID);
+    }
+    for (IResource *resource : project.GetResourcesList()) {
+        if (resource->GetID().value() == 1)
+            continue;
+        expected.emplace_back(UsageResourceRow, resource->GetID());
+        for (IAssignment *a : resource->GetAssignments())
+            expected.emplace_back(UsageAssignmentRow, a->GetID());
+    }
+    EXPECT_EQ(usageSheetRows(sheet, model.listedRowCount()), expected);
+    EXPECT_EQ(model.columns().columnTypes().size(), 39);
+    EXPECT_EQ(model.columns().activeTableName(), QStringLiteral("Usage"));
+    const int nameColumn = model.columns().positionOf(0x0003);
+    EXPECT_EQ(model.index(0, nameColumn).data().toString(), QStringLiteral("Unassigned"));
+    EXPECT_FALSE(model.flags(model.index(0, nameColumn)) & Qt::ItemIsEditable);
+    int numbered = 0;
+    for (int row = 0; row < model.listedRowCount(); ++row) {
+        const QVariant number = model.headerData(row, Qt::Vertical);
+        if (model.rowKind(row) == UsageResourceRow && isValid(model.rowObjectId(row)))
+            EXPECT_EQ(number.toInt(), ++numbered);
+        else
+            EXPECT_FALSE(number.isValid() && !number.toString().isEmpty()) << row;
+    }
+    EXPECT_EQ(views.grid->usageModel()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Act. Work"));
+    EXPECT_EQ(views.grid->detailHeader()->sections().size(), 8u);
+
+    // Collapsing a resource hides its assignment rows; a project change brings them back.
+    int resourceRow = -1;
+    for (int row = 1; row + 1 < model.listedRowCount(); ++row)
+        if (model.rowKind(row) == UsageResourceRow && model.rowKind(row + 1) == UsageAssignmentRow) {
+            resourceRow = row;
+            break;
+        }
+    ASSERT_GE(resourceRow, 0);
+    COutliningData outline =
+        model.index(resourceRow, nameColumn).data(CBaseTableModel::OutlineRole).value<COutliningData>();
+    EXPECT_GE(outline.childCount, 1);
+    sheet.selectionModel()->select(model.index(resourceRow, nameColumn), QItemSelectionModel::ClearAndSelect);
+    sheet.execute(QStringLiteral("{63FD9D43-25B3-44c2-8FD5-6980627F969A}"), QVariant());  // Hide Subtasks
+    EXPECT_TRUE(sheet.isRowHidden(resourceRow + 1));
+    EXPECT_TRUE(views.grid->isRowHidden(2 * (resourceRow + 1)));
+
+    // Typing a name into a blank row adds the resource numbered by the row (the next free number
+    // when that one is taken) as one "Add Resource" step; the rows are listed again.
+    const int blank = firstUsageBlankRow(sheet, model.listedRowCount());
+    int number = blank + 1;
+    while (project.GetResourceByNumber(number))
+        ++number;
+    const int before = session.undoStack().count();
+    model.setData(model.index(blank, nameColumn), QStringLiteral("Typed resource"), Qt::EditRole);
+    PlanSession::settle();
+    IResource *added = session.project().GetResourceByNumber(number);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetName(), QStringLiteral("Typed resource"));
+    EXPECT_EQ(session.undoStack().count(), before + 1);
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Add Resource"));
+    EXPECT_FALSE(sheet.isRowHidden(resourceRow + 1));
+    bool listed = false;
+    for (int row = 0; row < model.listedRowCount(); ++row)
+        listed = listed || model.rowObjectId(row) == added->GetID();
+    EXPECT_TRUE(listed);
+    session.undoStack().undo();
+    PlanSession::settle();
+    EXPECT_EQ(session.project().GetResourceByNumber(number), nullptr);
+    // An empty value adds nothing.
+    model.setData(model.index(blank, nameColumn), QString(), Qt::EditRole);
+    PlanSession::settle();
+    EXPECT_EQ(session.project().GetResourceByNumber(number), nullptr);
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+}
