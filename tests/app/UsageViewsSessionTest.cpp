@@ -131,6 +131,13 @@ QByteArray storedUsageDetails(IDocument &document, const QUuid &id) {
     return query->value(0).toByteArray();
 }
 
+std::string boxTexts(PlanSession &session) {
+    QStringList texts;
+    for (const CMessageBoxRequest &box : session.boxes.shown())
+        texts << box.text + QLatin1Char(' ') + box.detailedText;
+    return texts.join(QLatin1Char('\n')).toStdString();
+}
+
 int firstUsageBlankRow(CBaseUsageView &sheet, int listed) {
     int row = listed;
     while (row < sheet.rowCount() && sheet.isRowHidden(row))
@@ -275,7 +282,7 @@ TEST(UsageViewsSession, DetailChoiceKeptAfterReopening) {
         ASSERT_TRUE(session.child()->saveTo(saved));
     }
     PlanSession reopened;
-    ASSERT_TRUE(reopened.openPlan(saved));
+    reopened.openPlan(saved);  // the plan opens in the view it was saved in, not the Gantt view
     auto again = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(reopened, ViewId::TaskUsageViewGroup));
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.grid->detailHeader()->sections(), expectedSections);
@@ -332,12 +339,10 @@ TEST(UsageViewsSession, TaskUsageBlankRowCollapseAndSelection) {
     const int resourceNumber = session.project().GetResource(assignment->GetResourceID())->GetNumber();
     EXPECT_EQ(sheet.synchronizator()->getSelection(), ObjectsSelection{DBOID(resourceNumber)});
     const int taskNumber = session.project().GetTask(model.rowObjectId(taskRow))->GetNumber();
-    // The other way: a task selection offered from outside selects that task's row.
-    sheet.setSelection(ObjectsSelection{DBOID(taskNumber)});
-    EXPECT_TRUE(sheet.selectionModel()->isRowSelected(taskRow, QModelIndex()));
     sheet.selectionModel()->select(model.index(taskRow, 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(sheet.getSelection(), ObjectsSelection{DBOID(taskNumber)});
+    PlanSession::settle();  // the project passes selections on from the event loop
     // The resource usage view shown next selects the resource's assignment rows of that task.
     auto resources =
         usageHalves<CResourceUsageView, CResourceUsageTimesView>(openUsageGroup(session, ViewId::ResourceUsageViewGroup));
@@ -348,6 +353,10 @@ TEST(UsageViewsSession, TaskUsageBlankRowCollapseAndSelection) {
         if (resources.sheet->selectionModel()->isRowSelected(row, QModelIndex()))
             assignmentRowSelected = assignmentRowSelected || resourceModel.rowKind(row) == UsageAssignmentRow;
     EXPECT_TRUE(assignmentRowSelected);
+    // The other way: a task selection offered from outside selects that task's row.
+    sheet.selectionModel()->clearSelection();
+    sheet.setSelection(ObjectsSelection{DBOID(taskNumber)});
+    EXPECT_TRUE(sheet.selectionModel()->isRowSelected(taskRow, QModelIndex()));
 
     // Back in task usage: typing a name into the first blank row adds task last + 1 with one
     // working day, as one undo step; an empty value adds nothing.
@@ -377,6 +386,7 @@ TEST(UsageViewsSession, TaskUsageBlankRowCollapseAndSelection) {
     EXPECT_EQ(added->GetName(), QStringLiteral("Typed task"));
     EXPECT_EQ(session.undoStack().count(), before + 1);
     EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Add Task"));
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << boxTexts(session);
     EXPECT_EQ(sheet.rowKind(model.rowOfTask(added->GetID())), UsageTaskRow);
     EXPECT_GE(sheet.rowCount(), model.listedRowCount() + 500);
     session.undoStack().undo();

@@ -10,6 +10,7 @@
 #include "views/timephased/BaseUsageTimesModel.h"
 #include "views/timephased/BaseUsageView.h"
 #include "views/timephased/UsageTimesViewVHeader.h"
+#include "views/timephased/UsageConstants.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -298,10 +299,10 @@ void CBaseUsageTimesView::showScrollTip(int value) {
     const DBOID id = m_sheet->rowObjectId(row);
     if (isValid(id)) {
         if (kind == UsageTaskRow) {
-            if (ITask *task = p->GetTask(id))
+            if (ITask *task = kvt::usage::findTask(p, id))
                 name = task->GetName();
         } else if (kind == UsageResourceRow) {
-            if (IResource *resource = p->GetResource(id))
+            if (IResource *resource = kvt::usage::findResource(p, id))
                 name = resource->GetName();
         }
     }

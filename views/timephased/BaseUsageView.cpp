@@ -15,6 +15,7 @@
 #include "views/sheet/task/GoToDialogRunner.h"
 #include "views/timephased/BaseUsageModel.h"
 #include "views/timephased/BaseUsageTimesView.h"
+#include "views/timephased/UsageConstants.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -207,16 +208,16 @@ void CBaseUsageView::selectRows(const ObjectsSelection &selection, int kind, boo
                 continue;
             DBOID objectId = id;
             if (kind == UsageAssignmentRow) {
-                IAssignment *assignment = p->GetAssignment(id);
+                IAssignment *assignment = kvt::usage::findAssignment(p, id);
                 if (!assignment)
                     continue;
                 objectId = tasks ? assignment->GetTaskID() : assignment->GetResourceID();
             }
             int number = -1;
             if (tasks) {
-                if (ITask *task = p->GetTask(objectId))
+                if (ITask *task = kvt::usage::findTask(p, objectId))
                     number = task->GetNumber();
-            } else if (IResource *resource = p->GetResource(objectId)) {
+            } else if (IResource *resource = kvt::usage::findResource(p, objectId)) {
                 number = resource->GetNumber();
             }
             if (number < 0 || !selection.count(DBOID(number)))
@@ -248,19 +249,19 @@ void CBaseUsageView::OnScrollToTask() {
     QDateTime start;
     switch (rowKind(row)) {
     case UsageTaskRow:
-        if (ITask *task = p->GetTask(id))
+        if (ITask *task = kvt::usage::findTask(p, id))
             start = task->GetStart();
         break;
     case UsageResourceRow:
-        if (IResource *resource = p->GetResource(id))
+        if (IResource *resource = kvt::usage::findResource(p, id))
             for (IAssignment *assignment : resource->GetAssignments())
-                if (ITask *task = assignment ? p->GetTask(assignment->GetTaskID()) : nullptr)
+                if (ITask *task = assignment ? kvt::usage::findTask(p, assignment->GetTaskID()) : nullptr)
                     if (!start.isValid() || task->GetStart() < start)
                         start = task->GetStart();
         break;
     case UsageAssignmentRow:
-        if (IAssignment *assignment = p->GetAssignment(id))
-            if (ITask *task = p->GetTask(assignment->GetTaskID()))
+        if (IAssignment *assignment = kvt::usage::findAssignment(p, id))
+            if (ITask *task = kvt::usage::findTask(p, assignment->GetTaskID()))
                 start = task->GetStart();
         break;
     default:
@@ -283,7 +284,7 @@ int CBaseUsageView::selectedTaskNumber() {
     const int row = selected.first().row();
     if (rowKind(row) != UsageTaskRow || !isValid(rowObjectId(row)))
         return -1;
-    ITask *task = p->GetTask(rowObjectId(row));
+    ITask *task = kvt::usage::findTask(p, rowObjectId(row));
     return task ? task->GetNumber() : -1;
 }
 
@@ -338,19 +339,19 @@ void CBaseUsageView::collectNotes(NotesList &notes) {
             continue;
         switch (rowKind(row)) {
         case UsageTaskRow:
-            if (ITask *task = p->GetTask(id))
+            if (ITask *task = kvt::usage::findTask(p, id))
                 notes.append({task->GetName(), task->GetNotes()});
             break;
         case UsageResourceRow:
-            if (IResource *resource = p->GetResource(id))
+            if (IResource *resource = kvt::usage::findResource(p, id))
                 notes.append({resource->GetName(), resource->GetNotes()});
             break;
         case UsageAssignmentRow:
-            if (IAssignment *assignment = p->GetAssignment(id)) {
+            if (IAssignment *assignment = kvt::usage::findAssignment(p, id)) {
                 if (isTaskUsage()) {
-                    if (IResource *resource = p->GetResource(assignment->GetResourceID()))
+                    if (IResource *resource = kvt::usage::findResource(p, assignment->GetResourceID()))
                         notes.append({resource->GetName(), resource->GetNotes()});
-                } else if (ITask *task = p->GetTask(assignment->GetTaskID())) {
+                } else if (ITask *task = kvt::usage::findTask(p, assignment->GetTaskID())) {
                     notes.append({task->GetName(), task->GetNotes()});
                 }
             }

@@ -107,20 +107,20 @@ int CResourceUsageModel::rowKind(int row) const {
 IResource *CResourceUsageModel::resourceOfRow(int row) const {
     const ResourceUsageRow *r = rowAt(row);
     IProject *p = project();
-    return r && !r->isAssignmentRow && isValid(r->firstId) && p ? p->GetResource(r->firstId) : nullptr;
+    return r && !r->isAssignmentRow && isValid(r->firstId) && p ? kvt::usage::findResource(p, r->firstId) : nullptr;
 }
 
 ITask *CResourceUsageModel::unassignedTaskOfRow(int row) const {
     const ResourceUsageRow *r = rowAt(row);
     IProject *p = project();
-    return r && r->isAssignmentRow && !isValid(r->secondId) && isValid(r->firstId) && p ? p->GetTask(r->firstId)
+    return r && r->isAssignmentRow && !isValid(r->secondId) && isValid(r->firstId) && p ? kvt::usage::findTask(p, r->firstId)
                                                                                          : nullptr;
 }
 
 IAssignment *CResourceUsageModel::assignmentOfRow(int row) const {
     const ResourceUsageRow *r = rowAt(row);
     IProject *p = project();
-    return r && r->isAssignmentRow && isValid(r->secondId) && p ? p->GetAssignment(r->secondId) : nullptr;
+    return r && r->isAssignmentRow && isValid(r->secondId) && p ? kvt::usage::findAssignment(p, r->secondId) : nullptr;
 }
 
 void CResourceUsageModel::rebuildRows() {
@@ -265,7 +265,7 @@ QVariant CResourceUsageModel::decorationData(const QModelIndex &index) const {
     const ResourceUsageRow *r = rowAt(index.row());
     IProject *p = project();
     if (r && r->isAssignmentRow && p) {
-        if (ITask *task = isValid(r->firstId) ? p->GetTask(r->firstId) : nullptr)
+        if (ITask *task = isValid(r->firstId) ? kvt::usage::findTask(p, r->firstId) : nullptr)
             pixmap = CBaseTaskModelImpl::getIndicatorsPixmap(task);
     } else if (IResource *resource = resourceOfRow(index.row())) {
         pixmap = CBaseResourceModelImpl::getIndicatorsPixmap(resource);

@@ -92,7 +92,7 @@ void CResourceUsageView::onSelectionChanged(const QItemSelection &selected, cons
             if (!isValid(id))
                 continue;
             if (kind == 1) {
-                IResource *resource = p->GetResource(id);
+                IResource *resource = kvt::usage::findResource(p, id);
                 if (!resource)
                     continue;
                 const DBOID number(resource->GetNumber());
@@ -103,8 +103,8 @@ void CResourceUsageView::onSelectionChanged(const QItemSelection &selected, cons
                     resourcesChanged = true;
                 }
             } else if (kind == 2 && synchronizator()) {
-                IAssignment *assignment = p->GetAssignment(id);
-                ITask *task = assignment ? p->GetTask(assignment->GetTaskID()) : nullptr;
+                IAssignment *assignment = kvt::usage::findAssignment(p, id);
+                ITask *task = assignment ? kvt::usage::findTask(p, assignment->GetTaskID()) : nullptr;
                 if (!task)
                     continue;
                 const DBOID number(task->GetNumber());
@@ -149,7 +149,7 @@ void CResourceUsageView::mouseDoubleClickEvent(QMouseEvent *event) {
     IProject *p = project();
     if (!p || !isValid(id) || id.value() == kvt::usage::UnassignedResourceId)
         return;
-    IResource *resource = p->GetResource(id);
+    IResource *resource = kvt::usage::findResource(p, id);
     IResourceDialogLauncher *launcher = resourceDialogLauncher();
     if (resource && launcher)
         launcher->runResourceInformation(document(), resource->GetNumber(), this, false);

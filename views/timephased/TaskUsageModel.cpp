@@ -132,13 +132,13 @@ int CTaskUsageModel::rowKind(int row) const {
 ITask *CTaskUsageModel::taskOfRow(int row) const {
     const TaskUsageRow *r = rowAt(row);
     IProject *p = project();
-    return r && r->isTaskRow && p && isValid(r->objectId) ? p->GetTask(r->objectId) : nullptr;
+    return r && r->isTaskRow && p && isValid(r->objectId) ? kvt::usage::findTask(p, r->objectId) : nullptr;
 }
 
 IAssignment *CTaskUsageModel::assignmentOfRow(int row) const {
     const TaskUsageRow *r = rowAt(row);
     IProject *p = project();
-    return r && !r->isTaskRow && p && isValid(r->assignmentId) ? p->GetAssignment(r->assignmentId) : nullptr;
+    return r && !r->isTaskRow && p && isValid(r->assignmentId) ? kvt::usage::findAssignment(p, r->assignmentId) : nullptr;
 }
 
 void CTaskUsageModel::rebuildRows() {
@@ -300,7 +300,7 @@ QVariant CTaskUsageModel::decorationData(const QModelIndex &index) const {
         pixmap = CBaseTaskModelImpl::getIndicatorsPixmap(task);
     } else if (const TaskUsageRow *r = rowAt(index.row()); r && !r->isTaskRow && isValid(r->objectId)) {
         IProject *p = project();
-        if (IResource *resource = p ? p->GetResource(r->objectId) : nullptr)
+        if (IResource *resource = p ? kvt::usage::findResource(p, r->objectId) : nullptr)
             pixmap = CBaseResourceModelImpl::getIndicatorsPixmap(resource);
     }
     return pixmap.isNull() ? QVariant() : QVariant::fromValue(pixmap);

@@ -89,7 +89,7 @@ void CTaskUsageView::OnShowSummaryTask(const QVariant &value) {
     }
     // The summary task's sub-tasks stay visible while its row is hidden.
     if (IProject *p = project())
-        if (ITask *summary = p->GetTask(DBOID(kvt::usage::ProjectSummaryTaskId)); summary && !summary->IsExpanded())
+        if (ITask *summary = kvt::usage::findTask(p, DBOID(kvt::usage::ProjectSummaryTaskId)); summary && !summary->IsExpanded())
             summary->SetExpanded(true);
     setRowHidden(0, true);
     emit ShowHideRow(0, true);
@@ -124,7 +124,7 @@ int CTaskUsageView::taskNumberOfRow(int row) {
     const DBOID id = rowObjectId(row);
     if (!p || !isValid(id) || rowKind(row) != 0)
         return -1;
-    ITask *task = p->GetTask(id);
+    ITask *task = kvt::usage::findTask(p, id);
     return task ? task->GetNumber() : -1;
 }
 
@@ -152,7 +152,7 @@ void CTaskUsageView::onSelectionChanged(const QItemSelection &selected, const QI
             if (!isValid(id))
                 continue;
             if (kind == 0) {
-                ITask *task = p->GetTask(id);
+                ITask *task = kvt::usage::findTask(p, id);
                 if (!task)
                     continue;
                 const DBOID number(task->GetNumber());
@@ -163,8 +163,8 @@ void CTaskUsageView::onSelectionChanged(const QItemSelection &selected, const QI
                     tasksChanged = true;
                 }
             } else if (kind == 2 && synchronizator()) {
-                IAssignment *assignment = p->GetAssignment(id);
-                IResource *resource = assignment ? p->GetResource(assignment->GetResourceID()) : nullptr;
+                IAssignment *assignment = kvt::usage::findAssignment(p, id);
+                IResource *resource = assignment ? kvt::usage::findResource(p, assignment->GetResourceID()) : nullptr;
                 if (!resource)
                     continue;
                 const DBOID number(resource->GetNumber());
@@ -198,7 +198,7 @@ void CTaskUsageView::expandAll(bool expand) {
     for (int row : rows) {
         if (rowKind(row) != 0 || !isValid(rowObjectId(row)))
             continue;
-        ITask *task = p->GetTask(rowObjectId(row));
+        ITask *task = kvt::usage::findTask(p, rowObjectId(row));
         if (!task || task->IsExpanded() == expand)
             continue;
         if (task->IsSummary() || (task->GetID().value() == kvt::usage::ProjectSummaryTaskId && !showSummary))

@@ -8,6 +8,7 @@
 #include "views/timephased/ModelSection.h"
 #include "views/timephased/ResourceUsageTimesModel.h"
 #include "views/timephased/TaskUsageTimesModel.h"
+#include "views/timephased/UsageConstants.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ void usageGridSpan(IDocument *document, QDate &first, int &columns) {
     first = QDate::currentDate();
     columns = 10;
     IProject *project = document && document->GetScheduleEngine() ? document->GetProject() : nullptr;
-    ITask *summary = project ? project->GetTask(DBOID(1)) : nullptr;
+    ITask *summary = project ? kvt::usage::findTask(project, DBOID(1)) : nullptr;
     if (!summary || !summary->GetStart().isValid())
         return;
     first = summary->GetStart().date();
