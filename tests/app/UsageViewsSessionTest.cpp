@@ -154,10 +154,15 @@ TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
     const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
     importUsagePlan(path, saved);
     ASSERT_TRUE(session.openPlan(saved));
+    const int stepsBefore = session.undoStack().count();
     auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
     ASSERT_TRUE(views.ok());
     CTaskUsageView &sheet = *views.sheet;
     CTaskUsageTimesView &grid = *views.grid;
+    // Opening the view changes nothing in the plan: the one step is the window's view switch.
+    EXPECT_EQ(session.undoStack().count(), stepsBefore + 1);
+    EXPECT_TRUE(session.undoStack().undoText().startsWith(QStringLiteral("View apply")))
+        << session.undoStack().undoText().toStdString();
     CTaskUsageModel &model = *sheet.taskUsageModel();
 
     // Rows: every task with its assignment rows, the project summary task's row hidden, and at

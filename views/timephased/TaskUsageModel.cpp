@@ -170,6 +170,8 @@ void CTaskUsageModel::applyRowVisibility(int previousRows) {
         const TaskUsageRow &r = m_rows[std::size_t(row)];
         if (!r.isTaskRow || r.expanded)
             continue;
+        if (m_summaryRowHidden && r.objectId.value() == kvt::usage::ProjectSummaryTaskId)
+            continue;
         hideAssignmentRows(row);
         if (ITask *task = taskOfRow(row))
             hideDescendantRows(task, 0);
@@ -195,6 +197,13 @@ void CTaskUsageModel::hideDescendantRows(const ITask *task, int depth) {
         hideDescendantRows(child, depth + 1);
         emit ShowHideRow(row, true);
     }
+}
+
+void CTaskUsageModel::setSummaryRowHidden(bool hidden) {
+    if (m_summaryRowHidden == hidden)
+        return;
+    m_summaryRowHidden = hidden;
+    applyRowVisibility(int(m_rows.size()));
 }
 
 void CTaskUsageModel::OnTaskExpandedCollapsed(const DBOID &task, bool expanded) {

@@ -53,6 +53,9 @@ public:
     void setRowsStale(bool stale) { m_rowsStale = stale; }
     int listedRowCount() const override { return int(m_rows.size()); }
     const TaskUsageRow *rowAt(int row) const;
+    // While the project summary task's row is hidden its sub-tasks are shown, whatever its
+    // expanded flag says; the flag is not written for it.
+    void setSummaryRowHidden(bool hidden);
     // The row of the task; -1 when it has none.
     int rowOfTask(const DBOID &taskId) const;
 
@@ -74,5 +77,6 @@ private:
     std::vector<TaskUsageRow> m_rows;
     std::unordered_map<int, int> m_rowOfTask;  // task identifier -> row, built at each rebuild
     bool m_rowsStale = false;
+    bool m_summaryRowHidden = false;
     QString m_viewName = QStringLiteral("TaskUsageView");
 };

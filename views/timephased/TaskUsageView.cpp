@@ -82,17 +82,13 @@ void CTaskUsageView::onConfigPropertyChanged(const QVariant &value, const QStrin
 }
 
 void CTaskUsageView::OnShowSummaryTask(const QVariant &value) {
-    if (value.toBool()) {
-        setRowHidden(0, false);
-        emit ShowHideRow(0, false);
-        return;
-    }
-    // The summary task's sub-tasks stay visible while its row is hidden.
-    if (IProject *p = project())
-        if (ITask *summary = kvt::usage::findTask(p, DBOID(kvt::usage::ProjectSummaryTaskId)); summary && !summary->IsExpanded())
-            summary->SetExpanded(true);
-    setRowHidden(0, true);
-    emit ShowHideRow(0, true);
+    const bool shown = value.toBool();
+    // While its row is hidden the summary task's sub-tasks stay visible; viewing the plan writes
+    // nothing into it.
+    if (m_model)
+        m_model->setSummaryRowHidden(!shown);
+    setRowHidden(0, !shown);
+    emit ShowHideRow(0, !shown);
 }
 
 void CTaskUsageView::showEvent(QShowEvent *event) {
