@@ -44,6 +44,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScrollBar>
@@ -256,6 +257,36 @@ TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
     EXPECT_EQ(sheet.verticalScrollBar()->value(), 3);
     sheet.verticalScrollBar()->setValue(1);
     EXPECT_EQ(grid.verticalScrollBar()->value(), 2);
+
+    // A PDF printout: the sheet's pages, then the grid's periods beside the same rows.
+    {
+        times.setTimeUnit(TimeScaleStep::Week);
+        grid.OnGoToDate(session.project().GetTask(DBOID(1))->GetStart().date());
+        FakePrintUi ui;
+        IPrintUi::setInstance(&ui);
+        auto *group = dynamic_cast<IPrintable *>(session.child()->activeView());
+        ASSERT_NE(group, nullptr);
+        CPrintableObjRender render(group, QStringLiteral("Task Usage"));
+        render.setPrinter(QPrinterInfo());
+        const QString pdf = session.dir.file(QStringLiteral("usage.pdf"));
+        render.printer()->setOutputFileName(pdf);
+        ASSERT_TRUE(render.isPrintable());
+        render.exportToPdf();
+        IPrintUi::setInstance(nullptr);
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
+        EXPECT_GT(sheet.sheetPagesAcross(), 0);
+        EXPECT_GT(sheet.horizontalPageCount(), sheet.sheetPagesAcross() - (sheet.gridSharesLastSheetPage() ? 1 : 0));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(60000));
+            const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+            EXPECT_TRUE(printed.contains(QStringLiteral("Cost"))) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("Task 1"))) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(times.columnLabel(0).section(QLatin1Char('\n'), -1)))
+                << printed.toStdString();
+        }
+    }
 
     // Saved and reopened, the detail choice comes back; the stored blob has the offered kinds.
     session.child()->saveTo(saved);

@@ -13,6 +13,7 @@
 #include "views/timephased/UsageConstants.h"
 
 #include <QCursor>
+#include <QPainter>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QToolTip>
@@ -347,4 +348,102 @@ void CBaseUsageTimesView::saveViewState() {
 void CBaseUsageTimesView::restoreViewState() {
     if (m_header)
         m_header->restoreSections();
+}
+
+// --- printing beside the sheet -----------------------------------------------------------------------
+
+bool CBaseUsageTimesView::isEmptyRow(int row) { return !m_sheet || m_sheet->isEmptyRow(row / shownCount()); }
+
+int CBaseUsageTimesView::nextPrintColumn(int column) {
+    const int columns = m_model ? m_model->columnCount() : 0;
+    for (int c = std::max(column, 0); c < columns; ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return -1;
+}
+
+double CBaseUsageTimesView::printedWidth(int first, int last, bool withRowHeader, double scale) {
+    double width = withRowHeader ? scale * printRowHeaderWidth() : 0.0;
+    for (int c = std::max(first, 0); c <= last; ++c)
+        if (!isColumnHidden(c))
+            width += scale * columnWidth(c);
+    return width;
+}
+
+int CBaseUsageTimesView::lastColumnThatFits(int first, double width, bool withRowHeader, double scale) {
+    double free = width - (withRowHeader ? scale * printRowHeaderWidth() : 0.0);
+    int last = -1;
+    const int columns = m_model ? m_model->columnCount() : 0;
+    for (int c = std::max(first, 0); c < columns; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        free -= scale * columnWidth(c);
+        if (free < 0)
+            break;
+        last = c;
+    }
+    return last;
+}
+
+void CBaseUsageTimesView::paintPrintPart(QPainter *painter, const QList<int> &sheetRows, int first, int last,
+                                        bool withRowHeader, double scale) {
+    if (!painter || !m_model || first < 0 || last < first)
+        return;
+    const int n = shownCount();
+    painter->save();
+    painter->scale(scale, scale);
+    const int x0 = withRowHeader ? printRowHeaderWidth() : 0;
+    const int headerHeight = printColumnHeaderHeight();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate *delegate = itemDelegate();
+    // Column titles.
+    int x = x0;
+    for (int c = first; c <= last; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int width = columnWidth(c);
+        painter->drawText(QRect(x + 1, 1, width - 2, headerHeight - 2), Qt::AlignCenter,
+                          m_model->headerData(c, Qt::Horizontal).toString());
+        x += width;
+    }
+    const int right = x;
+    // Bands: n rows of RowHeight per sheet row.
+    int top = headerHeight;
+    for (int sheetRow : sheetRows) {
+        const bool empty = m_sheet && m_sheet->isEmptyRow(sheetRow);
+        for (int k = 0; k < n; ++k) {
+            const int row = sheetRow * n + k;
+            const int height = rowHeight(row) > 0 ? rowHeight(row) : RowHeight;
+            if (withRowHeader)
+                painter->drawText(QRect(2, top + 1, x0 - 4, height - 2), Qt::AlignLeft | Qt::AlignVCenter,
+                                  m_model->headerData(row, Qt::Vertical).toString());
+            if (!empty && delegate) {
+                int cellX = x0;
+                for (int c = first; c <= last; ++c) {
+                    if (isColumnHidden(c))
+                        continue;
+                    option.rect = QRect(cellX, top, columnWidth(c), height);
+                    delegate->paint(painter, option, m_model->index(row, c));
+                    cellX += columnWidth(c);
+                }
+            }
+            top += height;
+            painter->drawLine(0, top, right, top);
+        }
+    }
+    // Lines.
+    painter->drawLine(0, 0, right, 0);
+    painter->drawLine(0, headerHeight, right, headerHeight);
+    painter->drawLine(0, 0, 0, top);
+    x = x0;
+    if (withRowHeader)
+        painter->drawLine(x0, 0, x0, top);
+    for (int c = first; c <= last; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        x += columnWidth(c);
+        painter->drawLine(x, 0, x, top);
+    }
+    painter->restore();
 }

@@ -40,6 +40,21 @@ public:
     void showScrollTip(int value) override;
     int lastPrintRow() override;
 
+    // --- printing beside the sheet (CBaseUsageView prints both as one printout) ------------------------
+    // A grid row prints empty when its sheet row is empty.
+    bool isEmptyRow(int row) override;
+    // The last visible column at or after first that still fits into width (unscaled by scale)
+    // together with the row header when asked; -1 when not even the first one fits.
+    int lastColumnThatFits(int first, double width, bool withRowHeader, double scale);
+    // The first visible column at or after column; -1 when none.
+    int nextPrintColumn(int column);
+    // Width of the columns first..last and the row header when asked, scaled.
+    double printedWidth(int first, int last, bool withRowHeader, double scale);
+    // Paints the bands of the sheet rows (logical) with the columns first..last at the painter's
+    // origin, scaled: the column titles, the detail names when asked, the lines and the cells.
+    void paintPrintPart(QPainter *painter, const QList<int> &sheetRows, int first, int last, bool withRowHeader,
+                        double scale);
+
     CBaseUsageTimesModel *usageModel() const { return m_model; }
     CUsageTimesViewVHeader *detailHeader() const { return m_header; }
     CBaseUsageView *sheet() const { return m_sheet; }

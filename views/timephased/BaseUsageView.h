@@ -101,6 +101,18 @@ public:
     const DBOID &rowObjectId(int row) override;
     int rowKind(int row) override;
 
+    // --- printing: the sheet's pages, then the grid's period columns to their right ----------------
+    bool checkPrintable() override;
+    void setScaling(const CPageScaling &scaling) override;
+    void setPageRect(const QRect &rect) override;
+    void createPrintCache(IProgress *progress) override;
+    void releasePrintCache() override;
+    bool isPrintCacheEmpty() override;
+    QSize printSize() override;
+    // Sheet pages across; whether the grid's first columns share the sheet's last page across.
+    int sheetPagesAcross() const { return m_print ? m_print->sheetPages : 0; }
+    bool gridSharesLastSheetPage() const { return m_print && m_print->shared; }
+
 signals:
     void ShowHideRow(int row, bool hide);
 
@@ -125,6 +137,25 @@ protected:
     // The task of the first selected row (a task row), for the task dialogs.
     int selectedTaskNumber();
 
+    void computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages, int &columns) override;
+    void paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) override;
+
+private:
+    // How the grid's columns follow the sheet's pages across.
+    struct PrintLayout {
+        int sheetPages = 0;                     // S
+        bool shared = false;                    // the first grid part sits on the sheet's last page
+        double sharedLeft = 0;                  // where it starts there, scaled
+        QList<QPair<int, int>> gridParts;       // first and last grid column of each part
+    };
+    PrintLayout computePrintLayout(int pageWidth, int pageHeight, const CPageScaling &scaling);
+    // The sheet rows (logical) printed on page row i.
+    QList<int> sheetRowsOfPageRow(int pageRow, const QSize &pageSize, const CPageScaling &scaling);
+    // beginPrinting and endPrinting pass on to the grid.
+public:
+    void beginPrinting() override;
+    void endPrinting() override;
+
 private:
     void selectRows(const ObjectsSelection &selection, int kind, bool tasks);
     void runTaskDialog(bool notesPage);
@@ -134,4 +165,5 @@ private:
     CBaseUsageTimesView *m_companion = nullptr;  // not owned
     std::unique_ptr<CSecondarySelectionSynchronizator> m_synchronizator;
     bool m_registered = false;
+    std::unique_ptr<PrintLayout> m_print;  // from computing the page grid to releasing the cache
 };
