@@ -147,8 +147,15 @@ void CBaseUsageView::setRowHeight(int height) {
         return;
     if (auto *rows = qobject_cast<CBaseViewVerticalHeader *>(header))
         rows->setMaxRowHeight(height);
-    header->setMinimumSectionSize(height);
-    header->setDefaultSectionSize(height);
+    // The default size applies to every shown row at once (a minimum above a row's size would
+    // resize the rows one by one); a hidden row keeps the size it comes back with, set below.
+    if (height < header->minimumSectionSize()) {
+        header->setMinimumSectionSize(height);
+        header->setDefaultSectionSize(height);
+    } else {
+        header->setDefaultSectionSize(height);
+        header->setMinimumSectionSize(height);
+    }
     const int rows = header->count();
     QList<int> hidden;
     for (int row = 0; row < rows; ++row) {
@@ -158,7 +165,8 @@ void CBaseUsageView::setRowHeight(int height) {
             header->resizeSection(row, height);
     }
     for (int row : hidden) {
-        header->resizeSection(row, height);  // a hidden section keeps the size it comes back with
+        header->showSection(row);
+        header->resizeSection(row, height);
         header->hideSection(row);
         emit ShowHideRow(row, true);
     }
