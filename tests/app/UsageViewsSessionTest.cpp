@@ -526,3 +526,112 @@ TEST(UsageViewsSession, ResourceUsageRowsAndBlankRow) {
     EXPECT_EQ(session.project().GetResourceByNumber(number), nullptr);
     EXPECT_TRUE(session.boxes.shown().isEmpty());
 }
+
+namespace {
+
+// Three tasks, each assigned to every one of `resources` resources: more assignment rows than the
+// last task number + 500.
+QString crowdedPlanXml(int resources) {
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>\n<Name>Crowded</Name>\n<Tasks>\n");
+    for (int t = 1; t <= 3; ++t)
+        xml += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>Task %1</Name><OutlineNumber>%1</OutlineNumber>"
+                              "<OutlineLevel>1</OutlineLevel><Start>2031-01-06T08:00:00</Start>"
+                              "<Finish>2031-01-06T17:00:00</Finish><Duration>PT8H0M0S</Duration></Task>\n")
+                   .arg(t);
+    xml += QStringLiteral("</Tasks>\n<Resources>\n");
+    for (int r = 1; r <= resources; ++r)
+        xml += QStringLiteral("<Resource><UID>%1</UID><ID>%1</ID><Name>Resource %1</Name><Type>1</Type>"
+                              "<MaxUnits>1</MaxUnits></Resource>\n")
+                   .arg(r);
+    xml += QStringLiteral("</Resources>\n<Assignments>\n");
+    int uid = 0;
+    for (int t = 1; t <= 3; ++t)
+        for (int r = 1; r <= resources; ++r)
+            xml += QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>%3</ResourceUID>"
+                                  "<Units>1</Units></Assignment>\n")
+                       .arg(++uid)
+                       .arg(t)
+                       .arg(r);
+    xml += QStringLiteral("</Assignments>\n</Project>\n");
+    return xml;
+}
+
+void writeStoredDetails(IDocument &document, const QUuid &id, const QVariant &blob) {
+    CSqlQueryPtr query = document.GetStorage()->GetQuery(
+        QStringLiteral("UPDATE View_Settings SET Vertical_Header = :Vertical_Header WHERE View_ID = :View_ID;"));
+    query->bindValue(QStringLiteral(":View_ID"), id.toString());
+    query->bindValue(QStringLiteral(":Vertical_Header"), blob);
+    query->execute();
+}
+
+}  // namespace
+
+TEST(UsageViewsSession, DamagedStoredDetailsKeepTheDefaults) {
+    const QString path = testDataDir() + kUsagePlan;
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importUsagePlan(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(views.ok());
+    CUsageTimesViewVHeader &header = *views.grid->detailHeader();
+    IDocument &document = *session.child()->document();
+    const DetailSections defaults = header.sections();
+    QByteArray hugeCount = writeDetailSections({{0, true}});
+    hugeCount[0] = char(0x7f);  // a count of two billion entries in a blob of one
+    QByteArray shortEntry = writeDetailSections({{0, true}, {1, false}});
+    shortEntry.chop(1);
+    const QByteArray trailing = writeDetailSections({{1, false}}) + QByteArray("x");
+    for (const QVariant &blob : {QVariant(QByteArray("\x01\x02", 2)), QVariant(hugeCount), QVariant(shortEntry),
+                                 QVariant(trailing), QVariant(QByteArray()), QVariant()}) {
+        writeStoredDetails(document, ViewId::TaskUsageTimesView, blob);
+        views.grid->restoreViewState();
+        PlanSession::settle();
+        EXPECT_EQ(header.sections(), defaults) << blob.toByteArray().toHex().toStdString();
+        EXPECT_EQ(views.sheet->rowHeight(1, true), 50);
+    }
+    // A stored choice that hides every kind leaves the last shown one; a kind the grid does not
+    // offer (Overalloc.) is ignored.
+    writeStoredDetails(document, ViewId::TaskUsageTimesView,
+                       writeDetailSections({{0, false}, {1, false}, {6, true}}));
+    views.grid->restoreViewState();
+    PlanSession::settle();
+    EXPECT_EQ(header.shownCount(), 1);
+    EXPECT_EQ(header.sections().size(), defaults.size());
+    EXPECT_EQ(views.sheet->rowHeight(1, true), 25);
+    EXPECT_FALSE(header.actionOfKind(header.sections()[1].second ? ActualWorkSection : WorkSection)->isEnabled());
+}
+
+TEST(UsageViewsSession, APlanWithMoreRowsThanTasksShowsEveryRow) {
+    PlanSession session;
+    const QString xml = session.dir.file(QStringLiteral("crowded.xml"));
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(crowdedPlanXml(200).toUtf8());
+    }
+    const QString saved = session.dir.file(QStringLiteral("crowded.kvt"));
+    importUsagePlan(xml, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(views.ok());
+    CTaskUsageModel &model = *views.sheet->taskUsageModel();
+    EXPECT_EQ(model.listedRowCount(), 4 + 3 * 200);
+    EXPECT_GE(views.sheet->rowCount(), model.listedRowCount() + 500);
+    // The last assignment row is there, with its band in the grid.
+    const int last = model.listedRowCount() - 1;
+    EXPECT_EQ(model.rowKind(last), UsageAssignmentRow);
+    EXPECT_FALSE(views.sheet->isRowHidden(last));
+    EXPECT_EQ(views.grid->usageModel()->rowCount(), views.sheet->rowCount() * 2);
+    views.sheet->scrollTo(model.index(last, 0));
+    PlanSession::settle();
+    EXPECT_GT(views.grid->verticalScrollBar()->value(), 0);
+    // The resource usage view lists all 600 assignments too.
+    auto resources =
+        usageHalves<CResourceUsageView, CResourceUsageTimesView>(openUsageGroup(session, ViewId::ResourceUsageViewGroup));
+    ASSERT_TRUE(resources.ok());
+    EXPECT_EQ(resources.sheet->resourceUsageModel()->listedRowCount(), 1 + 200 + 600);
+    EXPECT_GE(resources.sheet->rowCount(), resources.sheet->resourceUsageModel()->listedRowCount() + 500);
+}
