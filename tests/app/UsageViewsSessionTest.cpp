@@ -51,6 +51,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 using namespace kvt::test;
 
@@ -224,6 +225,20 @@ TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
         grid.ZoomOut();
     EXPECT_EQ(times.timeUnit(), TimeScaleStep::Minute);
 
+    // Ctrl+wheel zooms the grid (up: longer periods).
+    {
+        times.setTimeUnit(TimeScaleStep::Day);
+        const QPoint at(10, 10);
+        QWheelEvent up(QPointF(at), QPointF(grid.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &up);
+        EXPECT_EQ(times.timeUnit(), TimeScaleStep::Week);
+        QWheelEvent down(QPointF(at), QPointF(grid.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &down);
+        EXPECT_EQ(times.timeUnit(), TimeScaleStep::Day);
+    }
+
     // Go to a date puts the column holding it at the left edge, in days, weeks and months.
     const QDate target = session.project().GetTask(DBOID(1))->GetStart().date().addDays(17);
     for (int unit : {TimeScaleStep::Day, TimeScaleStep::Week, TimeScaleStep::Month}) {
@@ -394,11 +409,25 @@ TEST(UsageViewsSession, TaskUsageBlankRowCollapseAndSelection) {
     sheet.setSelection(ObjectsSelection{DBOID(taskNumber)});
     EXPECT_TRUE(sheet.selectionModel()->isRowSelected(taskRow, QModelIndex()));
 
-    // Back in task usage: typing a name into the first blank row adds task last + 1 with one
-    // working day, as one undo step; an empty value adds nothing.
+    // A change made while the task usage view is hidden shows when it comes back.
+    ITask *renamed = session.project().GetTask(model.rowObjectId(taskRow));
+    renamed->SetName(QStringLiteral("Renamed <b>task</b>"));
+    PlanSession::settle();
+    EXPECT_TRUE(sheet.rebuildPending());
+    EXPECT_TRUE(views.grid->refreshPending());
     auto *box = session.window().findChild<CMainWindowToolBox *>();
     box->viewButton(ViewId::TaskUsageViewGroup)->click();
     PlanSession::settle();
+    EXPECT_FALSE(sheet.rebuildPending());
+    EXPECT_FALSE(views.grid->refreshPending());
+    EXPECT_EQ(model.index(model.rowOfTask(renamed->GetID()), nameColumn).data().toString(),
+              QStringLiteral("Renamed <b>task</b>"));
+    // The row tool tip shown while the grid is dragged names the task as typed, not as markup.
+    EXPECT_TRUE(CBaseTableViewWithScrollBarsPolicy::rowToolTipText(3, renamed->GetName())
+                    .contains(QStringLiteral("Renamed &lt;b&gt;task&lt;/b&gt;")));
+
+    // Typing a name into the first blank row adds task last + 1 with one working day, as one
+    // undo step; an empty value adds nothing.
     const int last = session.project().GetLastTaskNumber();
     const int blank = firstUsageBlankRow(sheet, model.listedRowCount());
     const int before = session.undoStack().count();
