@@ -250,6 +250,17 @@ TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
         EXPECT_GT(times.columnStart(column + 1).date(), target) << unit;
         EXPECT_EQ(grid.columnAt(0), column) << unit;
     }
+    // Scroll To Task brings the selected task's start to the left edge.
+    {
+        times.setTimeUnit(TimeScaleStep::Day);
+        const int row = 3;  // Task 2: the summary row, Task 1 and its resource come first
+        ASSERT_EQ(model.rowKind(row), UsageTaskRow);
+        sheet.selectionModel()->select(model.index(row, 1), QItemSelectionModel::ClearAndSelect);
+        sheet.execute(QStringLiteral("{2162B91C-25D8-4127-BCE7-5E0BA288A1D9}"), QVariant());
+        const QDate start = session.project().GetTask(model.rowObjectId(row))->GetStart().date();
+        EXPECT_EQ(times.columnStart(grid.horizontalScrollBar()->value()).date(), start);
+    }
+
     // A date before the first column restarts the grid there.
     const QDate before = times.columnStart(0).date().addYears(-1);
     times.setTimeUnit(TimeScaleStep::Day);
