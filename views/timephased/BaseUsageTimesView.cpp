@@ -1,6 +1,7 @@
 #include "views/timephased/BaseUsageTimesView.h"
 
 #include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
