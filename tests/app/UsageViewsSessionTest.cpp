@@ -292,6 +292,8 @@ TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
         IPrintUi::setInstance(&ui);
         auto *group = dynamic_cast<IPrintable *>(session.child()->activeView());
         ASSERT_NE(group, nullptr);
+        // The window's print commands offer the group as a printable view.
+        EXPECT_TRUE(dynamic_cast<IView *>(session.child()->activeView())->isKindOf(PrintableViewKind));
         CPrintableObjRender render(group, QStringLiteral("Task Usage"));
         render.setPrinter(QPrinterInfo());
         const QString pdf = session.dir.file(QStringLiteral("usage.pdf"));

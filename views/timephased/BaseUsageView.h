@@ -81,6 +81,8 @@ public:
     bool isViewVisible() override { return isVisible(); }
 
     // --- IView ----------------------------------------------------------------------------------------
+    // Prints as a whole (with its grid) and has cells that can be formatted.
+    bool isKindOf(int kind) override { return kind == PrintableViewKind || kind == FormattableCellsViewKind; }
     void setCompanionView(QWidget *companion) override;
     QWidget *getFocusWidget() override { return viewport(); }
     void selectObject(int) override {}
