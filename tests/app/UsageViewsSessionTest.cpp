@@ -35,6 +35,7 @@
 #include "views/timephased/TaskUsageView.h"
 #include "views/timephased/UsageTimesViewVHeader.h"
 #include "views/timephased/UsageTimesViews.h"
+#include "views/timephased/UsageViewGroups.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,8 @@ TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
         IPrintUi::setInstance(nullptr);
         ASSERT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
         EXPECT_GT(sheet.sheetPagesAcross(), 0);
+        // The sheet's last page across leaves room for the first weeks: they share it.
+        EXPECT_TRUE(sheet.gridSharesLastSheetPage());
         EXPECT_GT(sheet.horizontalPageCount(), sheet.sheetPagesAcross() - (sheet.gridSharesLastSheetPage() ? 1 : 0));
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             QProcess text;
@@ -676,4 +679,24 @@ TEST(UsageViewsSession, APlanWithMoreRowsThanTasksShowsEveryRow) {
     ASSERT_TRUE(resources.ok());
     EXPECT_EQ(resources.sheet->resourceUsageModel()->listedRowCount(), 1 + 200 + 600);
     EXPECT_GE(resources.sheet->rowCount(), resources.sheet->resourceUsageModel()->listedRowCount() + 500);
+}
+
+TEST(UsageViewsSession, UsageGroupsLinkWithTheGanttLikeGroups) {
+    CTaskUsageViewGroup tasks;
+    CResourceUsageViewGroup resources;
+    EXPECT_EQ(tasks.getViewClassId(), ViewId::TaskUsageViewGroup);
+    EXPECT_EQ(tasks.firstViewClassId(), ViewId::TaskUsageView);
+    EXPECT_EQ(tasks.secondViewClassId(), ViewId::TaskUsageTimesView);
+    EXPECT_EQ(resources.getViewClassId(), ViewId::ResourceUsageViewGroup);
+    EXPECT_EQ(resources.firstViewClassId(), ViewId::ResourceUsageView);
+    EXPECT_EQ(resources.secondViewClassId(), ViewId::ResourceUsageTimesView);
+    for (const QUuid &id : {ViewId::TaskUsageViewGroup, ViewId::ResourceUsageViewGroup, ViewId::GanttSheetViewGroup,
+                            ViewId::MilestoneRollupGroup, ViewId::MilestoneDateRollupGroup}) {
+        EXPECT_TRUE(tasks.acceptsLinkedGroup(id)) << id.toString().toStdString();
+        EXPECT_TRUE(resources.acceptsLinkedGroup(id)) << id.toString().toStdString();
+    }
+    for (const QUuid &id : {ViewId::TaskSheetView, ViewId::CalendarView, ViewId::ResourseGraphGroup, QUuid()}) {
+        EXPECT_FALSE(tasks.acceptsLinkedGroup(id)) << id.toString().toStdString();
+        EXPECT_FALSE(resources.acceptsLinkedGroup(id)) << id.toString().toStdString();
+    }
 }

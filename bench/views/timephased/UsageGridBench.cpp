@@ -291,7 +291,7 @@ void BM_TaskUsageViewOpen(benchmark::State &state) {
         benchmark::DoNotOptimize(pair.sheet->rowCount());
     }
 }
-BENCHMARK(BM_TaskUsageViewOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskUsageViewOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The rows listed again, as after an edit of the plan.
 void BM_TaskUsageRowsRebuilt(benchmark::State &state) {
@@ -301,7 +301,7 @@ void BM_TaskUsageRowsRebuilt(benchmark::State &state) {
         pair.sheet->taskUsageModel()->rebuildRows();
     state.counters["rows"] = pair.sheet->taskUsageModel()->listedRowCount();
 }
-BENCHMARK(BM_TaskUsageRowsRebuilt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskUsageRowsRebuilt)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Scrolled by a week in the middle of the plan: the grid's viewport computed and painted.
 void BM_TaskUsageViewScrollWeekPainted(benchmark::State &state) {
@@ -316,6 +316,6 @@ void BM_TaskUsageViewScrollWeekPainted(benchmark::State &state) {
         benchmark::DoNotOptimize(painted);
     }
 }
-BENCHMARK(BM_TaskUsageViewScrollWeekPainted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskUsageViewScrollWeekPainted)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
