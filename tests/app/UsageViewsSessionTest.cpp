@@ -673,6 +673,12 @@ TEST(UsageViewsSession, APlanWithMoreRowsThanTasksShowsEveryRow) {
     views.sheet->scrollTo(model.index(last, 0));
     PlanSession::settle();
     EXPECT_GT(views.grid->verticalScrollBar()->value(), 0);
+    // Scrolled to the grid's end, the sheet grows by a row so the grid scrolls on.
+    const int rows = views.sheet->rowCount();
+    views.grid->verticalScrollBar()->setValue(views.grid->verticalScrollBar()->maximum());
+    PlanSession::settle();
+    EXPECT_EQ(views.sheet->rowCount(), rows + 1);
+    EXPECT_EQ(views.grid->usageModel()->rowCount(), (rows + 1) * 2);
     // The resource usage view lists all 600 assignments too.
     auto resources =
         usageHalves<CResourceUsageView, CResourceUsageTimesView>(openUsageGroup(session, ViewId::ResourceUsageViewGroup));
