@@ -19,6 +19,7 @@
 #include "views/sheet/gantt/GanttSheetViews.h"
 #include "views/sheet/resource/ResourceSheetRegistration.h"
 #include "views/sheet/task/SheetViewRegistration.h"
+#include "views/timephased/TimephasedViews.h"
 #include "views/timephased/graph/ResourceGraphViews.h"
 
 void registerViews() {
@@ -33,6 +34,7 @@ void registerViews() {
     registerNetworkViews(registry);
     registerCalendarViews(registry);
     registerResourceGraphViews(registry);
+    registerTimephasedViews(registry);
     // Dialogs the views open through launchers.
     setCustomFieldsDialogRunner(runCustomFieldsDialog);
     installObjectDialogs();

@@ -14,11 +14,15 @@
 #include "ui/TimeScale.h"
 #include "views/framework/ITableView.h"
 #include "views/timephased/ResourceUsageTimesModel.h"
+#include "views/timephased/TaskUsageModel.h"
 #include "views/timephased/TaskUsageTimesModel.h"
+#include "views/timephased/TaskUsageView.h"
+#include "views/timephased/UsageTimesViews.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -258,5 +262,60 @@ void BM_WorkAYearOn(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_WorkAYearOn)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The task usage view itself: its sheet and grid, bound as the view group binds them, with a
+// viewport of 1200 x 700 pixels (the grid 30 columns wide).
+struct TaskUsagePair {
+    std::shared_ptr<CTaskUsageView> sheet = CHeapComObject<CTaskUsageView>::Create();
+    std::shared_ptr<CTaskUsageTimesView> grid = CHeapComObject<CTaskUsageTimesView>::Create();
+
+    explicit TaskUsagePair(CBaseDocument &document) {
+        sheet->initView(nullptr, &document);
+        grid->initView(nullptr, &document);
+        sheet->setCompanionView(grid.get());
+        grid->setCompanionView(sheet.get());
+        sheet->resize(600, 700);
+        grid->resize(120 + 30 * 65, 700);
+        sheet->show();
+        grid->show();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+// Opening: both halves created, their models built and bound.
+void BM_TaskUsageViewOpen(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    for (auto _ : state) {
+        TaskUsagePair pair(document);
+        benchmark::DoNotOptimize(pair.sheet->rowCount());
+    }
+}
+BENCHMARK(BM_TaskUsageViewOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The rows listed again, as after an edit of the plan.
+void BM_TaskUsageRowsRebuilt(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    TaskUsagePair pair(document);
+    for (auto _ : state)
+        pair.sheet->taskUsageModel()->rebuildRows();
+    state.counters["rows"] = pair.sheet->taskUsageModel()->listedRowCount();
+}
+BENCHMARK(BM_TaskUsageRowsRebuilt)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Scrolled by a week in the middle of the plan: the grid's viewport computed and painted.
+void BM_TaskUsageViewScrollWeekPainted(benchmark::State &state) {
+    CBaseDocument &document = sharedPlan(int(state.range(0)));
+    TaskUsagePair pair(document);
+    pair.grid->verticalScrollBar()->setValue(pair.grid->verticalScrollBar()->maximum() / 2);
+    int column = 0;
+    for (auto _ : state) {
+        column = (column + 7) % 35;
+        pair.grid->horizontalScrollBar()->setValue(column);
+        QPixmap painted = pair.grid->viewport()->grab();
+        benchmark::DoNotOptimize(painted);
+    }
+}
+BENCHMARK(BM_TaskUsageViewScrollWeekPainted)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

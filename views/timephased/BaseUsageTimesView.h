@@ -1,0 +1,111 @@
+#pragma once
+// CBaseUsageTimesView: the time-phased grid of a usage view group, to the right of its usage sheet
+// (CBaseUsageView). One column per period, and for every sheet row one grid row of 25 pixels per
+// shown detail kind: a sheet row of 25 x n pixels faces its band of n grid rows. The grid keeps
+// itself aligned with the sheet (bands, hidden rows, vertical scrolling), zooms between time
+// units, goes to a date, grows by a column when scrolled past either end, and refreshes when the
+// engine reports a change (at once when visible, else when next shown). Its row header names the
+// detail kinds and offers their menu (CUsageTimesViewVHeader).
+
+#include "storage/SqlTypes.h"
+#include "views/framework/IView.h"
+#include "views/sheet/table/BaseTableViewWithExtVHdr.h"
+
+#include <QDate>
+
+class CBaseUsageTimesModel;
+class CBaseUsageView;
+class CUsageTimesViewVHeader;
+class IDocument;
+class IMainFrame;
+
+class CBaseUsageTimesView : public CBaseTableViewWithExtVHdr, public IView {
+    Q_OBJECT
+    Q_INTERFACES(IBase IView)
+
+public:
+    static constexpr int RowHeight = 25;
+    static constexpr int ColumnWidth = 65;
+
+    explicit CBaseUsageTimesView(QWidget *parent = nullptr);
+    ~CBaseUsageTimesView() override;
+
+    // Binds the document and installs the row header; the concrete grids then create the model.
+    virtual void initView(IMainFrame *frame, IDocument *document);
+
+    QHeaderView *createVerticalHeader() override;
+    int defaultRowHeight() override { return RowHeight; }
+    int maxRowHeight() override { return RowHeight; }
+    void showVerticalScrollBar(bool show) override;
+    void showScrollTip(int value) override;
+    int lastPrintRow() override;
+
+    // --- printing beside the sheet (CBaseUsageView prints both as one printout) ------------------------
+    // A grid row prints empty when its sheet row is empty.
+    bool isEmptyRow(int row) override;
+    // The last visible column at or after first that still fits into width (unscaled by scale)
+    // together with the row header when asked; -1 when not even the first one fits.
+    int lastColumnThatFits(int first, double width, bool withRowHeader, double scale);
+    // The first visible column at or after column; -1 when none.
+    int nextPrintColumn(int column);
+    // Width of the columns first..last and the row header when asked, scaled.
+    double printedWidth(int first, int last, bool withRowHeader, double scale);
+    // Paints the bands of the sheet rows (logical) with the columns first..last at the painter's
+    // origin, scaled: the column titles, the detail names when asked, the lines and the cells.
+    void paintPrintPart(QPainter *painter, const QList<int> &sheetRows, int first, int last, bool withRowHeader,
+                        double scale);
+
+    CBaseUsageTimesModel *usageModel() const { return m_model; }
+    CUsageTimesViewVHeader *detailHeader() const { return m_header; }
+    CBaseUsageView *sheet() const { return m_sheet; }
+    IDocument *document() const { return m_document; }
+    bool refreshPending() const { return m_refreshPending; }
+
+    // IView
+    bool isKindOf(int kind) override { return kind == FormattableCellsViewKind; }
+    bool isViewCreated() override { return true; }
+    bool isViewReady() override { return true; }
+    void setCompanionView(QWidget *companion) override;
+    QMenu *createMenu(int) override { return nullptr; }
+    void saveViewState() override;
+    void restoreViewState() override;
+    int preferredWidth() override { return -1; }
+    QWidget *getFocusWidget() override { return viewport(); }
+    void selectObject(int) override {}
+
+public slots:
+    void ZoomIn();
+    void ZoomOut();
+    void OnGoToDate(const QDate &date);
+    void OnShowHideRow(int row, bool hide);
+    void myHorizontalScrollBarActionTriggered(int action);
+    void myVerticalScrollBarValueChanged(int value);
+    void accompanyVerticalScrollBarValueChanged(int value);
+    void OnHideShowSection(int kind, bool shown);
+    void onHorizontaScrollBarSliderMoved(int value);
+    void onProjectModified(const ChangedTablesMap &changes);
+
+private slots:
+    // The sheet's rows were listed again or grew: the grid's rows and hidden bands follow.
+    void onSheetRowsChanged();
+
+protected:
+    // Installs the model built by the concrete grid, with its detail kinds offered in order.
+    void setUsageModel(CBaseUsageTimesModel *model, const std::vector<std::pair<int, bool>> &details);
+    void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // Sheet rows of 25 x n pixels and the grid bands of the sheet's hidden rows.
+    void applyBands();
+    // Grows the grid by one column (at the end, or in front with the start one period back).
+    void addColumn(bool inFront);
+    int shownCount() const;
+
+    IDocument *m_document = nullptr;           // not owned
+    CBaseUsageTimesModel *m_model = nullptr;   // child of the view
+    CBaseUsageView *m_sheet = nullptr;         // the companion sheet; not owned
+    CUsageTimesViewVHeader *m_header = nullptr;  // child widget
+    bool m_refreshPending = false;
+    bool m_syncingScroll = false;              // inside one side's scroll following the other
+};
