@@ -263,9 +263,7 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     m_width = kColumnWidth * std::max(1, m_layout.maximumColumn()) + kBoxMargin;
     m_height = kRowHeight * std::max(1, m_layout.maximumRow()) + kBoxMargin;
     setSceneRect(0, 0, m_width, m_height);
-    const int brushStyle = m_chartStyle->style();
-    const bool gradient = brushStyle >= 15 && brushStyle <= 17;
-    setBackgroundBrush(gradient ? m_chartStyle->getBrush(m_height, false) : m_chartStyle->getSolidBrush(false));
+    updateBackground();
     if (m_accessor)
         m_accessor->syncSelection();
     m_currentTaskNumber = -1;
@@ -301,6 +299,17 @@ void CNetWorkTaskSceneEx::placeAndLink() {
         needle->arrow()->setData(0, index);
         m_connectors.push_back(std::move(needle));
     }
+}
+
+void CNetWorkTaskSceneEx::updateBackground() {
+    const int brushStyle = m_chartStyle->style();
+    const bool gradient = brushStyle >= 15 && brushStyle <= 17;
+    setBackgroundBrush(gradient ? m_chartStyle->getBrush(m_height, false) : m_chartStyle->getSolidBrush(false));
+}
+
+void CNetWorkTaskSceneEx::updateLinkStyles() {
+    for (const auto &needle : m_connectors)
+        needle->applyStyle();
 }
 
 void CNetWorkTaskSceneEx::onShowSummaryTask() { taskTreeModified(); }

@@ -100,6 +100,9 @@ public:
     void setRenderInfo(const ITask *task, const CNetworkDiagramRenderInfo &style);
     // The tasks' own box styles by task id.
     const std::map<int, std::unique_ptr<CNetworkDiagramRenderInfo>> &taskStyles() const { return m_taskStyles; }
+    // The background from the chart style, and the connectors' pens and fills.
+    void updateBackground();
+    void updateLinkStyles();
     // Replaces every task's own box style (restoring a saved view); the boxes take them at once.
     void replaceTaskStyles(std::map<int, std::unique_ptr<CNetworkDiagramRenderInfo>> styles);
 

@@ -365,6 +365,11 @@ void CNetworkTaskView::restoreViewState() {
                 styles[task->GetID().value()] = std::move(style);
         }
     }
+    // Boxes with styles of their own may change shape: the diagram is laid out again then.
+    const bool ownStyles = !styles.empty() || !m_scene->taskStyles().empty();
     m_scene->replaceTaskStyles(std::move(styles));
-    m_scene->taskTreeModified();
+    if (ownStyles)
+        m_scene->taskTreeModified();
+    m_scene->updateBackground();
+    m_scene->updateLinkStyles();
 }
