@@ -18,7 +18,13 @@
 #include "views/network/NetworkTaskScene.h"
 #include "views/sheet/task/GoToDialogRunner.h"
 
+#include "views/framework/ScenePointer.h"
+
 #include <QGraphicsView>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -43,6 +49,10 @@ CNetworkTaskView::CNetworkTaskView(QWidget *parent) : QFrame(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_autoScrollTimer.setInterval(100);
+    connect(&m_autoScrollTimer, &QTimer::timeout, this, &CNetworkTaskView::scrollScene);
+    m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
     connect(m_scene, &CNetWorkTaskSceneEx::CenterOn, this, &CNetworkTaskView::OnCenterOn);
     connect(m_scene, &CNetWorkTaskSceneEx::OnUpdateUIState, this, &CNetworkTaskView::OnUpdateUIState);
     connect(m_scene, &CNetWorkTaskSceneEx::UpdateSelectedTasks, this, &CNetworkTaskView::OnUpdateSelectedTasks);
@@ -98,6 +108,7 @@ CNetworkTaskView::CNetworkTaskView(QWidget *parent) : QFrame(parent) {
 }
 
 CNetworkTaskView::~CNetworkTaskView() {
+    m_autoScrollTimer.stop();
     // A document that went first took its registry with it.
     if (m_objectsRegistered && m_documentAlive)
         if (IProject *project = m_document->GetProject())
@@ -292,6 +303,107 @@ void CNetworkTaskView::OnZoomOut() { m_scene->zoomIn(); }
 bool CNetworkTaskView::IsPossibleToZoom() { return m_scene->isPossibleToZoom(); }
 
 void CNetworkTaskView::OnCenterOn(QPointF pos) { m_view->centerOn(pos); }
+
+// --- panning and auto-scrolling --------------------------------------------------------------
+
+bool CNetworkTaskView::canPan(QPoint at, Qt::KeyboardModifiers keys) const {
+    if (!(keys & Qt::ControlModifier) || m_scene->isLinkDragStarted())
+        return false;
+    if (!m_view->horizontalScrollBar()->isVisible() && !m_view->verticalScrollBar()->isVisible())
+        return false;
+    return m_scene->boxAt(m_view->mapToScene(at)) == nullptr;
+}
+
+void CNetworkTaskView::showPanCursor(bool pan) {
+    if (pan) {
+        m_view->setCursor(Qt::OpenHandCursor);
+        m_view->viewport()->setCursor(Qt::OpenHandCursor);
+    } else {
+        m_view->unsetCursor();
+        m_view->viewport()->unsetCursor();
+    }
+}
+
+bool CNetworkTaskView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyRelease)
+            showPanCursor(false);
+        else if (key->key() == Qt::Key_Control)
+            showPanCursor(canPan(m_view->viewport()->mapFromGlobal(scenePointer().globalPos()), Qt::ControlModifier));
+        return false;
+    }
+    if (watched != m_view->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        m_view->viewport()->setFocus(Qt::MouseFocusReason);
+        if (mouse->button() == Qt::LeftButton && canPan(mouse->position().toPoint(), mouse->modifiers())) {
+            m_panAnchor = mouse->position().toPoint();
+            showPanCursor(true);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->position().toPoint();
+        const std::optional<QRectF> &band = m_scene->rubberBand();
+        if (m_scene->isLinkDragStarted() || (band && band->width() > 0 && band->height() > 0)) {
+            if (m_view->viewport()->rect().contains(at)) {
+                m_autoScrollTimer.stop();
+            } else if (!m_autoScrollTimer.isActive()) {
+                scrollScene();
+                m_autoScrollTimer.start();
+            }
+            return false;
+        }
+        m_autoScrollTimer.stop();
+        if (!canPan(at, mouse->modifiers()))
+            return false;
+        showPanCursor(true);
+        if (!(mouse->buttons() & Qt::LeftButton) || !m_panAnchor)
+            return false;
+        QScrollBar *vertical = m_view->verticalScrollBar();
+        QScrollBar *horizontal = m_view->horizontalScrollBar();
+        vertical->setValue(vertical->value() + m_panAnchor->y() - at.y());
+        horizontal->setValue(horizontal->value() + m_panAnchor->x() - at.x());
+        m_panAnchor = at;
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        m_autoScrollTimer.stop();
+        if (!(mouse->modifiers() & Qt::ControlModifier))
+            showPanCursor(false);
+        const bool panned = m_panAnchor.has_value();
+        m_panAnchor.reset();
+        return panned;
+    }
+    default:
+        return false;
+    }
+}
+
+void CNetworkTaskView::scrollScene() {
+    QWidget *viewport = m_view->viewport();
+    const QPoint at = viewport->mapFromGlobal(scenePointer().globalPos());
+    const QRect rect = viewport->rect();
+    if (!rect.isValid() || rect.contains(at)) {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    auto step = [](QScrollBar *bar, int delta) {
+        if (!bar || !bar->isVisible() || delta == 0)
+            return;
+        const int value = std::clamp(bar->value() + delta, bar->minimum(), bar->maximum());
+        if (value != bar->value())
+            bar->setValue(value);
+    };
+    step(m_view->horizontalScrollBar(), at.x() > rect.right() ? 100 : at.x() < rect.left() ? -100 : 0);
+    step(m_view->verticalScrollBar(), at.y() > rect.bottom() ? 100 : at.y() < rect.top() ? -100 : 0);
+}
 
 // --- view state -------------------------------------------------------------------------------
 

@@ -17,6 +17,9 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QTimer>
+
+#include <optional>
 
 class IDocument;
 class CNetWorkTaskSceneEx;
@@ -76,6 +79,13 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Ctrl+drag on empty space pans the diagram; a link or band dragged past the viewport's edge
+    // scrolls it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    // One auto-scroll step: 100 pixels towards the pointer when it is outside the viewport.
+    void scrollScene();
 
 private slots:
     void OnProjectModifiedSlot(const ChangedTablesMap &tables);
@@ -105,6 +115,10 @@ private slots:
 private:
     void runForm(int dialog);
     int firstSelectedNumber() const;
+    // Whether a Ctrl+drag at the viewport point would pan: a scroll bar is shown, no link is
+    // dragged and no box lies there.
+    bool canPan(QPoint at, Qt::KeyboardModifiers keys) const;
+    void showPanCursor(bool pan);
 
     IDocument *m_document = nullptr;  // not owned
     QPointer<QObject> m_documentAlive;  // the document's object, to unregister while it lives
@@ -114,4 +128,6 @@ private:
     bool m_rebuildPending = false;
     bool m_refreshPending = false;
     bool m_objectsRegistered = false;
+    QTimer m_autoScrollTimer;          // auto-scroll steps while a drag is outside the viewport
+    std::optional<QPoint> m_panAnchor;  // last pointer position of a Ctrl-pan, viewport coordinates
 };

@@ -126,8 +126,9 @@ protected:
         QTest::mouseRelease(viewport(), Qt::LeftButton, keys, at);
         doc.settle();
     }
-    // Press, moves in steps of at most 20 pixels, release.
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    // Press, moves in steps of at most 20 pixels, release; with a picture name the viewport is
+    // saved before the release (an artefact in the working folder, to look at).
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier, const QString &picture = {}) {
         point(from, Qt::LeftButton);
         QTest::mousePress(viewport(), Qt::LeftButton, keys, from);
         const QPoint delta = to - from;
@@ -139,6 +140,8 @@ protected:
             QApplication::sendEvent(viewport(), &move);
         }
         viewport()->repaint();  // the feedback is drawn with the pointer where it is
+        if (!picture.isEmpty())
+            viewport()->grab().save(picture);
         point(to, Qt::NoButton);
         QTest::mouseRelease(viewport(), Qt::LeftButton, keys, to);
         doc.settle();
@@ -256,7 +259,8 @@ TEST_F(NetworkInteraction, DraggingFromABoxLinksOrAddsALinkedTask) {
 
     // From A onto C: only the link, finish-to-start without lag; C moves to column 2.
     const int steps = doc.undoStack().index();
-    drag(centre(1), centre(3));
+    EXPECT_FALSE(scene().isLinkDragStarted());
+    drag(centre(1), centre(3), Qt::NoModifier, QStringLiteral("network-link-drag.png"));
     EXPECT_EQ(predecessors(3), (QStringList{"1 type 1 lag 0"}));
     EXPECT_EQ(doc.undoStack().index(), steps + 1);
     EXPECT_EQ(doc.project().GetLastTaskNumber(), 3);
@@ -418,6 +422,47 @@ TEST_F(NetworkInteraction, CtrlWheelZoomsAndAWheelWithoutTurnDoesNothing) {
     wheel(-120, Qt::NoModifier);
     EXPECT_EQ(scene().zoom(), 120);
     EXPECT_GT(gv().verticalScrollBar()->value(), scroll);
+}
+
+TEST_F(NetworkInteraction, CtrlDragPansOnEmptySpaceAndDragsPastTheEdgeScroll) {
+    doc.addTasks(30);  // thirty rows: the vertical scroll bar shows
+    open();
+    QScrollBar *bar = gv().verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(400);
+    // Ctrl+drag on empty space moves the diagram with the pointer.
+    drag(QPoint(kGap, 600), QPoint(kGap, 450), Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 550);
+    EXPECT_FALSE(scene().rubberBand().has_value());
+    EXPECT_EQ(doc.project().GetLastTaskNumber(), 30);
+    // On a box it does not pan: the box joins the selection.
+    const QPoint onBox = centre(5);
+    const int value = bar->value();
+    drag(onBox, onBox - QPoint(0, 5), Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), value);
+    EXPECT_EQ(selected(), (QList<int>{5}));
+
+    // A band dragged below the viewport scrolls down 100 pixels at once (then every 100 ms).
+    bar->setValue(0);
+    const QPoint from(kGap, 100);
+    point(from, Qt::LeftButton);
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (QPoint at : {QPoint(kGap + 20, 400), QPoint(kGap + 40, viewport()->height() + 30)}) {
+        point(at, Qt::LeftButton);
+        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+    }
+    EXPECT_EQ(bar->value(), 100);
+    const QPoint back(kGap + 40, 300);
+    point(back, Qt::LeftButton);
+    QMouseEvent inside(QEvent::MouseMove, back, viewport()->mapToGlobal(back), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->graphicsView()->viewport(), &inside);
+    view->scrollScene();  // the pointer is back inside: nothing moves
+    EXPECT_EQ(bar->value(), 100);
+    point(back, Qt::NoButton);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, back);
+    doc.settle();
+    EXPECT_FALSE(scene().rubberBand().has_value());
 }
 
 TEST_F(NetworkInteraction, DoubleClicksOpenTaskInformationOrTheDependency) {
