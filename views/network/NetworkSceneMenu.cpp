@@ -4,16 +4,22 @@
 
 #include "views/network/NetworkTaskScene.h"
 
+#include "engine/IDocument.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
 #include "ui/CommandIds.h"
 #include "ui/ExceptionReport.h"
 #include "ui/MainFrame.h"
 #include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/TaskSelectionAccessor.h"
+#include "widgets/hyperlink/HyperLinkDlg.h"
+#include "widgets/hyperlink/HyperLinkEditPanel.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
+#include <QSet>
 
 namespace {
 CNetWorkTaskSceneEx::MenuRunner &networkMenuRunner() {
@@ -22,9 +28,44 @@ CNetWorkTaskSceneEx::MenuRunner &networkMenuRunner() {
 }
 
 IMainFrame *networkMainFrame() { return qobject_cast<IMainFrame *>(mainFrameWidget()); }
+
+CNetWorkTaskSceneEx::HyperlinkPrompt &networkHyperlinkPrompt() {
+    static CNetWorkTaskSceneEx::HyperlinkPrompt prompt;
+    return prompt;
+}
 }  // namespace
 
 void CNetWorkTaskSceneEx::setMenuRunner(MenuRunner runner) { networkMenuRunner() = std::move(runner); }
+
+void CNetWorkTaskSceneEx::setHyperlinkPrompt(HyperlinkPrompt prompt) { networkHyperlinkPrompt() = std::move(prompt); }
+
+void CNetWorkTaskSceneEx::onInsertHyperlink() {
+    runReportingExceptions([&] {
+        IProject *project = m_document ? m_document->GetProject() : nullptr;
+        if (!project || m_selection.empty() || (!mainFrameWidget() && !networkHyperlinkPrompt()))
+            return;
+        // Ids first: each edit may rebuild the scene.
+        const QList<DBOID> ids = selectedTaskIds();
+        QSet<QString> links;
+        for (const DBOID &id : ids)
+            if (const ITask *task = project->GetTask(id))
+                links.insert(task->GetHyperlink());
+        const QString initial = links.size() == 1 ? *links.begin() : QString();
+        std::optional<QString> address;
+        if (networkHyperlinkPrompt()) {
+            address = networkHyperlinkPrompt()(m_document, initial);
+        } else {
+            CHyperLinkDlg dialog(mainFrameWidget(), m_document, initial);
+            if (dialog.exec() == QDialog::Accepted)
+                address = dialog.panel()->normalizeDocumentLinkText();
+        }
+        if (!address)
+            return;
+        for (const DBOID &id : ids)
+            if (ITask *task = project->GetTask(id))
+                task->SetHyperlink(*address);
+    });
+}
 
 QMenu *CNetWorkTaskSceneEx::createContextMenu(bool boxAtPoint) {
     IMainFrame *frame = networkMainFrame();

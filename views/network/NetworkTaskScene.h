@@ -125,6 +125,10 @@ public:
     // Runs the context menus instead of QMenu::exec (tests); an empty runner restores it.
     using MenuRunner = std::function<void(QMenu &)>;
     static void setMenuRunner(MenuRunner runner);
+    // Asks for a hyperlink given the initial one: the address in its normal form, or none when
+    // cancelled. The "Edit Hyperlink" dialog unless another prompt is installed (tests).
+    using HyperlinkPrompt = std::function<std::optional<QString>(IDocument *document, const QString &initial)>;
+    static void setHyperlinkPrompt(HyperlinkPrompt prompt);
 
 signals:
     void CenterOn(QPointF pos);
@@ -132,6 +136,9 @@ signals:
     void OnUpdateUIState();
 
 public slots:
+    // Edits the hyperlink of the selected tasks: one address for all of them (one undoable edit
+    // a task); the dialog starts from their address when they share one.
+    void onInsertHyperlink();
     // Full rebuild from the project's task list.
     void taskTreeModified();
     // The fields of existing tasks changed: every box reads its task again.

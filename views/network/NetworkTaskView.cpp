@@ -23,6 +23,7 @@
 #include <QGraphicsView>
 #include <algorithm>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -155,6 +156,17 @@ const QUuid &CNetworkTaskView::getCompanionViewId() {
 }
 
 QWidget *CNetworkTaskView::getFocusWidget() { return m_view->viewport(); }
+
+QMenu *CNetworkTaskView::createMenu(int kind) {
+    if (kind != InsertMenu)
+        return nullptr;
+    auto *menu = new QMenu;
+    QAction *link = menu->addAction(QIcon(QStringLiteral(":/GUI/Icons/hyperlink.png")),
+                                    QCoreApplication::translate("CBaseNetworkTaskView", "Insert Hyperlink"));
+    link->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+    connect(link, SIGNAL(triggered()), m_scene, SLOT(onInsertHyperlink()));
+    return menu;
+}
 
 void CNetworkTaskView::selectObject(int objectId) { m_scene->goToTask(objectId); }
 

@@ -50,7 +50,8 @@ public:
     bool isViewCreated() override { return true; }
     bool isViewReady() override { return true; }
     void setCompanionView(QWidget *) override {}
-    QMenu *createMenu(int) override { return nullptr; }
+    // The Insert menu: "Insert Hyperlink" (Ctrl+K) for the selected tasks; no other menu.
+    QMenu *createMenu(int kind) override;
     // The chart style into View_Settings.Hidden_Objects, each task's own box style into its
     // per-task view settings.
     void saveViewState() override;

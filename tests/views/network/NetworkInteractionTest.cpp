@@ -33,6 +33,7 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -91,6 +92,7 @@ protected:
         setTaskDialogLauncher(nullptr);
         setLinkDialogRunner(nullptr);
         CTasksViewWithMultiSel::setClock({});
+        CNetWorkTaskSceneEx::setHyperlinkPrompt({});
     }
     // Opens the diagram on the document, shown at 1280 x 800.
     void open() {
@@ -747,6 +749,42 @@ TEST_F(NetworkInteraction, IndentOutdentAndOutlineLevels) {
     doc.settle();
     EXPECT_TRUE(scene().isShowHideOutlineSyms());
     doc.expectEqualsFreshLoad();
+}
+
+TEST_F(NetworkInteraction, InsertHyperlinkWritesOneAddressOnEverySelectedTask) {
+    doc.addTasks(3);
+    doc.engine().editTaskHyperlink(doc.id(1), QStringLiteral("http://one.example"));
+    doc.engine().editTaskHyperlink(doc.id(2), QStringLiteral("http://two.example"));
+    doc.settle();
+    open();
+    QStringList asked;
+    std::optional<QString> answer = QStringLiteral("http://all.example");
+    CNetWorkTaskSceneEx::setHyperlinkPrompt([&](IDocument *, const QString &initial) {
+        asked << initial;
+        return answer;
+    });
+    // Three tasks with two addresses: the prompt starts empty; the answer goes on all three.
+    scene().selectAllItems();
+    std::unique_ptr<QMenu> menu(view->createMenu(InsertMenu));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Insert Hyperlink"));
+    EXPECT_EQ(menu->actions().first()->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+    const int steps = doc.undoStack().index();
+    menu->actions().first()->trigger();
+    doc.settle();
+    EXPECT_EQ(asked, (QStringList{QString()}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(doc.task(n)->GetHyperlink(), QStringLiteral("http://all.example")) << n;
+    EXPECT_EQ(doc.undoStack().index(), steps + 3);
+    // One shared address starts the prompt; cancelling writes nothing.
+    click(centre(2));
+    answer.reset();
+    scene().onInsertHyperlink();
+    EXPECT_EQ(asked.last(), QStringLiteral("http://all.example"));
+    EXPECT_EQ(doc.undoStack().index(), steps + 3);
+    EXPECT_EQ(view->createMenu(ColumnMenu), nullptr);
+    CNetWorkTaskSceneEx::setHyperlinkPrompt({});
 }
 
 TEST_F(NetworkInteraction, ViewStateIsSavedAndDamagedBlobsKeepTheDefaults) {
