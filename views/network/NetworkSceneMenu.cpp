@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QSet>
 

@@ -11,6 +11,7 @@
 #include "model/TaskLink.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/IConfig.h"
+#include "ui/ExceptionReport.h"
 #include "ui/MainFrame.h"
 #include "views/framework/ShowHideOutlineSymbolsUndoCmd.h"
 #include "views/framework/TasksViewWithMultiSel.h"
@@ -22,6 +23,7 @@
 #include "views/sheet/task/TaskOutlineEdits.h"
 
 #include <QGraphicsView>
+#include <QSet>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -363,7 +365,28 @@ bool CNetWorkTaskSceneEx::refreshChangedTasks(const ChangedTablesMap &tables) {
 void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
     if (!m_layout.toggle(taskId.value()))
         return;  // a task laid out only by the next rebuild
-    placeAndLink();
+    // The links stay those of the last layout: only boxes that moved take their connectors along,
+    // and every connector shows when both of its boxes do.
+    QSet<const CBaseNetworkGraphTaskItem *> moved;
+    for (CBaseNetworkGraphTaskItem *box : m_boxes) {
+        const std::optional<CNetworkLayout::Place> place = m_layout.place(box->task()->GetID().value());
+        if (!place || place->column <= 0 || place->row <= 0) {
+            box->setVisible(false);
+            continue;
+        }
+        box->setVisible(place->visible);
+        const QPointF was = box->pos();
+        box->setGridPosition(place->column, place->row);
+        if (box->pos() != was)
+            moved.insert(box);
+    }
+    for (const auto &needle : m_connectors) {
+        auto *from = static_cast<CBaseNetworkGraphTaskItem *>(needle->predecessor());
+        auto *to = static_cast<CBaseNetworkGraphTaskItem *>(needle->successor());
+        if (moved.contains(from) || moved.contains(to))
+            needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
+        needle->setVisible(from->isVisible() && to->isVisible());
+    }
     if (CBaseNetworkGraphTaskItem *box = findItemById(taskId))
         m_shapeById[taskId.value()].expanded = box->task()->IsExpanded();
     update();
@@ -566,7 +589,8 @@ void CNetWorkTaskSceneEx::onDeleteTask() {
     if (numbers.count(m_currentTaskNumber))
         m_currentTaskNumber = -1;
     selectBox(nullptr);
-    engine->deleteTasks(numbers, true);
+    // Also reached from the context menu: a refusal shows the model's message.
+    runReportingExceptions([&] { engine->deleteTasks(numbers, true); });
 }
 
 ITask *CNetWorkTaskSceneEx::insertTaskAfter(int number, const DBOID &parent, bool notify) {

@@ -10,6 +10,7 @@
 #include "ui/CommandIds.h"
 #include "ui/MainFrame.h"
 #include "ui/ViewIds.h"
+#include "views/framework/ScenePointer.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/ViewStream.h"
 #include "views/network/NetworkDiagramChartRenderInfo.h"
@@ -18,16 +19,16 @@
 #include "views/network/NetworkTaskScene.h"
 #include "views/sheet/task/GoToDialogRunner.h"
 
-#include "views/framework/ScenePointer.h"
-
+#include <QCoreApplication>
 #include <QGraphicsView>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QString kNetworkSelectSettings =

@@ -214,10 +214,12 @@ void BM_NetworkSceneCollapseExpand(benchmark::State &state) {
         state.SkipWithError("no summary task");
         return;
     }
+    const int rebuilds = shown.scene().rebuildCount();
     for (auto _ : state) {
         summary->SetExpanded(!summary->IsExpanded());
         QCoreApplication::processEvents();
     }
+    state.counters["rebuilds"] = shown.scene().rebuildCount() - rebuilds;
     if (!summary->IsExpanded())
         summary->SetExpanded(true);
     QCoreApplication::processEvents();
@@ -237,7 +239,7 @@ void BM_NetworkSceneFieldEdit(benchmark::State &state) {
     int round = 0;
     for (auto _ : state) {
         engine->editTaskName(id, QStringLiteral("Renamed %1").arg(++round));
-        engine->markProjectModified(true);
+        QCoreApplication::processEvents();  // the engine's notification, as the event loop runs it
         shown.view.graphicsView()->viewport()->repaint();
     }
     state.counters["rebuilds"] = shown.scene().rebuildCount() - rebuilds;
