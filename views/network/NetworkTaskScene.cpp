@@ -13,6 +13,7 @@
 #include "storage/IConfig.h"
 #include "ui/ExceptionReport.h"
 #include "ui/MainFrame.h"
+#include "ui/WaitCursorGuard.h"
 #include "views/framework/ShowHideOutlineSymbolsUndoCmd.h"
 #include "views/framework/TasksViewWithMultiSel.h"
 #include "views/network/NetworkBoxTemplates.h"
@@ -34,6 +35,11 @@ CNetWorkTaskSceneEx::CNetWorkTaskSceneEx(QObject *parent)
 }
 
 CNetWorkTaskSceneEx::~CNetWorkTaskSceneEx() { clearItems(); }
+
+QWidget *CNetWorkTaskSceneEx::cursorWidget() const {
+    const QList<QGraphicsView *> shownIn = views();
+    return shownIn.isEmpty() ? nullptr : shownIn.first()->viewport();
+}
 
 void CNetWorkTaskSceneEx::setDocument(IDocument *document) {
     clearItems();
@@ -84,11 +90,8 @@ CSceneNeedleEx *CNetWorkTaskSceneEx::connectorAt(const QPointF &point) const {
     qsizetype foundIndex = 0;
     const QRectF probe(point - QPointF(0.5, 0.5), QSizeF(1, 1));
     for (QGraphicsItem *item : items(probe, Qt::IntersectsItemBoundingRect)) {
-        const QVariant slot = item->data(0);
-        if (!slot.isValid())
-            continue;
-        const qsizetype index = slot.toLongLong();
-        if (index < 0 || index >= qsizetype(m_connectors.size()) || (found && index >= foundIndex))
+        const qsizetype index = m_connectorIndex.value(item, -1);
+        if (index < 0 || (found && index >= foundIndex))
             continue;
         CSceneNeedleEx *needle = m_connectors[size_t(index)].get();
         if (!needle->hits(point))
@@ -183,6 +186,7 @@ void CNetWorkTaskSceneEx::replaceTaskStyles(std::map<int, std::unique_ptr<CNetwo
 void CNetWorkTaskSceneEx::dropConnectors() {
     // Latest first: the scene drops its latest top-level items in constant time, any other one
     // in time that grows with the scene.
+    m_connectorIndex.clear();
     while (!m_connectors.empty())
         m_connectors.pop_back();
 }
@@ -205,13 +209,17 @@ void CNetWorkTaskSceneEx::clearItems() {
 }
 
 CNetWorkTaskSceneEx::BoxShape CNetWorkTaskSceneEx::shapeOf(const ITask *task) const {
+    return shapeOf(task, renderInfo(task));
+}
+
+CNetWorkTaskSceneEx::BoxShape CNetWorkTaskSceneEx::shapeOf(const ITask *task, const CNetworkDiagramRenderInfo *style) {
     BoxShape shape;
     shape.number = task->GetNumber();
     shape.parentId = task->GetParentID().value();
     shape.summary = task->IsSummary();
     shape.milestone = task->IsMilestone();
     shape.expanded = task->IsExpanded();
-    shape.style = renderInfo(task);
+    shape.style = style;
     return shape;
 }
 
@@ -220,6 +228,7 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     if (!project)
         return;
     ++m_rebuilds;
+    CWaitCursorGuard waitCursor(cursorWidget());
     // Without an index while every item goes and comes back: the index is built once at the end
     // instead of being updated for each item added, moved and removed.
     setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -254,7 +263,7 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
         m_boxIndex.insert(box, int(m_boxes.size()));
         m_boxes.push_back(box);
         m_boxById.insert(tasks.back().id, box);
-        m_shapeById.insert(tasks.back().id, shapeOf(task));
+        m_shapeById.insert(tasks.back().id, shapeOf(task, style));
         if (!m_boxByNumber.contains(task->GetNumber()))
             m_boxByNumber.insert(task->GetNumber(), box);
         addItem(box);
@@ -285,6 +294,7 @@ void CNetWorkTaskSceneEx::placeAndLink() {
         box->setVisible(place->visible);
         box->setGridPosition(place->column, place->row);
     }
+    m_connectorIndex.reserve(qsizetype(2 * m_layout.links().size()));
     for (const CNetworkLayout::Link &link : m_layout.links()) {
         CBaseNetworkGraphTaskItem *from = m_boxById.value(link.predecessor, nullptr);
         CBaseNetworkGraphTaskItem *to = m_boxById.value(link.successor, nullptr);
@@ -295,10 +305,9 @@ void CNetWorkTaskSceneEx::placeAndLink() {
         needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
         needle->applyStyle();
         needle->setVisible(from->isVisible() && to->isVisible());
-        // The items name their connector's place for the hit test through the scene index.
-        const QVariant index = qlonglong(m_connectors.size());
-        needle->line()->setData(0, index);
-        needle->arrow()->setData(0, index);
+        // The items lead to their connector's place for the hit test through the scene index.
+        m_connectorIndex.insert(needle->line(), qsizetype(m_connectors.size()));
+        m_connectorIndex.insert(needle->arrow(), qsizetype(m_connectors.size()));
         m_connectors.push_back(std::move(needle));
     }
 }
@@ -324,6 +333,7 @@ void CNetWorkTaskSceneEx::onShowHideOutlineSymsChanged(const QVariant &value, co
 }
 
 void CNetWorkTaskSceneEx::taskDataModified() {
+    CWaitCursorGuard waitCursor(cursorWidget());
     for (CBaseNetworkGraphTaskItem *box : m_boxes)
         box->relayout();
     invalidate(QRectF(0, 0, m_width, m_height));
@@ -367,9 +377,25 @@ void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
         return;  // a task laid out only by the next rebuild
     // The links stay those of the last layout: only boxes that moved take their connectors along,
     // and every connector shows when both of its boxes do.
-    QSet<const CBaseNetworkGraphTaskItem *> moved;
+    std::vector<std::optional<CNetworkLayout::Place>> places;
+    places.reserve(m_boxes.size());
+    size_t moving = 0;
     for (CBaseNetworkGraphTaskItem *box : m_boxes) {
-        const std::optional<CNetworkLayout::Place> place = m_layout.place(box->task()->GetID().value());
+        places.push_back(m_layout.place(box->task()->GetID().value()));
+        const auto &place = places.back();
+        if (place && place->column > 0 && place->row > 0 &&
+            box->pos() != QPointF((place->column - 1) * box->columnWidth(), (place->row - 1) * box->rowHeight()))
+            ++moving;
+    }
+    // Many items moving are cheaper to index once afterwards than one by one.
+    const bool reindex = moving > 1000;
+    if (reindex)
+        setItemIndexMethod(QGraphicsScene::NoIndex);
+    QSet<const CBaseNetworkGraphTaskItem *> moved;
+    moved.reserve(qsizetype(moving));
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        CBaseNetworkGraphTaskItem *box = m_boxes[i];
+        const auto &place = places[i];
         if (!place || place->column <= 0 || place->row <= 0) {
             box->setVisible(false);
             continue;
@@ -387,6 +413,8 @@ void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
             needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
         needle->setVisible(from->isVisible() && to->isVisible());
     }
+    if (reindex)
+        setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     if (CBaseNetworkGraphTaskItem *box = findItemById(taskId))
         m_shapeById[taskId.value()].expanded = box->task()->IsExpanded();
     update();
@@ -445,6 +473,7 @@ void CNetWorkTaskSceneEx::applySelection(const std::vector<int> &numbers) {
 }
 
 void CNetWorkTaskSceneEx::selectAllItems() {
+    CWaitCursorGuard waitCursor(cursorWidget());
     clearSelectionQuietly();
     if (m_accessor)
         m_accessor->clearSelection();
@@ -565,13 +594,17 @@ void CNetWorkTaskSceneEx::unLinkTasks() {
 }
 
 void CNetWorkTaskSceneEx::onIndent() {
-    if (m_document && !m_selection.empty())
-        indentTasks(m_document, selectedTaskNumbers());
+    if (!m_document || m_selection.empty())
+        return;
+    CWaitCursorGuard waitCursor(cursorWidget());
+    indentTasks(m_document, selectedTaskNumbers());
 }
 
 void CNetWorkTaskSceneEx::onOutdent() {
-    if (m_document && !m_selection.empty())
-        outdentTasks(m_document, selectedTaskNumbers());
+    if (!m_document || m_selection.empty())
+        return;
+    CWaitCursorGuard waitCursor(cursorWidget());
+    outdentTasks(m_document, selectedTaskNumbers());
 }
 
 void CNetWorkTaskSceneEx::onDeleteTask() {
@@ -588,6 +621,7 @@ void CNetWorkTaskSceneEx::onDeleteTask() {
         return;
     if (numbers.count(m_currentTaskNumber))
         m_currentTaskNumber = -1;
+    CWaitCursorGuard waitCursor(cursorWidget());
     selectBox(nullptr);
     // Also reached from the context menu: a refusal shows the model's message.
     runReportingExceptions([&] { engine->deleteTasks(numbers, true); });

@@ -39,6 +39,7 @@ class CSceneNeedleEx;
 class ITask;
 class ITaskSelectionAccessor;
 class QMenu;
+class QWidget;
 
 class CNetWorkTaskSceneEx : public CBaseGraphicsScene {
     Q_OBJECT
@@ -205,6 +206,8 @@ protected:
     bool isDropEnabled() override { return true; }
 
 private:
+    // Where the wait cursor shows: the first view's viewport; null while the scene is not shown.
+    QWidget *cursorWidget() const;
     void clearItems();
     void dropConnectors();
     void placeAndLink();
@@ -237,6 +240,7 @@ private:
         const CNetworkDiagramRenderInfo *style = nullptr;
     };
     BoxShape shapeOf(const ITask *task) const;
+    static BoxShape shapeOf(const ITask *task, const CNetworkDiagramRenderInfo *style);
 
     IDocument *m_document = nullptr;                  // not owned
     ITaskSelectionAccessor *m_accessor = nullptr;     // not owned; may be null
@@ -251,6 +255,7 @@ private:
     QHash<int, BoxShape> m_shapeById;                  // each box's task as it was laid out
     QHash<const CBaseNetworkGraphTaskItem *, int> m_boxIndex;  // place in the box list
     std::vector<std::unique_ptr<CSceneNeedleEx>> m_connectors;
+    QHash<const QGraphicsItem *, qsizetype> m_connectorIndex;  // line and arrow head -> connector's place
     std::vector<CBaseNetworkGraphTaskItem *> m_selection;  // in the order the boxes were selected
     std::optional<QRectF> m_rubberBand;                // the band being drawn; none when none
     std::optional<LinkDrag> m_linkDrag;

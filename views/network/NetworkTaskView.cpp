@@ -169,7 +169,10 @@ QMenu *CNetworkTaskView::createMenu(int kind) {
     return menu;
 }
 
-void CNetworkTaskView::selectObject(int objectId) { m_scene->goToTask(objectId); }
+void CNetworkTaskView::selectObject(int objectId) {
+    // The task becomes the selection; a number without a box leaves nothing selected.
+    setSelection(ObjectsSelection{DBOID(objectId)});
+}
 
 // --- selection --------------------------------------------------------------------------------
 

@@ -641,6 +641,34 @@ TEST_F(NetworkInteraction, HitTestsThroughTheIndexEqualTheLinearDefinitions) {
     }
 }
 
+TEST_F(NetworkInteraction, CollapsingAboveAThousandBoxesKeepsTheIndexRight) {
+    // Tasks 2 and 3 under task 1: collapsing 1 moves the 1,100 boxes below up by a row, which the
+    // scene indexes once afterwards.
+    doc.addTasks(1103);
+    doc.engine().editTaskParent(doc.id(2), doc.id(1));
+    doc.engine().editTaskParent(doc.id(3), doc.id(1));
+    doc.settle();
+    open();
+    EXPECT_EQ(box(4)->pos(), QPointF(0, 2 * 186));
+    const int rebuilds = scene().rebuildCount();
+    doc.task(1)->SetExpanded(false);
+    doc.settle();
+    EXPECT_EQ(scene().rebuildCount(), rebuilds);
+    EXPECT_EQ(box(4)->pos(), QPointF(0, 186));
+    EXPECT_EQ(box(1103)->pos(), QPointF(0, 1100 * 186));
+    for (int n : {4, 500, 1103}) {
+        const QPointF inside = box(n)->pos() + box(n)->outline().boundingRect().center();
+        EXPECT_EQ(scene().boxAt(inside), box(n)) << n;
+        EXPECT_EQ(scene().boxAt(inside + QPointF(0, 186)), n < 1103 ? box(n + 1) : nullptr) << n;
+    }
+    doc.task(1)->SetExpanded(true);
+    doc.settle();
+    EXPECT_EQ(box(1103)->pos(), QPointF(0, 1101 * 186));
+    const QPointF inside = box(1103)->pos() + box(1103)->outline().boundingRect().center();
+    EXPECT_EQ(scene().boxAt(inside), box(1103));
+    EXPECT_EQ(scene().boxAt(inside - QPointF(0, 186)), box(1102));
+}
+
 TEST_F(NetworkInteraction, SelectionFromOtherViewsAndAcrossRebuilds) {
     doc.addTasks(5);
     open();
@@ -662,6 +690,13 @@ TEST_F(NetworkInteraction, SelectionFromOtherViewsAndAcrossRebuilds) {
     view->show();
     doc.settle();
     EXPECT_EQ(selected(), (QList<int>{3}));
+    // selectObject makes one task the selection; a number without a box leaves none.
+    view->selectObject(5);
+    EXPECT_EQ(selected(), (QList<int>{5}));
+    const int scroll = gv().verticalScrollBar()->value();
+    view->selectObject(42);
+    EXPECT_TRUE(selected().isEmpty());
+    EXPECT_EQ(gv().verticalScrollBar()->value(), scroll);
     // Select All and the commands that need one box.
     scene().selectAllItems();
     EXPECT_EQ(viewSelection(), (QList<int>{1, 2, 3, 4, 5}));
