@@ -377,25 +377,9 @@ void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
         return;  // a task laid out only by the next rebuild
     // The links stay those of the last layout: only boxes that moved take their connectors along,
     // and every connector shows when both of its boxes do.
-    std::vector<std::optional<CNetworkLayout::Place>> places;
-    places.reserve(m_boxes.size());
-    size_t moving = 0;
-    for (CBaseNetworkGraphTaskItem *box : m_boxes) {
-        places.push_back(m_layout.place(box->task()->GetID().value()));
-        const auto &place = places.back();
-        if (place && place->column > 0 && place->row > 0 &&
-            box->pos() != QPointF((place->column - 1) * box->columnWidth(), (place->row - 1) * box->rowHeight()))
-            ++moving;
-    }
-    // Many items moving are cheaper to index once afterwards than one by one.
-    const bool reindex = moving > 1000;
-    if (reindex)
-        setItemIndexMethod(QGraphicsScene::NoIndex);
     QSet<const CBaseNetworkGraphTaskItem *> moved;
-    moved.reserve(qsizetype(moving));
-    for (size_t i = 0; i < m_boxes.size(); ++i) {
-        CBaseNetworkGraphTaskItem *box = m_boxes[i];
-        const auto &place = places[i];
+    for (CBaseNetworkGraphTaskItem *box : m_boxes) {
+        const std::optional<CNetworkLayout::Place> place = m_layout.place(box->task()->GetID().value());
         if (!place || place->column <= 0 || place->row <= 0) {
             box->setVisible(false);
             continue;
@@ -413,8 +397,6 @@ void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
             needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
         needle->setVisible(from->isVisible() && to->isVisible());
     }
-    if (reindex)
-        setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     if (CBaseNetworkGraphTaskItem *box = findItemById(taskId))
         m_shapeById[taskId.value()].expanded = box->task()->IsExpanded();
     update();
