@@ -23,6 +23,16 @@ public:
         return path().controlPointRect().adjusted(-margin, -margin, margin, margin);
     }
 };
+
+// The arrow head, bounded the same way.
+class CNeedleArrowItem : public QGraphicsPolygonItem {
+public:
+    explicit CNeedleArrowItem(const QPolygonF &polygon) : QGraphicsPolygonItem(polygon) {}
+    QRectF boundingRect() const override {
+        const qreal margin = pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, pen().widthF()) * 2;
+        return polygon().boundingRect().adjusted(-margin, -margin, margin, margin);
+    }
+};
 }  // namespace
 
 CSceneNeedleEx::CSceneNeedleEx(QGraphicsScene *scene, CNetworkDiagramChartRenderInfo *chartStyle,
@@ -76,7 +86,8 @@ void CSceneNeedleEx::route(QPointF start, QPointF end, int step) {
         removeItems();
         m_line = new CNeedleLineItem(routePath(start, end, step));
         m_scene->addItem(m_line);
-        m_arrow = m_scene->addPolygon(arrowHead(end));
+        m_arrow = new CNeedleArrowItem(arrowHead(end));
+        m_scene->addItem(m_arrow);
     }
     const qreal z = m_childLink ? 2 : 1;
     m_line->setZValue(z);
