@@ -15,6 +15,7 @@
 #include "views/network/SceneNeedleEx.h"
 #include "views/network/TaskSelectionAccessor.h"
 #include "views/sheet/resource/ResourceDragMimeData.h"
+#include "views/sheet/task/TaskLookup.h"
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
@@ -93,7 +94,7 @@ void CNetWorkTaskSceneEx::pressLeft(QGraphicsSceneMouseEvent *event) {
     if (box && box->hitsOutlineButton(p)) {
         // The model reports the change and the diagram lays itself out again.
         IProject *project = m_document ? m_document->GetProject() : nullptr;
-        if (ITask *task = project ? project->GetTask(box->task()->GetID()) : nullptr)
+        if (ITask *task = findTaskById(project, box->task()->GetID()))
             task->SetExpanded(!task->IsExpanded());
         return;
     }
@@ -198,22 +199,22 @@ bool CNetWorkTaskSceneEx::releaseLinkDrag(QGraphicsSceneMouseEvent *event) {
     if (target) {
         const DBOID targetId = target->task()->GetID();
         m_currentTaskNumber = sourceNumber;
-        ITask *from = project->GetTask(sourceId);
-        ITask *to = project->GetTask(targetId);
+        ITask *from = findTaskById(project, sourceId);
+        ITask *to = findTaskById(project, targetId);
         if (from && to)
             addLink(from, to);
         return true;
     }
     if (boxAt(event->scenePos()) == source)
         return false;
-    ITask *from = project->GetTask(sourceId);
+    ITask *from = findTaskById(project, sourceId);
     if (!from)
         return false;
     ITask *added = insertTaskAfter(sourceNumber, from->GetParentID(), false);
     if (!added)
         return false;
     m_currentTaskNumber = added->GetNumber();
-    if ((from = project->GetTask(sourceId)))
+    if ((from = findTaskById(project, sourceId)))
         addLink(from, added);
     return true;
 }
@@ -420,6 +421,6 @@ void CNetWorkTaskSceneEx::dropMimeData(const QMimeData *data, const QPointF &sce
     CBaseNetworkGraphTaskItem *box = boxAt(scenePosition);
     if (!project || !box || !box->task() || !CResourceDragMimeData::isResourceDragFrom(data, m_document))
         return;
-    if (ITask *task = project->GetTask(box->task()->GetID()))
+    if (ITask *task = findTaskById(project, box->task()->GetID()))
         static_cast<const CResourceDragMimeData *>(data)->assignResourcesTo(task);
 }

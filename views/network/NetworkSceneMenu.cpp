@@ -12,6 +12,7 @@
 #include "ui/MainFrame.h"
 #include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/TaskSelectionAccessor.h"
+#include "views/sheet/task/TaskLookup.h"
 #include "widgets/hyperlink/HyperLinkDlg.h"
 #include "widgets/hyperlink/HyperLinkEditPanel.h"
 
@@ -49,7 +50,7 @@ void CNetWorkTaskSceneEx::onInsertHyperlink() {
         const QList<DBOID> ids = selectedTaskIds();
         QSet<QString> links;
         for (const DBOID &id : ids)
-            if (const ITask *task = project->GetTask(id))
+            if (const ITask *task = findTaskById(project, id))
                 links.insert(task->GetHyperlink());
         const QString initial = links.size() == 1 ? *links.begin() : QString();
         std::optional<QString> address;
@@ -63,7 +64,7 @@ void CNetWorkTaskSceneEx::onInsertHyperlink() {
         if (!address)
             return;
         for (const DBOID &id : ids)
-            if (ITask *task = project->GetTask(id))
+            if (ITask *task = findTaskById(project, id))
                 task->SetHyperlink(*address);
     });
 }

@@ -21,6 +21,7 @@
 #include "views/network/NetworkTaskBox.h"
 #include "views/network/SceneNeedleEx.h"
 #include "views/network/TaskSelectionAccessor.h"
+#include "views/sheet/task/TaskLookup.h"
 #include "views/sheet/task/TaskOutlineEdits.h"
 
 #include <QGraphicsView>
@@ -349,7 +350,7 @@ bool CNetWorkTaskSceneEx::refreshChangedTasks(const ChangedTablesMap &tables) {
         if (kinds != SQL_MODIFICATION_UPDATE)
             return false;
         CBaseNetworkGraphTaskItem *box = m_boxById.value(int(id), nullptr);
-        const ITask *task = project->GetTask(DBOID(int(id)));
+        const ITask *task = findTaskById(project, DBOID(int(id)));
         if (!box) {
             // A task without a box: the hidden project summary task stays hidden whatever changes.
             if (task && task->GetID() == CTask::ProjectSummaryTaskID)
@@ -512,7 +513,7 @@ void CNetWorkTaskSceneEx::setFirstSelectedExpanded(bool expanded) {
     if (!project || m_selection.empty())
         return;
     // Looked up again: the box may outlive an edit of its task.
-    ITask *task = project->GetTask(m_selection.front()->task()->GetID());
+    ITask *task = findTaskById(project, m_selection.front()->task()->GetID());
     if (task && task->IsSummary() && task->IsExpanded() != expanded)
         task->SetExpanded(expanded);  // the model reports it and the layout follows
 }
@@ -597,7 +598,7 @@ void CNetWorkTaskSceneEx::onDeleteTask() {
     // Ids first: the boxes and their task pointers go with the rebuild the deletion causes.
     std::set<int> numbers;
     for (const DBOID &id : selectedTaskIds())
-        if (ITask *task = project->GetTask(id); task && task->GetID() != CTask::ProjectSummaryTaskID)
+        if (ITask *task = findTaskById(project, id); task && task->GetID() != CTask::ProjectSummaryTaskID)
             numbers.insert(task->GetNumber());
     if (numbers.empty())
         return;

@@ -18,6 +18,7 @@
 #include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/NetworkTaskScene.h"
 #include "views/sheet/task/GoToDialogRunner.h"
+#include "views/sheet/task/TaskLookup.h"
 
 #include <QCoreApplication>
 #include <QGraphicsView>
@@ -441,10 +442,12 @@ void CNetworkTaskView::saveViewState() {
         query->bindValue(QStringLiteral(":Hidden_Objects"), bytes);
         query->execute();
     }
-    if (!engine)
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (!engine || !project)
         return;
     for (const auto &[taskId, style] : m_scene->taskStyles()) {
-        if (!style)
+        // A task deleted since its style was set has no row to take it.
+        if (!style || !findTaskById(project, DBOID(taskId)))
             continue;
         QByteArray bytes;
         {

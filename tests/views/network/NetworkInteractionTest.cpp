@@ -364,6 +364,17 @@ TEST_F(NetworkInteraction, InsertAfterTheThirdOfTenIsOneUndoStepAndDeleteToo) {
     doc.undoStack().undo();
     doc.settle();
     EXPECT_EQ(doc.project().GetLastTaskNumber(), 10);
+    // A selected task deleted elsewhere before the diagram caught up is skipped.
+    click(centre(2));
+    click(centre(3), Qt::ControlModifier);
+    doc.engine().deleteTasks({3}, true);  // the diagram hears of it on the next turn
+    scene().onDeleteTask();
+    doc.settle();
+    EXPECT_EQ(names(), (QStringList{"1:A", "2:D", "3:E", "4:F", "5:G", "6:H", "7:I", "8:J"}));
+    doc.undoStack().undo();
+    doc.undoStack().undo();
+    doc.settle();
+    EXPECT_EQ(doc.project().GetLastTaskNumber(), 10);
     // With the lock, Insert and Delete do nothing.
     click(centre(2));
     {
@@ -831,6 +842,10 @@ TEST_F(NetworkInteraction, ViewStateIsSavedAndDamagedBlobsKeepTheDefaults) {
     own.setTemplateName(QStringLiteral("Cost"));
     scene().setRenderInfo(doc.task(2), own);
     scene().chartStyle()->setColorAndStyle(QColor(10, 20, 30), 1);
+    // A task given a style and deleted since then is left out.
+    scene().setRenderInfo(doc.task(3), own);
+    doc.engine().deleteTasks({3}, true);
+    doc.settle();
     view->saveViewState();
 
     // The row of the view holds the chart style alone; the task's style is in Veiw2_Settings.
