@@ -746,6 +746,28 @@ TEST_F(NetworkInteraction, FieldEditsRefreshTheirBoxesWithoutARebuild) {
     EXPECT_EQ(box(1)->style()->templateName(), QStringLiteral("Milestone"));
 }
 
+TEST_F(NetworkInteraction, ChangesWhileHiddenRebuildOnceOnTheNextShow) {
+    doc.addTasks(3);
+    doc.engine().addResource(-1);
+    doc.settle();
+    open();
+    const int rebuilds = scene().rebuildCount();
+    view->hide();
+    link(1, 2);  // Tasks_Linkage
+    doc.engine().assignResourceWithUnits(doc.id(3), doc.project().GetResourceByNumber(1)->GetID(), QString(), 100, true);
+    doc.settle();
+    EXPECT_EQ(scene().rebuildCount(), rebuilds);
+    view->show();
+    doc.settle();
+    EXPECT_EQ(scene().rebuildCount(), rebuilds + 1);
+    EXPECT_EQ(scene().connectors().size(), 1u);
+    // A change of other tables neither rebuilds nor refreshes.
+    ChangedTablesMap calendars;
+    calendars.insert(QStringLiteral("Calendars"), ChangedTable());
+    QMetaObject::invokeMethod(view.get(), "OnProjectModifiedSlot", Q_ARG(ChangedTablesMap, calendars));
+    EXPECT_EQ(scene().rebuildCount(), rebuilds + 1);
+}
+
 TEST_F(NetworkInteraction, IndentOutdentAndOutlineLevels) {
     doc.addTasks(4);
     open();
