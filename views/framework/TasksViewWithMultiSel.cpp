@@ -25,6 +25,8 @@ IScheduleEngine *engineOf(IDocument *document) { return document ? document->Get
 
 void CTasksViewWithMultiSel::setClock(Clock function) { wallClock() = std::move(function); }
 
+QDateTime CTasksViewWithMultiSel::currentTime() { return now(); }
+
 QDateTime CTasksViewWithMultiSel::wholeHour(const QDateTime &time) {
     return QDateTime(time.date(), QTime(time.time().hour(), 0), time.timeSpec());
 }

@@ -43,6 +43,8 @@ public:
     static QDateTime wholeHour(const QDateTime &time);
     // Replaces the wall clock (tests); an empty clock restores it.
     static void setClock(Clock clock);
+    // The wall clock's time now.
+    static QDateTime currentTime();
 
 private:
     bool openTaskDialog(IDocument *document, QWidget *parent, int task, bool notesPage);

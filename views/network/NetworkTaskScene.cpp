@@ -1,35 +1,46 @@
 #include "views/network/NetworkTaskScene.h"
 
+#include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "fields/FieldDocumentAdapter.h"
+#include "fields/TaskLinking.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "model/Task.h"
 #include "model/TaskLink.h"
-#include "fields/FieldDocumentAdapter.h"
-#include "fields/TaskLinking.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/IConfig.h"
+#include "ui/ExceptionReport.h"
+#include "ui/MainFrame.h"
+#include "ui/WaitCursorGuard.h"
+#include "views/framework/ShowHideOutlineSymbolsUndoCmd.h"
+#include "views/framework/TasksViewWithMultiSel.h"
 #include "views/network/NetworkBoxTemplates.h"
 #include "views/network/NetworkDiagramChartRenderInfo.h"
 #include "views/network/NetworkTaskBox.h"
 #include "views/network/SceneNeedleEx.h"
+#include "views/network/TaskSelectionAccessor.h"
+#include "views/sheet/task/TaskLookup.h"
 #include "views/sheet/task/TaskOutlineEdits.h"
 
-#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
-#include <QKeyEvent>
-
-#include <set>
+#include <QSet>
+#include <QUndoStack>
 
 #include <algorithm>
 
 CNetWorkTaskSceneEx::CNetWorkTaskSceneEx(QObject *parent)
-    : QGraphicsScene(parent), m_chartStyle(std::make_unique<CNetworkDiagramChartRenderInfo>()) {
+    : CBaseGraphicsScene(parent), m_chartStyle(std::make_unique<CNetworkDiagramChartRenderInfo>()) {
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
 }
 
 CNetWorkTaskSceneEx::~CNetWorkTaskSceneEx() { clearItems(); }
+
+QWidget *CNetWorkTaskSceneEx::cursorWidget() const {
+    const QList<QGraphicsView *> shownIn = views();
+    return shownIn.isEmpty() ? nullptr : shownIn.first()->viewport();
+}
 
 void CNetWorkTaskSceneEx::setDocument(IDocument *document) {
     clearItems();
@@ -41,6 +52,10 @@ void CNetWorkTaskSceneEx::setDocument(IDocument *document) {
     if (IConfig *config = document ? document->GetConfig() : nullptr) {
         CConfigPropertyFilter *filter = ConnectProjectConfigProperties(config, this, SLOT(onShowSummaryTask()));
         filter->AddProperty(QStringLiteral("show_summary_task"));
+        CConfigPropertyFilter *symbols =
+            ConnectProjectConfigProperties(config, this, SLOT(onShowHideOutlineSymsChanged(QVariant,QString)));
+        symbols->AddProperty(QStringLiteral("show_outline_syms"));
+        m_showOutlineSymbols = config->GetProperty(QStringLiteral("show_outline_syms"), true).toBool();
     }
     taskTreeModified();
 }
@@ -54,19 +69,125 @@ CBaseNetworkGraphTaskItem *CNetWorkTaskSceneEx::findItemByNumber(int number) con
 }
 
 CBaseNetworkGraphTaskItem *CNetWorkTaskSceneEx::boxAt(const QPointF &point) const {
-    // Candidates from the scene index, topmost first.
-    for (QGraphicsItem *item : items(point, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder))
-        if (item->type() == CBaseNetworkGraphTaskItem::Type && item->isVisible()) {
-            auto *box = static_cast<CBaseNetworkGraphTaskItem *>(item);
-            if (box->containsScenePoint(point))
-                return box;
-        }
-    return nullptr;
+    // Candidates from the scene index; the first in box-list order wins.
+    CBaseNetworkGraphTaskItem *found = nullptr;
+    int foundIndex = 0;
+    for (QGraphicsItem *item : items(point, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        if (item->type() != CBaseNetworkGraphTaskItem::Type || !item->isVisible())
+            continue;
+        auto *box = static_cast<CBaseNetworkGraphTaskItem *>(item);
+        const int index = m_boxIndex.value(box, -1);
+        if (index < 0 || (found && index >= foundIndex) || !box->containsScenePoint(point))
+            continue;
+        found = box;
+        foundIndex = index;
+    }
+    return found;
 }
+
+CSceneNeedleEx *CNetWorkTaskSceneEx::connectorAt(const QPointF &point) const {
+    // The connector's items carry their place in the list; the first in list order wins.
+    CSceneNeedleEx *found = nullptr;
+    qsizetype foundIndex = 0;
+    const QRectF probe(point - QPointF(0.5, 0.5), QSizeF(1, 1));
+    for (QGraphicsItem *item : items(probe, Qt::IntersectsItemBoundingRect)) {
+        const qsizetype index = m_connectorIndex.value(item, -1);
+        if (index < 0 || (found && index >= foundIndex))
+            continue;
+        CSceneNeedleEx *needle = m_connectors[size_t(index)].get();
+        if (!needle->hits(point))
+            continue;
+        found = needle;
+        foundIndex = index;
+    }
+    return found;
+}
+
+CBaseNetworkGraphTaskItem *CNetWorkTaskSceneEx::nearestBox(const CBaseNetworkGraphTaskItem *current, int key) const {
+    if (!current)
+        return nullptr;
+    const QPointF p = current->pos();
+    const QSizeF size = current->boundingRect().size();
+    QRectF region = sceneRect();
+    switch (key) {
+    case Qt::Key_Up:
+        region.setHeight(p.y() - 1 - region.top());
+        break;
+    case Qt::Key_Down:
+        region.setTop(p.y() + size.height() + 1);
+        break;
+    case Qt::Key_Left:
+        region.setWidth(p.x() - 1 - region.left());
+        break;
+    case Qt::Key_Right:
+        region.setLeft(p.x() + size.width() + 1);
+        break;
+    default:
+        return nullptr;
+    }
+    if (region.width() <= 0 || region.height() <= 0)
+        return nullptr;
+    const QPointF centre = p + QPointF(size.width() / 2, size.height() / 2);
+    CBaseNetworkGraphTaskItem *best = nullptr;
+    double bestDistance = 0;
+    for (QGraphicsItem *item : items(region, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        if (item->type() != CBaseNetworkGraphTaskItem::Type || !item->isVisible())
+            continue;
+        auto *box = static_cast<CBaseNetworkGraphTaskItem *>(item);
+        const QSizeF boxSize = box->boundingRect().size();
+        const QPointF d = box->pos() + QPointF(boxSize.width() / 2, boxSize.height() / 2) - centre;
+        const double distance = d.x() * d.x() + d.y() * d.y();
+        if (!best || distance < bestDistance) {
+            best = box;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// --- box styles -------------------------------------------------------------------------------
+
+CNetworkDiagramRenderInfo *CNetWorkTaskSceneEx::renderInfo(const ITask *task) const {
+    if (!task)
+        return nullptr;
+    const auto own = m_taskStyles.find(task->GetID().value());
+    return own != m_taskStyles.end() ? own->second.get() : m_styles.styleForTask(task);
+}
+
+void CNetWorkTaskSceneEx::setRenderInfo(const ITask *task, const CNetworkDiagramRenderInfo &style) {
+    if (!task)
+        return;
+    auto &own = m_taskStyles[task->GetID().value()];
+    if (own)
+        own->copyFrom(&style);
+    else
+        own.reset(static_cast<CNetworkDiagramRenderInfo *>(style.clone()));
+}
+
+void CNetWorkTaskSceneEx::replaceTaskStyles(std::map<int, std::unique_ptr<CNetworkDiagramRenderInfo>> styles) {
+    // The boxes leave the old styles before they go.
+    for (CBaseNetworkGraphTaskItem *box : m_boxes) {
+        CNetworkDiagramRenderInfo *kind = m_styles.styleForTask(box->task());
+        const auto own = styles.find(box->task()->GetID().value());
+        box->setStyle(own != styles.end() ? own->second.get() : kind);
+    }
+    m_taskStyles = std::move(styles);
+    for (CBaseNetworkGraphTaskItem *box : m_boxes) {
+        for (const auto &cells : m_templates)
+            if (box->style() && cells->name() == box->style()->templateName())
+                box->setTemplate(cells.get());
+        box->relayout();
+        m_shapeById[box->task()->GetID().value()].style = box->style();
+    }
+    update();
+}
+
+// --- rebuild ----------------------------------------------------------------------------------
 
 void CNetWorkTaskSceneEx::dropConnectors() {
     // Latest first: the scene drops its latest top-level items in constant time, any other one
     // in time that grows with the scene.
+    m_connectorIndex.clear();
     while (!m_connectors.empty())
         m_connectors.pop_back();
 }
@@ -74,6 +195,9 @@ void CNetWorkTaskSceneEx::dropConnectors() {
 void CNetWorkTaskSceneEx::clearItems() {
     dropConnectors();
     m_selection.clear();
+    m_rubberBand.reset();
+    m_linkDrag.reset();
+    m_inplaceEdit = false;
     for (auto box = m_boxes.rbegin(); box != m_boxes.rend(); ++box) {
         removeItem(*box);
         delete *box;
@@ -81,12 +205,31 @@ void CNetWorkTaskSceneEx::clearItems() {
     m_boxes.clear();
     m_boxById.clear();
     m_boxByNumber.clear();
+    m_boxIndex.clear();
+    m_shapeById.clear();
+}
+
+CNetWorkTaskSceneEx::BoxShape CNetWorkTaskSceneEx::shapeOf(const ITask *task) const {
+    return shapeOf(task, renderInfo(task));
+}
+
+CNetWorkTaskSceneEx::BoxShape CNetWorkTaskSceneEx::shapeOf(const ITask *task, const CNetworkDiagramRenderInfo *style) {
+    BoxShape shape;
+    shape.number = task->GetNumber();
+    shape.parentId = task->GetParentID().value();
+    shape.summary = task->IsSummary();
+    shape.milestone = task->IsMilestone();
+    shape.expanded = task->IsExpanded();
+    shape.style = style;
+    return shape;
 }
 
 void CNetWorkTaskSceneEx::taskTreeModified() {
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     if (!project)
         return;
+    ++m_rebuilds;
+    CWaitCursorGuard waitCursor(cursorWidget());
     // Without an index while every item goes and comes back: the index is built once at the end
     // instead of being updated for each item added, moved and removed.
     setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -113,13 +256,15 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
         tasks.push_back(std::move(plain));
         if (!showSummary && task->GetID() == CTask::ProjectSummaryTaskID)
             continue;
-        CNetworkDiagramRenderInfo *style = m_styles.styleForTask(task);
+        CNetworkDiagramRenderInfo *style = renderInfo(task);
         auto *box = new CNetworkGraphTaskItem(task, style, &m_showOutlineSymbols);
         for (const auto &cells : m_templates)
             if (style && cells->name() == style->templateName())
                 box->setTemplate(cells.get());
+        m_boxIndex.insert(box, int(m_boxes.size()));
         m_boxes.push_back(box);
-        m_boxById.insert(plain.id, box);
+        m_boxById.insert(tasks.back().id, box);
+        m_shapeById.insert(tasks.back().id, shapeOf(task, style));
         if (!m_boxByNumber.contains(task->GetNumber()))
             m_boxByNumber.insert(task->GetNumber(), box);
         addItem(box);
@@ -130,9 +275,13 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     m_width = kColumnWidth * std::max(1, m_layout.maximumColumn()) + kBoxMargin;
     m_height = kRowHeight * std::max(1, m_layout.maximumRow()) + kBoxMargin;
     setSceneRect(0, 0, m_width, m_height);
-    const int brushStyle = m_chartStyle->style();
-    const bool gradient = brushStyle >= 15 && brushStyle <= 17;
-    setBackgroundBrush(gradient ? m_chartStyle->getBrush(m_height, false) : m_chartStyle->getSolidBrush(false));
+    updateBackground();
+    if (m_accessor)
+        m_accessor->syncSelection();
+    m_currentTaskNumber = -1;
+    const QList<QGraphicsView *> shownIn = views();
+    if (!shownIn.isEmpty() && shownIn.first()->isVisible())
+        shownIn.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void CNetWorkTaskSceneEx::placeAndLink() {
@@ -146,6 +295,7 @@ void CNetWorkTaskSceneEx::placeAndLink() {
         box->setVisible(place->visible);
         box->setGridPosition(place->column, place->row);
     }
+    m_connectorIndex.reserve(qsizetype(2 * m_layout.links().size()));
     for (const CNetworkLayout::Link &link : m_layout.links()) {
         CBaseNetworkGraphTaskItem *from = m_boxById.value(link.predecessor, nullptr);
         CBaseNetworkGraphTaskItem *to = m_boxById.value(link.successor, nullptr);
@@ -156,47 +306,170 @@ void CNetWorkTaskSceneEx::placeAndLink() {
         needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
         needle->applyStyle();
         needle->setVisible(from->isVisible() && to->isVisible());
+        // The items lead to their connector's place for the hit test through the scene index.
+        m_connectorIndex.insert(needle->line(), qsizetype(m_connectors.size()));
+        m_connectorIndex.insert(needle->arrow(), qsizetype(m_connectors.size()));
         m_connectors.push_back(std::move(needle));
     }
 }
 
+void CNetWorkTaskSceneEx::updateBackground() {
+    const int brushStyle = m_chartStyle->style();
+    const bool gradient = brushStyle >= 15 && brushStyle <= 17;
+    setBackgroundBrush(gradient ? m_chartStyle->getBrush(m_height, false) : m_chartStyle->getSolidBrush(false));
+}
+
+void CNetWorkTaskSceneEx::updateLinkStyles() {
+    for (const auto &needle : m_connectors)
+        needle->applyStyle();
+}
+
 void CNetWorkTaskSceneEx::onShowSummaryTask() { taskTreeModified(); }
 
+void CNetWorkTaskSceneEx::onShowHideOutlineSymsChanged(const QVariant &value, const QString &property) {
+    if (property != QLatin1String("show_outline_syms") || value.toBool() == m_showOutlineSymbols)
+        return;
+    m_showOutlineSymbols = value.toBool();
+    update();
+}
+
 void CNetWorkTaskSceneEx::taskDataModified() {
+    CWaitCursorGuard waitCursor(cursorWidget());
     for (CBaseNetworkGraphTaskItem *box : m_boxes)
         box->relayout();
     invalidate(QRectF(0, 0, m_width, m_height));
 }
 
+bool CNetWorkTaskSceneEx::refreshChangedTasks(const ChangedTablesMap &tables) {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    const auto changed = tables.constFind(QStringLiteral("Tasks"));
+    if (!project || tables.size() != 1 || changed == tables.cend() || changed->bits != SQL_MODIFICATION_UPDATE)
+        return false;
+    std::vector<CBaseNetworkGraphTaskItem *> refresh;
+    for (const auto &[id, kinds] : changed->rows) {
+        if (kinds != SQL_MODIFICATION_UPDATE)
+            return false;
+        CBaseNetworkGraphTaskItem *box = m_boxById.value(int(id), nullptr);
+        const ITask *task = findTaskById(project, DBOID(int(id)));
+        if (!box) {
+            // A task without a box: the hidden project summary task stays hidden whatever changes.
+            if (task && task->GetID() == CTask::ProjectSummaryTaskID)
+                continue;
+            return false;
+        }
+        if (!task || box->task() != task)
+            return false;
+        const BoxShape was = m_shapeById.value(int(id));
+        const BoxShape now = shapeOf(task);
+        if (was.number != now.number || was.parentId != now.parentId || was.summary != now.summary ||
+            was.milestone != now.milestone || was.expanded != now.expanded || was.style != now.style)
+            return false;
+        refresh.push_back(box);
+    }
+    for (CBaseNetworkGraphTaskItem *box : refresh) {
+        box->relayout();
+        box->update();
+    }
+    return true;
+}
+
 void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
     if (!m_layout.toggle(taskId.value()))
         return;  // a task laid out only by the next rebuild
-    placeAndLink();
+    // The links stay those of the last layout: only boxes that moved take their connectors along,
+    // and every connector shows when both of its boxes do.
+    QSet<const CBaseNetworkGraphTaskItem *> moved;
+    for (CBaseNetworkGraphTaskItem *box : m_boxes) {
+        const std::optional<CNetworkLayout::Place> place = m_layout.place(box->task()->GetID().value());
+        if (!place || place->column <= 0 || place->row <= 0) {
+            box->setVisible(false);
+            continue;
+        }
+        box->setVisible(place->visible);
+        const QPointF was = box->pos();
+        box->setGridPosition(place->column, place->row);
+        if (box->pos() != was)
+            moved.insert(box);
+    }
+    for (const auto &needle : m_connectors) {
+        auto *from = static_cast<CBaseNetworkGraphTaskItem *>(needle->predecessor());
+        auto *to = static_cast<CBaseNetworkGraphTaskItem *>(needle->successor());
+        if (moved.contains(from) || moved.contains(to))
+            needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
+        needle->setVisible(from->isVisible() && to->isVisible());
+    }
+    if (CBaseNetworkGraphTaskItem *box = findItemById(taskId))
+        m_shapeById[taskId.value()].expanded = box->task()->IsExpanded();
     update();
+}
+
+// --- selection --------------------------------------------------------------------------------
+
+void CNetWorkTaskSceneEx::publishSelection() {
+    if (m_accessor)
+        m_accessor->activate();
+}
+
+void CNetWorkTaskSceneEx::clearSelectionQuietly() {
+    for (CBaseNetworkGraphTaskItem *selected : m_selection)
+        selected->setSelectedState(false, false);
+    m_selection.clear();
 }
 
 void CNetWorkTaskSceneEx::selectBox(CBaseNetworkGraphTaskItem *box, bool add) {
     if (!add) {
-        for (CBaseNetworkGraphTaskItem *selected : m_selection)
-            selected->setSelectedState(false, false);
-        m_selection.clear();
+        clearSelectionQuietly();
+        if (m_accessor)
+            m_accessor->clearSelection();
     }
     if (box && std::find(m_selection.begin(), m_selection.end(), box) == m_selection.end()) {
         box->setSelectedState(true, true);
         m_selection.push_back(box);
+        if (m_accessor)
+            m_accessor->selectTask(box->task()->GetNumber());
     }
     update();
+    publishSelection();
+    emit OnUpdateUIState();
     emit UpdateSelectedTasks();
 }
 
+void CNetWorkTaskSceneEx::applySelection(const std::vector<int> &numbers) {
+    clearSelectionQuietly();
+    if (m_accessor)
+        m_accessor->clearSelection();
+    CBaseNetworkGraphTaskItem *last = nullptr;
+    for (int number : numbers) {
+        CBaseNetworkGraphTaskItem *box = findItemByNumber(number);
+        if (!box)
+            continue;
+        box->setSelectedState(true, false);
+        m_selection.push_back(box);
+        if (m_accessor)
+            m_accessor->selectTask(number);
+        last = box;
+    }
+    if (last)
+        emit CenterOn(last->sceneBoundingRect().center());
+    update();
+    emit OnUpdateUIState();
+}
+
 void CNetWorkTaskSceneEx::selectAllItems() {
-    selectBox(nullptr);
+    CWaitCursorGuard waitCursor(cursorWidget());
+    clearSelectionQuietly();
+    if (m_accessor)
+        m_accessor->clearSelection();
     for (CBaseNetworkGraphTaskItem *box : m_boxes)
         if (box->isVisible()) {
             box->setSelectedState(true, false);
             m_selection.push_back(box);
+            if (m_accessor)
+                m_accessor->selectTask(box->task()->GetNumber());
         }
     update();
+    publishSelection();
+    emit OnUpdateUIState();
     emit UpdateSelectedTasks();
 }
 
@@ -206,9 +479,12 @@ void CNetWorkTaskSceneEx::goToTask(int taskNum) {
     CBaseNetworkGraphTaskItem *box = findItemByNumber(taskNum);
     if (!box || !box->isVisible())
         return;
-    selectBox(box);
+    if (m_selection.size() != 1 || m_selection.front() != box)
+        selectBox(box);
     emit CenterOn(box->sceneBoundingRect().center());
 }
+
+// --- zoom -------------------------------------------------------------------------------------
 
 void CNetWorkTaskSceneEx::zoomIn() {
     if (views().isEmpty())
@@ -230,28 +506,14 @@ void CNetWorkTaskSceneEx::applyZoom() {
         view->setTransform(QTransform::fromScale(factor, factor));
 }
 
-void CNetWorkTaskSceneEx::mousePressEvent(QGraphicsSceneMouseEvent *event) {
-    if (event->button() != Qt::LeftButton) {
-        QGraphicsScene::mousePressEvent(event);
-        return;
-    }
-    CBaseNetworkGraphTaskItem *box = boxAt(event->scenePos());
-    if (box && box->hitsOutlineButton(event->scenePos())) {
-        // The model reports the change and the diagram lays itself out again.
-        box->task()->SetExpanded(!box->task()->IsExpanded());
-        event->accept();
-        return;
-    }
-    selectBox(box, box && (event->modifiers() & Qt::ControlModifier));
-    event->accept();
-}
+// --- plan commands ----------------------------------------------------------------------------
 
 void CNetWorkTaskSceneEx::setFirstSelectedExpanded(bool expanded) {
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     if (!project || m_selection.empty())
         return;
     // Looked up again: the box may outlive an edit of its task.
-    ITask *task = project->GetTask(m_selection.front()->task()->GetID());
+    ITask *task = findTaskById(project, m_selection.front()->task()->GetID());
     if (task && task->IsSummary() && task->IsExpanded() != expanded)
         task->SetExpanded(expanded);  // the model reports it and the layout follows
 }
@@ -260,12 +522,30 @@ void CNetWorkTaskSceneEx::expandSelectedTask() { setFirstSelectedExpanded(true);
 
 void CNetWorkTaskSceneEx::collapseSelectedTask() { setFirstSelectedExpanded(false); }
 
-void CNetWorkTaskSceneEx::onShowAllSubTasks() {
+void CNetWorkTaskSceneEx::expandOutlineLevel(int level) {
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     IConfig *config = m_document ? m_document->GetConfig() : nullptr;
     if (!project || !config)
         return;
-    expandSummaryTasks(project, config->GetProperty(QStringLiteral("show_summary_task"), false).toBool(), -1);
+    expandSummaryTasks(project, config->GetProperty(QStringLiteral("show_summary_task"), false).toBool(), level);
+}
+
+void CNetWorkTaskSceneEx::onShowAllSubTasks() { expandOutlineLevel(-1); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel1() { expandOutlineLevel(0); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel2() { expandOutlineLevel(1); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel3() { expandOutlineLevel(2); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel4() { expandOutlineLevel(3); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel5() { expandOutlineLevel(4); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel6() { expandOutlineLevel(5); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel7() { expandOutlineLevel(6); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel8() { expandOutlineLevel(7); }
+void CNetWorkTaskSceneEx::onExpandOutlineLevel9() { expandOutlineLevel(8); }
+
+void CNetWorkTaskSceneEx::onShowHideOutlineSyms() {
+    QUndoStack *stack = m_document ? m_document->GetUndoStack() : nullptr;
+    IConfig *config = m_document ? m_document->GetConfig() : nullptr;
+    if (stack && config)
+        stack->push(new CShowHideOutlineSymbolsUndoCmd(!m_showOutlineSymbols, config));
 }
 
 QList<DBOID> CNetWorkTaskSceneEx::selectedTaskIds() const {
@@ -273,6 +553,13 @@ QList<DBOID> CNetWorkTaskSceneEx::selectedTaskIds() const {
     for (CBaseNetworkGraphTaskItem *box : m_selection)
         ids << box->task()->GetID();
     return ids;
+}
+
+std::set<int> CNetWorkTaskSceneEx::selectedTaskNumbers() const {
+    std::set<int> numbers;
+    for (CBaseNetworkGraphTaskItem *box : m_selection)
+        numbers.insert(box->task()->GetNumber());
+    return numbers;
 }
 
 void CNetWorkTaskSceneEx::linkTasks() {
@@ -289,27 +576,61 @@ void CNetWorkTaskSceneEx::unLinkTasks() {
     ::unlinkTasks(&fields, selectedTaskIds());
 }
 
+void CNetWorkTaskSceneEx::onIndent() {
+    if (!m_document || m_selection.empty())
+        return;
+    CWaitCursorGuard waitCursor(cursorWidget());
+    indentTasks(m_document, selectedTaskNumbers());
+}
+
+void CNetWorkTaskSceneEx::onOutdent() {
+    if (!m_document || m_selection.empty())
+        return;
+    CWaitCursorGuard waitCursor(cursorWidget());
+    outdentTasks(m_document, selectedTaskNumbers());
+}
+
 void CNetWorkTaskSceneEx::onDeleteTask() {
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
-    if (!project || !engine || m_selection.empty())
+    if (!project || !engine || m_selection.empty() || isUpdatesLocked())
         return;
     // Ids first: the boxes and their task pointers go with the rebuild the deletion causes.
     std::set<int> numbers;
     for (const DBOID &id : selectedTaskIds())
-        if (ITask *task = project->GetTask(id); task && task->GetID() != CTask::ProjectSummaryTaskID)
+        if (ITask *task = findTaskById(project, id); task && task->GetID() != CTask::ProjectSummaryTaskID)
             numbers.insert(task->GetNumber());
     if (numbers.empty())
         return;
+    if (numbers.count(m_currentTaskNumber))
+        m_currentTaskNumber = -1;
+    CWaitCursorGuard waitCursor(cursorWidget());
     selectBox(nullptr);
-    engine->deleteTasks(numbers, true);
+    // Also reached from the context menu: a refusal shows the model's message.
+    runReportingExceptions([&] { engine->deleteTasks(numbers, true); });
 }
 
-void CNetWorkTaskSceneEx::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !m_selection.empty()) {
-        onDeleteTask();
-        event->accept();
-        return;
+ITask *CNetWorkTaskSceneEx::insertTaskAfter(int number, const DBOID &parent, bool notify) {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    IScheduleEngine *engine = m_document ? m_document->GetScheduleEngine() : nullptr;
+    if (!project || !engine || number < 0 || number > project->GetLastTaskNumber())
+        return nullptr;
+    const QDateTime now = CTasksViewWithMultiSel::currentTime();
+    ITask *task = nullptr;
+    {
+        // One step: the engine makes room behind the number (the tasks behind it move up by
+        // one) and adds the task there.
+        CUndoStackMacroGuard macro(m_document->GetUndoStack(), tr("Add Task"));
+        task = engine->insertTask(number + 1);
+        if (task) {
+            task->SetParent(parent);
+            task->ResizeTask(now, now, ETimePhaseType::RemainingWork);
+            IConfig *config = m_document->GetConfig();
+            const qint64 hours = config ? config->GetProperty(QStringLiteral("@hours_per_day"), 8).toLongLong() : 8;
+            task->SetDuration(Duration(hours * 3600), true);
+        }
     }
-    QGraphicsScene::keyPressEvent(event);
+    if (task && notify)
+        engine->markProjectModified(true);
+    return task;
 }

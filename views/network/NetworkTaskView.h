@@ -1,23 +1,37 @@
 #pragma once
 // CNetworkTaskView: the network diagram: a graphics view on a CNetWorkTaskSceneEx. Project
 // changes of tasks or links rebuild the scene, at once while the view is shown, else at its next
-// show. Commands: Zoom In enlarges the boxes, Zoom Out shrinks them; Go To selects a task's box
-// and centres on it; Show and Hide Subtasks of the first selected box, All Subtasks; Link and
-// Unlink Tasks of the selected boxes in selection order.
+// show; a change that only rewrites fields of existing tasks refreshes their boxes. The selected
+// boxes are the view's task selection, which the other views of the document follow both ways.
+// Commands: Select All, Task Information and Notes, progress and the quick-edit forms of the
+// selected tasks; Zoom In enlarges the boxes, Zoom Out shrinks them; Go To selects a task's box
+// and centres on it; the scene's own commands (subtasks, outline levels and symbols, link,
+// unlink, indent, outdent) go to the scene. The chart style and the tasks' own box styles are
+// saved with the document.
 
 #include "storage/SqlTypes.h"
 #include "ui/CmdUITargetImpl.h"
 #include "views/framework/IView.h"
+#include "views/framework/TasksViewWithMultiSel.h"
+#include "views/network/TaskSelectionAccessor.h"
 
 #include <QFrame>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
 
 class IDocument;
 class CNetWorkTaskSceneEx;
 class QGraphicsView;
 
-class CNetworkTaskView : public QFrame, public IView, public ICmdUITargetImpl {
+class CNetworkTaskView : public QFrame,
+                         public IView,
+                         public ICmdUITargetImpl,
+                         public CTasksViewWithMultiSel,
+                         public ITaskSelectionAccessor {
     Q_OBJECT
-    Q_INTERFACES(IBase IView ICmdUITarget)
+    Q_INTERFACES(IBase IView ICmdUITarget IObjectsView)
 
 public:
     explicit CNetworkTaskView(QWidget *parent = nullptr);
@@ -36,19 +50,43 @@ public:
     bool isViewCreated() override { return true; }
     bool isViewReady() override { return true; }
     void setCompanionView(QWidget *) override {}
-    QMenu *createMenu(int) override { return nullptr; }
-    void saveViewState() override {}
-    void restoreViewState() override {}
+    // The Insert menu: "Insert Hyperlink" (Ctrl+K) for the selected tasks; no other menu.
+    QMenu *createMenu(int kind) override;
+    // The chart style into View_Settings.Hidden_Objects, each task's own box style into its
+    // per-task view settings.
+    void saveViewState() override;
+    // Reads them back; a damaged blob keeps the defaults.
+    void restoreViewState() override;
     int preferredWidth() override { return -1; }
     QWidget *getFocusWidget() override;
     void selectObject(int objectId) override;
 
+    // CObjectsView: the selected boxes' task numbers.
+    bool isViewVisible() override { return isVisible(); }
+    void setSelection(const ObjectsSelection &selection) override;
+
+    // ITaskSelectionAccessor
+    void clearSelection() override { CObjectsView::clearSelection(); }
+    void selectTask(int number) override { addToSelection(DBOID(number)); }
+    void deselectTask(int number) override { deselectObject(DBOID(number)); }
+    void activate() override;
+    void syncSelection() override;
+    void openTaskInformation(int number) override;
+
 signals:
     void OnUpdateUIState();
+    void OnUpdateSelectedTasks();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Ctrl+drag on empty space pans the diagram; a link or band dragged past the viewport's edge
+    // scrolls it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    // One auto-scroll step: 100 pixels towards the pointer when it is outside the viewport.
+    void scrollScene();
 
 private slots:
     void OnProjectModifiedSlot(const ChangedTablesMap &tables);
@@ -57,11 +95,40 @@ private slots:
     void OnZoomOut();
     bool IsPossibleToZoom();
     void OnCenterOn(QPointF pos);
+    void OnSelectAll();
+    void showTaskInformation();
+    void showTaskNotes();
+    bool hasSingleSelection();
+    bool hasSelection();
+    bool canOpenTaskInformation();
+    void onSetProgressTo0();
+    void onSetProgressTo25();
+    void onSetProgressTo50();
+    void onSetProgressTo75();
+    void onSetProgressTo100();
+    void onSetProgresToCurrent();
+    void onShowEntryForm();
+    void onShowCostForm();
+    void onShowWorkForm();
+    void onShowTrakingForm();
+    void onShowLinkForm();
 
 private:
+    void runForm(int dialog);
+    int firstSelectedNumber() const;
+    // Whether a Ctrl+drag at the viewport point would pan: a scroll bar is shown, no link is
+    // dragged and no box lies there.
+    bool canPan(QPoint at, Qt::KeyboardModifiers keys) const;
+    void showPanCursor(bool pan);
+
     IDocument *m_document = nullptr;  // not owned
+    QPointer<QObject> m_documentAlive;  // the document's object, to unregister while it lives
     CNetWorkTaskSceneEx *m_scene;     // child of the view
     QGraphicsView *m_view;
     bool m_shown = true;
     bool m_rebuildPending = false;
+    bool m_refreshPending = false;
+    bool m_objectsRegistered = false;
+    QTimer m_autoScrollTimer;          // auto-scroll steps while a drag is outside the viewport
+    std::optional<QPoint> m_panAnchor;  // last pointer position of a Ctrl-pan, viewport coordinates
 };

@@ -6,6 +6,34 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
+#include <QPen>
+
+#include <algorithm>
+
+namespace {
+// The connector's line. Its bounding rectangle is the path's control points widened by the pen
+// (twice its width, which holds any miter join of the line's elbows) instead of the stroked
+// outline Qt computes for a wide pen: stroking every line again on each routing dominated the
+// layout of large diagrams. The shape, which hit tests use, stays the stroke.
+class CNeedleLineItem : public QGraphicsPathItem {
+public:
+    explicit CNeedleLineItem(const QPainterPath &path) : QGraphicsPathItem(path) {}
+    QRectF boundingRect() const override {
+        const qreal margin = pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, pen().widthF()) * 2;
+        return path().controlPointRect().adjusted(-margin, -margin, margin, margin);
+    }
+};
+
+// The arrow head, bounded the same way.
+class CNeedleArrowItem : public QGraphicsPolygonItem {
+public:
+    explicit CNeedleArrowItem(const QPolygonF &polygon) : QGraphicsPolygonItem(polygon) {}
+    QRectF boundingRect() const override {
+        const qreal margin = pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, pen().widthF()) * 2;
+        return polygon().boundingRect().adjusted(-margin, -margin, margin, margin);
+    }
+};
+}  // namespace
 
 CSceneNeedleEx::CSceneNeedleEx(QGraphicsScene *scene, CNetworkDiagramChartRenderInfo *chartStyle,
                                QGraphicsItem *predecessor, QGraphicsItem *successor, bool childLink)
@@ -56,8 +84,10 @@ void CSceneNeedleEx::route(QPointF start, QPointF end, int step) {
         m_arrow->setPolygon(arrowHead(end));
     } else {
         removeItems();
-        m_line = m_scene->addPath(routePath(start, end, step));
-        m_arrow = m_scene->addPolygon(arrowHead(end));
+        m_line = new CNeedleLineItem(routePath(start, end, step));
+        m_scene->addItem(m_line);
+        m_arrow = new CNeedleArrowItem(arrowHead(end));
+        m_scene->addItem(m_arrow);
     }
     const qreal z = m_childLink ? 2 : 1;
     m_line->setZValue(z);

@@ -1,7 +1,11 @@
 // Network boxes and the relationship diagram on the layered plan (groups of 50 under a summary
 // task, about 1.5 links per plain task). Goals: 100,000 boxes created and laid out under 0.5 s;
 // a 1280 x 800 viewport at 40 % painted under 50 ms; the relationship diagram rebuilt at 100,000
-// tasks under 1 s and one entry switch under 5 ms.
+// tasks under 1 s and one entry switch under 5 ms. The network diagram's own scene on the same
+// plan: a rebuild of 10,000 tasks well under a second and of 100,000 in a few seconds; a 1280 x 800
+// viewport painted under 50 ms at 100 % and 40 %; at 100,000 tasks a hit test (box and connector
+// under a point) under 0.1 ms, a summary collapsed or expanded under 1 s, and a field edit in one
+// box refreshed and repainted under 100 ms.
 
 #include "HeapCounter.h"
 #include "LayeredPlan.h"
@@ -14,7 +18,10 @@
 #include "views/network/NetworkDiagramRenderInfo.h"
 #include "views/network/NetworkTaskBox.h"
 #include "views/network/NetworkTaskItemModelTemplate.h"
+#include "engine/IScheduleEngine.h"
+#include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/NetworkTaskScene.h"
+#include "views/network/NetworkTaskView.h"
 #include "views/network/RelationshipScene.h"
 #include "views/network/SceneNeedleEx.h"
 
@@ -23,7 +30,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QGraphicsView>
+
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 #include <map>
 #include <memory>
@@ -140,6 +151,100 @@ void BM_NetworkSceneRebuild(benchmark::State &state) {
     state.counters["connectors"] = double(scene.connectors().size());
 }
 BENCHMARK(BM_NetworkSceneRebuild)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The network view on a plan, shown in a 1280 x 800 window at 100 %.
+struct ShownDiagram {
+    explicit ShownDiagram(PlanDocument &p) {
+        view.initView(p.document.get());
+        view.resize(1280, 800);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    CNetWorkTaskSceneEx &scene() { return *view.scene(); }
+    CNetworkTaskView view;
+};
+
+// A viewport of the real diagram at the zoom in percent (the argument), in the middle of the plan.
+ShownDiagram &shownDiagram100k() {
+    static ShownDiagram *shown = new ShownDiagram(plan(100000));  // kept for the process's life
+    return *shown;
+}
+
+void BM_NetworkSceneViewportPaint(benchmark::State &state) {
+    ShownDiagram *shown = &shownDiagram100k();
+    const double zoom = double(state.range(0)) / 100.0;
+    const QRectF rect = shown->scene().sceneRect();
+    const QRectF source(rect.center(), QSizeF(1280 / zoom, 800 / zoom));
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        shown->scene().render(&painter, QRectF(image.rect()), source);
+    }
+}
+BENCHMARK(BM_NetworkSceneViewportPaint)->Arg(100)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One hit test: the box and the connector under a random point of the scene.
+void BM_NetworkSceneHitTest(benchmark::State &state) {
+    ShownDiagram &shown = shownDiagram100k();
+    const QRectF rect = shown.scene().sceneRect();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(rect.left(), rect.right()), y(rect.top(), rect.bottom());
+    int hits = 0;
+    for (auto _ : state) {
+        const QPointF point(x(random), y(random));
+        hits += shown.scene().boxAt(point) ? 1 : 0;
+        hits += shown.scene().connectorAt(point) ? 1 : 0;
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_NetworkSceneHitTest)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A summary task collapsed, then expanded again, through the plan: each is one re-layout.
+void BM_NetworkSceneCollapseExpand(benchmark::State &state) {
+    ShownDiagram &shown = shownDiagram100k();
+    ITask *summary = nullptr;
+    for (CBaseNetworkGraphTaskItem *box : shown.scene().boxes())
+        if (box->task()->IsSummary() && box->isVisible()) {
+            summary = box->task();
+            break;
+        }
+    if (!summary) {
+        state.SkipWithError("no summary task");
+        return;
+    }
+    const int rebuilds = shown.scene().rebuildCount();
+    for (auto _ : state) {
+        summary->SetExpanded(!summary->IsExpanded());
+        QCoreApplication::processEvents();
+    }
+    state.counters["rebuilds"] = shown.scene().rebuildCount() - rebuilds;
+    if (!summary->IsExpanded())
+        summary->SetExpanded(true);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_NetworkSceneCollapseExpand)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A task renamed through the engine: the view refreshes that box (no rebuild) and the viewport
+// showing it is painted.
+void BM_NetworkSceneFieldEdit(benchmark::State &state) {
+    ShownDiagram &shown = shownDiagram100k();
+    IScheduleEngine *engine = plan(100000).document->GetScheduleEngine();
+    CBaseNetworkGraphTaskItem *box = shown.scene().boxes()[shown.scene().boxes().size() / 2];
+    const DBOID id = box->task()->GetID();
+    shown.view.graphicsView()->centerOn(box);
+    QCoreApplication::processEvents();
+    const int rebuilds = shown.scene().rebuildCount();
+    int round = 0;
+    for (auto _ : state) {
+        engine->editTaskName(id, QStringLiteral("Renamed %1").arg(++round));
+        QCoreApplication::processEvents();  // the engine's notification, as the event loop runs it
+        shown.view.graphicsView()->viewport()->repaint();
+    }
+    state.counters["rebuilds"] = shown.scene().rebuildCount() - rebuilds;
+}
+BENCHMARK(BM_NetworkSceneFieldEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_NetworkConnectorRouting(benchmark::State &state) {
     QGraphicsScene scene;

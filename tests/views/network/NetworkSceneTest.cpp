@@ -80,7 +80,7 @@ TEST_F(NetworkSceneFixture, OutlineAndChainsOnTheGridWithCollapseAndSummaryTask)
     ASSERT_NE(scene.findItemByNumber(4), nullptr);
     EXPECT_EQ(scene.findItemById(ids[3]), scene.findItemByNumber(4));
 
-    // A press on the summary's outline button collapses it; a second one expands it again.
+    // A click on the summary's outline button collapses it; a second one expands it again.
     CBaseNetworkGraphTaskItem *summary = scene.findItemByNumber(1);
     ASSERT_NE(summary, nullptr);
     QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32);
@@ -95,6 +95,10 @@ TEST_F(NetworkSceneFixture, OutlineAndChainsOnTheGridWithCollapseAndSummaryTask)
         event.setButton(Qt::LeftButton);
         event.setButtons(Qt::LeftButton);
         QApplication::sendEvent(&scene, &event);
+        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+        release.setScenePos(at);
+        release.setButton(Qt::LeftButton);
+        QApplication::sendEvent(&scene, &release);
     };
     press(button);
     doc.settle();
@@ -105,7 +109,7 @@ TEST_F(NetworkSceneFixture, OutlineAndChainsOnTheGridWithCollapseAndSummaryTask)
     doc.settle();
     EXPECT_EQ(places(scene), (QStringList{"1:1,1", "2:2,1", "3:3,1", "4:1,2"}));
     EXPECT_EQ(visibleConnectors(scene), 1);
-    // A plain press selects the box under the pointer, a press on empty ground clears.
+    // A click selects the box under the pointer, a click on empty ground clears.
     CBaseNetworkGraphTaskItem *last = scene.findItemByNumber(4);
     press(last->pos() + last->outline().boundingRect().center());
     ASSERT_EQ(scene.selection().size(), 1u);

@@ -1,22 +1,11 @@
 #pragma once
-// IGanttPointer: where the Gantt mouse actions read the pointer's global position, the mouse
-// buttons held and the keyboard modifiers. The system pointer (QCursor and QGuiApplication) is
-// used unless another one is installed; headless tests install a scripted pointer and then send
-// their mouse events, so an action sees the same state it would see under a real pointer.
+// The Gantt mouse actions read the pointer through the framework's scene pointer
+// (views/framework/ScenePointer.h), which every chart and diagram shares; these names stay for
+// the actions and their tests.
 
-#include <QPoint>
-#include <Qt>
+#include "views/framework/ScenePointer.h"
 
-class IGanttPointer {
-public:
-    virtual ~IGanttPointer() = default;
-    virtual QPoint globalPos() const = 0;
-    virtual Qt::MouseButtons buttons() const = 0;
-    virtual Qt::KeyboardModifiers modifiers() const = 0;
-};
+using IGanttPointer = IScenePointer;
 
-// The pointer in use.
-IGanttPointer &ganttPointer();
-// Installs a pointer (not owned; null restores the system pointer) and returns the one it
-// replaces (null for the system pointer).
-IGanttPointer *setGanttPointer(IGanttPointer *pointer);
+inline IGanttPointer &ganttPointer() { return scenePointer(); }
+inline IGanttPointer *setGanttPointer(IGanttPointer *pointer) { return setScenePointer(pointer); }
