@@ -21,6 +21,9 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
+
+#include <optional>
 
 CBaseUsageView::CBaseUsageView(QWidget *parent, int primaryType, int secondaryType)
     : CBaseTableViewWithOutline(parent), m_primaryType(primaryType), m_secondaryType(secondaryType) {
@@ -368,4 +371,69 @@ void CBaseUsageView::collectNotes(NotesList &notes) {
             break;
         }
     }
+}
+
+void CBaseUsageView::onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected) {
+    IProject *p = project();
+    if (!p)
+        return;
+    const bool tasks = isTaskUsage();
+    const int ownKind = tasks ? 0 : 1;
+    // The number of a row's own object, and of the other object an assignment row names.
+    const auto ownNumber = [&](const DBOID &id) -> std::optional<DBOID> {
+        if (tasks) {
+            const ITask *task = kvt::usage::findTask(p, id);
+            return task ? std::optional<DBOID>(DBOID(task->GetNumber())) : std::nullopt;
+        }
+        const IResource *resource = kvt::usage::findResource(p, id);
+        return resource ? std::optional<DBOID>(DBOID(resource->GetNumber())) : std::nullopt;
+    };
+    const auto otherNumber = [&](const DBOID &assignmentId) -> std::optional<DBOID> {
+        const IAssignment *assignment = kvt::usage::findAssignment(p, assignmentId);
+        if (!assignment)
+            return std::nullopt;
+        if (tasks) {
+            const IResource *resource = kvt::usage::findResource(p, assignment->GetResourceID());
+            return resource ? std::optional<DBOID>(DBOID(resource->GetNumber())) : std::nullopt;
+        }
+        const ITask *task = kvt::usage::findTask(p, assignment->GetTaskID());
+        return task ? std::optional<DBOID>(DBOID(task->GetNumber())) : std::nullopt;
+    };
+    bool ownChanged = false;
+    bool otherChanged = false;
+    const auto apply = [&](const QItemSelection &items, bool add) {
+        QSet<int> rows;
+        for (const QModelIndex &index : items.indexes())
+            rows.insert(index.row());
+        for (int row : rows) {
+            const int kind = rowKind(row);
+            const DBOID id = rowObjectId(row);
+            if (!isValid(id))
+                continue;
+            CObjectsViewWithMultiSel *target = nullptr;
+            std::optional<DBOID> number;
+            if (kind == ownKind) {
+                target = this;
+                number = ownNumber(id);
+            } else if (kind == 2 && synchronizator()) {
+                target = synchronizator();
+                number = otherNumber(id);
+            }
+            if (!target || !number)
+                continue;
+            bool &changed = target == this ? ownChanged : otherChanged;
+            if (add && !target->getSelection().count(*number)) {
+                target->addToSelection(*number);
+                changed = true;
+            } else if (!add && target->deselectObject(*number)) {
+                changed = true;
+            }
+        }
+    };
+    apply(deselected, false);
+    apply(selected, true);
+    if (ownChanged)
+        p->synchronizeSelectedObjects(this);
+    if (otherChanged)
+        p->synchronizeSelectedObjects(synchronizator());
 }

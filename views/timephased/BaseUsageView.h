@@ -56,7 +56,10 @@ public:
     virtual bool isTaskUsage() const = 0;
     // Selects the rows that a selection of the other object type names.
     virtual void onSecondarySelection(const ObjectsSelection &selection) = 0;
-    virtual void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected) = 0;
+    // The user's row selection passed on: rows of the view's own objects (tasks in task usage,
+    // resources in resource usage) go into its selection, assignment rows select their other
+    // object in the other views.
+    virtual void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     virtual void expandAll(bool expand) = 0;
     // The sheet's model as a usage model; null before the view was bound.
     virtual CBaseUsageModel *usageModel() const = 0;

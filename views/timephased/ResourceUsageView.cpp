@@ -76,55 +76,6 @@ void CResourceUsageView::setSelection(const ObjectsSelection &selection) {
 
 void CResourceUsageView::onSecondarySelection(const ObjectsSelection &selection) { selectRowsOfTasks(selection, 2); }
 
-void CResourceUsageView::onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected) {
-    IProject *p = project();
-    if (!p)
-        return;
-    bool resourcesChanged = false;
-    bool tasksChanged = false;
-    auto apply = [&](const QItemSelection &items, bool add) {
-        QSet<int> rows;
-        for (const QModelIndex &index : items.indexes())
-            rows.insert(index.row());
-        for (int row : rows) {
-            const int kind = rowKind(row);
-            const DBOID id = rowObjectId(row);
-            if (!isValid(id))
-                continue;
-            if (kind == 1) {
-                IResource *resource = kvt::usage::findResource(p, id);
-                if (!resource)
-                    continue;
-                const DBOID number(resource->GetNumber());
-                if (add && !getSelection().count(number)) {
-                    addToSelection(number);
-                    resourcesChanged = true;
-                } else if (!add && deselectObject(number)) {
-                    resourcesChanged = true;
-                }
-            } else if (kind == 2 && synchronizator()) {
-                IAssignment *assignment = kvt::usage::findAssignment(p, id);
-                ITask *task = assignment ? kvt::usage::findTask(p, assignment->GetTaskID()) : nullptr;
-                if (!task)
-                    continue;
-                const DBOID number(task->GetNumber());
-                if (add && !synchronizator()->getSelection().count(number)) {
-                    synchronizator()->addToSelection(number);
-                    tasksChanged = true;
-                } else if (!add && synchronizator()->deselectObject(number)) {
-                    tasksChanged = true;
-                }
-            }
-        }
-    };
-    apply(deselected, false);
-    apply(selected, true);
-    if (resourcesChanged)
-        p->synchronizeSelectedObjects(this);
-    if (tasksChanged)
-        p->synchronizeSelectedObjects(synchronizator());
-}
-
 void CResourceUsageView::expandAll(bool expand) {
     QItemSelectionModel *selecting = selectionModel();
     if (!selecting || !model())

@@ -17,7 +17,6 @@ public:
 
     bool isTaskUsage() const override { return false; }
     void onSecondarySelection(const ObjectsSelection &selection) override;
-    void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void expandAll(bool expand) override;
     CBaseUsageModel *usageModel() const override;
 

@@ -132,55 +132,6 @@ void CTaskUsageView::setSelection(const ObjectsSelection &selection) {
 
 void CTaskUsageView::onSecondarySelection(const ObjectsSelection &selection) { selectRowsOfResources(selection, 2); }
 
-void CTaskUsageView::onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected) {
-    IProject *p = project();
-    if (!p)
-        return;
-    bool tasksChanged = false;
-    bool resourcesChanged = false;
-    auto apply = [&](const QItemSelection &items, bool add) {
-        QSet<int> rows;
-        for (const QModelIndex &index : items.indexes())
-            rows.insert(index.row());
-        for (int row : rows) {
-            const int kind = rowKind(row);
-            const DBOID id = rowObjectId(row);
-            if (!isValid(id))
-                continue;
-            if (kind == 0) {
-                ITask *task = kvt::usage::findTask(p, id);
-                if (!task)
-                    continue;
-                const DBOID number(task->GetNumber());
-                if (add && !getSelection().count(number)) {
-                    addToSelection(number);
-                    tasksChanged = true;
-                } else if (!add && deselectObject(number)) {
-                    tasksChanged = true;
-                }
-            } else if (kind == 2 && synchronizator()) {
-                IAssignment *assignment = kvt::usage::findAssignment(p, id);
-                IResource *resource = assignment ? kvt::usage::findResource(p, assignment->GetResourceID()) : nullptr;
-                if (!resource)
-                    continue;
-                const DBOID number(resource->GetNumber());
-                if (add && !synchronizator()->getSelection().count(number)) {
-                    synchronizator()->addToSelection(number);
-                    resourcesChanged = true;
-                } else if (!add && synchronizator()->deselectObject(number)) {
-                    resourcesChanged = true;
-                }
-            }
-        }
-    };
-    apply(deselected, false);
-    apply(selected, true);
-    if (tasksChanged)
-        p->synchronizeSelectedObjects(this);
-    if (resourcesChanged)
-        p->synchronizeSelectedObjects(synchronizator());
-}
-
 void CTaskUsageView::expandAll(bool expand) {
     IProject *p = project();
     QItemSelectionModel *selecting = selectionModel();

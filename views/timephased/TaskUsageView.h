@@ -21,7 +21,6 @@ public:
 
     bool isTaskUsage() const override { return true; }
     void onSecondarySelection(const ObjectsSelection &selection) override;
-    void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void expandAll(bool expand) override;
     CBaseUsageModel *usageModel() const override;
 
