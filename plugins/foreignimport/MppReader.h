@@ -76,4 +76,5 @@ private:
     // that does not open is reported and leaves the task its path and no subproject.
     void openSubproject(FPM::CProject &, CTableStorage &, CExtProjManager &, int uidOffset, int version, FPM::CTask &);
     bool readLinks(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, const QString &storage);
+    bool readAssignments(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, int version);
 };

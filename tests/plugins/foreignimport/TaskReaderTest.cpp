@@ -14,6 +14,7 @@
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/MppReader.h"
 #include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/model/Assignments.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Tasks.h"
@@ -555,10 +556,16 @@ TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
         ASSERT_TRUE(tasks.GetItem(1));
         EXPECT_DOUBLE_EQ(tasks.GetItem(1)->GetCost1(), 123.45);
         EXPECT_EQ(tasks.GetItem(1)->GetCustomFieldIndicators().count(0x0B400000 + 51), 1u);
+        ASSERT_EQ(tasks.GetItem(1)->GetAssignments()->GetCount(), 1);
+        FPM::CAssignment &assignment = *tasks.GetItem(1)->GetAssignments()->GetAt(0);
+        EXPECT_EQ(assignment.GetNotes(), L"assigned");
+        EXPECT_DOUBLE_EQ(assignment.GetCost(), 123.45);
+        EXPECT_EQ(assignment.GetAssignSplits()->GetRemainingIntervals()->size(), 2u);
+        EXPECT_EQ(tasks.GetItem(3)->GetAssignments()->GetCount(), 1);
     }
     for (const QString &path : mppTableStreamPaths(base)) {
         if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")) &&
-            !path.contains(QLatin1String("TBkndOutlCode")))
+            !path.contains(QLatin1String("TBkndOutlCode")) && !path.contains(QLatin1String("TBkndAssn")))
             continue;
         const QByteArray whole = base.at(path);
         for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 20)) {
