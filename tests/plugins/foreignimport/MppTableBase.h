@@ -3,10 +3,11 @@
 // with two calendars (exceptions and a work week included), a resource table with two rows,
 // availabilities and a cost-rate table, a task table (summary, two tasks with texts, hyperlink,
 // a baseline and custom fields, one from a value list, a blank line), the outline-code table of
-// the value lists, a link table and an assignment table with time-phased work, beside the header
-// streams an open needs.
+// the value lists, a link table, an assignment table with time-phased work and one definition of
+// each view kind, beside the header streams an open needs.
 
 #include "TableWriter.h"
+#include "ViewTableWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -263,6 +264,19 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
     streams[assn + QStringLiteral("Var2Data")] = assignmentValues.data;
     streams[assn + QStringLiteral("FixedMeta")] = fixedMeta(2, assignmentMeta);
     streams[assn + QStringLiteral("FixedData")] = assignmentRows;
+
+    // Views: the task table "&Entry" (ID and a titled name column), a filter and a grouping.
+    ViewRow entryTable{1, QStringLiteral("&Entry")};
+    entryTable.values[8] = tableDefinition(1, 1, {{0x0B400017, 6, 1, 1}, {0x0B40000E, 24, 0, 0, QStringLiteral("Task Name")}});
+    ViewRow critical{2, QStringLiteral("&Critical")};
+    critical.values[6] = filterDefinition(1, QStringLiteral("Tasks"));
+    ViewRow byName{3, QStringLiteral("By Name")};
+    byName.values[6] = groupingDefinition(1, 1, 0, {{0x0B40000E, 1, 0, 0xFF, 0x85, 2}});
+    for (const auto &[name, row] : {std::pair<QString, ViewRow>{QStringLiteral("CTable"), entryTable},
+                                    {QStringLiteral("CFilter"), critical},
+                                    {QStringLiteral("CGrouping"), byName}})
+        for (const auto &[path, bytes] : viewTableStreams(name, {row}))
+            streams[path] = bytes;
     return streams;
 }
 
@@ -271,7 +285,7 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
 inline std::vector<QString> mppTableStreamPaths(const std::map<QString, QByteArray> &streams) {
     std::vector<QString> paths;
     for (const auto &[path, bytes] : streams)
-        if (path.contains(QStringLiteral("/TBknd")))
+        if (path.contains(QStringLiteral("/TBknd")) || path.startsWith(QStringLiteral("   212/")))
             paths.push_back(path);
     return paths;
 }

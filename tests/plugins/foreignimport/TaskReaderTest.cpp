@@ -15,6 +15,9 @@
 #include "plugins/foreignimport/MppReader.h"
 #include "plugins/foreignimport/Protection.h"
 #include "plugins/foreignimport/model/Assignments.h"
+#include "plugins/foreignimport/model/Filters.h"
+#include "plugins/foreignimport/model/ResourceGroups.h"
+#include "plugins/foreignimport/model/TablesCollection.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Tasks.h"
@@ -562,10 +565,18 @@ TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
         EXPECT_DOUBLE_EQ(assignment.GetCost(), 123.45);
         EXPECT_EQ(assignment.GetAssignSplits()->GetRemainingIntervals()->size(), 2u);
         EXPECT_EQ(tasks.GetItem(3)->GetAssignments()->GetCount(), 1);
+        FPM::CProject &project = *application.GetActiveProject();
+        ASSERT_EQ(project.GetTaskTables()->GetCount(), 1);
+        EXPECT_EQ(project.GetTaskTables()->GetAt(0)->GetTableFields()->GetCount(), 2);
+        ASSERT_EQ(project.GetFilters()->GetCount(), 1);
+        EXPECT_EQ(project.GetFilters()->GetAt(0)->GetName(), L"Critical");
+        ASSERT_EQ(project.GetResourceGroups()->GetCount(), 1);
+        EXPECT_EQ(project.GetResourceGroups()->GetAt(0)->GetGroupCriteria()->GetCount(), 1);
     }
     for (const QString &path : mppTableStreamPaths(base)) {
         if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")) &&
-            !path.contains(QLatin1String("TBkndOutlCode")) && !path.contains(QLatin1String("TBkndAssn")))
+            !path.contains(QLatin1String("TBkndOutlCode")) && !path.contains(QLatin1String("TBkndAssn")) &&
+            !path.startsWith(QLatin1String("   212/")))
             continue;
         const QByteArray whole = base.at(path);
         for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 20)) {
