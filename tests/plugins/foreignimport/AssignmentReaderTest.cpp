@@ -342,5 +342,5 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_EQ(compared, 49);  // every file with a twin
 }

@@ -459,7 +459,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     // Format 9 keeps baselines 1 to 10 in fields whose layout this reader does not know.
     std::vector<KnownDifference> format9Baselines;
     for (int n = 1; n <= 10; ++n)
@@ -480,7 +480,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiTasks(twin);
         const std::map<int, Record> actual = modelTasks(*application.GetActiveProject());
-        ASSERT_FALSE(expected.empty()) << twin.toStdString();
+        EXPECT_EQ(actual.size(), expected.size()) << twin.toStdString();
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
             ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
@@ -491,7 +491,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_EQ(compared, 49);  // every file with a twin
 }
 
 // Files without twins: the data-links file has three tasks and no task links; the outline-code
