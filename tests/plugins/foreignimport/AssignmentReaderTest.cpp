@@ -3,6 +3,7 @@
 // blocks, refusals) and against the twins of the real files.
 
 #include "AssignmentTableWriter.h"
+#include "ProjectFileWriter.h"
 #include "CompoundTestSupport.h"
 #include "ForeignComparison.h"
 #include "ResourceTableWriter.h"
@@ -23,6 +24,8 @@
 #include "TestSupport.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -343,4 +346,30 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
         ++compared;
     }
     EXPECT_EQ(compared, 49);  // every file with a twin
+}
+
+// The generated whole project opens with every table read: tasks, links, two assignments a task
+// with their time-phased work, a resource per ten tasks, the view definitions.
+TEST(ProjectFileWriter, WholeProjectOpens) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("whole.mpp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wholeProjectFile(1000));
+    file.close();
+    FPM::CApplication application;
+    ASSERT_TRUE(application.FileOpen(path.toStdWString())) << QString::fromStdWString(application.GetOpenError()).toStdString();
+    FPM::CProject &project = *application.GetActiveProject();
+    EXPECT_EQ(project.GetTasks()->GetCount(), 1001);
+    EXPECT_EQ(project.GetTasks()->GetDependencies()->GetCount(), 999);
+    EXPECT_EQ(project.GetResources()->GetCount(), 101);
+    int assignments = 0;
+    for (FPM::CResource *resource : project.GetResources()->GetVector())
+        assignments += resource->GetAssignments()->GetCount();
+    EXPECT_EQ(assignments, 2000);
+    FPM::CTask &task = *project.GetTasks()->GetItem(500);
+    ASSERT_EQ(task.GetAssignments()->GetCount(), 2);
+    EXPECT_EQ(task.GetAssignments()->GetAt(0)->GetAssignSplits()->GetRemainingIntervals()->size(), 2u);
+    EXPECT_TRUE(application.GetImportReport().Skipped().empty());
 }
