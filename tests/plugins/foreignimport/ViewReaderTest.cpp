@@ -150,7 +150,7 @@ TEST(ViewReader, FiltersAndGroupings) {
 
         const std::vector<GroupCriterionEntry> five = {{TaskName, 1, 1, 0xFF, 0x85, 3},
                                                        {0x0B400000 + 0x23, 0, 0, 4, 2, 1},
-                                                       {0x0B40FFF0},
+                                                       {0x0B400000 + 205, 1, 0, 0, 0, 3},  // no grouping
                                                        {TaskId, 1, 0, 0, 0, 0},
                                                        {TaskId, 1, 0, 0, 0, 0}};
         ViewRow capped{4, QStringLiteral("&By Name")};
@@ -171,7 +171,14 @@ TEST(ViewReader, FiltersAndGroupings) {
         EXPECT_TRUE(a.GetShowSummaryTasks());
         EXPECT_TRUE(a.GroupAssignments());
         EXPECT_EQ(a.GetGroupCriteria()->GetCount(), 2);  // (104 - 8) / 48
-        EXPECT_EQ(b.GetGroupCriteria()->GetCount(), 3);  // (200 - 8) / 48 = 4, one of an unknown field
+        ASSERT_EQ(b.GetGroupCriteria()->GetCount(), 4);  // (200 - 8) / 48
+        EXPECT_EQ(b.GetGroupCriteria()->GetAt(2)->GetGroupOn(), -2);
+        EXPECT_EQ(b.GetGroupCriteria()->GetAt(1)->GetGroupOn(), 1 + 10);  // a date field
+        ViewRow unknown{7, QStringLiteral("Unknown")};
+        unknown.values[first] = groupingDefinition(0, 2, 0, {{0x0B40FFF0}, {TaskName}});
+        ViewRead skip;
+        ASSERT_TRUE(skip.read(QStringLiteral("CGrouping"), {unknown}, version));
+        EXPECT_EQ(skip.project->GetResourceGroups()->GetAt(0)->GetGroupCriteria()->GetCount(), 1);
         EXPECT_EQ(c.GetGroupCriteria()->GetCount(), 0);
         FPM::CGroupCriterion &first_ = *a.GetGroupCriteria()->GetAt(0);
         EXPECT_EQ(first_.GetPattern(), 5);
