@@ -18,6 +18,7 @@
 #include "plugins/foreignimport/model/Resources.h"
 #include "plugins/foreignimport/model/Tasks.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -107,9 +108,13 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
         const ValueBytes f(*record);
         if (f.size() < FixedRecordSize)
             throw CVIOException(CVIOException::ReadError, "CVIStream>>value");
-        const int taskUid = f.s32(4);
+        // Ids are shifted into the range of the project they belong to; one that leaves the range
+        // names no task.
+        const qint64 taskUid = qint64(uidOffset) + f.s32(4), uid = qint64(uidOffset) + f.s32(0);
+        if (taskUid > std::numeric_limits<int>::max() || uid > std::numeric_limits<int>::max())
+            continue;
         const int resourceId = int(f.s16(8)) + int(f.s16(10));
-        FPM::CTask *task = tasks.GetItem(uidOffset + taskUid);
+        FPM::CTask *task = tasks.GetItem(int(taskUid));
         FPM::CResource *resource = resources.GetItem(node.MapResourceUid(resourceId));
         if (!task || !resource || task->IsEmptyRow() || resource->IsEmptyRow())
             continue;
@@ -118,7 +123,7 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
         FPM::CAssignment &a = *assignment;
         a.SetTask(task);
         a.SetResource(resource);
-        a.SetUID(uidOffset + f.s32(0));
+        a.SetUID(int(uid));
         a.SetStart(assignmentDate(f, 12));
         a.SetFinish(assignmentDate(f, 16));
         a.SetRemainStart(assignmentDate(f, 20));
