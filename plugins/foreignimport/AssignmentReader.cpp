@@ -241,8 +241,12 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
         for (int k = 0; k < 10; ++k)
             if (auto v = value(l.baselineCost + l.baselineStep * k, L"baseline cost"))
                 a.SetBaseLineCost(k, v->real(0) / 100.0);
-        for (int k = 0; k < 10; ++k)
+        for (int k = 0; k < 10; ++k) {
+            // An absent baseline work is still bound to the project, for its unit conversions.
+            if (version == 12)
+                *a.GetBaseLineWork(k) = assignmentHours(0.0, p);
             readWork(l.baselineWork + l.baselineStep * k, L"baseline work", *a.GetBaseLineWork(k));
+        }
         if (auto v = value(l.hyperlink, L"hyperlink")) {
             AssignmentHyperlink link{a};
             readHyperlinkValue(link, *v);
