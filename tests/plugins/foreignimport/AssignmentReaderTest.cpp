@@ -329,6 +329,8 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
             continue;
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
+        // The stored time-phased work of the real files is sound.
+        EXPECT_EQ(application.GetImportReport().SkippedCount(L"time-phased work with bad intervals"), 0);
         const std::map<int, Record> expected = readMspdiAssignments(twin);
         const std::map<int, Record> actual = modelAssignments(*application.GetActiveProject());
         EXPECT_EQ(actual.size(), expected.size()) << path.toStdString();

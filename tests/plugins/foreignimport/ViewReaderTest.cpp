@@ -262,6 +262,7 @@ TEST(ViewReaderTestData, FilesWithoutTwinsKeepTheirViews) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen((folder + QLatin1Char('/') + QString::fromLatin1(file) + QStringLiteral(".mpp")).toStdWString()));
         FPM::CProject &project = *application.GetActiveProject();
+        EXPECT_EQ(application.GetImportReport().SkippedCount(L"time-phased work with bad intervals"), 0);
         ASSERT_EQ(project.GetTaskTables()->GetCount(), 1);
         EXPECT_EQ(project.GetResourceTables()->GetCount(), 0);
         FPM::CTableObj &entry = *project.GetTaskTables()->GetAt(0);
