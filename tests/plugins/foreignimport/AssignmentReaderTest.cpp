@@ -375,3 +375,38 @@ TEST(ProjectFileWriter, WholeProjectOpens) {
     EXPECT_EQ(task.GetAssignments()->GetAt(0)->GetAssignSplits()->GetRemainingIntervals()->size(), 2u);
     EXPECT_TRUE(application.GetImportReport().Skipped().empty());
 }
+
+// After the rows, each task but the project's own row takes its complete-through date from its
+// progress (its start at 0 %, its finish at 100 %) and the larger of its own and its assignments'
+// overtime sums; format 9 keeps an assignment's actual overtime as its own interval list.
+TEST(AssignmentReader, TaskPassCompleteThroughAndOvertime) {
+    const auto task = [](qint32 key, qint16 percent) {
+        TaskRow row{key, key};
+        row.fixed[88] = fileDateValue(0, 10);
+        row.fixed[92] = fileDateValue(0, 20);
+        row.fixed[116] = fileDateValue(0, 15);
+        row.fixed[122] = int16Bytes(percent);
+        return row;
+    };
+    const auto overtime = [](qint32 key, qint32 taskKey, double hours) {
+        AssignmentRow row{key, taskKey, 3};
+        row.values[13] = doubleValue(hours * 60000);  // actual overtime work
+        row.values[14] = doubleValue(hours * 60000);  // remaining overtime work
+        return row;
+    };
+    AssignmentRead read;
+    ASSERT_TRUE(read.read({overtime(1, 0, 5), overtime(2, 1, 2), overtime(3, 1, 3), overtime(4, 2, 1)}, 12,
+                          {task(0, 0), task(1, 0), task(2, 100)}));
+    EXPECT_EQ(read.task(0)->GetCompleteThrough(), FileDateValue(0, 15));  // left as read
+    EXPECT_DOUBLE_EQ(read.task(0)->GetActualOvertimeWork()->getHours(), 0);
+    EXPECT_EQ(read.task(1)->GetCompleteThrough(), FileDateValue(0, 10));
+    EXPECT_EQ(read.task(2)->GetCompleteThrough(), FileDateValue(0, 20));
+    EXPECT_DOUBLE_EQ(read.task(1)->GetActualOvertimeWork()->getHours(), 5);
+    EXPECT_DOUBLE_EQ(read.task(1)->GetRemainingOvertimeWork()->getHours(), 5);
+    EXPECT_DOUBLE_EQ(read.task(2)->GetActualOvertimeWork()->getHours(), 1);
+
+    AssignmentRead nine;
+    const QByteArray block = timephasedBlock({{60000, 1, 80}, {120000, 1, 160}}, 120000, 160);
+    ASSERT_TRUE(nine.read({{1, 1, 3, 0, 0x80, 134, 34, {}, {{10, block}}}}, 9));
+    EXPECT_EQ(nine.assignment(1)->GetActualOvertimeIntervals()->size(), 2u);
+}
