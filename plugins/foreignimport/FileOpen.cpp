@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -153,29 +154,38 @@ private:
                 m_application.GetImportReport().Skip(L"linked resource pool \"" + node.GetPoolPath() + L"\"");
         }
 
+        QString current;
         try {
             CVMPProtection &p = *protection;
-            const bool read = version == 9
-                ? reader.ReadCalendarsMPP9(*project, p, *m_root, node, false, true) &&
-                      reader.ReadResourcesMPP9(*project, p, *m_root, node) &&
-                      reader.ReadTasksMPP9(*project, p, *m_root, node) &&
-                      reader.ReadConstraintsMPP9(*project, p, *m_root, node) &&
-                      reader.ReadAssignmentsMPP9(*project, p, *m_root, node) &&
-                      reader.ReadTablesMPP9(*project, p, *m_root) && reader.ReadFiltersMPP9(*project, p, *m_root) &&
-                      reader.ReadGroupingsMPP9(*project, p, *m_root)
-                : reader.ReadCalendarsMPP12(*project, p, *m_root, node, false, true) &&
-                      reader.ReadResourcesMPP12(*project, p, *m_root, node) &&
-                      reader.ReadTasksMPP12(*project, p, *m_root, node) &&
-                      reader.ReadConstraintsMPP12(*project, p, *m_root, node) &&
-                      reader.ReadAssignmentsMPP12(*project, p, *m_root, node) &&
-                      reader.ReadTablesMPP12(*project, p, *m_root) && reader.ReadFiltersMPP12(*project, p, *m_root) &&
-                      reader.ReadGroupingsMPP12(*project, p, *m_root);
-            if (!read)
-                throw Refusal{tr("A table of the file cannot be read.")};
+            FPM::CProject &pr = *project;
+            CompoundEntry &root = *m_root;
+            const bool nine = version == 9;
+            // The tables in the order they are read; the first that cannot be read ends the open.
+            const std::pair<const char *, std::function<bool()>> tables[] = {
+                {"TBkndCal", [&] { return nine ? reader.ReadCalendarsMPP9(pr, p, root, node, false, true)
+                                               : reader.ReadCalendarsMPP12(pr, p, root, node, false, true); }},
+                {"TBkndRsc", [&] { return nine ? reader.ReadResourcesMPP9(pr, p, root, node)
+                                               : reader.ReadResourcesMPP12(pr, p, root, node); }},
+                {"TBkndTask", [&] { return nine ? reader.ReadTasksMPP9(pr, p, root, node) : reader.ReadTasksMPP12(pr, p, root, node); }},
+                {"TBkndCons", [&] { return nine ? reader.ReadConstraintsMPP9(pr, p, root, node)
+                                                : reader.ReadConstraintsMPP12(pr, p, root, node); }},
+                {"TBkndAssn", [&] { return nine ? reader.ReadAssignmentsMPP9(pr, p, root, node)
+                                                : reader.ReadAssignmentsMPP12(pr, p, root, node); }},
+                {"CTable", [&] { return nine ? reader.ReadTablesMPP9(pr, p, root) : reader.ReadTablesMPP12(pr, p, root); }},
+                {"CFilter", [&] { return nine ? reader.ReadFiltersMPP9(pr, p, root) : reader.ReadFiltersMPP12(pr, p, root); }},
+                {"CGrouping", [&] { return nine ? reader.ReadGroupingsMPP9(pr, p, root) : reader.ReadGroupingsMPP12(pr, p, root); }},
+            };
+            for (const auto &[table, read] : tables) {
+                current = QLatin1String(table);
+                if (!read())
+                    throw Refusal{tr("The table \"%1\" of the file is missing or cannot be read.").arg(current)};
+            }
         } catch (const CVException &error) {
+            // A read that fails before the reader names its position (while its streams load)
+            // names the table being read.
             const CMppReader::Position &at = reader.GetPosition();
             throw Refusal{tr("Reading table \"%1\", row %2, field \"%3\" failed: %4")
-                              .arg(at.table)
+                              .arg(at.table.isEmpty() ? current : at.table)
                               .arg(at.rowUniqueId)
                               .arg(at.field, QString::fromUtf8(error.what()))};
         }

@@ -76,4 +76,8 @@ private:
     // that does not open is reported and leaves the task its path and no subproject.
     void openSubproject(FPM::CProject &, CTableStorage &, CExtProjManager &, int uidOffset, int version, FPM::CTask &);
     bool readLinks(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, const QString &storage);
+    bool readAssignments(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, int version);
+    bool readTables(FPM::CProject &, CVMPProtection &, CompoundEntry &, int version);
+    bool readFilters(FPM::CProject &, CVMPProtection &, CompoundEntry &, int version);
+    bool readGroupings(FPM::CProject &, CVMPProtection &, CompoundEntry &, int version);
 };

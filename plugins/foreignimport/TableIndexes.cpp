@@ -42,6 +42,7 @@ bool ReadContourIntervals(FPM::CProject &project, CVIStream &value, FPM::CDurati
     const FPM::CTimeUnit workHours(FPM::CTimeUnit::eWorkHours);
     std::vector<FPM::CAssignInterval> read;
     read.reserve(std::size_t(count));
+    int previousEnd = 0;
     for (qint64 i = 0; i < count; ++i) {
         double amount = 0, rate = 0;
         int recordStart = 0;
@@ -49,6 +50,10 @@ bool ReadContourIntervals(FPM::CProject &project, CVIStream &value, FPM::CDurati
         value >> amount >> rate;
         value.Seek(CVIStream::FromBegin, int(first + (i + 1) * stride - 4));
         value >> recordStart;
+        // The ends count working time from the start of the set: they never go back.
+        if (recordStart < 0 || (i > 0 && recordStart < previousEnd))
+            return false;
+        previousEnd = recordStart;
         read.emplace_back(FPM::TSpan(recordStart * 0.75), FPM::CDuration(amount / 60000, workHours, &project), rate);
     }
     extra = extraValue;

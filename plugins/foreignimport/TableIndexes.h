@@ -25,7 +25,7 @@ enum class UniqueIdIndexKind {
 void BuildUniqueIdIndex(CVFixStreams &records, std::map<int, int> &index, UniqueIdIndexKind kind);
 
 // An assignment's interval list: false, with nothing changed, when the value is shorter than its
-// 28-byte head or its records do not lie inside it.
+// 28-byte head, its records do not lie inside it or their ends go back.
 bool ReadContourIntervals(FPM::CProject &project, CVIStream &value, FPM::CDuration &total, FPM::TSpan &start,
                           std::vector<FPM::CAssignInterval> &intervals, double &extra);
 

@@ -28,6 +28,8 @@ public:
     CVIStream *Stream(const QString &name);
 
     CVVDataMap &Values() { return *m_values; }
+    // The unique ids and value offsets of the rows, in ascending id order.
+    CVVMetaMap &MetaMap() { return *m_meta; }
     CVFDataStreams &Rows() { return m_rows; }
     CVFMetaStreams &Meta() { return m_fixedMeta; }
     CVFMetaStreams &SecondMeta() { return m_secondMeta; }

@@ -15,7 +15,8 @@ extern const std::array<std::wstring, 64> UnitSuffixes;
 
 class CTimeUnit {
 public:
-    enum eTimeUnits {
+    // Stored codes may carry flags or come from a damaged file: any int is a value of the type.
+    enum eTimeUnits : int {
         eNone = 0,
         ePercent = 1,
         eElapsedPercent = 2,

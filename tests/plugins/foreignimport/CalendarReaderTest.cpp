@@ -311,7 +311,7 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^(calendar-[a-z-]+|resource-[a-z-]+|assignment-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     int compared = 0;
     QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -338,14 +338,14 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_EQ(compared, 49);  // every file with a twin
 }
 
 TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^(calendar-[a-z-]+|resource-[a-z-]+|assignment-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     int compared = 0;
     QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -377,7 +377,7 @@ TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_EQ(compared, 49);  // every file with a twin
 }
 
 TEST(CalendarReader9, WeekDaysExceptionsAndBaseLinks) {

@@ -1,6 +1,8 @@
 #include "ForeignComparison.h"
 
 #include "plugins/foreignimport/model/Tasks.h"
+#include "plugins/foreignimport/model/Assignments.h"
+#include "plugins/foreignimport/model/Resources.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -695,6 +697,166 @@ std::map<int, Record> modelTasks(FPM::CProject &project) {
         tasks[t->GetUID()] = record;
     }
     return tasks;
+}
+
+}  // namespace kvt::test
+
+namespace kvt::test {
+
+namespace {
+
+const std::vector<CompareRow> &assignmentBaseRows() {
+    static const std::vector<CompareRow> rows = {
+        {QStringLiteral("TaskUID"), QStringLiteral("count"), 0},
+        {QStringLiteral("ResourceUID"), QStringLiteral("count"), 0},
+        {QStringLiteral("Start"), QStringLiteral("time"), 0},
+        {QStringLiteral("Finish"), QStringLiteral("time"), 0},
+        {QStringLiteral("ActualStart"), QStringLiteral("time"), 0},
+        {QStringLiteral("ActualFinish"), QStringLiteral("time"), 0},
+        {QStringLiteral("Work"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("ActualWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("RemainingWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("Units"), QStringLiteral("count"), 0.0001},
+        {QStringLiteral("Cost"), QStringLiteral("count"), 0.005},
+        {QStringLiteral("Notes"), QStringLiteral("text"), 0},
+        {QStringLiteral("Confirmed"), QStringLiteral("count"), 0},
+        {QStringLiteral("ResponsePending"), QStringLiteral("count"), 0},
+        {QStringLiteral("CreationDate"), QStringLiteral("time"), 0},
+        {QStringLiteral("CompletedTotal"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("RemainingTotal"), QStringLiteral("minutes"), 0.01},
+    };
+    return rows;
+}
+
+// Hours of an ISO duration as a number.
+double isoHours(const QString &iso) { return hoursOf(iso).toDouble(); }
+
+}  // namespace
+
+std::vector<CompareRow> assignmentRows(const Record &expected, const Record &actual) {
+    std::vector<CompareRow> rows;
+    for (const CompareRow &row : assignmentBaseRows())
+        if (expected.count(row.field) || actual.count(row.field))
+            rows.push_back(row);
+    for (const auto &[field, value] : expected)
+        if (field.startsWith(QLatin1String("Baseline")))
+            rows.push_back({field, field.endsWith(QLatin1String("Start")) || field.endsWith(QLatin1String("Finish"))
+                                       ? QStringLiteral("time") : QStringLiteral("count"), 0.01});
+    return rows;
+}
+
+std::map<int, Record> readMspdiAssignments(const QString &path) {
+    std::map<int, Record> assignments;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return assignments;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Assignment"))
+            continue;
+        Record baselines;
+        double completed = 0, remaining = 0;
+        const auto values = readChildren(xml, [&](const QString &name) {
+            if (name == QLatin1String("Baseline")) {
+                const auto baseline = readChildren(xml, [](const QString &) { return false; });
+                const QString n = baseline.count(QStringLiteral("Number")) ? baseline.at(QStringLiteral("Number")) : QString();
+                for (const auto &[field, value] : baseline) {
+                    if (field == QLatin1String("Start") || field == QLatin1String("Finish"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = value;
+                    else if (field == QLatin1String("Work"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = hoursOf(value);
+                    else if (field == QLatin1String("Cost"))
+                        baselines[QStringLiteral("Baseline%1%2").arg(n, field)] = number(value.toDouble());
+                }
+                return true;
+            }
+            if (name == QLatin1String("TimephasedData")) {
+                const auto record = readChildren(xml, [](const QString &) { return false; });
+                const auto type = record.find(QStringLiteral("Type"));
+                const auto value = record.find(QStringLiteral("Value"));
+                if (type != record.end() && value != record.end()) {
+                    if (type->second == QLatin1String("1"))
+                        remaining += isoHours(value->second);
+                    else if (type->second == QLatin1String("2"))
+                        completed += isoHours(value->second);
+                }
+                return true;
+            }
+            if (name == QLatin1String("ExtendedAttribute")) {
+                xml.skipCurrentElement();
+                return true;
+            }
+            return false;
+        });
+        if (!values.count(QStringLiteral("UID")))
+            continue;
+        Record record;
+        for (const CompareRow &row : assignmentBaseRows())
+            if (values.count(row.field))
+                record[row.field] = values.at(row.field);
+        for (const char *hours : {"Work", "ActualWork", "RemainingWork"})
+            if (record.count(QString::fromLatin1(hours)))
+                record[QString::fromLatin1(hours)] = hoursOf(record[QString::fromLatin1(hours)]);
+        if (record.count(QStringLiteral("Cost")))
+            record[QStringLiteral("Cost")] = number(record[QStringLiteral("Cost")].toDouble());
+        record[QStringLiteral("CompletedTotal")] = number(completed);
+        record[QStringLiteral("RemainingTotal")] = number(remaining);
+        record.insert(baselines.begin(), baselines.end());
+        assignments[values.at(QStringLiteral("UID")).toInt()] = record;
+    }
+    return assignments;
+}
+
+std::map<int, Record> modelAssignments(FPM::CProject &project) {
+    std::map<int, Record> assignments;
+    const auto stamp = [](FPM::TTime t) {
+        return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    };
+    for (FPM::CResource *resource : project.GetResources()->GetVector()) {
+        for (FPM::CAssignment *a : resource->GetAssignments()->GetVector()) {
+            Record record;
+            record[QStringLiteral("TaskUID")] = QString::number(a->GetTask()->GetUID());
+            // The exchange format numbers the placeholder resource of unassigned work -65535.
+            const long resourceUid = a->GetResource()->GetUID();
+            record[QStringLiteral("ResourceUID")] = resourceUid == 0 ? QStringLiteral("-65535") : QString::number(resourceUid);
+            const std::pair<const char *, FPM::TTime> times[] = {{"Start", a->GetStart()},
+                                                                 {"Finish", a->GetFinish()},
+                                                                 {"ActualStart", a->GetActualStart()},
+                                                                 {"ActualFinish", a->GetActualFinish()},
+                                                                 {"CreationDate", a->GetCreated()}};
+            for (const auto &[field, time] : times)
+                if (time != FPM::UnsetTime())
+                    record[QString::fromLatin1(field)] = stamp(time);
+            record[QStringLiteral("Work")] = number(a->GetWork()->getHours());
+            record[QStringLiteral("ActualWork")] = number(a->GetActualWork()->getHours());
+            record[QStringLiteral("RemainingWork")] = number(a->GetRemainingWork()->getHours());
+            record[QStringLiteral("Units")] = QString::number(a->GetPercent());
+            record[QStringLiteral("Cost")] = number(a->GetCost() * 100);
+            if (!a->GetNotes().empty())
+                record[QStringLiteral("Notes")] = QString::fromStdWString(a->GetNotes());
+            record[QStringLiteral("Confirmed")] = QString::number(a->GetConfirmed() ? 1 : 0);
+            record[QStringLiteral("ResponsePending")] = QString::number(a->GetResponsePending() ? 1 : 0);
+            FPM::CAssignSplit &splits = *a->GetAssignSplits();
+            record[QStringLiteral("CompletedTotal")] = number(splits.GetWorkCompleted1()->getHours());
+            record[QStringLiteral("RemainingTotal")] = number(splits.GetWorkRemaining1()->getHours());
+            for (int n = 0; n <= 10; ++n) {
+                const QString prefix = QStringLiteral("Baseline%1").arg(n);
+                const FPM::TTime start = n == 0 ? a->GetBaselineStart() : a->GetBaselineStart(n - 1);
+                const FPM::TTime finish = n == 0 ? a->GetBaselineFinish() : a->GetBaselineFinish(n - 1);
+                if (start != FPM::UnsetTime())
+                    record[prefix + QStringLiteral("Start")] = stamp(start);
+                if (finish != FPM::UnsetTime())
+                    record[prefix + QStringLiteral("Finish")] = stamp(finish);
+                record[prefix + QStringLiteral("Work")] =
+                    number((n == 0 ? a->GetBaseLineWork() : a->GetBaseLineWork(n - 1))->getHours());
+                record[prefix + QStringLiteral("Cost")] =
+                    number((n == 0 ? a->GetBaseLineCost() : a->GetBaseLineCost(n - 1)) * 100);
+            }
+            assignments[a->GetUID()] = record;
+        }
+    }
+    return assignments;
 }
 
 }  // namespace kvt::test

@@ -63,6 +63,15 @@ const std::vector<CompareRow> &taskRows();
 // twin.
 std::vector<CompareRow> taskRows(const Record &expected, const Record &actual);
 
+// The assignments of an MSPDI file and of a project of the model, by unique id: task, resource,
+// dates, work in hours, units as a fraction, costs in hundredths, notes, confirmation, creation
+// date, baselines 0 to 10 and the totals of the completed ("CompletedTotal", the twin's actual
+// work records) and remaining ("RemainingTotal", its remaining work records) time-phased work.
+std::map<int, Record> readMspdiAssignments(const QString &path);
+std::map<int, Record> modelAssignments(FPM::CProject &project);
+// The rows either assignment record holds.
+std::vector<CompareRow> assignmentRows(const Record &expected, const Record &actual);
+
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,
                            const QString &file, const std::vector<KnownDifference> &known = {});

@@ -3,9 +3,11 @@
 // with two calendars (exceptions and a work week included), a resource table with two rows,
 // availabilities and a cost-rate table, a task table (summary, two tasks with texts, hyperlink,
 // a baseline and custom fields, one from a value list, a blank line), the outline-code table of
-// the value lists and a link table, beside the header streams an open needs.
+// the value lists, a link table, an assignment table with time-phased work and one definition of
+// each view kind, beside the header streams an open needs.
 
 #include "TableWriter.h"
+#include "ViewTableWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -220,6 +222,61 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
     }
     streams[QStringLiteral("   112/TBkndCons/FixedMeta")] = fixedMeta(2, linkMeta);
     streams[QStringLiteral("   112/TBkndCons/FixedData")] = linkRows;
+
+    // Assignments: resource 1 on tasks 1 and 3, each with notes and a remaining-work block of two
+    // records (contour 0 at offset 28).
+    MppTableValues assignmentValues;
+    QByteArray assignmentRows, assignmentMeta;
+    for (const auto &[id, task] : {std::pair<qint32, qint32>{1, 1}, {2, 3}}) {
+        QByteArray meta(34, '\0');
+        qToLittleEndian<qint32>(qint32(assignmentRows.size()), meta.data() + 4);
+        qToLittleEndian<quint32>(0x80, meta.data() + 8);
+        assignmentMeta += meta;
+        QByteArray row(134, '\0');
+        qToLittleEndian<qint32>(id, row.data());
+        qToLittleEndian<qint32>(task, row.data() + 4);
+        qToLittleEndian<qint16>(1, row.data() + 8);
+        qToLittleEndian<double>(10000.0, row.data() + 54);
+        qToLittleEndian<double>(480000.0, row.data() + 62);
+        qToLittleEndian<double>(12345.0, row.data() + 102);
+        assignmentRows += row;
+        assignmentValues.add(id, 71, QByteArray("assigned"));
+        QByteArray block;
+        appendInt16(block, 2);
+        appendInt16(block, 24);
+        appendInt16(block, 32);
+        appendInt16(block, 0);
+        for (double v : {1.0, 480000.0})
+            block += QByteArray(reinterpret_cast<const char *>(&v), 8);
+        appendInt32(block, 640);
+        appendInt32(block, 0);
+        for (qint32 end : {320, 640}) {
+            QByteArray record(20, '\0');
+            qToLittleEndian<double>(240000.0, record.data());
+            qToLittleEndian<double>(1.0, record.data() + 8);
+            qToLittleEndian<qint32>(end, record.data() + 16);
+            block += record;
+        }
+        assignmentValues.add(id, 49, block);
+    }
+    const QString assn = QStringLiteral("   112/TBkndAssn/");
+    streams[assn + QStringLiteral("VarMeta")] = varMeta12(assignmentValues.items);
+    streams[assn + QStringLiteral("Var2Data")] = assignmentValues.data;
+    streams[assn + QStringLiteral("FixedMeta")] = fixedMeta(2, assignmentMeta);
+    streams[assn + QStringLiteral("FixedData")] = assignmentRows;
+
+    // Views: the task table "&Entry" (ID and a titled name column), a filter and a grouping.
+    ViewRow entryTable{1, QStringLiteral("&Entry")};
+    entryTable.values[8] = tableDefinition(1, 1, {{0x0B400017, 6, 1, 1}, {0x0B40000E, 24, 0, 0, QStringLiteral("Task Name")}});
+    ViewRow critical{2, QStringLiteral("&Critical")};
+    critical.values[6] = filterDefinition(1, QStringLiteral("Tasks"));
+    ViewRow byName{3, QStringLiteral("By Name")};
+    byName.values[6] = groupingDefinition(1, 1, 0, {{0x0B40000E, 1, 0, 0xFF, 0x85, 2}});
+    for (const auto &[name, row] : {std::pair<QString, ViewRow>{QStringLiteral("CTable"), entryTable},
+                                    {QStringLiteral("CFilter"), critical},
+                                    {QStringLiteral("CGrouping"), byName}})
+        for (const auto &[path, bytes] : viewTableStreams(name, {row}))
+            streams[path] = bytes;
     return streams;
 }
 
@@ -228,7 +285,7 @@ inline std::map<QString, QByteArray> mppTableBaseStreams() {
 inline std::vector<QString> mppTableStreamPaths(const std::map<QString, QByteArray> &streams) {
     std::vector<QString> paths;
     for (const auto &[path, bytes] : streams)
-        if (path.contains(QStringLiteral("/TBknd")))
+        if (path.contains(QStringLiteral("/TBknd")) || path.startsWith(QStringLiteral("   212/")))
             paths.push_back(path);
     return paths;
 }

@@ -24,7 +24,7 @@ struct ResourceRow {
     quint32 secondMetaWord = 0;    // bit 0x10: cost resource
     quint8 metaFlags = 0;          // byte 0 of FixedMeta; bit 0x02: deleted
     int recordSize = 188;
-    std::map<qint16, QByteArray> values; // variable values by field id
+    std::map<qint16, QByteArray> values{}; // variable values by field id
 };
 
 inline QByteArray utf16Value(const QString &text) {

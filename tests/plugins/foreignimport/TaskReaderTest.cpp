@@ -14,6 +14,10 @@
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/MppReader.h"
 #include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/model/Assignments.h"
+#include "plugins/foreignimport/model/Filters.h"
+#include "plugins/foreignimport/model/ResourceGroups.h"
+#include "plugins/foreignimport/model/TablesCollection.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Tasks.h"
@@ -455,7 +459,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^(task-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     // Format 9 keeps baselines 1 to 10 in fields whose layout this reader does not know.
     std::vector<KnownDifference> format9Baselines;
     for (int n = 1; n <= 10; ++n)
@@ -476,7 +480,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiTasks(twin);
         const std::map<int, Record> actual = modelTasks(*application.GetActiveProject());
-        ASSERT_FALSE(expected.empty()) << twin.toStdString();
+        EXPECT_EQ(actual.size(), expected.size()) << twin.toStdString();
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
             ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
@@ -487,7 +491,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_EQ(compared, 49);  // every file with a twin
 }
 
 // Files without twins: the data-links file has three tasks and no task links; the outline-code
@@ -555,10 +559,24 @@ TEST(MppTableBase, OpensAndSurvivesDamagedTaskAndLinkStreams) {
         ASSERT_TRUE(tasks.GetItem(1));
         EXPECT_DOUBLE_EQ(tasks.GetItem(1)->GetCost1(), 123.45);
         EXPECT_EQ(tasks.GetItem(1)->GetCustomFieldIndicators().count(0x0B400000 + 51), 1u);
+        ASSERT_EQ(tasks.GetItem(1)->GetAssignments()->GetCount(), 1);
+        FPM::CAssignment &assignment = *tasks.GetItem(1)->GetAssignments()->GetAt(0);
+        EXPECT_EQ(assignment.GetNotes(), L"assigned");
+        EXPECT_DOUBLE_EQ(assignment.GetCost(), 123.45);
+        EXPECT_EQ(assignment.GetAssignSplits()->GetRemainingIntervals()->size(), 2u);
+        EXPECT_EQ(tasks.GetItem(3)->GetAssignments()->GetCount(), 1);
+        FPM::CProject &project = *application.GetActiveProject();
+        ASSERT_EQ(project.GetTaskTables()->GetCount(), 1);
+        EXPECT_EQ(project.GetTaskTables()->GetAt(0)->GetTableFields()->GetCount(), 2);
+        ASSERT_EQ(project.GetFilters()->GetCount(), 1);
+        EXPECT_EQ(project.GetFilters()->GetAt(0)->GetName(), L"Critical");
+        ASSERT_EQ(project.GetResourceGroups()->GetCount(), 1);
+        EXPECT_EQ(project.GetResourceGroups()->GetAt(0)->GetGroupCriteria()->GetCount(), 1);
     }
     for (const QString &path : mppTableStreamPaths(base)) {
         if (!path.contains(QLatin1String("TBkndTask")) && !path.contains(QLatin1String("TBkndCons")) &&
-            !path.contains(QLatin1String("TBkndOutlCode")))
+            !path.contains(QLatin1String("TBkndOutlCode")) && !path.contains(QLatin1String("TBkndAssn")) &&
+            !path.startsWith(QLatin1String("   212/")))
             continue;
         const QByteArray whole = base.at(path);
         for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 20)) {
