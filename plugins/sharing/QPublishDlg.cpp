@@ -40,6 +40,7 @@ QPublishDlg::QPublishDlg(const QString &projectId, const QString &filePath, QWid
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Unchecked);
     }
+    treeContacts->resizeColumnToContents(0);
 }
 
 void QPublishDlg::buildForm()

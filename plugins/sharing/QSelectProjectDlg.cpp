@@ -213,6 +213,8 @@ void QSelectProjectDlg::OnItemChanged()
             }
         }
     }
+    for (int column = 0; column < treeProjects->columnCount(); ++column)
+        treeProjects->resizeColumnToContents(column);
     checkAllVersions->setEnabled(!key.isEmpty());
 }
 

@@ -375,6 +375,40 @@ TEST_F(SharingDialogsTest, APublishedProjectKeepsItsNameAndIdentifierAndNoContac
     EXPECT_EQ(dialog.projectId(), QStringLiteral("p2"));
 }
 
+// The three dialogs draw their forms; with KVT_SHARING_GRABS naming a folder the pictures are
+// written there to be looked at.
+TEST_F(SharingDialogsTest, TheDialogsDrawTheirForms)
+{
+    client->login(QStringLiteral("ann"), QStringLiteral("secret"));
+    client->answers.contacts = {{QStringLiteral("Bob Miller"), QStringLiteral("bob@example.org")},
+                                {QStringLiteral("Eve Stone"), QStringLiteral("eve@example.org")}};
+    client->getContacts();
+    const QString folder = qEnvironmentVariable("KVT_SHARING_GRABS");
+    const auto grab = [&](QWidget &dialog, const char *name) {
+        dialog.show();
+        const QPixmap picture = dialog.grab();
+        EXPECT_FALSE(picture.isNull()) << name;
+        if (!folder.isEmpty())
+            picture.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    };
+    QLoginDialog login;
+    QTest::keyClicks(child<QLineEdit>(&login, "editUser"), QStringLiteral("ann"));
+    QTest::keyClicks(child<QLineEdit>(&login, "editPass"), QStringLiteral("secret"));
+    grab(login, "login");
+    QSelectProjectDlg open;
+    auto *locations = child<QTreeWidget>(&open, "treeProjectLocation");
+    ASSERT_TRUE(settle([&] { return locations->isEnabled(); }));
+    projectNode(locations, 0)->setSelected(true);
+    child<QCheckBox>(&open, "checkAllVersions")->setChecked(true);
+    ASSERT_TRUE(settle([&] { return child<QTreeWidget>(&open, "treeProjects")->topLevelItemCount() == 2; }));
+    grab(open, "open-projects");
+    QPublishDlg publish(QStringLiteral("p1"), QStringLiteral("/tmp/bridge.kvt"));
+    publish.show();
+    QTest::mouseClick(child<QPushButton>(&publish, "checkCollaborate"), Qt::LeftButton);
+    child<QTreeWidget>(&publish, "treeContacts")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    grab(publish, "publish");
+}
+
 TEST_F(SharingDialogsTest, TheOptionsDialogIsAnEmptyWindow)
 {
     QOptionsDlg dialog;
