@@ -188,9 +188,11 @@ void GoogleAppsPlugin::onDelete()
         if (m_delete)
             m_delete->setEnabled(true);
         const QString error = worker->error();
+        const bool deleted = worker->deleted();
+        worker->deleteLater();
         if (!error.isEmpty())
             inform(QMessageBox::Warning, error);
-        else if (worker->deleted())
+        else if (deleted)
             inform(QMessageBox::Information, shareText("The project is successfully deleted."));
         else
             inform(QMessageBox::Warning,

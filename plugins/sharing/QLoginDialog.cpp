@@ -39,6 +39,12 @@ QLoginDialog::QLoginDialog(QWidget *parent) : QDialog(parent)
         checkRemember->setChecked(true);
 }
 
+QLoginDialog::~QLoginDialog()
+{
+    if (m_worker)
+        m_worker->abandon();
+}
+
 void QLoginDialog::buildForm()
 {
     setObjectName(QStringLiteral("QLoginDialogClass"));
@@ -163,7 +169,10 @@ void QLoginDialog::OnOk()
 
 void QLoginDialog::OnLoginFinished()
 {
-    const QString error = m_worker ? m_worker->error() : QString();
+    if (!m_worker)
+        return;
+    const QString error = m_worker->error();
+    m_worker->deleteLater();
     m_worker = nullptr;
     setBusy(false);
     OnTextChanged(QString());

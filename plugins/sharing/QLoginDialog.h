@@ -21,6 +21,7 @@ class QLoginDialog : public QDialog {
 
 public:
     explicit QLoginDialog(QWidget *parent = nullptr);
+    ~QLoginDialog() override;
 
 private slots:
     void OnOk();

@@ -43,6 +43,12 @@ QPublishDlg::QPublishDlg(const QString &projectId, const QString &filePath, QWid
     treeContacts->resizeColumnToContents(0);
 }
 
+QPublishDlg::~QPublishDlg()
+{
+    if (m_worker)
+        m_worker->abandon();
+}
+
 void QPublishDlg::buildForm()
 {
     setObjectName(QStringLiteral("QPublishDlgClass"));
@@ -151,6 +157,7 @@ void QPublishDlg::OnPublishFinished()
         return;
     const QString error = m_worker->error();
     const QString answeredId = m_worker->projectId();
+    m_worker->deleteLater();
     m_worker = nullptr;
     setBusy(false);
     if (error.isEmpty()) {

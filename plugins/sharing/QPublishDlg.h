@@ -23,6 +23,7 @@ class QPublishDlg : public QDialog {
 
 public:
     QPublishDlg(const QString &projectId, const QString &filePath, QWidget *parent = nullptr);
+    ~QPublishDlg() override;
 
     QString projectId() const { return m_projectId; }
 

@@ -39,6 +39,16 @@ QSelectProjectDlg::QSelectProjectDlg(QWidget *parent) : QDialog(parent)
     OnItemChanged();
 }
 
+QSelectProjectDlg::~QSelectProjectDlg()
+{
+    if (m_listWorker)
+        m_listWorker->abandon();
+    if (m_historyWorker)
+        m_historyWorker->abandon();
+    if (m_openWorker)
+        m_openWorker->abandon();
+}
+
 void QSelectProjectDlg::buildForm()
 {
     setObjectName(QStringLiteral("QSelectProjectDlgClass"));
@@ -168,6 +178,7 @@ void QSelectProjectDlg::OnProjectsReadFinished()
         root->setExpanded(true);
         docs->setExpanded(true);
         mine->setExpanded(true);
+        m_listWorker->deleteLater();
     }
     m_listWorker = nullptr;
     setIdle();
@@ -240,6 +251,7 @@ void QSelectProjectDlg::OnHistoryFinished()
                     m_historyFailed.insert(record->id());
             }
         }
+        m_historyWorker->deleteLater();
         m_historyWorker = nullptr;
         setIdle();
         if (!error.isEmpty())
@@ -298,6 +310,7 @@ void QSelectProjectDlg::OnProjectLoadFinished()
     const QString error = m_openWorker->error();
     if (error.isEmpty())
         m_selected = m_openWorker->project();
+    m_openWorker->deleteLater();
     m_openWorker = nullptr;
     setIdle();
     if (error.isEmpty()) {

@@ -35,6 +35,7 @@ class QSelectProjectDlg : public QDialog {
 
 public:
     explicit QSelectProjectDlg(QWidget *parent = nullptr);
+    ~QSelectProjectDlg() override;
 
     // The chosen project with its download after Accepted; none before a project was chosen.
     std::optional<ProjectRecord> selectedProject() const { return m_selected; }

@@ -22,7 +22,14 @@ QSet<ShareWorker *> &liveWorkers()
 ShareWorker::ShareWorker() : m_client(serviceClient())
 {
     liveWorkers().insert(this);
+}
+
+void ShareWorker::abandon()
+{
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+    // A run that ended before the connection was made: a second deleteLater is harmless.
+    if (isFinished())
+        deleteLater();
 }
 
 ShareWorker::~ShareWorker()

@@ -225,8 +225,17 @@ TEST_F(GoogleAppsPluginTest, NoToolsMenuOrNoPluginManagerItemMeansNoMenu)
     }
 }
 
+// HOME at a temporary folder for one test: the cache location lies under it.
+struct TemporaryHome {
+    QTemporaryDir dir;
+    QByteArray previous = qgetenv("HOME");
+    TemporaryHome() { qputenv("HOME", dir.path().toUtf8()); }
+    ~TemporaryHome() { qputenv("HOME", previous); }
+};
+
 TEST_F(GoogleAppsPluginTest, OpenWritesTheDownloadPrivatelyAndOpensIt)
 {
+    TemporaryHome home;
     load();
     login();
     const auto openFirst = [&] {
@@ -250,6 +259,7 @@ TEST_F(GoogleAppsPluginTest, OpenWritesTheDownloadPrivatelyAndOpensIt)
     const QFileInfo file(path);
     EXPECT_EQ(file.fileName(), QStringLiteral("_Bridge.kvt")) << "a name that stays in the folder";
     EXPECT_EQ(file.absolutePath(), downloadFolder());
+    EXPECT_TRUE(path.startsWith(home.dir.path())) << path.toStdString();
     EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() & 0x0077, QFile::Permissions()) << "owner only";
     QFile bytes(path);
     ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
