@@ -2,6 +2,8 @@
 // stand-in service program on 127.0.0.1: the sub-menu before "Plug-in Manager ...", the login
 // that enables Open, Publish and Delete, and a project downloaded and opened in a new window.
 
+#include "app/mainwindow/MainWindow.h"
+#include "app/plugins/GuiEngineImpl.h"
 #include "engine/Document.h"
 #include "fields/ColumnTypes.h"
 #include "pluginhost/PluginManager.h"
@@ -120,6 +122,10 @@ TEST(CressilSession, LogInAndOpenAProjectFromTheService) {
     ASSERT_TRUE(QDir().mkpath(modules));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KVT_CRESSIL_MODULE), modules + QStringLiteral("/Cressil.so")));
     CPluginManager &plugins = CPluginManager::instance();
+    // The registry hands this window to the module (an earlier window of the run may have been
+    // the one it kept).
+    plugins.setHostObjects(std::make_shared<plugin::CMainWindowGuiFactory>(&session.window()), &session.window(),
+                           &session.window());
     plugins.setModulesFolder(modules);
     ASSERT_TRUE(plugins.loadPlugin(modules + QStringLiteral("/Cressil.so"))) << plugins.loadError(QStringLiteral("Cressil")).text().toStdString();
     struct Unload {
