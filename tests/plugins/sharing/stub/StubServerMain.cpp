@@ -2,7 +2,8 @@
 // sharing plug-in in the running program. It serves the user "ann" (password "secret") with one
 // contact and the projects named on the command line, each with the bytes of a document file and
 // one earlier revision, and writes a settings file for the program (endpoint, public key,
-// application identifier, the plug-in enabled) into the folder given. Runs until SIGINT or SIGTERM.
+// application identifier, the plug-in enabled) into the folder given. Runs until SIGINT or SIGTERM,
+// or until the process that started it ends.
 //
 //   kvt-sharing-stub FOLDER NAME=DOCUMENT.kvt...
 
@@ -10,6 +11,8 @@
 
 #include <QFile>
 #include <QString>
+
+#include <sys/prctl.h>
 
 #include <csignal>
 #include <cstdio>
@@ -30,6 +33,8 @@ int main(int argc, char **argv)
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    // A test that started it and was killed takes it along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     ShareStubService stub;
     stub.addUser("ann", QStringLiteral("secret"));
