@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared pieces of the sharing client's tests: a deployment aimed at a loopback stand-in with
-// short time-outs, and a port that nothing listens on.
+// Shared pieces of the sharing client's tests: a deployment aimed at a loopback stand-in, and a
+// port that nothing listens on.
 
 #include "plugins/sharing/ServiceDeployment.h"
 
@@ -21,6 +21,16 @@ inline ServiceDeployment loopbackDeployment(const std::string &endpoint, const s
     deployment.endpoint = endpoint;
     deployment.publicKeyPem = publicKeyPem;
     deployment.applicationId = applicationId;
+    // Long enough for a machine busy with a parallel test run: a stand-in that answers never
+    // gets near them.
+    deployment.connectTimeoutMs = 10000;
+    deployment.receiveTimeoutMs = 10000;
+    return deployment;
+}
+
+// The same with one-second time-outs, for a stand-in that never answers.
+inline ServiceDeployment withShortTimeOuts(ServiceDeployment deployment)
+{
     deployment.connectTimeoutMs = 1000;
     deployment.receiveTimeoutMs = 1000;
     return deployment;

@@ -404,7 +404,7 @@ TEST(SilentService, TheWindowStaysResponsiveCancelClosesAtOnceAndUnloadingWaitsO
 {
     ScriptedResponder responder;
     responder.setSilent();
-    auto client = std::make_shared<ServiceClient>(loopbackDeployment(responder.endpoint()));
+    auto client = std::make_shared<ServiceClient>(withShortTimeOuts(loopbackDeployment(responder.endpoint())));
     setServiceClient(client);
     auto dialog = std::make_unique<QSelectProjectDlg>();
     dialog->show();

@@ -257,7 +257,7 @@ TEST(ServiceClientFailures, NoConnectionAndAListTooLongToTake)
     // A million projects: the answer is refused at the list bound, not read into memory.
     ScriptedResponder responder;
     responder.setProjectStream(1000000);
-    ServiceClient client(loopbackDeployment(responder.endpoint()));
+    ServiceClient client(withShortTimeOuts(loopbackDeployment(responder.endpoint())));
     EXPECT_FALSE(client.getProjects());
     EXPECT_TRUE(client.projects().isEmpty());
     EXPECT_LT(responder.streamedBytes(), 100LL * 1024 * 1024);

@@ -126,7 +126,7 @@ TEST(ServiceSoap, SilentServiceEndsByTheReceiveTimeOutAndClosedPortIsNoConnectio
 {
     ScriptedResponder responder;
     responder.setSilent();
-    ServiceSoap proxy(loopbackDeployment(responder.endpoint()));
+    ServiceSoap proxy(withShortTimeOuts(loopbackDeployment(responder.endpoint())));
     kvtshare::_ns1__Logout logout;
     kvtshare::_ns1__LogoutResponse answer;
     EXPECT_EQ(proxy.__ns1__Logout(&logout, &answer), SOAP_EOF);
