@@ -72,6 +72,12 @@ public:
     // without work gets the one phase of its duration written with a statement prepared once;
     // any other goes through the usual edits. Only inside a bulk import.
     virtual void startImportedTasks(const std::vector<ImportedStart> &tasks) = 0;
+    // Gives new tasks their durations in order, as SetDuration(duration, true) sets each: a plain
+    // task that holds only its placeholder assignment without work gets the one phase of its
+    // duration written with a statement prepared once; any other goes through the usual edit. A
+    // refusal throws as that edit throws it, with done the index of the task it stopped at (done
+    // counts the tasks given their durations). Only inside a bulk import.
+    virtual void setNewTaskDurations(const std::vector<std::pair<DBOID, Duration>> &durations, std::size_t &done) = 0;
 };
 
 class CBulkImportScope {
