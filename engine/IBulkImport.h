@@ -42,6 +42,10 @@ public:
 
     // The stored values a new task numbered number starts with (as addTask makes it).
     virtual TaskRecord newTaskRecord(int number) = 0;
+    // The parent addTask gives a task it adds at number: the task before that number when it is an
+    // expanded summary, else that task's parent, passed one level up past a collapsed summary. None
+    // when no task comes before (the task keeps the parent of newTaskRecord).
+    virtual std::optional<DBOID> newTaskParent(int number) = 0;
     // Adds the task of record (number, parent and every stored column as given; the ID is
     // assigned) with its placeholder assignment, as addTask followed by the field edits would
     // leave it. A number that is taken moves the tasks from it on up by one, as addTask does.

@@ -119,6 +119,7 @@ public:
     bool isBulkImport() const override { return m_bulkImport; }
     void beginBulkEdit(const QString &undoText) override;
     TaskRecord newTaskRecord(int number) override;
+    std::optional<DBOID> newTaskParent(int number) override;
     ITask *addImportedTask(const TaskRecord &record) override;
     std::vector<ITask *> addImportedTasks(std::vector<TaskRecord> records,
                                           const std::vector<std::size_t> &parents) override;

@@ -80,20 +80,9 @@ QList<ITask *> addTasksByFields(IScheduleEngine &engine, const QList<CTaskRecord
     return tasks;
 }
 
-// What addTask reads to place a task added at number first: the task before it (the one of the
-// highest lower number); null when there is none.
-const ITask *taskBefore(const IProject &project, int first) {
-    const ITask *previous = nullptr;
-    for (const ITask *task : project.GetTasksList())
-        if (task && task->GetNumber() < first && (!previous || task->GetNumber() >= previous->GetNumber()))
-            previous = task;
-    return previous;
-}
-
-// The parent addTask gives a new task after previous (under it when it is an expanded summary,
-// beside it otherwise; a collapsed summary passes the task one level up), as stored.
-DBOID outlineParent(const IProject &project, const DBOID &previous, const DBOID &previousParent, bool summary) {
-    DBOID parent = summary ? previous : previousParent;
+// The parent addTask gives a new task after one that is no summary, whose parent is given: the
+// same, passed one level up when it is a collapsed summary.
+DBOID outlineParentBeside(const IProject &project, DBOID parent) {
     if (isValid(parent))
         if (const ITask *candidate = project.GetTask(parent); !candidate->IsExpanded())
             parent = candidate->GetParentID();
@@ -109,16 +98,13 @@ QList<ITask *> addTasksWhole(IBulkImport &bulk, const IProject &project, const Q
     std::vector<TaskRecord> rows;
     rows.reserve(std::size_t(records.size()));
     // A copy is no summary when the next one is added after it: that one goes beside it.
-    const ITask *before = taskBefore(project, first);
-    std::optional<DBOID> parent;
-    if (before)
-        parent = outlineParent(project, before->GetID(), before->GetParentID(), before->IsSummary());
+    std::optional<DBOID> parent = bulk.newTaskParent(first);
     int number = first;
     for (const CTaskRecord &record : records) {
         TaskRecord row = bulk.newTaskRecord(number++);
         if (parent)
             row.parentId = *parent;
-        parent = outlineParent(project, DBOID(), row.parentId, false);
+        parent = outlineParentBeside(project, row.parentId);
         if (!std::isfinite(record.fixedCost))
             throw std::invalid_argument(
                 QCoreApplication::translate("CScheduleEngine", "The fixed cost must be a number.").toStdString());

@@ -5,6 +5,7 @@
 // with the same messages, leaving nothing behind.
 
 #include "LiveDocumentFixture.h"
+#include "SheetDocumentFixture.h"
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/BulkEditScope.h"
@@ -13,6 +14,7 @@
 #include "model/ITask.h"
 #include "storage/MessageError.h"
 #include "views/sheet/clipboard/RecordPaste.h"
+#include "views/sheet/models/TaskSheetModel.h"
 
 #include <QHash>
 #include <QSignalBlocker>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <limits>
+#include <optional>
 
 using namespace kvt::test;
 
@@ -196,6 +199,51 @@ TEST(RecordPasteRows, RefusedValuesGiveTheFieldEditsMessagesAndLeaveNothing) {
         whole.settle();
         EXPECT_TRUE(whole.allRows() == before) << firstDifference(whole.allRows(), before);
         EXPECT_EQ(whole.undoStack().count(), 0);
+        whole.expectEqualsFreshLoad();
+    }
+}
+
+// Lines of text pasted into the names of empty rows (the last of them after a gap), as the task
+// sheet's paste writes them: inside the paste's bulk edit each task is added whole with its name;
+// outside one each is added and named by the usual edits. Both leave the same rows, under an
+// expanded and a collapsed summary alike, and the bulk one undoes in one step.
+TEST(RecordPasteRows, TextLinesPastedIntoEmptyRowsStoreWhatTheUsualEditsStored) {
+    const auto paste = [](Plan &plan, bool bulkEdit) {
+        CTestCallDispatcher calls;
+        CTaskSheetModel model(nullptr, plan.document.get());
+        model.initCustomColumns();
+        const int name = model.columns().positionOf(0x0003);
+        CUndoStackMacroGuard macro(&plan.undoStack(), QStringLiteral("Paste Cell(s)"));
+        std::optional<CBulkEditScope> bulk;
+        if (bulkEdit)
+            bulk.emplace(&plan.engine(), QStringLiteral("Paste Cell(s)"));
+        CTaskSheetModel::setNotPastingCells(false);
+        for (const int row : {8, 9, 10, 12})
+            model.setData(model.index(row, name), QStringLiteral("Line %1").arg(row), Qt::EditRole);
+        QCoreApplication::processEvents();
+        CTaskSheetModel::setNotPastingCells(true);
+        if (bulk)
+            bulk->commit();
+        plan.engine().recalculate();
+    };
+    for (const bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed);
+        Plan usual(collapsed);
+        Plan whole(collapsed);
+        const QStringList before = whole.allRows();
+        paste(usual, false);
+        paste(whole, true);
+        usual.settle();
+        whole.settle();
+        ASSERT_NE(whole.task(12), nullptr);
+        EXPECT_EQ(whole.task(12)->GetName(), QStringLiteral("Line 12"));
+        const QStringList rows = whole.allRows();
+        const QStringList expected = usual.allRows();
+        EXPECT_TRUE(rows == expected) << firstDifference(rows, expected);
+        whole.expectEqualsFreshLoad();
+        EXPECT_EQ(whole.undoStack().count(), 1);
+        whole.undoStack().undo();
+        EXPECT_TRUE(whole.allRows() == before) << firstDifference(whole.allRows(), before);
         whole.expectEqualsFreshLoad();
     }
 }
