@@ -42,6 +42,10 @@ public:
 
     // The stored values a new task numbered number starts with (as addTask makes it).
     virtual TaskRecord newTaskRecord(int number) = 0;
+    // The parent addTask gives a task it adds at number: the task before that number when it is an
+    // expanded summary, else that task's parent, passed one level up past a collapsed summary. None
+    // when no task comes before (the task keeps the parent of newTaskRecord).
+    virtual std::optional<DBOID> newTaskParent(int number) = 0;
     // Adds the task of record (number, parent and every stored column as given; the ID is
     // assigned) with its placeholder assignment, as addTask followed by the field edits would
     // leave it. A number that is taken moves the tasks from it on up by one, as addTask does.
@@ -72,6 +76,12 @@ public:
     // without work gets the one phase of its duration written with a statement prepared once;
     // any other goes through the usual edits. Only inside a bulk import.
     virtual void startImportedTasks(const std::vector<ImportedStart> &tasks) = 0;
+    // Gives new tasks their durations in order, as SetDuration(duration, true) sets each: a plain
+    // task that holds only its placeholder assignment without work gets the one phase of its
+    // duration written with a statement prepared once; any other goes through the usual edit. A
+    // refusal throws as that edit throws it, with done the index of the task it stopped at (done
+    // counts the tasks given their durations). Only inside a bulk import.
+    virtual void setNewTaskDurations(const std::vector<std::pair<DBOID, Duration>> &durations, std::size_t &done) = 0;
 };
 
 class CBulkImportScope {

@@ -119,11 +119,13 @@ public:
     bool isBulkImport() const override { return m_bulkImport; }
     void beginBulkEdit(const QString &undoText) override;
     TaskRecord newTaskRecord(int number) override;
+    std::optional<DBOID> newTaskParent(int number) override;
     ITask *addImportedTask(const TaskRecord &record) override;
     std::vector<ITask *> addImportedTasks(std::vector<TaskRecord> records,
                                           const std::vector<std::size_t> &parents) override;
     void addImportedLinks(const std::vector<TaskLink> &links) override;
     void startImportedTasks(const std::vector<ImportedStart> &tasks) override;
+    void setNewTaskDurations(const std::vector<std::pair<DBOID, Duration>> &durations, std::size_t &done) override;
 private:
     // The phase of a duration given to a new plain task (ScheduleEngineImportedStarts.cpp); false
     // when the task is not one the direct way can take.

@@ -188,7 +188,25 @@ private:
     int m_pendingCount = 0;
 };
 
+// Fewer rows than this in a bulk edit keep their reference checks, row by row.
+constexpr std::size_t kSetAsideChecksFrom = 64;
+
 }  // namespace
+
+std::optional<DBOID> CScheduleEngine::newTaskParent(int number) {
+    // The task before the number in number order, as addTask finds it once the task is in.
+    const auto &sorted = m_project->tasks().getSortedObjects();
+    const auto at = std::lower_bound(sorted.cbegin(), sorted.cend(), number,
+                                     [](const ITask *task, int wanted) { return !task || task->GetNumber() < wanted; });
+    const ITask *previous = at == sorted.cbegin() ? nullptr : *(at - 1);
+    if (!previous)
+        return std::nullopt;
+    DBOID parent = previous->IsSummary() ? previous->GetID() : previous->GetParentID();
+    if (isValid(parent))
+        if (const ITask *candidate = m_project->GetTask(parent); !candidate->IsExpanded())
+            parent = candidate->GetParentID();
+    return isValid(parent) ? parent : CTask::ProjectSummaryTaskID;
+}
 
 ITask *CScheduleEngine::addImportedTask(const TaskRecord &record) { return addImportedTasks({record}, {}).front(); }
 
@@ -212,8 +230,11 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
     // known up front so that their rows can be written many to a statement.
     int nextId = 0;
     if (numbersNew) {
-        unlogged.emplace(bulkStorage(m_storage),
-                         QStringList{QStringLiteral("Tasks"), QStringLiteral("Tasks_Attributes"), QStringLiteral("Assignments")});
+        // An undo step logs every row anyway: of its few rows (a task added at a time) each is
+        // checked by its own insert, cheaper than taking the checks away and back.
+        if (!m_bulkEdit || records.size() >= kSetAsideChecksFrom)
+            unlogged.emplace(bulkStorage(m_storage), QStringList{QStringLiteral("Tasks"), QStringLiteral("Tasks_Attributes"),
+                                                                 QStringLiteral("Assignments")});
         CSqlQueryPtr next = m_storage->GetQuery(QStringLiteral(
             "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Tasks'), 0), "
             "COALESCE((SELECT MAX(ID) FROM Tasks), 0)) + 1;"));
@@ -225,7 +246,10 @@ std::vector<ITask *> CScheduleEngine::addImportedTasks(std::vector<TaskRecord> r
     };
     std::vector<ITask *> added;
     added.reserve(records.size());
-    project.tasks().reserve(project.tasks().count() + qsizetype(records.size()));
+    // Room for many at once; one at a time the list grows as it likes (an exact reserve per task
+    // would copy it each time).
+    if (records.size() > 1)
+        project.tasks().reserve(project.tasks().count() + qsizetype(records.size()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         TaskRecord &record = records[i];
         if (record.number < 1)

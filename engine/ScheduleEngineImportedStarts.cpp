@@ -78,6 +78,28 @@ void CScheduleEngine::startImportedTasks(const std::vector<ImportedStart> &tasks
         unlogged->resume();
 }
 
+void CScheduleEngine::setNewTaskDurations(const std::vector<std::pair<DBOID, Duration>> &durations,
+                                          std::size_t &done) {
+    if (!m_bulkImport)
+        throw std::logic_error("CScheduleEngine::setNewTaskDurations() outside a bulk import");
+    done = 0;
+    ImportedPhaseRows rows(m_storage);
+    for (const auto &[id, duration] : durations) {
+        ITask *task = getTask(id);
+        if (!task)
+            throw std::logic_error("Invalid task ID!");
+        // A new task's duration is 0, so the units the edit may adjust are never touched: the
+        // direct way stands for either edit.
+        if (!setImportedDuration(*task, duration, rows)) {
+            // The usual edit may read the phases written so far.
+            rows.write();
+            task->SetDuration(duration, true);
+        }
+        ++done;
+    }
+    rows.write();
+}
+
 bool CScheduleEngine::setImportedDuration(ITask &task, const Duration &duration, ImportedPhaseRows &rows) {
     // What SetDuration(duration, false) does to a new plain task without work: no milestone flag
     // to change, a duration that grows from nothing, and one resize of its one assignment that adds

@@ -124,6 +124,12 @@ public:
     void SuspendReferenceChecks(const QStringList &tables);
     void ResumeReferenceChecks(const QStringList &tables);
 
+    // A foreign key of one column that holds the ID (the rowid) of a row of table (SqlUndoLog.cpp).
+    struct RowReference {
+        QString column;
+        QString table;
+    };
+
 signals:
     void OnCleanupQueries();
     void OnReloadQueries();
@@ -168,7 +174,8 @@ private:
     void TrimUndoLog();
     void ReplayUndoRange(TransactionID range);
     // For each schema table, the tables it refers to by its foreign keys, directly or through
-    // others; read once per schema version (a macro's undo replays thousands of ranges).
+    // others; read once per schema version (a macro's undo replays thousands of ranges). Fills
+    // m_rowReferences too.
     const QHash<QString, QSet<QString>> &ReferencedTables();
     // The integer in the first column of the first row; whateverState skips the failed-state check.
     int SelectInt(const QString &sql, bool whateverState = false);
@@ -194,6 +201,9 @@ private:
     CSqlQuery *m_liveQueries = nullptr;  // first of the live queries' list
     ChangedTablesMap m_changedTables;               // result of GetChangedTables, overwritten per call
     QHash<QString, QSet<QString>> m_referencedTables;  // ReferencedTables' answer ...
+    // ... and each table's keys when every one is a column holding the rowid of a row of another
+    // table (a table with a key of any other kind is left out) ...
+    QHash<QString, QList<RowReference>> m_rowReferences;
     int m_referencedSchemaVersion = -1;              // ... for this schema version
     int m_bulkFirstLogId = 0;                       // first undo log id of the open bulk write; 0: none
     QUndoStack *m_bulkUndoStack = nullptr;          // the undo stack set aside while bulk writing

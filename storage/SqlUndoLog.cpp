@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,7 @@ struct ReplayStep {
     QString sql;    // empty for a deletion by row
     QString table;
     qint64 row = 0;
+    bool skipped = false;  // an update left out after all
 };
 
 // Runs the steps in order on db. Deletions by row run through one prepared statement per table:
@@ -168,19 +170,93 @@ private:
     QHash<QString, sqlite3_stmt *> m_deletes; // prepared deletion per table
 };
 
+// A key of one column that holds the ID (the rowid) of a row of table.
+using RowReference = CSqlStorage::RowReference;
+
+// Reads the key columns of rows of one table as they are now: the rows each refers to.
+class CurrentReferences {
+public:
+    CurrentReferences(sqlite3 *db, const QString &table, const QList<RowReference> &keys) : m_keys(keys) {
+        QStringList columns;
+        for (const RowReference &key : keys)
+            columns << key.column;
+        const QByteArray sql =
+            QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid = ?1;").arg(columns.join(QLatin1Char(',')), table).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK)
+            m_statement = nullptr;
+    }
+    ~CurrentReferences() { sqlite3_finalize(m_statement); }
+    CurrentReferences(const CurrentReferences &) = delete;
+    CurrentReferences &operator=(const CurrentReferences &) = delete;
+
+    // Calls onReference(table, row) for each row the row refers to; false when the row is not
+    // there or a key holds something other than a row number (nothing is then known).
+    template <class OnReference>
+    bool read(qint64 row, OnReference onReference) {
+        if (!m_statement)
+            return false;
+        sqlite3_bind_int64(m_statement, 1, row);
+        bool known = sqlite3_step(m_statement) == SQLITE_ROW;
+        for (int i = 0; known && i < m_keys.size(); ++i) {
+            const int type = sqlite3_column_type(m_statement, i);
+            if (type == SQLITE_INTEGER)
+                onReference(m_keys[i].table, sqlite3_column_int64(m_statement, i));
+            else
+                known = type == SQLITE_NULL;
+        }
+        sqlite3_reset(m_statement);
+        return known;
+    }
+
+private:
+    QList<RowReference> m_keys;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
 }  // namespace
 
 const QHash<QString, QSet<QString>> &CSqlStorage::ReferencedTables() {
     const int version = SelectInt(QStringLiteral("PRAGMA schema_version;"), true);
     if (version == m_referencedSchemaVersion)
         return m_referencedTables;
+    // The tables whose ID column is their integer primary key, the rowid the log names rows by.
+    QSet<QString> keyedByRowid;
+    for (const QString &table : GetSchemaTables()) {
+        CSqlQueryPtr columns = GetQuery(QStringLiteral("PRAGMA table_info(%1);").arg(table));
+        columns->execute();
+        int keys = 0;
+        bool idKey = false;
+        while (columns->next()) {
+            if (columns->value(QStringLiteral("pk")).toInt() == 0)
+                continue;
+            ++keys;
+            idKey = columns->value(QStringLiteral("name")).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
+                    columns->value(QStringLiteral("type")).toString().compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0;
+        }
+        if (keys == 1 && idKey)
+            keyedByRowid.insert(table);
+    }
     QHash<QString, QSet<QString>> direct;
+    QHash<QString, QList<RowReference>> rowReferences;
+    QSet<QString> otherKeys;
     for (const QString &table : GetSchemaTables()) {
         CSqlQueryPtr keys = GetQuery(QStringLiteral("PRAGMA foreign_key_list(%1);").arg(table));
         keys->execute();
-        while (keys->next())
-            direct[table].insert(keys->value(QStringLiteral("table")).toString());
+        while (keys->next()) {
+            const QString referenced = keys->value(QStringLiteral("table")).toString();
+            const QString column = keys->value(QStringLiteral("from")).toString();
+            direct[table].insert(referenced);
+            if (keys->value(QStringLiteral("seq")).toInt() != 0 ||
+                keys->value(QStringLiteral("to")).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 ||
+                !keyedByRowid.contains(referenced) || !isPlainIdentifier(column))
+                otherKeys.insert(table);
+            else
+                rowReferences[table].append({column, referenced});
+        }
     }
+    // A key of several columns lists its first column at seq 0 too: the table is left out whole.
+    for (const QString &table : std::as_const(otherKeys))
+        rowReferences.remove(table);
     QHash<QString, QSet<QString>> closure;
     for (auto it = direct.cbegin(); it != direct.cend(); ++it) {
         QSet<QString> reached;
@@ -196,6 +272,7 @@ const QHash<QString, QSet<QString>> &CSqlStorage::ReferencedTables() {
         closure.insert(it.key(), reached);
     }
     m_referencedTables = std::move(closure);
+    m_rowReferences = std::move(rowReferences);
     m_referencedSchemaVersion = version;
     return m_referencedTables;
 }
@@ -212,14 +289,19 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
     // read the row: the deletion then takes the row away whatever it holds. What could read it is
     // a deletion of a row its table refers to (a trigger deleting the rows that refer to a deleted
     // one looks at their reference columns), so an insert of such a row in between keeps the
-    // update. A paste of many objects writes each new row field by field, and replaying every
-    // field of a row about to go cost most of its undo.
+    // update, unless the row as it is now refers to no row the range inserted after it: then it
+    // never refers to a row deleted before it, and all its updates are left out. A paste of many
+    // objects writes each new row field by field, or whole rows first and their updates after,
+    // and replaying every field of a row about to go cost most of its undo.
     std::vector<ReplayStep> steps;
+    QHash<QPair<QString, qint64>, qsizetype> inserted;  // rows inserted and still there -> at
+    // Rows inserted whose updates are kept for now -> where they were inserted and the steps.
+    QHash<QPair<QString, qint64>, QPair<qsizetype, std::vector<std::size_t>>> kept;
+    bool deletesByText = false;  // some inserted row goes by its logged text
     try {
         const QHash<QString, QSet<QString>> &references = ReferencedTables();
         query->execute();
-        QHash<QPair<QString, qint64>, qsizetype> inserted;  // rows inserted and still there -> at
-        QHash<QString, qsizetype> lastInsert;               // table -> its latest insert
+        QHash<QString, qsizetype> lastInsert;  // table -> its latest insert
         for (qsizetype at = 0; query->next(); ++at) {
             const int type = query->value(3).toInt();
             const QString table = query->value(1).toString();
@@ -228,11 +310,15 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
             if (type == SQL_MODIFICATION_INSERT && isPlainIdentifier(table)) {
                 inserted.insert(key, at);
                 lastInsert.insert(table, at);
+                kept.remove(key);
                 steps.push_back({QString(), table, row});
                 continue;
             }
-            if (type == SQL_MODIFICATION_DELETE) {
+            if (type == SQL_MODIFICATION_INSERT) {
+                deletesByText = true;
+            } else if (type == SQL_MODIFICATION_DELETE) {
                 inserted.remove(key);
+                kept.remove(key);
             } else if (type == SQL_MODIFICATION_UPDATE) {
                 const auto insert = inserted.constFind(key);
                 if (insert != inserted.cend()) {
@@ -241,6 +327,9 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
                         readable = readable || lastInsert.value(referenced, -1) > *insert;
                     if (!readable)
                         continue;
+                    auto &entry = kept[key];
+                    entry.first = *insert;
+                    entry.second.push_back(steps.size());
                 }
             }
             steps.push_back({query->value(0).toString(), QString(), 0});
@@ -251,6 +340,26 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
     }
     m_failed = failed;
     query.reset();
+    if (!deletesByText) {
+        QHash<QString, std::shared_ptr<CurrentReferences>> readers;
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            const QString &table = it.key().first;
+            const auto keys = m_rowReferences.constFind(table);
+            if (keys == m_rowReferences.cend())
+                continue;  // a key of another kind: nothing is known
+            std::shared_ptr<CurrentReferences> &reader = readers[table];
+            if (!reader)
+                reader = std::make_shared<CurrentReferences>(m_db, table, *keys);
+            const qsizetype insertedAt = it.value().first;
+            bool later = false;
+            const bool known = reader->read(it.key().second, [&](const QString &referenced, qint64 row) {
+                later = later || inserted.value(QPair<QString, qint64>(referenced, row), -1) > insertedAt;
+            });
+            if (known && !later)
+                for (const std::size_t step : it.value().second)
+                    steps[step].skipped = true;
+        }
+    }
     if (steps.empty())
         return;
     // A replay is all or nothing: a failing statement leaves the database as it was. Neighbouring
@@ -260,6 +369,8 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
         ReplayRunner runner(m_db);
         QString script;
         for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
+            if (step->skipped)
+                continue;
             if (!step->sql.isEmpty()) {
                 script += step->sql;
                 continue;

@@ -147,3 +147,48 @@ TEST(SqlUndoLog, UndoOfAnUpdateRewritesNoUnchangedReference) {
     stack.redo();
     EXPECT_EQ(scalar(*storage, "SELECT COUNT(*) FROM Actual_Overtime_Work;").toInt(), 1);
 }
+
+// A step that inserts rows and then updates them, with later rows inserted in between: the undo
+// leaves out updates of rows it deletes anyway, but never one that a deletion before the row's
+// own reads (a task made the parent of a task inserted after it). Each step undoes and redoes
+// exactly, twice.
+TEST(SqlUndoLog, UpdatesOfRowsTheStepInsertedUndoWhateverTheyReferTo) {
+    const char *const insertTasks =
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Estimated_Flag, Milestone_Flag) VALUES "
+        "(10, 1, 10, 'false', 'false'), (11, 1, 11, 'false', 'false'), (12, 1, 12, 'false', 'false');";
+    const struct {
+        const char *name;
+        const char *script;  // after the three tasks are inserted
+    } cases[] = {
+        {"fields after whole rows", "UPDATE Tasks SET Task_Name = 'A', Constraint_Type = 2 WHERE ID >= 10;"
+                                    "UPDATE Tasks SET Parent_ID = 10 WHERE ID > 10;"},
+        {"an earlier task under a later one", "UPDATE Tasks SET Parent_ID = 12 WHERE ID = 10;"
+                                              "UPDATE Tasks SET Task_Name = 'A' WHERE ID = 10;"},
+        {"under a later one and back", "UPDATE Tasks SET Parent_ID = 12 WHERE ID = 10;"
+                                       "UPDATE Tasks SET Parent_ID = 1 WHERE ID = 10;"},
+        {"a chain upwards", "UPDATE Tasks SET Parent_ID = 11 WHERE ID = 10; UPDATE Tasks SET Parent_ID = 12 WHERE ID = 11;"},
+        {"an assignment moved to a later task",
+         "INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID) SELECT 50, 10, Resource_ID, ID "
+         "FROM Resource_Rate_Groups LIMIT 1; INSERT INTO Tasks (ID, Parent_ID, Task_Number, Estimated_Flag, "
+         "Milestone_Flag) VALUES (13, 1, 13, 'false', 'false'); UPDATE Assignments SET Task_ID = 13 WHERE ID = 50;"},
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.name);
+        QUndoStack stack;
+        auto storage = newDocument(&stack);
+        const QStringList before = dumpTables(*storage);
+        {
+            CSqlStorageTransaction transaction(storage.get(), "Edit");
+            storage->ExecuteScript(QString::fromLatin1(insertTasks) + QString::fromLatin1(step.script));
+            transaction.commit(true);
+        }
+        const QStringList after = dumpTables(*storage);
+        ASSERT_EQ(stack.count(), 1);
+        for (int round = 0; round < 2; ++round) {
+            stack.undo();
+            EXPECT_EQ(dumpTables(*storage), before) << round;
+            stack.redo();
+            EXPECT_EQ(dumpTables(*storage), after) << round;
+        }
+    }
+}

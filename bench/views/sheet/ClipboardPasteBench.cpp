@@ -62,8 +62,9 @@ BENCHMARK(BM_PasteTwoHundredTasksAtTheTop)->Arg(2000)->Arg(10000)->Unit(benchmar
 // n copied tasks (summaries of nine subtasks each) pasted at the top of a 10,000-task plan, and
 // their undo, timed apart; the same for resources. Run at two counts to show how the time grows:
 // the paste is one bulk edit (one storage transaction, one undo command replaying its whole log
-// range), but each object is still written field by field (with a read-back of the rows some
-// edits write), so the goal of 10,000 of each in under a second is not reached yet.
+// range). Tasks are written as whole rows, their durations' phases many to a statement; each
+// resource is still added and filled edit by edit (its calendar, week and rate rows each a
+// storage step read back), so resources miss the goal of 10,000 in under a second.
 QList<CTaskRecord> manyTasks(int count) {
     QList<CTaskRecord> records;
     for (int i = 0; i < count; ++i) {

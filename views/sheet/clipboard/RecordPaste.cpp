@@ -3,11 +3,13 @@
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/BulkEditScope.h"
 #include "engine/CalendarErrors.h"
+#include "engine/IBulkImport.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "model/TaskLink.h"
 #include "storage/MessageError.h"
 #include "views/sheet/clipboard/KVTMimeData.h"
@@ -15,6 +17,12 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSignalBlocker>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +48,108 @@ void fillTask(ITask &task, const CTaskRecord &r) {
     // A task without a constraint date copies none.
     if (r.constraintDate.isValid())
         task.SetConstraintDate(r.constraintDate);
+}
+
+// The refusal of a pasted duration the calendar cannot hold: the calendar's own words speak of a
+// search; the user pasted a duration.
+[[noreturn]] void refuseDuration(const CTaskRecord &record) {
+    throw CMessageError(recordPasteTr("The task \"%1\" is %2 hours long: the calendar holds less working time "
+                                      "than that. Nothing was pasted.")
+                            .arg(record.name.left(100))
+                            .arg(QString::number(double(record.durationSeconds) / 3600, 'g', 10)));
+}
+
+// The tasks of records added one by one at the numbers from first on and filled field by field,
+// for an engine that cannot add them whole.
+QList<ITask *> addTasksByFields(IScheduleEngine &engine, const QList<CTaskRecord> &records, int first) {
+    QList<ITask *> tasks;
+    int number = first;
+    for (const CTaskRecord &record : records) {
+        ITask *task = engine.addTask(number++);
+        if (task) {
+            try {
+                fillTask(*task, record);
+            } catch (const CMessageError &error) {
+                if (error.message() != workingTimeAbsentMessage())
+                    throw;
+                refuseDuration(record);
+            }
+        }
+        tasks << task;
+    }
+    return tasks;
+}
+
+// The parent addTask gives a new task after one that is no summary, whose parent is given: the
+// same, passed one level up when it is a collapsed summary.
+DBOID outlineParentBeside(const IProject &project, DBOID parent) {
+    if (isValid(parent))
+        if (const ITask *candidate = project.GetTask(parent); !candidate->IsExpanded())
+            parent = candidate->GetParentID();
+    return isValid(parent) ? parent : CTask::ProjectSummaryTaskID;
+}
+
+// The tasks of records added whole at the numbers from first on (one row each, written as the
+// bulk import writes tasks), leaving them as addTasksByFields leaves them: every stored field as
+// its setter sets it, each in the outline place addTask gives it, and the durations set after.
+// Values are refused by the same checks (the database's, the engine's) with the same messages.
+QList<ITask *> addTasksWhole(IBulkImport &bulk, const IProject &project, const QList<CTaskRecord> &records,
+                             int first) {
+    std::vector<TaskRecord> rows;
+    rows.reserve(std::size_t(records.size()));
+    // A copy is no summary when the next one is added after it: that one goes beside it.
+    std::optional<DBOID> parent = bulk.newTaskParent(first);
+    int number = first;
+    for (const CTaskRecord &record : records) {
+        TaskRecord row = bulk.newTaskRecord(number++);
+        if (parent)
+            row.parentId = *parent;
+        parent = outlineParentBeside(project, row.parentId);
+        if (!std::isfinite(record.fixedCost))
+            throw std::invalid_argument(
+                QCoreApplication::translate("CScheduleEngine", "The fixed cost must be a number.").toStdString());
+        row.name = record.name;
+        row.notes = record.notes;
+        row.hyperlink = record.hyperlink;
+        row.hyperlinkAddress = record.hyperlinkAddress;
+        row.hyperlinkSubAddress = record.hyperlinkSubAddress;
+        row.taskType = ETaskType(record.taskType);
+        row.priority = record.priority;
+        row.estimated = record.estimated;
+        // The duration edit makes a task of no duration a milestone and any other a plain task.
+        row.milestone = record.durationSeconds == 0;
+        row.expanded = record.expanded;
+        row.rollup = record.rollup;
+        row.durationDisplayType = DurationType(EDurationType(record.durationFormat));
+        row.fixedCostAccrual = EAccrueAtType(record.fixedCostAccrual);
+        row.fixedCost = record.fixedCost;
+        rows.push_back(std::move(row));
+    }
+    const std::vector<ITask *> added = bulk.addImportedTasks(std::move(rows), {});
+    std::vector<std::pair<DBOID, Duration>> durations;
+    std::vector<qsizetype> durationRecords;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records[i].durationSeconds == 0)
+            continue;
+        durations.emplace_back(added[std::size_t(i)]->GetID(), Duration(records[i].durationSeconds));
+        durationRecords.push_back(i);
+    }
+    std::size_t done = 0;
+    try {
+        bulk.setNewTaskDurations(durations, done);
+    } catch (const CMessageError &error) {
+        if (error.message() != workingTimeAbsentMessage() || done >= durationRecords.size())
+            throw;
+        refuseDuration(records[durationRecords[done]]);
+    }
+    // The constraint comes after the duration, whose start edit may set one.
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        ITask &task = *added[std::size_t(i)];
+        task.SetConstraintType(ETaskConstraintType(records[i].constraintType));
+        if (records[i].constraintDate.isValid())
+            task.SetConstraintDate(records[i].constraintDate);
+    }
+    return QList<ITask *>(added.begin(), added.end());
 }
 
 // The resources of this document by identifier and by name (the first of each name), to find the
@@ -88,25 +198,13 @@ int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int
             if (!records.isEmpty() && first >= 1 && project->GetLastTaskNumber() >= first)
                 engine->shiftTaskNumbers(first, int(records.size()));
             CBulkEditScope bulk(engine, recordPasteTr("Paste Task(s)"));
-            int number = first;
-            for (const CTaskRecord &record : records) {
-                ITask *task = engine->addTask(number++);
-                if (!task)
-                    continue;
-                try {
-                    fillTask(*task, record);
-                } catch (const CMessageError &error) {
-                    // The calendar's own words speak of a search; the user pasted a duration.
-                    if (error.message() != workingTimeAbsentMessage())
-                        throw;
-                    throw CMessageError(
-                        recordPasteTr("The task \"%1\" is %2 hours long: the calendar holds less working time "
-                                      "than that. Nothing was pasted.")
-                            .arg(record.name.left(100))
-                            .arg(QString::number(double(record.durationSeconds) / 3600, 'g', 10)));
-                }
-                copies.insert(record.id, task->GetID());
-            }
+            // Whole rows inside the bulk edit; one edit per field otherwise.
+            auto *whole = bulk.isOpen() && first >= 1 ? dynamic_cast<IBulkImport *>(engine) : nullptr;
+            const QList<ITask *> tasks =
+                whole ? addTasksWhole(*whole, *project, records, first) : addTasksByFields(*engine, records, first);
+            for (qsizetype i = 0; i < records.size(); ++i)
+                if (tasks[i])
+                    copies.insert(records[i].id, tasks[i]->GetID());
             for (const CTaskRecord &record : records) {
                 const auto parent = copies.constFind(record.parentId);
                 const auto copy = copies.constFind(record.id);

@@ -3,8 +3,10 @@
 // The engine's signals are held back while the objects are made (a guard releases them in any
 // case) and the project is recalculated once at the end. The objects are written as one bulk edit
 // (CBulkEditScope): one storage transaction and one undo command over everything written, whose
-// undo and redo replay it at once and read the changed rows back. Engine and setter refusals
-// throw; the bulk edit and the undo macro guard then roll the partial paste back.
+// undo and redo replay it at once and read the changed rows back. Inside it the tasks are written
+// as whole rows (IBulkImport), stored as adding each task and setting its fields one by one would
+// store them. Engine and setter refusals throw; the bulk edit and the undo macro guard then roll
+// the partial paste back.
 
 #include "views/sheet/clipboard/ClipboardRecords.h"
 #include "views/sheet/clipboard/TaskRelations.h"

@@ -3,6 +3,7 @@
 #include "fields/ColumnTypes.h"
 
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/IBulkImport.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/ScheduleEngine.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,6 +160,17 @@ void CTaskSheetModel::createTask(const QModelIndex &index, const QVariant &value
     const int type = columnType(index.column());
     const int number = index.row();
     CUndoStackMacroGuard macro(doc->GetUndoStack(), QCoreApplication::translate("CTaskSheetModel", "Add Task"));
+    // A line pasted into the name of an empty row inside the paste's bulk edit: the task is added
+    // whole with its name, one row, stored as adding it and naming it would store it.
+    auto *bulk = dynamic_cast<IBulkImport *>(engine);
+    if (!notPastingCells() && type == ColumnType::Name && number >= 1 && bulk && bulk->isBulkImport()) {
+        TaskRecord record = bulk->newTaskRecord(number);
+        if (const std::optional<DBOID> parent = bulk->newTaskParent(number))
+            record.parentId = *parent;
+        record.name = value.toString();
+        bulk->addImportedTasks({std::move(record)}, {});
+        return;
+    }
     ITask *task = engine->addTask(number);
     if (task && notPastingCells() && type != ColumnType::Duration)
         task->SetDuration(Duration(workingDaySeconds(doc)), true);
