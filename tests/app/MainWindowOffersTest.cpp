@@ -13,6 +13,8 @@
 #include "ui/ViewIds.h"
 #include "views/framework/CustomFieldsLauncher.h"
 #include "views/framework/IViewGroup.h"
+#include "views/framework/ViewClassFactory.h"
+#include "views/framework/ViewsDispatcher.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 #include "views/sheet/models/BaseTableModel.h"
@@ -269,12 +271,20 @@ TEST_F(MainWindowOffersTest, CommandsWithoutTheirDialogAreDisabledEverywhere) {
 }
 
 TEST_F(MainWindowOffersTest, AViewThatIsNotBuiltSaysSo) {
+    // The first kind of the tool box that has no view class yet.
+    QUuid missing;
+    for (const QUuid &id : CViewsDispatcher::instance().viewIds())
+        if (missing.isNull() && !CViewClassFactory(nullptr, nullptr).hasView(id))
+            missing = id;
+    if (missing.isNull())
+        GTEST_SKIP() << "every view kind of the tool box is built";
     CMdiChild *child = openPlan();
     ASSERT_NE(child, nullptr);
-    window.OnToolBoxAction(ViewId::DescriptiveNetworkTaskView);
+    window.OnToolBoxAction(missing);
     auto *placeholder = qobject_cast<QLabel *>(child->activeView());
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->text(), QStringLiteral("The Descriptive Network Diagram view is not available yet."));
+    EXPECT_EQ(placeholder->text(),
+              QStringLiteral("The %1 view is not available yet.").arg(CViewsDispatcher::instance().getViewName(missing)));
 }
 
 TEST_F(MainWindowOffersTest, FailedOpensSayWhyOnTheFirstLines) {

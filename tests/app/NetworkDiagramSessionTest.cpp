@@ -255,11 +255,11 @@ TEST_F(NetworkDiagramSession, ContextMenuSelectionWithTheSheetInsertUndoAndTheSa
     const QStringList menu = contextMenuAt(boxPoint(4));
     EXPECT_EQ(selectedBoxes(), (QList<int>{4}));
     EXPECT_TRUE(menu.contains(QStringLiteral("&Delete Task")));
-    EXPECT_TRUE(menu.contains(QStringLiteral("&Format Box (off)")));
+    EXPECT_TRUE(menu.contains(QStringLiteral("&Format Box")));
     EXPECT_EQ(menu.first(), QStringLiteral("&Delete Task"));
     const QStringList empty = contextMenuAt(QPoint(1000, 700));
     ASSERT_EQ(empty.size(), 4) << empty.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(empty[0], QStringLiteral("&Chart Settings (off)"));
+    EXPECT_EQ(empty[0], QStringLiteral("&Chart Settings"));
     EXPECT_EQ(empty[1], QStringLiteral("-"));
     EXPECT_EQ(empty[2], session.action("action_Zoom_In")->text());
     EXPECT_EQ(empty[3], session.action("action_Zoom_Out")->text());
@@ -271,7 +271,7 @@ TEST_F(NetworkDiagramSession, ContextMenuSelectionWithTheSheetInsertUndoAndTheSa
                              (session.action("action_Task_Information")->isEnabled() ? "" : " (off)"));
     EXPECT_EQ(locked[2], QStringLiteral("-"));
     // Every entry of the box menu, as the window names its commands.
-    QStringList expected{"&Delete Task", "-", "&Format Box (off)"};
+    QStringList expected{"&Delete Task", "-", "&Format Box"};
     auto entry = [&](const char *action) {
         QAction *a = session.action(action);
         return a ? a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)")) : QStringLiteral("?");

@@ -81,19 +81,18 @@ QMenu *CNetWorkTaskSceneEx::createContextMenu(bool boxAtPoint) {
     const bool onSelectedBox = boxAtPoint && !m_selection.empty() && m_selection.front();
     const bool locked = isUpdatesLocked();
     if (!onSelectedBox) {
-        // The chart format dialog is not built yet: the entry stays disabled.
         QAction *settings = menu->addAction(tr("&Chart Settings"));
         settings->setObjectName(QStringLiteral("ChartSettings"));
-        settings->setEnabled(false);
+        connect(settings, SIGNAL(triggered(bool)), this, SLOT(onFormatChartDlg()));
     } else if (!locked) {
         QAction *remove = menu->addAction(tr("&Delete Task"));
         remove->setObjectName(QStringLiteral("DeleteTask"));
         connect(remove, SIGNAL(triggered(bool)), this, SLOT(onDeleteTask()));
         menu->addSeparator();
-        // The box format dialog is not built yet: the entry stays disabled.
         QAction *format = menu->addAction(tr("&Format Box"));
         format->setObjectName(QStringLiteral("FormatBox"));
-        format->setEnabled(false);
+        format->setEnabled(hasSingleSelection());
+        connect(format, SIGNAL(triggered(bool)), this, SLOT(onFormatDlg()));
     }
     if (onSelectedBox) {
         addCommand(menu, CommandId::Task_Information);

@@ -45,7 +45,7 @@ QWidget *CNetWorkTaskSceneEx::cursorWidget() const {
 void CNetWorkTaskSceneEx::setDocument(IDocument *document) {
     clearItems();
     m_document = document;
-    m_templates = createNetworkBoxTemplates(document);
+    m_templates = createTemplates(document);
     if (IScheduleEngine *engine = document ? document->GetScheduleEngine() : nullptr)
         if (auto *source = dynamic_cast<QObject *>(engine))
             connect(source, SIGNAL(onTaskExpandedCollapsed(DBOID,bool)), this, SLOT(taskExpanded(DBOID)));
@@ -151,7 +151,7 @@ CNetworkDiagramRenderInfo *CNetWorkTaskSceneEx::renderInfo(const ITask *task) co
     if (!task)
         return nullptr;
     const auto own = m_taskStyles.find(task->GetID().value());
-    return own != m_taskStyles.end() ? own->second.get() : m_styles.styleForTask(task);
+    return own != m_taskStyles.end() ? own->second.get() : defaultStyleForTask(task);
 }
 
 void CNetWorkTaskSceneEx::setRenderInfo(const ITask *task, const CNetworkDiagramRenderInfo &style) {
@@ -167,19 +167,59 @@ void CNetWorkTaskSceneEx::setRenderInfo(const ITask *task, const CNetworkDiagram
 void CNetWorkTaskSceneEx::replaceTaskStyles(std::map<int, std::unique_ptr<CNetworkDiagramRenderInfo>> styles) {
     // The boxes leave the old styles before they go.
     for (CBaseNetworkGraphTaskItem *box : m_boxes) {
-        CNetworkDiagramRenderInfo *kind = m_styles.styleForTask(box->task());
+        CNetworkDiagramRenderInfo *kind = defaultStyleForTask(box->task());
         const auto own = styles.find(box->task()->GetID().value());
         box->setStyle(own != styles.end() ? own->second.get() : kind);
     }
     m_taskStyles = std::move(styles);
     for (CBaseNetworkGraphTaskItem *box : m_boxes) {
-        for (const auto &cells : m_templates)
-            if (box->style() && cells->name() == box->style()->templateName())
-                box->setTemplate(cells.get());
+        applyTemplate(box);
         box->relayout();
         m_shapeById[box->task()->GetID().value()].style = box->style();
     }
     update();
+}
+
+std::vector<std::unique_ptr<CNetworkTaskItemModelTemplate>> CNetWorkTaskSceneEx::createTemplates(IDocument *document) const {
+    return createNetworkBoxTemplates(document);
+}
+
+CNetworkDiagramRenderInfo *CNetWorkTaskSceneEx::defaultStyleForTask(const ITask *task) const {
+    return m_styles.styleForTask(task);
+}
+
+QList<CNetworkDiagramRenderInfo *> CNetWorkTaskSceneEx::legendStyles() const { return m_styles.legendStyles(); }
+
+CBaseNetworkGraphTaskItem *CNetWorkTaskSceneEx::createTaskItem(ITask *task, CNetworkDiagramRenderInfo *style) {
+    if (!task || !style)
+        return nullptr;
+    return new CNetworkGraphTaskItem(task, style, &m_showOutlineSymbols);
+}
+
+CNetworkTaskItemModelTemplate *CNetWorkTaskSceneEx::findTemplate(const QString &name) const {
+    for (const auto &cells : m_templates)
+        if (cells->name() == name)
+            return cells.get();
+    for (const auto &cells : m_templates)
+        if (cells->name().compare(name, Qt::CaseInsensitive) == 0)
+            return cells.get();
+    return nullptr;
+}
+
+void CNetWorkTaskSceneEx::applyTemplate(CBaseNetworkGraphTaskItem *box) const {
+    if (box && box->style())
+        if (CNetworkTaskItemModelTemplate *cells = findTemplate(box->style()->templateName()))
+            box->setTemplate(cells);
+}
+
+void CNetWorkTaskSceneEx::restyleBox(const ITask *task) {
+    CBaseNetworkGraphTaskItem *box = task ? findItemById(task->GetID()) : nullptr;
+    if (!box)
+        return;
+    box->setStyleAndRelayout(renderInfo(task));
+    applyTemplate(box);
+    m_shapeById[task->GetID().value()].style = box->style();
+    box->update();
 }
 
 // --- rebuild ----------------------------------------------------------------------------------
@@ -257,10 +297,10 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
         if (!showSummary && task->GetID() == CTask::ProjectSummaryTaskID)
             continue;
         CNetworkDiagramRenderInfo *style = renderInfo(task);
-        auto *box = new CNetworkGraphTaskItem(task, style, &m_showOutlineSymbols);
-        for (const auto &cells : m_templates)
-            if (style && cells->name() == style->templateName())
-                box->setTemplate(cells.get());
+        CBaseNetworkGraphTaskItem *box = createTaskItem(task, style);
+        if (!box)
+            continue;
+        applyTemplate(box);
         m_boxIndex.insert(box, int(m_boxes.size()));
         m_boxes.push_back(box);
         m_boxById.insert(tasks.back().id, box);
@@ -272,8 +312,8 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     m_layout.build(tasks, showSummary);
     placeAndLink();
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-    m_width = kColumnWidth * std::max(1, m_layout.maximumColumn()) + kBoxMargin;
-    m_height = kRowHeight * std::max(1, m_layout.maximumRow()) + kBoxMargin;
+    m_width = columnWidth() * std::max(1, m_layout.maximumColumn()) + boxMargin();
+    m_height = rowHeight() * std::max(1, m_layout.maximumRow()) + boxMargin();
     setSceneRect(0, 0, m_width, m_height);
     updateBackground();
     if (m_accessor)
@@ -303,7 +343,7 @@ void CNetWorkTaskSceneEx::placeAndLink() {
             continue;
         const bool child = to->task()->GetParentID().value() == link.predecessor;
         auto needle = std::make_unique<CSceneNeedleEx>(this, m_chartStyle.get(), from, to, child);
-        needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
+        needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), boxMargin());
         needle->applyStyle();
         needle->setVisible(from->isVisible() && to->isVisible());
         // The items lead to their connector's place for the hit test through the scene index.
@@ -395,7 +435,7 @@ void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
         auto *from = static_cast<CBaseNetworkGraphTaskItem *>(needle->predecessor());
         auto *to = static_cast<CBaseNetworkGraphTaskItem *>(needle->successor());
         if (moved.contains(from) || moved.contains(to))
-            needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), kBoxMargin);
+            needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), boxMargin());
         needle->setVisible(from->isVisible() && to->isVisible());
     }
     if (CBaseNetworkGraphTaskItem *box = findItemById(taskId))

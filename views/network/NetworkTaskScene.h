@@ -38,6 +38,7 @@ class CNetworkTaskItemModelTemplate;
 class CSceneNeedleEx;
 class ITask;
 class ITaskSelectionAccessor;
+class QDialog;
 class QMenu;
 class QWidget;
 
@@ -106,6 +107,25 @@ public:
     void updateLinkStyles();
     // Replaces every task's own box style (restoring a saved view); the boxes take them at once.
     void replaceTaskStyles(std::map<int, std::unique_ptr<CNetworkDiagramRenderInfo>> styles);
+    // The task's box takes its style and that style's template again.
+    void restyleBox(const ITask *task);
+
+    // The grid of the boxes; the descriptive diagram's scene has a wider one.
+    virtual int columnWidth() const { return kColumnWidth; }
+    virtual int rowHeight() const { return kRowHeight; }
+    virtual int boxMargin() const { return kBoxMargin; }
+    // The default box style of a task (null for a null task) and the styles the printed legend
+    // lists, in its order.
+    virtual CNetworkDiagramRenderInfo *defaultStyleForTask(const ITask *task) const;
+    virtual QList<CNetworkDiagramRenderInfo *> legendStyles() const;
+    // A new box for the task with the style, not added to the scene.
+    virtual CBaseNetworkGraphTaskItem *createTaskItem(ITask *task, CNetworkDiagramRenderInfo *style);
+    // The box templates; the template of that name (exact, then without regard to case), or null.
+    const std::vector<std::unique_ptr<CNetworkTaskItemModelTemplate>> &templates() const { return m_templates; }
+    CNetworkTaskItemModelTemplate *findTemplate(const QString &name) const;
+    // Runs the format dialogs instead of QDialog::exec (tests); an empty runner restores it.
+    using DialogRunner = std::function<int(QDialog &)>;
+    static void setDialogRunner(DialogRunner runner);
 
     // Selects only the box (null: clears the selection), reports it and emits UpdateSelectedTasks.
     void selectBox(CBaseNetworkGraphTaskItem *box, bool add = false);
@@ -181,6 +201,10 @@ public slots:
     // while the scene has no view.
     void zoomIn();
     void zoomOut();
+    // Format Box on the one selected box, one undo step named after the dialog's title.
+    void onFormatDlg();
+    // Network Diagram Options on the chart style, one undo step named after the dialog's title.
+    void onFormatChartDlg();
     bool isPossibleToZoom() const { return !m_boxes.empty(); }
     // The in-place editing of a box's cell begins or ends.
     void onBeginInplaceEdit() { m_inplaceEdit = true; }
@@ -198,6 +222,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QGraphicsSceneWheelEvent *event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    // The scene's show-outline-symbols flag, which boxes read.
+    const bool *showOutlineSymbolsFlag() const { return &m_showOutlineSymbols; }
+    // The templates of the diagram for the document.
+    virtual std::vector<std::unique_ptr<CNetworkTaskItemModelTemplate>> createTemplates(IDocument *document) const;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
@@ -213,6 +241,9 @@ private:
     void placeAndLink();
     void applyZoom();
     void setFirstSelectedExpanded(bool expanded);
+    // Gives the box the template its style names.
+    void applyTemplate(CBaseNetworkGraphTaskItem *box) const;
+    QWidget *dialogParent() const;
     void expandOutlineLevel(int level);
     QList<DBOID> selectedTaskIds() const;
     std::set<int> selectedTaskNumbers() const;

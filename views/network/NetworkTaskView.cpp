@@ -40,10 +40,12 @@ const QString kNetworkUpdateSettings = QStringLiteral(
     "Hidden_Objects = :Hidden_Objects WHERE View_ID = :View_ID;");
 }  // namespace
 
-CNetworkTaskView::CNetworkTaskView(QWidget *parent) : QFrame(parent) {
+CNetworkTaskView::CNetworkTaskView(QWidget *parent) : CNetworkTaskView(new CNetWorkTaskSceneEx, parent) {}
+
+CNetworkTaskView::CNetworkTaskView(CNetWorkTaskSceneEx *ownScene, QWidget *parent) : QFrame(parent), m_scene(ownScene) {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
-    m_scene = new CNetWorkTaskSceneEx(this);
+    m_scene->setParent(this);
     m_scene->setSelectionAccessor(this);
     m_view = new QGraphicsView(m_scene, this);
     m_view->setObjectName(QStringLiteral("NetworkDiagram"));

@@ -13,6 +13,7 @@
 #include "ui/CmdUITargetImpl.h"
 #include "views/framework/IView.h"
 #include "views/framework/TasksViewWithMultiSel.h"
+#include "views/network/NetworkDiagramPrintable.h"
 #include "views/network/TaskSelectionAccessor.h"
 
 #include <QFrame>
@@ -29,9 +30,10 @@ class CNetworkTaskView : public QFrame,
                          public IView,
                          public ICmdUITargetImpl,
                          public CTasksViewWithMultiSel,
-                         public ITaskSelectionAccessor {
+                         public ITaskSelectionAccessor,
+                         public CNetworkDiagramPrintable {
     Q_OBJECT
-    Q_INTERFACES(IBase IView ICmdUITarget IObjectsView)
+    Q_INTERFACES(IBase IView ICmdUITarget IObjectsView IPrintable IPrintableView)
 
 public:
     explicit CNetworkTaskView(QWidget *parent = nullptr);
@@ -44,7 +46,7 @@ public:
     QGraphicsView *graphicsView() const { return m_view; }
 
     // IView
-    bool isKindOf(int) override { return false; }
+    bool isKindOf(int kind) override { return kind == PrintableViewKind; }
     const QUuid &getViewClassId() override;
     const QUuid &getCompanionViewId() override;
     bool isViewCreated() override { return true; }
@@ -78,6 +80,15 @@ signals:
     void OnUpdateSelectedTasks();
 
 protected:
+    // A view on its own scene (the descriptive diagram's); the view becomes the scene's parent.
+    CNetworkTaskView(CNetWorkTaskSceneEx *ownScene, QWidget *parent);
+
+    // CNetworkDiagramPrintable
+    CNetWorkTaskSceneEx *printScene() const override { return m_scene; }
+    QGraphicsView *printGraphicsView() const override { return m_view; }
+    IDocument *printDocument() const override { return m_document; }
+    QUuid printViewId() const override { return const_cast<CNetworkTaskView *>(this)->getViewClassId(); }
+
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     // Ctrl+drag on empty space pans the diagram; a link or band dragged past the viewport's edge

@@ -2,6 +2,7 @@
 
 #include "ui/ViewIds.h"
 #include "views/framework/ViewClassFactory.h"
+#include "views/network/DescriptiveNetworkTaskView.h"
 #include "views/network/NetworkTaskView.h"
 #include "views/network/RelationShipView.h"
 
@@ -12,4 +13,7 @@ void registerNetworkViews(CViewClassFactory &factory) {
     factory.registerView(ViewId::NetworkTaskView,
                          CViewClassFactory::viewCreator<CNetworkTaskView>(
                              [](CNetworkTaskView &view, CViewClassFactory &f) { view.initView(f.document()); }));
+    factory.registerView(ViewId::DescriptiveNetworkTaskView,
+                         CViewClassFactory::viewCreator<CDescriptiveNetworkTaskView>(
+                             [](CDescriptiveNetworkTaskView &view, CViewClassFactory &f) { view.initView(f.document()); }));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the network folder's views with a view class factory under their view identifiers:
-// the network diagram and the relationship diagram.
+// the network diagram, the descriptive network diagram and the relationship diagram.
 
 class CViewClassFactory;
 

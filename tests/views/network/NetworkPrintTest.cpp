@@ -1,0 +1,227 @@
+// Printing of the two network diagrams: the page grid (with the legend band), the printed area at
+// the view's zoom, pages painted without moving the view, the legend, the task notes and the
+// refusal of an empty diagram.
+
+#include "LiveDocumentFixture.h"
+
+#include "engine/IScheduleEngine.h"
+#include "model/ITask.h"
+#include "print/PageScaling.h"
+#include "views/network/DescriptiveNetworkTaskView.h"
+#include "views/network/NetworkGraphTaskItem.h"
+#include "views/network/NetworkTaskScene.h"
+#include "views/network/NetworkTaskView.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+// The notes list is the printing base's own business; the probe shows it.
+template <class View>
+struct NotesProbe : View {
+    using View::collectNotes;
+};
+
+QString grid(const QRect &area, const QSize &page, double scale, int legend) {
+    QList<QSize> pages;
+    int columns = -1;
+    CNetworkDiagramPrintable::pageGrid(area, page, scale, legend, pages, columns);
+    QStringList sizes;
+    for (const QSize &size : pages)
+        sizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    return QStringLiteral("%1 columns: %2").arg(columns).arg(sizes.join(QLatin1Char(' ')));
+}
+
+CPageScaling percent(quint32 value) {
+    CPageScaling scaling;
+    scaling.mode = 0;
+    scaling.percent = value;
+    return scaling;
+}
+
+struct NetworkPrintFixture : ::testing::Test {
+    LiveDocument doc;
+    std::vector<DBOID> ids;
+
+    void addTasks(int count) {
+        for (int i = 1; i <= count; ++i) {
+            ITask *task = doc.engine().addTask(-1);
+            doc.engine().editTaskName(task->GetID(), QStringLiteral("T%1").arg(i));
+            ids.push_back(task->GetID());
+        }
+        doc.settle();
+    }
+};
+}  // namespace
+
+TEST(NetworkPrintGrid, PagesOfTheScaledAreaLessTheLegendBand) {
+    struct Case {
+        QRect area;
+        QSize page;
+        double scale;
+        int legend;
+        const char *grid;
+    };
+    const Case cases[] = {
+        // 1000 x 500 at 50 % counts as 500 x 250: two columns, two rows of 220 with the legend.
+        {QRect(0, 0, 1000, 500), QSize(400, 300), 0.5, 80, "2 columns: 400x220 400x220 400x220 400x220"},
+        // Without the legend the same area fits one row.
+        {QRect(0, 0, 1000, 500), QSize(400, 300), 0.5, 0, "2 columns: 400x300 400x300"},
+        // Wider than a page and shorter than the usable height: one row of pages.
+        {QRect(0, 0, 1000, 200), QSize(400, 300), 1.0, 80, "3 columns: 400x220 400x220 400x220"},
+        // 220 high with the legend on a 300 page: exactly one row; one pixel more makes two.
+        {QRect(0, 0, 400, 220), QSize(400, 300), 1.0, 80, "1 columns: 400x220"},
+        {QRect(0, 0, 401, 221), QSize(400, 300), 1.0, 80, "2 columns: 400x220 400x220 400x220 400x220"},
+        // A page no higher than the legend band, no page width, an invalid area: no pages.
+        {QRect(0, 0, 1000, 500), QSize(400, 80), 1.0, 80, "0 columns: "},
+        {QRect(0, 0, 1000, 500), QSize(400, 60), 1.0, 80, "0 columns: "},
+        {QRect(0, 0, 1000, 500), QSize(0, 300), 1.0, 0, "0 columns: "},
+        {QRect(QPoint(10, 10), QPoint(5, 50)), QSize(400, 300), 1.0, 0, "0 columns: "},
+        // A one-pixel area still takes a page.
+        {QRect(0, 0, 1, 1), QSize(400, 300), 0.4, 80, "1 columns: 400x220"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(grid(c.area, c.page, c.scale, c.legend), QString::fromLatin1(c.grid))
+            << c.area.width() << "x" << c.area.height() << " on " << c.page.width() << "x" << c.page.height();
+}
+
+TEST(NetworkPrintGrid, LegendColumnsKeepEveryStyle) {
+    // Three styles a column: six give two columns, seven three, none still one.
+    const int expected[][2] = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}, {9, 3}, {10, 4}};
+    for (const auto &pair : expected)
+        EXPECT_EQ(CNetworkDiagramPrintable::legendColumnCount(pair[0]), pair[1]) << pair[0];
+}
+
+TEST_F(NetworkPrintFixture, EmptyDiagramIsRefusedWithTheMessage) {
+    for (bool descriptive : {false, true}) {
+        std::unique_ptr<CNetworkTaskView> view(descriptive ? new CDescriptiveNetworkTaskView : new CNetworkTaskView);
+        view->initView(doc.document.get());
+        IPrintableView &printable = *view;
+        try {
+            printable.checkPrintable();
+            ADD_FAILURE() << "an empty diagram printed";
+        } catch (const QString &message) {
+            EXPECT_EQ(message, QStringLiteral("There is no data for you to print"));
+        }
+        EXPECT_EQ(printable.title(), descriptive ? QStringLiteral("Descriptive Network Diagram") : QStringLiteral("Network Diagram"));
+        EXPECT_TRUE(printable.hasLegend());
+        EXPECT_TRUE(printable.hasNotes());
+        EXPECT_FALSE(printable.usesDateRange());
+        EXPECT_FALSE(printable.defaultDateFrom().isValid());
+    }
+}
+
+TEST_F(NetworkPrintFixture, PagesComeFromTheSceneAtTheZoomAndLeaveTheViewWhereItWas) {
+    addTasks(12);
+    for (bool descriptive : {false, true}) {
+        SCOPED_TRACE(descriptive ? "descriptive" : "network");
+        std::unique_ptr<CNetworkTaskView> view(descriptive ? new CDescriptiveNetworkTaskView : new CNetworkTaskView);
+        view->initView(doc.document.get());
+        view->resize(400, 300);
+        view->show();
+        CNetWorkTaskSceneEx *scene = view->scene();
+        IPrintableView &printable = *view;
+        ASSERT_TRUE(printable.checkPrintable());
+        // Twelve unlinked tasks stand in one column: the area is taller than wide.
+        // Every item is shown: the area is the scene's rectangle of all items.
+        const QRectF items = scene->itemsBoundingRect();
+        EXPECT_EQ(view->contentRectInView(), QRect(items.topLeft().toPoint(), items.bottomRight().toPoint()));
+        EXPECT_TRUE(printable.isTallerThanWide());
+        scene->zoomIn();  // 80 %
+        scene->zoomIn();  // 60 %
+        ASSERT_EQ(scene->zoom(), 60);
+        const QRect zoomed = view->contentRectInView();
+        EXPECT_NEAR(zoomed.height(), items.height() * 0.6, 1.0);
+        EXPECT_NEAR(zoomed.width(), items.width() * 0.6, 1.0);
+
+        // The view scrolled somewhere by the user stays there through printing.
+        QScrollBar *vertical = view->graphicsView()->verticalScrollBar();
+        ASSERT_GT(vertical->maximum(), 0);
+        vertical->setValue(vertical->maximum() / 2);
+        const int scrolled = vertical->value();
+        const QTransform transform = view->graphicsView()->transform();
+
+        printable.setScaling(percent(100));
+        printable.setPrintLegend(true);
+        printable.setPageRect(QRect(0, 0, 600, 800));
+        QList<QSize> pages;
+        int columns = 0;
+        CNetworkDiagramPrintable::pageGrid(zoomed, QSize(600, 800), 1.0, 80, pages, columns);
+        EXPECT_EQ(printable.pageCount(), pages.size());
+        EXPECT_EQ(printable.horizontalPageCount(), columns);
+        EXPECT_EQ(printable.verticalPageCount(), int(pages.size()) / columns);
+        ASSERT_GE(printable.pageCount(), 1);
+        printable.beginPrinting();
+        EXPECT_EQ(view->printOrigin(), zoomed.topLeft());
+        printable.createPrintCache(nullptr);
+        ASSERT_NE(view->legendPicture(), nullptr);
+        EXPECT_GE(view->legendPicture()->boundingRect().height(), CNetworkDiagramPrintable::kLegendHeight);
+        QImage page(600, 800, QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            printable.paintPage(0, &painter);
+        }
+        // Something of the diagram and the legend frame was drawn.
+        int dark = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2)
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 100);
+        printable.releasePrintCache();
+        EXPECT_EQ(view->legendPicture(), nullptr);
+        printable.endPrinting();
+        EXPECT_EQ(view->printOrigin(), QPoint(0, 0));
+        EXPECT_EQ(vertical->value(), scrolled);
+        EXPECT_EQ(view->graphicsView()->transform(), transform);
+
+        // Fitted to one page the whole diagram shrinks onto it.
+        CPageScaling fit;
+        fit.mode = 1;
+        fit.pagesWide = fit.pagesTall = 1;
+        printable.setScaling(fit);
+        EXPECT_EQ(printable.pageCount(), 1);
+    }
+}
+
+TEST_F(NetworkPrintFixture, NotesOfTheTasksThatHaveABox) {
+    addTasks(4);
+    doc.engine().editTaskParent(ids[1], ids[0]);
+    doc.engine().editTaskParent(ids[2], ids[0]);
+    doc.settle();
+    doc.engine().editTaskNotes(ids[0], QStringLiteral("summary notes"));
+    doc.engine().editTaskNotes(ids[2], QStringLiteral("child notes"));
+    doc.settle();
+    NotesProbe<CDescriptiveNetworkTaskView> view;
+    view.initView(doc.document.get());
+    CPrintableView::NotesList notes;
+    view.collectNotes(notes);
+    // In number order; the project summary task has no box.
+    ASSERT_EQ(notes.size(), 4);
+    EXPECT_EQ(notes[0], qMakePair(QStringLiteral("T1"), QStringLiteral("summary notes")));
+    EXPECT_EQ(notes[1], qMakePair(QStringLiteral("T2"), QString()));
+    EXPECT_EQ(notes[2], qMakePair(QStringLiteral("T3"), QStringLiteral("child notes")));
+    // Collapsed subtasks have no box on the diagram and no notes in the printout.
+    doc.project().GetTask(ids[0])->SetExpanded(false);
+    doc.settle();
+    notes.clear();
+    view.collectNotes(notes);
+    QStringList names;
+    for (const auto &pair : notes)
+        names << pair.first;
+    EXPECT_EQ(names, (QStringList{"T1", "T4"}));
+
+    // The notes pages follow the diagram's pages.
+    IPrintableView &printable = view;
+    printable.setScaling(percent(100));
+    printable.setPageRect(QRect(0, 0, 600, 800));
+    const int diagramPages = printable.pageCount();
+    printable.setPrintNotes(true);
+    EXPECT_EQ(printable.pageCount(), diagramPages + 1);
+}

@@ -1,0 +1,232 @@
+#include "views/network/NetworkDiagramPrintable.h"
+
+#include "engine/IDocument.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "print/PageScaling.h"
+#include "views/framework/ViewsDispatcher.h"
+#include "views/network/NetworkDiagramRenderInfo.h"
+#include "views/network/NetworkGraphTaskItem.h"
+#include "views/network/NetworkTaskScene.h"
+#include "views/network/SceneNeedleEx.h"
+#include "widgets/NetworkBoxOutline.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGraphicsPathItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Pages along one direction: the total over the page, one more for a remainder, at least one.
+int pagesAlong(qint64 total, int page) {
+    qint64 count = total / page;
+    if (total % page != 0 && total > page)
+        ++count;
+    if (count == 0 && total > 0)
+        count = 1;
+    return int(std::min<qint64>(count, 1 << 20));
+}
+// The rectangle of the shown boxes and connectors. The scene's own itemsBoundingRect sorts every
+// item by stacking order first, which takes most of a second at 100,000 tasks; hidden boxes (of
+// collapsed summaries) are not printed and do not widen the area.
+QRectF shownItemsRect(const CNetWorkTaskSceneEx &scene) {
+    QRectF rect;
+    for (const CBaseNetworkGraphTaskItem *box : scene.boxes())
+        if (box->isVisible())
+            rect |= box->sceneBoundingRect();
+    // A connector's extent from its geometry and pen: asking the path items for their bounding
+    // rectangles strokes every path, ten times the cost of all the boxes.
+    for (const auto &needle : scene.connectors()) {
+        const QGraphicsPathItem *line = needle->line();
+        if (line && line->isVisible()) {
+            const double pen = line->pen().widthF() / 2;
+            rect |= line->path().controlPointRect().translated(line->pos()).adjusted(-pen, -pen, pen, pen);
+        }
+        const QGraphicsPolygonItem *arrow = needle->arrow();
+        if (arrow && arrow->isVisible()) {
+            const double pen = arrow->pen().widthF() / 2;
+            rect |= arrow->polygon().boundingRect().translated(arrow->pos()).adjusted(-pen, -pen, pen, pen);
+        }
+    }
+    return rect;
+}
+}  // namespace
+
+CNetworkDiagramPrintable::CNetworkDiagramPrintable() = default;
+
+CNetworkDiagramPrintable::~CNetworkDiagramPrintable() = default;
+
+double CNetworkDiagramPrintable::zoomFactor() const {
+    CNetWorkTaskSceneEx *scene = printScene();
+    return scene ? scene->zoom() / 100.0 : 1.0;
+}
+
+QRect CNetworkDiagramPrintable::contentRectInView() const {
+    CNetWorkTaskSceneEx *scene = printScene();
+    if (!scene)
+        return {};
+    const QRectF items = shownItemsRect(*scene);
+    if (items.isEmpty())
+        return {};
+    const double zoom = zoomFactor();
+    // The corners as whole pixels at the zoom, independent of where the view is scrolled.
+    const QPoint topLeft(int(std::floor(items.left() * zoom)), int(std::floor(items.top() * zoom)));
+    const QPoint bottomRight(int(std::floor(items.right() * zoom)), int(std::floor(items.bottom() * zoom)));
+    return QRect(topLeft, bottomRight);
+}
+
+void CNetworkDiagramPrintable::pageGrid(const QRect &area, const QSize &pageSize, double scale, int legendHeight,
+                                        QList<QSize> &pages, int &columns) {
+    pages.clear();
+    columns = 0;
+    if (!area.isValid() || pageSize.width() <= 0 || scale <= 0)
+        return;
+    const int usableHeight = pageSize.height() - legendHeight;
+    if (usableHeight <= 0)
+        return;
+    const qint64 totalHeight = qint64(std::ceil(scale * area.height()));
+    const qint64 totalWidth = qint64(std::ceil(scale * area.width()));
+    columns = pagesAlong(totalWidth, pageSize.width());
+    const int rows = pagesAlong(totalHeight, usableHeight);
+    if (columns <= 0 || rows <= 0) {
+        columns = 0;
+        return;
+    }
+    pages.reserve(qsizetype(rows) * columns);
+    for (int i = 0; i < rows * columns; ++i)
+        pages.append(QSize(pageSize.width(), usableHeight));
+}
+
+void CNetworkDiagramPrintable::computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages,
+                                               int &columns) {
+    pageGrid(contentRectInView(), pageSize, scaling.scaleFactor(), legendShown() ? kLegendHeight : 0, pages, columns);
+}
+
+void CNetworkDiagramPrintable::computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scaling, const QDate &,
+                                                    const QDate &, QList<QSize> &pages, int &columns) {
+    computePageGrid(pageSize, scaling, pages, columns);
+}
+
+bool CNetworkDiagramPrintable::isTallerThanWide() {
+    const QRect area = contentRectInView();
+    return area.width() < area.height();
+}
+
+QString CNetworkDiagramPrintable::title() { return CViewsDispatcher::instance().getViewName(printViewId()); }
+
+bool CNetworkDiagramPrintable::checkPrintable() {
+    CNetWorkTaskSceneEx *scene = printScene();
+    if (scene && !scene->boxes().empty())
+        return true;
+    throw QCoreApplication::translate("", "There is no data for you to print");
+}
+
+void CNetworkDiagramPrintable::beginPrinting() { m_printOrigin = contentRectInView().topLeft(); }
+
+void CNetworkDiagramPrintable::endPrinting() { m_printOrigin = QPoint(0, 0); }
+
+void CNetworkDiagramPrintable::releasePrintCache() { m_legendPicture.reset(); }
+
+void CNetworkDiagramPrintable::createPrintCache(IProgress *) {
+    CNetWorkTaskSceneEx *scene = printScene();
+    if (!hasLegend() || !printLegend() || !scene)
+        return;
+    const QList<CNetworkDiagramRenderInfo *> styles = scene->legendStyles();
+    if (styles.isEmpty())
+        return;
+    m_legendPicture = std::make_unique<QPicture>();
+    const double scale = scaling().scaleFactor();
+    QWidget *widget = printGraphicsView();
+    QStyle *style = widget ? widget->style() : nullptr;
+    const int left = style ? style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, widget) : 9;
+    const int top = style ? style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, widget) : 9;
+    paintLegend(*m_legendPicture, styles, scale > 0 ? pageRect().width() / scale : pageRect().width(), left, top);
+}
+
+void CNetworkDiagramPrintable::paintLegend(QPicture &picture, const QList<CNetworkDiagramRenderInfo *> &styles,
+                                           double legendWidth, int leftMargin, int topMargin) {
+    QPainter painter(&picture);
+    // Every style is shown: as many columns of three as it takes.
+    const int columns = legendColumnCount(int(styles.size()));
+    const double columnWidth = legendWidth / columns;
+    painter.setPen(QPen(Qt::black));
+    painter.drawRect(QRectF(0, 0, legendWidth, kLegendHeight));
+    const QFontMetrics metrics(painter.font());
+    const int lineHeight = metrics.height();
+    for (int column = 0; column < columns; ++column) {
+        const QList<CNetworkDiagramRenderInfo *> part = styles.mid(column * 3, 3);
+        int textWidth = 0;
+        for (CNetworkDiagramRenderInfo *style : part)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(style->caption()));
+        textWidth = std::min(textWidth, int(columnWidth) - (lineHeight + 2 * leftMargin));
+        textWidth = std::max(textWidth, 0);
+        const double x = column * columnWidth + leftMargin;
+        double y = topMargin;
+        const int rightPad = column == columns - 1 ? leftMargin : 0;
+        for (CNetworkDiagramRenderInfo *style : part) {
+            painter.setPen(QPen(Qt::black));
+            painter.drawText(QRectF(x, y, textWidth, lineHeight), Qt::AlignRight | Qt::AlignVCenter, style->caption());
+            const QSizeF sample(columnWidth - textWidth - 2 * leftMargin - rightPad, lineHeight);
+            if (sample.width() > 0) {
+                QPolygonF outline;
+                computeBoxOutline(sample, style->borderShape(), QPointF(x + leftMargin + textWidth, y), style->penWidth(),
+                                  outline);
+                painter.setBrush(style->getBrush(lineHeight, false));
+                painter.setPen(style->makePen(false));
+                painter.drawPolygon(outline);
+            }
+            y += lineHeight + topMargin;
+        }
+    }
+}
+
+void CNetworkDiagramPrintable::paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) {
+    CNetWorkTaskSceneEx *scene = printScene();
+    const double scale = scaling().scaleFactor();
+    if (!scene || !painter || scale <= 0)
+        return;
+    const bool legend = legendShown() && m_legendPicture;
+    const int printableHeight = pageRect.height() - (legend ? kLegendHeight : 0);
+    const int printableWidth = pageRect.width();
+    if (printableHeight <= 0 || printableWidth <= 0)
+        return;
+    const int sourceWidth = int(std::ceil(printableWidth / scale));
+    const int sourceHeight = int(std::ceil(printableHeight / scale));
+    // The page's part of the printed area at the view's zoom, then in scene units.
+    const QRectF zoomed(m_printOrigin.x() + double(column) * sourceWidth, m_printOrigin.y() + double(row) * sourceHeight,
+                        sourceWidth, sourceHeight);
+    const double zoom = zoomFactor();
+    const QRectF source(zoomed.left() / zoom, zoomed.top() / zoom, zoomed.width() / zoom, zoomed.height() / zoom);
+    const QRectF target(0, 0, printableWidth / scale, printableHeight / scale);
+    painter->save();
+    painter->translate(pageRect.topLeft());
+    painter->scale(scale, scale);
+    painter->setClipRect(target);
+    painter->setRenderHint(QPainter::Antialiasing);
+    scene->render(painter, target, source, Qt::KeepAspectRatio);
+    painter->setClipping(false);
+    if (legend)
+        painter->drawPicture(QPointF(0, std::ceil((pageRect.height() - kLegendHeight) / scale)), *m_legendPicture);
+    painter->restore();
+}
+
+void CNetworkDiagramPrintable::collectNotes(NotesList &notes) {
+    IDocument *document = printDocument();
+    IProject *project = document ? document->GetProject() : nullptr;
+    CNetWorkTaskSceneEx *scene = printScene();
+    if (!project || !scene)
+        return;
+    const int last = project->GetLastTaskNumber();
+    for (int number = 0; number <= last; ++number) {
+        CBaseNetworkGraphTaskItem *box = scene->findItemByNumber(number);
+        if (!box || !box->isVisible() || !box->task())
+            continue;
+        notes.append({box->task()->GetName(), box->task()->GetNotes()});
+    }
+}

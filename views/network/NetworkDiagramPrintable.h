@@ -1,0 +1,82 @@
+#pragma once
+// CNetworkDiagramPrintable: how both network diagrams print. The printed area is the rectangle of
+// all boxes and links at the view's zoom; it is cut into pages of the page size after scaling,
+// each page keeping an 80-pixel band at its bottom for the legend of the diagram's default box
+// styles when the legend is printed; the notes of the tasks that have a box follow as extra pages.
+// Pages are cut from the scene itself, so printing never scrolls the view.
+
+#include "print/PrintableView.h"
+
+#include <QPicture>
+#include <QPoint>
+#include <QRect>
+#include <QUuid>
+
+#include <memory>
+
+class CNetWorkTaskSceneEx;
+class CNetworkDiagramRenderInfo;
+class IDocument;
+class QGraphicsView;
+
+class CNetworkDiagramPrintable : public CPrintableView {
+public:
+    static constexpr int kLegendHeight = 80;
+
+    CNetworkDiagramPrintable();
+    ~CNetworkDiagramPrintable() override;
+
+    // The page grid of a printed area: rows x columns entries of (page width, usable height),
+    // usable height being the page height less the legend band; none when the area is invalid or
+    // the page width or usable height is not positive.
+    static void pageGrid(const QRect &area, const QSize &pageSize, double scale, int legendHeight, QList<QSize> &pages,
+                         int &columns);
+    // Columns of the legend for a number of styles: three styles a column, at least one.
+    static int legendColumnCount(int styles) { return styles <= 3 ? 1 : (styles + 2) / 3; }
+    // The legend of the styles, for a legend width (page width / scale): ceil(n / 3) columns of
+    // up to three styles, each a caption and a sample box in the style.
+    static void paintLegend(QPicture &picture, const QList<CNetworkDiagramRenderInfo *> &styles, double legendWidth,
+                            int leftMargin, int topMargin);
+
+    // The rectangle of all shown boxes and links at the view's zoom (scene units times the zoom).
+    QRect contentRectInView() const;
+    QPoint printOrigin() const { return m_printOrigin; }
+    const QPicture *legendPicture() const { return m_legendPicture.get(); }
+
+    // IPrintable
+    bool isTallerThanWide() override;
+    QString title() override;
+    void createPrintCache(IProgress *progress) override;
+    void releasePrintCache() override;
+    bool isPrintCacheEmpty() override { return true; }
+    // Throws "There is no data for you to print" for a diagram without boxes.
+    bool checkPrintable() override;
+    void beginPrinting() override;
+    void endPrinting() override;
+
+    // IPrintableView
+    bool hasLegend() override { return true; }
+    bool hasNotes() override { return true; }
+    QDate defaultDateFrom() override { return {}; }
+    QDate defaultDateTo() override { return {}; }
+    bool usesDateRange() override { return false; }
+
+protected:
+    virtual CNetWorkTaskSceneEx *printScene() const = 0;
+    virtual QGraphicsView *printGraphicsView() const = 0;
+    virtual IDocument *printDocument() const = 0;
+    virtual QUuid printViewId() const = 0;
+
+    void computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scaling, const QDate &from, const QDate &to,
+                              QList<QSize> &pages, int &columns) override;
+    void computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages, int &columns) override;
+    void paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) override;
+    void collectNotes(NotesList &notes) override;
+
+private:
+    double zoomFactor() const;
+    bool legendShown() { return printLegend() && hasLegend(); }
+
+    QPoint m_printOrigin;                      // top-left of the printed area while printing
+    std::unique_ptr<QPicture> m_legendPicture; // built by createPrintCache
+};
