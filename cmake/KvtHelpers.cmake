@@ -58,3 +58,17 @@ function(kvt_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kvt_bench_main)
 endfunction()
 
+
+# kvt_core_library(name SOURCES...): a core folder's code. It is compiled once, position
+# independent, as the object library name_objects, which the shared library Ostrel (importlib/)
+# bundles; `name` itself is what everything above the core links: Ostrel, so that one copy of the
+# core lives in a process. Core folders link each other's name_objects targets.
+function(kvt_core_library name)
+  add_library(${name}_objects OBJECT ${ARGN})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY KVT_CORE_OBJECT_LIBRARIES ${name}_objects)
+  add_library(${name} INTERFACE)
+  if(NOT name STREQUAL "kvt_sdk")
+    target_link_libraries(${name} INTERFACE Ostrel)
+  endif()
+endfunction()
