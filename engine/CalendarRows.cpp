@@ -176,13 +176,9 @@ void CCalendarRows::removeWorkWeek(const DBOID &week) {
 // --- calendars -------------------------------------------------------------------------------
 
 DBOID CCalendarRows::insertCalendar(const ICalendar &calendar) {
-    return insertCalendar(calendar.baseCalendarID(), calendar.GetName());
-}
-
-DBOID CCalendarRows::insertCalendar(const DBOID &baseCalendar, const QString &name) {
     return insertedId(run(m_storage,
                           "INSERT INTO Calendars \t\t(Base_Calendar_ID, Name) \tVALUES \t\t(:Base_Calendar_ID, :Name);",
-                          {{":Base_Calendar_ID", idValue(baseCalendar)}, {":Name", name}}));
+                          {{":Base_Calendar_ID", idValue(calendar.baseCalendarID())}, {":Name", calendar.GetName()}}));
 }
 
 void CCalendarRows::updateCalendar(const ICalendar &calendar) {

@@ -36,7 +36,6 @@ public:
     void removeWorkWeek(const DBOID &week);
     // The calendar's Calendars row from its base calendar (NULL when none) and name; returns the ID.
     DBOID insertCalendar(const ICalendar &calendar);
-    DBOID insertCalendar(const DBOID &baseCalendar, const QString &name);
     void updateCalendar(const ICalendar &calendar);
 
 private:

@@ -5,7 +5,6 @@
 #include "engine/ScheduleEngine.h"
 
 #include "commands/RateRows.h"
-#include "engine/CalendarRows.h"
 #include "model/ICalendar.h"
 #include "model/ModelEnums.h"
 #include "model/Project.h"
@@ -62,7 +61,16 @@ std::vector<IResource *> CScheduleEngine::addImportedResources(const std::vector
     const CResourceRate freshRate = freshGroup.GetRates().DefaultRate;
 
     const int logFrom = storage->BulkWriteRange().second + 1;
-    CCalendarRows calendarRows(m_storage);
+    // The rows CCalendarRows writes for a calendar and its week, each statement prepared once.
+    CSqlQueryPtr calendarRow = m_storage->GetQuery(
+        QStringLiteral("INSERT INTO Calendars (Base_Calendar_ID, Name) VALUES (:Base_Calendar_ID, :Name);"));
+    CSqlQueryPtr weekRow = m_storage->GetQuery(
+        QStringLiteral("INSERT INTO Work_Weeks (Calendar_ID, Name, Time_Period_Start, Time_Period_Finish) VALUES "
+                       "(:Calendar_ID, :Name, :Time_Period_Start, :Time_Period_Finish);"));
+    CSqlQueryPtr dayRow = m_storage->GetQuery(QStringLiteral(
+        "INSERT INTO Day_Calendars (Work_Week_ID, Use_Base, Day_Number) VALUES (:Work_Week_ID, :Use_Base, :Day_Number);"));
+    const QVariant weekStart = week.start.isValid() ? QVariant(week.start) : QVariant();
+    const QVariant weekFinish = week.finish.isValid() ? QVariant(week.finish) : QVariant();
     CSqlQueryPtr resourceRow = m_storage->GetQuery(QStringLiteral(
         "INSERT INTO Resources (Resource_Number, Resource_Name, Resource_Initials, Resource_MaterialLabel, "
         "Resource_Email, Resource_Role, Resource_Department, Resource_JobTitle, Resource_Group, Resource_Code, "
@@ -76,8 +84,23 @@ std::vector<IResource *> CScheduleEngine::addImportedResources(const std::vector
     int number = first;
     for (const ImportedResource &resource : resources) {
         // The order addResource writes them in, so that every row takes the identifier it took there.
-        const DBOID calendar = calendarRows.insertCalendar(baseId, QString());
-        calendarRows.addWorkWeek(week, calendar);
+        calendarRow->bindValue(QStringLiteral(":Base_Calendar_ID"), baseId.value());
+        calendarRow->bindValue(QStringLiteral(":Name"), QString());
+        calendarRow->execute();
+        const DBOID calendar(int(calendarRow->lastInsertRowId()));
+        weekRow->bindValue(QStringLiteral(":Calendar_ID"), calendar.value());
+        weekRow->bindValue(QStringLiteral(":Name"), week.name);
+        weekRow->bindValue(QStringLiteral(":Time_Period_Start"), weekStart);
+        weekRow->bindValue(QStringLiteral(":Time_Period_Finish"), weekFinish);
+        weekRow->execute();
+        const int weekId = int(weekRow->lastInsertRowId());
+        // Every day takes its base's hours: no shifts of its own.
+        for (int day = 1; day <= 7; ++day) {
+            dayRow->bindValue(QStringLiteral(":Work_Week_ID"), weekId);
+            dayRow->bindValue(QStringLiteral(":Use_Base"), true);
+            dayRow->bindValue(QStringLiteral(":Day_Number"), day);
+            dayRow->execute();
+        }
         const CResource::Fields &f = resource.fields;
         resourceRow->bindValue(QStringLiteral(":Number"), number++);
         resourceRow->bindValue(QStringLiteral(":Name"), f.name);
