@@ -19,6 +19,7 @@
 //   bulk.commit();                  // throws on a cycle, after rolling back
 
 #include "engine/IScheduleEngine.h"
+#include "model/Resource.h"
 #include "model/TaskLink.h"
 #include "model/TaskRecord.h"
 
@@ -82,6 +83,23 @@ public:
     // refusal throws as that edit throws it, with done the index of the task it stopped at (done
     // counts the tasks given their durations). Only inside a bulk import.
     virtual void setNewTaskDurations(const std::vector<std::pair<DBOID, Duration>> &durations, std::size_t &done) = 0;
+
+    // A resource added whole: its stored fields and the amounts of its default rate (none: the
+    // new rate's).
+    struct ImportedResource {
+        CResource::Fields fields;
+        std::optional<double> standardRate;
+        std::optional<double> overtimeRate;
+        std::optional<double> costPerUse;
+    };
+    // Adds the resources numbered from first on, each with the rows addResource writes (a calendar
+    // of its own derived from the project calendar, its standard week and days, rate group "A" and
+    // its default rate) holding the given values, then reads the new rows into the model as a
+    // storage change is read back. A rate amount equal to the new rate's is left as it is. The
+    // numbers must be free and the project calendar present; nothing is checked beyond what the
+    // database checks. Returns the resources in order. Only inside a bulk import.
+    virtual std::vector<IResource *> addImportedResources(const std::vector<ImportedResource> &resources,
+                                                          int first) = 0;
 };
 
 class CBulkImportScope {

@@ -60,16 +60,50 @@ const QString kRateRow = QStringLiteral("SELECT * FROM Resource_Rates WHERE ID =
 // they were made with.
 bool isPlaceholderGroup(const IRateGroup &group) { return group.GetResourceID() == DBOID(1); }
 
+bool holdsRate(const IRateGroup &group, const DBOID &rate) {
+    const RateGroupRates &rates = group.GetRates();
+    return rates.DefaultRate.ID == rate || std::any_of(rates.DatedRates.begin(), rates.DatedRates.end(),
+                                                       [&](const CResourceRate &r) { return r.ID == rate; });
+}
+
 // The group that holds a dated or default rate with that identifier, or null.
 CResourceRateGroup *groupHoldingRate(CProject &project, const DBOID &rate) {
-    for (IRateGroup *group : project.rateGroups().objects()) {
-        const RateGroupRates &rates = group->GetRates();
-        if (rates.DefaultRate.ID == rate || std::any_of(rates.DatedRates.begin(), rates.DatedRates.end(),
-                                                        [&](const CResourceRate &r) { return r.ID == rate; }))
+    for (IRateGroup *group : project.rateGroups().objects())
+        if (holdsRate(*group, rate))
             return static_cast<CResourceRateGroup *>(group);
-    }
     return nullptr;
 }
+
+// groupHoldingRate for many rates, from an index of the holders taken once: looking at every
+// group for each changed rate made reading back a paste of many resources grow with the square of
+// their count. While rates are read back groups only lose the rates they held (a group gains only
+// the rate being read), so a group indexed as the first holder of a rate that holds it still is
+// the one the look over every group finds; one that no longer holds it is looked for again.
+class RateHolders {
+public:
+    explicit RateHolders(CProject &project) : m_project(project) {
+        for (IRateGroup *group : project.rateGroups().objects()) {
+            if (!group)
+                continue;
+            const RateGroupRates &rates = group->GetRates();
+            m_first.emplace(rates.DefaultRate.ID.value(), group);
+            for (const CResourceRate &rate : rates.DatedRates)
+                m_first.emplace(rate.ID.value(), group);
+        }
+    }
+    CResourceRateGroup *find(const DBOID &rate) const {
+        const auto held = m_first.find(rate.value());
+        if (held == m_first.end())
+            return nullptr;
+        if (holdsRate(*held->second, rate))
+            return static_cast<CResourceRateGroup *>(held->second);
+        return groupHoldingRate(m_project, rate);
+    }
+
+private:
+    CProject &m_project;
+    std::unordered_map<int, IRateGroup *> m_first;  // rate ID -> the first group holding it
+};
 
 }  // namespace
 
@@ -199,9 +233,10 @@ void CScheduleEngine::ReloadRateGroupRows(const std::map<int, int> &rows) {
 }
 
 void CScheduleEngine::ReloadResourceRateRows(const std::map<int, int> &rows) {
+    const RateHolders holders(*m_project);
     forEachChangedRow(m_storage, rows, kRateRow, [&](int id, const CSqlQuery *row) {
         // A rate that moved between default and dated, or between groups, is taken out first.
-        if (CResourceRateGroup *holder = groupHoldingRate(*m_project, DBOID(id)))
+        if (CResourceRateGroup *holder = holders.find(DBOID(id)))
             removeRate(*holder, DBOID(id));
         if (row) {
             const auto [groupId, rate] = ReadResourceRateRow(*row);

@@ -126,6 +126,7 @@ public:
     void addImportedLinks(const std::vector<TaskLink> &links) override;
     void startImportedTasks(const std::vector<ImportedStart> &tasks) override;
     void setNewTaskDurations(const std::vector<std::pair<DBOID, Duration>> &durations, std::size_t &done) override;
+    std::vector<IResource *> addImportedResources(const std::vector<ImportedResource> &resources, int first) override;
 private:
     // The phase of a duration given to a new plain task (ScheduleEngineImportedStarts.cpp); false
     // when the task is not one the direct way can take.

@@ -62,9 +62,10 @@ BENCHMARK(BM_PasteTwoHundredTasksAtTheTop)->Arg(2000)->Arg(10000)->Unit(benchmar
 // n copied tasks (summaries of nine subtasks each) pasted at the top of a 10,000-task plan, and
 // their undo, timed apart; the same for resources. Run at two counts to show how the time grows:
 // the paste is one bulk edit (one storage transaction, one undo command replaying its whole log
-// range). Tasks are written as whole rows, their durations' phases many to a statement; each
-// resource is still added and filled edit by edit (its calendar, week and rate rows each a
-// storage step read back), so resources miss the goal of 10,000 in under a second.
+// range). Tasks are written as whole rows, their durations' phases many to a statement; resources
+// as whole rows too (calendar, week, seven days, resource, rate group, rate: about twelve rows
+// each), read back into the model once. Resources still miss the goal of 10,000 in under a
+// second: writing their rows, each logged for undo, and reading them back take most of it.
 QList<CTaskRecord> manyTasks(int count) {
     QList<CTaskRecord> records;
     for (int i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/Resource.h"
 #include "model/Task.h"
 #include "model/TaskLink.h"
 #include "storage/MessageError.h"
@@ -178,6 +179,71 @@ private:
     QHash<QString, const IResource *> m_byName;
 };
 
+// Whether every record can be added whole: nothing in them that an edit of the field-by-field
+// paste refuses (a type, an accrual or a number the database or the engine refuses, a material
+// label of a work resource), at free numbers from first on, under the project calendar. Otherwise
+// the paste goes field by field and the edits give their own refusals.
+bool resourcesFitWhole(const IProject &project, const QList<CResourceRecord> &records, int first) {
+    if (first < 1 || project.GetLastResourceNumber() >= first || !project.GetCalendar(project.GetCalendarID()))
+        return false;
+    for (const CResourceRecord &r : records) {
+        const bool work = r.type == qint32(EResourceType::Work);
+        if (!work && r.type != qint32(EResourceType::Material))
+            return false;
+        if (r.accrueAt < qint32(EAccrueAtType::Start) || r.accrueAt > qint32(EAccrueAtType::Prorated))
+            return false;
+        if (!std::isfinite(r.standardRate) || !std::isfinite(r.costPerUse))
+            return false;
+        if (work && (!r.materialLabel.isNull() || !std::isfinite(r.maxUnits) || r.maxUnits < 0 ||
+                     !std::isfinite(r.overtimeRate)))
+            return false;
+    }
+    return true;
+}
+
+// A field as its edit leaves it: a value equal to the one held makes no edit.
+template <class T>
+void edited(T &held, const T &value) {
+    if (!(held == value))
+        held = value;
+}
+
+// The resources of records added whole at the numbers from first on, each row holding what
+// adding the resource and then setting its fields one by one (CKVTMimeData::applyRecord) stored.
+void addResourcesWhole(IBulkImport &bulk, const QList<CResourceRecord> &records, int first) {
+    std::vector<IBulkImport::ImportedResource> rows;
+    rows.reserve(std::size_t(records.size()));
+    for (const CResourceRecord &r : records) {
+        IBulkImport::ImportedResource row;  // a new resource's values
+        CResource::Fields &f = row.fields;
+        const bool work = r.type == qint32(EResourceType::Work);
+        edited(f.name, r.name);
+        edited(f.initials, r.initials);
+        edited(f.type, EResourceType(r.type));
+        if (!work && !r.materialLabel.isNull())
+            edited(f.materialLabel, r.materialLabel);
+        edited(f.email, r.email);
+        edited(f.department, r.department);
+        edited(f.role, r.role);
+        edited(f.jobTitle, r.jobTitle);
+        edited(f.group, r.group);
+        edited(f.code, r.code);
+        edited(f.notes, r.notes);
+        edited(f.hyperlink, r.hyperlink);
+        edited(f.hyperlinkAddress, r.hyperlinkAddress);
+        edited(f.hyperlinkSubAddress, r.hyperlinkSubAddress);
+        edited(f.accrueAt, EAccrueAtType(r.accrueAt));
+        row.standardRate = r.standardRate;
+        row.costPerUse = r.costPerUse;
+        if (work) {
+            edited(f.maxUnits, r.maxUnits);
+            row.overtimeRate = r.overtimeRate;
+        }
+        rows.push_back(std::move(row));
+    }
+    bulk.addImportedResources(rows, first);
+}
+
 }  // namespace
 
 int pasteTaskRecords(IDocument &document, const QList<CTaskRecord> &records, int first,
@@ -246,9 +312,17 @@ int pasteResourceRecords(IDocument &document, const QList<CResourceRecord> &reco
         {
             QSignalBlocker blocker(dynamic_cast<QObject *>(engine));
             CBulkEditScope bulk(engine, recordPasteTr("Paste Resource(s)"));
-            int number = first;
-            for (const CResourceRecord &record : records)
-                CKVTMimeData::applyRecord(record, engine->insertResource(number++));
+            // Whole rows inside the bulk edit when nothing in them is refused; one edit per field
+            // otherwise.
+            auto *whole = bulk.isOpen() ? dynamic_cast<IBulkImport *>(engine) : nullptr;
+            if (IProject *project = document.GetProject();
+                whole && project && resourcesFitWhole(*project, records, first)) {
+                addResourcesWhole(*whole, records, first);
+            } else {
+                int number = first;
+                for (const CResourceRecord &record : records)
+                    CKVTMimeData::applyRecord(record, engine->insertResource(number++));
+            }
             bulk.commit();
         }
         engine->markProjectModified(true);
