@@ -54,6 +54,11 @@ void forEachRow(ISqlStorage *storage, const QString &sql, const QString &name, c
 using ChangedRowFunction = std::function<void(int id, const CSqlQuery *row)>;
 void forEachChangedRow(ISqlStorage *storage, const std::map<int, int> &rows, const QString &sql,
                        const ChangedRowFunction &onRow);
+// The same with one statement for all the rows: sql selects them by the placeholder ":ids" (a
+// JSON array of the identifiers, read with json_each), the identifier as its first column, in
+// ascending order of it. onRow runs while the statement steps: it must not run the same text.
+void forEachChangedRowIn(ISqlStorage *storage, const std::map<int, int> &rows, const QString &sql,
+                         const ChangedRowFunction &onRow);
 
 // The number of rows of one of the document's tables (a name of the schema, never outside input),
 // so that a full load can make room for them at once.

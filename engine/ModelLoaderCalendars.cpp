@@ -33,52 +33,135 @@ void eraseStale(const HeldList &held, const Rows &rows, Erase erase) {
         erase(id);
 }
 
-// The shifts of one day row, in ascending order of start.
-QList<TimeShift> loadTimeShifts(ISqlStorage *storage, int dayCalendarId) {
-    QList<TimeShift> shifts;
-    forEachRow(storage, QStringLiteral("SELECT * FROM Time_Shifts WHERE Day_Calendar_ID = :Day_Calendar_ID ORDER BY start;"),
-               QStringLiteral(":Day_Calendar_ID"), dayCalendarId, [&](const CSqlQuery &row) {
-                   shifts.append(TimeShift(toTime(row.value(QStringLiteral("start"))),
-                                           toTime(row.value(QStringLiteral("finish")))));
-               });
-    return shifts;
+// A JSON array of identifiers, bound to the ":ids" placeholder of the batched reads.
+QString jsonIds(const std::vector<int> &ids) {
+    QString text = QStringLiteral("[");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(ids[i]);
+    }
+    return text + QLatin1Char(']');
 }
 
-DayCalendar readDay(ISqlStorage *storage, const CSqlQuery &row, CCalendarRowOwners &owners, int calendar) {
-    DayCalendar day;
-    owners.days[toInt(row.value(QStringLiteral("ID")))] = calendar;
-    day.useBase = checkedFlag(row, "Day_Calendars", "Use_Base");
-    day.shifts = loadTimeShifts(storage, toInt(row.value(QStringLiteral("ID"))));
-    return day;
-}
+// The stored weeks and exceptions of a set of calendars, each table read with one statement for
+// all of them (a paste of many resources reads back a calendar each), in the order the rows of one
+// calendar would be read alone.
+struct CalendarRowsRead {
+    std::map<int, std::vector<WorkWeek>> weeks;                 // calendar -> weeks, days filled
+    std::map<int, std::vector<CalendarException>> exceptions;   // calendar -> exceptions, day filled
 
-void loadWeekDays(ISqlStorage *storage, WorkWeek &week, CCalendarRowOwners &owners, int calendar) {
-    forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Work_Week_ID = :Work_Week_ID;"),
-               QStringLiteral(":Work_Week_ID"), week.id.value(), [&](const CSqlQuery &row) {
-                   // The schema refuses other numbers; a damaged file that holds one is refused.
-                   const int dayNumber = checkedCode(row, "Day_Calendars", "Day_Number", 1, 7);
-                   week.setDayCalendar(dayNumber, readDay(storage, row, owners, calendar));
-               });
-}
+    CalendarRowsRead(ISqlStorage *storage, const std::vector<int> &calendars, CCalendarRowOwners &owners) {
+        const QString calendarIds = jsonIds(calendars);
+        std::map<int, std::pair<int, std::size_t>> weekAt;  // week -> calendar, index in its list
+        std::vector<int> weekIds;
+        forEachRow(storage,
+                   QStringLiteral("SELECT * FROM Work_Weeks WHERE Calendar_ID IN (SELECT value FROM json_each(:ids)) "
+                                  "ORDER BY Calendar_ID, ID;"),
+                   QStringLiteral(":ids"), calendarIds, [&](const CSqlQuery &row) {
+                       const int calendar = toInt(row.value(QStringLiteral("Calendar_ID")));
+                       WorkWeek week;
+                       week.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
+                       week.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
+                       week.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
+                       week.name = toText(row.value(QStringLiteral("Name")));
+                       std::vector<WorkWeek> &list = weeks[calendar];
+                       weekAt[week.id.value()] = {calendar, list.size()};
+                       weekIds.push_back(week.id.value());
+                       list.push_back(week);
+                       owners.weeks[week.id.value()] = calendar;
+                   });
+        std::map<int, std::pair<int, std::size_t>> exceptionAt;  // exception -> calendar, index
+        std::vector<int> exceptionIds;
+        forEachRow(storage,
+                   QStringLiteral("SELECT * FROM Calendar_Exceptions WHERE Calendar_ID IN (SELECT value FROM "
+                                  "json_each(:ids)) ORDER BY Calendar_ID, ID;"),
+                   QStringLiteral(":ids"), calendarIds, [&](const CSqlQuery &row) {
+                       const int calendar = toInt(row.value(QStringLiteral("Calendar_ID")));
+                       CalendarException exception;
+                       exception.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
+                       exception.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
+                       exception.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
+                       exception.name = toText(row.value(QStringLiteral("Name")));
+                       // The ranges of the schema's checks; NULL reads as 0 where the column allows it.
+                       const char *table = "Calendar_Exceptions";
+                       exception.daysOfWeek = toInt(row.value(QStringLiteral("Days_Of_Week")));
+                       exception.monthMonth = checkedCodeOr(row, table, "Month_Month", 1, 12, 0);
+                       exception.monthDay = checkedCodeOr(row, table, "Month_Day", 1, 31, 0);
+                       exception.monthItem = checkedCodeOr(row, table, "Month_Item", 0, 9, 0);
+                       exception.monthPosition = checkedCodeOr(row, table, "Month_Position", 0, 4, 0);
+                       exception.occurrences = checkedCodeOr(row, table, "Occurrences", 0, INT_MAX, 0);
+                       exception.period = checkedCodeOr(row, table, "Period", 0, INT_MAX, 0);
+                       exception.type = checkedCode(row, table, "Type", 1, 9);
+                       std::vector<CalendarException> &list = exceptions[calendar];
+                       exceptionAt[exception.id.value()] = {calendar, list.size()};
+                       exceptionIds.push_back(exception.id.value());
+                       list.push_back(exception);
+                       owners.exceptions[exception.id.value()] = calendar;
+                   });
+        // The day rows of those weeks and exceptions, then the shifts of all of them.
+        struct DayRead {
+            int id = 0;
+            bool ofWeek = true;  // else of an exception
+            int owner = 0;       // the week or exception
+            int number = 0;      // the weekday of a week's day
+            bool useBase = false;
+        };
+        std::vector<DayRead> days;
+        std::vector<int> dayIds;
+        forEachRow(storage,
+                   QStringLiteral("SELECT * FROM Day_Calendars WHERE Work_Week_ID IN (SELECT value FROM json_each(:ids)) "
+                                  "ORDER BY Work_Week_ID, Day_Number;"),
+                   QStringLiteral(":ids"), jsonIds(weekIds), [&](const CSqlQuery &row) {
+                       DayRead day;
+                       day.id = toInt(row.value(QStringLiteral("ID")));
+                       day.owner = toInt(row.value(QStringLiteral("Work_Week_ID")));
+                       // The schema refuses other numbers; a damaged file that holds one is refused.
+                       day.number = checkedCode(row, "Day_Calendars", "Day_Number", 1, 7);
+                       day.useBase = checkedFlag(row, "Day_Calendars", "Use_Base");
+                       days.push_back(day);
+                       dayIds.push_back(day.id);
+                   });
+        forEachRow(storage,
+                   QStringLiteral("SELECT * FROM Day_Calendars WHERE Calendar_Exception_ID IN (SELECT value FROM "
+                                  "json_each(:ids)) ORDER BY Calendar_Exception_ID, ID;"),
+                   QStringLiteral(":ids"), jsonIds(exceptionIds), [&](const CSqlQuery &row) {
+                       DayRead day;
+                       day.id = toInt(row.value(QStringLiteral("ID")));
+                       day.ofWeek = false;
+                       day.owner = toInt(row.value(QStringLiteral("Calendar_Exception_ID")));
+                       day.useBase = checkedFlag(row, "Day_Calendars", "Use_Base");
+                       days.push_back(day);
+                       dayIds.push_back(day.id);
+                   });
+        std::map<int, QList<TimeShift>> shifts;  // day row -> its shifts in ascending order of start
+        forEachRow(storage,
+                   QStringLiteral("SELECT * FROM Time_Shifts WHERE Day_Calendar_ID IN (SELECT value FROM json_each(:ids)) "
+                                  "ORDER BY Day_Calendar_ID, start, rowid;"),
+                   QStringLiteral(":ids"), jsonIds(dayIds), [&](const CSqlQuery &row) {
+                       shifts[toInt(row.value(QStringLiteral("Day_Calendar_ID")))].append(
+                           TimeShift(toTime(row.value(QStringLiteral("start"))),
+                                     toTime(row.value(QStringLiteral("finish")))));
+                   });
+        for (const DayRead &read : days) {
+            DayCalendar day;
+            day.useBase = read.useBase;
+            if (const auto found = shifts.find(read.id); found != shifts.end())
+                day.shifts = found->second;
+            const auto &at = read.ofWeek ? weekAt.at(read.owner) : exceptionAt.at(read.owner);
+            owners.days[read.id] = at.first;
+            if (read.ofWeek)
+                weeks[at.first][at.second].setDayCalendar(read.number, day);
+            else
+                exceptions[at.first][at.second].setDayCalendar(day);
+        }
+    }
+};
 
-void loadWorkWeeks(ISqlStorage *storage, Calendar &calendar, CCalendarRowOwners &owners) {
-    const int calendarId = calendar.getID().value();
-    std::vector<WorkWeek> weeks;
-    forEachRow(storage, QStringLiteral("SELECT * FROM Work_Weeks WHERE Calendar_ID = :Calendar_ID;"),
-               QStringLiteral(":Calendar_ID"), calendar.getID().value(), [&](const CSqlQuery &row) {
-                   WorkWeek week;
-                   week.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
-                   week.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
-                   week.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
-                   week.name = toText(row.value(QStringLiteral("Name")));
-                   weeks.push_back(week);
-                   owners.weeks[week.id.value()] = calendarId;
-               });
+void applyWorkWeeks(Calendar &calendar, std::vector<WorkWeek> &weeks) {
     // Weeks whose rows are gone leave first, so that a moved week cannot collide with them.
     eraseStale(calendar.workWeeks(), weeks, [&](const DBOID &id) { calendar.eraseWorkWeek(id); });
-    // The day queries run after the week query has finished, one statement at a time.
     for (WorkWeek &week : weeks) {
-        loadWeekDays(storage, week, owners, calendarId);
         if (week.name.isEmpty()) {
             calendar.assignStdWeek(week);
             calendar.eraseWorkWeek(week.id);
@@ -108,33 +191,7 @@ bool holdsExactly(const CalendarExceptionList &held, const std::vector<CalendarE
     return true;
 }
 
-void loadExceptions(ISqlStorage *storage, Calendar &calendar, CCalendarRowOwners &owners) {
-    const int calendarId = calendar.getID().value();
-    std::vector<CalendarException> exceptions;
-    forEachRow(storage, QStringLiteral("SELECT * FROM Calendar_Exceptions WHERE Calendar_ID = :Calendar_ID;"),
-               QStringLiteral(":Calendar_ID"), calendar.getID().value(), [&](const CSqlQuery &row) {
-                   CalendarException exception;
-                   exception.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
-                   exception.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
-                   exception.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
-                   exception.name = toText(row.value(QStringLiteral("Name")));
-                   // The ranges of the schema's checks; NULL reads as 0 where the column allows it.
-                   const char *table = "Calendar_Exceptions";
-                   exception.daysOfWeek = toInt(row.value(QStringLiteral("Days_Of_Week")));
-                   exception.monthMonth = checkedCodeOr(row, table, "Month_Month", 1, 12, 0);
-                   exception.monthDay = checkedCodeOr(row, table, "Month_Day", 1, 31, 0);
-                   exception.monthItem = checkedCodeOr(row, table, "Month_Item", 0, 9, 0);
-                   exception.monthPosition = checkedCodeOr(row, table, "Month_Position", 0, 4, 0);
-                   exception.occurrences = checkedCodeOr(row, table, "Occurrences", 0, INT_MAX, 0);
-                   exception.period = checkedCodeOr(row, table, "Period", 0, INT_MAX, 0);
-                   exception.type = checkedCode(row, table, "Type", 1, 9);
-                   exceptions.push_back(exception);
-                   owners.exceptions[exception.id.value()] = calendarId;
-               });
-    for (CalendarException &exception : exceptions)
-        forEachRow(storage, QStringLiteral("SELECT * FROM Day_Calendars WHERE Calendar_Exception_ID = :Calendar_Exception_ID;"),
-                   QStringLiteral(":Calendar_Exception_ID"), exception.id.value(),
-                   [&](const CSqlQuery &row) { exception.setDayCalendar(readDay(storage, row, owners, calendarId)); });
+void applyExceptions(Calendar &calendar, const std::vector<CalendarException> &exceptions) {
     // After an edit of the calendar itself the rows say what the calendar already holds: keeping
     // it spares re-adding every exception, which checks and ranks all of them each time.
     if (holdsExactly(calendar.exceptions(), exceptions))
@@ -154,19 +211,20 @@ CalendarRow readCalendarRow(const CSqlQuery &row) {
             toText(row.value(QStringLiteral("Name")))};
 }
 
-// The calendar of each changed row of table, looked up by the query (one identifier bound as :ID,
-// answering the calendar's identifier) while the row exists, and in held (the rows read before)
-// in case it is gone or has moved. False when a row leads to no calendar either way.
+// The calendar of each changed row of table, looked up by the query (the changed rows' identifiers
+// bound as :ids, answering each row's identifier and calendar in order of identifier) while the row
+// exists, and in held (the rows read before) in case it is gone or has moved. False when a row
+// leads to no calendar either way.
 bool addOwners(ISqlStorage *storage, const ChangedTablesMap &tables, const char *table, const QString &sql,
                const std::unordered_map<int, int> *held, std::set<int> &calendars) {
     const auto changed = tables.constFind(QLatin1String(table));
     if (changed == tables.cend())
         return true;
     bool traced = true;
-    forEachChangedRow(storage, changed->rows, sql, [&](int id, const CSqlQuery *row) {
+    forEachChangedRowIn(storage, changed->rows, sql, [&](int id, const CSqlQuery *row) {
         bool found = false;
-        if (row && !row->value(0).isNull()) {
-            calendars.insert(toInt(row->value(0)));
+        if (row && !row->value(1).isNull()) {
+            calendars.insert(toInt(row->value(1)));
             found = true;
         }
         if (held) {
@@ -182,19 +240,28 @@ bool addOwners(ISqlStorage *storage, const ChangedTablesMap &tables, const char 
 
 }  // namespace
 
-void CScheduleEngine::loadCalendarRow(const CalendarRow &row) {
+void CScheduleEngine::loadCalendarRows(const std::vector<CalendarRow> &rows) {
+    if (rows.empty())
+        return;
+    std::vector<int> ids;
+    ids.reserve(rows.size());
+    for (const CalendarRow &row : rows)
+        ids.push_back(row.id.value());
+    CalendarRowsRead read(m_storage, ids, m_calendarRowOwners);
     CCalendarsContainer &calendars = m_project->calendars();
-    auto *calendar = isValid(row.id) ? dynamic_cast<Calendar *>(calendars.findById(row.id)) : nullptr;
-    if (!calendar) {
-        // Its edits write through this engine's calendar rows, in the storage's transactions.
-        calendar = new Calendar(&calendars, this, m_storage);
-        calendar->setID(row.id);
-        calendars.add(calendar);
+    for (const CalendarRow &row : rows) {
+        auto *calendar = isValid(row.id) ? dynamic_cast<Calendar *>(calendars.findById(row.id)) : nullptr;
+        if (!calendar) {
+            // Its edits write through this engine's calendar rows, in the storage's transactions.
+            calendar = new Calendar(&calendars, this, m_storage);
+            calendar->setID(row.id);
+            calendars.add(calendar);
+        }
+        calendar->assignBaseCalendarID(row.base);
+        calendar->setName(row.name);
+        applyWorkWeeks(*calendar, read.weeks[row.id.value()]);
+        applyExceptions(*calendar, read.exceptions[row.id.value()]);
     }
-    calendar->assignBaseCalendarID(row.base);
-    calendar->setName(row.name);
-    loadWorkWeeks(m_storage, *calendar, m_calendarRowOwners);
-    loadExceptions(m_storage, *calendar, m_calendarRowOwners);
 }
 
 void CScheduleEngine::LoadCalendars() {
@@ -206,10 +273,9 @@ void CScheduleEngine::LoadCalendars() {
     m_calendarRowOwners.clear();
     std::unordered_set<int> seen;
     seen.reserve(rows.size());
-    for (const CalendarRow &row : rows) {
-        loadCalendarRow(row);
+    loadCalendarRows(rows);
+    for (const CalendarRow &row : rows)
         seen.insert(row.id.value());
-    }
 
     std::vector<DBOID> gone;
     for (ICalendar *calendar : calendars.objects())
@@ -230,22 +296,27 @@ bool CScheduleEngine::reloadCalendarRows(const ChangedTablesMap &tables) {
             affected.insert(entry.first);
     const CCalendarRowOwners &owners = m_calendarRowOwners;
     const bool traced =
-        addOwners(m_storage, tables, "Work_Weeks", QStringLiteral("SELECT Calendar_ID FROM Work_Weeks WHERE ID = :ID;"),
+        addOwners(m_storage, tables, "Work_Weeks",
+                  QStringLiteral("SELECT ID, Calendar_ID FROM Work_Weeks WHERE ID IN (SELECT value FROM json_each(:ids)) "
+                                 "ORDER BY ID;"),
                   &owners.weeks, affected) &&
         addOwners(m_storage, tables, "Calendar_Exceptions",
-                  QStringLiteral("SELECT Calendar_ID FROM Calendar_Exceptions WHERE ID = :ID;"), &owners.exceptions,
-                  affected) &&
+                  QStringLiteral("SELECT ID, Calendar_ID FROM Calendar_Exceptions WHERE ID IN (SELECT value FROM "
+                                 "json_each(:ids)) ORDER BY ID;"),
+                  &owners.exceptions, affected) &&
         addOwners(m_storage, tables, "Day_Calendars",
-                  QStringLiteral("SELECT COALESCE(w.Calendar_ID, e.Calendar_ID) FROM Day_Calendars d "
+                  QStringLiteral("SELECT d.ID, COALESCE(w.Calendar_ID, e.Calendar_ID) FROM Day_Calendars d "
                                  "LEFT JOIN Work_Weeks w ON w.ID = d.Work_Week_ID "
-                                 "LEFT JOIN Calendar_Exceptions e ON e.ID = d.Calendar_Exception_ID WHERE d.ID = :ID;"),
+                                 "LEFT JOIN Calendar_Exceptions e ON e.ID = d.Calendar_Exception_ID "
+                                 "WHERE d.ID IN (SELECT value FROM json_each(:ids)) ORDER BY d.ID;"),
                   &owners.days, affected) &&
         // A shift row is traced only while it exists: a removed shift reads every calendar again.
         addOwners(m_storage, tables, "Time_Shifts",
-                  QStringLiteral("SELECT COALESCE(w.Calendar_ID, e.Calendar_ID) FROM Time_Shifts s "
+                  QStringLiteral("SELECT s.rowid, COALESCE(w.Calendar_ID, e.Calendar_ID) FROM Time_Shifts s "
                                  "JOIN Day_Calendars d ON d.ID = s.Day_Calendar_ID "
                                  "LEFT JOIN Work_Weeks w ON w.ID = d.Work_Week_ID "
-                                 "LEFT JOIN Calendar_Exceptions e ON e.ID = d.Calendar_Exception_ID WHERE s.rowid = :ID;"),
+                                 "LEFT JOIN Calendar_Exceptions e ON e.ID = d.Calendar_Exception_ID "
+                                 "WHERE s.rowid IN (SELECT value FROM json_each(:ids)) ORDER BY s.rowid;"),
                   nullptr, affected);
     if (!traced)
         return false;
@@ -261,7 +332,9 @@ bool CScheduleEngine::reloadCalendarRows(const ChangedTablesMap &tables) {
         std::map<int, int> ids;
         for (int id : affected)
             ids.emplace(id, 0);
-        forEachChangedRow(m_storage, ids, QStringLiteral("SELECT * FROM Calendars WHERE ID = :ID;"),
+        forEachChangedRowIn(m_storage, ids,
+                            QStringLiteral("SELECT ID, * FROM Calendars WHERE ID IN (SELECT value FROM json_each(:ids)) "
+                                           "ORDER BY ID;"),
                           [&](int id, const CSqlQuery *row) {
                               const bool held = calendars.findById(DBOID(id)) != nullptr;
                               if (row) {
@@ -295,8 +368,7 @@ bool CScheduleEngine::reloadCalendarRows(const ChangedTablesMap &tables) {
     // Base calendars first, as the whole reading orders them.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const CalendarRow &a, const CalendarRow &b) { return a.base.value() < b.base.value(); });
-    for (const CalendarRow &row : rows)
-        loadCalendarRow(row);
+    loadCalendarRows(rows);
     for (const DBOID &id : gone) {
         ICalendar *calendar = calendars.findById(id);
         calendars.Remove(id);

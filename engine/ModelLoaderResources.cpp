@@ -223,13 +223,21 @@ void CScheduleEngine::ReloadRateGroupRows(const std::map<int, int> &rows) {
         }
     });
     groups.Invalidate();
-    // A group that came back brings the rates its rows hold (they came back with it).
+    // A group that came back brings the rates its rows hold (they came back with it): one read for
+    // all such groups, group by group in the order they were added, each group's rates in row order.
+    if (added.empty())
+        return;
+    QString ids = QStringLiteral("[");
     for (const DBOID &id : added)
-        forEachRow(m_storage, QStringLiteral("SELECT * FROM Resource_Rates WHERE Group_ID = :Group_ID;"),
-                   QStringLiteral(":Group_ID"), id.value(), [&](const CSqlQuery &row) {
-                       const auto [groupId, rate] = ReadResourceRateRow(row);
-                       placeRate(groupId, rate);
-                   });
+        ids += QString::number(id.value()) + QLatin1Char(',');
+    ids.back() = QLatin1Char(']');
+    forEachRow(m_storage,
+               QStringLiteral("SELECT * FROM Resource_Rates WHERE Group_ID IN (SELECT value FROM json_each(:ids)) "
+                              "ORDER BY Group_ID, ID;"),
+               QStringLiteral(":ids"), ids, [&](const CSqlQuery &row) {
+                   const auto [groupId, rate] = ReadResourceRateRow(row);
+                   placeRate(groupId, rate);
+               });
 }
 
 void CScheduleEngine::ReloadResourceRateRows(const std::map<int, int> &rows) {

@@ -61,6 +61,32 @@ void forEachChangedRow(ISqlStorage *storage, const std::map<int, int> &rows, con
     }
 }
 
+void forEachChangedRowIn(ISqlStorage *storage, const std::map<int, int> &rows, const QString &sql,
+                         const ChangedRowFunction &onRow) {
+    std::vector<int> ids;
+    ids.reserve(rows.size());
+    QString array = QStringLiteral("[");
+    for (const auto &entry : rows) {
+        if (!ids.empty())
+            array += QLatin1Char(',');
+        array += QString::number(entry.first);
+        ids.push_back(entry.first);
+    }
+    array += QLatin1Char(']');
+    CSqlQueryPtr query = storage->GetQuery(sql);
+    query->bindValue(QStringLiteral(":ids"), array);
+    query->execute();
+    bool found = query->next();
+    for (int id : ids) {
+        // Rows of identifiers not asked for (none, unless the text says otherwise) are passed by.
+        while (found && toInt(query->value(0)) < id)
+            found = query->next();
+        const bool match = found && toInt(query->value(0)) == id;
+        onRow(id, match ? query.get() : nullptr);
+    }
+    throwIfFailed(*query);
+}
+
 qsizetype tableRowCount(ISqlStorage *storage, const char *table) {
     qsizetype count = 0;
     forEachRow(storage, QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)),

@@ -143,8 +143,9 @@ public:
     // Reads again only the calendars the changed rows belong to (and those derived from a calendar
     // changed in place); false, with nothing read, when a row leads to no calendar.
     bool reloadCalendarRows(const ChangedTablesMap &tables);
-    // Reads one calendar's row, weeks and exceptions into the model (made when it is new).
-    void loadCalendarRow(const CalendarRow &row);
+    // Reads the calendars' weeks and exceptions into the model in the given order (each calendar
+    // made when it is new), each table read once for all of them.
+    void loadCalendarRows(const std::vector<CalendarRow> &rows);
     void LoadProject();
     void LoadTasks();
     void LoadTaskLinks();

@@ -1,16 +1,17 @@
 // Resources added whole inside a bulk import (IBulkImport::addImportedResources): the rows that
-// adding a resource writes, each with its final values, written one after another, and read into
-// the model once at the end as a storage change is read back.
+// adding a resource writes, each with its final values, written table by table many rows to a
+// statement (their reference checks run once over all of them), and read into the model once at
+// the end as a storage change is read back.
 
 #include "engine/ScheduleEngine.h"
 
-#include "commands/RateRows.h"
 #include "model/ICalendar.h"
 #include "model/ModelEnums.h"
 #include "model/Project.h"
 #include "model/RateGroupRates.h"
 #include "model/ResourceRate.h"
 #include "model/ResourceRateGroup.h"
+#include "storage/SqlBatchInsert.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
@@ -18,8 +19,6 @@
 #include <stdexcept>
 
 namespace {
-
-QVariant idOrNull(const DBOID &id) { return isValid(id) ? QVariant(id.value()) : QVariant(); }
 
 // The amount as an edit leaves it: a value equal to the one held makes no edit.
 void editedAmount(double &held, const std::optional<double> &value) {
@@ -61,79 +60,90 @@ std::vector<IResource *> CScheduleEngine::addImportedResources(const std::vector
     const CResourceRate freshRate = freshGroup.GetRates().DefaultRate;
 
     const int logFrom = storage->BulkWriteRange().second + 1;
-    // The rows CCalendarRows writes for a calendar and its week, each statement prepared once.
-    CSqlQueryPtr calendarRow = m_storage->GetQuery(
-        QStringLiteral("INSERT INTO Calendars (Base_Calendar_ID, Name) VALUES (:Base_Calendar_ID, :Name);"));
-    CSqlQueryPtr weekRow = m_storage->GetQuery(
-        QStringLiteral("INSERT INTO Work_Weeks (Calendar_ID, Name, Time_Period_Start, Time_Period_Finish) VALUES "
-                       "(:Calendar_ID, :Name, :Time_Period_Start, :Time_Period_Finish);"));
-    CSqlQueryPtr dayRow = m_storage->GetQuery(QStringLiteral(
-        "INSERT INTO Day_Calendars (Work_Week_ID, Use_Base, Day_Number) VALUES (:Work_Week_ID, :Use_Base, :Day_Number);"));
-    const QVariant weekStart = week.start.isValid() ? QVariant(week.start) : QVariant();
-    const QVariant weekFinish = week.finish.isValid() ? QVariant(week.finish) : QVariant();
-    CSqlQueryPtr resourceRow = m_storage->GetQuery(QStringLiteral(
-        "INSERT INTO Resources (Resource_Number, Resource_Name, Resource_Initials, Resource_MaterialLabel, "
-        "Resource_Email, Resource_Role, Resource_Department, Resource_JobTitle, Resource_Group, Resource_Code, "
-        "Resource_Notes, Resource_Hyperlink, Resource_Address, Resource_SubAddress, Resource_Type, "
-        "Resource_Accrue_Type, Max_Units, Calendar_ID, External_ID, External_Path) VALUES (:Number, :Name, "
-        ":Initials, :MaterialLabel, :Email, :Role, :Department, :JobTitle, :Group, :Code, :Notes, :Hyperlink, "
-        ":Address, :SubAddress, :Type, :Accrue, :MaxUnits, :Calendar, :ExternalID, :ExternalPath);"));
-    CSqlQueryPtr groupRow = m_storage->GetQuery(QStringLiteral(
-        "INSERT INTO Resource_Rate_Groups (Resource_ID, Rate_Group_Name, Default_Flag) VALUES (:Resource, :Name, "
-        ":Default);"));
-    int number = first;
-    for (const ImportedResource &resource : resources) {
-        // The order addResource writes them in, so that every row takes the identifier it took there.
-        calendarRow->bindValue(QStringLiteral(":Base_Calendar_ID"), baseId.value());
-        calendarRow->bindValue(QStringLiteral(":Name"), QString());
-        calendarRow->execute();
-        const DBOID calendar(int(calendarRow->lastInsertRowId()));
-        weekRow->bindValue(QStringLiteral(":Calendar_ID"), calendar.value());
-        weekRow->bindValue(QStringLiteral(":Name"), week.name);
-        weekRow->bindValue(QStringLiteral(":Time_Period_Start"), weekStart);
-        weekRow->bindValue(QStringLiteral(":Time_Period_Finish"), weekFinish);
-        weekRow->execute();
-        const int weekId = int(weekRow->lastInsertRowId());
-        // Every day takes its base's hours: no shifts of its own.
-        for (int day = 1; day <= 7; ++day) {
-            dayRow->bindValue(QStringLiteral(":Work_Week_ID"), weekId);
-            dayRow->bindValue(QStringLiteral(":Use_Base"), true);
-            dayRow->bindValue(QStringLiteral(":Day_Number"), day);
-            dayRow->execute();
-        }
-        const CResource::Fields &f = resource.fields;
-        resourceRow->bindValue(QStringLiteral(":Number"), number++);
-        resourceRow->bindValue(QStringLiteral(":Name"), f.name);
-        resourceRow->bindValue(QStringLiteral(":Initials"), f.initials);
-        resourceRow->bindValue(QStringLiteral(":MaterialLabel"), f.materialLabel);
-        resourceRow->bindValue(QStringLiteral(":Email"), f.email);
-        resourceRow->bindValue(QStringLiteral(":Role"), f.role);
-        resourceRow->bindValue(QStringLiteral(":Department"), f.department);
-        resourceRow->bindValue(QStringLiteral(":JobTitle"), f.jobTitle);
-        resourceRow->bindValue(QStringLiteral(":Group"), f.group);
-        resourceRow->bindValue(QStringLiteral(":Code"), f.code);
-        resourceRow->bindValue(QStringLiteral(":Notes"), f.notes);
-        resourceRow->bindValue(QStringLiteral(":Hyperlink"), f.hyperlink);
-        resourceRow->bindValue(QStringLiteral(":Address"), f.hyperlinkAddress);
-        resourceRow->bindValue(QStringLiteral(":SubAddress"), f.hyperlinkSubAddress);
-        resourceRow->bindValue(QStringLiteral(":Type"), toStored(f.type));
-        resourceRow->bindValue(QStringLiteral(":Accrue"), toStored(f.accrueAt));
-        resourceRow->bindValue(QStringLiteral(":MaxUnits"), f.maxUnits);
-        resourceRow->bindValue(QStringLiteral(":Calendar"), calendar.value());
-        resourceRow->bindValue(QStringLiteral(":ExternalID"), idOrNull(f.externalId));
-        resourceRow->bindValue(QStringLiteral(":ExternalPath"), f.externalPath);
-        resourceRow->execute();
-        const DBOID resourceId(int(resourceRow->lastInsertRowId()));
-        groupRow->bindValue(QStringLiteral(":Resource"), resourceId.value());
-        groupRow->bindValue(QStringLiteral(":Name"), freshGroup.GetName());
-        groupRow->bindValue(QStringLiteral(":Default"), true);
-        groupRow->execute();
-        CResourceRate rate = freshRate;
-        editedAmount(rate.StandardRate, resource.standardRate);
-        editedAmount(rate.OvertimeRate, resource.overtimeRate);
-        editedAmount(rate.CostPerUse, resource.costPerUse);
-        kvt::commands::insertRateRow(m_storage, DBOID(int(groupRow->lastInsertRowId())), rate);
+    // Each row's reference checks run once over all the rows at the end instead of row by row
+    // (those of a table a caller has set aside already stay with that caller).
+    QStringList checkedAtEnd;
+    for (const char *table : {"Work_Weeks", "Day_Calendars", "Resources", "Resource_Rate_Groups", "Resource_Rates"})
+        if (!storage->ReferenceChecksSuspended(QLatin1String(table)))
+            checkedAtEnd << QLatin1String(table);
+    storage->SuspendReferenceChecks(checkedAtEnd);
+    // The rows adding each resource writes (its calendar, week and seven days, the resource, its
+    // rate group and default rate), with the values and identifiers adding them one by one gives
+    // them, written table by table, many rows to a statement.
+    using Value = CSqlBatchInsert::Value;
+    const auto text = [](const QString &value) { return value.isNull() ? Value() : Value(value); };
+    const auto flag = [](bool value) { return Value(value ? QStringLiteral("true") : QStringLiteral("false")); };
+    const auto id = [](qint64 first, std::size_t i) { return Value(first + qint64(i)); };
+    const std::size_t count = resources.size();
+
+    CSqlBatchInsert calendarRows(m_storage, QStringLiteral("Calendars"), {QStringLiteral("Base_Calendar_ID"),
+                                                                         QStringLiteral("Name")});
+    for (std::size_t i = 0; i < count; ++i)
+        calendarRows.add({qint64(baseId.value()), Value()});
+    const qint64 firstCalendar = calendarRows.flush();
+
+    const Value weekStart = week.start.isValid() ? Value(week.start.toString(QStringLiteral("yyyy-MM-dd"))) : Value();
+    const Value weekFinish =
+        week.finish.isValid() ? Value(week.finish.toString(QStringLiteral("yyyy-MM-dd"))) : Value();
+    CSqlBatchInsert weekRows(m_storage, QStringLiteral("Work_Weeks"),
+                             {QStringLiteral("Calendar_ID"), QStringLiteral("Name"), QStringLiteral("Time_Period_Start"),
+                              QStringLiteral("Time_Period_Finish")});
+    for (std::size_t i = 0; i < count; ++i)
+        weekRows.add({id(firstCalendar, i), text(week.name), weekStart, weekFinish});
+    const qint64 firstWeek = weekRows.flush();
+
+    // Every day takes its base's hours: no shifts of its own.
+    CSqlBatchInsert dayRows(m_storage, QStringLiteral("Day_Calendars"),
+                            {QStringLiteral("Work_Week_ID"), QStringLiteral("Use_Base"), QStringLiteral("Day_Number")});
+    for (std::size_t i = 0; i < count; ++i)
+        for (int day = 1; day <= 7; ++day)
+            dayRows.add({id(firstWeek, i), flag(true), qint64(day)});
+    dayRows.flush();
+
+    CSqlBatchInsert resourceRows(
+        m_storage, QStringLiteral("Resources"),
+        {QStringLiteral("Resource_Number"), QStringLiteral("Resource_Name"), QStringLiteral("Resource_Initials"),
+         QStringLiteral("Resource_MaterialLabel"), QStringLiteral("Resource_Email"), QStringLiteral("Resource_Role"),
+         QStringLiteral("Resource_Department"), QStringLiteral("Resource_JobTitle"), QStringLiteral("Resource_Group"),
+         QStringLiteral("Resource_Code"), QStringLiteral("Resource_Notes"), QStringLiteral("Resource_Hyperlink"),
+         QStringLiteral("Resource_Address"), QStringLiteral("Resource_SubAddress"), QStringLiteral("Resource_Type"),
+         QStringLiteral("Resource_Accrue_Type"), QStringLiteral("Max_Units"), QStringLiteral("Calendar_ID"),
+         QStringLiteral("External_ID"), QStringLiteral("External_Path")});
+    for (std::size_t i = 0; i < count; ++i) {
+        const CResource::Fields &f = resources[i].fields;
+        resourceRows.add({qint64(first) + qint64(i), text(f.name), text(f.initials), text(f.materialLabel),
+                          text(f.email), text(f.role), text(f.department), text(f.jobTitle), text(f.group),
+                          text(f.code), text(f.notes), text(f.hyperlink), text(f.hyperlinkAddress),
+                          text(f.hyperlinkSubAddress), qint64(toStored(f.type)), qint64(toStored(f.accrueAt)),
+                          f.maxUnits, id(firstCalendar, i),
+                          isValid(f.externalId) ? Value(qint64(f.externalId.value())) : Value(), text(f.externalPath)});
     }
+    const qint64 firstResource = resourceRows.flush();
+
+    CSqlBatchInsert groupRows(m_storage, QStringLiteral("Resource_Rate_Groups"),
+                              {QStringLiteral("Resource_ID"), QStringLiteral("Rate_Group_Name"),
+                               QStringLiteral("Default_Flag")});
+    for (std::size_t i = 0; i < count; ++i)
+        groupRows.add({id(firstResource, i), text(freshGroup.GetName()), flag(true)});
+    const qint64 firstGroup = groupRows.flush();
+
+    const auto dateText = [](const QDateTime &date) {
+        return date.isValid() ? Value(date.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))) : Value();
+    };
+    CSqlBatchInsert rateRows(m_storage, QStringLiteral("Resource_Rates"),
+                             {QStringLiteral("Group_ID"), QStringLiteral("Currency"), QStringLiteral("Standard_Rate"),
+                              QStringLiteral("Overtime_Rate"), QStringLiteral("Cost_Per_Use"),
+                              QStringLiteral("Start_Date"), QStringLiteral("Finish_Date"), QStringLiteral("Period")});
+    for (std::size_t i = 0; i < count; ++i) {
+        CResourceRate rate = freshRate;
+        editedAmount(rate.StandardRate, resources[i].standardRate);
+        editedAmount(rate.OvertimeRate, resources[i].overtimeRate);
+        editedAmount(rate.CostPerUse, resources[i].costPerUse);
+        rateRows.add({id(firstGroup, i), qint64(rate.Currency), rate.StandardRate, rate.OvertimeRate, rate.CostPerUse,
+                      dateText(rate.StartDate), dateText(rate.FinishDate), qint64(rate.Period)});
+    }
+    rateRows.flush();
+    storage->ResumeReferenceChecks(checkedAtEnd);
     // The new rows into the model, as the storage's undo and redo read theirs.
     const ChangedTablesMap written = storage->GetChangedTables(TransactionID(logFrom, storage->BulkWriteRange().second));
     onDatabaseModified(written);

@@ -378,11 +378,19 @@ CSqlQueryPtr CSqlStorage::SelectLogRange(const QString &columns, TransactionID r
 const ChangedTablesMap &CSqlStorage::GetChangedTables(TransactionID transactionId) {
     m_changedTables.clear();
     CSqlQueryPtr query = SelectLogRange(QStringLiteral("TableName, RowID, ModificationType"), transactionId);
+    // Neighbouring rows mostly name the same table: its entry is looked up again only when the
+    // name changes.
+    QByteArray name;
+    ChangedTable *table = nullptr;
     while (query->next()) {
-        ChangedTable &table = m_changedTables[query->value(0).toString()];
-        const int type = query->value(2).toInt();
-        table.rows[query->value(1).toInt()] |= type;
-        table.bits |= type;
+        const QByteArrayView rowName = query->utf8At(0);
+        if (!table || rowName != QByteArrayView(name)) {
+            name = rowName.toByteArray();
+            table = &m_changedTables[QString::fromUtf8(name)];
+        }
+        const int type = query->intAt(2);
+        table->rows[query->intAt(1)] |= type;
+        table->bits |= type;
     }
     return m_changedTables;
 }

@@ -14,6 +14,7 @@
 
 #include "storage/ISqlStorage.h"
 #include "storage/KVTStreamFile.h"
+#include "storage/SqlReplayRunner.h"
 #include "storage/SqlStatementCache.h"
 #include "storage/SqlTypes.h"
 
@@ -123,12 +124,10 @@ public:
     // stay checked row by row. A rollback of the bulk write brings the triggers back with the rows.
     void SuspendReferenceChecks(const QStringList &tables);
     void ResumeReferenceChecks(const QStringList &tables);
+    bool ReferenceChecksSuspended(const QString &table) const { return m_suspendedChecks.count(table) > 0; }
 
     // A foreign key of one column that holds the ID (the rowid) of a row of table (SqlUndoLog.cpp).
-    struct RowReference {
-        QString column;
-        QString table;
-    };
+    using RowReference = CSqlReplayRunner::RowReference;
 
 signals:
     void OnCleanupQueries();

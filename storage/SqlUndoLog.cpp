@@ -6,6 +6,7 @@
 #include "storage/SqlException.h"
 #include "storage/SqlLog.h"
 #include "storage/SqlQuery.h"
+#include "storage/SqlReplayRunner.h"
 #include "storage/SqlResources.h"
 
 #include <QPair>
@@ -130,44 +131,6 @@ struct ReplayStep {
     QString table;
     qint64 row = 0;
     bool skipped = false;  // an update left out after all
-};
-
-// Runs the steps in order on db. Deletions by row run through one prepared statement per table:
-// compiling each logged deletion (with the triggers of its table) cost most of undoing a paste of
-// many objects. Throws CSqlException at the first failure.
-class ReplayRunner {
-public:
-    explicit ReplayRunner(sqlite3 *db) : m_db(db) {}
-    ~ReplayRunner() {
-        for (sqlite3_stmt *statement : std::as_const(m_deletes))
-            sqlite3_finalize(statement);
-    }
-    ReplayRunner(const ReplayRunner &) = delete;
-    ReplayRunner &operator=(const ReplayRunner &) = delete;
-
-    void deleteRow(const QString &table, qint64 row) {
-        sqlite3_stmt *&statement = m_deletes[table];
-        const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?1;").arg(table);
-        if (!statement) {
-            const QByteArray utf8 = sql.toUtf8();
-            const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr);
-            if (rc != SQLITE_OK)
-                fail(rc, sql);
-        }
-        sqlite3_bind_int64(statement, 1, row);
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        if (rc != SQLITE_DONE)
-            fail(rc, sql);
-    }
-
-private:
-    [[noreturn]] void fail(int rc, const QString &sql) {
-        throw CSqlException(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
-    }
-
-    sqlite3 *m_db;                            // not owned
-    QHash<QString, sqlite3_stmt *> m_deletes; // prepared deletion per table
 };
 
 // A key of one column that holds the ID (the rowid) of a row of table.
@@ -366,19 +329,24 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
     // logged texts run as one script.
     RunScript(QStringLiteral("SAVEPOINT kvt_replay;"));
     try {
-        ReplayRunner runner(m_db);
+        CSqlReplayRunner runner(m_db, m_referencedTables, m_rowReferences);
         QString script;
+        std::vector<CSqlReplayRunner::Deletion> deletions;  // the current run of deletions by row
         for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
             if (step->skipped)
                 continue;
             if (!step->sql.isEmpty()) {
+                if (!deletions.empty())
+                    runner.deleteRun(std::exchange(deletions, {}));
                 script += step->sql;
                 continue;
             }
             if (!script.isEmpty())
                 RunScript(std::exchange(script, QString()));
-            runner.deleteRow(step->table, step->row);
+            deletions.emplace_back(step->table, step->row);
         }
+        if (!deletions.empty())
+            runner.deleteRun(deletions);
         if (!script.isEmpty())
             RunScript(script);
     } catch (...) {

@@ -192,3 +192,53 @@ TEST(SqlUndoLog, UpdatesOfRowsTheStepInsertedUndoWhateverTheyReferTo) {
         }
     }
 }
+
+// A step that inserts many rows undoes them table by table: rows that refer to others go first,
+// whatever order the step wrote them in, and rows of one table that refer to each other keep the
+// order they were written in. Each step undoes and redoes exactly, twice.
+TEST(SqlUndoLog, ManyInsertedRowsUndoTableByTableInReferenceOrder) {
+    QString calendarsThenResources;  // each resource after its calendar, one more calendar last
+    for (int i = 0; i < 60; ++i)
+        calendarsThenResources += QStringLiteral(
+            "INSERT INTO Calendars (ID, Base_Calendar_ID) VALUES (%1, 1);"
+            "INSERT INTO Resources (Resource_Number, Resource_Name, Resource_Type, Calendar_ID) VALUES (%2, 'R', 1, %1);")
+                                      .arg(1000 + i)
+                                      .arg(5000 + i);
+    calendarsThenResources += QStringLiteral("INSERT INTO Calendars (ID, Base_Calendar_ID) VALUES (2000, 1);");
+    const QString chainOfTasks = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Estimated_Flag, Milestone_Flag) "
+        "SELECT i, CASE WHEN i = 100 THEN 1 ELSE i - 1 END, i, 'false', 'false' FROM n;");
+    const QString calendarsAndWeeks = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 3000 UNION ALL SELECT i + 1 FROM n WHERE i < 3099) "
+        "INSERT INTO Calendars (ID, Base_Calendar_ID) SELECT i, CASE WHEN i % 2 = 0 THEN 1 ELSE i - 1 END FROM n;"
+        "INSERT INTO Work_Weeks (Calendar_ID, Name) SELECT ID, 'W' FROM Calendars WHERE ID >= 3000;");
+    const struct {
+        const char *name;
+        QString script;
+    } cases[] = {
+        {"resources written between their calendars", calendarsThenResources},
+        {"each task under the one before", chainOfTasks},
+        {"calendars based on each other, then their weeks", calendarsAndWeeks},
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.name);
+        QUndoStack stack;
+        auto storage = newDocument(&stack);
+        const QStringList before = dumpTables(*storage);
+        {
+            CSqlStorageTransaction transaction(storage.get(), "Edit");
+            storage->ExecuteScript(step.script);
+            transaction.commit(true);
+        }
+        const QStringList after = dumpTables(*storage);
+        ASSERT_NE(after, before);
+        ASSERT_EQ(stack.count(), 1);
+        for (int round = 0; round < 2; ++round) {
+            stack.undo();
+            EXPECT_EQ(dumpTables(*storage), before) << round;
+            stack.redo();
+            EXPECT_EQ(dumpTables(*storage), after) << round;
+        }
+    }
+}

@@ -63,9 +63,9 @@ BENCHMARK(BM_PasteTwoHundredTasksAtTheTop)->Arg(2000)->Arg(10000)->Unit(benchmar
 // their undo, timed apart; the same for resources. Run at two counts to show how the time grows:
 // the paste is one bulk edit (one storage transaction, one undo command replaying its whole log
 // range). Tasks are written as whole rows, their durations' phases many to a statement; resources
-// as whole rows too (calendar, week, seven days, resource, rate group, rate: about twelve rows
-// each), read back into the model once. Resources still miss the goal of 10,000 in under a
-// second: writing their rows, each logged for undo, and reading them back take most of it.
+// as whole rows too (calendar, week, seven days, resource, rate group, rate: twelve rows each),
+// table by table many to a statement, and read back into the model once. The undo deletes a long
+// run of rows the paste inserted table by table, one statement a table.
 QList<CTaskRecord> manyTasks(int count) {
     QList<CTaskRecord> records;
     for (int i = 0; i < count; ++i) {
