@@ -35,6 +35,28 @@ void mixedEdit(CSqlStorage &storage, int n) {
     transaction.commit(true);
 }
 
+// Runs script as one named step on a new document, then undoes and redoes it twice: each undo
+// must give back the document as it was, each redo the document the step left.
+void expectStepUndoesAndRedoesExactly(const QString &script) {
+    QUndoStack stack;
+    auto storage = newDocument(&stack);
+    const QStringList before = dumpTables(*storage);
+    {
+        CSqlStorageTransaction transaction(storage.get(), "Edit");
+        storage->ExecuteScript(script);
+        transaction.commit(true);
+    }
+    const QStringList after = dumpTables(*storage);
+    ASSERT_NE(after, before);
+    ASSERT_EQ(stack.count(), 1);
+    for (int round = 0; round < 2; ++round) {
+        stack.undo();
+        EXPECT_EQ(dumpTables(*storage), before) << round;
+        stack.redo();
+        EXPECT_EQ(dumpTables(*storage), after) << round;
+    }
+}
+
 }  // namespace
 
 TEST(SqlUndoLog, EachChangeLogsOneRowAndReplayRestoresExactly) {
@@ -174,22 +196,7 @@ TEST(SqlUndoLog, UpdatesOfRowsTheStepInsertedUndoWhateverTheyReferTo) {
     };
     for (const auto &step : cases) {
         SCOPED_TRACE(step.name);
-        QUndoStack stack;
-        auto storage = newDocument(&stack);
-        const QStringList before = dumpTables(*storage);
-        {
-            CSqlStorageTransaction transaction(storage.get(), "Edit");
-            storage->ExecuteScript(QString::fromLatin1(insertTasks) + QString::fromLatin1(step.script));
-            transaction.commit(true);
-        }
-        const QStringList after = dumpTables(*storage);
-        ASSERT_EQ(stack.count(), 1);
-        for (int round = 0; round < 2; ++round) {
-            stack.undo();
-            EXPECT_EQ(dumpTables(*storage), before) << round;
-            stack.redo();
-            EXPECT_EQ(dumpTables(*storage), after) << round;
-        }
+        expectStepUndoesAndRedoesExactly(QString::fromLatin1(insertTasks) + QString::fromLatin1(step.script));
     }
 }
 
@@ -223,22 +230,6 @@ TEST(SqlUndoLog, ManyInsertedRowsUndoTableByTableInReferenceOrder) {
     };
     for (const auto &step : cases) {
         SCOPED_TRACE(step.name);
-        QUndoStack stack;
-        auto storage = newDocument(&stack);
-        const QStringList before = dumpTables(*storage);
-        {
-            CSqlStorageTransaction transaction(storage.get(), "Edit");
-            storage->ExecuteScript(step.script);
-            transaction.commit(true);
-        }
-        const QStringList after = dumpTables(*storage);
-        ASSERT_NE(after, before);
-        ASSERT_EQ(stack.count(), 1);
-        for (int round = 0; round < 2; ++round) {
-            stack.undo();
-            EXPECT_EQ(dumpTables(*storage), before) << round;
-            stack.redo();
-            EXPECT_EQ(dumpTables(*storage), after) << round;
-        }
+        expectStepUndoesAndRedoesExactly(step.script);
     }
 }
