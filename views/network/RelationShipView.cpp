@@ -9,7 +9,6 @@
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/ViewsDispatcher.h"
 #include "views/network/RelationshipItem.h"
-#include "views/network/RelationshipPrintable.h"
 #include "views/network/RelationshipScene.h"
 #include "views/sheet/task/GoToDialogRunner.h"
 
@@ -144,11 +143,11 @@ void CRelationShipView::OnScrollToTask() {
     }
 }
 
-IPrintable *CRelationShipView::printable() {
-    if (!m_printable)
-        m_printable = std::make_unique<CRelationshipPrintable>(this);
-    return m_printable.get();
-}
+int CRelationShipView::printEntryCount() const { return m_scene->entryCount(); }
+
+int CRelationShipView::shownEntry() const { return m_scene->currentIndex(); }
+
+void CRelationShipView::showEntry(int index) { m_scene->setItem(index); }
 
 QString CRelationShipView::printTitle() const {
     return CViewsDispatcher::instance().getViewName(ViewId::RelationShipView);

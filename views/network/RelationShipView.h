@@ -3,26 +3,25 @@
 // horizontal scroll bar that runs through the tasks in number order. Commands: Go To (a task by
 // ID), Task Notes and Task Information (of the box last pressed) and Scroll To Task (shows the
 // pressed box's task in the middle). Project changes of tasks or links rebuild the scene, at once
-// while the view is shown, else at its next show. Printing goes through printable().
+// while the view is shown, else at its next show. The view is the document window's printable
+// view while it is active (CRelationshipPrintable).
 
 #include "storage/SqlTypes.h"
 #include "ui/CmdUITargetImpl.h"
 #include "views/framework/IView.h"
+#include "views/network/RelationshipPrintable.h"
 
 #include <QFrame>
 
-#include <memory>
-
 class IDocument;
-class IPrintable;
 class CRelationshipScene;
 class QGraphicsView;
 class QPainter;
 class QScrollBar;
 
-class CRelationShipView : public QFrame, public IView, public ICmdUITargetImpl {
+class CRelationShipView : public QFrame, public IView, public ICmdUITargetImpl, public CRelationshipPrintable {
     Q_OBJECT
-    Q_INTERFACES(IBase IView ICmdUITarget)
+    Q_INTERFACES(IBase IView ICmdUITarget IPrintable IPrintableView)
 
 public:
     explicit CRelationShipView(QWidget *parent = nullptr);
@@ -34,17 +33,17 @@ public:
     CRelationshipScene *scene() const { return m_scene; }
     QGraphicsView *graphicsView() const { return m_view; }
     QScrollBar *scrollBar() const { return m_scrollBar; }
-    // The view's printing operations as a printable object (owned by the view).
-    IPrintable *printable();
+    // The view's printing operations.
+    IPrintable *printable() { return this; }
 
     // Print support.
-    QString printTitle() const;
-    QSize printContentSize() const;
-    int printPageCount(const QRect &pageRect) const;
-    void paintPrintPage(int page, QPainter *painter, const QRect &target);
+    QString printTitle() const override;
+    QSize printContentSize() const override;
+    int printPageCount(const QRect &pageRect) const override;
+    void paintPrintPage(int page, QPainter *painter, const QRect &target) override;
 
     // IView
-    bool isKindOf(int) override { return false; }
+    bool isKindOf(int kind) override { return kind == PrintableViewKind; }
     const QUuid &getViewClassId() override;
     const QUuid &getCompanionViewId() override;
     bool isViewCreated() override { return true; }
@@ -61,6 +60,11 @@ signals:
     void OnUpdateUIState();
 
 protected:
+    // CRelationshipPrintable
+    int printEntryCount() const override;
+    int shownEntry() const override;
+    void showEntry(int index) override;
+
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -83,5 +87,4 @@ private:
     QScrollBar *m_scrollBar;
     bool m_shown = true;
     bool m_rebuildPending = false;
-    std::unique_ptr<IPrintable> m_printable;
 };

@@ -1,28 +1,36 @@
 #include "views/network/RelationshipPrintable.h"
 
-#include "views/network/RelationShipView.h"
-#include "views/network/RelationshipScene.h"
-
-#include "storage/MessageError.h"
-
 #include <QCoreApplication>
-#include <QPainter>
 
-int CRelationshipPrintable::pageCount() { return m_view->scene()->entryCount() == 0 ? 0 : m_view->printPageCount(m_pageRect); }
+CRelationshipPrintable::CRelationshipPrintable() = default;
 
-QString CRelationshipPrintable::title() { return m_view->printTitle(); }
-
-QSize CRelationshipPrintable::contentSize() { return m_view->printContentSize(); }
-
-void CRelationshipPrintable::printPage(int page, QPaintDevice *device) {
-    QPainter painter(device);
-    paintPage(page, &painter);
-}
-
-void CRelationshipPrintable::paintPage(int page, QPainter *painter) { m_view->paintPrintPage(page, painter, m_pageRect); }
+CRelationshipPrintable::~CRelationshipPrintable() = default;
 
 bool CRelationshipPrintable::checkPrintable() {
-    if (m_view->scene()->entryCount() == 0)
-        throw CMessageError(QCoreApplication::translate("CRelationshipPrintable", "There is no data for you to print"));
-    return true;
+    if (printEntryCount() > 0)
+        return true;
+    throw QCoreApplication::translate("", "There is no data for you to print");
+}
+
+void CRelationshipPrintable::computePageGrid(const QSize &pageSize, const CPageScaling &, QList<QSize> &pages,
+                                             int &columns) {
+    columns = 0;
+    if (printEntryCount() == 0 || pageSize.width() <= 0 || pageSize.height() <= 0)
+        return;
+    const int count = printPageCount(QRect(QPoint(0, 0), pageSize));
+    for (int i = 0; i < count; ++i)
+        pages.append(pageSize);
+    columns = 1;
+}
+
+void CRelationshipPrintable::paintGridPage(int row, int, QPainter *painter, const QRect &pageRect) {
+    paintPrintPage(row, painter, pageRect);
+}
+
+void CRelationshipPrintable::beginPrinting() { m_shownBeforePrinting = shownEntry(); }
+
+void CRelationshipPrintable::endPrinting() {
+    if (m_shownBeforePrinting >= 0)
+        showEntry(m_shownBeforePrinting);
+    m_shownBeforePrinting = -1;
 }

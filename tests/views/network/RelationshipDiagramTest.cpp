@@ -212,6 +212,23 @@ TEST_F(RelationshipFixture, PrintingPagesPerTaskOrAllOnOnePage) {
     view.printable()->setPageRect(QRect(0, 0, 1000, 300));
     EXPECT_TRUE(view.printable()->checkPrintable());
     view.printable()->paintPage(2, &pagePainter);
-    pagePainter.end();
     EXPECT_EQ(view.scene()->currentIndex(), 2);  // the last printed entry stays shown
+    // One column of pages, one a task; a page wide enough for all holds them side by side.
+    EXPECT_EQ(view.verticalPageCount(), 3);
+    EXPECT_EQ(view.horizontalPageCount(), 1);
+    view.setPageRect(QRect(0, 0, 4000, 1000));
+    EXPECT_EQ(view.pageCount(), 1);
+    EXPECT_EQ(view.contentSize(), QSize(3 * 1080, 70));
+
+    // A print job paints every page and then shows the task shown before it again.
+    view.setPageRect(QRect(0, 0, 1000, 300));
+    view.scene()->setItem(1);
+    view.beginPrinting();
+    for (int p = 0; p < view.pageCount(); ++p)
+        view.paintPage(p, &pagePainter);
+    EXPECT_EQ(view.scene()->currentIndex(), 2);
+    view.endPrinting();
+    pagePainter.end();
+    EXPECT_EQ(view.scene()->currentIndex(), 1);
+    EXPECT_TRUE(shown(*view.scene()).contains(QStringLiteral("350,0:2: T2"))) << shown(*view.scene()).join('|').toStdString();
 }
