@@ -83,11 +83,15 @@ void CScheduleEngine::editAssignmentUnits(const DBOID &assignment, double units)
     IAssignment *a = m_project->GetAssignment(assignment);
     ITask *task = a->GetTask();
     const Duration oldWork = task ? task->GetWork() : Duration(0);
+    // A material's units are its quantity: they carry none of the task's work, so there is no
+    // work to share anew among the work resources, nor a duration to derive from the units.
+    const IResource *resource = a->GetResource();
+    const bool material = resource && resource->GetType() == EResourceType::Material;
     if (!editAssignmentColumn(editContext(), assignment, "Units", units,
                               [](const CAssignment &object) { return object.GetUnits(); }, &CAssignment::setUnitsField,
                               QStringLiteral("Edit Assignment Units"), true))
         return;
-    if (!task || oldWork.value() <= 0 || !task->IsEffortDriven() || task->GetAssignments().isEmpty())
+    if (material || !task || oldWork.value() <= 0 || !task->IsEffortDriven() || task->GetAssignments().isEmpty())
         return;
     recalculateFresh();
     if (task->GetTaskType() != ETaskType::FixedWork) {

@@ -102,7 +102,8 @@ void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
                     if (engineedit::isWorkResource(assignment))
                         editAssignmentUnitsOnly(assignment->GetID(), assignment->GetUnits() * double(work.value()) /
                                                                          double(regular.value()));
-                } else {
+                } else if (engineedit::isWorkResource(assignment)) {
+                    // A material's units are its quantity, not a share of the work.
                     editAssignmentUnitsOnly(assignment->GetID(),
                                             double(work.value()) / double(duration.value()) / workAssignments * 100.0);
                 }
@@ -120,7 +121,8 @@ void CScheduleEngine::setTaskWork(const DBOID &task, const Duration &work) {
                     assignment->SetDuration(
                         share(assignment->GetActualDuration() + assignment->GetRemainingDuration(), regular, work));
                 } else {
-                    editAssignmentUnitsOnly(assignment->GetID(), 100.0);
+                    if (engineedit::isWorkResource(assignment))
+                        editAssignmentUnitsOnly(assignment->GetID(), 100.0);
                     assignment->SetDuration(Duration(work.value() / workAssignments));
                 }
             }

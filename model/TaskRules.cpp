@@ -4,7 +4,9 @@
 #include "model/Task.h"
 
 #include "engine/IScheduleEngine.h"
+#include "model/Assignment.h"
 #include "model/IAssignment.h"
+#include "model/IResource.h"
 #include "model/ICalendar.h"
 #include "model/TaskErrors.h"
 #include "model/TasksContainer.h"
@@ -185,7 +187,14 @@ void CTask::SetParent(const DBOID &parent) {
 }
 
 DBOID CTask::AssignResource(const DBOID &resource, const QString &notes, double units) {
-    return m_engine->assignResourceWithUnits(GetID(), resource, notes, std::min(units, 1000.0), true);
+    // Work units are a percentage of the resource's time, capped at 1000 %; a material's units are
+    // its quantity x 100 and only kept within what an assignment row may hold.
+    if (units > 1000.0) {
+        const IResource *assigned = m_engine->getResource(resource);
+        units = std::min(units, assigned && assigned->GetType() == EResourceType::Material ? CAssignment::MaxUnits
+                                                                                           : 1000.0);
+    }
+    return m_engine->assignResourceWithUnits(GetID(), resource, notes, units, true);
 }
 
 DBOID CTask::ReplaceResource(const DBOID &oldResource, const DBOID &newResource) {

@@ -70,8 +70,8 @@ TEST_F(WorkEditTest, FixedDurationWithoutWorkTakesUnitsFromTheDuration) {
     EXPECT_EQ(storedAssignments(4), QStringList{"5:10"});
     ASSERT_EQ(task(2)->GetRegularWork(), Duration(0));
     engine->setTaskWork(DBOID(2), hours(32));
-    // 32 h / 16 h / one work resource x 100, the material included.
-    EXPECT_EQ(storedAssignments(2), (QStringList{"2:200", "5:200"}));
+    // 32 h / 16 h / one work resource x 100; the material keeps its quantity.
+    EXPECT_EQ(storedAssignments(2), (QStringList{"2:200", "5:10"}));
 
     EXPECT_EQ(refusal([&] { engine->setTaskWork(DBOID(3), hours(8)); }),
               "Task has fixed duration type.\nPlease set task duration before setting work.");

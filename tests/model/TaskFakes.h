@@ -129,6 +129,7 @@ public:
         return nullptr;
     }
     IProject *getProject() override { return &project; }
+    IResource *getResource(const DBOID &id) override { return resources.value(id.value()); }
     double getTaskActualCost(const DBOID &) override { return log("getTaskActualCost"), 10.0; }
     double getTaskCost(const DBOID &) override { return log("getTaskCost"), 30.0; }
     double getTaskOvertimeCost(const DBOID &) override { return log("getTaskOvertimeCost"), 5.0; }
@@ -179,6 +180,7 @@ public:
     std::vector<std::unique_ptr<TaskLink>> links;    // owns the links
     QHash<int, QList<TaskLink *>> predecessors, successors;
     QHash<int, QList<IAssignment *>> assignments;    // not owned
+    QHash<int, IResource *> resources;               // not owned
     QStringList calls;                               // logged edits and cost queries
     bool bindEdits = true;                           // milestone and duration edits set the task
 

@@ -349,7 +349,14 @@ TEST_F(TaskTest, EffectiveCalendarOwnThenSingleResourceThenProject) {
 
 TEST_F(TaskTest, AssignmentEditsCapUnitsAndReplacingAMissingResourceIsRefused) {
     CTask *task = engine.addTask(2, 1);
+    CTestResource lead(5, EResourceType::Work), sand(6, EResourceType::Material);
+    engine.resources = {{5, &lead}, {6, &sand}};
     EXPECT_EQ(task->AssignResource(DBOID(5), QStringLiteral("lead"), 2500.0), DBOID(99));
+    // A work resource's percentage is capped at 1000; a material's quantity x 100 is not one.
+    task->AssignResource(DBOID(6), QString(), 2500.0);
+    task->AssignResource(DBOID(6), QString(), 1e9);
+    EXPECT_EQ(engine.calls, QStringList({"assignResourceWithUnits 2 5 lead 1000", "assignResourceWithUnits 2 6  2500",
+                                         "assignResourceWithUnits 2 6  4e+06"}));
     expectRefused(engine, [&] { task->ReplaceResource(DBOID(7), DBOID(8)); }, "Can`t find assignment");
     CTestResource worker(7, EResourceType::Work);
     CTestAssignment a(11, &worker);
