@@ -1,7 +1,8 @@
 // The Task Information dialog on a task in the middle of a generated plan of 100,000 tasks:
 // opening it (both grids built) and closing it unchanged; OK after a name edit and after a
 // duration, a start and a percent-complete edit (each rescheduling the plan); and opening the
-// cell editor of a Predecessor ID cell, which lists every task.
+// cell editor of a Predecessor ID cell, which lists every task (loaded alone, and opened and
+// closed in the shown dialog's grid).
 
 #include "SheetDocumentFixture.h"
 
@@ -16,6 +17,7 @@
 #include "views/sheet/editing/SpinBoxEditor.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QUndoStack>
@@ -129,6 +131,36 @@ void BM_OpenPredecessorIdEditor(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_OpenPredecessorIdEditor)->Unit(benchmark::kMillisecond);
+
+// The same editor opened as a user opens it: the shown dialog's grid edits the cell (the delegate
+// makes the editor, loads it, places and shows it); Escape closes it.
+void BM_OpenPredecessorIdCellEditor(benchmark::State &state) {
+    Plan &plan = Plan::shared();
+    CTaskInformationDlg dialog(nullptr, &plan.document, kTask);
+    dialog.show();
+    dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::PredecessorsPage);
+    CBaseTaskFormView *grid = dialog.predecessorsGrid();
+    QModelIndex cell;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (grid->columnTypeOf(grid->model()->index(0, column)) == CBaseTaskFormsModel::PredecessorIdColumn)
+            cell = grid->model()->index(0, column);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QCoreApplication::processEvents();
+        auto *editor = grid->viewport()->findChild<CComboBoxEditor *>();
+        if (!editor || !editor->isVisible() || editor->count() < kTasks - 1)
+            throw std::runtime_error("editor not open");
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->lineEdit(), &escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (grid->viewport()->findChild<CComboBoxEditor *>())
+            throw std::runtime_error("editor not closed");
+    }
+}
+BENCHMARK(BM_OpenPredecessorIdCellEditor)->Unit(benchmark::kMillisecond);
 
 // The editor data alone: the list of every task.
 void BM_PredecessorIdEditorData(benchmark::State &state) {
