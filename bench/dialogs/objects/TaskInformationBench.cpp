@@ -2,13 +2,14 @@
 // opening it (both grids built) and closing it unchanged; OK after a name edit and after a
 // duration, a start and a percent-complete edit (each rescheduling the plan); and opening the
 // cell editor of a Predecessor ID cell, which lists every task (loaded alone, and opened and
-// closed in the shown dialog's grid).
+// closed in the shown dialog's grid); and a date editor loaded again on the same calendar.
 
 #include "SheetDocumentFixture.h"
 
 #include "dialogs/objects/TaskFormView.h"
 #include "dialogs/objects/TaskFormsModel.h"
 #include "dialogs/objects/TaskInformationDlg.h"
+#include "fields/EditorData.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "ui/MessageBox.h"
@@ -172,5 +173,22 @@ void BM_PredecessorIdEditorData(benchmark::State &state) {
         benchmark::DoNotOptimize(model->data(cell, Qt::EditRole));
 }
 BENCHMARK(BM_PredecessorIdEditorData)->Unit(benchmark::kMillisecond);
+
+// The date editor of a form loaded again on the same calendar, as the forms and the dialog do on
+// every refresh (its calendar pop-up is made once, then only pointed at the calendar).
+void BM_ReloadDateEditor(benchmark::State &state) {
+    Plan &plan = Plan::shared();
+    IProject *project = plan.document.GetProject();
+    CDateTimeEdit editor;
+    editor.setCalendarPopup(true);
+    const QDateTime start = project->GetTaskByNumber(kTask)->GetStart();
+    int round = 0;
+    for (auto _ : state) {
+        editor.setEditorData(
+            QVariant::fromValue(CDateTimeEditData(project->GetCalendarID(), start.addDays(++round % 7), &plan.document)));
+        benchmark::DoNotOptimize(editor.dateTime());
+    }
+}
+BENCHMARK(BM_ReloadDateEditor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
