@@ -1,7 +1,7 @@
 #pragma once
-// Loads a date-time editor of a form or dialog that is loaded again and again: the calendar popup
-// is built only when the calendar changes (building a new one deletes the old popup, which must
-// not happen while the application polishes its widgets); otherwise only the date-time changes.
+// Loads a date-time editor of a form or dialog that is loaded again and again: the editor data is
+// written only when the calendar changes; with the calendar it already follows only the date-time
+// changes (a task's date is shown as it is, not moved off a day off).
 
 #include "model/DBOID.h"
 

@@ -1,13 +1,15 @@
 // The Task Information dialog on a task in the middle of a generated plan of 100,000 tasks:
 // opening it (both grids built) and closing it unchanged; OK after a name edit and after a
 // duration, a start and a percent-complete edit (each rescheduling the plan); and opening the
-// cell editor of a Predecessor ID cell, which lists every task.
+// cell editor of a Predecessor ID cell, which lists every task (loaded alone, and opened and
+// closed in the shown dialog's grid); and a date editor loaded again on the same calendar.
 
 #include "SheetDocumentFixture.h"
 
 #include "dialogs/objects/TaskFormView.h"
 #include "dialogs/objects/TaskFormsModel.h"
 #include "dialogs/objects/TaskInformationDlg.h"
+#include "fields/EditorData.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "ui/MessageBox.h"
@@ -16,6 +18,7 @@
 #include "views/sheet/editing/SpinBoxEditor.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QUndoStack>
@@ -130,6 +133,36 @@ void BM_OpenPredecessorIdEditor(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenPredecessorIdEditor)->Unit(benchmark::kMillisecond);
 
+// The same editor opened as a user opens it: the shown dialog's grid edits the cell (the delegate
+// makes the editor, loads it, places and shows it); Escape closes it.
+void BM_OpenPredecessorIdCellEditor(benchmark::State &state) {
+    Plan &plan = Plan::shared();
+    CTaskInformationDlg dialog(nullptr, &plan.document, kTask);
+    dialog.show();
+    dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::PredecessorsPage);
+    CBaseTaskFormView *grid = dialog.predecessorsGrid();
+    QModelIndex cell;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (grid->columnTypeOf(grid->model()->index(0, column)) == CBaseTaskFormsModel::PredecessorIdColumn)
+            cell = grid->model()->index(0, column);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QCoreApplication::processEvents();
+        auto *editor = grid->viewport()->findChild<CComboBoxEditor *>();
+        if (!editor || !editor->isVisible() || editor->count() < kTasks - 1)
+            throw std::runtime_error("editor not open");
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->lineEdit(), &escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (grid->viewport()->findChild<CComboBoxEditor *>())
+            throw std::runtime_error("editor not closed");
+    }
+}
+BENCHMARK(BM_OpenPredecessorIdCellEditor)->Unit(benchmark::kMillisecond);
+
 // The editor data alone: the list of every task.
 void BM_PredecessorIdEditorData(benchmark::State &state) {
     Plan &plan = Plan::shared();
@@ -140,5 +173,22 @@ void BM_PredecessorIdEditorData(benchmark::State &state) {
         benchmark::DoNotOptimize(model->data(cell, Qt::EditRole));
 }
 BENCHMARK(BM_PredecessorIdEditorData)->Unit(benchmark::kMillisecond);
+
+// The date editor of a form loaded again on the same calendar, as the forms and the dialog do on
+// every refresh (its calendar pop-up is made once, then only pointed at the calendar).
+void BM_ReloadDateEditor(benchmark::State &state) {
+    Plan &plan = Plan::shared();
+    IProject *project = plan.document.GetProject();
+    CDateTimeEdit editor;
+    editor.setCalendarPopup(true);
+    const QDateTime start = project->GetTaskByNumber(kTask)->GetStart();
+    int round = 0;
+    for (auto _ : state) {
+        editor.setEditorData(
+            QVariant::fromValue(CDateTimeEditData(project->GetCalendarID(), start.addDays(++round % 7), &plan.document)));
+        benchmark::DoNotOptimize(editor.dateTime());
+    }
+}
+BENCHMARK(BM_ReloadDateEditor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,11 +22,13 @@
 #include "storage/ComObject.h"
 #include "ui/HyperlinkOpener.h"
 #include "ui/MainFrame.h"
+#include "views/sheet/editing/ComboBoxEditor.h"
 #include "views/sheet/editing/DateTimeEdit.h"
 #include "views/sheet/editing/LineEditEditor.h"
 #include "views/sheet/editing/SpinBoxEditor.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -520,6 +522,60 @@ TEST_F(TaskFormsTest, TheGridsDeleteSelectedRowsAndTakeTheFocus) {
     QStringList restored = predecessorRows(task(9));
     restored.sort();
     EXPECT_EQ(restored, (QStringList{"5 1 0", "7 1 0", "8 1 0"})) << "Cancel takes the deletion back";
+}
+
+// The Predecessor ID cell editor as a user drives it in the shown dialog: it lists every other
+// task's number, commits the number chosen from its list and a number typed into it.
+TEST_F(TaskFormsTest, ThePredecessorIdEditorCommitsTheChosenAndTheTypedTask) {
+    auto shown = dialog(6);
+    shown->show();
+    shown->tabWidget()->setCurrentIndex(CTaskInformationDlg::PredecessorsPage);
+    CBaseTaskFormView *grid = shown->predecessorsGrid();
+    auto cellOf = [grid](int row) {
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (grid->columnTypeOf(grid->model()->index(row, column)) == CBaseTaskFormsModel::PredecessorIdColumn)
+                return grid->model()->index(row, column);
+        return QModelIndex();
+    };
+    auto settle = [] {
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+    };
+    auto open = [grid](const QModelIndex &cell) {
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        return grid->viewport()->findChild<CComboBoxEditor *>();
+    };
+    QStringList others;
+    for (ITask *each : project().GetTasksList())
+        if (each && each != task(6) && each->GetID().value() != 1)  // 1: the project's summary task
+            others << QString::number(each->GetNumber());
+    others.sort();
+
+    CComboBoxEditor *editor = open(cellOf(0));
+    ASSERT_NE(editor, nullptr);
+    QStringList listed;
+    for (int row = 0; row < editor->count(); ++row)
+        listed << editor->itemText(row);
+    EXPECT_EQ(listed, others);
+
+    editor->showPopup();
+    QAbstractItemView *list = editor->view();
+    list->setCurrentIndex(list->model()->index(editor->findText(QStringLiteral("3")), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(editor->lineEdit()->text(), QStringLiteral("3"));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    settle();  // the grid writes on a later turn
+    EXPECT_EQ(predecessorRows(task(6)), QStringList{QStringLiteral("3 1 0")});
+
+    editor = open(cellOf(1));
+    ASSERT_NE(editor, nullptr);
+    editor->lineEdit()->clear();
+    QTest::keyClicks(editor->lineEdit(), QStringLiteral("4"));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    settle();  // the grid writes on a later turn
+    EXPECT_EQ(predecessorRows(task(6)), (QStringList{QStringLiteral("3 1 0"), QStringLiteral("4 1 0")}));
+    shown->reject();
 }
 
 TEST_F(TaskFormsTest, ARefusedGridWriteTakesOnlyItsOwnPartBackInsideTheDialog) {

@@ -4,10 +4,12 @@
 
 #include "CellEditingFixture.h"
 
+#include "engine/ICalendarAccessor.h"
 #include "fields/DataTableModel.h"
 #include "fields/EditorDataBuilders.h"
 #include "model/ICalendar.h"
 #include "storage/IConfig.h"
+#include "ui/ApplicationStyle.h"
 #include "views/sheet/editing/ComboBoxEditor.h"
 #include "views/sheet/editing/DateTimeEdit.h"
 #include "views/sheet/editing/ExtendedCalendarWidget.h"
@@ -18,14 +20,21 @@
 #include "widgets/hyperlink/HyperLinkEditPanel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTextCharFormat>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace kvt::test;
 
@@ -155,6 +164,52 @@ TEST_F(CellEditingTest, ComboListsAddTypedRowsToTheirOwnTable) {
     EXPECT_FALSE(editor.isEditable());
     editor.setCurrentIndex(0);  // "Gamma", row 2 of the items
     EXPECT_EQ(editor.editorData().currentIndex, 2);
+}
+
+// A cell's list of 5,000 numbers, as the Predecessor ID cell offers every task: it keeps the size
+// its cell gives it, shows each item's text, and hands back the item chosen from the list or typed.
+TEST_F(CellEditingTest, ALongCellListShowsChoosesAndTakesTypedItems) {
+    IDataTablePtr numbers = CDataTableModel::create();
+    CDataTableModel *rows = CDataTableModel::of(numbers);
+    rows->resetSize(5000, 2);
+    for (int row = 0; row < 5000; ++row) {
+        rows->setCellValue(row, 0, QString::number(row + 1));
+        rows->setCellValue(row, 1, 10000 + row + 1);
+    }
+    CComboBoxEditorData record(model.get(), cell(2, ResourcesColumn), true, false, QStringLiteral("[0-9]+"), numbers);
+    record.setCurrentValue(10042, 1);
+    record.sortOrder = -1;
+
+    CComboBoxEditor editor(view->viewport());
+    editor.setGeometry(10, 10, 90, 22);  // as the delegate places it
+    editor.setEditorData(record);
+    editor.show();
+    EXPECT_EQ(editor.size(), QSize(90, 22));
+    ASSERT_EQ(editor.count(), 5000);
+    EXPECT_EQ(editor.currentText(), QStringLiteral("42"));
+    EXPECT_EQ(editor.itemText(4999), QStringLiteral("5000"));
+
+    editor.showPopup();
+    QAbstractItemView *list = editor.view();
+    list->setCurrentIndex(list->model()->index(3999, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(editor.lineEdit()->text(), QStringLiteral("4000"));
+    EXPECT_EQ(editor.editorData().currentValue(1).toInt(), 14000);
+
+    editor.lineEdit()->clear();
+    QTest::keyClicks(editor.lineEdit(), QStringLiteral("1234"));
+    EXPECT_EQ(editor.editorData().currentValue(1).toInt(), 11234);
+    EXPECT_EQ(numbers->getRowCount(), 5000);
+
+    // A short list after it lays out each of its items again.
+    const CComboBoxEditorData few =
+        makeCellComboBoxEditorData({{1, QStringLiteral("Beta")}, {2, QStringLiteral("Alpha")}}, 1, model.get(),
+                                   cell(2, ResourcesColumn), false, true, 0, QString())
+            .value<CComboBoxEditorData>();
+    editor.setEditorData(few);
+    EXPECT_EQ(editor.count(), 2);
+    EXPECT_FALSE(qobject_cast<QListView *>(editor.view())->uniformItemSizes());
 }
 
 TEST_F(CellEditingTest, TypedResourceNameIsWrittenThroughTheCombo) {
@@ -298,6 +353,148 @@ TEST_F(DateTimeEditTest, OnlyCalendarChangesMoveTheDate) {
     EXPECT_EQ(editor.dateTime(), at(19, 10));
     emit doc.engine().onProjectModified(ChangedTablesMap{{QStringLiteral("Calendar_Exceptions"), ChangedTable()}});
     EXPECT_EQ(editor.dateTime(), calendar()->nearestFutureWorktime(at(19, 10)));
+}
+
+// A day off from `day` to `day` on the calendar, made through the calendar as the dialogs do.
+void addDayOff(ICalendar *calendar, const QDate &day) {
+    CalendarException dayOff;
+    dayOff.name = QStringLiteral("Day off");
+    dayOff.start = day;
+    dayOff.finish = day;
+    dayOff.setDayCalendar(DayCalendar());
+    calendar->addException(dayOff);
+}
+
+// The days off the pop-up marks once painted, out of the week of 14-20 December 2026.
+QList<int> markedDays(CExtendedCalendarWidget *popup) {
+    popup->setSelectedDate(QDate(2026, 12, 16));
+    popup->resize(320, 240);
+    popup->show();
+    popup->grab();
+    QList<int> days;
+    for (int day = 14; day <= 20; ++day)
+        if (popup->dayOffCells().contains(QDate(2026, 12, day)))
+            days.append(day);
+    return days;
+}
+
+TEST_F(DateTimeEditTest, ThePopupIsMadeOnceAndFollowsCalendarSwitchesAndEdits) {
+    auto *accessor = dynamic_cast<ICalendarAccessor *>(&doc.engine());
+    ASSERT_NE(accessor, nullptr);
+    ICalendar *fridayOff = accessor->addCalendar(QStringLiteral("Friday off"), calendarId());
+    ASSERT_NE(fridayOff, nullptr);
+    addDayOff(fridayOff, QDate(2026, 12, 18));
+    LiveDocument::settle();
+
+    CDateTimeEdit editor;
+    editor.setCalendarPopup(true);
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(16, 9), doc.document.get())));
+    QPointer<CExtendedCalendarWidget> popup = dynamic_cast<CExtendedCalendarWidget *>(editor.calendarWidget());
+    ASSERT_FALSE(popup.isNull());
+    EXPECT_EQ(markedDays(popup), (QList<int>{19, 20}));
+    const qsizetype marked = popup->dayOffCells().size();  // every weekend of the shown weeks
+
+    // A reload on the same calendar keeps the pop-up and what it has marked.
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(17, 9), doc.document.get())));
+    EXPECT_EQ(editor.calendarWidget(), popup.data());
+    EXPECT_EQ(popup->dayOffCells().size(), marked);
+
+    // Another calendar: the same pop-up marks that calendar's days off only.
+    const DBOID fridayId = fridayOff->getID();
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(fridayId, at(16, 9), doc.document.get())));
+    ASSERT_EQ(editor.calendarWidget(), popup.data());
+    EXPECT_EQ(popup->calendar(), fridayOff);
+    EXPECT_EQ(markedDays(popup), (QList<int>{18, 19, 20}));
+    EXPECT_EQ(popup->dateTextFormat(QDate(2026, 12, 18)).background().color(), QColor(Qt::darkGray));
+
+    // Back on the project calendar: Friday is a working day again, also in its colours.
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(16, 9), doc.document.get())));
+    EXPECT_EQ(markedDays(popup), (QList<int>{19, 20}));
+    EXPECT_FALSE(popup->dateTextFormat(QDate(2026, 12, 18)).hasProperty(QTextFormat::BackgroundBrush));
+
+    // An edit of the shown calendar: the pop-up marks its days off afresh.
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(fridayId, at(16, 9), doc.document.get())));
+    EXPECT_EQ(markedDays(popup), (QList<int>{18, 19, 20}));
+    ICalendar *edited = doc.project().GetCalendar(fridayId);
+    ASSERT_EQ(edited->exceptions().size(), 1);
+    edited->removeException(edited->exceptions().first()->id);
+    doc.engine().markProjectModified(true);
+    LiveDocument::settle();
+    EXPECT_EQ(markedDays(popup), (QList<int>{19, 20}));
+    EXPECT_FALSE(popup->dateTextFormat(QDate(2026, 12, 18)).hasProperty(QTextFormat::BackgroundBrush));
+    EXPECT_EQ(editor.calendarWidget(), popup.data());
+}
+
+TEST_F(DateTimeEditTest, ThePopupFollowsTheEditorsDateRange) {
+    CDateTimeEdit editor;
+    editor.setCalendarPopup(true);
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(16, 9), doc.document.get())));
+    QCalendarWidget *popup = editor.calendarWidget();
+    ASSERT_NE(popup, nullptr);
+    editor.setDateRange(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(17, 9), doc.document.get())));
+    EXPECT_EQ(editor.calendarWidget(), popup);
+    EXPECT_EQ(popup->minimumDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(popup->maximumDate(), QDate(2026, 12, 31));
+}
+
+// Installing a style polishes every widget; a widget deleted meanwhile is used after its end.
+// Reloads then point the pop-up elsewhere but never replace it.
+TEST_F(DateTimeEditTest, AReloadDuringAStyleChangeDeletesNoPopup) {
+    auto *accessor = dynamic_cast<ICalendarAccessor *>(&doc.engine());
+    ASSERT_NE(accessor, nullptr);
+    ICalendar *other = accessor->addCalendar(QStringLiteral("Other"), calendarId());
+    ASSERT_NE(other, nullptr);
+    LiveDocument::settle();
+
+    CDateTimeEdit editor;
+    editor.setCalendarPopup(true);
+    editor.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(16, 9), doc.document.get())));
+    QPointer<QCalendarWidget> popup = editor.calendarWidget();
+    ASSERT_FALSE(popup.isNull());
+    editor.show();
+
+    // The editor reloads on another calendar while the new style reaches it, as a form may.
+    struct ReloadOnStyleChange : QObject {
+        std::function<void()> reload;
+        int reloads = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::StyleChange && reloads++ == 0)
+                reload();
+            return false;
+        }
+    } filter;
+    filter.reload = [&] {
+        editor.setEditorData(QVariant::fromValue(CDateTimeEditData(other->getID(), at(16, 9), doc.document.get())));
+    };
+    editor.installEventFilter(&filter);
+    const QString previousStyle = QApplication::style()->name();
+    styleChangeInProgress = true;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    styleChangeInProgress = false;
+    editor.removeEventFilter(&filter);
+    EXPECT_EQ(filter.reloads, 1);
+    ASSERT_FALSE(popup.isNull());
+    EXPECT_EQ(editor.calendarWidget(), popup.data());
+    EXPECT_EQ(dynamic_cast<CExtendedCalendarWidget *>(popup.data())->calendar(), other);
+
+    // A plain pop-up made before the first calendar load is kept while a style is installed, and
+    // replaced by the next load after it.
+    CDateTimeEdit plain;
+    plain.setCalendarPopup(true);
+    plain.setEditorData(QVariant::fromValue(CDateTimeEditData(at(16, 9))));
+    QPointer<QCalendarWidget> first = plain.calendarWidget();
+    ASSERT_FALSE(first.isNull());
+    styleChangeInProgress = true;
+    plain.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(19, 9), doc.document.get())));
+    styleChangeInProgress = false;
+    EXPECT_EQ(plain.calendarWidget(), first.data());
+    EXPECT_EQ(plain.dateTime(), calendar()->nearestFutureWorktime(at(19, 9)));  // the calendar still counts
+    plain.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(16, 9), doc.document.get())));
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(dynamic_cast<CExtendedCalendarWidget *>(plain.calendarWidget()), nullptr);
+
+    QApplication::setStyle(QStyleFactory::create(previousStyle));
 }
 
 TEST_F(CellEditingTest, HyperLinkEditorKeepsItsButtonClearAndOpensThePanel) {

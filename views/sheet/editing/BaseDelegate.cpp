@@ -9,7 +9,9 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QItemEditorFactory>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -45,15 +47,41 @@ CBaseDelegate::~CBaseDelegate() {
 
 QWidget *CBaseDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                      const QModelIndex &index) const {
-    if (m_editor)
+    Q_UNUSED(option);
+    if (m_editor || !index.isValid())
         return nullptr;
-    QWidget *editor = QItemDelegate::createEditor(parent, option, index);
+    // The editor is chosen by the type of the cell's value, and the view loads it at once: the
+    // value read here serves both, so a list of every task is built once per opening.
+    QVariant value = index.data(Qt::EditRole);
+    const QItemEditorFactory *factory = itemEditorFactory() ? itemEditorFactory() : QItemEditorFactory::defaultFactory();
+    QWidget *editor = factory->createEditor(value.userType(), parent);
     if (editor) {
+        editor->setFocusPolicy(Qt::WheelFocus);
         m_editor = editor;
         m_editedIndex = index;
+        m_openingEditor = editor;
+        m_openingValue = std::move(value);
         emit const_cast<CBaseDelegate *>(this)->beginInplaceEdit(index);
     }
     return editor;
+}
+
+void CBaseDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+    QVariant value;
+    if (editor && editor == m_openingEditor && editor == m_editor && QModelIndex(m_editedIndex) == index)
+        value = std::move(m_openingValue);
+    else
+        value = index.data(Qt::EditRole);
+    m_openingEditor = nullptr;
+    m_openingValue = QVariant();
+    if (!editor)
+        return;
+    const QByteArray name = editor->metaObject()->userProperty().name();
+    if (name.isEmpty())
+        return;
+    if (!value.isValid())
+        value = QVariant(editor->property(name.constData()).metaType());
+    editor->setProperty(name.constData(), value);
 }
 
 void CBaseDelegate::onEditorClosed(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -8,6 +8,7 @@
 #include <QItemDelegate>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QVariant>
 
 #include <memory>
 
@@ -35,6 +36,9 @@ public:
     void commitByEnterKey(bool enter);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Loads the editor with the cell's edit value through its user property; an editor just made
+    // takes the value its making read.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     // Writes the editor's value; for the open editor on its own cell the editing state then ends
     // (also when the write throws: the exception goes on to the caller).
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
@@ -67,6 +71,8 @@ private:
     std::unique_ptr<CItemEditorFactory> m_factory;
     mutable QPointer<QWidget> m_editor;           // the one open editor; not owned
     mutable QPersistentModelIndex m_editedIndex;  // its cell
+    mutable QPointer<QWidget> m_openingEditor;    // made, not loaded yet
+    mutable QVariant m_openingValue;              // the edit value it was made for
     mutable QPersistentModelIndex m_lastWritten;  // the cell whose value was last written
     mutable quint64 m_lastWriteSerial = 0;        // when, among all delegates' writes
     int m_options = HighlightSelection | MarkReadOnly;

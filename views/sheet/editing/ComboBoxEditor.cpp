@@ -4,7 +4,12 @@
 #include "widgets/SpellCheckingTextControl.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QSortFilterProxyModel>
+
+namespace {
+constexpr int LongListRows = 1000;  // from here on every row of the list is one item's height
+}
 
 CComboBoxEditor::CComboBoxEditor(QWidget *parent) : QComboBox(parent) {}
 
@@ -29,6 +34,18 @@ void CComboBoxEditor::setEditorData(const CComboBoxEditorData &data) {
     }
     setModel(shown);  // the previous model stays with the table it belongs to
     setModelColumn(0);
+    // A cell editor takes its cell's rectangle from the delegate: sizing it by its contents
+    // would measure every item (Qt does so when the list becomes editable) for nothing.
+    if (data.model)
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The items of a long list are lines of one font: one item's height serves every row, where
+    // the list would otherwise lay out each item's text whenever the editor's font changes.
+    const bool longList = shown->rowCount() >= LongListRows;
+    if (longList || m_uniformRows) {
+        if (auto *list = qobject_cast<QListView *>(view()))
+            list->setUniformItemSizes(longList);
+        m_uniformRows = longList;
+    }
     setCurrentIndex(current);
     setEditable(data.editable);
 

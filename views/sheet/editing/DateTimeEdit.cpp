@@ -4,7 +4,9 @@
 #include "engine/ScheduleEngine.h"
 #include "fields/EditorData.h"
 #include "model/ICalendar.h"
+#include "model/IProject.h"
 #include "storage/IConfig.h"
+#include "ui/ApplicationStyle.h"
 #include "views/sheet/editing/ExtendedCalendarWidget.h"
 
 #include <QCalendarWidget>
@@ -22,6 +24,26 @@ CDateTimeEdit::CDateTimeEdit(QWidget *parent) : QDateTimeEdit(parent) {
     setSpecialValueText(tr("N/A"));
 }
 
+ICalendar *CDateTimeEdit::calendar() const {
+    IProject *project = CExtendedCalendarWidget::projectOf(m_document);
+    return project && isValid(m_calendarId) ? project->GetCalendar(m_calendarId) : nullptr;
+}
+
+void CDateTimeEdit::showCalendarInPopup() {
+    if (m_popup) {
+        m_popup->setCalendar(m_document, m_calendarId);
+        return;
+    }
+    // Qt takes a pop-up widget only with the pop-up on and date sections shown.
+    if (!calendarPopup() || !(displayedSections() & QDateTimeEdit::DateSections_Mask))
+        return;
+    if (styleChangeInProgress && findChild<QCalendarWidget *>())
+        return;
+    auto *popup = new CExtendedCalendarWidget(m_document, m_calendarId, this);
+    setCalendarWidget(popup);
+    m_popup = popup;
+}
+
 void CDateTimeEdit::setEditorData(const QVariant &value) {
     dropCell();
     QObject::disconnect(m_engineConnection);
@@ -35,10 +57,11 @@ void CDateTimeEdit::setEditorData(const QVariant &value) {
             if (auto *engine = dynamic_cast<CScheduleEngine *>(data.document->GetScheduleEngine()))
                 m_engineConnection =
                     connect(engine, &CScheduleEngine::onProjectModified, this, &CDateTimeEdit::onProjectModified);
-            auto *popup = new CExtendedCalendarWidget(data.document, data.calendarId, this);
-            setCalendarWidget(popup);
-            if (ICalendar *calendar = popup->calendar(); calendar && calendar->isDayOff(shown.date()))
-                shown = calendar->nearestFutureWorktime(shown);
+            m_document = data.document;
+            m_calendarId = data.calendarId;
+            showCalendarInPopup();
+            if (ICalendar *days = calendar(); days && days->isDayOff(shown.date()))
+                shown = days->nearestFutureWorktime(shown);
         }
         setDateTime(shown);
         IConfig *config = data.document ? data.document->GetConfig() : nullptr;
@@ -59,11 +82,10 @@ void CDateTimeEdit::onProjectModified(const ChangedTablesMap &tables) {
     if (!tables.contains(QStringLiteral("Calendars")) && !tables.contains(QStringLiteral("Day_Calendars")) &&
         !tables.contains(QStringLiteral("Calendar_Exceptions")))
         return;
-    if (auto *popup = dynamic_cast<CExtendedCalendarWidget *>(calendarWidget())) {
-        if (ICalendar *calendar = popup->calendar(); calendar && calendar->isDayOff(date()))
-            setDateTime(calendar->nearestFutureWorktime(dateTime()));
-        popup->update();
-    }
+    if (ICalendar *days = calendar(); days && days->isDayOff(date()))
+        setDateTime(days->nearestFutureWorktime(dateTime()));
+    if (m_popup)
+        m_popup->forgetDaysOff();
     update();
 }
 

@@ -3,12 +3,22 @@
 // opens on the calendar's next working time when the date is a day off, and its calendar pop-up
 // greys the days off and refuses them; it shows the document's "date_time_format". Dates are
 // wall-clock values (UTC spec) and are never converted.
+//
+// Forms write the editor data on every reload: the pop-up is made once and then only pointed at
+// another calendar (or told that calendars changed), so a reload neither rebuilds it nor deletes a
+// widget, which must not happen while the application installs a new style.
 
+#include "model/DBOID.h"
 #include "storage/SqlTypes.h"
 #include "views/sheet/editing/BaseEditorData.h"
 
 #include <QDateTimeEdit>
+#include <QPointer>
 #include <QVariant>
+
+class CExtendedCalendarWidget;
+class ICalendar;
+class IDocument;
 
 class CDateTimeEdit : public QDateTimeEdit, private CBaseEditorData {
     Q_OBJECT
@@ -26,5 +36,15 @@ private slots:
     void onModelDataChanged();
 
 private:
+    // The calendar the editor follows; null when none or the project does not know it.
+    ICalendar *calendar() const;
+    // Points the pop-up at the editor's calendar, making it the first time the editor has a
+    // pop-up with date sections. While a style is installed an existing pop-up of another kind is
+    // kept (replacing it deletes it) until the next load.
+    void showCalendarInPopup();
+
     QMetaObject::Connection m_engineConnection;  // the document's engine -> onProjectModified
+    IDocument *m_document = nullptr;             // the document of the calendar; not owned
+    DBOID m_calendarId;                          // invalid: no calendar
+    QPointer<CExtendedCalendarWidget> m_popup;   // the installed pop-up calendar; Qt's pop-up frame owns it
 };

@@ -25,9 +25,7 @@ QTableView *firstTableView(QObject *parent) {
 }  // namespace
 
 CExtendedCalendarWidget::CExtendedCalendarWidget(IDocument *document, const DBOID &calendarId, QWidget *parent)
-    : QCalendarWidget(parent), m_calendarId(calendarId) {
-    if (document && document->GetScheduleEngine())
-        m_project = document->GetProject();
+    : QCalendarWidget(parent), m_project(projectOf(document)), m_calendarId(calendarId) {
     if (QTableView *view = firstTableView(this)) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -36,8 +34,32 @@ CExtendedCalendarWidget::CExtendedCalendarWidget(IDocument *document, const DBOI
     updateGeometry();
 }
 
+IProject *CExtendedCalendarWidget::projectOf(IDocument *document) {
+    return document && document->GetScheduleEngine() ? document->GetProject() : nullptr;
+}
+
 ICalendar *CExtendedCalendarWidget::calendar() const {
     return m_project ? m_project->GetCalendar(m_calendarId) : nullptr;
+}
+
+bool CExtendedCalendarWidget::shows(IDocument *document, const DBOID &calendarId) const {
+    return m_project == projectOf(document) && m_calendarId == calendarId;
+}
+
+void CExtendedCalendarWidget::setCalendar(IDocument *document, const DBOID &calendarId) {
+    if (shows(document, calendarId))
+        return;
+    m_project = projectOf(document);
+    m_calendarId = calendarId;
+    forgetDaysOff();
+}
+
+void CExtendedCalendarWidget::forgetDaysOff() {
+    if (m_dayOffCells.isEmpty())
+        return;  // nothing was marked: no format was set either
+    m_dayOffCells.clear();
+    setDateTextFormat(QDate(), QTextCharFormat());  // a null date drops every date's format
+    update();
 }
 
 void CExtendedCalendarWidget::paintCell(QPainter *painter, const QRect &rect, QDate date) const {
