@@ -238,10 +238,12 @@ void CNetWorkTaskSceneEx::clearItems() {
     m_rubberBand.reset();
     m_linkDrag.reset();
     m_inplaceEdit = false;
-    for (auto box = m_boxes.rbegin(); box != m_boxes.rend(); ++box) {
-        removeItem(*box);
+    // Latest first, each deleted without a separate removeItem: the scene drops its latest items
+    // from its lists in constant time, and its tree index marks a deleted item and sweeps them all
+    // out at once. (Without a tree index Qt keeps the items sorted by address and closes the gap
+    // each removal leaves, which made clearing a large diagram quadratic.)
+    for (auto box = m_boxes.rbegin(); box != m_boxes.rend(); ++box)
         delete *box;
-    }
     m_boxes.clear();
     m_boxById.clear();
     m_boxByNumber.clear();
@@ -270,10 +272,12 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
         return;
     ++m_rebuilds;
     CWaitCursorGuard waitCursor(cursorWidget());
-    // Without an index while every item goes and comes back: the index is built once at the end
-    // instead of being updated for each item added, moved and removed.
-    setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The old items go while the scene still has its tree index (see clearItems); then, without an
+    // index while the new items come and take their places, the index is built once at the end
+    // instead of being updated for each item added and moved. Switching the index while the old
+    // items were still there would sort them all by stacking order first.
     clearItems();
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     IConfig *config = m_document->GetConfig();
     const bool showSummary = config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
     std::vector<CNetworkLayout::Task> tasks;

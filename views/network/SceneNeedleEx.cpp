@@ -44,11 +44,9 @@ CSceneNeedleEx::~CSceneNeedleEx() { removeItems(); }
 
 void CSceneNeedleEx::removeItems() {
     // The arrow head first: the scene drops its latest items fastest.
-    for (QGraphicsItem *item : {static_cast<QGraphicsItem *>(m_arrow), static_cast<QGraphicsItem *>(m_line)}) {
-        if (item && item->scene())
-            item->scene()->removeItem(item);
+    // Deleting an item takes it out of its scene; the scene's tree index then only marks it.
+    for (QGraphicsItem *item : {static_cast<QGraphicsItem *>(m_arrow), static_cast<QGraphicsItem *>(m_line)})
         delete item;
-    }
     m_line = nullptr;
     m_arrow = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/TimeScale.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -69,18 +70,14 @@ void CResourceGraphTableDelegat::paint(QPainter *painter, const QStyleOptionView
         break;
     }
     case 1:
-        painter->setBrush(QBrush(Qt::gray));
-        painter->drawRect(rect);
-        painter->drawText(rect, Qt::AlignCenter, data.text);
+        m_textCells.paint(painter, rect, QBrush(Qt::gray), data.text);
         break;
     case 2:
         paintScaleLines(painter, rect, data);
         paintBar(painter, rect, data);
         break;
     default:
-        painter->setBrush(QBrush(Qt::white));
-        painter->drawRect(rect);
-        painter->drawText(rect, Qt::AlignCenter, data.text);
+        m_textCells.paint(painter, rect, QBrush(Qt::white), data.text);
         break;
     }
     painter->restore();
@@ -102,19 +99,39 @@ void CResourceGraphTableDelegat::paintUpperScaleCell(QPainter *painter, const QR
     }
     // A cell inside an upper period: the label of the period's first column is drawn again, shifted,
     // so that the part of it over this cell shows. Only the columns one span back can hold it.
+    // Only that part is drawn: the cell with its right and bottom border lines (the label box
+    // draws the same pixels over every cell it spans, so a cell painted alone shows just what the
+    // whole box shows there), and the text only when it reaches the cell.
     const QAbstractItemModel *model = index.model();
     const int column = index.column();
     for (int j = column - 1; model && j >= 0 && j >= column - span; --j) {
         const DelegatData left = DelegatData::fromVariant(model->index(index.row(), j).data(Qt::DisplayRole));
         if (left.text.isEmpty())
             continue;
-        painter->drawRect(QRect(x - (column - j) * w, y, w * span, h));
-        painter->drawText(QRect(x - (column - j) * w + 5, y, w * span, h), Qt::AlignLeft | Qt::AlignVCenter, left.text);
+        const int boxLeft = x - (column - j) * w;
+        painter->setClipRect(QRect(x, y, w + 1, h + 1), Qt::IntersectClip);
+        painter->drawRect(QRect(boxLeft, y, w * span, h));
+        if (boxLeft + 5 + labelReach(painter->font(), left.text) >= x)
+            painter->drawText(QRect(boxLeft + 5, y, w * span, h), Qt::AlignLeft | Qt::AlignVCenter, left.text);
         return;
     }
     painter->setPen(Qt::NoPen);
     painter->drawRect(QRect(x, y, w * span, h));
     painter->setPen(cellPen());
+}
+
+int CResourceGraphTableDelegat::labelReach(const QFont &font, const QString &text) const {
+    // The text's advance and a line height more for glyphs that reach past it.
+    if (font != m_labelFont) {
+        m_labelFont = font;
+        m_labelReach.clear();
+    }
+    auto found = m_labelReach.constFind(text);
+    if (found == m_labelReach.constEnd()) {
+        const QFontMetrics metrics(font);
+        found = m_labelReach.insert(text, metrics.horizontalAdvance(text) + metrics.height());
+    }
+    return *found;
 }
 
 double CResourceGraphTableDelegat::scaleStep(const DelegatData &data, int h, double &limitOffset) {
@@ -203,7 +220,8 @@ const QImage &CResourceGraphTableDelegat::barImage(bool red, int width, int heig
     // A filled bar body as tall as the tallest bar so far: bars are copied out of it.
     QImage &image = red ? m_redBar : m_blueBar;
     if (image.width() != width || image.height() < height) {
-        image = QImage(std::max(1, width), std::max({1, height, image.height()}), QImage::Format_ARGB32_Premultiplied);
+        // Opaque: drawn without blending, a copy of each line.
+        image = QImage(std::max(1, width), std::max({1, height, image.height()}), QImage::Format_RGB32);
         QPainter painter(&image);
         painter.fillRect(image.rect(), stripBrush(red, width));
     }
@@ -228,8 +246,11 @@ void CResourceGraphTableDelegat::paintBar(QPainter *painter, const QRect &rect, 
     // keep the brush.
     const bool blit = (type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget) &&
                       painter->transform().isIdentity() && w > 6;
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->setBrushOrigin(x, 0);
+    if (!blit) {
+        // (An opaque background sends all drawing through Qt's emulation engine: only here.)
+        painter->setBackgroundMode(Qt::OpaqueMode);
+        painter->setBrushOrigin(x, 0);
+    }
     const struct {
         bool red;
         QRect box;
@@ -238,14 +259,27 @@ void CResourceGraphTableDelegat::paintBar(QPainter *painter, const QRect &rect, 
     for (const auto &part : parts) {
         if (part.box.height() <= 0)
             continue;
-        painter->setPen(part.pen);
         if (blit) {
-            painter->drawImage(part.box.topLeft(), barImage(part.red, w, h), QRect(3, 0, w - 6, part.box.height()));
+            // The body copied, then the outline a pen of one pixel draws around the box (one
+            // pixel wider and taller than it) as four filled edges.
+            const QRect &b = part.box;
+            painter->drawImage(b.topLeft(), barImage(part.red, w, h), QRect(3, 0, w - 6, b.height()));
+            if (!painter->testRenderHint(QPainter::Antialiasing)) {
+                painter->fillRect(QRect(b.left(), b.top(), b.width() + 1, 1), part.pen);
+                painter->fillRect(QRect(b.left(), b.top() + b.height(), b.width() + 1, 1), part.pen);
+                painter->fillRect(QRect(b.left(), b.top() + 1, 1, b.height() - 1), part.pen);
+                painter->fillRect(QRect(b.left() + b.width(), b.top() + 1, 1, b.height() - 1), part.pen);
+                continue;
+            }
+            painter->setPen(part.pen);
             painter->setBrush(Qt::NoBrush);
-        } else {
-            painter->setBrush(stripBrush(part.red, w));
+            painter->drawRect(b);
+            continue;
         }
+        painter->setPen(part.pen);
+        painter->setBrush(stripBrush(part.red, w));
         painter->drawRect(part.box);
     }
-    painter->setBackgroundMode(Qt::TransparentMode);
+    if (!blit)
+        painter->setBackgroundMode(Qt::TransparentMode);
 }

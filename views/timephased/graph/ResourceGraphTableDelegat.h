@@ -4,9 +4,14 @@
 // each upper period), the grey lower time-scale row, the bar row (scale lines at least 100 pixels
 // apart, the limit line, the allocated part in blue and the part above the limit in red) and the
 // white value row. It announces the scale-line parameters of the bar row when they change.
+// On screen and into images, bar bodies and the lower scale and value cells are copied from ones
+// drawn before (pixel for pixel what drawing them shows), and a cell inside an upper label box
+// draws only its own part of the box.
 
 #include "views/timephased/graph/DelegatData.h"
+#include "views/timephased/graph/ResourceGraphTextCells.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QItemDelegate>
@@ -37,6 +42,8 @@ private:
                              int span) const;
     void paintScaleLines(QPainter *painter, const QRect &rect, const DelegatData &data) const;
     void paintBar(QPainter *painter, const QRect &rect, const DelegatData &data) const;
+    // How far right of its start a label's text may paint (cached per text for the painter's font).
+    int labelReach(const QFont &font, const QString &text) const;
     QBrush stripBrush(bool red, int width) const;
     const QImage &barImage(bool red, int width, int height) const;
 
@@ -48,4 +55,7 @@ private:
     mutable QHash<int, QImage> m_blueStrips;
     mutable QImage m_redBar;                  // filled bar bodies of the last width
     mutable QImage m_blueBar;
+    mutable QFont m_labelFont;
+    mutable QHash<QString, int> m_labelReach;
+    mutable CResourceGraphTextCells m_textCells;  // the lower scale and value cells
 };

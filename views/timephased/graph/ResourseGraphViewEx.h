@@ -14,6 +14,7 @@
 #include "views/framework/IView.h"
 #include "views/framework/ObjectsView.h"
 #include "views/timephased/graph/DelegatData.h"
+#include "views/timephased/graph/ResourceGraphTableView.h"  // held by a QPointer
 
 #include <QFrame>
 #include <QLabel>
@@ -26,7 +27,6 @@
 class IDocument;
 class IResource;
 class QScrollBar;
-class CResourceGraphTableView;
 
 class CResourseGraphViewEx : public QFrame,
                              public ICmdUITargetImpl,
