@@ -7,6 +7,11 @@
 #include "views/sheet/models/BaseAssignmentModelImpl.h"
 #include "views/sheet/models/BaseTableModel.h"
 
+#include <initializer_list>
+#include <vector>
+
+class IProject;
+
 class CBaseUsageModel : public CBaseTableModel, public CBaseAssignmentModelImpl {
     Q_OBJECT
 
@@ -29,6 +34,17 @@ public:
     virtual int listedRowCount() const = 0;
 
 protected:
+    // A column table of the view: its untranslated name and the columns after ID and Indicators.
+    struct UsageTable {
+        const char *name;
+        std::vector<int> columns;
+    };
+    // Adds the tables, each beginning with the ID and Indicators columns, and makes the table
+    // named active (untranslated) the active one.
+    static void addUsageTables(CTablesColumnContainerEx &container, std::initializer_list<UsageTable> tables,
+                               const char *active);
+    // The document's project; null without a document or an engine.
+    IProject *project() const;
     // Grows the row count to at least rows + ExtraRows, so every listed row and the blank rows
     // below it are there after a rebuild.
     void ensureRowCount(int rows);

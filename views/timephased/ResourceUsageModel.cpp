@@ -50,11 +50,7 @@ CResourceUsageModel::CResourceUsageModel(QObject *parent, IDocument *document)
 }
 
 void CResourceUsageModel::createDefaultTables(CTablesColumnContainerEx &container) {
-    struct Table {
-        const char *name;
-        std::vector<int> columns;
-    };
-    static const Table tables[] = {
+    addUsageTables(container, {
         {QT_TRANSLATE_NOOP("", "Cost"), {0x0004, 0x1011, 0x1012, 0x0006, 0x0005}},
         {QT_TRANSLATE_NOOP("", "Entry"),
          {0x2001, 0x2005, 0x2004, 0x200A, 0x200C, 0x200D, 0x200E, 0x200F, 0x0013, 0x2003, 0x200B}},
@@ -62,20 +58,7 @@ void CResourceUsageModel::createDefaultTables(CTablesColumnContainerEx &containe
         {QT_TRANSLATE_NOOP("", "Summary"), {0x200A, 0x200C, 0x2010, 0x200D, 0x200E, 0x0004, 0x000C}},
         {QT_TRANSLATE_NOOP("", "Usage"), {0x000C}},
         {QT_TRANSLATE_NOOP("", "Work"), {0x2002, 0x000C, 0x0007, 0x0008, 0x0019, 0x001B, 0x001A, 0x100F, 0x1010}},
-    };
-    for (const Table &table : tables) {
-        CTableModelColumnsCollection *collection = container.addTable(QCoreApplication::translate("", table.name));
-        collection->addColumn(0x0002);
-        collection->addColumn(0x0003);
-        for (int type : table.columns)
-            collection->addColumn(type);
-    }
-    container.setActiveTable(QCoreApplication::translate("", "Usage"));
-}
-
-IProject *CResourceUsageModel::project() const {
-    IDocument *doc = document();
-    return doc && doc->GetScheduleEngine() ? doc->GetProject() : nullptr;
+    }, QT_TRANSLATE_NOOP("", "Usage"));
 }
 
 void CResourceUsageModel::attachToProject() {

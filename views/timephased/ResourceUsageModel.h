@@ -58,7 +58,6 @@ signals:
     void ShowHideRow(int row, bool hidden);
 
 private:
-    IProject *project() const;
     IResource *resourceOfRow(int row) const;   // a resource row's resource
     ITask *unassignedTaskOfRow(int row) const; // an unassigned task row's task
     IAssignment *assignmentOfRow(int row) const;

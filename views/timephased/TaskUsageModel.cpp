@@ -66,11 +66,7 @@ CTaskUsageModel::CTaskUsageModel(QObject *parent, IDocument *document) : CBaseUs
 }
 
 void CTaskUsageModel::createDefaultTables(CTablesColumnContainerEx &container) {
-    struct Table {
-        const char *name;
-        std::vector<int> columns;
-    };
-    static const Table tables[] = {
+    addUsageTables(container, {
         {QT_TRANSLATE_NOOP("", "Cost"), {0x100A, 0x0013, 0x0004, 0x1011, 0x1012, 0x0006, 0x0005}},
         {QT_TRANSLATE_NOOP("", "Entry"), {0x0018, 0x0016, 0x0017, 0x1028, 0x102A}},
         {QT_TRANSLATE_NOOP("", "Hyperlink"), {0x000D, 0x000E, 0x000F}},
@@ -80,20 +76,7 @@ void CTaskUsageModel::createDefaultTables(CTablesColumnContainerEx &container) {
         {QT_TRANSLATE_NOOP("", "Usage"), {0x000C, 0x0018, 0x0016, 0x0017}},
         {QT_TRANSLATE_NOOP("", "Variance"), {0x0016, 0x0017, 0x100B, 0x100C, 0x100D, 0x100E}},
         {QT_TRANSLATE_NOOP("", "Work"), {0x000C, 0x0007, 0x0008, 0x1017, 0x0019, 0x001B, 0x001A, 0x100F, 0x1010}},
-    };
-    for (const Table &table : tables) {
-        CTableModelColumnsCollection *collection = container.addTable(QCoreApplication::translate("", table.name));
-        collection->addColumn(0x0002);
-        collection->addColumn(0x0003);
-        for (int type : table.columns)
-            collection->addColumn(type);
-    }
-    container.setActiveTable(QCoreApplication::translate("", "Entry"));
-}
-
-IProject *CTaskUsageModel::project() const {
-    IDocument *doc = document();
-    return doc && doc->GetScheduleEngine() ? doc->GetProject() : nullptr;
+    }, QT_TRANSLATE_NOOP("", "Entry"));
 }
 
 void CTaskUsageModel::attachToProject() {

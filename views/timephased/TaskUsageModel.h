@@ -66,7 +66,6 @@ public slots:
     void OnTaskExpandedCollapsed(const DBOID &task, bool expanded);
 
 private:
-    IProject *project() const;
     ITask *taskOfRow(int row) const;
     IAssignment *assignmentOfRow(int row) const;
     void applyRowVisibility(int previousRows);
