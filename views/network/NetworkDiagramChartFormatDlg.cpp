@@ -285,9 +285,7 @@ void CNetworkDiagramChartFormatDlg::loadControls() {
     onTransparentBkgChecked(m_transparent->isChecked());
 }
 
-void CNetworkDiagramChartFormatDlg::updateBackgroundControls() {
-    Section &s = m_sections[Bkg];
-    const bool gradient = m_style->isGradient();
+void CNetworkDiagramChartFormatDlg::showFill(Section &s, bool gradient, int style) {
     {
         const QSignalBlocker block(s.gradient);
         s.gradient->setChecked(gradient);
@@ -298,10 +296,13 @@ void CNetworkDiagramChartFormatDlg::updateBackgroundControls() {
                          static_cast<QWidget *>(s.endAlphaLabel), static_cast<QWidget *>(s.endAlpha),
                          static_cast<QWidget *>(s.endAlphaBox)})
         end->setEnabled(gradient);
-    {
-        const QSignalBlocker block(s.pattern);
-        s.pattern->setCurrentPatternStyle(gradient ? 1 : m_style->style());
-    }
+    const QSignalBlocker block(s.pattern);
+    s.pattern->setCurrentPatternStyle(gradient ? 1 : style);
+}
+
+void CNetworkDiagramChartFormatDlg::updateBackgroundControls() {
+    Section &s = m_sections[Bkg];
+    showFill(s, m_style->isGradient(), m_style->style());
     const bool transparent = m_transparent->isChecked();
     if (s.pattern->currentPatternStyle() == 0 && !transparent) {
         s.pattern->showPopup();
@@ -319,21 +320,7 @@ void CNetworkDiagramChartFormatDlg::updateBackgroundControls() {
 void CNetworkDiagramChartFormatDlg::updateSuccessorControls() {
     Section &s = m_sections[Succ];
     CBaseBrushRenderInfo *brush = brushOf(Succ);
-    const bool gradient = brush->isGradient();
-    {
-        const QSignalBlocker block(s.gradient);
-        s.gradient->setChecked(gradient);
-    }
-    s.patternLabel->setEnabled(!gradient);
-    s.pattern->setEnabled(!gradient);
-    for (QWidget *end : {static_cast<QWidget *>(s.endLabel), static_cast<QWidget *>(s.endColor),
-                         static_cast<QWidget *>(s.endAlphaLabel), static_cast<QWidget *>(s.endAlpha),
-                         static_cast<QWidget *>(s.endAlphaBox)})
-        end->setEnabled(gradient);
-    {
-        const QSignalBlocker block(s.pattern);
-        s.pattern->setCurrentPatternStyle(gradient ? 1 : brush->style());
-    }
+    showFill(s, brush->isGradient(), brush->style());
     if (s.pattern->currentPatternStyle() == 0) {
         s.pattern->showPopup();
         okButton()->setEnabled(false);

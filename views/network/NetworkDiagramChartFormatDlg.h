@@ -90,6 +90,8 @@ private:
                             const QString &prefix, bool links);
     void connectControls();
     void loadControls();
+    // Shows a section's fill: the gradient box, and the pattern or the end colour as it uses.
+    void showFill(Section &section, bool gradient, int style);
     void updateBackgroundControls();
     void updateSuccessorControls();
     void updateOkButton();
