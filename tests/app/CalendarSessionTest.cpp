@@ -19,6 +19,7 @@
 #include "views/calendar/CalendarModel.h"
 #include "views/calendar/CalendarTableView.h"
 #include "views/calendar/CalendarView.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/document/MdiChild.h"
 #include "widgets/ToolButtonEx.h"

@@ -8,6 +8,7 @@
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "fields/ColumnTypes.h"
+#include "model/IProject.h"
 #include "engine/Document.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"

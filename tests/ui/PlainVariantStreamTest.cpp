@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QDateTime>
+#include <QIODevice>
 #include <QPolygonF>
 #include <QVariant>
 

@@ -7,6 +7,7 @@
 #include "dialogs/settings/LevelingExceptionModel.h"
 #include "dialogs/settings/LevelingExeptionsDialog.h"
 #include "fields/EditorData.h"
+#include "storage/IConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include <limits>
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPicture>
 #include <QScrollBar>
 #include <QTest>

@@ -2,6 +2,7 @@
 // links; a hidden row (in a collapsed summary) gets no bar and its links are not drawn.
 
 #include "GanttFixture.h"
+#include "views/gantt/IBaseGanttSceneUnit.h"
 
 #include <gtest/gtest.h>
 
