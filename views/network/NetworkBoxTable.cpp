@@ -193,3 +193,16 @@ bool CNetworkBoxTable::selectCellAt(const QPointF &itemPoint) {
     table()->setCurrentIndex(m_model->index(cell->row, cell->column));
     return true;
 }
+
+void CNetworkBoxTable::connectEditSignals(QObject *receiver) {
+    if (!receiver || receiver == m_editReceiver)
+        return;
+    QAbstractItemDelegate *cells = delegate();
+    if (!cells)
+        return;
+    if (m_editReceiver)
+        QObject::disconnect(cells, nullptr, m_editReceiver.data(), nullptr);
+    QObject::connect(cells, SIGNAL(beginInplaceEdit(QModelIndex)), receiver, SLOT(onBeginInplaceEdit()));
+    QObject::connect(cells, SIGNAL(editorClosed(bool)), receiver, SLOT(onFinishInplaceEdit()));
+    m_editReceiver = receiver;
+}
