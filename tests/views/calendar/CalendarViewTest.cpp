@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPicture>
 #include <QScrollBar>
 #include <QTest>
