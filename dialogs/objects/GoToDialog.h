@@ -16,8 +16,9 @@ class CGoToDialog : public CKvtModalDialog {
     Q_OBJECT
 
 public:
-    // today: the date the date field starts on in date mode.
-    CGoToDialog(QWidget *parent, bool dateMode, const QDate &today = QDate::currentDate());
+    // today: the date the date field starts on in date mode (the program's today, which the caller
+    // takes from its clock).
+    CGoToDialog(QWidget *parent, bool dateMode, const QDate &today);
 
 signals:
     void IdSelected(int id);

@@ -9,6 +9,7 @@
 #include "ui/FindReplaceSettings.h"
 #include "views/framework/LinkDialogRunner.h"
 #include "views/framework/TaskDialogLauncher.h"
+#include "views/framework/TasksViewWithMultiSel.h"
 #include "views/sheet/resource/ResourceDialogLauncher.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/task/GoToDialogRunner.h"
@@ -19,7 +20,9 @@
 namespace {
 
 void runGoTo(const CGoToRequest &request) {
-    CGoToDialog dialog(request.parent, request.dateMode && bool(request.onDate));
+    // The date field starts on today by the views' clock (the one tests set), not the system's.
+    CGoToDialog dialog(request.parent, request.dateMode && bool(request.onDate),
+                       CTasksViewWithMultiSel::currentTime().date());
     if (request.onTaskId)
         QObject::connect(&dialog, &CGoToDialog::IdSelected, &dialog, request.onTaskId);
     if (request.onDate)
@@ -51,7 +54,7 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
     void runGoTo(IDocument *, QWidget *parent, const std::function<void(int)> &picked) override {
-        CGoToDialog dialog(parent, false);
+        CGoToDialog dialog(parent, false, CTasksViewWithMultiSel::currentTime().date());
         if (picked)
             QObject::connect(&dialog, &CGoToDialog::IdSelected, &dialog, picked);
         dialog.exec();

@@ -286,10 +286,13 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
             splits.SetRemainingPeak(peak);
         }
         {
-            FPM::CDuration total;
-            FPM::TSpan span = 0;
-            double peak = 0;
+            FPM::CDuration total = *a.GetActualOvertimeTotal();
+            FPM::TSpan span = a.GetActualOvertimeWorkingTime();
+            double peak = a.GetActualOvertimePeak();
             readSet(l.actualOvertimeSet, L"actual overtime work", total, span, *a.GetActualOvertimeIntervals(), peak);
+            *a.GetActualOvertimeTotal() = total;
+            a.SetActualOvertimeWorkingTime(span);
+            a.SetActualOvertimePeak(peak);
         }
         m_position.field = QStringLiteral("assignment");
 

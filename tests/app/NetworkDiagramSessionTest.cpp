@@ -3,7 +3,7 @@
 // Go To selecting a box, the zoom pair, and a task typed afterwards rebuilding the diagram; the
 // context menu with and without the updates lock, the selection shared with the task sheet, Insert
 // undone with Ctrl+Z, and the view state saved with the plan, read back with the SQLite C API and
-// shown again after reopening.
+// shown again after reopening; a box's cell edited in place.
 
 #include "tests/app/PlanSession.h"
 
@@ -13,10 +13,13 @@
 #include "model/ITask.h"
 #include "ui/ViewIds.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/network/NetworkBoxTable.h"
 #include "views/network/NetworkGraphTaskItem.h"
+#include "views/network/NetworkTaskItemModel.h"
 #include "views/network/NetworkTaskScene.h"
 #include "views/network/NetworkTaskView.h"
 #include "views/network/SceneNeedleEx.h"
+#include "views/sheet/editing/BaseDelegate.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "widgets/ToolButtonEx.h"
 
@@ -44,14 +47,7 @@ namespace {
 
 class NetworkDiagramSession : public ::testing::Test {
 protected:
-    void trigger(const char *action) {
-        session.window().OnUpdateUIState();
-        QAction *command = session.action(action);
-        ASSERT_NE(command, nullptr) << action;
-        ASSERT_TRUE(command->isEnabled()) << action;
-        command->trigger();
-        PlanSession::settle();
-    }
+    void trigger(const char *action) { ASSERT_TRUE(session.trigger(action)); }
     CNetworkTaskView *diagram() const { return session.child()->findChild<CNetworkTaskView *>(); }
     // Each task's box as "number:column,row" (grid cells, 1-based) in task list order.
     QStringList places() const {
@@ -143,15 +139,20 @@ protected:
         return view->mapFromScene(inside);
     }
 
+    // A new plan with Survey, Permits and Build typed into the sheet.
+    void typeSurveyPermitsBuild() {
+        ASSERT_TRUE(session.newPlan());
+        const int name = session.columnOf(ColumnType::Name);
+        int row = 1;
+        for (const char *task : {"Survey", "Permits", "Build"})
+            session.typeInto(row++, name, QString::fromLatin1(task));
+    }
+
     PlanSession session;
 };
 
 TEST_F(NetworkDiagramSession, ToolBoxButtonOpensTheDiagramLaidOutFromThePlan) {
-    ASSERT_TRUE(session.newPlan());
-    const int name = session.columnOf(ColumnType::Name);
-    int row = 1;
-    for (const char *task : {"Survey", "Permits", "Build"})
-        session.typeInto(row++, name, QString::fromLatin1(task));
+    typeSurveyPermitsBuild();
     ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
     // Survey -> Permits -> Build: Permits hangs under Survey, Build stays under the outline
     // parent and is pushed to column 3 by its link.
@@ -380,3 +381,51 @@ TEST_F(NetworkDiagramSession, ContextMenuSelectionWithTheSheetInsertUndoAndTheSa
 }
 
 }  // namespace
+
+// A box's cells edited in place: the first click selects the box and brings the cell table onto
+// it, a click on a cell makes it current and one more opens its editor; the scene leaves the mouse
+// and keys to the editor until it closes. The typed name is one undo step and shows in the sheet.
+TEST_F(NetworkDiagramSession, ASecondClickOnACellEditsItInPlace) {
+    typeSurveyPermitsBuild();
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    openDiagram();
+    CNetWorkTaskSceneEx *scene = diagram()->scene();
+    QGraphicsView *view = diagram()->graphicsView();
+    clickBox(2);
+    CNetworkBoxTable *cells = scene->boxTable();
+    ASSERT_EQ(cells->box(), scene->findItemByNumber(2));
+    // The top cell shows the name.
+    CBaseNetworkGraphTaskItem *box = scene->findItemByNumber(2);
+    const CBaseNetworkGraphTaskItem::Cell &top = box->cells().front();
+    ASSERT_EQ(top.row, 0);
+    EXPECT_TRUE(cells->model()->data(cells->model()->index(0, 0), Qt::DisplayRole).toString().endsWith("Permits"));
+    const QPoint nameCell = view->mapFromScene(box->pos() + box->tableRect().topLeft() + QRectF(top.rect).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, nameCell);
+    PlanSession::settle();
+    EXPECT_FALSE(scene->isInplaceEditing());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, nameCell);
+    auto *delegate = dynamic_cast<CBaseDelegate *>(cells->delegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->currentEditor() != nullptr; }, 3000));
+    EXPECT_TRUE(scene->isInplaceEditing());
+    const int steps = session.undoStack().count();
+    QWidget *editor = delegate->currentEditor();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Pour"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    PlanSession::settle();
+    EXPECT_FALSE(scene->isInplaceEditing());
+    EXPECT_EQ(delegate->currentEditor(), nullptr);
+    EXPECT_EQ(session.task(2)->GetName(), QStringLiteral("Pour"));
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
+    EXPECT_TRUE(cells->model()->data(cells->model()->index(0, 0), Qt::DisplayRole).toString().endsWith("Pour"));
+    session.undoStack().undo();
+    PlanSession::settle();
+    EXPECT_EQ(session.task(2)->GetName(), QStringLiteral("Permits"));
+    // Another box clicked takes the table along.
+    clickBox(3);
+    ASSERT_EQ(scene->selection().size(), 1u);
+    EXPECT_EQ(cells->box(), scene->findItemByNumber(3));
+    openGantt();
+    EXPECT_EQ(session.sheetRows(), session.planRows());
+}

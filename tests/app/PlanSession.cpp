@@ -34,6 +34,8 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 namespace kvt::test {
 
 PlanSession::PlanSession() {
@@ -99,6 +101,18 @@ ITask *PlanSession::task(int number) const { return project().GetTaskByNumber(nu
 
 QAction *PlanSession::action(const char *objectName) const {
     return m_window->findChild<QAction *>(QLatin1String(objectName));
+}
+
+bool PlanSession::trigger(const char *objectName) {
+    m_window->OnUpdateUIState();
+    QAction *command = action(objectName);
+    if (!command || !command->isEnabled()) {
+        ADD_FAILURE() << objectName << (command ? " is disabled" : " is not a main window action");
+        return false;
+    }
+    command->trigger();
+    settle();
+    return true;
 }
 
 int PlanSession::columnOf(int fieldType) const {

@@ -71,6 +71,9 @@ public:
     QUndoStack &undoStack() const;
     ITask *task(int number) const;
     QAction *action(const char *objectName) const;
+    // Triggers the main window's action after the window has updated its commands, as a menu
+    // click does, then settles; a missing or disabled action is a test failure (false).
+    bool trigger(const char *objectName);
 
     // Runs what the program deferred to the event loop (cell writes, chart updates).
     static void settle();

@@ -83,14 +83,7 @@ protected:
         IPrintUi::setInstance(nullptr);
     }
 
-    void trigger(const char *action) {
-        session.window().OnUpdateUIState();
-        QAction *command = session.action(action);
-        ASSERT_NE(command, nullptr) << action;
-        ASSERT_TRUE(command->isEnabled()) << action;
-        command->trigger();
-        PlanSession::settle();
-    }
+    void trigger(const char *action) { ASSERT_TRUE(session.trigger(action)); }
     // Runs the command and types the ID into the Go To dialog as soon as it is open.
     bool goTo(int number) {
         bool seen = false;

@@ -2,7 +2,8 @@
 // time-phased work saved as a project file and opened, each group opened with the tool box's
 // button, their rows against the plan, the detail rows shown and hidden as undo steps and kept
 // after saving and reopening, zoom, scrolling past either end, go to a date, selections that
-// follow each other, typing into the blank rows and collapsing rows.
+// follow each other, typing into the blank rows and collapsing rows; Go To, Task Information and
+// Resource Information with the program's dialogs.
 
 #include <QEvent>  // PlanSession.h names QEvent::Type
 
@@ -11,6 +12,8 @@
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "fields/ColumnTypes.h"
 #include "fields/EditorData.h"
 #include "model/IAssignment.h"
 #include "model/IProject.h"
@@ -23,6 +26,7 @@
 #include "storage/SqlQuery.h"
 #include "ui/TimeScale.h"
 #include "ui/ViewIds.h"
+#include "views/framework/TasksViewWithMultiSel.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/models/BaseTableModel.h"
@@ -43,14 +47,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -705,4 +714,113 @@ TEST(UsageViewsSession, UsageGroupsLinkWithTheGanttLikeGroups) {
         EXPECT_FALSE(tasks.acceptsLinkedGroup(id)) << id.toString().toStdString();
         EXPECT_FALSE(resources.acceptsLinkedGroup(id)) << id.toString().toStdString();
     }
+}
+
+// Go To, Task Information and Resource Information from the usage views, with the program's own
+// dialogs: a plan typed in the sheet, a resource assigned to its first task; Go To's date field
+// starts on today by the views' clock and moves the grid to the date typed; Task Information on a
+// task row shows that task; a double click on a resource row shows the resource.
+TEST(UsageViewsSession, GoToAndInformationDialogsFromBothViews) {
+    CTasksViewWithMultiSel::setClock([] { return QDateTime(QDate(2026, 5, 20), QTime(9, 0), Qt::UTC); });
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    for (const char *task : {"Design", "Build"})
+        session.typeInto(session.project().GetLastTaskNumber() + 1, name, QString::fromLatin1(task));
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 2);
+    IScheduleEngine *engine = session.child()->document()->GetScheduleEngine();
+    IResource *ann = engine->addResource(-1);
+    engine->editResourceName(ann->GetID(), QStringLiteral("Ann"));
+    engine->assignResourceWithUnits(session.task(1)->GetID(), ann->GetID(), QString(), 100, true);
+    PlanSession::settle();
+
+    // The dialog that comes up next gets the step; the names of the dialogs seen, in order.
+    QStringList seen;
+    auto whenOpen = [&](std::function<void(QDialog &)> step) {
+        auto *poll = new QTimer;
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, [&seen, poll, step] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            seen << dialog->objectName();
+            step(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll->start();
+    };
+    // The middle of the row of the usage sheet whose object is the one given, scrolled into sight.
+    auto rowPoint = [](CBaseUsageView &sheet, int kind, const DBOID &id) {
+        int column = 0;  // the first column shown
+        while (column + 1 < sheet.model()->columnCount() && sheet.isColumnHidden(column))
+            ++column;
+        for (int row = 0; row < sheet.model()->rowCount(); ++row)
+            if (sheet.rowKind(row) == kind && sheet.rowObjectId(row) == id) {
+                const QModelIndex cell = sheet.model()->index(row, column);
+                sheet.scrollTo(cell);
+                return sheet.visualRect(cell).center();
+            }
+        ADD_FAILURE() << "no row for object " << id.value();
+        return QPoint();
+    };
+    auto clickRow = [&](CBaseUsageView &sheet, int kind, const DBOID &id) {
+        QTest::mouseClick(sheet.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(sheet, kind, id));
+        PlanSession::settle();
+    };
+
+    auto tasks = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(tasks.ok());
+    // Go To: the date field shows the clock's today; a date typed there and Return move the grid.
+    const QDate target = session.task(1)->GetStart().date().addDays(30);
+    QDate shownFirst;
+    whenOpen([&](QDialog &dialog) {
+        auto *date = dialog.findChild<QDateEdit *>(QStringLiteral("date"));
+        ASSERT_NE(date, nullptr);
+        shownFirst = date->date();
+        date->setFocus();
+        date->setDate(target);
+        QTest::keyClick(date, Qt::Key_Return);  // finishes the edit; the dialog's default button takes it
+        if (dialog.isVisible())
+            dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(session.trigger("action_Edit_Go_To"));
+    EXPECT_EQ(seen, QStringList{"goToDialog"});
+    EXPECT_EQ(shownFirst, QDate(2026, 5, 20));
+    CBaseUsageTimesView &grid = *tasks.grid;
+    CBaseUsageTimesModel &times = *grid.usageModel();
+    const int column = grid.horizontalScrollBar()->value();
+    EXPECT_LE(times.columnStart(column).date(), target);
+    EXPECT_GT(times.columnStart(column + 1).date(), target);
+
+    // Task Information on the task row of "Build".
+    clickRow(*tasks.sheet, UsageTaskRow, session.task(2)->GetID());
+    QString taskShown;
+    whenOpen([&](QDialog &dialog) {
+        if (auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("taskNameEditor")))
+            taskShown = field->text();
+    });
+    ASSERT_TRUE(session.trigger("action_Task_Information"));
+    EXPECT_EQ(seen.last(), QStringLiteral("CTaskInformationDlgClass"));
+    EXPECT_EQ(taskShown, QStringLiteral("Build"));
+
+    auto resources =
+        usageHalves<CResourceUsageView, CResourceUsageTimesView>(openUsageGroup(session, ViewId::ResourceUsageViewGroup));
+    ASSERT_TRUE(resources.ok());
+    // A double click on Ann's row: Resource Information on Ann.
+    QString resourceShown;
+    whenOpen([&](QDialog &dialog) {
+        if (auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("resourceNameEditor")))
+            resourceShown = field->text();
+    });
+    clickRow(*resources.sheet, UsageResourceRow, ann->GetID());
+    const QPoint annRow = rowPoint(*resources.sheet, UsageResourceRow, ann->GetID());
+    QTest::mouseDClick(resources.sheet->viewport(), Qt::LeftButton, Qt::NoModifier, annRow);
+    PlanSession::settle();
+    EXPECT_EQ(seen.last(), QStringLiteral("CResourceInformationDlgClass"));
+    EXPECT_EQ(resourceShown, QStringLiteral("Ann"));
+    EXPECT_EQ(seen.size(), 3);
+    CTasksViewWithMultiSel::setClock({});
 }

@@ -21,6 +21,9 @@ class CNetworkGraphTaskItemDataTable : public QTableView {
 public:
     CNetworkGraphTaskItemDataTable() {
         verticalHeader()->hide();
+        // Rows as low as the box's cells: the header's least section height follows the font and
+        // would push the last rows out of the box.
+        verticalHeader()->setMinimumSectionSize(1);
         horizontalHeader()->hide();
         horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
@@ -154,8 +157,10 @@ void CNetworkBoxTable::applyGrid(CBaseNetworkGraphTaskItem *box) {
     for (const CBaseNetworkGraphTaskItem::Cell &cell : box->cells())
         if (cell.place.rowSpan > 1 || cell.place.columnSpan > 1)
             view->setSpan(cell.row, cell.column, cell.place.rowSpan, cell.place.columnSpan);
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        view->setRowHeight(row, box->tableRowHeight());
+    // The rows keep the box's pitch: a row and the line under it, the last row without one.
+    const int rows = m_model->rowCount();
+    for (int row = 0; row < rows; ++row)
+        view->setRowHeight(row, box->tableRowHeight() + (row + 1 < rows ? 1 : 0));
     const QRectF rect = box->tableRect();
     m_proxy->setPos(rect.topLeft());
     m_proxy->resize(rect.width(), rect.height());
@@ -192,4 +197,17 @@ bool CNetworkBoxTable::selectCellAt(const QPointF &itemPoint) {
         return false;
     table()->setCurrentIndex(m_model->index(cell->row, cell->column));
     return true;
+}
+
+void CNetworkBoxTable::connectEditSignals(QObject *receiver) {
+    if (!receiver || receiver == m_editReceiver)
+        return;
+    QAbstractItemDelegate *cells = delegate();
+    if (!cells)
+        return;
+    if (m_editReceiver)
+        QObject::disconnect(cells, nullptr, m_editReceiver.data(), nullptr);
+    QObject::connect(cells, SIGNAL(beginInplaceEdit(QModelIndex)), receiver, SLOT(onBeginInplaceEdit()));
+    QObject::connect(cells, SIGNAL(editorClosed(bool)), receiver, SLOT(onFinishInplaceEdit()));
+    m_editReceiver = receiver;
 }

@@ -6,12 +6,14 @@
 // The table's cells are transparent over the box fill and drawn with the box style's text colour
 // and grid lines. The owner (the scene) keeps it; detach() before the box goes.
 
+#include <QPointer>
 #include <QPointF>
 
 class CBaseNetworkGraphTaskItem;
 class CNetworkTaskItemModel;
 class QAbstractItemDelegate;
 class QGraphicsProxyWidget;
+class QObject;
 class QTableView;
 
 class CNetworkBoxTable {
@@ -31,6 +33,10 @@ public:
     void takeFocus();
     // Selects the cell under the point (box item coordinates); false outside every cell.
     bool selectCellAt(const QPointF &itemPoint);
+    // The cell delegate's beginInplaceEdit and editorClosed reach the receiver's
+    // onBeginInplaceEdit() and onFinishInplaceEdit() slots; once for each receiver, whatever the
+    // number of boxes that ask (a later receiver replaces the earlier one).
+    void connectEditSignals(QObject *receiver);
 
     CBaseNetworkGraphTaskItem *box() const { return m_box; }
     QTableView *table() const;
@@ -44,4 +50,5 @@ private:
     CBaseNetworkGraphTaskItem *m_box = nullptr;  // not owned
     QGraphicsProxyWidget *m_proxy;               // owned; owns the table
     CNetworkTaskItemModel *m_model;              // child of the table
+    QPointer<QObject> m_editReceiver;            // where the edit signals go; null: nowhere
 };

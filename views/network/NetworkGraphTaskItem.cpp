@@ -74,7 +74,14 @@ void CBaseNetworkGraphTaskItem::setStyle(CNetworkDiagramRenderInfo *style) {
     if (!style || style == m_style)
         return;
     m_style = style;
+    if (carriesTable())
+        m_table->attachTo(this);  // the cells take the new text colour and grid lines
     update();
+}
+
+void CBaseNetworkGraphTaskItem::connectEditSignals() {
+    if (m_table && scene())
+        m_table->connectEditSignals(scene());
 }
 
 void CBaseNetworkGraphTaskItem::setStyleAndRelayout(CNetworkDiagramRenderInfo *style) {
@@ -243,7 +250,7 @@ void CBaseNetworkGraphTaskItem::setSelectedState(bool selected, bool giveFocus) 
     if (selected != itemSelected()) {
         QGraphicsScene *owner = scene();
         if (selected) {
-            if (m_table)
+            if (m_table && giveFocus)
                 m_table->attachTo(this);
             if (giveFocus && owner)
                 owner->setFocusItem(this, Qt::OtherFocusReason);

@@ -45,8 +45,9 @@ public:
 
     // Height of one row of cells.
     virtual int tableRowHeight() const = 0;
-    // Selects or deselects the box; selecting moves the scene's table onto it and gives the table
-    // the keyboard focus (and the box the scene's focus when asked).
+    // Selects or deselects the box; selecting with the focus moves the scene's table onto the box
+    // and gives the table the keyboard focus and the box the scene's focus (a box selected among
+    // many, without the focus, leaves the table where it is). Deselecting takes the table off.
     virtual void setSelectedState(bool selected, bool giveFocus);
 
     QRectF boundingRect() const override;
@@ -64,6 +65,10 @@ public:
     void setTemplate(INetworkTaskItemModelTemplate *cells);
     // The scene's shared table (not owned); null: none.
     void setTable(CNetworkBoxTable *table) { m_table = table; }
+    // Lets the scene know when an in-place edit of a cell begins and ends: the table's cell
+    // delegate reaches the scene's onBeginInplaceEdit and onFinishInplaceEdit. Nothing without a
+    // table or outside a scene.
+    void connectEditSignals();
 
     // Inside the outline (odd-even) or on the outline button.
     bool containsScenePoint(const QPointF &point) const;

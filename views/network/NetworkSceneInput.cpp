@@ -11,6 +11,7 @@
 #include "ui/MainFrame.h"
 #include "views/framework/LinkDialogRunner.h"
 #include "views/framework/ScenePointer.h"
+#include "views/network/NetworkBoxTable.h"
 #include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/SceneNeedleEx.h"
 #include "views/network/TaskSelectionAccessor.h"
@@ -127,6 +128,11 @@ void CNetWorkTaskSceneEx::pressLeft(QGraphicsSceneMouseEvent *event) {
         }
         m_selection.push_back(box);
         box->setSelectedState(true, true);
+    } else if (!box->carriesTable()) {
+        // Selected from another view, without the focus: the click brings the cells to it.
+        m_boxTable->attachTo(box);
+        setFocusItem(box, Qt::OtherFocusReason);
+        m_boxTable->takeFocus();
     }
     update();
     emit OnUpdateUIState();

@@ -16,6 +16,7 @@
 #include "ui/WaitCursorGuard.h"
 #include "views/framework/ShowHideOutlineSymbolsUndoCmd.h"
 #include "views/framework/TasksViewWithMultiSel.h"
+#include "views/network/NetworkBoxTable.h"
 #include "views/network/NetworkBoxTemplates.h"
 #include "views/network/NetworkDiagramChartRenderInfo.h"
 #include "views/network/NetworkTaskBox.h"
@@ -31,7 +32,8 @@
 #include <algorithm>
 
 CNetWorkTaskSceneEx::CNetWorkTaskSceneEx(QObject *parent)
-    : CBaseGraphicsScene(parent), m_chartStyle(std::make_unique<CNetworkDiagramChartRenderInfo>()) {
+    : CBaseGraphicsScene(parent), m_chartStyle(std::make_unique<CNetworkDiagramChartRenderInfo>()),
+      m_boxTable(std::make_unique<CNetworkBoxTable>()) {
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
 }
 
@@ -49,9 +51,8 @@ void CNetWorkTaskSceneEx::setDocument(IDocument *document) {
     if (IScheduleEngine *engine = document ? document->GetScheduleEngine() : nullptr)
         if (auto *source = dynamic_cast<QObject *>(engine))
             connect(source, SIGNAL(onTaskExpandedCollapsed(DBOID,bool)), this, SLOT(taskExpanded(DBOID)));
+    // "show_summary_task" is the view's to watch: it rebuilds at once only while it is shown.
     if (IConfig *config = document ? document->GetConfig() : nullptr) {
-        CConfigPropertyFilter *filter = ConnectProjectConfigProperties(config, this, SLOT(onShowSummaryTask()));
-        filter->AddProperty(QStringLiteral("show_summary_task"));
         CConfigPropertyFilter *symbols =
             ConnectProjectConfigProperties(config, this, SLOT(onShowHideOutlineSymsChanged(QVariant,QString)));
         symbols->AddProperty(QStringLiteral("show_outline_syms"));
@@ -216,10 +217,25 @@ void CNetWorkTaskSceneEx::restyleBox(const ITask *task) {
     CBaseNetworkGraphTaskItem *box = task ? findItemById(task->GetID()) : nullptr;
     if (!box)
         return;
-    box->setStyleAndRelayout(renderInfo(task));
+    box->setStyle(renderInfo(task));
     applyTemplate(box);
+    box->relayout();
+    relinkTask(task->GetID());
     m_shapeById[task->GetID().value()].style = box->style();
     box->update();
+}
+
+void CNetWorkTaskSceneEx::relinkTask(const DBOID &id) {
+    const CBaseNetworkGraphTaskItem *box = isValid(id) ? findItemById(id) : nullptr;
+    if (!box)
+        return;
+    for (const auto &needle : m_connectors) {
+        if (needle->predecessor() != box && needle->successor() != box)
+            continue;
+        auto *from = static_cast<CBaseNetworkGraphTaskItem *>(needle->predecessor());
+        auto *to = static_cast<CBaseNetworkGraphTaskItem *>(needle->successor());
+        needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), boxMargin());
+    }
 }
 
 // --- rebuild ----------------------------------------------------------------------------------
@@ -305,6 +321,7 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
         if (!box)
             continue;
         applyTemplate(box);
+        box->setTable(m_boxTable.get());
         m_boxIndex.insert(box, int(m_boxes.size()));
         m_boxes.push_back(box);
         m_boxById.insert(tasks.back().id, box);
@@ -312,6 +329,7 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
         if (!m_boxByNumber.contains(task->GetNumber()))
             m_boxByNumber.insert(task->GetNumber(), box);
         addItem(box);
+        box->connectEditSignals();
     }
     m_layout.build(tasks, showSummary);
     placeAndLink();
@@ -367,8 +385,6 @@ void CNetWorkTaskSceneEx::updateLinkStyles() {
     for (const auto &needle : m_connectors)
         needle->applyStyle();
 }
-
-void CNetWorkTaskSceneEx::onShowSummaryTask() { taskTreeModified(); }
 
 void CNetWorkTaskSceneEx::onShowHideOutlineSymsChanged(const QVariant &value, const QString &property) {
     if (property != QLatin1String("show_outline_syms") || value.toBool() == m_showOutlineSymbols)

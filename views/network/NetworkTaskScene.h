@@ -33,6 +33,7 @@
 
 class IDocument;
 class CBaseNetworkGraphTaskItem;
+class CNetworkBoxTable;
 class CNetworkDiagramChartRenderInfo;
 class CNetworkTaskItemModelTemplate;
 class CSceneNeedleEx;
@@ -107,8 +108,14 @@ public:
     void updateLinkStyles();
     // Replaces every task's own box style (restoring a saved view); the boxes take them at once.
     void replaceTaskStyles(std::map<int, std::unique_ptr<CNetworkDiagramRenderInfo>> styles);
-    // The task's box takes its style and that style's template again.
+    // The task's box takes its style and that style's template again and is laid out anew (its
+    // style may have changed in place); its connectors follow its new outline.
     void restyleBox(const ITask *task);
+    // Routes again every connector that starts or ends at the task's box, from the boxes' current
+    // places and anchors; nothing for the null id or a task without a box.
+    void relinkTask(const DBOID &id);
+    // The one cell table that moves to the focused box for selecting and editing cells.
+    CNetworkBoxTable *boxTable() const { return m_boxTable.get(); }
 
     // The grid of the boxes; the descriptive diagram's scene has a wider one.
     virtual int columnWidth() const { return kColumnWidth; }
@@ -211,7 +218,6 @@ public slots:
     void onFinishInplaceEdit() { m_inplaceEdit = false; }
 
 private slots:
-    void onShowSummaryTask();
     void onShowHideOutlineSymsChanged(const QVariant &value, const QString &property);
 
 protected:
@@ -279,6 +285,7 @@ private:
     std::map<int, std::unique_ptr<CNetworkDiagramRenderInfo>> m_taskStyles;  // the tasks' own box styles
     std::vector<std::unique_ptr<CNetworkTaskItemModelTemplate>> m_templates;
     std::unique_ptr<CNetworkDiagramChartRenderInfo> m_chartStyle;
+    std::unique_ptr<CNetworkBoxTable> m_boxTable;     // out of the scene while no box carries it
     CNetworkLayout m_layout;
     std::vector<CBaseNetworkGraphTaskItem *> m_boxes;  // owned, in the scene
     QHash<int, CBaseNetworkGraphTaskItem *> m_boxById;

@@ -4,6 +4,8 @@
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "storage/ConfigPropertyFilters.h"
+#include "storage/IConfig.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlException.h"
 #include "storage/SqlQuery.h"
@@ -146,6 +148,11 @@ void CNetworkTaskView::initView(IDocument *document) {
         }
     }
     m_scene->setDocument(document);
+    // The rebuild above read the option; later changes come through the filter.
+    if (IConfig *config = document ? document->GetConfig() : nullptr) {
+        CConfigPropertyFilter *filter = ConnectProjectConfigProperties(config, this, SLOT(OnShowSummaryTask(QVariant)));
+        filter->AddProperty(QStringLiteral("show_summary_task"));
+    }
     if (IScheduleEngine *engine = document ? document->GetScheduleEngine() : nullptr)
         if (auto *source = dynamic_cast<QObject *>(engine))
             connect(source, SIGNAL(onProjectModified(ChangedTablesMap)), this,
@@ -280,6 +287,13 @@ void CNetworkTaskView::OnProjectModifiedSlot(const ChangedTablesMap &tables) {
         m_scene->taskDataModified();
     else if (!m_scene->refreshChangedTasks(tables))
         m_scene->taskTreeModified();
+}
+
+void CNetworkTaskView::OnShowSummaryTask(const QVariant &) {
+    if (m_shown)
+        m_scene->taskTreeModified();
+    else
+        m_rebuildPending = true;
 }
 
 void CNetworkTaskView::showEvent(QShowEvent *event) {

@@ -3,7 +3,7 @@
 // changes of tasks or links rebuild the scene, at once while the view is shown, else at its next
 // show; a change that only rewrites fields of existing tasks refreshes their boxes. The selected
 // boxes are the view's task selection, which the other views of the document follow both ways.
-// Commands: Select All, Task Information and Notes, progress and the quick-edit forms of the
+// The project summary task's box follows "show_summary_task" the same way. Commands: Select All, Task Information and Notes, progress and the quick-edit forms of the
 // selected tasks; Zoom In enlarges the boxes, Zoom Out shrinks them; Go To selects a task's box
 // and centres on it; the scene's own commands (subtasks, outline levels and symbols, link,
 // unlink, indent, outdent) go to the scene. The chart style and the tasks' own box styles are
@@ -101,6 +101,9 @@ public slots:
 
 private slots:
     void OnProjectModifiedSlot(const ChangedTablesMap &tables);
+    // "show_summary_task" changed: the diagram is rebuilt at once while it is shown, else at its
+    // next show.
+    void OnShowSummaryTask(const QVariant &value);
     void OnGoTo();
     void OnZoomIn();
     void OnZoomOut();

@@ -73,6 +73,11 @@ public:
     FPM_DURATION(OverTimeWork, CDuration())
     FPM_DURATION(ActualOvertimeWork, CDuration())
     FPM_DURATION(RemainingOverTimeWork, CDuration())
+    // The actual overtime set's work total, working-time span and peak, as stored beside its
+    // intervals (GetActualOvertimeIntervals).
+    FPM_DURATION(ActualOvertimeTotal, CDuration())
+    FPM_FIELD(TSpan, ActualOvertimeWorkingTime, 0)
+    FPM_FIELD(double, ActualOvertimePeak, 0.0)
     FPM_DURATION(BaseLineWork, CDuration(0.0, CTimeUnit(CTimeUnit::eWorkHours), nullptr))
     FPM_TEN_DURATIONS(BaseLineWork, CDuration(0.0, CTimeUnit(CTimeUnit::eWorkHours), nullptr))
     FPM_TEXT(Notes)

@@ -51,6 +51,8 @@ bool lsql_data_out_var::setup(SQLHSTMT statement, SQLUSMALLINT number) {
     case SQL_LONGVARCHAR: case SQL_LONGVARBINARY: case SQL_WLONGVARCHAR: case SQL_BINARY: case SQL_VARBINARY:
         m_kind = lsql_blob;
         m_chunked = true;
+        if (binary())
+            m_reader = std::make_unique<lblob_read_result>(m_size, number, statement, &m_buffer);
         return true;
     default:
         if (!isCharacter(m_sqlType) && m_sqlType != SQL_GUID)
@@ -78,10 +80,16 @@ void lsql_data_out_var::afterFetch(SQLHSTMT statement) {
     }
     if (!m_chunked)
         return;
-    // Long values: 4096 bytes at a time, as binary (text columns as characters, no terminators kept).
-    const bool binary = m_sqlType == SQL_BINARY || m_sqlType == SQL_VARBINARY || m_sqlType == SQL_LONGVARBINARY;
-    const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_CHAR;
-    const size_t terminator = cType == SQL_C_CHAR ? 1 : 0;
+    if (m_reader) {
+        // Read when asked for: through the reader, or whole by bytes().
+        m_reader->next_row();
+        m_unread = true;
+        m_indicator = 0;
+        return;
+    }
+    // Long text: 4096 bytes at a time, as characters (no terminators kept).
+    const SQLSMALLINT cType = SQL_C_CHAR;
+    const size_t terminator = 1;
     char chunk[4096];
     for (;;) {
         SQLLEN length = 0;
@@ -97,6 +105,31 @@ void lsql_data_out_var::afterFetch(SQLHSTMT statement) {
         if (code == SQL_SUCCESS)
             return;
     }
+}
+
+bool lsql_data_out_var::binary() const {
+    return m_sqlType == SQL_BINARY || m_sqlType == SQL_VARBINARY || m_sqlType == SQL_LONGVARBINARY;
+}
+
+lblob_read *lsql_data_out_var::blob_reader() {
+    if (!m_reader)
+        return nullptr;
+    m_unread = false;  // the caller reads the value
+    return m_reader.get();
+}
+
+const std::string &lsql_data_out_var::bytes() const {
+    if (m_reader && m_unread) {
+        m_unread = false;
+        m_text.clear();
+        if (m_reader->reset()) {
+            int length = 0;
+            for (const char *chunk = m_reader->read_chunk(&length); chunk; chunk = m_reader->read_chunk(&length))
+                m_text.append(chunk, static_cast<size_t>(length));
+            m_reader->done();
+        }
+    }
+    return m_text;
 }
 
 bool lsql_data_out_var::to_bool() const {

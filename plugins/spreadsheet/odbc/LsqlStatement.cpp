@@ -135,7 +135,7 @@ bool lsql_statement::bind() {
             const int length = p.m_blob ? p.m_blob->length() : 0;
             size = static_cast<SQLULEN>(length);
             buffer = reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(i + 1));
-            p.m_indicator = SQL_LEN_DATA_AT_EXEC(length);
+            p.m_indicator = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(length));
             break;
         }
         }

@@ -40,6 +40,21 @@ ICONS = {
   "...bbbbwwbbbb...", "..bbbbbbbbbbbb..", "..bbbbwwwbbbbb..", "..bbbbbwwbbbbb..", "..bbbbbwwbbbbb..",
   "...bbbbwwbbbb...", "...bbbwwwwbbb...", "....bbbbbbbb....", "......bbbb......", "................",
   "................"],
+ 'CriticalTask.png': [
+  "................", ".......rr.......", "......rrrr......", "......rwwr......", ".....rrwwrr.....",
+  ".....rwwwwr.....", "....rrwkkwrr....", "....rwwkkwwr....", "...rrwwkkwwrr...", "...rwwwkkwwwr...",
+  "..rrwwwkkwwwrr..", "..rwwwwwwwwwwr..", ".rrwwwwkkwwwwrr.", ".rwwwwwkkwwwwwr.", ".rrrrrrrrrrrrrr.",
+  "................"],
+ 'options_view.png': [
+  "................", "................", "................", ".....kkkkkk.....", "...kkwwwwwwkk...",
+  "..kwwwwbbwwwwk..", ".kwwwwbbbbwwwwk.", "kwwwwbbkkbbwwwwk", "kwwwwbbkkbbwwwwk", ".kwwwwbbbbwwwwk.",
+  "..kwwwwbbwwwwk..", "...kkwwwwwwkk...", ".....kkkkkk.....", "................", "................",
+  "................"],
+ 'options_calculations.png': [
+  "................", "..kkkkkkkkkkkk..", "..ksssssssssek..", "..kslllllllllk..", "..kslllllllllk..",
+  "..ksssssssssek..", "..kswwswwswwsk..", "..kswwswwsrrsk..", "..ksssssssssek..", "..kswwswwswwsk..",
+  "..kswwswwsrrsk..", "..ksssssssssek..", "..kswwswwswwsk..", "..kswwswwsggsk..", "..kkkkkkkkkkkk..",
+  "................"],
 }
 
 def png(rows):

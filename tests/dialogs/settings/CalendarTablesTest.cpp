@@ -10,6 +10,8 @@
 #include "dialogs/settings/WorkWeeksModel.h"
 #include "fields/EditorData.h"
 #include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "ui/MessageBox.h"
 #include "views/sheet/editing/BaseDelegate.h"
@@ -237,6 +239,7 @@ TEST_F(CalendarTables, ImportedCalendarsShowTheirRecords)
         for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
             files << folder + QLatin1Char('/') + name;
     }
+    files << QStringLiteral("/mspdi/misc/caltest.xml");
     int records = 0;
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -295,6 +298,57 @@ TEST_F(CalendarTables, ImportedCalendarsShowTheirRecords)
         EXPECT_EQ(calendar.exceptions().size(), n);
     }
     EXPECT_GT(records, 0);
+}
+
+// caltest.xml: the resources' own calendars on "Standard" (Resource One) and "Base Calendar" (Two
+// and Three) have no records of their own (Three's dated periods are written in an older form that
+// the import skips and reports), so their tables hold only blank rows and the default week, and
+// their days are their base's. A date typed into Resource Three's table makes that day off for
+// Three alone, as one undo step.
+TEST_F(CalendarTables, CaltestResourceCalendarsFollowTheirBasesUntilADateIsTyped)
+{
+    const QString file = QStringLiteral("/mspdi/misc/caltest.xml");
+    if (!import(file))
+        GTEST_SKIP() << testDataSkipReason(testDataDir() + file);
+    auto calendarOf = [&](const QString &resource) -> ICalendar * {
+        for (IResource *r : doc.project().GetResourcesList())
+            if (r && r->GetName() == resource)
+                return r->GetCalendar();
+        return nullptr;
+    };
+    auto baseName = [&](const ICalendar *calendar) {
+        const ICalendar *base = doc.project().GetCalendar(calendar->baseCalendarID());
+        return base ? base->GetName() : QString();
+    };
+    ICalendar *one = calendarOf(QStringLiteral("Resource One"));
+    ICalendar *two = calendarOf(QStringLiteral("Resource Two"));
+    ICalendar *three = calendarOf(QStringLiteral("Resource Three"));
+    ASSERT_TRUE(one && two && three);
+    EXPECT_EQ(baseName(one), QStringLiteral("Standard"));
+    EXPECT_EQ(baseName(two), QStringLiteral("Base Calendar"));
+    EXPECT_EQ(baseName(three), QStringLiteral("Base Calendar"));
+    CExceptionsModel exceptions;
+    CWorkWeeksModel weeks;
+    QAbstractItemModelTester exceptionsTester(&exceptions, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester weeksTester(&weeks, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (ICalendar *calendar : {one, two, three}) {
+        exceptions.setCalendar(&doc.project(), calendar->getID());
+        weeks.setCalendar(&doc.project(), calendar->getID());
+        EXPECT_EQ(exceptions.rowCount(), 30);
+        EXPECT_EQ(weeks.rowCount(), 30);  // the default week, then blank rows
+        EXPECT_EQ(calendar->workTimeDuration(QDate(2005, 11, 2)).value(), 8 * 3600);  // a Wednesday
+        EXPECT_TRUE(calendar->isDayOff(QDate(2005, 11, 6)));                       // a Sunday
+    }
+    exceptions.setCalendar(&doc.project(), three->getID());
+    ASSERT_TRUE(exceptions.setData(exceptions.index(0, 1), QVariant::fromValue(QDateTime(QDate(2005, 11, 2), QTime()))));
+    EXPECT_EQ(doc.undoStack().count(), 1);
+    EXPECT_TRUE(three->isDayOff(QDate(2005, 11, 2)));
+    EXPECT_FALSE(two->isDayOff(QDate(2005, 11, 2)));
+    EXPECT_EQ(exceptions.data(exceptions.index(0, 1)).toDate(), QDate(2005, 11, 2));
+    doc.undoStack().undo();
+    LiveDocument::settle();
+    EXPECT_FALSE(three->isDayOff(QDate(2005, 11, 2)));
+    EXPECT_TRUE(three->exceptions().isEmpty());
 }
 
 TEST_F(CalendarTables, TableViewEditsOnClickOfASelectedCellOrAKey)

@@ -23,6 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -287,6 +291,20 @@ TEST_F(OptionsDialog, TheShownTabIsRememberedForTheNextDialog) {
     COptionsDialogEx dialog(nullptr, nullptr);
     EXPECT_EQ(child<QTabWidget>(dialog, "tbMainWidget")->currentIndex(), 3);
     child<QTabWidget>(dialog, "tbMainWidget")->setCurrentIndex(0);
+}
+
+TEST_F(OptionsDialog, EveryPageAndTheDictionaryWarningShowTheirPictures) {
+    COptionsDialogEx dialog(nullptr, nullptr);
+    auto *tabs = child<QTabWidget>(dialog, "tbMainWidget");
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_FALSE(tabs->tabIcon(i).availableSizes().isEmpty()) << tabs->tabText(i).toStdString();
+    for (const char *name : {":/GUI/Icons/CriticalTask.png", ":/GUI/Icons/options_view.png",
+                             ":/GUI/Icons/options_calculations.png"})
+        EXPECT_FALSE(QPixmap(QLatin1String(name)).isNull()) << name;
+    // The warning beside the dictionary is the program's picture, not the style's stand-in.
+    const QImage shown = child<QLabel>(dialog, "lbSpellCheckerWarning")->pixmap().toImage();
+    const QImage drawn = QIcon(QStringLiteral(":/GUI/Icons/CriticalTask.png")).pixmap(18, 18).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(OptionsDialog, ARefusedProjectEditIsShownAndKeepsTheDialogOpen) {

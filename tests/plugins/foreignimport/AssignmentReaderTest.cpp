@@ -405,8 +405,19 @@ TEST(AssignmentReader, TaskPassCompleteThroughAndOvertime) {
     EXPECT_DOUBLE_EQ(read.task(1)->GetRemainingOvertimeWork()->getHours(), 5);
     EXPECT_DOUBLE_EQ(read.task(2)->GetActualOvertimeWork()->getHours(), 1);
 
+    // Its total, working time and peak are kept with it; without the field they stay zero.
     AssignmentRead nine;
-    const QByteArray block = timephasedBlock({{60000, 1, 80}, {120000, 1, 160}}, 120000, 160);
-    ASSERT_TRUE(nine.read({{1, 1, 3, 0, 0x80, 134, 34, {}, {{10, block}}}}, 9));
-    EXPECT_EQ(nine.assignment(1)->GetActualOvertimeIntervals()->size(), 2u);
+    const QByteArray block = timephasedBlock({{60000, 1, 80}, {120000, 1, 160}}, 150000, 1000, 1.25);
+    ASSERT_TRUE(nine.read({{1, 1, 3, 0, 0x80, 134, 34, {}, {{10, block}}}, {2, 1, 3, 0, 0x80, 134, 34, {}, {}}}, 9));
+    FPM::CAssignment *kept = nine.assignment(1);
+    ASSERT_EQ(kept->GetActualOvertimeIntervals()->size(), 2u);
+    EXPECT_DOUBLE_EQ(kept->GetActualOvertimeTotal()->getHours(), 2.5);
+    EXPECT_EQ(kept->GetActualOvertimeTotal()->getUnits().code(), int(FPM::CTimeUnit::eWorkHours));
+    EXPECT_EQ(kept->GetActualOvertimeWorkingTime(), 750);  // 1000 x 0.75 s
+    EXPECT_DOUBLE_EQ(kept->GetActualOvertimePeak(), 1.25);
+    FPM::CAssignment *none = nine.assignment(2);
+    EXPECT_TRUE(none->GetActualOvertimeIntervals()->empty());
+    EXPECT_DOUBLE_EQ(none->GetActualOvertimeTotal()->getHours(), 0);
+    EXPECT_EQ(none->GetActualOvertimeWorkingTime(), 0);
+    EXPECT_DOUBLE_EQ(none->GetActualOvertimePeak(), 0);
 }

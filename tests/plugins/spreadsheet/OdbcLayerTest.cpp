@@ -163,6 +163,71 @@ TEST_F(OdbcSqlite, BlobsFromAFileInChunksAndLongTextReadInChunks) {
     EXPECT_LE(query.column(1).buffer_size(), 64u * 1024u + 1u);
 }
 
+TEST_F(OdbcSqlite, ABinaryResultColumnStreamsIn4096ByteChunksIntoAnotherStatement) {
+    ASSERT_TRUE(run("CREATE TABLE src (id INTEGER, data BLOB)"));
+    ASSERT_TRUE(run("CREATE TABLE dst (id INTEGER, data BLOB)"));
+    std::string first(3 * 4096 + 17, '\0');
+    for (size_t i = 0; i < first.size(); ++i)
+        first[i] = static_cast<char>(i % 253);
+    const std::string second(4096, 'x');
+    const std::pair<int, const std::string *> rows[] = {{1, &first}, {2, &second}, {3, nullptr}};
+    for (const auto &[id, value] : rows) {
+        lsql_statement insert(db.get(), "INSERT INTO src VALUES (?, ?)");
+        insert.param(0).set_int(id);
+        lblob_read_memory memory(value ? value->data() : nullptr, value ? static_cast<int>(value->size()) : 0);
+        if (value)
+            insert.param(1).set_blob(&memory);
+        else
+            insert.param(1).set_none();
+        ASSERT_TRUE(insert.execute()) << id;
+    }
+
+    lsql_statement select(db.get(), nullptr);
+    lsql_query query(&select, "SELECT id, data FROM src ORDER BY id");
+    ASSERT_TRUE(query.execute());
+    EXPECT_EQ(query.column(0).blob_reader(), nullptr);  // not a binary column
+    // Row 1: the reader hands out the value in 4096-byte steps, then the end.
+    ASSERT_TRUE(query.fetch());
+    lblob_read *reader = query.column(1).blob_reader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->length(), static_cast<int>(first.size()));
+    ASSERT_TRUE(reader->reset());
+    std::vector<int> steps;
+    std::string read;
+    int length = -1;
+    for (const char *chunk = reader->read_chunk(&length); chunk; chunk = reader->read_chunk(&length)) {
+        steps.push_back(length);
+        read.append(chunk, static_cast<size_t>(length));
+    }
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(steps, (std::vector<int>{4096, 4096, 4096, 17}));
+    EXPECT_TRUE(read == first);
+    EXPECT_TRUE(reader->done());
+    EXPECT_TRUE(query.column(1).bytes().empty());  // streamed away
+    // Row 2: straight into a parameter of another statement.
+    ASSERT_TRUE(query.fetch());
+    lsql_statement copy(db.get(), "INSERT INTO dst VALUES (?, ?)");
+    copy.param(0).set_int(2);
+    copy.param(1).set_blob(query.column(1).blob_reader());
+    ASSERT_TRUE(copy.execute());
+    // Row 3: NULL gives no chunk.
+    ASSERT_TRUE(query.fetch());
+    reader = query.column(1).blob_reader();
+    ASSERT_TRUE(reader->reset());
+    EXPECT_EQ(reader->read_chunk(&length), nullptr);
+    EXPECT_EQ(length, 0);
+    EXPECT_FALSE(query.fetch());
+
+    lsql_statement check(db.get(), nullptr);
+    lsql_query copied(&check, "SELECT data FROM dst WHERE id = 2");
+    ASSERT_TRUE(copied.execute());
+    ASSERT_TRUE(copied.fetch());
+    EXPECT_TRUE(copied.column(0).bytes() == second) << copied.column(0).bytes().size();
+    // bytes() reads once per row: asking again gives the same value.
+    EXPECT_TRUE(copied.column(0).bytes() == second);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(OdbcSqlite, TransactionsCommitAndRollBack) {
     ASSERT_TRUE(run("CREATE TABLE k (v INTEGER)"));
     lsql_transaction transaction(db.get());

@@ -1,10 +1,13 @@
 // The calendar view shown offscreen on a real document and driven with mouse, wheel and keys on
 // its grid: adding, linking, moving and resizing tasks by dragging, selecting, deleting, scrolling
-// by weeks, refreshing while hidden, and printing to a picture.
+// by weeks, refreshing while hidden, and printing to a picture; days off and working exception
+// days of a calendar made in the test in their colours.
 
 #include "CalendarFixture.h"
 
 #include "engine/IDocument.h"
+#include "model/CalendarTypes.h"
+#include "model/ICalendar.h"
 #include "print/IPrintable.h"
 #include "storage/IConfig.h"
 #include "tests/support/RecordingSinks.h"
@@ -330,4 +333,57 @@ TEST_F(CalendarViewTest, PrintsPagesOfFourWeeksWithLegendAndNotes) {
     EXPECT_EQ(model().startDate(), QDate(2027, 2, 1));
     printable.releasePrintCache();
     EXPECT_EQ(model().startDate(), shown);
+}
+
+// A calendar made here: Saturday 9 January 2027 made a working day by an exception shows green,
+// Wednesday 6 January made a day off by another shows grey, and the plain weekdays around them
+// neither; removing the working exception turns the Saturday grey again.
+TEST_F(CalendarViewTest, AWorkingExceptionDayShowsGreenAndADayOffGrey) {
+    ICalendar *calendar = doc.project().GetProjectCalendar();
+    ASSERT_NE(calendar, nullptr);
+    const QDate saturday(2027, 1, 9), wednesday(2027, 1, 6), thursday(2027, 1, 7);
+    ASSERT_TRUE(calendar->isDayOff(saturday));
+    CalendarException working;
+    working.name = QStringLiteral("Stocktaking");
+    working.start = working.finish = saturday;
+    DayCalendar hours;
+    hours.shifts = {TimeShift(QTime(9, 0), QTime(13, 0))};
+    working.setDayCalendar(hours);
+    calendar->addException(working);
+    CalendarException off;
+    off.name = QStringLiteral("Closed");
+    off.start = off.finish = wednesday;
+    off.setDayCalendar(DayCalendar());
+    calendar->addException(off);
+    LiveDocument::settle();
+    ASSERT_EQ(calendar->exceptions().size(), 2);
+    const DBOID workingId = calendar->exceptions().front()->id;
+    ASSERT_FALSE(calendar->isDayOff(saturday));
+    ASSERT_TRUE(calendar->isDayOff(wednesday));
+    open();
+    view->OnGoToDate(kMonday);
+    paint();
+    // Pixels of each colour inside a day's cell, below its date strip.
+    auto count = [&](const QImage &grid, const QDate &date, const QColor &colour) {
+        const QPoint corner = at(date, 0.0f, -1);
+        int matching = 0;
+        for (int x = corner.x() + 12; x < corner.x() + table().columnWidth(0) - 12; ++x)
+            for (int y = corner.y() + 20; y < corner.y() + 60; ++y)
+                matching += grid.pixelColor(x, y) == colour ? 1 : 0;
+        return matching;
+    };
+    QImage grid = table().viewport()->grab().toImage();
+    EXPECT_GT(count(grid, saturday, QColor(Qt::green)), 50);
+    EXPECT_EQ(count(grid, saturday, QColor(Qt::gray)), 0);
+    EXPECT_GT(count(grid, wednesday, QColor(Qt::gray)), 50);
+    EXPECT_EQ(count(grid, wednesday, QColor(Qt::green)), 0);
+    EXPECT_EQ(count(grid, thursday, QColor(Qt::green)) + count(grid, thursday, QColor(Qt::gray)), 0);
+    EXPECT_GT(count(grid, saturday.addDays(1), QColor(Qt::gray)), 50);  // Sunday stays off
+
+    calendar->removeException(workingId);
+    LiveDocument::settle();
+    paint();
+    grid = table().viewport()->grab().toImage();
+    EXPECT_EQ(count(grid, saturday, QColor(Qt::green)), 0);
+    EXPECT_GT(count(grid, saturday, QColor(Qt::gray)), 50);
 }

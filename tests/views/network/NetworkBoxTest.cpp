@@ -240,6 +240,12 @@ TEST_F(BoxFixture, OneTableForThreeSelectedBoxes) {
     EXPECT_EQ(table.table()->rowSpan(3, 0), 2);
     EXPECT_EQ(table.table()->columnSpan(0, 0), 2);
     EXPECT_EQ(table.proxy()->pos(), boxes[2]->tableRect().topLeft());
+    // Its rows lie on the box's painted cells, the last one ending with the table's area.
+    for (const CBaseNetworkGraphTaskItem::Cell &cell : boxes[2]->cells())
+        EXPECT_EQ(table.table()->rowViewportPosition(cell.row), cell.rect.top()) << cell.row;
+    const int last = table.model()->rowCount() - 1;
+    EXPECT_EQ(table.table()->rowViewportPosition(last) + table.table()->rowHeight(last),
+              int(boxes[2]->tableRect().height()));
     EXPECT_TRUE(boxes[0]->itemSelected());
     // A click on a cell selects it in the table.
     EXPECT_TRUE(table.selectCellAt(boxes[2]->tableRect().topLeft() + QPointF(200, 25)));

@@ -1,7 +1,8 @@
 // The network diagram's context menu and its two format dialogs driven as a user does:
 // Network Diagram Options on the live chart style (Preview, Cancel, Restore Defaults, the
 // transparent background and the rules that keep OK disabled) and Format Box on a copy of one
-// box's style, each OK one undo step named after the dialog's title that undo and redo apply.
+// box's style, each OK one undo step named after the dialog's title that undo and redo apply; a
+// box's new shape takes its connectors along.
 
 #include "LiveDocumentFixture.h"
 
@@ -34,6 +35,7 @@
 #include <QDataStream>
 #include <QDialogButtonBox>
 #include <QGraphicsPathItem>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QMenu>
@@ -481,6 +483,52 @@ TEST_F(NetworkFormatFixture, DescriptiveBoxStylesAreSavedInTheirOwnColumn) {
     open(false);
     view->restoreViewState();
     EXPECT_NE(scene()->findItemByNumber(2)->style()->borderShape(), 6);
+}
+
+TEST_F(NetworkFormatFixture, FormatBoxShapeReroutesTheBoxConnectorsAndSoDoUndoAndRedo) {
+    // Task 2 follows task 1: one connector ends at box 2's left anchor.
+    auto endOfLink = [&] {
+        for (const auto &needle : scene()->connectors())
+            if (!needle->isChildLink())
+                return needle->arrow()->polygon().at(2);
+        return QPointF(-1, -1);
+    };
+    auto anchor = [&] {
+        CBaseNetworkGraphTaskItem *box = scene()->findItemByNumber(2);
+        return box->pos() + box->leftAnchor();
+    };
+    auto formatShape = [&](int shape) {
+        scene()->selectBox(scene()->findItemByNumber(2));
+        runDialogs([&](QDialog &dialog) {
+            part<CNetworkDiagramShapeComboBox>(dialog, "cbBorderShape")->setCurrentShape(shape);
+            QTest::mouseClick(button(dialog, "bbDlg", QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        scene()->onFormatDlg();
+    };
+    const int rebuilds = scene()->rebuildCount();
+    const QPointF first = anchor();
+    ASSERT_EQ(endOfLink(), first);
+    // A first own style for the box, then a change of that own style in place.
+    for (int shape : {6, 2}) {
+        const QPointF before = anchor();
+        formatShape(shape);
+        EXPECT_EQ(scene()->findItemByNumber(2)->style()->borderShape(), shape);
+        EXPECT_NE(anchor(), before) << shape;
+        EXPECT_EQ(endOfLink(), anchor()) << shape;
+    }
+    const QPointF last = anchor();
+    stack().undo();
+    EXPECT_EQ(scene()->findItemByNumber(2)->style()->borderShape(), 6);
+    EXPECT_EQ(endOfLink(), anchor());
+    stack().undo();
+    EXPECT_EQ(anchor(), first);
+    EXPECT_EQ(endOfLink(), first);
+    stack().redo();
+    stack().redo();
+    EXPECT_EQ(anchor(), last);
+    EXPECT_EQ(endOfLink(), last);
+    // All of it without a rebuild of the diagram.
+    EXPECT_EQ(scene()->rebuildCount(), rebuilds);
 }
 
 #include "NetworkFormatDialogsTest.moc"

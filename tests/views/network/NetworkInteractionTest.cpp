@@ -12,6 +12,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "model/TaskLink.h"
+#include "storage/IConfig.h"
 #include "storage/SqlQuery.h"
 #include "ui/MainFrame.h"
 #include "ui/ViewIds.h"
@@ -766,6 +767,33 @@ TEST_F(NetworkInteraction, ChangesWhileHiddenRebuildOnceOnTheNextShow) {
     calendars.insert(QStringLiteral("Calendars"), ChangedTable());
     QMetaObject::invokeMethod(view.get(), "OnProjectModifiedSlot", Q_ARG(ChangedTablesMap, calendars));
     EXPECT_EQ(scene().rebuildCount(), rebuilds + 1);
+}
+
+TEST_F(NetworkInteraction, ShowingTheProjectSummaryTaskWaitsWhileTheViewIsHidden) {
+    doc.addTasks(2);
+    open();
+    IConfig *config = doc.document->GetConfig();
+    auto summaryBox = [&] { return scene().findItemById(DBOID(1)) != nullptr; };
+    ASSERT_FALSE(summaryBox());
+    // Shown: the option rebuilds at once.
+    int rebuilds = scene().rebuildCount();
+    config->SetProperty(QStringLiteral("show_summary_task"), true);
+    doc.settle();
+    EXPECT_EQ(scene().rebuildCount(), rebuilds + 1);
+    EXPECT_TRUE(summaryBox());
+    // Hidden: nothing until the next show, which rebuilds once for the option and a task change.
+    view->hide();
+    rebuilds = scene().rebuildCount();
+    config->SetProperty(QStringLiteral("show_summary_task"), false);
+    doc.addTasks(1);
+    doc.settle();
+    EXPECT_EQ(scene().rebuildCount(), rebuilds);
+    EXPECT_TRUE(summaryBox());
+    view->show();
+    doc.settle();
+    EXPECT_EQ(scene().rebuildCount(), rebuilds + 1);
+    EXPECT_FALSE(summaryBox());
+    EXPECT_EQ(scene().boxes().size(), 3u);
 }
 
 TEST_F(NetworkInteraction, IndentOutdentAndOutlineLevels) {

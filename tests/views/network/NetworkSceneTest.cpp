@@ -130,8 +130,10 @@ TEST_F(NetworkSceneFixture, OutlineAndChainsOnTheGridWithCollapseAndSummaryTask)
     doc.settle();
     EXPECT_EQ(places(scene), (QStringList{"1:1,1", "2:2,1", "3:3,1", "4:1,2"}));
 
-    // Showing the project summary task rebuilds at once with it as the only top box.
+    // With the project summary task shown, a rebuild has it as the only top box (the view, which
+    // watches the option, asks for the rebuild).
     doc.document->GetConfig()->SetProperty(QStringLiteral("show_summary_task"), true);
     QCoreApplication::processEvents();
+    scene.taskTreeModified();
     EXPECT_EQ(places(scene), (QStringList{"0:1,1", "1:2,1", "2:3,1", "3:4,1", "4:2,2"}));
 }

@@ -1,10 +1,13 @@
 // The time-phased grid models: detail rows, columns, labels and header of the base model, and the
 // values per period of the task usage and resource usage grids on plans imported from another
-// program, checked against the assignments' own period operations asked cell by cell.
+// program, checked against the assignments' own period operations asked cell by cell, and on a
+// plan made in the test with nested summaries and a material resource.
 
 #include "UsageGridFixture.h"
 
+#include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
+#include "model/TaskLink.h"
 #include "ui/TimeScale.h"
 #include "views/timephased/ResourceUsageTimesModel.h"
 #include "views/timephased/TaskUsageTimesModel.h"
@@ -325,6 +328,83 @@ TEST_F(UsageTimesValues, SummaryRowsSumEveryTaskBeneathAndGoneIdsAreEmpty) {
         EXPECT_EQ(model->flags(model->index(9, c)), Qt::ItemIsEnabled);
         EXPECT_FALSE(model->index(9, c).data(Qt::BackgroundRole).isValid());
     }
+}
+
+// A plan made here: Top holds Middle and Paint, Middle holds Dig and Pour (after Dig); Ann works
+// on Dig and Paint, Pour takes only 5 units of the material Cement. Middle's row sums its two
+// tasks, Top's row the summary beneath it and Paint, day by day; a material counts in no task
+// row's work, its own rows show its quantity as a number, not hours.
+TEST_F(UsageTimesValues, ASummaryOfSummariesAndAMaterialInAGeneratedPlan) {
+    document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    document->Open(QString());
+    IScheduleEngine &engine = *document->GetScheduleEngine();
+    auto task = [&](const char *name, qint64 hours) {
+        const DBOID id = engine.addTask(-1)->GetID();
+        engine.editTaskName(id, QString::fromLatin1(name));
+        engine.editTaskDuration(id, Duration(hours * 3600), false);
+        return id;
+    };
+    const DBOID top = task("Top", 8), middle = task("Middle", 8), dig = task("Dig", 16), pour = task("Pour", 8),
+                paint = task("Paint", 8);
+    engine.editTaskParent(middle, top);
+    engine.editTaskParent(dig, middle);
+    engine.editTaskParent(pour, middle);
+    engine.editTaskParent(paint, top);
+    engine.addTaskPredecessors(pour, {TaskLink(dig, pour)});
+    IResource *ann = engine.addResource(-1);
+    engine.editResourceName(ann->GetID(), QStringLiteral("Ann"));
+    IResource *cement = engine.addResource(-1);
+    engine.editResourceName(cement->GetID(), QStringLiteral("Cement"));
+    engine.editResourceType(cement->GetID(), EResourceType::Material);
+    engine.assignResourceWithUnits(dig, ann->GetID(), QString(), 100, true);
+    engine.assignResourceWithUnits(paint, ann->GetID(), QString(), 100, true);
+    const DBOID cementOnPour = engine.assignResourceWithUnits(pour, cement->GetID(), QString(), 500, true);
+    settle();
+    ASSERT_EQ(cement->GetType(), EResourceType::Material);
+
+    auto model = dayGrid<CTaskUsageTimesModel>({0});
+    bind(*model, {{UsageTaskRow, top}, {UsageTaskRow, middle}, {UsageTaskRow, dig}, {UsageTaskRow, pour},
+                  {UsageAssignmentRow, cementOnPour}, {UsageTaskRow, paint}});
+    double topTotal = 0, middleTotal = 0, quantity = 0;
+    int pourDays = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const double topWork = secondsOf(model->index(0, c).data());
+        const double middleWork = secondsOf(model->index(1, c).data());
+        EXPECT_DOUBLE_EQ(middleWork, secondsOf(model->index(2, c).data()) + secondsOf(model->index(3, c).data())) << c;
+        EXPECT_DOUBLE_EQ(topWork, middleWork + secondsOf(model->index(5, c).data())) << c;
+        EXPECT_FALSE(model->index(3, c).data().isValid()) << c;  // Pour: only the material
+        const QVariant cell = model->index(4, c).data();
+        if (cell.isValid()) {
+            EXPECT_EQ(cell.typeId(), QMetaType::Double) << c;
+            quantity += cell.toDouble();
+            ++pourDays;
+        }
+        topTotal += topWork;
+        middleTotal += middleWork;
+    }
+    EXPECT_DOUBLE_EQ(middleTotal, 16 * 3600.0);
+    EXPECT_DOUBLE_EQ(topTotal, 24 * 3600.0);
+    EXPECT_EQ(pourDays, 1);
+    EXPECT_DOUBLE_EQ(quantity, 5);
+
+    // The resource usage grid: Cement's rows are quantities too, Ann's hours.
+    auto resources = dayGrid<CResourceUsageTimesModel>({0});
+    bind(*resources, {{UsageResourceRow, ann->GetID()}, {UsageResourceRow, cement->GetID()},
+                      {UsageAssignmentRow, cementOnPour}});
+    double annTotal = 0, cementTotal = 0, cementRowTotal = 0;
+    for (int c = 0; c < resources->columnCount(); ++c) {
+        annTotal += secondsOf(resources->index(0, c).data());
+        const QVariant cementCell = resources->index(1, c).data();
+        if (cementCell.typeId() == QMetaType::Double)
+            cementTotal += cementCell.toDouble();
+        else
+            EXPECT_TRUE(cementCell.toString().isEmpty()) << c;
+        cementRowTotal += resources->index(2, c).data().toDouble();
+    }
+    EXPECT_DOUBLE_EQ(annTotal, 24 * 3600.0);
+    EXPECT_DOUBLE_EQ(cementTotal, 5);
+    EXPECT_DOUBLE_EQ(cementRowTotal, 5);
 }
 
 TEST_F(UsageTimesValues, ColoursAndFlagsPerRowKind) {
