@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kDependencyPattern = QStringLiteral("^(\\d+;)*(\\d+)*$");
+const QString kDependencyPattern = QStringLiteral("^(\\d+[;,])*(\\d+)*$");
 const QString kResourceListPattern = QStringLiteral("^(.+;)*(.+)*$");
 const QString kDigitsPattern = QStringLiteral("^\\d*$");
 
