@@ -73,6 +73,17 @@ protected:
         ASSERT_TRUE(session.undoStack().canRedo());
     }
 
+    // Replaces the form's name with the text and applies it with Return.
+    static QLineEdit *typeNameAndReturn(QWidget &form, const QString &text) {
+        auto *name = form.findChild<QLineEdit *>(QStringLiteral("eName"));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+        PlanSession::settle();
+        return name;
+    }
+
     PlanSession session;
 };
 
@@ -118,12 +129,7 @@ TEST_F(TaskEntryFormsSession, AnUnconstrainedTaskShowsAsSoonAsPossibleWithoutADa
     EXPECT_EQ(form->findChild<CDateTimeEdit *>(QStringLiteral("deDate"))->text(), QStringLiteral("N/A"));
 
     // A name typed and Ok: the constraint stays as stored.
-    auto *name = form->findChild<QLineEdit *>(QStringLiteral("eName"));
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Test all"));
-    QTest::keyClick(name, Qt::Key_Return);
-    PlanSession::settle();
+    QLineEdit *name = typeNameAndReturn(*form, QStringLiteral("Test all"));
     EXPECT_EQ(session.task(3)->GetName(), QStringLiteral("Test all"));
     EXPECT_EQ(session.task(3)->GetConstraintType(), stored);
     EXPECT_FALSE(session.task(3)->GetConstraintDate().isValid());
@@ -169,12 +175,7 @@ TEST_F(TaskEntryFormsSession, CtrlZInTheFormAfterOkTakesTheFormsWriteBack) {
     PlanSession::settle();
     auto *form = dynamic_cast<CTaskDetailsForm *>(session.child()->docker(1)->currentView());
     ASSERT_TRUE(form);
-    auto *name = form->findChild<QLineEdit *>(QStringLiteral("eName"));
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Build walls"));
-    QTest::keyClick(name, Qt::Key_Return);
-    PlanSession::settle();
+    QLineEdit *name = typeNameAndReturn(*form, QStringLiteral("Build walls"));
     ASSERT_EQ(session.task(2)->GetName(), QStringLiteral("Build walls"));
     ASSERT_EQ(QApplication::focusWidget(), name);
 
