@@ -138,6 +138,27 @@ TEST_F(TaskEntryFormsSession, AnUnconstrainedTaskShowsAsSoonAsPossibleWithoutADa
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("forms.kvt"))), "");
 }
 
+TEST_F(TaskEntryFormsSession, ATaskTypedIntoTheSheetIsNotConstrained) {
+    // Design and Build were typed into the sheet (name, then the default duration).
+    for (int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(session.task(number)->GetConstraintDate().isValid());
+    }
+    ASSERT_TRUE(withTaskInformation(1, [&](CTaskInformationDlg &dialog) {
+        EXPECT_EQ(dialog.findChild<CComboBoxEditor *>(QStringLiteral("cbConstraint"))->currentText(),
+                  QStringLiteral("As Soon As Possible"));
+        dialog.reject();
+    }));
+    // A duration typed after Tab keeps the task unconstrained too.
+    const int name = session.columnOf(ColumnType::Name);
+    session.typeInto(3, name, QStringLiteral("Test"), Qt::Key_Tab);
+    session.typeHere(QStringLiteral("3d"), Qt::Key_Return);
+    ASSERT_TRUE(session.task(3));
+    EXPECT_EQ(session.task(3)->GetDuration().value(), 3 * 8 * 3600);
+    EXPECT_FALSE(session.task(3)->GetConstraintDate().isValid());
+    EXPECT_EQ(session.disagreement(), "");
+}
+
 TEST_F(TaskEntryFormsSession, TaskInformationClosedWithoutChangesKeepsTheRedoHistory) {
     renameAndUndo();
     const int entries = session.undoStack().count();
