@@ -101,9 +101,33 @@ void readCostRateTable(const Layout &layout, FPM::CCostRateTable &table, const V
     }
 }
 
+// The full fixed record is 188 bytes. Writers from 2013 on leave out the baseline work (at 68) and
+// the baseline cost (at 148), 172 bytes in all: the fields after each gap move up by 8 bytes.
+constexpr int FullRecord = 188;
+constexpr int ShortRecord = 172;
+
+// A fixed record of either length read at the offsets of the full one; the values the short one
+// leaves out read as absent.
+class ResourceRecord {
+public:
+    explicit ResourceRecord(const ValueBytes &bytes) : m_bytes(bytes), m_short(bytes.size() < FullRecord && bytes.size() >= ShortRecord) {}
+    qint16 s16(int at) const { return m_bytes.s16(at); }
+    double real(int at) const {
+        if (!m_short)
+            return m_bytes.real(at);
+        if (at == 68 || at == 148)
+            return 0.0;
+        return m_bytes.real(at - (at > 148 ? 16 : at > 68 ? 8 : 0));
+    }
+
+private:
+    const ValueBytes &m_bytes;
+    bool m_short;
+};
+
 // The fields of a fixed record longer than 16 bytes and the row's variable values.
 void readFields(FPM::CProject &project, const Layout &l, FPM::CResource &r, CTableStorage &table, int key,
-                const ValueBytes &f, CMppReader::Position &at, const std::wstring &unassigned,
+                const ResourceRecord &f, CMppReader::Position &at, const std::wstring &unassigned,
                 ResourceCustomFieldSources *customFields) {
     const auto value = [&](int field, const wchar_t *name) -> std::unique_ptr<ValueBytes> {
         if (field < 0)
@@ -342,7 +366,7 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
         }
         resource->SetType(resourceType(fixed.s16(8), secondWord));
         if (version == 9 || fixed.size() > 16)
-            readFields(project, layout, *resource, table, key, fixed, m_position, unassigned,
+            readFields(project, layout, *resource, table, key, ResourceRecord(fixed), m_position, unassigned,
                        customFields ? &*customFields : nullptr);
         // The resource's calendar, named after it. A format-9 resource without one gets a new
         // calendar under a unique id of its own.
