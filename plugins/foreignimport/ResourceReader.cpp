@@ -106,11 +106,17 @@ void readCostRateTable(const Layout &layout, FPM::CCostRateTable &table, const V
 constexpr int FullRecord = 188;
 constexpr int ShortRecord = 172;
 
+bool isShortRecord(int size) { return size >= ShortRecord && size < FullRecord; }
+
+// The same writers number the variable values of a format-9 resource two higher.
+int fieldShift(int version, int recordSize) { return version == 9 && isShortRecord(recordSize) ? 2 : 0; }
+
 // A fixed record of either length read at the offsets of the full one; the values the short one
 // leaves out read as absent.
 class ResourceRecord {
 public:
-    explicit ResourceRecord(const ValueBytes &bytes) : m_bytes(bytes), m_short(bytes.size() < FullRecord && bytes.size() >= ShortRecord) {}
+    explicit ResourceRecord(const ValueBytes &bytes) : m_bytes(bytes), m_short(isShortRecord(bytes.size())) {}
+    int fieldShift(int version) const { return ::fieldShift(version, m_bytes.size()); }
     qint16 s16(int at) const { return m_bytes.s16(at); }
     double real(int at) const {
         if (!m_short)
@@ -132,7 +138,7 @@ void readFields(FPM::CProject &project, const Layout &l, FPM::CResource &r, CTab
     const auto value = [&](int field, const wchar_t *name) -> std::unique_ptr<ValueBytes> {
         if (field < 0)
             return nullptr;
-        CVIStream *stream = table.Value(key, field);
+        CVIStream *stream = table.Value(key, field + f.fieldShift(l.version));
         if (!stream->IsOpen())
             return nullptr;
         at.field = QString::fromWCharArray(name);
@@ -320,7 +326,7 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
         }
         long globalUid = -1;
         if (!pool) {
-            CVIStream *link = table.Value(key, layout.poolLink);
+            CVIStream *link = table.Value(key, layout.poolLink + fieldShift(version, record->Size()));
             if (link->IsOpen()) {
                 m_position.field = QStringLiteral("pool link");
                 const ValueBytes linked(*link);

@@ -312,21 +312,18 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     // Format 9 keeps the creation date where this reader does not know it; the remaining start
     // stands in for it.
-    const std::vector<KnownDifference> known = {
+    std::vector<KnownDifference> known = {
         {QStringLiteral("CreationDate"), QStringLiteral("-mpp9"), QStringLiteral("no creation date in format 9")}};
+    // The row that stands for a task without resources takes the task's work (none); the twins
+    // written from 2010 on give it the work stored in the row, which the schedule does not use.
+    for (const char *field : {"Work", "RemainingWork"})
+        for (const KnownDifference &d : sinceYear(2010, {QLatin1String(field), QString(), QStringLiteral("placeholder row"),
+                                                          QStringLiteral("ResourceUID"), QStringLiteral("-65535")}))
+            known.push_back(d);
     int compared = 0;
-    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-        if (!match.hasMatch())
-            continue;
-        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
-        if (!QFileInfo::exists(twin))
-            continue;
+    for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         // The stored time-phased work of the real files is sound.
@@ -347,7 +344,7 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 49);  // every file with a twin
+    EXPECT_EQ(compared, 130);  // every file with a twin
 }
 
 // The generated whole project opens with every table read: tasks, links, two assignments a task

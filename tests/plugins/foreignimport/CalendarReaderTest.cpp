@@ -311,17 +311,13 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    // The files keep a base calendar with the base 0, which names no calendar: it is read as
+    // having no base (-1), as older files state it; the twins written from 2013 on give the 0.
+    const std::vector<KnownDifference> known =
+        sinceYear(2013, {QStringLiteral("BaseCalendarUID"), QString(), QStringLiteral("0 for no base calendar"),
+                         QStringLiteral("BaseCalendarUID"), QStringLiteral("0")});
     int compared = 0;
-    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-        if (!match.hasMatch())
-            continue;
-        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
-        if (!QFileInfo::exists(twin))
-            continue;
+    for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiCalendars(twin);
@@ -329,40 +325,37 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
         ASSERT_FALSE(expected.empty()) << twin.toStdString();
         for (auto [uid, record] : expected) {
             const auto found = actual.find(uid);
-            ASSERT_NE(found, actual.end()) << path.toStdString() << ": calendar " << uid;
+            if (found == actual.end()) {
+                ADD_FAILURE() << path.toStdString() << ": calendar " << uid << " not read";
+                continue;
+            }
             if (!found->second.count(QStringLiteral("Name")))
                 record.erase(QStringLiteral("Name"));
-            const QStringList differences = compareRecords(record, found->second, calendarRows(record, found->second), path);
+            const QStringList differences = compareRecords(record, found->second, calendarRows(record, found->second), path, known);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " calendar " << uid << "\n  "
                                                << differences.join(QStringLiteral("\n  ")).toStdString();
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 49);  // every file with a twin
+    EXPECT_EQ(compared, 130);  // every file with a twin
 }
 
 TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     int compared = 0;
-    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-        if (!match.hasMatch())
-            continue;
-        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
-        if (!QFileInfo::exists(twin))
-            continue;
+    for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiResources(twin);
         const std::map<int, Record> actual = modelResources(*application.GetActiveProject());
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
-            ASSERT_NE(found, actual.end()) << path.toStdString() << ": resource " << uid;
+            if (found == actual.end()) {
+                ADD_FAILURE() << path.toStdString() << ": resource " << uid << " not read";
+                continue;
+            }
             // The resource that stands for no resource is named only in the model.
             std::vector<CompareRow> rows = resourceRows(record, found->second);
             if (uid == 0)
@@ -377,7 +370,7 @@ TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 49);  // every file with a twin
+    EXPECT_EQ(compared, 130);  // every file with a twin
 }
 
 TEST(CalendarReader9, WeekDaysExceptionsAndBaseLinks) {

@@ -20,12 +20,17 @@ struct CompareRow {
     double tolerance;    // largest difference that passes, for numbers
 };
 
-// A difference the comparison accepts: the row's field in files whose name contains `file`.
+// A difference the comparison accepts: the row's field in files whose name contains `file`, and
+// when `whenField` is given, only in rows whose twin holds `whenValue` there.
 struct KnownDifference {
     QString field;
     QString file;
     QString why;
+    QString whenField = {};
+    QString whenValue = {};
 };
+// The same difference in the files saved by each program version from `firstYear` on.
+std::vector<KnownDifference> sinceYear(int firstYear, const KnownDifference &difference);
 
 // The project header rows: currency, minutes per day and week, days per month, default times.
 const std::vector<CompareRow> &projectHeaderRows();
@@ -71,6 +76,17 @@ std::map<int, Record> readMspdiAssignments(const QString &path);
 std::map<int, Record> modelAssignments(FPM::CProject &project);
 // The rows either assignment record holds.
 std::vector<CompareRow> assignmentRows(const Record &expected, const Record &actual);
+
+// A binary project file of the shared test data and its MSPDI twin.
+struct TwinFile {
+    QString mpp;
+    QString twin;
+};
+// Every file of "mpp" and "mpp-more" under `data` that has a twin, in name order: the feature files
+// ("<feature>-project<YEAR>-mpp<N>.mpp", twin "mspdi/<feature>/<feature>-project<YEAR>-mspdi.xml")
+// and the single files of "mpp-more/misc" ("mpp<N><topic>.mpp", twin "mspdi/misc/mspdi<topic>.xml"
+// or "mspdi/mspdi<topic>.xml").
+std::vector<TwinFile> filesWithTwins(const QString &data);
 
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,

@@ -459,23 +459,21 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     // Format 9 keeps baselines 1 to 10 in fields whose layout this reader does not know.
     std::vector<KnownDifference> format9Baselines;
     for (int n = 1; n <= 10; ++n)
         for (const char *part : {"Start", "Finish", "Duration", "Work", "Cost"})
             format9Baselines.push_back({QStringLiteral("Baseline%1%2").arg(n).arg(QLatin1String(part)), QStringLiteral("-mpp9"),
                                         QStringLiteral("numbered baselines of format 9 are not read")});
+    // The assignment files keep Start No Earlier Than on each task's own start; the twins written
+    // from 2010 on state As Soon As Possible there, which schedules alike.
+    for (const char *file : {"assignment-assignments", "assignment-flags"})
+        for (KnownDifference d : sinceYear(2010, {QStringLiteral("ConstraintType"), QString(), QStringLiteral("start constraint on its own start")})) {
+            d.file = QLatin1String(file) + d.file;
+            format9Baselines.push_back(d);
+        }
     int compared = 0;
-    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-        if (!match.hasMatch())
-            continue;
-        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
-        if (!QFileInfo::exists(twin))
-            continue;
+    for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiTasks(twin);
@@ -483,7 +481,10 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         EXPECT_EQ(actual.size(), expected.size()) << twin.toStdString();
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
-            ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
+            if (found == actual.end()) {
+                ADD_FAILURE() << path.toStdString() << ": task " << uid << " not read";
+                continue;
+            }
             const QStringList differences =
                 compareRecords(record, found->second, taskRows(record, found->second), path, format9Baselines);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " task " << uid << "\n  "
@@ -491,7 +492,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 49);  // every file with a twin
+    EXPECT_EQ(compared, 130);  // every file with a twin
 }
 
 // Files without twins: the data-links file has three tasks and no task links; the outline-code
