@@ -158,7 +158,8 @@ public:
             t.SetExternalTaskID(v->s32(0));
         // Format-9 writers from 2013 on keep an 8-byte value under this field that holds no
         // physical percent complete.
-        if (auto v = value(key, l.physicalComplete, L"physical percent complete"); v && v->size() >= l.physicalCompleteAt + 2)
+        if (auto v = value(key, l.physicalComplete, L"physical percent complete");
+            v && (l.version != 9 || v->size() >= l.physicalCompleteAt + 2))
             t.SetPhysicalComplete(v->s16(l.physicalCompleteAt));
         if (l.version == 9)
             t.SetOriginalUID(t.GetExternalTaskUID());

@@ -275,7 +275,7 @@ TEST(AssignmentReader, ShortRecordsAreRefusalsAndUnknownRowsSkipped) {
         AssignmentRow row;
         const char *field;
     } refusals[] = {
-        {{7, 1, 3, 0, 0x80, 133}, "fixed record"},
+        {{7, 1, 3, 0, 0x80, 109}, "fixed record"},
         {{7, 1, 3, 0, 0x80, 134, 34, {}, {{49, QByteArray(31, '\0')}}}, "remaining work"},
         {{7, 1, 3, 0, 0x80, 134, 34, {}, {{13, QByteArray(7, '\0')}}}, "actual overtime work"},
     };
@@ -295,6 +295,13 @@ TEST(AssignmentReader, ShortRecordsAreRefusalsAndUnknownRowsSkipped) {
     EXPECT_FALSE(read.assignment(1));
     EXPECT_FALSE(read.assignment(2));
     EXPECT_TRUE(read.assignment(3));
+    // A record that ends after the cost (110 bytes) reads; the fields past its end read as zero.
+    AssignmentRead shortRecord;
+    ASSERT_TRUE(shortRecord.read({{7, 1, 3, 0, 0x80, 110, 34, {{102, doubleValue(409000.0)}}}}));
+    ASSERT_TRUE(shortRecord.assignment(7));
+    EXPECT_DOUBLE_EQ(shortRecord.assignment(7)->GetCost(), 4090.0);
+    EXPECT_DOUBLE_EQ(shortRecord.assignment(7)->GetBaseLineCost(), 0.0);
+    EXPECT_DOUBLE_EQ(shortRecord.assignment(7)->GetRemainingCost(), 0.0);
 }
 
 // A resource's range spans its assignments; one without assignments keeps 0.

@@ -18,14 +18,27 @@
 
 namespace kvt::test {
 
+QStringList foreignTestFiles(const QString &data) {
+    QStringList files;
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
+        QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << found.next();
+    }
+    files.sort();
+    return files;
+}
+
+int foreignTestFileFormat(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(QStringLiteral("-mpp12.mpp")) || name.startsWith(QStringLiteral("mpp12")) ? 12 : 9;
+}
+
 std::vector<TwinFile> filesWithTwins(const QString &data) {
     static const QRegularExpression feature(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     static const QRegularExpression single(QStringLiteral("^mpp(9|12)([a-z]+)\\.mpp$"));
     std::vector<TwinFile> files;
-    for (const QString folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
-        QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-        while (found.hasNext()) {
-            const QString path = found.next();
+    for (const QString &path : foreignTestFiles(data)) {
             const QString name = QFileInfo(path).fileName();
             QStringList twins;
             if (const QRegularExpressionMatch match = feature.match(name); match.hasMatch()) {
@@ -40,9 +53,7 @@ std::vector<TwinFile> filesWithTwins(const QString &data) {
                     break;
                 }
             }
-        }
     }
-    std::sort(files.begin(), files.end(), [](const TwinFile &a, const TwinFile &b) { return a.mpp < b.mpp; });
     return files;
 }
 

@@ -77,6 +77,11 @@ std::map<int, Record> modelAssignments(FPM::CProject &project);
 // The rows either assignment record holds.
 std::vector<CompareRow> assignmentRows(const Record &expected, const Record &actual);
 
+// Every binary project file of "mpp" and "mpp-more" under `data`, in name order.
+QStringList foreignTestFiles(const QString &data);
+// The format a test file was saved in by its name: 12 or 9.
+int foreignTestFileFormat(const QString &path);
+
 // A binary project file of the shared test data and its MSPDI twin.
 struct TwinFile {
     QString mpp;

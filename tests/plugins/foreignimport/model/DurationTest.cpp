@@ -120,7 +120,7 @@ TEST(ForeignDuration, SumsKeepTheUnitOrFallBackToHours) {
         {1, 7, 2, 7, 3, 7, -1},      // same unit: amounts
         {1, 39, 1, 7, 2, 39, 0},     // the estimate flag of either side stays
         {1, 7, 1, 39, 2, 39, 0},
-        {1, 7, 1, 8, 16, 5, 0},      // elapsed and plain differ in the low bits
+        {1, 7, 1, 8, 32, 5, -16},    // elapsed and plain differ in the low bits; an elapsed day has 24 hours
         {30, 3, 1, 37, 1.5, 37, -0.5},
     };
     for (const auto &c : cases) {
