@@ -119,6 +119,13 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
         const int resourceId = int(f.s16(8)) + int(f.s16(10));
         FPM::CTask *task = tasks.GetItem(int(taskUid));
         FPM::CResource *resource = resources.GetItem(node.MapResourceUid(resourceId));
+        // Budget resources are assigned to the project's own summary row, which the converted
+        // project has no task for: the user learns that these assignments are left out.
+        if (task && resource && task->GetUID() == uidOffset && resource->GetUID() != 0) {
+            if (FPM::CApplication *application = project.GetApplication())
+                application->GetImportReport().Skip(L"assignment to the project summary task");
+            continue;
+        }
         if (!task || !resource || task->IsEmptyRow() || resource->IsEmptyRow())
             continue;
 

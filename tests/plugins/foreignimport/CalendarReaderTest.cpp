@@ -344,6 +344,23 @@ TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
+    const QString noSecondMeta = QStringLiteral("the format-9 table has no second meta record, which marks cost resources");
+    // The twin's writer computes these resources' costs from their assignments; the files keep
+    // none (or the cost last saved) in the resource's record.
+    const QString computed = QStringLiteral("costs computed by the twin's writer");
+    const std::vector<KnownDifference> known = {
+        {QStringLiteral("IsCostResource"), QStringLiteral("-mpp9"), noSecondMeta},
+        {QStringLiteral("IsCostResource"), QStringLiteral("/mpp9"), noSecondMeta},
+        {QStringLiteral("Cost"), QStringLiteral("assignmentcustom"), computed},
+        {QStringLiteral("Cost"), QStringLiteral("assignmentfields"), computed},
+        {QStringLiteral("ActualCost"), QStringLiteral("assignmentfields"), computed},
+        // The file keeps every change of availability, the periods at the default units between
+        // and around the entered ones included; the twin lists the entered periods only.
+        {QStringLiteral("Availabilities"), QStringLiteral("availability"), QStringLiteral("change points")},
+        // Rates per minute: the model keeps the amount per the unit the file names; the twin gives
+        // it per hour.
+        {QStringLiteral("RatesA"), QStringLiteral("costratetable"), QStringLiteral("rate per minute")},
+    };
     int compared = 0;
     for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
@@ -361,10 +378,7 @@ TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
             if (uid == 0)
                 rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CompareRow &row) { return row.field == QLatin1String("Name"); }),
                            rows.end());
-            const QStringList differences = compareRecords(
-                record, found->second, rows, path,
-                {{QStringLiteral("IsCostResource"), QStringLiteral("-mpp9"),
-                  QStringLiteral("the format-9 table has no second meta record, which marks cost resources")}});
+            const QStringList differences = compareRecords(record, found->second, rows, path, known);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " resource " << uid << "\n  "
                                                << differences.join(QStringLiteral("\n  ")).toStdString();
         }

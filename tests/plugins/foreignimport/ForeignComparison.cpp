@@ -318,7 +318,7 @@ namespace {
 
 // Hours of an ISO duration "PT8H30M0S".
 QString hoursOf(const QString &iso) {
-    static const QRegularExpression pattern(QStringLiteral("^-?PT(\\d+)H(\\d+)M(\\d+)S$"));
+    static const QRegularExpression pattern(QStringLiteral("^-?PT(\\d+)H(\\d+)M(\\d+(?:\\.\\d+)?)S$"));
     const QRegularExpressionMatch m = pattern.match(iso);
     if (!m.hasMatch())
         return iso;
@@ -643,6 +643,8 @@ std::map<int, Record> readMspdiTasks(const QString &path) {
                 record[QString::fromLatin1(text)] = QString();
         predecessors.sort();
         record[QStringLiteral("Predecessors")] = predecessors.join(QLatin1Char(' '));
+        if (values.count(QStringLiteral("IsNull")))
+            record[QStringLiteral("IsNull")] = values.at(QStringLiteral("IsNull"));
         record.insert(baselines.begin(), baselines.end());
         record.insert(custom.begin(), custom.end());
         tasks[values.at(QStringLiteral("UID")).toInt()] = record;
@@ -659,6 +661,7 @@ std::map<int, Record> modelTasks(FPM::CProject &project) {
         if (t->GetUID() == 0)
             continue;
         Record record;
+        record[QStringLiteral("IsNull")] = t->IsEmptyRow() ? QStringLiteral("1") : QStringLiteral("0");
         record[QStringLiteral("Name")] = QString::fromStdWString(t->GetName());
         record[QStringLiteral("ID")] = QString::number(t->GetTaskUID());
         record[QStringLiteral("OutlineLevel")] = QString::number(t->GetOutlineLevel());

@@ -60,7 +60,8 @@ std::vector<CompareRow> resourceRows(const Record &expected, const Record &actua
 
 // The tasks of an MSPDI file and of a project of the model, by unique id: identity, outline,
 // dates, durations and work in hours, costs in hundredths, progress, constraint, priority,
-// milestone, texts and hyperlink. The project's own summary row (unique id 0) is left out.
+// milestone, texts and hyperlink; "IsNull" is "1" for a blank row. The project's own summary row
+// (unique id 0) is left out.
 std::map<int, Record> readMspdiTasks(const QString &path);
 std::map<int, Record> modelTasks(FPM::CProject &project);
 const std::vector<CompareRow> &taskRows();

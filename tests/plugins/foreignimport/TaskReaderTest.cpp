@@ -472,15 +472,30 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
             d.file = QLatin1String(file) + d.file;
             format9Baselines.push_back(d);
         }
+    // Summary rows over blank rows: the twin gives them the empty duration format, the file hours.
+    format9Baselines.push_back({QStringLiteral("DurationFormat"), QStringLiteral("nulltasks"), QStringLiteral("empty format of the twin")});
+    // The twins written from 2016 on give the first task a field the files do not hold as a
+    // custom field.
+    for (const char *year : {"2016", "2019"})
+        format9Baselines.push_back({QStringLiteral("CF188744339"), QStringLiteral("-project%1-").arg(QLatin1String(year)),
+                                    QStringLiteral("undeclared field of the twin")});
     int compared = 0;
     for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiTasks(twin);
         const std::map<int, Record> actual = modelTasks(*application.GetActiveProject());
-        EXPECT_EQ(actual.size(), expected.size()) << twin.toStdString();
+        // Every task the model holds is one of the twin's.
+        for (const auto &[uid, record] : actual)
+            EXPECT_TRUE(expected.count(uid)) << path.toStdString() << ": task " << uid << " is not the twin's";
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
+            // A blank row holds no values: it is kept as a blank row or left out.
+            if (record.count(QStringLiteral("IsNull")) && record.at(QStringLiteral("IsNull")) == QLatin1String("1")) {
+                if (found != actual.end())
+                    EXPECT_EQ(found->second.at(QStringLiteral("IsNull")), QStringLiteral("1")) << path.toStdString() << " task " << uid;
+                continue;
+            }
             if (found == actual.end()) {
                 ADD_FAILURE() << path.toStdString() << ": task " << uid << " not read";
                 continue;
