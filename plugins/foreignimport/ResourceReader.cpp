@@ -371,6 +371,8 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
                 resource->SetHasLinkedFields(true);
         }
         resource->SetType(resourceType(fixed.s16(8), secondWord));
+        if (customFields)
+            customFields->fieldShift = fieldShift(version, fixed.size());
         if (version == 9 || fixed.size() > 16)
             readFields(project, layout, *resource, table, key, ResourceRecord(fixed), m_position, unassigned,
                        customFields ? &*customFields : nullptr);

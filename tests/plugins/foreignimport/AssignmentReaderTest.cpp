@@ -366,9 +366,10 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
             // twin is the format-12 file's, holds no such rows.
             if (found == actual.end() && record.count(QStringLiteral("TaskUID")) &&
                 record.at(QStringLiteral("TaskUID")) == QLatin1String("0")) {
-                if (foreignTestFileFormat(path) == 12)
+                if (foreignTestFileFormat(path) == 12) {
                     EXPECT_GT(application.GetImportReport().SkippedCount(L"assignment to the project summary task"), 0)
                         << path.toStdString() << ": assignment " << uid;
+                }
                 continue;
             }
             if (found == actual.end()) {

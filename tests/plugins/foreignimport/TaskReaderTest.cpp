@@ -492,8 +492,9 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
             const auto found = actual.find(uid);
             // A blank row holds no values: it is kept as a blank row or left out.
             if (record.count(QStringLiteral("IsNull")) && record.at(QStringLiteral("IsNull")) == QLatin1String("1")) {
-                if (found != actual.end())
+                if (found != actual.end()) {
                     EXPECT_EQ(found->second.at(QStringLiteral("IsNull")), QStringLiteral("1")) << path.toStdString() << " task " << uid;
+                }
                 continue;
             }
             if (found == actual.end()) {
