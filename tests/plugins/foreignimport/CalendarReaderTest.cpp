@@ -460,3 +460,28 @@ TEST(CalendarReader9, WeekDaysExceptionsAndBaseLinks) {
     for (int d = 1; d <= 7; ++d)
         EXPECT_TRUE(derived->GetBaseFlag(d)) << d;
 }
+
+// Writers from 2013 on give a base calendar without stored days the base 0, which names no
+// calendar: it is a base calendar with the default week, and a calendar based on it keeps its
+// base. A table that holds a calendar 0 keeps 0 as a base.
+TEST(CalendarReader12, BaseZeroNamesNoCalendarUnlessTheTableHoldsOne) {
+    {
+        CalendarRead read;
+        ASSERT_TRUE(read.read(calendarFile({{1, 0, -1, QStringLiteral("Standard"), {}}, {2, 1, 1, QString(), {}}})));
+        FPM::CCalendar *standard = read.calendar(1);
+        ASSERT_TRUE(standard);
+        EXPECT_EQ(standard->GetUIDBaseCalendar(), -1);
+        for (int day = 1; day <= 7; ++day)
+            EXPECT_FALSE(standard->GetBaseFlag(day)) << day;
+        EXPECT_TRUE(standard->GetWeekDays()->GetItem(2)->GetWorking());
+        ASSERT_TRUE(read.calendar(2));
+        EXPECT_EQ(read.calendar(2)->GetUIDBaseCalendar(), 1);
+    }
+    {
+        CalendarRead read;
+        ASSERT_TRUE(read.read(calendarFile({{0, -1, -1, QStringLiteral("Zero"), {}}, {1, 0, -1, QStringLiteral("Derived"), {}}})));
+        ASSERT_TRUE(read.calendar(1));
+        EXPECT_EQ(read.calendar(1)->GetUIDBaseCalendar(), 0);
+        EXPECT_TRUE(read.calendar(1)->GetBaseFlag(2));
+    }
+}
