@@ -270,6 +270,14 @@ TEST(TaskReader9, FieldsOfItsOwnLayoutAndASummaryOnlyTable) {
     TaskRead summaryOnly;
     ASSERT_TRUE(summaryOnly.read({{0, 0}}, 9));
     EXPECT_EQ(summaryOnly.project->GetTasks()->GetCount(), 1);
+
+    // Writers from 2013 on keep an 8-byte value there that holds no physical percent complete.
+    TaskRow newer{1, 1};
+    newer.values[163] = QByteArray("\x08\0\0\0\0\0\0\0", 8);
+    TaskRead read8;
+    ASSERT_TRUE(read8.read({{0, 0}, newer}, 9));
+    ASSERT_TRUE(read8.task(1));
+    EXPECT_EQ(read8.task(1)->GetPhysicalComplete(), 0);
 }
 
 // Format 12: Cost1 has a value list, the other fields are read from the row; of two criteria that
