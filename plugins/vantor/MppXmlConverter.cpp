@@ -12,6 +12,9 @@
 #include "pluginhost/IProgressDelegate.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
+#include "plugins/foreignimport/model/Projects.h"
+#include "plugins/foreignimport/model/Task.h"
+#include "plugins/foreignimport/model/Tasks.h"
 #include "plugins/vantor/MppXmlFormat.h"
 #include "sdk/XmlNode.h"
 
@@ -58,6 +61,16 @@ CPluginString MppXmlConverter::convert() {
     }
     for (const auto &[kind, count] : application->GetImportReport().Skipped())
         m_warnings.push_back(mppxml::toUtf8(kind) + ": " + std::to_string(count) + " left out");
+    // The project XML carries no actual dates of tasks: the schedule places tasks that have begun
+    // anew, so the user learns how many lose them.
+    int begun = 0;
+    FPM::CProjects *projects = application->GetProjects();
+    for (int i = 0; i < static_cast<int>(projects->GetCount()); ++i)
+        for (FPM::CTask *task : projects->GetAt(i)->GetTasks()->GetVector())
+            if (!task->IsEmptyRow() && task->GetUID() != 0 && task->GetActualStart() != FPM::UnsetTime())
+                ++begun;
+    if (begun > 0)
+        m_warnings.push_back("actual start and finish of tasks: " + std::to_string(begun) + " left out");
     try {
         return convertApplication(*application);
     } catch (const std::runtime_error &) {
