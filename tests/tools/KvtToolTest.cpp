@@ -135,7 +135,8 @@ TEST(KvtToolTest, Mpp2XmlWritesTheXmlOrSaysWhyNot) {
 }
 
 // What a foreign file holds and the project XML does not carry is named on the error output: the
-// assignments of budget resources to the project's summary row and the actual dates of tasks.
+// assignments of budget resources to the project's summary row, the actual dates of tasks and the
+// overtime work of assignments.
 TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
     const QString data = kvt::test::testDataDir();
     const QString folder = data + QStringLiteral("/mpp-more/misc");
@@ -146,6 +147,7 @@ TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
         const char *warning;
     } cases[] = {
         {"mpp12assignmentfields.mpp", "warning: assignment to the project summary task: 2 left out\n"},
+        {"mpp12assignmentfields.mpp", "warning: overtime work of assignments: 2 left out\n"},
         {"mpp9resource.mpp", "warning: actual start and finish of tasks: 1 left out\n"},
     };
     for (const auto &c : cases) {
