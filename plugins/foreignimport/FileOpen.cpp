@@ -200,10 +200,9 @@ private:
                     throw Refusal{tr("The table \"%1\" of the file is missing or cannot be read.").arg(current)};
             }
         } catch (const CVException &error) {
-            // A read that fails before the reader names its position (while its streams load)
-            // names the table being read.
             // The user learns what the file holds that cannot be read and what to do; the
-            // reader's position follows as details.
+            // reader's position follows as details. A read that fails before the reader names its
+            // position (while its streams load) names the table being read.
             const CMppReader::Position &at = reader.GetPosition();
             const QString table = at.table.isEmpty() ? current : at.table;
             throw Refusal{tr("This file was saved by a program whose layout of %1 is not read, so the file cannot be "
