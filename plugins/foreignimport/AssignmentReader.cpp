@@ -36,8 +36,10 @@ struct AssignmentLayout {
 const AssignmentLayout AssignmentFormat9 = {9, 1, 2, 3, 4, 5, 7, 9, 10, 6, 127, -1, -1, -1, 8, 140, 141, 142, 143};
 const AssignmentLayout AssignmentFormat12 = {12, 9, 13, 14, 30, 31, 49, 50, -1, 71, 150, 634, 669, 670, 9, 295, 296, 289, 290};
 
-// The shortest fixed record and meta item that hold every value read from them.
+// The fixed record holds every value read from it in 134 bytes. Some writers end it after the
+// cost (110 bytes): the fields that follow read as zero. Shorter records are refused.
 constexpr int FixedRecordSize = 134;
+constexpr int ShortestFixedRecord = 110;
 constexpr int FixedMetaSize = 12;
 
 // The resource range a resource has before its first assignment (format 12): a start past any
@@ -105,9 +107,10 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
         if (!record->IsOpen())
             continue;
         m_position = {tableName, key, QStringLiteral("fixed record")};
-        const ValueBytes f(*record);
-        if (f.size() < FixedRecordSize)
+        ValueBytes f(*record);
+        if (f.size() < ShortestFixedRecord)
             throw CVIOException(CVIOException::ReadError, "CVIStream>>value");
+        f.padTo(FixedRecordSize);
         // Ids are shifted into the range of the project they belong to; one that leaves the range
         // names no task.
         const qint64 taskUid = qint64(uidOffset) + f.s32(4), uid = qint64(uidOffset) + f.s32(0);
@@ -116,6 +119,13 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
         const int resourceId = int(f.s16(8)) + int(f.s16(10));
         FPM::CTask *task = tasks.GetItem(int(taskUid));
         FPM::CResource *resource = resources.GetItem(node.MapResourceUid(resourceId));
+        // Budget resources are assigned to the project's own summary row, which the converted
+        // project has no task for: the user learns that these assignments are left out.
+        if (task && resource && task->GetUID() == uidOffset && resource->GetUID() != 0) {
+            if (FPM::CApplication *application = project.GetApplication())
+                application->GetImportReport().Skip(L"assignment to the project summary task");
+            continue;
+        }
         if (!task || !resource || task->IsEmptyRow() || resource->IsEmptyRow())
             continue;
 

@@ -388,6 +388,9 @@ bool CMppReader::readCalendars(FPM::CProject &project, CVMPProtection &protectio
         row->Seek(CVIStream::FromBegin, 0);
         int uid = 0, baseUid = 0, resourceUid = 0;
         *row >> uid >> baseUid >> resourceUid;
+        // Writers from 2013 on give a base calendar the base 0 where older ones give -1.
+        if (baseUid == 0 && !rows.count(0))
+            baseUid = -1;
         auto calendar = std::make_unique<FPM::CCalendar>();
         calendar->SetUID(offset + uid);
         calendar->SetUIDBaseCalendar(offset + baseUid);

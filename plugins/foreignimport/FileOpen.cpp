@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,24 @@ QString tr(const char *text) { return QCoreApplication::translate("FileOpen", te
 struct Refusal {
     QString reason;
 };
+
+// What a table of the file holds, in the user's words.
+QString tableContents(const QString &table) {
+    static const std::pair<const char *, const char *> names[] = {
+        {"TBkndCal", QT_TRANSLATE_NOOP("FileOpen", "its calendars")},
+        {"TBkndRsc", QT_TRANSLATE_NOOP("FileOpen", "its resources")},
+        {"TBkndTask", QT_TRANSLATE_NOOP("FileOpen", "its tasks")},
+        {"TBkndCons", QT_TRANSLATE_NOOP("FileOpen", "its task links")},
+        {"TBkndAssn", QT_TRANSLATE_NOOP("FileOpen", "its assignments")},
+        {"CTable", QT_TRANSLATE_NOOP("FileOpen", "its tables")},
+        {"CFilter", QT_TRANSLATE_NOOP("FileOpen", "its filters")},
+        {"CGrouping", QT_TRANSLATE_NOOP("FileOpen", "its groups")},
+    };
+    for (const auto &[name, words] : names)
+        if (table == QLatin1String(name))
+            return tr(words);
+    return tr("its project data");
+}
 
 // The header fields of the root property map: whether a pool was loaded, its precedence and the
 // file's own stored path.
@@ -181,11 +200,15 @@ private:
                     throw Refusal{tr("The table \"%1\" of the file is missing or cannot be read.").arg(current)};
             }
         } catch (const CVException &error) {
-            // A read that fails before the reader names its position (while its streams load)
-            // names the table being read.
+            // The user learns what the file holds that cannot be read and what to do; the
+            // reader's position follows as details. A read that fails before the reader names its
+            // position (while its streams load) names the table being read.
             const CMppReader::Position &at = reader.GetPosition();
-            throw Refusal{tr("Reading table \"%1\", row %2, field \"%3\" failed: %4")
-                              .arg(at.table.isEmpty() ? current : at.table)
+            const QString table = at.table.isEmpty() ? current : at.table;
+            throw Refusal{tr("This file was saved by a program whose layout of %1 is not read, so the file cannot be "
+                             "opened. Save it as a project XML file in the program that made it and open that file.\n"
+                             "Details: reading table \"%2\", row %3, field \"%4\" failed: %5")
+                              .arg(tableContents(table), table)
                               .arg(at.rowUniqueId)
                               .arg(at.field, QString::fromUtf8(error.what()))};
         }

@@ -245,19 +245,20 @@ void ReadResourceCustomFields(FPM::CProject &project, FPM::CResource &resource, 
     Reader reader(project, resource, key, sources, field);
     // Format 9 keeps the values under ids of its own; the identifiers are those of format 12.
     const bool nine = sources.version == 9;
+    const int s = sources.fieldShift;
     for (int n = 1; n <= 30; ++n)
-        reader.text(n, TextIds[n - 1], nine ? 9 + n : TextIds[n - 1]);
+        reader.text(n, TextIds[n - 1], nine ? 9 + n + s : TextIds[n - 1]);
     for (int n = 1; n <= 10; ++n)
-        reader.real(n, CostIds[n - 1], nine ? 124 + n : CostIds[n - 1], true);
+        reader.real(n, CostIds[n - 1], nine ? 124 + n + s : CostIds[n - 1], true);
     for (int n = 1; n <= 10; ++n)
-        reader.date(n, DateIds[n - 1], nine ? 102 + n : DateIds[n - 1], Reader::DateKind::Date);
+        reader.date(n, DateIds[n - 1], nine ? 102 + n + s : DateIds[n - 1], Reader::DateKind::Date);
     for (int n = 1; n <= 10; ++n)
-        reader.duration(n, DurationIds[n - 1], nine ? 79 + n : DurationIds[n - 1],
-                        nine ? 89 + n : DurationUnitIds[n - 1]);
+        reader.duration(n, DurationIds[n - 1], nine ? 79 + n + s : DurationIds[n - 1],
+                        nine ? 89 + n + s : DurationUnitIds[n - 1]);
     for (int n = 1; n <= 10; ++n)
-        reader.date(n, StartIds[n - 1], nine ? 39 + n : StartIds[n - 1], Reader::DateKind::Start);
+        reader.date(n, StartIds[n - 1], nine ? 39 + n + s : StartIds[n - 1], Reader::DateKind::Start);
     for (int n = 1; n <= 10; ++n)
-        reader.date(n, FinishIds[n - 1], nine ? 49 + n : FinishIds[n - 1], Reader::DateKind::Finish);
+        reader.date(n, FinishIds[n - 1], nine ? 49 + n + s : FinishIds[n - 1], Reader::DateKind::Finish);
     for (int n = 1; n <= 20; ++n)
-        reader.real(n, NumberIds[n - 1], nine ? 59 + n : NumberIds[n - 1], false);
+        reader.real(n, NumberIds[n - 1], nine ? 59 + n + s : NumberIds[n - 1], false);
 }

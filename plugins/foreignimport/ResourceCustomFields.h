@@ -19,6 +19,7 @@ struct ResourceCustomFieldSources {
     CVVDataMap *outlineCodes;            // the outline-code table's values (format 12); null without
     const IndicatorCriteriaMap &definitions;
     CVIStream &definitionsStream;        // the property the definitions were read from
+    int fieldShift = 0;                  // added to the format-9 value ids of the row being read
 };
 
 // Reads the fields of one row; a value shorter than its width throws CVIOException. `field` is

@@ -101,14 +101,44 @@ void readCostRateTable(const Layout &layout, FPM::CCostRateTable &table, const V
     }
 }
 
+// The full fixed record is 188 bytes. Writers from 2013 on leave out the baseline work (at 68) and
+// the baseline cost (at 148), 172 bytes in all: the fields after each gap move up by 8 bytes.
+constexpr int FullRecord = 188;
+constexpr int ShortRecord = 172;
+
+bool isShortRecord(int size) { return size >= ShortRecord && size < FullRecord; }
+
+// The same writers number the variable values of a format-9 resource two higher.
+int fieldShift(int version, int recordSize) { return version == 9 && isShortRecord(recordSize) ? 2 : 0; }
+
+// A fixed record of either length read at the offsets of the full one; the values the short one
+// leaves out read as absent.
+class ResourceRecord {
+public:
+    explicit ResourceRecord(const ValueBytes &bytes) : m_bytes(bytes), m_short(isShortRecord(bytes.size())) {}
+    int fieldShift(int version) const { return ::fieldShift(version, m_bytes.size()); }
+    qint16 s16(int at) const { return m_bytes.s16(at); }
+    double real(int at) const {
+        if (!m_short)
+            return m_bytes.real(at);
+        if (at == 68 || at == 148)
+            return 0.0;
+        return m_bytes.real(at - (at > 148 ? 16 : at > 68 ? 8 : 0));
+    }
+
+private:
+    const ValueBytes &m_bytes;
+    bool m_short;
+};
+
 // The fields of a fixed record longer than 16 bytes and the row's variable values.
 void readFields(FPM::CProject &project, const Layout &l, FPM::CResource &r, CTableStorage &table, int key,
-                const ValueBytes &f, CMppReader::Position &at, const std::wstring &unassigned,
+                const ResourceRecord &f, CMppReader::Position &at, const std::wstring &unassigned,
                 ResourceCustomFieldSources *customFields) {
     const auto value = [&](int field, const wchar_t *name) -> std::unique_ptr<ValueBytes> {
         if (field < 0)
             return nullptr;
-        CVIStream *stream = table.Value(key, field);
+        CVIStream *stream = table.Value(key, field + f.fieldShift(l.version));
         if (!stream->IsOpen())
             return nullptr;
         at.field = QString::fromWCharArray(name);
@@ -296,7 +326,7 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
         }
         long globalUid = -1;
         if (!pool) {
-            CVIStream *link = table.Value(key, layout.poolLink);
+            CVIStream *link = table.Value(key, layout.poolLink + fieldShift(version, record->Size()));
             if (link->IsOpen()) {
                 m_position.field = QStringLiteral("pool link");
                 const ValueBytes linked(*link);
@@ -341,8 +371,10 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
                 resource->SetHasLinkedFields(true);
         }
         resource->SetType(resourceType(fixed.s16(8), secondWord));
+        if (customFields)
+            customFields->fieldShift = fieldShift(version, fixed.size());
         if (version == 9 || fixed.size() > 16)
-            readFields(project, layout, *resource, table, key, fixed, m_position, unassigned,
+            readFields(project, layout, *resource, table, key, ResourceRecord(fixed), m_position, unassigned,
                        customFields ? &*customFields : nullptr);
         // The resource's calendar, named after it. A format-9 resource without one gets a new
         // calendar under a unique id of its own.

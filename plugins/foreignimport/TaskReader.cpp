@@ -156,7 +156,10 @@ public:
             t.SetExternalTaskUID(v->s32(0));
         if (auto v = value(key, l.externalId, L"external task id"))
             t.SetExternalTaskID(v->s32(0));
-        if (auto v = value(key, l.physicalComplete, L"physical percent complete"))
+        // Format-9 writers from 2013 on keep an 8-byte value under this field that holds no
+        // physical percent complete.
+        if (auto v = value(key, l.physicalComplete, L"physical percent complete");
+            v && (l.version != 9 || v->size() >= l.physicalCompleteAt + 2))
             t.SetPhysicalComplete(v->s16(l.physicalCompleteAt));
         if (l.version == 9)
             t.SetOriginalUID(t.GetExternalTaskUID());
@@ -368,7 +371,7 @@ void CMppReader::openSubproject(FPM::CProject &project, CTableStorage &table, CE
     // between it and the node's range.
     m_position = {QStringLiteral("TBkndTask"), task.GetUID() - uidOffset, QStringLiteral("inserted project base")};
     CVIStream *base = table.Value(task.GetUID() - uidOffset, version == 9 ? 8 : 458);
-    if (base->IsOpen()) {
+    if (base->IsOpen() && base->Size() >= 4) {
         const int b = ValueBytes(*base).s32(0);
         std::map<int, int> &offsets = project.GetInsertedProjectUIDOffsets();
         offsets[b] = uidOffset - b;

@@ -19,6 +19,11 @@ public:
         m_bytes.resize(std::max(stream.Read(m_bytes.data(), int(m_bytes.size())), 0));
     }
     int size() const { return int(m_bytes.size()); }
+    // Zero bytes appended up to `length`, for records whose writer left trailing fields out.
+    void padTo(int length) {
+        if (length > size())
+            m_bytes.append(QByteArray(length - size(), '\0'));
+    }
     qint16 s16(int at) const { return qFromLittleEndian<qint16>(need(at, 2)); }
     qint32 s32(int at) const { return qFromLittleEndian<qint32>(need(at, 4)); }
     quint16 u16(int at) const { return qFromLittleEndian<quint16>(need(at, 2)); }

@@ -1,5 +1,6 @@
 // The converter's resources and their cost-rate tables.
 
+#include "plugins/foreignimport/model/Calendar.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Resource.h"
 #include "plugins/vantor/MppXmlConverter.h"
@@ -58,6 +59,10 @@ void MppXmlConverter::writeResources(CXmlNode *resources) {
             putResourceText(element, "MaterialLabel", mppxml::escapeText(resource->GetMaterialLabel()));
         else
             putResourceText(element, "MaxUnits", mppxml::formatNumber(resource->GetMaxUnits() / 100.0, 3));
+        // The resource's own calendar, which names its base and holds its exceptions; one made
+        // for a resource the file gives none has no base and is left out.
+        if (FPM::CCalendar *calendar = resource->GetCalendar(); calendar && calendar->GetUIDBaseCalendar() > 0)
+            element->child("CalendarUID")->setText(calendar->GetUID());
         writeRates(element, *resource);
     }
 }

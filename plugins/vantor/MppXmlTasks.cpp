@@ -1,5 +1,6 @@
 // The converter's tasks and the links under their successors.
 
+#include "plugins/foreignimport/model/Duration.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Task.h"
 #include "plugins/vantor/MppXmlConverter.h"
@@ -45,6 +46,13 @@ void writeTask(CXmlNode *tasks, FPM::CTask &task) {
     putTaskText(element, "OutlineNumber", mppxml::escapeText(task.GetOutlineNumber()));
     element->child("ConstraintType")->setText(task.GetConstraintType());
     putTaskText(element, "ConstraintDate", mppxml::formatDateTime(task.GetConstraintDate()));
+    // The duration in its own unit, so that elapsed durations run in calendar time.
+    const FPM::CDuration &duration = *task.GetDuration();
+    const int unit = duration.getUnits().unitBits();
+    if (unit >= FPM::CTimeUnit::eMinutes && unit <= FPM::CTimeUnit::eElapsedMonths) {
+        putTaskText(element, "Duration", mppxml::formatWork(duration));
+        element->child("DurationFormat")->setText(unit | (duration.getUnits().code() & FPM::CTimeUnit::EstimateFlag));
+    }
     element->child("Estimated")->setText(mppxml::formatBool(task.GetDurationEstimated()));
     element->child("Milestone")->setText(mppxml::formatBool(task.GetIsMilestone()));
     element->child("Expanded")->setText(mppxml::formatBool(task.GetExpanded()));

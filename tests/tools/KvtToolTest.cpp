@@ -133,3 +133,26 @@ TEST(KvtToolTest, Mpp2XmlWritesTheXmlOrSaysWhyNot) {
     EXPECT_TRUE(converted.out.startsWith(QStringLiteral("<xml encoding=\"UTF-8\" version=\"1.0\">\n <Project")));
     EXPECT_TRUE(converted.out.endsWith(QStringLiteral(" </Project>\n</xml>\n")));
 }
+
+// What a foreign file holds and the project XML does not carry is named on the error output: the
+// assignments of budget resources to the project's summary row, the actual dates of tasks and the
+// overtime work of assignments.
+TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
+    const QString data = kvt::test::testDataDir();
+    const QString folder = data + QStringLiteral("/mpp-more/misc");
+    if (data.isEmpty() || !QFileInfo(folder).isDir())
+        GTEST_SKIP() << kvt::test::testDataSkipReason(folder);
+    const struct {
+        const char *file;
+        const char *warning;
+    } cases[] = {
+        {"mpp12assignmentfields.mpp", "warning: assignment to the project summary task: 2 left out\n"},
+        {"mpp12assignmentfields.mpp", "warning: overtime work of assignments: 2 left out\n"},
+        {"mpp9resource.mpp", "warning: actual start and finish of tasks: 1 left out\n"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = runTool({QStringLiteral("mpp2xml"), folder + QLatin1Char('/') + QLatin1String(c.file)});
+        EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.warning))) << c.file << ": " << run.err.toStdString();
+    }
+}

@@ -1,6 +1,6 @@
 // The schedule of every project XML file of the shared test data (mspdi) as `kvt-tool schedule`
 // prints it, compared with the output recorded in tests/tools/schedules (record-schedules writes
-// it); every foreign project file (mpp) that has a project XML twin schedules as its twin did. Date-times from the recording day on can only come from the clock (a plan without tasks
+// it); every foreign project file (mpp, mpp-more) that has a project XML twin schedules as its twin did. Date-times from the recording day on can only come from the clock (a plan without tasks
 // starts at the next working moment), so they are compared as "now" on both sides.
 
 #include "TestSupport.h"
@@ -14,8 +14,14 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +56,66 @@ QDate recordingDay(const QDir &recorded) {
         QString::fromLatin1(kvt::test::readFile(recorded.filePath(QStringLiteral("RECORDED")))).trimmed(), Qt::ISODate);
 }
 
+// Every foreign project file of "mpp" and "mpp-more" that has a project XML twin, with the twin's
+// path below "mspdi": "task-dates-project2007-mpp12.mpp" is the twin of
+// "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" that of "misc/mspdiresource.xml"
+// or, where misc has none, of "mspdiresource.xml".
+std::vector<std::pair<QString, QString>> foreignFilesWithTwins(const QString &data) {
+    static const QRegularExpression format(QStringLiteral("-mpp(9|12)\\.mpp$"));
+    static const QRegularExpression single(QStringLiteral("^misc/mpp(9|12)([a-z]+)\\.mpp$"));
+    const QDir twins(data + QStringLiteral("/mspdi"));
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
+        const QDir foreign(data + folder);
+        QDirIterator files(foreign.path(), {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString input = files.next();
+            QString relative = foreign.relativeFilePath(input);
+            QStringList candidates;
+            if (const QRegularExpressionMatch match = single.match(relative); match.hasMatch())
+                candidates << QStringLiteral("misc/mspdi%1.xml").arg(match.captured(2))
+                           << QStringLiteral("mspdi%1.xml").arg(match.captured(2));
+            else
+                candidates << relative.replace(format, QStringLiteral("-mspdi.xml"));
+            for (const QString &twin : candidates) {
+                if (QFile::exists(twins.filePath(twin))) {
+                    pairs.emplace_back(input, twin);
+                    break;
+                }
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+// The start and finish of each task of a project XML file by its ID, blank rows and the project's
+// own row left out.
+std::map<int, std::pair<QString, QString>> twinTaskDates(const QString &path) {
+    std::map<int, std::pair<QString, QString>> dates;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return dates;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Task"))
+            continue;
+        std::map<QString, QString> values;
+        while (xml.readNextStartElement()) {
+            const QString name = xml.name().toString();
+            if (name == QLatin1String("UID") || name == QLatin1String("ID") || name == QLatin1String("IsNull") ||
+                name == QLatin1String("Start") || name == QLatin1String("Finish"))
+                values[name] = xml.readElementText();
+            else
+                xml.skipCurrentElement();
+        }
+        if (values[QStringLiteral("UID")] == QLatin1String("0") || values[QStringLiteral("IsNull")] == QLatin1String("1"))
+            continue;
+        dates[values[QStringLiteral("ID")].toInt()] = {values[QStringLiteral("Start")].left(19), values[QStringLiteral("Finish")].left(19)};
+    }
+    return dates;
+}
+
 }  // namespace
 
 TEST(ScheduleOutput, EveryForeignFileSchedulesAsItsTwin) {
@@ -60,16 +126,14 @@ TEST(ScheduleOutput, EveryForeignFileSchedulesAsItsTwin) {
     const QDate recordedOn = recordingDay(recorded);
     ASSERT_TRUE(recordedOn.isValid());
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
-    // "task-dates-project2007-mpp12.mpp" is the twin of "task-dates-project2007-mspdi.xml".
-    static const QRegularExpression format(QStringLiteral("-mpp(9|12)\\.mpp$"));
-    const QDir foreign(data + QStringLiteral("/mpp"));
+    // The project XML reader schedules these two twins away from their own dates (it reads their
+    // contoured work flat); the converted files schedule at the twins' own dates instead, which
+    // EveryForeignFileGivesItsTwinsTaskDates checks.
+    const QStringList readerOfTheTwinDiffers = {QStringLiteral("misc/mspdiresource.xml"), QStringLiteral("mspditimephased.xml")};
     int pairs = 0;
-    QDirIterator files(foreign.path(), {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString input = files.next();
-        const QString expectedPath =
-            recorded.filePath(foreign.relativeFilePath(input).replace(format, QStringLiteral("-mspdi.xml.tsv")));
-        if (!QFile::exists(expectedPath))
+    for (const auto &[input, twin] : foreignFilesWithTwins(data)) {
+        const QString expectedPath = recorded.filePath(twin + QStringLiteral(".tsv"));
+        if (!QFile::exists(expectedPath) || readerOfTheTwinDiffers.contains(twin))
             continue;
         SCOPED_TRACE(input.toStdString());
         const QString expected = QString::fromUtf8(kvt::test::readFile(expectedPath));
@@ -77,7 +141,53 @@ TEST(ScheduleOutput, EveryForeignFileSchedulesAsItsTwin) {
                   maskClockDates(expected, recordedOn).toStdString());
         ++pairs;
     }
-    EXPECT_EQ(pairs, 49);
+    EXPECT_EQ(pairs, 126);
+}
+
+// Every task of every foreign file with a twin starts and finishes as the twin says.
+TEST(ScheduleOutput, EveryForeignFileGivesItsTwinsTaskDates) {
+    const QString data = kvt::test::testDataDir();
+    if (data.isEmpty())
+        GTEST_SKIP() << kvt::test::missingTestDataMessage();
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
+    // Allowed: the completed task of these files, which its resource worked on a weekend, is moved
+    // onto the project calendar's working days: the schedule keeps no actual dates of a task.
+    const struct {
+        const char *file;
+        int task;
+        const char *why;
+    } allowed[] = {{"misc/mpp9resource.mpp", 3, "completed task moved"}, {"misc/mpp12resource.mpp", 3, "completed task moved"}};
+    int files = 0;
+    for (const auto &[input, twin] : foreignFilesWithTwins(data)) {
+        SCOPED_TRACE(input.toStdString());
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        ASSERT_EQ(scheduleCommand(input, outStream, errStream), 0) << err.toStdString();
+        outStream.flush();
+        // id, uid, name, outline, start, finish, ...
+        std::map<int, std::pair<QString, QString>> scheduled;
+        for (const QString &line : out.split(QLatin1Char('\n')).mid(1)) {
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            if (cells.size() > 5)
+                scheduled[cells[0].toInt()] = {cells[4], cells[5]};
+        }
+        for (const auto &[id, dates] : twinTaskDates(data + QStringLiteral("/mspdi/") + twin)) {
+            const bool excused = std::any_of(std::begin(allowed), std::end(allowed), [&, id = id](const auto &a) {
+                return input.endsWith(QLatin1String(a.file)) && a.task == id;
+            });
+            if (excused)
+                continue;
+            const auto found = scheduled.find(id);
+            if (found == scheduled.end()) {
+                ADD_FAILURE() << "task " << id << " not scheduled";
+                continue;
+            }
+            EXPECT_EQ(found->second.first.toStdString(), dates.first.toStdString()) << "start of task " << id;
+            EXPECT_EQ(found->second.second.toStdString(), dates.second.toStdString()) << "finish of task " << id;
+        }
+        ++files;
+    }
+    EXPECT_EQ(files, 130);
 }
 
 TEST(ScheduleOutput, EveryTestFileSchedulesAsRecorded) {

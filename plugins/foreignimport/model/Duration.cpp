@@ -10,6 +10,14 @@ namespace FPM {
 
 const CDuration CDuration::nullDuration;
 
+namespace {
+
+// Elapsed days, weeks and months run in calendar time: days of 24 hours, weeks of 7 days and
+// months of 30 days, whatever the project's working time.
+constexpr double ElapsedHours[3] = {24.0, 24.0 * 7, 24.0 * 30};
+
+}  // namespace
+
 WorkingTimeFactors WorkingTimeFactors::of(const CProject *project) {
     WorkingTimeFactors f;
     if (project) {
@@ -86,12 +94,12 @@ double CDuration::getMinutes() const {
     case 5:
     case 6:
     case 15: return a * 60.0;
-    case 7:
-    case 8: return a * f.hoursPerDay * 60.0;
-    case 9:
-    case 10: return a * f.hoursPerWeek * 60.0;
-    case 11:
-    case 12: return a * f.hoursPerDay * f.daysPerMonth * 60.0;
+    case 7: return a * f.hoursPerDay * 60.0;
+    case 9: return a * f.hoursPerWeek * 60.0;
+    case 11: return a * f.hoursPerDay * f.daysPerMonth * 60.0;
+    case 8:
+    case 10:
+    case 12: return a * ElapsedHours[(m_unit.unitBits() - 8) / 2] * 60.0;
     default: return a;
     }
 }
@@ -105,12 +113,12 @@ double CDuration::getHours() const {
     case 5:
     case 6:
     case 15: return a;
-    case 7:
-    case 8: return a * f.hoursPerDay;
-    case 9:
-    case 10: return a * f.hoursPerWeek;
-    case 11:
-    case 12: return a * f.hoursPerDay * f.daysPerMonth;
+    case 7: return a * f.hoursPerDay;
+    case 9: return a * f.hoursPerWeek;
+    case 11: return a * f.hoursPerDay * f.daysPerMonth;
+    case 8:
+    case 10:
+    case 12: return a * ElapsedHours[(m_unit.unitBits() - 8) / 2];
     default: return a;
     }
 }

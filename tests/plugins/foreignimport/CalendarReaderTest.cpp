@@ -311,17 +311,13 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    // The files keep a base calendar with the base 0, which names no calendar: it is read as
+    // having no base (-1), as older files state it; the twins written from 2013 on give the 0.
+    const std::vector<KnownDifference> known =
+        sinceYear(2013, {QStringLiteral("BaseCalendarUID"), QString(), QStringLiteral("0 for no base calendar"),
+                         QStringLiteral("BaseCalendarUID"), QStringLiteral("0")});
     int compared = 0;
-    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-        if (!match.hasMatch())
-            continue;
-        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
-        if (!QFileInfo::exists(twin))
-            continue;
+    for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiCalendars(twin);
@@ -329,55 +325,66 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
         ASSERT_FALSE(expected.empty()) << twin.toStdString();
         for (auto [uid, record] : expected) {
             const auto found = actual.find(uid);
-            ASSERT_NE(found, actual.end()) << path.toStdString() << ": calendar " << uid;
+            if (found == actual.end()) {
+                ADD_FAILURE() << path.toStdString() << ": calendar " << uid << " not read";
+                continue;
+            }
             if (!found->second.count(QStringLiteral("Name")))
                 record.erase(QStringLiteral("Name"));
-            const QStringList differences = compareRecords(record, found->second, calendarRows(record, found->second), path);
+            const QStringList differences = compareRecords(record, found->second, calendarRows(record, found->second), path, known);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " calendar " << uid << "\n  "
                                                << differences.join(QStringLiteral("\n  ")).toStdString();
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 49);  // every file with a twin
+    EXPECT_EQ(compared, 130);  // every file with a twin
 }
 
 TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    const QString noSecondMeta = QStringLiteral("the format-9 table has no second meta record, which marks cost resources");
+    // The twin's writer computes these resources' costs from their assignments; the files keep
+    // none (or the cost last saved) in the resource's record.
+    const QString computed = QStringLiteral("costs computed by the twin's writer");
+    const std::vector<KnownDifference> known = {
+        {QStringLiteral("IsCostResource"), QStringLiteral("-mpp9"), noSecondMeta},
+        {QStringLiteral("IsCostResource"), QStringLiteral("/mpp9"), noSecondMeta},
+        {QStringLiteral("Cost"), QStringLiteral("assignmentcustom"), computed},
+        {QStringLiteral("Cost"), QStringLiteral("assignmentfields"), computed},
+        {QStringLiteral("ActualCost"), QStringLiteral("assignmentfields"), computed},
+        // The file keeps every change of availability, the periods at the default units between
+        // and around the entered ones included; the twin lists the entered periods only.
+        {QStringLiteral("Availabilities"), QStringLiteral("availability"), QStringLiteral("change points")},
+        // Rates per minute: the model keeps the amount per the unit the file names; the twin gives
+        // it per hour.
+        {QStringLiteral("RatesA"), QStringLiteral("costratetable"), QStringLiteral("rate per minute")},
+    };
     int compared = 0;
-    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-        if (!match.hasMatch())
-            continue;
-        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
-        if (!QFileInfo::exists(twin))
-            continue;
+    for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiResources(twin);
         const std::map<int, Record> actual = modelResources(*application.GetActiveProject());
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
-            ASSERT_NE(found, actual.end()) << path.toStdString() << ": resource " << uid;
+            if (found == actual.end()) {
+                ADD_FAILURE() << path.toStdString() << ": resource " << uid << " not read";
+                continue;
+            }
             // The resource that stands for no resource is named only in the model.
             std::vector<CompareRow> rows = resourceRows(record, found->second);
             if (uid == 0)
                 rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CompareRow &row) { return row.field == QLatin1String("Name"); }),
                            rows.end());
-            const QStringList differences = compareRecords(
-                record, found->second, rows, path,
-                {{QStringLiteral("IsCostResource"), QStringLiteral("-mpp9"),
-                  QStringLiteral("the format-9 table has no second meta record, which marks cost resources")}});
+            const QStringList differences = compareRecords(record, found->second, rows, path, known);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " resource " << uid << "\n  "
                                                << differences.join(QStringLiteral("\n  ")).toStdString();
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 49);  // every file with a twin
+    EXPECT_EQ(compared, 130);  // every file with a twin
 }
 
 TEST(CalendarReader9, WeekDaysExceptionsAndBaseLinks) {
@@ -452,4 +459,29 @@ TEST(CalendarReader9, WeekDaysExceptionsAndBaseLinks) {
     EXPECT_EQ(derived->GetUIDResource(), 4);
     for (int d = 1; d <= 7; ++d)
         EXPECT_TRUE(derived->GetBaseFlag(d)) << d;
+}
+
+// Writers from 2013 on give a base calendar without stored days the base 0, which names no
+// calendar: it is a base calendar with the default week, and a calendar based on it keeps its
+// base. A table that holds a calendar 0 keeps 0 as a base.
+TEST(CalendarReader12, BaseZeroNamesNoCalendarUnlessTheTableHoldsOne) {
+    {
+        CalendarRead read;
+        ASSERT_TRUE(read.read(calendarFile({{1, 0, -1, QStringLiteral("Standard"), {}}, {2, 1, 1, QString(), {}}})));
+        FPM::CCalendar *standard = read.calendar(1);
+        ASSERT_TRUE(standard);
+        EXPECT_EQ(standard->GetUIDBaseCalendar(), -1);
+        for (int day = 1; day <= 7; ++day)
+            EXPECT_FALSE(standard->GetBaseFlag(day)) << day;
+        EXPECT_TRUE(standard->GetWeekDays()->GetItem(2)->GetWorking());
+        ASSERT_TRUE(read.calendar(2));
+        EXPECT_EQ(read.calendar(2)->GetUIDBaseCalendar(), 1);
+    }
+    {
+        CalendarRead read;
+        ASSERT_TRUE(read.read(calendarFile({{0, -1, -1, QStringLiteral("Zero"), {}}, {1, 0, -1, QStringLiteral("Derived"), {}}})));
+        ASSERT_TRUE(read.calendar(1));
+        EXPECT_EQ(read.calendar(1)->GetUIDBaseCalendar(), 0);
+        EXPECT_TRUE(read.calendar(1)->GetBaseFlag(2));
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "CompoundListing.h"
 #include "CompoundTestSupport.h"
+#include "ForeignComparison.h"
 
 #include "plugins/foreignimport/CompObj.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 QString mppFolder() { return kvt::test::testDataDir() + QStringLiteral("/mpp"); }
 
-QStringList mppFiles() {
-    QStringList files;
-    QDirIterator it(mppFolder(), {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
 
 const QString kCompObj = QStringLiteral("\x01") + QStringLiteral("CompObj");
 
@@ -52,8 +45,8 @@ void expectListingOrReason(const QByteArray &bytes, const std::string &what) {
 TEST(CompoundFileTestData, EveryFileListsLikeLibgsfAndNamesItsFormat) {
     if (!QFileInfo(mppFolder()).isDir())
         GTEST_SKIP() << kvt::test::testDataSkipReason(mppFolder());
-    const QStringList files = mppFiles();
-    EXPECT_EQ(files.size(), 58);
+    const QStringList files = kvt::test::foreignTestFiles(kvt::test::testDataDir());
+    EXPECT_EQ(files.size(), 139);
     for (const QString &path : files) {
         SCOPED_TRACE(path.toStdString());
         CVFileIOStream source;
@@ -72,7 +65,7 @@ TEST(CompoundFileTestData, EveryFileListsLikeLibgsfAndNamesItsFormat) {
         ASSERT_NE(entry, nullptr);
         CVCompObj record;
         ASSERT_TRUE(record.Read(*entry->GetStream())) << record.Error().toStdString();
-        const QByteArray expected = path.endsWith(QStringLiteral("-mpp12.mpp")) ? "MSProject.MPP12" : "MSProject.MPP9";
+        const QByteArray expected = kvt::test::foreignTestFileFormat(path) == 12 ? "MSProject.MPP12" : "MSProject.MPP9";
         EXPECT_EQ(record.GetClipboardFormat(), expected);
     }
 }

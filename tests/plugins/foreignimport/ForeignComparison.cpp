@@ -5,15 +5,57 @@
 #include "plugins/foreignimport/model/Resources.h"
 
 #include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace kvt::test {
+
+QStringList foreignTestFiles(const QString &data) {
+    QStringList files;
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
+        QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << found.next();
+    }
+    files.sort();
+    return files;
+}
+
+int foreignTestFileFormat(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(QStringLiteral("-mpp12.mpp")) || name.startsWith(QStringLiteral("mpp12")) ? 12 : 9;
+}
+
+std::vector<TwinFile> filesWithTwins(const QString &data) {
+    static const QRegularExpression feature(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
+    static const QRegularExpression single(QStringLiteral("^mpp(9|12)([a-z]+)\\.mpp$"));
+    std::vector<TwinFile> files;
+    for (const QString &path : foreignTestFiles(data)) {
+            const QString name = QFileInfo(path).fileName();
+            QStringList twins;
+            if (const QRegularExpressionMatch match = feature.match(name); match.hasMatch()) {
+                twins << data + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
+            } else if (const QRegularExpressionMatch match = single.match(name); match.hasMatch()) {
+                twins << data + QStringLiteral("/mspdi/misc/mspdi%1.xml").arg(match.captured(2))
+                      << data + QStringLiteral("/mspdi/mspdi%1.xml").arg(match.captured(2));
+            }
+            for (const QString &twin : twins) {
+                if (QFileInfo::exists(twin)) {
+                    files.push_back({path, twin});
+                    break;
+                }
+            }
+    }
+    return files;
+}
 
 const std::vector<CompareRow> &projectHeaderRows() {
     static const std::vector<CompareRow> rows = {
@@ -77,12 +119,29 @@ Record modelProjectHeader(FPM::CProject &project) {
     return record;
 }
 
+std::vector<KnownDifference> sinceYear(int firstYear, const KnownDifference &difference) {
+    std::vector<KnownDifference> list;
+    for (int year : {2010, 2013, 2016, 2019}) {
+        if (year < firstYear)
+            continue;
+        KnownDifference d = difference;
+        d.file = QStringLiteral("-project%1-").arg(year) + difference.file;
+        list.push_back(d);
+    }
+    return list;
+}
+
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,
                            const QString &file, const std::vector<KnownDifference> &known) {
     QStringList differences;
     for (const CompareRow &row : rows) {
         const bool excused = std::any_of(known.begin(), known.end(), [&](const KnownDifference &k) {
-            return k.field == row.field && file.contains(k.file);
+            if (k.field != row.field || !file.contains(k.file))
+                return false;
+            if (k.whenField.isEmpty())
+                return true;
+            const auto when = expected.find(k.whenField);
+            return when != expected.end() && when->second == k.whenValue;
         });
         if (excused)
             continue;
@@ -259,7 +318,7 @@ namespace {
 
 // Hours of an ISO duration "PT8H30M0S".
 QString hoursOf(const QString &iso) {
-    static const QRegularExpression pattern(QStringLiteral("^-?PT(\\d+)H(\\d+)M(\\d+)S$"));
+    static const QRegularExpression pattern(QStringLiteral("^-?PT(\\d+)H(\\d+)M(\\d+(?:\\.\\d+)?)S$"));
     const QRegularExpressionMatch m = pattern.match(iso);
     if (!m.hasMatch())
         return iso;
@@ -584,6 +643,8 @@ std::map<int, Record> readMspdiTasks(const QString &path) {
                 record[QString::fromLatin1(text)] = QString();
         predecessors.sort();
         record[QStringLiteral("Predecessors")] = predecessors.join(QLatin1Char(' '));
+        if (values.count(QStringLiteral("IsNull")))
+            record[QStringLiteral("IsNull")] = values.at(QStringLiteral("IsNull"));
         record.insert(baselines.begin(), baselines.end());
         record.insert(custom.begin(), custom.end());
         tasks[values.at(QStringLiteral("UID")).toInt()] = record;
@@ -600,6 +661,7 @@ std::map<int, Record> modelTasks(FPM::CProject &project) {
         if (t->GetUID() == 0)
             continue;
         Record record;
+        record[QStringLiteral("IsNull")] = t->IsEmptyRow() ? QStringLiteral("1") : QStringLiteral("0");
         record[QStringLiteral("Name")] = QString::fromStdWString(t->GetName());
         record[QStringLiteral("ID")] = QString::number(t->GetTaskUID());
         record[QStringLiteral("OutlineLevel")] = QString::number(t->GetOutlineLevel());

@@ -20,12 +20,17 @@ struct CompareRow {
     double tolerance;    // largest difference that passes, for numbers
 };
 
-// A difference the comparison accepts: the row's field in files whose name contains `file`.
+// A difference the comparison accepts: the row's field in files whose name contains `file`, and
+// when `whenField` is given, only in rows whose twin holds `whenValue` there.
 struct KnownDifference {
     QString field;
     QString file;
     QString why;
+    QString whenField = {};
+    QString whenValue = {};
 };
+// The same difference in the files saved by each program version from `firstYear` on.
+std::vector<KnownDifference> sinceYear(int firstYear, const KnownDifference &difference);
 
 // The project header rows: currency, minutes per day and week, days per month, default times.
 const std::vector<CompareRow> &projectHeaderRows();
@@ -55,7 +60,8 @@ std::vector<CompareRow> resourceRows(const Record &expected, const Record &actua
 
 // The tasks of an MSPDI file and of a project of the model, by unique id: identity, outline,
 // dates, durations and work in hours, costs in hundredths, progress, constraint, priority,
-// milestone, texts and hyperlink. The project's own summary row (unique id 0) is left out.
+// milestone, texts and hyperlink; "IsNull" is "1" for a blank row. The project's own summary row
+// (unique id 0) is left out.
 std::map<int, Record> readMspdiTasks(const QString &path);
 std::map<int, Record> modelTasks(FPM::CProject &project);
 const std::vector<CompareRow> &taskRows();
@@ -71,6 +77,22 @@ std::map<int, Record> readMspdiAssignments(const QString &path);
 std::map<int, Record> modelAssignments(FPM::CProject &project);
 // The rows either assignment record holds.
 std::vector<CompareRow> assignmentRows(const Record &expected, const Record &actual);
+
+// Every binary project file of "mpp" and "mpp-more" under `data`, in name order.
+QStringList foreignTestFiles(const QString &data);
+// The format a test file was saved in by its name: 12 or 9.
+int foreignTestFileFormat(const QString &path);
+
+// A binary project file of the shared test data and its MSPDI twin.
+struct TwinFile {
+    QString mpp;
+    QString twin;
+};
+// Every file of "mpp" and "mpp-more" under `data` that has a twin, in name order: the feature files
+// ("<feature>-project<YEAR>-mpp<N>.mpp", twin "mspdi/<feature>/<feature>-project<YEAR>-mspdi.xml")
+// and the single files of "mpp-more/misc" ("mpp<N><topic>.mpp", twin "mspdi/misc/mspdi<topic>.xml"
+// or "mspdi/mspdi<topic>.xml").
+std::vector<TwinFile> filesWithTwins(const QString &data);
 
 // One line per row that differs beyond its tolerance; empty when the records agree.
 QStringList compareRecords(const Record &expected, const Record &actual, const std::vector<CompareRow> &rows,

@@ -33,12 +33,13 @@ struct ResourceRead {
         project = new FPM::CProject;
         application.GetProjects()->Add(project);
     }
-    bool read(const std::vector<ResourceRow> &rows) {
+    bool read(const std::vector<ResourceRow> &rows, int version = 12) {
         CompoundWriter writer;
-        addResourceTable(writer, rows);
+        addResourceTable(writer, rows, version);
         OpenedCompound compound(writer.write());
         EXPECT_TRUE(compound.opened);
-        return reader.ReadResourcesMPP12(*project, protection, *compound.file.GetRoot(), node);
+        return version == 9 ? reader.ReadResourcesMPP9(*project, protection, *compound.file.GetRoot(), node)
+                            : reader.ReadResourcesMPP12(*project, protection, *compound.file.GetRoot(), node);
     }
     FPM::CResource *resource(long uid) { return project->GetResources()->GetItem(uid); }
 };
@@ -219,4 +220,66 @@ TEST(ResourceReader12, CustomFieldsWithValueListsAndIndicators) {
     ASSERT_EQ(resource->GetCustomFieldIndicators().count(Cost1), 1u);
     EXPECT_EQ(resource->GetCustomFieldIndicators().at(Cost1).first, 7);
     EXPECT_EQ(resource->GetCustomFieldIndicators().count(Number1), 0u);
+}
+
+// Writers from 2013 on leave the baseline work and cost out of the fixed record (172 bytes instead
+// of 188): the fields after each gap are read 8 bytes earlier, the baselines as none. Their
+// format-9 rows number the variable values two higher.
+TEST(ResourceReader, ShortRecordOfNewerWritersReadsItsFields) {
+    const auto number = [](double v) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian<double>(v, bytes.data());
+        return bytes;
+    };
+    // Offsets of the full record; a short record holds the same value 8 or 16 bytes earlier.
+    const struct {
+        int full;
+        double stored;
+    } fields[] = {{52, 4800000}, {60, 1200000}, {68, 360000}, {76, 540000}, {84, 1700}, {92, 3600000},
+                  {100, 4260000}, {124, 6300}, {140, 409000}, {148, 8800}, {164, 54000}, {172, 6000}, {180, 48000}};
+    for (const int size : {188, 172}) {
+        SCOPED_TRACE(size);
+        ResourceRow row{1, 1};
+        row.recordSize = size;
+        row.costPerUse = 0;
+        for (const auto &f : fields) {
+            if (size == 172 && (f.full == 68 || f.full == 148))
+                continue;  // not in the short record
+            const int at = size == 188 ? f.full : f.full - (f.full > 148 ? 16 : f.full > 68 ? 8 : 0);
+            row.fixedBytes[at] = number(f.stored);
+        }
+        ResourceRead read;
+        ASSERT_TRUE(read.read({row}));
+        FPM::CResource *r = read.resource(1);
+        ASSERT_TRUE(r);
+        EXPECT_DOUBLE_EQ(r->GetWork()->getHours(), 80.0);
+        EXPECT_DOUBLE_EQ(r->GetActualWork()->getHours(), 20.0);
+        EXPECT_DOUBLE_EQ(r->GetBaselineWork()->getHours(), size == 188 ? 6.0 : 0.0);
+        EXPECT_DOUBLE_EQ(r->GetOvertimeWork()->getHours(), 9.0);
+        EXPECT_DOUBLE_EQ(r->GetCostPerUse(), 17.0);
+        EXPECT_DOUBLE_EQ(r->GetRemainingWork()->getHours(), 60.0);
+        EXPECT_DOUBLE_EQ(r->GetRegularWork()->getHours(), 71.0);
+        EXPECT_DOUBLE_EQ(r->GetPeakUnits(), 63.0);
+        EXPECT_DOUBLE_EQ(r->GetCost(), 4090.0);
+        EXPECT_DOUBLE_EQ(r->GetBaselineCost(), size == 188 ? 88.0 : 0.0);
+        EXPECT_DOUBLE_EQ(r->GetOvertimeCost(), 540.0);
+        EXPECT_DOUBLE_EQ(r->GetActualOvertimeCost(), 60.0);
+        EXPECT_DOUBLE_EQ(r->GetRemainingOvertimeCost(), 480.0);
+    }
+    // Format 9: the name and initials are values 1 and 3 of a full row, 3 and 5 of a short one.
+    for (const int size : {188, 172}) {
+        SCOPED_TRACE(size);
+        const int shift = size == 188 ? 0 : 2;
+        ResourceRow row{1, 1};
+        row.recordSize = size;
+        row.values = {{qint16(1 + shift), utf16Value(QStringLiteral("Resource 1"))},
+                      {qint16(3 + shift), utf16Value(QStringLiteral("R"))}};
+        if (shift)
+            row.values[1] = utf16Value(QStringLiteral("not the name"));
+        ResourceRead read;
+        ASSERT_TRUE(read.read({row}, 9));
+        ASSERT_TRUE(read.resource(1));
+        EXPECT_EQ(read.resource(1)->GetName(), L"Resource 1");
+        EXPECT_EQ(read.resource(1)->GetInitials(), L"R");
+    }
 }

@@ -25,6 +25,7 @@ struct ResourceRow {
     quint8 metaFlags = 0;          // byte 0 of FixedMeta; bit 0x02: deleted
     int recordSize = 188;
     std::map<qint16, QByteArray> values{}; // variable values by field id
+    std::map<int, QByteArray> fixedBytes{}; // bytes written over the fixed record, by offset
 };
 
 inline QByteArray utf16Value(const QString &text) {
@@ -97,6 +98,8 @@ inline void addResourceTable(CompoundWriter &writer, const std::vector<ResourceR
         qToLittleEndian<double>(row.overtimeRate, record.data() + 36);
         qToLittleEndian<double>(row.maxUnits, record.data() + 44);
         qToLittleEndian<double>(row.costPerUse, record.data() + 84);
+        for (const auto &[offset, bytes] : row.fixedBytes)
+            record.replace(offset, bytes.size(), bytes);
         fixed += record.left(row.recordSize);
         for (const auto &[field, value] : row.values) {
             items.push_back({row.key, qint32(var.size()), field});

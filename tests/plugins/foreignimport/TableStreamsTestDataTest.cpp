@@ -3,6 +3,7 @@
 // decoder finds, and no file counts as protected.
 
 #include "CompoundTestSupport.h"
+#include "ForeignComparison.h"
 
 #include "plugins/foreignimport/FixedDataStreams.h"
 #include "plugins/foreignimport/FixedMetaStreams.h"
@@ -104,13 +105,11 @@ bool inside(const CVMStream &item, CVIStream *stream) {
 TEST(TableStreamsTestData, EveryTableAndPropertyStreamLoads) {
     if (!QFileInfo(tableDataFolder()).isDir())
         GTEST_SKIP() << kvt::test::testDataSkipReason(tableDataFolder());
-    QDirIterator files(tableDataFolder(), {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
     int seen = 0, tables = 0, maps = 0;
-    while (files.hasNext()) {
-        const QString path = files.next();
+    for (const QString &path : kvt::test::foreignTestFiles(kvt::test::testDataDir())) {
         SCOPED_TRACE(path.toStdString());
         ++seen;
-        const bool format12 = path.endsWith(QStringLiteral("-mpp12.mpp"));
+        const bool format12 = kvt::test::foreignTestFileFormat(path) == 12;
         kvt::test::OpenedCompound doc(kvt::test::readFile(path));
         ASSERT_TRUE(doc.opened);
         CompoundEntry *root = doc.file.GetRoot();
@@ -188,7 +187,7 @@ TEST(TableStreamsTestData, EveryTableAndPropertyStreamLoads) {
             }
         }
     }
-    EXPECT_EQ(seen, 58);
-    EXPECT_GT(tables, 58 * 3);
-    EXPECT_GT(maps, 58 * 5);
+    EXPECT_EQ(seen, 139);
+    EXPECT_GT(tables, 139 * 3);
+    EXPECT_GT(maps, 139 * 5);
 }

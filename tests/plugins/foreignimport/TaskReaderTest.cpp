@@ -270,6 +270,14 @@ TEST(TaskReader9, FieldsOfItsOwnLayoutAndASummaryOnlyTable) {
     TaskRead summaryOnly;
     ASSERT_TRUE(summaryOnly.read({{0, 0}}, 9));
     EXPECT_EQ(summaryOnly.project->GetTasks()->GetCount(), 1);
+
+    // Writers from 2013 on keep an 8-byte value there that holds no physical percent complete.
+    TaskRow newer{1, 1};
+    newer.values[163] = QByteArray("\x08\0\0\0\0\0\0\0", 8);
+    TaskRead read8;
+    ASSERT_TRUE(read8.read({{0, 0}, newer}, 9));
+    ASSERT_TRUE(read8.task(1));
+    EXPECT_EQ(read8.task(1)->GetPhysicalComplete(), 0);
 }
 
 // Format 12: Cost1 has a value list, the other fields are read from the row; of two criteria that
@@ -459,31 +467,48 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
     const QString folder = testDataDir() + QStringLiteral("/mpp");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << testDataSkipReason(folder);
-    const QRegularExpression name(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
     // Format 9 keeps baselines 1 to 10 in fields whose layout this reader does not know.
     std::vector<KnownDifference> format9Baselines;
     for (int n = 1; n <= 10; ++n)
         for (const char *part : {"Start", "Finish", "Duration", "Work", "Cost"})
             format9Baselines.push_back({QStringLiteral("Baseline%1%2").arg(n).arg(QLatin1String(part)), QStringLiteral("-mpp9"),
                                         QStringLiteral("numbered baselines of format 9 are not read")});
+    // The assignment files keep Start No Earlier Than on each task's own start; the twins written
+    // from 2010 on state As Soon As Possible there, which schedules alike.
+    for (const char *file : {"assignment-assignments", "assignment-flags"})
+        for (KnownDifference d : sinceYear(2010, {QStringLiteral("ConstraintType"), QString(), QStringLiteral("start constraint on its own start")})) {
+            d.file = QLatin1String(file) + d.file;
+            format9Baselines.push_back(d);
+        }
+    // Summary rows over blank rows: the twin gives them the empty duration format, the file hours.
+    format9Baselines.push_back({QStringLiteral("DurationFormat"), QStringLiteral("nulltasks"), QStringLiteral("empty format of the twin")});
+    // The twins written from 2016 on give the first task a field the files do not hold as a
+    // custom field.
+    for (const char *year : {"2016", "2019"})
+        format9Baselines.push_back({QStringLiteral("CF188744339"), QStringLiteral("-project%1-").arg(QLatin1String(year)),
+                                    QStringLiteral("undeclared field of the twin")});
     int compared = 0;
-    QDirIterator files(folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QRegularExpressionMatch match = name.match(QFileInfo(path).fileName());
-        if (!match.hasMatch())
-            continue;
-        const QString twin = testDataDir() + QStringLiteral("/mspdi/%1/%1-project%2-mspdi.xml").arg(match.captured(1), match.captured(2));
-        if (!QFileInfo::exists(twin))
-            continue;
+    for (const auto &[path, twin] : filesWithTwins(testDataDir())) {
         FPM::CApplication application;
         ASSERT_TRUE(application.FileOpen(path.toStdWString())) << path.toStdString();
         const std::map<int, Record> expected = readMspdiTasks(twin);
         const std::map<int, Record> actual = modelTasks(*application.GetActiveProject());
-        EXPECT_EQ(actual.size(), expected.size()) << twin.toStdString();
+        // Every task the model holds is one of the twin's.
+        for (const auto &[uid, record] : actual)
+            EXPECT_TRUE(expected.count(uid)) << path.toStdString() << ": task " << uid << " is not the twin's";
         for (const auto &[uid, record] : expected) {
             const auto found = actual.find(uid);
-            ASSERT_NE(found, actual.end()) << path.toStdString() << ": task " << uid;
+            // A blank row holds no values: it is kept as a blank row or left out.
+            if (record.count(QStringLiteral("IsNull")) && record.at(QStringLiteral("IsNull")) == QLatin1String("1")) {
+                if (found != actual.end()) {
+                    EXPECT_EQ(found->second.at(QStringLiteral("IsNull")), QStringLiteral("1")) << path.toStdString() << " task " << uid;
+                }
+                continue;
+            }
+            if (found == actual.end()) {
+                ADD_FAILURE() << path.toStdString() << ": task " << uid << " not read";
+                continue;
+            }
             const QStringList differences =
                 compareRecords(record, found->second, taskRows(record, found->second), path, format9Baselines);
             EXPECT_TRUE(differences.isEmpty()) << path.toStdString() << " task " << uid << "\n  "
@@ -491,7 +516,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 49);  // every file with a twin
+    EXPECT_EQ(compared, 130);  // every file with a twin
 }
 
 // Files without twins: the data-links file has three tasks and no task links; the outline-code

@@ -232,6 +232,49 @@ TEST(MppXmlConverter, CalendarWithoutNameAndDayWithoutShifts) {
         << element;
 }
 
+// A task's duration goes out in its own unit: elapsed units in calendar hours, estimated ones with
+// the estimate flag; a duration without a time unit is left out. A resource names its own
+// calendar when that calendar has a base; one made without a base is left out.
+TEST(MppXmlConverter, DurationsInTheirUnitAndResourceCalendars) {
+    FPM::CApplication application;
+    FPM::CProject &project = *addProject(application);
+    addCalendar(project, 1, L"Standard", -1);
+    addCalendar(project, 2, L"Night Shift", -1);
+    FPM::CCalendar *own = addCalendar(project, 3, L"", 2, 1);
+    FPM::CCalendar *unbased = addCalendar(project, 4, L"", -1, 2);
+    const struct {
+        int uid;
+        FPM::CDuration duration;
+        const char *written;  // empty: no Duration element
+    } tasks[] = {
+        {1, FPM::CDuration(1.0, FPM::CTimeUnit(FPM::CTimeUnit::eElapsedDays), &project), "<Duration>PT24H0M0S</Duration>\n    <DurationFormat>8</DurationFormat>"},
+        {2, FPM::CDuration(1.0, FPM::CTimeUnit(FPM::CTimeUnit::eElapsedWeeks), &project), "<Duration>PT168H0M0S</Duration>\n    <DurationFormat>10</DurationFormat>"},
+        {3, FPM::CDuration(2.0, FPM::CTimeUnit(FPM::CTimeUnit::eDays | FPM::CTimeUnit::EstimateFlag), &project), "<Duration>PT16H0M0S</Duration>\n    <DurationFormat>39</DurationFormat>"},
+        {4, FPM::CDuration(1.0, FPM::CTimeUnit(FPM::CTimeUnit::ePercent), &project), ""},
+    };
+    for (const auto &t : tasks)
+        *addTask(project, t.uid, L"Task " + std::to_wstring(t.uid))->GetDuration() = t.duration;
+    addResource(project, 1, L"Night worker")->SetCalendar(own);
+    addResource(project, 2, L"Unbased")->SetCalendar(unbased);
+    const std::string text = convertToText(application);
+    for (const auto &t : tasks) {
+        const auto begin = text.rfind("<Task>", text.find("<Name>Task " + std::to_string(t.uid) + "</Name>"));
+        const auto end = text.find("</Task>", begin);
+        ASSERT_NE(begin, std::string::npos);
+        const std::string element = text.substr(begin, end - begin);
+        if (*t.written)
+            EXPECT_NE(element.find(t.written), std::string::npos) << element;
+        else
+            EXPECT_EQ(element.find("<Duration"), std::string::npos) << element;
+    }
+    const auto resource = [&](const char *name) {
+        const auto begin = text.rfind("<Resource>", text.find(name));
+        return text.substr(begin, text.find("</Resource>", begin) - begin);
+    };
+    EXPECT_NE(resource("Night worker").find("<CalendarUID>3</CalendarUID>"), std::string::npos) << resource("Night worker");
+    EXPECT_EQ(resource("Unbased").find("<CalendarUID>"), std::string::npos) << resource("Unbased");
+}
+
 TEST(MppXmlConverter, EveryProjectOfTheApplicationInListOrder) {
     FPM::CApplication application;
     addProject(application)->GetCompanyName() = L"First";

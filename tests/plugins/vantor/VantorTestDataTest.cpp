@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,13 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
     kvt::test::TempDir dir;
     int files = 0;
-    QDirIterator found(data + QStringLiteral("/mpp"), {QStringLiteral("*.mpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        const QString path = found.next();
+    QStringList paths;
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
+        QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            paths << found.next();
+    }
+    for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
         ++files;
         CPluginString xml;
@@ -58,7 +62,7 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
             ADD_FAILURE() << "not imported: " << error.what();
         }
     }
-    EXPECT_EQ(files, 58);
+    EXPECT_EQ(files, 139);
 }
 
 }  // namespace

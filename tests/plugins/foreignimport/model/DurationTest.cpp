@@ -33,8 +33,13 @@ TEST(ForeignDuration, FileIntegerTakesWorkingOrCalendarTime) {
         EXPECT_EQ(static_cast<int>(d.getUnits()), c.unit) << c.code;
         EXPECT_NEAR(d.getDuration(), c.amount, 1e-9) << c.code;
     }
-    // An elapsed day built from 14400 tenths reads as one day of working hours.
-    EXPECT_DOUBLE_EQ(CDuration(14400, CTimeUnit(8), &project).getHours(), 8.0);
+    // Elapsed units run in calendar time, whatever the working day: 24 hours a day, 7 days a week,
+    // 30 days a month.
+    EXPECT_DOUBLE_EQ(CDuration(14400, CTimeUnit(8), &project).getHours(), 24.0);
+    EXPECT_DOUBLE_EQ(CDuration(14400, CTimeUnit(8), &project).getMinutes(), 1440.0);
+    EXPECT_DOUBLE_EQ(CDuration(1.0, CTimeUnit(10), &project).getHours(), 168.0);
+    EXPECT_DOUBLE_EQ(CDuration(1.0, CTimeUnit(12), &project).getHours(), 720.0);
+    EXPECT_DOUBLE_EQ(CDuration(1.0, CTimeUnit(7), &project).getHours(), 8.0);
 }
 
 TEST(ForeignDuration, LengthsFollowTheProjectFactors) {
@@ -115,7 +120,7 @@ TEST(ForeignDuration, SumsKeepTheUnitOrFallBackToHours) {
         {1, 7, 2, 7, 3, 7, -1},      // same unit: amounts
         {1, 39, 1, 7, 2, 39, 0},     // the estimate flag of either side stays
         {1, 7, 1, 39, 2, 39, 0},
-        {1, 7, 1, 8, 16, 5, 0},      // elapsed and plain differ in the low bits
+        {1, 7, 1, 8, 32, 5, -16},    // elapsed and plain differ in the low bits; an elapsed day has 24 hours
         {30, 3, 1, 37, 1.5, 37, -0.5},
     };
     for (const auto &c : cases) {
