@@ -26,9 +26,31 @@ function(_kvt_gtest name support)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  kvt_register_gtest(${name})
+endfunction()
+
+# kvt_register_gtest(name [SUFFIX suffix] [ARGS arg...]): registers a GoogleTest executable with
+# CTest. By default the executable is one CTest test that runs all its cases in one process:
+# starting a process per case (Qt, the sanitizers' run-time) cost more than most cases themselves.
+# With -DKVT_TEST_PER_CASE=ON every case is a CTest test of its own (ctest -R picks single cases).
+function(kvt_register_gtest name)
+  cmake_parse_arguments(ARG "" "SUFFIX" "ARGS" ${ARGN})
+  if(KVT_TEST_PER_CASE)
+    set(extra)
+    if(ARG_SUFFIX)
+      list(APPEND extra TEST_SUFFIX "${ARG_SUFFIX}")
+    endif()
+    if(ARG_ARGS)
+      list(APPEND extra EXTRA_ARGS ${ARG_ARGS})
+    endif()
+    gtest_discover_tests(${name} ${extra}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    add_test(NAME ${name}${ARG_SUFFIX} COMMAND ${name} ${ARG_ARGS})
+    set_tests_properties(${name}${ARG_SUFFIX} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
+  endif()
 endfunction()
 
 # kvt_test_tz(name [ZONES zone...]): registers the tests of an existing test executable once more
@@ -43,11 +65,7 @@ function(kvt_test_tz name)
   endif()
   foreach(tz IN LISTS ARG_ZONES)
     string(REPLACE "/" "_" suffix ${tz})
-    gtest_discover_tests(${name}
-      TEST_SUFFIX ".${suffix}"
-      EXTRA_ARGS "--kvt-tz=${tz}"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    kvt_register_gtest(${name} SUFFIX ".${suffix}" ARGS "--kvt-tz=${tz}")
   endforeach()
 endfunction()
 

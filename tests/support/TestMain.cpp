@@ -53,6 +53,11 @@ void applyTimeZoneArgument(int &argc, char **argv) {
 
 int main(int argc, char **argv) {
     applyTimeZoneArgument(argc, argv);
+    // Temporary files go to a folder of this run's own (children it starts inherit it): suites run
+    // side by side, and one suite's files in the shared temporary folder are none of another's.
+    QTemporaryDir tempDir(QDir::tempPath() + QStringLiteral("/kvt-run-XXXXXX"));
+    if (tempDir.isValid())
+        qputenv("TMPDIR", tempDir.path().toLocal8Bit());
     // Settings go to a private folder that disappears with the run.
     QTemporaryDir settingsDir(QDir::tempPath() + QStringLiteral("/kvt-settings-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
