@@ -258,8 +258,11 @@ TEST_F(ResourceDialogTest, OkChecksMaxUnitsAndLeavesOneEntryForEverything) {
         d->accept();
         EXPECT_EQ(d->result(), QDialog::Accepted) << texts[i].first().toStdString();
         EXPECT_DOUBLE_EQ(two->GetMaxUnits(), values[i]);
-        EXPECT_EQ(undoStack().count(), 1);
-        EXPECT_EQ(undoStack().text(0), "Edit Resource");
+        // A text that gives the units the resource has already changes nothing: no entry.
+        const bool changes = i == 0 || values[i] != values[i - 1];
+        EXPECT_EQ(undoStack().count(), changes ? 1 : 0) << texts[i].first().toStdString();
+        if (changes)
+            EXPECT_EQ(undoStack().text(0), "Edit Resource");
     }
     EXPECT_EQ(QString::number(75.0, 'g', 6) + " %", "75 %");
 

@@ -247,19 +247,19 @@ TEST_F(DocumentWindowTest, SaveAsOtherNamesExports) {
     // The empty Gantt chart area prints nothing: no PDF filter.
     EXPECT_FALSE(dialogs->filters.value(0).contains(QStringLiteral("PDF")));
 
-    // The suffix test is case-sensitive: "Plan.KVT" is an export, which no exporter takes.
-    const QString upper = dir.file(QStringLiteral("Plan.KVT"));
-    dialogs->names.push_back(upper);
-    EXPECT_FALSE(window->saveAs());
-    EXPECT_FALSE(QFile::exists(upper));
-    ASSERT_FALSE(boxes->requests.isEmpty());
-    EXPECT_TRUE(window->isWindowModified());
-    EXPECT_EQ(window->titleWithoutMark(), title);
-
     // The exported file imports again with the same tasks.
     CMdiChild *again = importFile(xml);
     ASSERT_TRUE(again);
     EXPECT_EQ(taskNames(again), taskNames(window));
+
+    // The project's own type in capitals is still the project: saved, not refused as an export.
+    const QString upper = dir.file(QStringLiteral("Plan.KVT"));
+    dialogs->names.push_back(upper);
+    EXPECT_TRUE(window->saveAs());
+    EXPECT_TRUE(QFile::exists(upper));
+    EXPECT_TRUE(boxes->requests.isEmpty());
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(window->titleWithoutMark(), QStringLiteral("Plan.KVT"));
 }
 
 TEST_F(DocumentWindowTest, SavedProjectReopensIdentical) {
