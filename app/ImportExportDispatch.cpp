@@ -135,9 +135,15 @@ void importDocument(IScheduleEngine *engine, const QString &path) {
     } else if (endsWith(path, ".mpp")) {
         importForeignProject(engine, path);
     } else if (isWorkbook(path)) {
-        const QString xml = IETool::XmlXlsConverter(QString()).xlsToXml(path);
+        IETool::XmlXlsConverter converter{QString()};
+        const QString xml = converter.xlsToXml(path);
         ProgressWindow progress = importWindow(100);
         IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).importFromText(xml);
+        // What the workbook held and the plug-in left out is said once the project is in.
+        if (!converter.warnings().isEmpty()) {
+            progress.window()->hide();
+            showWarningMessage(converter.warnings());
+        }
     } else {
         importThroughPlugin(engine, path);
     }
