@@ -275,3 +275,42 @@ TEST(WorkbookImport, SparseRowsHoldOnlyTheirCellsAndAreCountedWhenLeftOut) {
         << message.left(300).toStdString();
     EXPECT_TRUE(message.endsWith(QStringLiteral(" and %1 more.").arg(kRows - 1 - XlsImporter::kListed))) << message.right(300).toStdString();
 }
+
+// 1,500 task rows with long names and notes all come through a written workbook whole.
+TEST(WorkbookImport, ManyRowsWithLongTextsAllComeThrough) {
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    constexpr int kRows = 1500;
+    // Letters that do not repeat in a pattern, as real text does not: the part packs as text does.
+    quint32 seed = 12345;
+    const auto words = [&seed](int length) {
+        QString text(length, Qt::Uninitialized);
+        for (QChar &c : text) {
+            seed = seed * 1103515245u + 12345u;
+            c = QLatin1Char(char('a' + (seed >> 16) % 26));
+        }
+        return text;
+    };
+    {
+        Workbook book = taskBook();
+        Worksheet &tasks = *book.sheet(QStringLiteral("Task_Table"));
+        for (int row = 2; row <= kRows + 1; ++row) {
+            fillRow(tasks, row, {nullptr, nullptr, "1d", "2010.03.01 08:00:00", "2010.03.01 17:00:00", nullptr, "1", nullptr});
+            tasks.setFormulaR1C1(row, 1, row - 1);
+            tasks.setFormulaR1C1(row, 2, words(3000 + row));
+            tasks.setFormulaR1C1(row, 8, words(20000));
+        }
+        XlsxWriter::save(book, path);
+    }
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importFrom(path));
+    EXPECT_EQ(importer.lossMessage(), QString());
+    CXmlNode *list = root.findOrCreatePath("Project/Tasks");
+    ASSERT_EQ(list->childCount(), unsigned(kRows));
+    for (unsigned i = 0; i < list->childCount(); i += 499) {
+        EXPECT_EQ(text(list->childAt(i), "Name").size(), 3000 + int(i) + 2) << i;
+        EXPECT_EQ(text(list->childAt(i), "Notes").size(), 20000) << i;
+    }
+}
