@@ -71,6 +71,13 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
                     boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
         if (key.skipped()) {
             m_skippedTaskUids.insert(key.uid);
+            // Null tasks and the project summary task are no tasks; any other element is one
+            // that cannot be placed without its UID and ID.
+            if (!key.isNull && !(key.summary && key.outlineLevel < 1))
+                reportTask(text(element, "Name"), key.uid,
+                           QStringLiteral("UID %1 and ID %2 are not both 1 or more; the task was left out")
+                               .arg(key.uid)
+                               .arg(key.id));
             advance();
             continue;
         }

@@ -386,7 +386,7 @@ TEST(ProjectXmlHostile, DurationsAndWorkThatNoPlanCanHoldAreReported) {
 
 // Outline numbers that form an outline place the tasks; a level that skips one or lies far out
 // is not used, and that is said.
-TEST(ProjectXmlHostile, OutlineLevelsThatDisagreeWithTheOutlineAreReported) {
+TEST(ProjectXmlHostile, OutlineLevelsAndIdsThatCannotPlaceATaskAreReported) {
     const QString tasks = hostileTask(1, {}, QStringLiteral("1")) +
                           hostileTask(2, {}, QStringLiteral("1.1")).replace(QStringLiteral("<OutlineLevel>1"), QStringLiteral("<OutlineLevel>3")) +
                           hostileTask(3, {}, QStringLiteral("2")).replace(QStringLiteral("<OutlineLevel>1"), QStringLiteral("<OutlineLevel>1e9"));
@@ -396,6 +396,12 @@ TEST(ProjectXmlHostile, OutlineLevelsThatDisagreeWithTheOutlineAreReported) {
         << outcome.reportText().toStdString();
     EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T3\" (UID 3): OutlineLevel 1000000000 does not match its place in the outline (level 1)")));
     EXPECT_FALSE(outcome.reports(QStringLiteral("Task \"T1\"")));
+    // A task without an ID cannot be placed: it is left out, and that is said.
+    const Outcome withoutId = importBytes(document(hostileTask(1) + hostileTask(2).replace(QStringLiteral("<ID>2</ID>"), QString())).toUtf8());
+    ASSERT_EQ(withoutId.failure, QString());
+    EXPECT_EQ(withoutId.tasks(), 1);
+    EXPECT_TRUE(withoutId.reports(QStringLiteral("Task \"T2\" (UID 2): UID 2 and ID 0 are not both 1 or more; the task was left out")))
+        << withoutId.reportText().toStdString();
     IProject *project = outcome.document->GetProject();
     EXPECT_EQ(project->GetTaskByNumber(2)->GetParent(), project->GetTaskByNumber(1));
     EXPECT_EQ(project->GetTaskByNumber(3)->GetParent(), project->GetTaskByNumber(0));
