@@ -8,6 +8,7 @@
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
 
+#include "app/GuiServices.h"
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
@@ -16,6 +17,7 @@
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
+#include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <QCoreApplication>
@@ -91,10 +93,23 @@ BENCHMARK(BM_OpenPlanInMainWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(ben
 // A project XML file whose one task has a name of 16 or 64 MB, opened in the main window as File >
 // Open does: imported with its progress window (the name cut to its limit) and shown in the
 // Gantt view.
+// Answers every message box at once and keeps its text: a box would stop the run.
+class BenchMessageBoxes : public IMessageBoxSink {
+public:
+    int exec(const CMessageBoxRequest &request) override {
+        texts << request.text;
+        return QMessageBox::Ok;
+    }
+    QStringList texts;
+};
+
 void BM_OpenLongTaskNameInMainWindow(benchmark::State &state) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
-    static const bool registered = (registerViews(), true);
+    // The program's import route, as its start registers it.
+    static const bool registered = (registerViews(), registerGuiServices(), true);
     (void)registered;
+    const auto boxes = std::make_shared<BenchMessageBoxes>();
+    const std::shared_ptr<IMessageBoxSink> previous = setMessageBoxSink(boxes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long-name.xml"));
     {
@@ -118,13 +133,16 @@ void BM_OpenLongTaskNameInMainWindow(benchmark::State &state) {
         QCoreApplication::processEvents();
         state.PauseTiming();
         if (!child || child->document()->GetProject()->GetTasksList().size() != 2) {
-            state.SkipWithError("the file did not open");
+            setMessageBoxSink(previous);
+            const std::string reason = ("the file did not open: " + boxes->texts.join(u'\n')).toStdString();
+            state.SkipWithError(reason.c_str());
             return;
         }
         closeMainWindowBenchDocuments(*window);
         window.reset();
         state.ResumeTiming();
     }
+    setMessageBoxSink(previous);
     state.SetBytesProcessed(int64_t(state.iterations()) * (state.range(0) << 20));
 }
 BENCHMARK(BM_OpenLongTaskNameInMainWindow)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

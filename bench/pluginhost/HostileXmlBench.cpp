@@ -15,10 +15,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -73,7 +72,8 @@ void BM_ImportLongTaskName(benchmark::State &state) {
 BENCHMARK(BM_ImportLongTaskName)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The same file through the user's command: `kvt-tool import FILE.xml FILE.kvt` run as a process,
-// to the saved document. "peak_MB" is the largest resident size of the tool's runs.
+// to the saved document. "peak_MB" is the largest resident size of the tool's runs, "kvt_MB" the
+// size of the document it wrote.
 void BM_ToolImportLongTaskName(benchmark::State &state) {
     QTemporaryDir dir;
     const QString xml = dir.filePath(QStringLiteral("hostile.xml"));
@@ -83,17 +83,30 @@ void BM_ToolImportLongTaskName(benchmark::State &state) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write the file");
     file.close();
+    // The tool's peak resident size comes from time(1) where it is installed: a child forked from
+    // this process would count this process's pages as its own.
+    const QString timer = QStringLiteral("/usr/bin/time");
+    const QString peakFile = dir.filePath(QStringLiteral("peak.txt"));
+    const bool timed = QFileInfo(timer).isExecutable();
+    double peak = 0;
     for (auto _ : state) {
         QProcess tool;
-        tool.start(QStringLiteral(KVT_TOOL_PATH), {QStringLiteral("import"), xml, kvt});
+        const QStringList command{QStringLiteral("import"), xml, kvt};
+        if (timed)
+            tool.start(timer, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile,
+                                          QStringLiteral(KVT_TOOL_PATH)} + command);
+        else
+            tool.start(QStringLiteral(KVT_TOOL_PATH), command);
         if (!tool.waitForFinished(600000) || tool.exitCode() != 0) {
             state.SkipWithError("kvt-tool import failed");
             return;
         }
+        QFile peakText(peakFile);
+        if (timed && peakText.open(QIODevice::ReadOnly))
+            peak = std::max(peak, peakText.readAll().trimmed().toDouble() / 1024);
     }
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+    if (timed)
+        state.counters["peak_MB"] = peak;
     state.counters["kvt_MB"] = double(QFileInfo(kvt).size()) / (1 << 20);
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
