@@ -243,8 +243,7 @@ bool checkedFlag(const CSqlQuery &row, int index, const char *table, const char 
 }
 
 QString checkedText(const CSqlQuery &row, int index, const char *table, const char *column) {
-    const int type = row.columnType(index);
-    if (type != SQLITE_BLOB && !(type == SQLITE_TEXT && row.utf8At(index).contains('\0')))
+    if (row.columnType(index) != SQLITE_BLOB)
         return row.textAt(index);
     const QVariant id = row.value(QStringLiteral("ID"));
     throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "%1 row %2: %3 holds binary data, not text.")

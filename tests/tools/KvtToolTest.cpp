@@ -134,20 +134,30 @@ TEST(KvtToolTest, Mpp2XmlWritesTheXmlOrSaysWhyNot) {
     EXPECT_TRUE(converted.out.endsWith(QStringLiteral(" </Project>\n</xml>\n")));
 }
 
-// A task name stored as a blob is no text: the document is refused with the table, row and column.
+// A name stored as a blob is no text: the document is refused with the table, row and column.
 TEST(KvtToolTest, ATextColumnHoldingABlobIsRefusedByRow) {
-    kvt::test::TempDir dir;
-    const QString path = dir.file(QStringLiteral("blob.kvt"));
-    {
-        CSqlStorage storage(nullptr);
-        storage.Open(QString());
-        storage.GetQuery(QStringLiteral("UPDATE Tasks SET Task_Name = x'00ff00fe' WHERE ID = 1;"))->execute();
-        storage.Save(path);
+    struct Case {
+        const char *update, *message;
+    } cases[] = {
+        {"UPDATE Tasks SET Task_Name = x'00ff00fe' WHERE ID = 1;", "Tasks row 1: Task_Name holds binary data, not text."},
+        {"UPDATE Resources SET Resource_Name = x'00ff' WHERE ID = 1;", "Resources row 1: Resource_Name holds binary data, not text."},
+        {"UPDATE Calendars SET Name = x'ff00' WHERE ID = 1;", "Calendars row 1: Name holds binary data, not text."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.update);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("blob.kvt"));
+        {
+            CSqlStorage storage(nullptr);
+            storage.Open(QString());
+            storage.GetQuery(QString::fromLatin1(c.update))->execute();
+            storage.Save(path);
+        }
+        const ToolRun run = runTool({QStringLiteral("schedule"), path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QChar(0)));
     }
-    const ToolRun run = runTool({QStringLiteral("schedule"), path});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Tasks row 1: Task_Name holds binary data, not text."))) << run.err.toStdString();
-    EXPECT_FALSE(run.out.contains(QChar(0)));
 }
 
 // A project XML file with a task name of 8 MB: kvt-tool imports it with the name cut to 4,096
