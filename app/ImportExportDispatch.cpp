@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,6 +51,19 @@ private:
 };
 
 ProgressWindow importWindow(int maximum) { return ProgressWindow(QStringLiteral("Importing ..."), maximum); }
+
+// What the project XML reader cut, clamped, repaired or left out, said once the project is in: the
+// first lines of its report and how many more there are.
+void showImportReport(ProgressWindow &progress, const QStringList &lines) {
+    if (lines.isEmpty())
+        return;
+    constexpr qsizetype kShown = 20;
+    QString text = tr("Some values of the file were changed or left out:\n%1").arg(lines.first(std::min(kShown, lines.size())).join(u'\n'));
+    if (lines.size() > kShown)
+        text += tr("\n... and %1 more").arg(lines.size() - kShown);
+    progress.window()->hide();
+    showWarningMessage(text);
+}
 ProgressWindow exportWindow(int maximum) { return ProgressWindow(QStringLiteral("Exporting ..."), maximum); }
 
 // The first plug-in of the mode whose extension property equals the path's suffix exactly.
@@ -131,13 +146,21 @@ void exportThroughPlugin(IScheduleEngine *engine, const QString &path) {
 void importDocument(IScheduleEngine *engine, const QString &path) {
     if (endsWith(path, ".xml")) {
         ProgressWindow progress = importWindow(100);
-        IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).importFromFile(path);
+        IETool::ProjectXmlTool tool(engine, &progress.delegate(), IETool::SourceXml);
+        tool.importFromFile(path);
+        showImportReport(progress, tool.warnings());
     } else if (endsWith(path, ".mpp")) {
         importForeignProject(engine, path);
     } else if (isWorkbook(path)) {
-        const QString xml = IETool::XmlXlsConverter(QString()).xlsToXml(path);
+        IETool::XmlXlsConverter converter{QString()};
+        const QString xml = converter.xlsToXml(path);
         ProgressWindow progress = importWindow(100);
         IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).importFromText(xml);
+        // What the workbook held and the plug-in left out is said once the project is in.
+        if (!converter.warnings().isEmpty()) {
+            progress.window()->hide();
+            showWarningMessage(converter.warnings());
+        }
     } else {
         importThroughPlugin(engine, path);
     }

@@ -91,6 +91,10 @@ int checkedCodeOr(const CSqlQuery &row, int index, const char *table, const char
 // from idIndex when given, else from the column "ID").
 bool checkedFlag(const CSqlQuery &row, int index, const char *table, const char *column, int idIndex = -1);
 bool checkedFlag(const CSqlQuery &row, const char *table, const char *column);
+// A text column: NULL reads as empty, a number as its text. A blob is no text this program writes:
+// it throws CModelLoadError naming table, row and column.
+QString checkedText(const CSqlQuery &row, int index, const char *table, const char *column);
+QString checkedText(const CSqlQuery &row, const char *table, const char *column);
 // An integer column that holds no value below low (an amount of work or time); NULL reads as 0.
 qint64 checkedAtLeast(const CSqlQuery &row, int index, const char *table, const char *column, qint64 low);
 // A number column (units, a load) within [low, high]; NULL reads as 0.

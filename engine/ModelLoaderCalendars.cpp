@@ -64,7 +64,7 @@ struct CalendarRowsRead {
                        week.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
                        week.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
                        week.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
-                       week.name = toText(row.value(QStringLiteral("Name")));
+                       week.name = checkedText(row, "Work_Weeks", "Name");
                        std::vector<WorkWeek> &list = weeks[calendar];
                        weekAt[week.id.value()] = {calendar, list.size()};
                        weekIds.push_back(week.id.value());
@@ -82,7 +82,7 @@ struct CalendarRowsRead {
                        exception.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
                        exception.start = toDate(row.value(QStringLiteral("Time_Period_Start")));
                        exception.finish = toDate(row.value(QStringLiteral("Time_Period_Finish")));
-                       exception.name = toText(row.value(QStringLiteral("Name")));
+                       exception.name = checkedText(row, "Calendar_Exceptions", "Name");
                        // The ranges of the schema's checks; NULL reads as 0 where the column allows it.
                        const char *table = "Calendar_Exceptions";
                        exception.daysOfWeek = toInt(row.value(QStringLiteral("Days_Of_Week")));
@@ -208,7 +208,7 @@ namespace {
 CalendarRow readCalendarRow(const CSqlQuery &row) {
     // The initial data writes the text "NULL" for a base calendar: it reads as 0, no base.
     return {DBOID(toInt(row.value(QStringLiteral("ID")))), DBOID(toInt(row.value(QStringLiteral("Base_Calendar_ID")))),
-            toText(row.value(QStringLiteral("Name")))};
+            checkedText(row, "Calendars", "Name")};
 }
 
 // The calendar of each changed row of table, looked up by the query (the changed rows' identifiers

@@ -25,7 +25,7 @@ struct ResourceRow {
 };
 
 ResourceRow readResourceRecord(const CSqlQuery &row) {
-    auto text = [&](const char *column) { return toText(row.value(QString::fromLatin1(column))); };
+    auto text = [&](const char *column) { return checkedText(row, "Resources", column); };
     ResourceRow resource;
     resource.id = DBOID(toInt(row.value(QStringLiteral("ID"))));
     resource.number = toInt(row.value(QStringLiteral("Resource_Number")));

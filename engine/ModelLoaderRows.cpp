@@ -242,6 +242,18 @@ bool checkedFlag(const CSqlQuery &row, int index, const char *table, const char 
     refuse(row, table, column, row.value(index).toString(), idIndex);
 }
 
+QString checkedText(const CSqlQuery &row, int index, const char *table, const char *column) {
+    if (row.columnType(index) != SQLITE_BLOB)
+        return row.textAt(index);
+    const QVariant id = row.value(QStringLiteral("ID"));
+    throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "%1 row %2: %3 holds binary data, not text.")
+                              .arg(QString::fromLatin1(table), id.toString(), QString::fromLatin1(column)));
+}
+
+QString checkedText(const CSqlQuery &row, const char *table, const char *column) {
+    return checkedText(row, row.columnIndex(QLatin1StringView(column)), table, column);
+}
+
 bool checkedFlag(const CSqlQuery &row, const char *table, const char *column) {
     return checkedFlag(row, row.columnIndex(QLatin1StringView(column)), table, column);
 }

@@ -64,11 +64,11 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     task.id = DBOID(row.intAt(c.id));
     task.parentId = DBOID(row.intAt(c.parentId));
     task.number = row.intAt(c.number);
-    task.name = row.textAt(c.name);
-    task.notes = row.textAt(c.notes);
-    task.hyperlink = row.textAt(c.hyperlink);
-    task.hyperlinkAddress = row.textAt(c.address);
-    task.hyperlinkSubAddress = row.textAt(c.subaddress);
+    task.name = checkedText(row, c.name, "Tasks", "Task_Name");
+    task.notes = checkedText(row, c.notes, "Tasks", "Task_Notes");
+    task.hyperlink = checkedText(row, c.hyperlink, "Tasks", "Task_Hyperlink");
+    task.hyperlinkAddress = checkedText(row, c.address, "Tasks", "Task_Address");
+    task.hyperlinkSubAddress = checkedText(row, c.subaddress, "Tasks", "Task_Subaddress");
     task.taskType = fromStored<ETaskType>(checkedCode(row, c.taskType, "Tasks", "Task_Type", 1, 5));
     task.constraintType =
         fromStored<ETaskConstraintType>(checkedCode(row, c.constraintType, "Tasks", "Constraint_Type", 1, 8));
@@ -88,7 +88,7 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     // The task edit writes this column: a reopened document must schedule as it was saved.
     task.ignoreResourceCalendars = checkedFlag(row, c.ignoreResourceCalendars, "Tasks", "Ignore_Resource_Calendars");
     task.externalId = DBOID(row.intAt(c.externalId));
-    task.externalPath = row.textAt(c.externalPath);
+    task.externalPath = checkedText(row, c.externalPath, "Tasks", "External_Path");
     // NULL for a task without an attributes row: both flags off.
     task.expanded = checkedFlag(row, c.expanded, "Tasks_Attributes", "Expanded_Flag", c.attributesRow);
     task.rollup = checkedFlag(row, c.rollup, "Tasks_Attributes", "Rollup_Flag", c.attributesRow);

@@ -59,4 +59,6 @@ struct XlsPathData : plugin::IData {
 // XML. On export it already carries the tree to write; on import the plug-in fills it.
 struct XlsImportExportData : plugin::IData {
     CXmlNode root;
+    // After an import: what the workbook held that was left out (UTF-8), empty when nothing was.
+    CPluginString warnings;
 };

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -336,6 +337,21 @@ QString Xml2KvtImportImpl::text(CXmlNode *parent, const char *name) {
     return child ? decodeText(child->getText()) : QString();
 }
 
+QString Xml2KvtImportImpl::limitedText(CXmlNode *parent, const char *name, qsizetype limit, QStringList &cuts) {
+    return cutText(text(parent, name), name, limit, cuts);
+}
+
+QString Xml2KvtImportImpl::cutText(QString text, const char *name, qsizetype limit, QStringList &cuts) {
+    if (text.size() <= limit)
+        return text;
+    const qsizetype length = text.size();
+    const qsizetype kept = text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+    text.truncate(kept);
+    text.squeeze();
+    cuts << QStringLiteral("%1 of %2 characters was cut to its first %3").arg(QLatin1String(name)).arg(length).arg(kept);
+    return text;
+}
+
 namespace {
 
 // The value of UTF-8 text that is a plain integer of at most nine digits (ASCII white space
@@ -398,6 +414,33 @@ double Xml2KvtImportImpl::numberValue(CXmlNode *parent, const char *name, double
     if (!value.isEmpty())
         reportMalformed(name, value);
     return fallback;
+}
+
+std::optional<Duration> Xml2KvtImportImpl::checkedDuration(CXmlNode *parent, const char *name, QString *problem) {
+    problem->clear();
+    const QString value = text(parent, name).trimmed();
+    if (value.isEmpty())
+        return std::nullopt;
+    // The form the writers use: hours, minutes and seconds, each optional, each a whole number
+    // of at most 15 digits (seconds may carry a fraction), the whole or each part signed.
+    static const QRegularExpression form(
+        QStringLiteral("^-?PT(?:-?\\d{1,15}H)?(?:-?\\d{1,15}M)?(?:-?\\d{1,15}(?:\\.\\d*)?S)?$"));
+    const QString shown = value.left(64);
+    if (!form.match(value).hasMatch()) {
+        *problem = QStringLiteral("%1 \"%2\" is not a duration; it was not kept").arg(QLatin1String(name), shown);
+        return std::nullopt;
+    }
+    const Duration duration = parseDuration(value);
+    if (duration < Duration(0)) {
+        *problem = QStringLiteral("%1 %2 is negative; it was not kept").arg(QLatin1String(name), shown);
+        return std::nullopt;
+    }
+    if (duration.value() > kDurationLimit) {
+        *problem = QStringLiteral("%1 %2 is longer than %3 h; it was not kept")
+                       .arg(QLatin1String(name), shown, hoursText(kDurationLimit));
+        return std::nullopt;
+    }
+    return duration;
 }
 
 bool Xml2KvtImportImpl::boolValue(CXmlNode *parent, const char *name) {
@@ -467,6 +510,11 @@ void Xml2KvtImportImpl::reportTask(const QString &name, int uid, const QString &
 
 void Xml2KvtImportImpl::reportResource(const QString &name, int uid, const QString &what) {
     reportSkipped(QStringLiteral("Resource \"%1\" (UID %2): %3").arg(reportedName(name)).arg(uid).arg(what));
+}
+
+void Xml2KvtImportImpl::reportCalendarCuts(const QString &calendar, const QStringList &cuts, const QString &part) {
+    for (const QString &cut : cuts)
+        reportSkipped(QStringLiteral("Calendar \"%1\": %2%3").arg(reportedName(calendar), part.isEmpty() ? QString() : part + QLatin1Char(' '), cut));
 }
 
 void Xml2KvtImportImpl::reportAssignment(IAssignment *assignment, const QString &what) {

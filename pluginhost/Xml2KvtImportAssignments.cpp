@@ -91,7 +91,8 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
                            .arg(kUnitsLimit)
                            .arg(units / 100));
         }
-        const QString notes = text(element, "Notes");
+        QStringList cuts;
+        const QString notes = limitedText(element, "Notes", kNotesLimit, cuts);
 
         IAssignment *assignment = nullptr;
         if (resourceId == kImportPlaceholderResource) {
@@ -104,6 +105,8 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
             const DBOID created = m_engine->assignResourceWithUnits(*task, resourceId, notes, units, false);
             assignment = m_engine->getAssignment(created);
         }
+        for (const QString &cut : std::as_const(cuts))
+            reportAssignment(assignment, cut);
         m_assignedTasks.insert(taskUid, assignment->GetID());
         if (group && assignment->GetRateGroupID() != group->GetID())
             assignment->SetRateGroup(group->GetID());

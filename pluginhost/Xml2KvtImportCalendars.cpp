@@ -56,8 +56,10 @@ void Xml2KvtImportImpl::readCalendars(CXmlNode *calendars) {
         reportUnknownChildren(element, "Calendar",
                               {"BaseCalendarUID", "Exceptions", "IsBaseCalendar", "Name", "UID", "WeekDays",
                                "WorkWeeks"});
-        const QString name = text(element, "Name");
+        QStringList cuts;
+        const QString name = limitedText(element, "Name", kLineTextLimit, cuts);
         const int uid = intValue(element, "UID");
+        reportCalendarCuts(name, cuts);
         ICalendar *calendar = findCalendar(m_project, name);
         if (!calendar)
             calendar = m_engine->addCalendar(name, DBOID());
@@ -142,7 +144,9 @@ void Xml2KvtImportImpl::readExceptions(CXmlNode *calendarElement, ICalendar *cal
             }
         }
         exception.occurrences = intValue(element, "Occurrences");
-        exception.name = text(element, "Name");
+        QStringList cuts;
+        exception.name = limitedText(element, "Name", kLineTextLimit, cuts);
+        reportCalendarCuts(calendar->GetName(), cuts, QStringLiteral("exception"));
         exception.type = intValue(element, "Type");
         exception.period = std::max(1, intValue(element, "Period", 1));
         exception.daysOfWeek = codes::daysOfWeekFromXml(intValue(element, "DaysOfWeek"));
@@ -183,7 +187,9 @@ void Xml2KvtImportImpl::readWorkWeeks(CXmlNode *calendarElement, ICalendar *cale
             week.start = from;
             week.finish = to;
         }
-        week.name = text(element, "Name");
+        QStringList cuts;
+        week.name = limitedText(element, "Name", kLineTextLimit, cuts);
+        reportCalendarCuts(calendar->GetName(), cuts, QStringLiteral("work week"));
         for (CXmlNode *dayElement : childNodes(element, "WeekDay")) {
             DayCalendar day;
             const int dayType = intValue(dayElement, "DayType");

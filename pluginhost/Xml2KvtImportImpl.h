@@ -27,6 +27,7 @@
 #include <QVariant>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -117,11 +118,25 @@ protected:
     static char32_t referencedCharacter(QByteArrayView name);
     // The decoded text of a direct child; empty when missing.
     QString text(CXmlNode *parent, const char *name);
+    // The longest texts kept: names, codes, e-mail addresses and hyperlinks, and notes. A longer
+    // text is cut, and the cut is reported under its task, resource or calendar.
+    static constexpr qsizetype kLineTextLimit = 4096;
+    static constexpr qsizetype kNotesLimit = 1 << 20;
+    // text() cut to limit characters (never inside a surrogate pair); a cut appends its report
+    // line ("Name of 67108864 characters was cut to 4096") to cuts.
+    QString limitedText(CXmlNode *parent, const char *name, qsizetype limit, QStringList &cuts);
+    static QString cutText(QString text, const char *name, qsizetype limit, QStringList &cuts);
     // Typed values of a direct child. A missing child gives the fallback; a child whose text
     // cannot be read gives the fallback too and is reported.
     int intValue(CXmlNode *parent, const char *name, int fallback = 0);
     double numberValue(CXmlNode *parent, const char *name, double fallback = 0);
     bool boolValue(CXmlNode *parent, const char *name);
+    // A duration child ("PT8H0M0S") that can be kept: a missing or empty child gives nullopt; so
+    // does a text that is no duration (a part that is not a whole number, as in "PT1e308H"), a
+    // negative one or one longer than kDurationLimit, with a report line in problem
+    // ("Work -PT8H0M0S is negative").
+    std::optional<Duration> checkedDuration(CXmlNode *parent, const char *name, QString *problem);
+    static constexpr std::int64_t kDurationLimit = 876000LL * 3600;  // 100 years, more than any plan
     QDateTime dateTimeValue(CXmlNode *parent, const char *name);
     QTime timeValue(CXmlNode *parent, const char *name);
 
@@ -136,6 +151,8 @@ protected:
     // line never copies a huge name.
     static QString reportedName(const QString &name);
     void reportResource(const QString &name, int uid, const QString &what);
+    // The cuts of a calendar's texts (of one of its exceptions or work weeks when part is given).
+    void reportCalendarCuts(const QString &calendar, const QStringList &cuts, const QString &part = {});
     void reportAssignment(IAssignment *assignment, const QString &what);
     static QString hoursText(std::int64_t seconds);
     // The date, or a failure naming what (a task's field) when it lies outside the years the

@@ -55,7 +55,8 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
         const bool isNull = boolValue(element, "IsNull");
         const int uid = intValue(element, "UID");
         const int number = intValue(element, "ID");
-        const QString name = text(element, "Name");
+        QStringList cuts;  // texts cut to their limits, reported under the resource
+        const QString name = limitedText(element, "Name", kLineTextLimit, cuts);
         if (isNull || uid == 0 || name == QLatin1String("Unassigned"))
             continue;
         if (m_resourceUids.contains(uid) || m_costResourceUids.contains(uid))
@@ -84,21 +85,21 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
 
         const auto has = [element](const char *field) { return childNode(element, field) != nullptr; };
         if (has("Initials"))
-            resource->SetInitials(text(element, "Initials"));
+            resource->SetInitials(limitedText(element, "Initials", kLineTextLimit, cuts));
         if (material && has("MaterialLabel"))
-            resource->SetMaterialLabel(text(element, "MaterialLabel"));
+            resource->SetMaterialLabel(limitedText(element, "MaterialLabel", kLineTextLimit, cuts));
         if (has("Code"))
-            resource->SetCode(text(element, "Code"));
+            resource->SetCode(limitedText(element, "Code", kLineTextLimit, cuts));
         if (has("Group"))
-            resource->SetGroup(text(element, "Group"));
+            resource->SetGroup(limitedText(element, "Group", kLineTextLimit, cuts));
         if (has("EmailAddress"))
-            resource->SetEmail(text(element, "EmailAddress"));
+            resource->SetEmail(limitedText(element, "EmailAddress", kLineTextLimit, cuts));
         if (has("Hyperlink"))
-            resource->SetHyperlink(text(element, "Hyperlink"));
+            resource->SetHyperlink(limitedText(element, "Hyperlink", kLineTextLimit, cuts));
         if (has("HyperlinkAddress"))
-            resource->SetHyperlinkAddress(text(element, "HyperlinkAddress"));
+            resource->SetHyperlinkAddress(limitedText(element, "HyperlinkAddress", kLineTextLimit, cuts));
         if (has("HyperlinkSubAddress"))
-            resource->SetHyperlinkSubAddress(text(element, "HyperlinkSubAddress"));
+            resource->SetHyperlinkSubAddress(limitedText(element, "HyperlinkSubAddress", kLineTextLimit, cuts));
         if (!material && has("MaxUnits"))
             resource->SetMaxUnits(numberValue(element, "MaxUnits") * 100);
         if (has("AccrueAt")) {
@@ -124,11 +125,13 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
         if (CXmlNode *rates = childNode(element, "Rates"))
             readRates(rates, resource);
         if (has("Notes")) {
-            QString notes = text(element, "Notes");
+            QString notes = limitedText(element, "Notes", kNotesLimit, cuts);
             if (notes.contains(QLatin1String("{\\rtf1\\")))
                 notes = rtfToText(notes.toLocal8Bit().constData());
             resource->SetNotes(notes);
         }
+        for (const QString &cut : std::as_const(cuts))
+            reportResource(name, uid, cut);
         advance();
     }
 

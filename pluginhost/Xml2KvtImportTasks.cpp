@@ -71,6 +71,13 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
                     boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
         if (key.skipped()) {
             m_skippedTaskUids.insert(key.uid);
+            // Null tasks and the project summary task are no tasks; any other element is one
+            // that cannot be placed without its UID and ID.
+            if (!key.isNull && !(key.summary && key.outlineLevel < 1))
+                reportTask(text(element, "Name"), key.uid,
+                           QStringLiteral("UID %1 and ID %2 are not both 1 or more; the task was left out")
+                               .arg(key.uid)
+                               .arg(key.id));
             advance();
             continue;
         }
@@ -95,7 +102,8 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         TaskRecord &record = imported.record;
         record = fresh;
         record.number = key.id;
-        record.name = text(element, "Name");
+        QStringList cuts;  // texts cut to their limits, reported once the name is known
+        record.name = limitedText(element, "Name", kLineTextLimit, cuts);
         const QString &name = record.name;
         const auto report = [&](const QString &what) { reportTask(name, key.uid, what); };
         // The date, or a failure naming the task's field; the name is only written out for a failure.
@@ -113,17 +121,19 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         auto has = [element](const char *field) { return childNode(element, field) != nullptr; };
 
         if (has("Hyperlink"))
-            record.hyperlink = text(element, "Hyperlink");
+            record.hyperlink = limitedText(element, "Hyperlink", kLineTextLimit, cuts);
         if (has("HyperlinkAddress"))
-            record.hyperlinkAddress = text(element, "HyperlinkAddress");
+            record.hyperlinkAddress = limitedText(element, "HyperlinkAddress", kLineTextLimit, cuts);
         if (has("HyperlinkSubAddress"))
-            record.hyperlinkSubAddress = text(element, "HyperlinkSubAddress");
+            record.hyperlinkSubAddress = limitedText(element, "HyperlinkSubAddress", kLineTextLimit, cuts);
         if (has("Notes")) {
-            QString notes = text(element, "Notes");
+            QString notes = limitedText(element, "Notes", kNotesLimit, cuts);
             if (notes.contains(QLatin1String("{\\rtf1\\")))
                 notes = rtfToText(notes.toLocal8Bit().constData());
             record.notes = notes;
         }
+        for (const QString &cut : std::as_const(cuts))
+            report(cut);
         if (has("Type")) {
             const int type = codes::taskTypeFromXml(intValue(element, "Type"), boolValue(element, "EffortDriven"));
             if (type != 0)
@@ -175,7 +185,16 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             finish = QDateTime();
         }
         imported.dates = {start, finish};
-        imported.durations = {parseDuration(text(element, "Duration")), parseDuration(text(element, "ActualDuration"))};
+        // Durations that no plan can hold are reported and not kept: the task takes its length
+        // from its dates or its assignments.
+        const auto keptDuration = [&](const char *field) {
+            QString problem;
+            const std::optional<Duration> duration = checkedDuration(element, field, &problem);
+            if (!problem.isEmpty())
+                report(problem);
+            return duration.value_or(Duration(0));
+        };
+        imported.durations = {keptDuration("Duration"), keptDuration("ActualDuration")};
         if (has("CalendarUID")) {
             const int calendarUid = intValue(element, "CalendarUID");
             if (calendarUid > 0) {
@@ -201,6 +220,31 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
 
     numberTasks(read, elements.size());
     const std::vector<std::size_t> parents = outlineParents(outline, levels, outlineComplete);
+    // The outline numbers place the tasks when they form an outline: an OutlineLevel that says
+    // otherwise (one skipped, one far out of range) is not used, and that is said.
+    // Each task's depth, found once: a walk up stops at the first task whose depth is known.
+    std::vector<int> depths(read.size(), 0);
+    std::vector<std::size_t> path;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        path.clear();
+        std::size_t up = i;
+        while (up != kNoParent && depths[up] == 0 && path.size() <= read.size()) {
+            path.push_back(up);
+            up = parents[up];
+        }
+        int depth = up == kNoParent ? 0 : depths[up];
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            depths[*it] = ++depth;
+    }
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const int depth = depths[i];
+        if (levels[i] != 0 && levels[i] != depth)
+            reportTask(read[i].record.name, read[i].uid,
+                       QStringLiteral("OutlineLevel %1 does not match its place in the outline (level %2); the "
+                                      "outline numbers were kept")
+                           .arg(levels[i])
+                           .arg(depth));
+    }
     // A task with subtasks is scheduled as soon as possible, as a parent edit leaves it.
     for (std::size_t i = 0; i < read.size(); ++i)
         if (parents[i] != kNoParent)

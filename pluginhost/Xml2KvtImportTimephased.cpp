@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 // Off unless enabled with QT_LOGGING_RULES="kvt.pluginhost.phases.debug=true": a trace of every
 // imported phase, for diagnosing a file.
@@ -228,17 +229,33 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(merged, assignment->GetID()));
         return;
     }
-    CXmlNode *done = childNode(assignmentElement, "ActualWork");
-    CXmlNode *toDo = childNode(assignmentElement, "RemainingWork");
-    CXmlNode *total = childNode(assignmentElement, "Work");
+    // Amounts that no plan can hold (negative, unreadable, too long) are reported and read as
+    // missing.
+    bool refused = false;
+    const auto amount = [&](const char *name) {
+        QString problem;
+        const std::optional<Duration> value = checkedDuration(assignmentElement, name, &problem);
+        if (!problem.isEmpty())
+            reportAssignment(assignment, problem);
+        refused |= !problem.isEmpty();
+        return value;
+    };
+    const std::optional<Duration> done = amount("ActualWork");
+    const std::optional<Duration> toDo = amount("RemainingWork");
+    std::optional<Duration> total = amount("Work");
+    // Nothing left to go by: the work is what the task's Duration takes at the assignment's units,
+    // so that the task keeps its length.
+    if (refused && !done && !toDo && !total && merged.empty()) {
+        const Duration length = m_taskDurations.value(assignment->GetTaskID()).first;
+        if (length > Duration(0))
+            total = Duration(std::llround(double(length.value()) / span));
+    }
     if (!material && (done || toDo || total)) {
-        const std::int64_t actual = done ? std::max<std::int64_t>(parseDuration(decodeText(done->getText())).value(), 0) : 0;
+        const std::int64_t actual = done ? done->value() : 0;
         // Without RemainingWork (files of other programs often give only Work, Start and Finish)
         // what is not done of Work is still to do.
-        const std::int64_t remaining = std::max<std::int64_t>(
-            toDo ? parseDuration(decodeText(toDo->getText())).value()
-                 : parseDuration(decodeText(total ? total->getText() : "")).value() - actual,
-            0);
+        const std::int64_t remaining =
+            std::max<std::int64_t>(toDo ? toDo->value() : (total ? total->value() : 0) - actual, 0);
         std::int64_t phasedActual = 0;
         std::int64_t phasedRemaining = 0;
         for (const Phase &phase : merged)

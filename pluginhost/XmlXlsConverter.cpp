@@ -61,6 +61,7 @@ void Xls2XmlImpl::run(QString &target, const QString &workbookPath) {
     input.path = workbookPath.toUtf8().toStdString();
     if (!CPluginManager::instance().runAlgorithm(name, QStringLiteral("Import"), &input, &output))
         throw CancelException();
+    m_warnings = plugin::fromPluginUtf8(output.warnings).trimmed();
     CXmlNode root = output.root;
     const CPluginString text = root.toString(0);
     if (!m_fileMode) {
@@ -77,6 +78,7 @@ QString XmlXlsConverter::xlsToXml(const QString &workbookPath) {
     m_impl = std::make_unique<Xls2XmlImpl>(false);
     QString xml;
     m_impl->run(xml, workbookPath);
+    m_warnings = static_cast<Xls2XmlImpl *>(m_impl.get())->warnings();
     return xml;
 }
 

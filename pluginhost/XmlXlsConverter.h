@@ -38,6 +38,11 @@ class Xls2XmlImpl : public XmlXlsConverterImpl {
 public:
     using XmlXlsConverterImpl::XmlXlsConverterImpl;
     void run(QString &target, const QString &workbookPath) override;
+    // What the plug-in said it left out of the workbook; empty when nothing.
+    const QString &warnings() const { return m_warnings; }
+
+private:
+    QString m_warnings;
 };
 
 class XmlXlsConverter {
@@ -46,12 +51,16 @@ public:
 
     // The workbook at path as project XML text (the path given at construction is not used).
     QString xlsToXml(const QString &workbookPath);
+    // What the last xlsToXml left out of the workbook (rows, cells), as the plug-in says it;
+    // empty when nothing was.
+    const QString &warnings() const { return m_warnings; }
     // Writes the project XML (the text, or the file it names) into the workbook of construction.
     void xmlToXls(const QString &source, bool sourceIsFile);
 
 private:
     std::unique_ptr<XmlXlsConverterImpl> m_impl;  // the last run's
     QString m_workbookPath;
+    QString m_warnings;
 };
 
 // The plug-in name of the spreadsheet module; throws the "not loaded" message when it is absent.

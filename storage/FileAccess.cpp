@@ -51,8 +51,13 @@ QString fileWriteProblem(const QString &path, const QFileDevice &device) {
     if (reason.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
         reason.contains(QLatin1String("quota"), Qt::CaseInsensitive))
         return fileAccessTr("The disk is full.");
-    if (reason.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
-        reason.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive))
+    if (reason.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive)) {
+        // Named by where it is mounted: the user can then tell which disk or share it is.
+        const QStorageInfo volume(info.dir());
+        const QString where = volume.isValid() ? volume.rootPath() : info.dir().path();
+        return fileAccessTr("The file system at %1 is read-only: nothing can be written there.").arg(where);
+    }
+    if (reason.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
         return fileAccessTr("There is no permission to write the file.");
     if (reason.contains(QLatin1String("File too large"), Qt::CaseInsensitive))
         return fileAccessTr("The file is larger than the size this process may write.");

@@ -3,10 +3,12 @@
 // window made and shown with the Gantt view (task sheet and chart), and the event loop run until
 // the change notices it posted are delivered. Then one task name edited through the engine, with
 // the refresh of both views that follows. Wall times; `KVT_BENCH_PLAN_DIR` keeps the saved plans.
+// Also a project XML file with a task name of 16 or 64 MB opened the same way.
 
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
 
+#include "app/GuiServices.h"
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
@@ -15,10 +17,13 @@
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
+#include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,5 +89,62 @@ void BM_OpenPlanInMainWindow(benchmark::State &state) {
     state.counters["name_edit_ms"] = editMs;
 }
 BENCHMARK(BM_OpenPlanInMainWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A project XML file whose one task has a name of 16 or 64 MB, opened in the main window as File >
+// Open does: imported with its progress window (the name cut to its limit) and shown in the
+// Gantt view.
+// Answers every message box at once and keeps its text: a box would stop the run.
+class BenchMessageBoxes : public IMessageBoxSink {
+public:
+    int exec(const CMessageBoxRequest &request) override {
+        texts << request.text;
+        return QMessageBox::Ok;
+    }
+    QStringList texts;
+};
+
+void BM_OpenLongTaskNameInMainWindow(benchmark::State &state) {
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    // The program's import route, as its start registers it.
+    static const bool registered = (registerViews(), registerGuiServices(), true);
+    (void)registered;
+    const auto boxes = std::make_shared<BenchMessageBoxes>();
+    const std::shared_ptr<IMessageBoxSink> previous = setMessageBoxSink(boxes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long-name.xml"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Tasks><Task><UID>1</UID><ID>1</ID><Name>");
+        file.write(QByteArray(int(state.range(0) << 20), 'n'));
+        file.write("</Name></Task></Tasks></Project>\n");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<CMainWindow>();
+        window->resize(1280, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        CMdiChild *child = window->openDocument(path, true);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!child || child->document()->GetProject()->GetTasksList().size() != 2) {
+            setMessageBoxSink(previous);
+            const std::string reason = ("the file did not open: " + boxes->texts.join(u'\n')).toStdString();
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        closeMainWindowBenchDocuments(*window);
+        window.reset();
+        state.ResumeTiming();
+    }
+    setMessageBoxSink(previous);
+    state.SetBytesProcessed(int64_t(state.iterations()) * (state.range(0) << 20));
+}
+BENCHMARK(BM_OpenLongTaskNameInMainWindow)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Importing project XML files that are built to be slow, from their files as kvt-tool does: one
 // Task element with 200,000 attributes, an unknown element whose name is 64 MB long, and a task
 // name of 64 MB. Each must take time and memory in proportion to its size; the counter
-// "peak_MB" is the most the heap held during the import.
+// "peak_MB" is the most the heap held during the import. The long task name is also imported by
+// kvt-tool itself, as a process, to the saved document.
 
 #include "HeapCounter.h"
 #include "PlanDocuments.h"
@@ -10,10 +11,13 @@
 #include "pluginhost/ProjectXmlTool.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -66,5 +70,46 @@ void BM_ImportLongTaskName(benchmark::State &state) {
     timeImportFile(state, withTaskChildren({}, "<Name>" + QByteArray(int(state.range(0) << 20), 'n') + "</Name>"));
 }
 BENCHMARK(BM_ImportLongTaskName)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same file through the user's command: `kvt-tool import FILE.xml FILE.kvt` run as a process,
+// to the saved document. "peak_MB" is the largest resident size of the tool's runs, "kvt_MB" the
+// size of the document it wrote.
+void BM_ToolImportLongTaskName(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString xml = dir.filePath(QStringLiteral("hostile.xml"));
+    const QString kvt = dir.filePath(QStringLiteral("hostile.kvt"));
+    QFile file(xml);
+    const QByteArray bytes = withTaskChildren({}, "<Name>" + QByteArray(int(state.range(0) << 20), 'n') + "</Name>");
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the file");
+    file.close();
+    // The tool's peak resident size comes from time(1) where it is installed: a child forked from
+    // this process would count this process's pages as its own.
+    const QString timer = QStringLiteral("/usr/bin/time");
+    const QString peakFile = dir.filePath(QStringLiteral("peak.txt"));
+    const bool timed = QFileInfo(timer).isExecutable();
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess tool;
+        const QStringList command{QStringLiteral("import"), xml, kvt};
+        if (timed)
+            tool.start(timer, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile,
+                                          QStringLiteral(KVT_TOOL_PATH)} + command);
+        else
+            tool.start(QStringLiteral(KVT_TOOL_PATH), command);
+        if (!tool.waitForFinished(600000) || tool.exitCode() != 0) {
+            state.SkipWithError("kvt-tool import failed");
+            return;
+        }
+        QFile peakText(peakFile);
+        if (timed && peakText.open(QIODevice::ReadOnly))
+            peak = std::max(peak, peakText.readAll().trimmed().toDouble() / 1024);
+    }
+    if (timed)
+        state.counters["peak_MB"] = peak;
+    state.counters["kvt_MB"] = double(QFileInfo(kvt).size()) / (1 << 20);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ToolImportLongTaskName)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

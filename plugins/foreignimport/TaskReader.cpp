@@ -273,6 +273,13 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
 
     std::map<int, int> rows;
     BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Tasks);
+    // A damaged value stream: the values whose lengths reached into the next value or past the
+    // stream were cut, and the report says how many.
+    if (const int contradicting = table.Values().ContradictingLengths(); contradicting > 0) {
+        if (FPM::CApplication *application = project.GetApplication())
+            application->GetImportReport().Skip(
+                L"the part of a task value whose length ran into the next value or past its stream", contradicting);
+    }
 
     // Tasks by ID; a later row of the same ID replaces the earlier one.
     std::map<int, std::unique_ptr<FPM::CTask>> byId;

@@ -10,6 +10,7 @@
 bool CVVDataMap::Load(CVIStream *stream, CVMPDecrypter *decrypter) {
     m_offsets.clear();
     m_values.clear();
+    m_contradicting = 0;
     if (!stream || !stream->IsOpen() || !m_meta)
         return false;
     if (!decrypter)
@@ -20,7 +21,9 @@ bool CVVDataMap::Load(CVIStream *stream, CVMPDecrypter *decrypter) {
     m_offsets.erase(std::unique(m_offsets.begin(), m_offsets.end()), m_offsets.end());
     m_offsets.erase(m_offsets.begin(), std::lower_bound(m_offsets.begin(), m_offsets.end(), 0));
     m_values.reserve(m_offsets.size());
-    for (int offset : m_offsets) {
+    const qint64 size = stream->Size();
+    for (std::size_t i = 0; i < m_offsets.size(); ++i) {
+        const int offset = m_offsets[i];
         stream->Seek(CVIStream::FromBegin, offset);
         char bytes[4];
         if (stream->Read(bytes, 4) != 4) {
@@ -29,7 +32,13 @@ bool CVVDataMap::Load(CVIStream *stream, CVMPDecrypter *decrypter) {
             throw CVIOException(CVIOException::ReadError, "CVIStream>>int");
         }
         decrypter->Decrypt(bytes, 4);
-        const int length = std::max(qFromLittleEndian<qint32>(bytes), 0);
+        int length = std::max(qFromLittleEndian<qint32>(bytes), 0);
+        // A value never reaches into the next one or past the stream: a longer one is cut there.
+        const qint64 limit = i + 1 < m_offsets.size() ? std::min<qint64>(m_offsets[i + 1], size) : size;
+        if (qint64(offset) + 4 + length > limit) {
+            ++m_contradicting;
+            length = int(std::max<qint64>(limit - offset - 4, 0));
+        }
         m_values.emplace_back(stream, offset + 4, length, decrypter);
     }
     return true;

@@ -105,6 +105,7 @@ bool QExportWizard::exportWorkbook(bool run) {
 bool QExportWizard::importWorkbook(bool run) {
     if (!run)
         return true;
+    m_lossMessage.clear();
     CXmlNode read;
     XlsImporter importer(&read);
     importer.setStartTime(m_page->startTime());
@@ -112,6 +113,7 @@ bool QExportWizard::importWorkbook(bool run) {
     if (!importer.importFrom(pathText(m_path)))
         throw std::runtime_error(tr("The workbook holds no task or resource to import.").toStdString());
     m_tree = read;
+    m_lossMessage = importer.lossMessage();
     return true;
 }
 

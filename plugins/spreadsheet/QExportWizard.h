@@ -28,6 +28,9 @@ public:
 
     void setImportMode(bool import);
     CXmlNode tree() const { return m_tree; }
+    // After an import: the rows it left out and the cells it read as 0, as one message; empty
+    // when it took everything.
+    const QString &lossMessage() const { return m_lossMessage; }
     QPageExport *page() const { return m_page; }
 
     int exec() override;
@@ -45,6 +48,7 @@ public:
 private:
     QPageExport *m_page;
     CXmlNode m_tree;
+    QString m_lossMessage;
     CPluginString m_path;
     bool m_import = false;
     std::exception_ptr m_failure;

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -120,25 +121,27 @@ WorkbookCell &Worksheet::at(int row, int column) {
         throw std::out_of_range("cell outside the sheet");
     if (static_cast<size_t>(row) > m_rows.size())
         m_rows.resize(static_cast<size_t>(row));
-    if (column > kDenseColumns)
-        return m_far[{row, column}];
-    std::vector<WorkbookCell> &cells = m_rows[static_cast<size_t>(row - 1)];
-    if (static_cast<size_t>(column) > cells.size())
-        cells.resize(static_cast<size_t>(column));
-    return cells[static_cast<size_t>(column - 1)];
+    Row &cells = m_rows[static_cast<size_t>(row - 1)];
+    // Cells mostly come in column order: the end of the row is tried first.
+    if (cells.empty() || cells.back().first < column) {
+        ++m_cellCount;
+        return cells.emplace_back(column, WorkbookCell()).second;
+    }
+    const auto found = std::lower_bound(cells.begin(), cells.end(), column,
+                                        [](const std::pair<int, WorkbookCell> &c, int col) { return c.first < col; });
+    if (found != cells.end() && found->first == column)
+        return found->second;
+    ++m_cellCount;
+    return cells.insert(found, {column, WorkbookCell()})->second;
 }
 
 const WorkbookCell *Worksheet::cell(int row, int column) const {
     if (row < 1 || column < 1 || static_cast<size_t>(row) > m_rows.size())
         return nullptr;
-    if (column > kDenseColumns) {
-        const auto found = m_far.find({row, column});
-        return found == m_far.end() ? nullptr : &found->second;
-    }
-    const std::vector<WorkbookCell> &cells = m_rows[static_cast<size_t>(row - 1)];
-    if (static_cast<size_t>(column) > cells.size())
-        return nullptr;
-    return &cells[static_cast<size_t>(column - 1)];
+    const Row &cells = m_rows[static_cast<size_t>(row - 1)];
+    const auto found = std::lower_bound(cells.begin(), cells.end(), column,
+                                        [](const std::pair<int, WorkbookCell> &c, int col) { return c.first < col; });
+    return found != cells.end() && found->first == column ? &found->second : nullptr;
 }
 
 void Worksheet::setCell(int row, int column, WorkbookCell cell) { at(row, column) = std::move(cell); }
@@ -257,27 +260,17 @@ UsedRange Worksheet::usedRange() const {
     int firstColumn = 0;
     int lastColumn = 0;
     for (size_t r = 0; r < m_rows.size(); ++r) {
-        const std::vector<WorkbookCell> &cells = m_rows[r];
-        for (size_t col = 0; col < cells.size(); ++col) {
-            if (cells[col].kind == WorkbookCell::Empty)
+        for (const auto &[column, cell] : m_rows[r]) {
+            if (cell.kind == WorkbookCell::Empty)
                 continue;
             const int rr = static_cast<int>(r) + 1;
-            const int cc = static_cast<int>(col) + 1;
             if (firstRow == 0)
                 firstRow = rr;
             lastRow = rr;
-            if (firstColumn == 0 || cc < firstColumn)
-                firstColumn = cc;
-            lastColumn = std::max(lastColumn, cc);
+            if (firstColumn == 0 || column < firstColumn)
+                firstColumn = column;
+            lastColumn = std::max(lastColumn, column);
         }
-    }
-    for (const auto &[at, cell] : m_far) {
-        if (cell.kind == WorkbookCell::Empty)
-            continue;
-        firstRow = firstRow == 0 ? at.first : std::min(firstRow, at.first);
-        lastRow = std::max(lastRow, at.first);
-        firstColumn = firstColumn == 0 ? at.second : std::min(firstColumn, at.second);
-        lastColumn = std::max(lastColumn, at.second);
     }
     if (firstRow == 0)
         return {1, 1, 1, 1};

@@ -13,7 +13,6 @@
 #include <QVariant>
 
 #include <deque>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -41,8 +40,6 @@ public:
     static constexpr int kMaxColumns = 16384;
     static constexpr int kMaxTextLength = 32767;
     static constexpr double kDefaultFontSize = 11;
-    // Cells right of this column are kept apart, so a few far cells cost no wide rows.
-    static constexpr int kDenseColumns = 256;
 
     explicit Worksheet(QString name) : m_name(std::move(name)) {}
     const QString &name() const { return m_name; }
@@ -73,10 +70,12 @@ public:
 
     UsedRange usedRange() const;
     int rowCount() const { return static_cast<int>(m_rows.size()); }
-    // The cells of a row up to column kDenseColumns (fewer when the row is shorter).
-    const std::vector<WorkbookCell> &row(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
-    // The cells right of column kDenseColumns, by (row, column).
-    const std::map<std::pair<int, int>, WorkbookCell> &farCells() const { return m_far; }
+    // The cells a row holds (only those written), by column in ascending order. A sheet costs
+    // memory for its cells, never for the empty columns before them.
+    using Row = std::vector<std::pair<int, WorkbookCell>>;
+    const Row &row(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
+    // Cells written to the sheet so far.
+    qsizetype cellCount() const { return m_cellCount; }
 
     // "B7" -> row 7, column 2; false for anything that is not a cell address inside the sheet.
     static bool parseAddress(const QString &address, int *row, int *column);
@@ -86,8 +85,8 @@ private:
     WorkbookCell &at(int row, int column);
 
     QString m_name;
-    std::vector<std::vector<WorkbookCell>> m_rows;
-    std::map<std::pair<int, int>, WorkbookCell> m_far;
+    std::vector<Row> m_rows;
+    qsizetype m_cellCount = 0;
     std::vector<double> m_widths;
 };
 

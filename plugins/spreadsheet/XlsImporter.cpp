@@ -68,7 +68,7 @@ int XlsImporter::cellInt(const Worksheet &sheet, int row, int column) {
         value = XlsCells::readNumber(cell->text, &ok);
     }
     if (!ok || value != std::trunc(value) || value < -2147483648.0 || value > 2147483647.0) {
-        m_zeroedCells << cellName(sheet, row, column);
+        zeroCell(sheet, row, column);
         return 0;
     }
     return static_cast<int>(value);
@@ -83,7 +83,7 @@ double XlsImporter::cellNumber(const Worksheet &sheet, int row, int column, cons
     bool ok = false;
     const double value = XlsCells::readNumber(text, &ok);
     if (!ok)
-        m_zeroedCells << cellName(sheet, row, column);
+        zeroCell(sheet, row, column);
     return value;
 }
 
@@ -116,8 +116,10 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
                 default: break;
                 }
             });
-        if (!kept) {
-            m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+        // A task is found by its ID: a row without one (a used range that starts right of the
+        // ID column, or no whole number there) cannot become a task.
+        if (!kept || id < 1) {
+            dropRow(sheet, row);
             continue;
         }
         CXmlNode *task = tasks->addChild("Task");
@@ -220,7 +222,7 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
                 }
             });
         if (!kept) {
-            m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+            dropRow(sheet, row);
             continue;
         }
         CXmlNode *resource = resources->addChild("Resource");
@@ -260,7 +262,7 @@ void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments,
                 }
             });
         if (!kept) {
-            m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+            dropRow(sheet, row);
             continue;
         }
         const int taskId = t.taskIdByName.value(taskName, 0);
@@ -302,6 +304,7 @@ bool XlsImporter::importFrom(const QString &path) {
 bool XlsImporter::importWorkbook(const Workbook &book) {
     m_droppedRows.clear();
     m_zeroedCells.clear();
+    m_droppedCount = m_zeroedCount = 0;
     Tables t;
     CXmlNode *project = m_root->child("Project");
     if (const Worksheet *sheet = book.sheet(QStringLiteral("Task_Table"))) {
@@ -346,11 +349,35 @@ bool XlsImporter::importWorkbook(const Workbook &book) {
     return true;
 }
 
+void XlsImporter::zeroCell(const Worksheet &sheet, int row, int column) {
+    ++m_zeroedCount;
+    if (m_zeroedCells.size() < kListed)
+        m_zeroedCells << cellName(sheet, row, column);
+}
+
+void XlsImporter::dropRow(const Worksheet &sheet, int row) {
+    ++m_droppedCount;
+    if (m_droppedRows.size() < kListed)
+        m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+}
+
+namespace {
+
+// The first places of a list, and how many more there are.
+QString listedPlaces(const QStringList &places, qsizetype count) {
+    QString text = places.join(QStringLiteral(", "));
+    if (count > places.size())
+        text += QStringLiteral(" and %1 more").arg(count - places.size());
+    return text;
+}
+
+}  // namespace
+
 QString XlsImporter::lossMessage() const {
     QStringList parts;
-    if (!m_droppedRows.isEmpty())
-        parts << QStringLiteral("Rows not imported because a required cell is empty: %1.").arg(m_droppedRows.join(QStringLiteral(", ")));
-    if (!m_zeroedCells.isEmpty())
-        parts << QStringLiteral("Cells read as 0 because they hold no number: %1.").arg(m_zeroedCells.join(QStringLiteral(", ")));
+    if (m_droppedCount > 0)
+        parts << QStringLiteral("Rows not imported because a required cell is empty: %1.").arg(listedPlaces(m_droppedRows, m_droppedCount));
+    if (m_zeroedCount > 0)
+        parts << QStringLiteral("Cells read as 0 because they hold no number: %1.").arg(listedPlaces(m_zeroedCells, m_zeroedCount));
     return parts.join(u'\n');
 }

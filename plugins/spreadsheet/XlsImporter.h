@@ -29,7 +29,9 @@ public:
     bool importFrom(const QString &path);
     bool importWorkbook(const Workbook &book);
     // The rows the last import dropped and the cells it read as 0, as one message; empty when none.
+    // Each list names its first kListed places and counts the rest.
     QString lossMessage() const;
+    static constexpr qsizetype kListed = 50;
 
 private:
     struct Tables;
@@ -39,6 +41,8 @@ private:
     void numberOutlines(Tables &t);
     int cellInt(const Worksheet &sheet, int row, int column);
     double cellNumber(const Worksheet &sheet, int row, int column, const QString &text);
+    void dropRow(const Worksheet &sheet, int row);
+    void zeroCell(const Worksheet &sheet, int row, int column);
 
     CXmlNode *m_root;
     XlsFieldHelper m_fieldHelper;
@@ -46,4 +50,6 @@ private:
     QString m_endTime;
     QStringList m_droppedRows;
     QStringList m_zeroedCells;
+    qsizetype m_droppedCount = 0;
+    qsizetype m_zeroedCount = 0;
 };

@@ -52,8 +52,10 @@ bool XlsPluginImpl::prepare(const CPluginString &key, plugin::IData *in, plugin:
     wizard.setImportMode(import);
     if (wizard.exec() != 0)
         return false;
-    if (import)
+    if (import) {
         output->root = wizard.tree();
+        output->warnings = wizard.lossMessage().toUtf8().constData();
+    }
     return true;
 }
 

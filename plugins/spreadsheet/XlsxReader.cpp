@@ -46,6 +46,8 @@ private:
     void readStrings();
     void readStyles();
     void readSheet(Worksheet &sheet, const QString &part);
+    // Stores a cell, counting it against the workbook's limit.
+    void storeCell(Worksheet &sheet, int row, int column, WorkbookCell cell);
     QString attribute(const QXmlStreamReader &xml, const char *name) const;
     QString elementText(QXmlStreamReader &xml, const QString &part);
 
@@ -53,6 +55,7 @@ private:
     std::vector<QString> m_strings;
     std::vector<StyleXf> m_xfs;
     int m_depth = 0;
+    qsizetype m_cells = 0;  // cells of the sheets read so far
 };
 
 QByteArray Reader::entry(const QString &name, bool required, bool *found) {
@@ -373,7 +376,7 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
             refuse(QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2").arg(part, xml.errorString()));
         if (!hasValue) {
             if (!cell.format.isEmpty() || cell.bold || cell.wrap)
-                sheet.setCell(cellRow, cellColumn, cell);
+                storeCell(sheet, cellRow, cellColumn, cell);
             continue;
         }
         if (type == QLatin1String("s")) {
@@ -409,8 +412,19 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
         }
         if (cell.kind == WorkbookCell::Text && cell.text.isEmpty())
             cell.kind = WorkbookCell::Empty;
-        sheet.setCell(cellRow, cellColumn, std::move(cell));
+        storeCell(sheet, cellRow, cellColumn, std::move(cell));
     }
+}
+
+void Reader::storeCell(Worksheet &sheet, int row, int column, WorkbookCell cell) {
+    const qsizetype before = sheet.cellCount();
+    sheet.setCell(row, column, std::move(cell));
+    m_cells += sheet.cellCount() - before;
+    if (m_cells > XlsxReader::kMaxCells)
+        refuse(QStringLiteral("The workbook holds more than %1 cells in the sheets read (sheet \"%2\", row %3); "
+                              "split it into smaller workbooks.")
+                   .arg(QLocale::c().toString(XlsxReader::kMaxCells), sheet.name())
+                   .arg(row));
 }
 
 Workbook Reader::read(const QStringList &wanted) {

@@ -80,12 +80,10 @@ void writeSheet(XlsxFile &file, const Worksheet &sheet) {
             worksheet_set_column(out, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), widths[col], nullptr);
     }
     for (int r = 1; r <= sheet.rowCount(); ++r) {
-        const std::vector<WorkbookCell> &cells = sheet.row(r);
-        for (size_t col = 0; col < cells.size(); ++col) {
-            const WorkbookCell &cell = cells[col];
+        for (const auto &[col, cell] : sheet.row(r)) {
             lxw_format *format = file.format(cell);
             const auto row = static_cast<lxw_row_t>(r - 1);
-            const auto column = static_cast<lxw_col_t>(col);
+            const auto column = static_cast<lxw_col_t>(col - 1);
             lxw_error error = LXW_NO_ERROR;
             switch (cell.kind) {
             case WorkbookCell::Empty:
@@ -101,21 +99,7 @@ void writeSheet(XlsxFile &file, const Worksheet &sheet) {
                 break;
             }
             if (error != LXW_NO_ERROR)
-                fail(sheet, r, static_cast<int>(col) + 1, error);
-        }
-        // The far cells of the row, after its dense ones (rows are written in order).
-        const auto &far = sheet.farCells();
-        for (auto it = far.lower_bound({r, 0}); it != far.end() && it->first.first == r; ++it) {
-            const WorkbookCell &cell = it->second;
-            const auto row = static_cast<lxw_row_t>(r - 1);
-            const auto column = static_cast<lxw_col_t>(it->first.second - 1);
-            lxw_error error = LXW_NO_ERROR;
-            if (cell.kind == WorkbookCell::Text)
-                error = worksheet_write_string(out, row, column, cell.text.toUtf8().constData(), file.format(cell));
-            else if (cell.kind != WorkbookCell::Empty)
-                error = worksheet_write_number(out, row, column, cell.number, file.format(cell));
-            if (error != LXW_NO_ERROR)
-                fail(sheet, r, it->first.second, error);
+                fail(sheet, r, col, error);
         }
     }
 }

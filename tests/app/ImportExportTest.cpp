@@ -222,6 +222,25 @@ TEST_F(ImportExportTest, WhatTheForeignPluginLeftOutIsShownAfterTheImport) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// What the project XML reader cut or left out is said after the import, naming the task; a file
+// it read whole shows nothing.
+TEST_F(ImportExportTest, WhatTheXmlReaderChangedIsShownAfterTheImport) {
+    kvt::test::MessageBoxRecorder boxes;
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plain.xml"), kPlanXml));
+    EXPECT_TRUE(imported());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    SetUp();
+    QString longName = kPlanXml;
+    longName.replace(QStringLiteral("<Name>Dig</Name>"), QStringLiteral("<Name>%1</Name>").arg(QString(5000, QLatin1Char('d'))));
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("long.xml"), longName));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Some values of the file were changed or left out:\nTask \"%1\u2026\" (UID 1): Name "
+                                                    "of 5000 characters was cut to its first 4096")
+                                         .arg(QString(100, QLatin1Char('d'))));
+    EXPECT_EQ(document->GetProject()->GetTaskByNumber(1)->GetName(), QString(4096, QLatin1Char('d')));
+}
+
 TEST_F(ImportExportTest, ExportsTakeTheirRoutes) {
     ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plan.xml"), kPlanXml));
     g_seen.clear();

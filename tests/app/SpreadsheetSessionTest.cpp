@@ -7,7 +7,10 @@
 #include "engine/IDocumentServices.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
+#include "model/ITask.h"
 #include "pluginhost/PluginManager.h"
+#include "plugins/spreadsheet/Workbook.h"
+#include "plugins/spreadsheet/XlsxWriter.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +151,79 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
     EXPECT_EQ(PlanSession::planText(session.project()).join(QLatin1Char('\n')).toStdString(),
               planned.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+// A workbook whose task sheet has a row without ID: the plan opens with the other rows, and the
+// row left out is named in a warning once it is in.
+TEST_F(SpreadsheetSession, RowsTheImportLeavesOutAreNamedAfterIt) {
+    const QString workbook = session.dir.file(QStringLiteral("rows.xlsx"));
+    {
+        Workbook book;
+        Worksheet &tasks = book.addSheet(QStringLiteral("Task_Table"));
+        const QStringList rows[] = {
+            {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Duration"), QStringLiteral("Start"),
+             QStringLiteral("Finish"), QStringLiteral("Predecessors"), QStringLiteral("Outline Level")},
+            {QStringLiteral("1"), QStringLiteral("Kept"), QStringLiteral("1d"), QStringLiteral("2031.01.06 08:00:00"),
+             QStringLiteral("2031.01.06 17:00:00"), QString(), QStringLiteral("1")},
+            {QString(), QStringLiteral("No ID"), QStringLiteral("2d"), QStringLiteral("2031.01.06 08:00:00"),
+             QStringLiteral("2031.01.07 17:00:00"), QString(), QStringLiteral("1")}};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < rows[row].size(); ++column)
+                if (!rows[row][column].isEmpty())
+                    tasks.setFormulaR1C1(row + 1, column + 1, rows[row][column]);
+        XlsxWriter::save(book, workbook);
+    }
+    WizardDriver finish(QWizard::FinishButton);
+    ASSERT_TRUE(session.openPlan(workbook)) << messages().toStdString();
+    EXPECT_TRUE(messages().contains(QStringLiteral("Rows not imported because a required cell is empty: Task_Table row 3.")))
+        << messages().toStdString();
+    QStringList names;
+    for (ITask *task : session.project().GetTasksList())
+        names << task->GetName();
+    EXPECT_TRUE(names.contains(QStringLiteral("Kept"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("No ID")));
+}
+
+// 1,500 task rows with long names and notes: every one opens as a task with its whole name, and
+// nothing is said to be left out.
+TEST_F(SpreadsheetSession, ManyRowsWithLongTextsAllOpen) {
+    const QString workbook = session.dir.file(QStringLiteral("long.xlsx"));
+    constexpr int kRows = 1500;
+    quint32 seed = 777;
+    const auto words = [&seed](int length) {
+        QString text(length, Qt::Uninitialized);
+        for (QChar &c : text) {
+            seed = seed * 1103515245u + 12345u;
+            c = QLatin1Char(char('a' + (seed >> 16) % 26));
+        }
+        return text;
+    };
+    QStringList written;
+    {
+        Workbook book;
+        Worksheet &tasks = book.addSheet(QStringLiteral("Task_Table"));
+        tasks.setFormulaR1C1(1, 1, QStringLiteral("ID"));
+        for (int row = 2; row <= kRows + 1; ++row) {
+            written << words(2000 + row);
+            tasks.setFormulaR1C1(row, 1, row - 1);
+            tasks.setFormulaR1C1(row, 2, written.back());
+            tasks.setFormulaR1C1(row, 3, QStringLiteral("1d"));
+            tasks.setFormulaR1C1(row, 4, QStringLiteral("2031.01.06 08:00:00"));
+            tasks.setFormulaR1C1(row, 5, QStringLiteral("2031.01.06 17:00:00"));
+            tasks.setFormulaR1C1(row, 7, QStringLiteral("1"));
+            tasks.setFormulaR1C1(row, 8, words(10000));
+        }
+        XlsxWriter::save(book, workbook);
+    }
+    WizardDriver finish(QWizard::FinishButton);
+    ASSERT_TRUE(session.openPlan(workbook)) << messages().toStdString();
+    EXPECT_FALSE(messages().contains(QStringLiteral("not imported"))) << messages().left(500).toStdString();
+    QStringList names;
+    for (ITask *task : session.project().GetTasksList())
+        if (task->GetNumber() > 0)
+            names << task->GetName();
+    ASSERT_EQ(names.size(), kRows);
+    EXPECT_EQ(names, written);
 }
 
 }  // namespace

@@ -307,3 +307,102 @@ TEST(ProjectXmlHostile, PhasesAndDatesThatCannotBeKeptAreReported) {
         }
     }
 }
+
+// Texts past their limits are cut, never at half a character, and each cut is reported under its
+// task, resource or calendar.
+TEST(ProjectXmlHostile, TextsPastTheirLimitsAreCutAndReported) {
+    const QString longName = QString(5000, QLatin1Char('n'));
+    // A character outside the basic plane across the limit: the cut keeps it whole or leaves it out.
+    const QString astral = QString(4095, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("tail");
+    const QString notes = QString((1 << 20) + 7, QLatin1Char('o'));
+    const QString tasks =
+        hostileTask(1).replace(QStringLiteral("<Name>T1</Name>"), QStringLiteral("<Name>%1</Name>").arg(longName)) +
+        hostileTask(2, QStringLiteral("<Notes>%1</Notes>").arg(notes))
+            .replace(QStringLiteral("<Name>T2</Name>"), QStringLiteral("<Name>%1</Name>").arg(astral));
+    const QString calendars = kCalendar + QStringLiteral("<Calendar><UID>2</UID><Name>%1</Name><IsBaseCalendar>1"
+                                                         "</IsBaseCalendar></Calendar>").arg(longName);
+    const QString resources = QStringLiteral("<Resources><Resource><UID>1</UID><ID>1</ID><Name>R1</Name><Group>%1</Group>"
+                                             "</Resource></Resources>").arg(longName);
+    const Outcome outcome = importBytes(document(tasks, resources, calendars).toUtf8());
+    ASSERT_EQ(outcome.failure, QString());
+    const QString shown = QString(100, QLatin1Char('n')) + QChar(0x2026);
+    for (const QString &line : {QStringLiteral("Task \"%1\" (UID 1): Name of 5000 characters was cut to its first 4096").arg(shown),
+                                QStringLiteral("Task \"%1\" (UID 2): Name of 4101 characters was cut to its first 4095")
+                                    .arg(QString(100, QLatin1Char('a')) + QChar(0x2026)),
+                                QStringLiteral("Notes of 1048583 characters was cut to its first 1048576"),
+                                QStringLiteral("Resource \"R1\" (UID 1): Group of 5000 characters was cut to its first 4096"),
+                                QStringLiteral("Calendar \"%1\": Name of 5000 characters was cut to its first 4096").arg(shown)})
+        EXPECT_TRUE(outcome.reports(line)) << line.left(200).toStdString() << "\n" << outcome.reportText().left(2000).toStdString();
+    IProject *project = outcome.document->GetProject();
+    EXPECT_EQ(project->GetTaskByNumber(1)->GetName(), longName.left(4096));
+    EXPECT_EQ(project->GetTaskByNumber(2)->GetName(), astral.left(4095));
+    EXPECT_EQ(project->GetTaskByNumber(2)->GetNotes().size(), 1 << 20);
+    EXPECT_EQ(project->GetResourcesList().back()->GetGroup().size(), 4096);
+}
+
+// Durations and work that no plan can hold are not used, and each is a line of the report: a
+// negative Work no longer makes its task zero-length and moves the tasks after it.
+TEST(ProjectXmlHostile, DurationsAndWorkThatNoPlanCanHoldAreReported) {
+    const QString link = QStringLiteral("<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink>");
+    const QString monday = QStringLiteral("2031-01-06T17:00:00");
+    struct Case {
+        const char *duration, *line;
+    } cases[] = {
+        {"-PT8H0M0S", "Duration -PT8H0M0S is negative; it was not kept"},
+        {"PT1e308H0M0S", "Duration \"PT1e308H0M0S\" is not a duration; it was not kept"},
+        {"PT999999999999H0M0S", "Duration PT999999999999H0M0S is longer than 876000 h; it was not kept"},
+        {"P1DT2H", "Duration \"P1DT2H\" is not a duration; it was not kept"},
+    };
+    // Without a Duration the task takes its length from its dates; so it does with one refused.
+    const Outcome plain = importBytes(document(dated(1, kMonday, monday)).toUtf8());
+    ASSERT_EQ(plain.failure, QString());
+    const Duration day = plain.document->GetProject()->GetTaskByNumber(1)->GetDuration();
+    ASSERT_GT(day.value(), 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.duration);
+        const QString xml = document(dated(1, kMonday, monday, QStringLiteral("<Duration>%1</Duration>").arg(QLatin1String(c.duration))));
+        const Outcome outcome = importBytes(xml.toUtf8());
+        ASSERT_EQ(outcome.failure, QString());
+        EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T1\" (UID 1): ") + QLatin1String(c.line))) << outcome.reportText().toStdString();
+        EXPECT_EQ(outcome.document->GetProject()->GetTaskByNumber(1)->GetDuration(), day);
+    }
+    // An assignment whose Work is negative: its task keeps its Duration (a working day), and the
+    // task linked after it starts where it finishes.
+    const QString dayText = QStringLiteral("<Duration>PT%1H0M0S</Duration>").arg(day.value() / 3600);
+    const QString xml = document(
+        dated(1, kMonday, monday, dayText) + hostileTask(2, dayText + link),
+        QStringLiteral("<Resources>%1</Resources><Assignments>%2</Assignments>")
+            .arg(resource(1, {}), assignment(1, 1, 1, QStringLiteral("<Units>1</Units><Work>-PT8H0M0S</Work>"))));
+    const Outcome outcome = importBytes(xml.toUtf8());
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Assignment of \"R1\" to task \"T1\": Work -PT8H0M0S is negative; it was not kept")))
+        << outcome.reportText().toStdString();
+    IProject *project = outcome.document->GetProject();
+    EXPECT_EQ(project->GetTaskByNumber(1)->GetDuration(), day);
+    const ITask *first = project->GetTaskByNumber(1);
+    EXPECT_EQ(first->GetFinish(), QDateTime(QDate(2031, 1, 6), QTime(17, 0), Qt::UTC));
+    EXPECT_GE(project->GetTaskByNumber(2)->GetStart(), first->GetFinish());
+}
+
+// Outline numbers that form an outline place the tasks; a level that skips one or lies far out
+// is not used, and that is said.
+TEST(ProjectXmlHostile, OutlineLevelsAndIdsThatCannotPlaceATaskAreReported) {
+    const QString tasks = hostileTask(1, {}, QStringLiteral("1")) +
+                          hostileTask(2, {}, QStringLiteral("1.1")).replace(QStringLiteral("<OutlineLevel>1"), QStringLiteral("<OutlineLevel>3")) +
+                          hostileTask(3, {}, QStringLiteral("2")).replace(QStringLiteral("<OutlineLevel>1"), QStringLiteral("<OutlineLevel>1e9"));
+    const Outcome outcome = importBytes(document(tasks).toUtf8());
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T2\" (UID 2): OutlineLevel 3 does not match its place in the outline (level 2)")))
+        << outcome.reportText().toStdString();
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T3\" (UID 3): OutlineLevel 1000000000 does not match its place in the outline (level 1)")));
+    EXPECT_FALSE(outcome.reports(QStringLiteral("Task \"T1\"")));
+    // A task without an ID cannot be placed: it is left out, and that is said.
+    const Outcome withoutId = importBytes(document(hostileTask(1) + hostileTask(2).replace(QStringLiteral("<ID>2</ID>"), QString())).toUtf8());
+    ASSERT_EQ(withoutId.failure, QString());
+    EXPECT_EQ(withoutId.tasks(), 1);
+    EXPECT_TRUE(withoutId.reports(QStringLiteral("Task \"T2\" (UID 2): UID 2 and ID 0 are not both 1 or more; the task was left out")))
+        << withoutId.reportText().toStdString();
+    IProject *project = outcome.document->GetProject();
+    EXPECT_EQ(project->GetTaskByNumber(2)->GetParent(), project->GetTaskByNumber(1));
+    EXPECT_EQ(project->GetTaskByNumber(3)->GetParent(), project->GetTaskByNumber(0));
+}

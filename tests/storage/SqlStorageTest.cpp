@@ -11,7 +11,9 @@
 #include <TestSupport.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -210,6 +212,21 @@ TEST(SqlStorage, AFullDiskIsNamedAsSuch) {
         GTEST_SKIP() << "no /dev/full here";
     EXPECT_EQ(full.write("x", 1), -1);
     EXPECT_EQ(fileWriteProblem(full.fileName(), full), "The disk is full.");
+}
+
+// A write refused because the file system is mounted read-only names it by its mount point, not
+// as a missing permission (which a user would try to fix with the file's rights).
+TEST(SqlStorage, AReadOnlyFileSystemIsNamedAsSuch) {
+    struct RefusedFile : QFile {
+        RefusedFile(const QString &path, const QString &reason) : QFile(path) { setErrorString(reason); }
+    };
+    TempDir dir;
+    const QString path = dir.file("plan.kvt");
+    const QString root = QStorageInfo(dir.path()).rootPath();
+    EXPECT_EQ(fileWriteProblem(path, RefusedFile(path, QStringLiteral("Read-only file system"))),
+              QStringLiteral("The file system at %1 is read-only: nothing can be written there.").arg(root));
+    EXPECT_EQ(fileWriteProblem(path, RefusedFile(path, QStringLiteral("Permission denied"))),
+              QStringLiteral("There is no permission to write the file."));
 }
 
 // A file that cannot be written in place keeps asking for a new name after copies of it were

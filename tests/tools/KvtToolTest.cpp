@@ -156,3 +156,47 @@ TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
         EXPECT_TRUE(run.err.contains(QLatin1String(c.warning))) << c.file << ": " << run.err.toStdString();
     }
 }
+
+// A name stored as a blob is no text: the document is refused with the table, row and column.
+TEST(KvtToolTest, ATextColumnHoldingABlobIsRefusedByRow) {
+    struct Case {
+        const char *update, *message;
+    } cases[] = {
+        {"UPDATE Tasks SET Task_Name = x'00ff00fe' WHERE ID = 1;", "Tasks row 1: Task_Name holds binary data, not text."},
+        {"UPDATE Resources SET Resource_Name = x'00ff' WHERE ID = 1;", "Resources row 1: Resource_Name holds binary data, not text."},
+        {"UPDATE Calendars SET Name = x'ff00' WHERE ID = 1;", "Calendars row 1: Name holds binary data, not text."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.update);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("blob.kvt"));
+        {
+            CSqlStorage storage(nullptr);
+            storage.Open(QString());
+            storage.GetQuery(QString::fromLatin1(c.update))->execute();
+            storage.Save(path);
+        }
+        const ToolRun run = runTool({QStringLiteral("schedule"), path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QChar(0)));
+    }
+}
+
+// A project XML file with a task name of 8 MB: kvt-tool imports it with the name cut to 4,096
+// characters, says so naming the task, and writes a small document.
+TEST(KvtToolTest, AHugeTaskNameIsCutWithAWarning) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("long.xml"));
+    const QString kvt = dir.file(QStringLiteral("long.kvt"));
+    ASSERT_TRUE(kvt::test::writeFile(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Tasks><Task><UID>7</UID><ID>1</ID>"
+                                          "<Name>" + QByteArray(8 << 20, 'n') + "</Name></Task></Tasks></Project>\n"));
+    const ToolRun run = runTool({QStringLiteral("import"), xml, kvt});
+    ASSERT_EQ(run.exitCode, 0) << run.err.left(500).toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("warning: Task \"%1\u2026\" (UID 7): Name of 8388608 characters was cut to its first 4096")
+                                     .arg(QString(100, QLatin1Char('n')))))
+        << run.err.left(500).toStdString();
+    EXPECT_LT(QFileInfo(kvt).size(), 1 << 20);
+    const ToolRun schedule = runTool({QStringLiteral("schedule"), kvt});
+    EXPECT_TRUE(schedule.out.contains(QStringLiteral("\t%1\t").arg(QString(4096, QLatin1Char('n'))))) << schedule.err.toStdString();
+}

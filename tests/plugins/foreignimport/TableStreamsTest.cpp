@@ -200,6 +200,33 @@ TEST(TableStreams, Var2DataValuesFollowTheirLengths) {
     EXPECT_EQ(all(values.GetItem(1, 1)), QByteArray("bc"));
 }
 
+// Lengths that contradict the offsets (random bytes in a value stream) never read another value's
+// bytes: each such value is cut where the next begins or the stream ends, and counted.
+TEST(TableStreams, Var2DataLengthsThatOverlapTheNextValueAreCutAndCounted) {
+    QByteArray data;
+    appendInt32(data, 9);  // at 0: reaches into the value at 7
+    data += "abc";
+    appendInt32(data, 2);  // at 7: fits
+    data += "de";
+    appendInt32(data, 0x7fffffff);  // at 13: past the end of the stream
+    data += "f";
+    Bytes metaStream(varMeta12({{1, 0, 1}, {2, 7, 1}, {3, 13, 1}}));
+    CVVMetaMapVista meta;
+    ASSERT_TRUE(meta.Load(&metaStream));
+    CVVDataMap values(&meta);
+    Bytes dataStream(data);
+    ASSERT_TRUE(values.Load(&dataStream, &theNullDecrypter));
+    EXPECT_EQ(all(values.GetItem(1, 1)), QByteArray("abc"));
+    EXPECT_EQ(all(values.GetItem(2, 1)), QByteArray("de"));
+    EXPECT_EQ(all(values.GetItem(3, 1)), QByteArray("f"));
+    EXPECT_EQ(values.ContradictingLengths(), 2);
+
+    Bytes fitting(varMeta12({{2, 7, 1}}));
+    ASSERT_TRUE(meta.Load(&fitting));
+    ASSERT_TRUE(values.Load(&dataStream, &theNullDecrypter));
+    EXPECT_EQ(values.ContradictingLengths(), 0);
+}
+
 TEST(TableStreams, PropertyMapEntriesByKeyAndId) {
     const QByteArray five("ABCDE\0", 6);
     const std::vector<PropEntry> entries = {

@@ -6,6 +6,7 @@
 #include "plugins/spreadsheet/QExportWizard.h"
 #include "plugins/spreadsheet/QPageExport.h"
 #include "plugins/spreadsheet/XlsPluginImpl.h"
+#include "plugins/spreadsheet/XlsxWriter.h"
 #include "tests/plugins/spreadsheet/SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,38 @@ TEST_F(SpreadsheetShellTest, FailuresReachTheCallerAndOpenNothing) {
     whenShown(Action::Finish, seen);
     EXPECT_FALSE(thrownBy([&] { prepare("Export", &path, &project); }).empty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// Rows the import leaves out are handed back with the tree, for the program to show; an import
+// that took everything hands back no message.
+TEST_F(SpreadsheetShellTest, WhatTheImportLeftOutComesBackWithTheTree) {
+    const QString file = QString::fromUtf8(workbook("rows.xlsx").c_str());
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete);
+        Workbook book;
+        Worksheet &tasks = book.addSheet(QStringLiteral("Task_Table"));
+        const QStringList header{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Duration")};
+        for (int column = 1; column <= 3; ++column)
+            tasks.setFormulaR1C1(1, column, header[column - 1]);
+        tasks.setFormulaR1C1(2, 1, 1);
+        tasks.setFormulaR1C1(2, 2, QStringLiteral("Kept"));
+        tasks.setFormulaR1C1(2, 3, QStringLiteral("1d"));
+        if (!complete) {
+            tasks.setFormulaR1C1(3, 2, QStringLiteral("No ID"));
+            tasks.setFormulaR1C1(3, 3, QStringLiteral("2d"));
+        }
+        XlsxWriter::save(book, file);
+        XlsPathData path;
+        path.path = file.toUtf8().toStdString();
+        XlsImportExportData read;
+        Seen seen;
+        whenShown(Action::Finish, seen);
+        EXPECT_TRUE(prepare("Import", &path, &read));
+        const QString warnings = QString::fromUtf8(read.warnings.c_str());
+        EXPECT_EQ(warnings.isEmpty(), complete) << warnings.toStdString();
+        if (!complete)
+            EXPECT_EQ(warnings, QStringLiteral("Rows not imported because a required cell is empty: Task_Table row 3."));
+    }
 }
 
 TEST_F(SpreadsheetShellTest, WizardResultCodesAndPage) {

@@ -6,6 +6,7 @@
 #include "plugins/spreadsheet/XlsExporter.h"
 #include "plugins/spreadsheet/XlsImporter.h"
 #include "plugins/spreadsheet/XlsxReader.h"
+#include "plugins/spreadsheet/XlsxWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -222,4 +223,94 @@ print("saved")
     ASSERT_EQ(resources->childCount(), 1u);
     EXPECT_EQ(text(resources->childAt(0), "MaxUnits"), QStringLiteral("0.500000"));
     EXPECT_EQ(text(resources->childAt(0), "CostPerUse"), QStringLiteral("125"));
+}
+
+// A task row with a name and a duration but no ID cannot become a task: it is left out and named
+// in the loss message, whether the used range starts at the ID column or right of it.
+TEST(WorkbookImport, TaskRowsWithoutIdAreLeftOutAndNamed) {
+    QLocale::setDefault(QLocale::c());
+    for (const bool anyId : {true, false}) {
+        SCOPED_TRACE(anyId);
+        Workbook book;
+        Worksheet &tasks = book.addSheet(QStringLiteral("Task_Table"));
+        fillRow(tasks, 1, {nullptr, "Name", "Duration", "Start", "Finish", "Predecessors", "Outline Level", "Notes"});
+        fillRow(tasks, 2, {anyId ? "1" : nullptr, "Kept", "1d", "2010.03.01 08:00:00", "2010.03.01 17:00:00", nullptr, "1", nullptr});
+        fillRow(tasks, 3, {nullptr, "No ID", "2d", "2010.03.01 08:00:00", "2010.03.02 17:00:00", nullptr, "1", nullptr});
+        CXmlNode root;
+        XlsImporter importer(&root);
+        importer.importWorkbook(book);
+        CXmlNode *list = root.findOrCreatePath("Project/Tasks");
+        ASSERT_EQ(list->childCount(), anyId ? 1u : 0u);
+        EXPECT_TRUE(importer.lossMessage().contains(QStringLiteral("Task_Table row 3"))) << importer.lossMessage().toStdString();
+        EXPECT_EQ(importer.lossMessage().contains(QStringLiteral("Task_Table row 2")), !anyId);
+    }
+}
+
+// One number in column IV on each of 100,000 rows: the sheet holds those cells only, and the
+// rows, which have no ID, are left out with one message that names the first and counts the rest.
+TEST(WorkbookImport, SparseRowsHoldOnlyTheirCellsAndAreCountedWhenLeftOut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sparse.xlsx"));
+    constexpr int kRows = 100000;
+    {
+        Workbook book;
+        Worksheet &sheet = book.addSheet(QStringLiteral("Task_Table"));
+        for (int row = 1; row <= kRows; ++row)
+            sheet.setFormulaR1C1(row, 256, row);
+        XlsxWriter::save(book, path);
+    }
+    const Workbook read = XlsxReader::read(path);
+    const Worksheet &sheet = *read.sheet(QStringLiteral("Task_Table"));
+    EXPECT_EQ(sheet.cellCount(), kRows);
+    ASSERT_EQ(sheet.row(kRows).size(), 1u);
+    EXPECT_EQ(sheet.row(kRows).front().first, 256);
+    EXPECT_EQ(sheet.value(kRows, 256), QString::number(kRows));
+
+    CXmlNode root;
+    XlsImporter importer(&root);
+    EXPECT_FALSE(importer.importWorkbook(read));
+    const QString message = importer.lossMessage();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Rows not imported because a required cell is empty: Task_Table row 2, "
+                                                  "Task_Table row 3,")))
+        << message.left(300).toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" and %1 more.").arg(kRows - 1 - XlsImporter::kListed))) << message.right(300).toStdString();
+}
+
+// 1,500 task rows with long names and notes all come through a written workbook whole.
+TEST(WorkbookImport, ManyRowsWithLongTextsAllComeThrough) {
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    constexpr int kRows = 1500;
+    // Letters that do not repeat in a pattern, as real text does not: the part packs as text does.
+    quint32 seed = 12345;
+    const auto words = [&seed](int length) {
+        QString text(length, Qt::Uninitialized);
+        for (QChar &c : text) {
+            seed = seed * 1103515245u + 12345u;
+            c = QLatin1Char(char('a' + (seed >> 16) % 26));
+        }
+        return text;
+    };
+    {
+        Workbook book = taskBook();
+        Worksheet &tasks = *book.sheet(QStringLiteral("Task_Table"));
+        for (int row = 2; row <= kRows + 1; ++row) {
+            fillRow(tasks, row, {nullptr, nullptr, "1d", "2010.03.01 08:00:00", "2010.03.01 17:00:00", nullptr, "1", nullptr});
+            tasks.setFormulaR1C1(row, 1, row - 1);
+            tasks.setFormulaR1C1(row, 2, words(3000 + row));
+            tasks.setFormulaR1C1(row, 8, words(20000));
+        }
+        XlsxWriter::save(book, path);
+    }
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importFrom(path));
+    EXPECT_EQ(importer.lossMessage(), QString());
+    CXmlNode *list = root.findOrCreatePath("Project/Tasks");
+    ASSERT_EQ(list->childCount(), unsigned(kRows));
+    for (unsigned i = 0; i < list->childCount(); i += 499) {
+        EXPECT_EQ(text(list->childAt(i), "Name").size(), 3000 + int(i) + 2) << i;
+        EXPECT_EQ(text(list->childAt(i), "Notes").size(), 20000) << i;
+    }
 }

@@ -99,7 +99,9 @@ TEST(WorkbookModel, UsedRangeAddressesAndBounds) {
     EXPECT_EQ(far.usedRange().columnCount, 16384 - 3 + 1);
     EXPECT_EQ(far.usedRange().rowCount, 3);
     EXPECT_EQ(far.text(4, 16384), QStringLiteral("far"));
-    EXPECT_LE(far.row(4).size(), size_t(Worksheet::kDenseColumns));
+    ASSERT_EQ(far.row(4).size(), size_t(1));  // the row holds its one cell, not the columns before it
+    EXPECT_EQ(far.row(4).front().first, 16384);
+    EXPECT_EQ(far.cellCount(), 2);
     EXPECT_EQ(sheet.cell(100, 100), nullptr);
 
     int row = 0;
