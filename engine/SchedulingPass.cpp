@@ -256,12 +256,12 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
     const CTaskPassInputs &entry = m_state.taskInputs[v];
     const bool gathered = entry.pass == m_state.inputsPass;
     switch (stage) {
-    case 3:
+    case 5:
         __builtin_prefetch(&m_graph[v]);
         __builtin_prefetch(&entry);
         __builtin_prefetch(begin.data() + v);
         break;
-    case 2: {
+    case 4: {
         const char *object = reinterpret_cast<const char *>(static_cast<const CTask *>(m_graph[v].task));
         for (std::size_t offset = 0; offset < sizeof(CTask); offset += 64)
             __builtin_prefetch(object + offset);
@@ -273,7 +273,7 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
             __builtin_prefetch(m_state.assignmentInputs.data() + entry.firstAssignment);
         break;
     }
-    case 1:
+    case 3:
         for (std::uint32_t a = begin[v]; a != begin[v + 1]; ++a) {
             const std::uint32_t other = arcs[a].other;
             if (!m_state.dates.empty())
@@ -288,12 +288,21 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
                 __builtin_prefetch(m_state.assignmentInputs[entry.firstAssignment + a].assignment);
         break;
     default:
+        // The chunks of the assignments, one link of the chain a stage: the list inside the
+        // assignment, the array it holds, the chunks the array points to.
         if (forward && gathered)
             for (std::uint32_t a = 0; a < entry.assignmentCount; ++a) {
                 const TimePhases &chunks =
                     std::as_const(*m_state.assignmentInputs[entry.firstAssignment + a].assignment).GetTimePhases();
-                for (const TimePhasePtr &chunk : chunks)
-                    __builtin_prefetch(chunk.get());
+                if (stage == 2) {
+                    __builtin_prefetch(&chunks);
+                } else if (stage == 1) {
+                    if (!chunks.empty())
+                        __builtin_prefetch(chunks.data());
+                } else {
+                    for (const TimePhasePtr &chunk : chunks)
+                        __builtin_prefetch(chunk.get());
+                }
             }
         break;
     }
