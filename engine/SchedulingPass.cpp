@@ -276,9 +276,9 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
     case 3:
         for (std::uint32_t a = begin[v]; a != begin[v + 1]; ++a) {
             const std::uint32_t other = arcs[a].other;
-            if (!m_state.dates.empty())
+            if (!m_state.dates.empty()) {
                 __builtin_prefetch(m_state.dates.data() + other);
-            if (forward) {
+            } else if (forward) {
                 __builtin_prefetch(m_state.forwardStart.data() + other);
                 __builtin_prefetch(m_state.forwardFinish.data() + other);
             }
@@ -338,7 +338,10 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         // The predecessor's date the link starts from, and the successor's date it bounds.
         const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
         const bool boundsStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
-        const QDateTime &from = fromFinish ? m_state.forwardFinish[u] : m_state.forwardStart[u];
+        // The full pass reads its own record of the predecessor: one record a vertex holds all
+        // its dates, so a predecessor is one load away.
+        const QDateTime &from = m_fullPass ? (fromFinish ? m_state.dates[u].finish : m_state.dates[u].start)
+                                           : (fromFinish ? m_state.forwardFinish[u] : m_state.forwardStart[u]);
         const ITask *pred = m_fullPass ? nullptr : m_graph[u].task;
         const QDateTime &earlyFrom = fromFinish ? (pred ? pred->GetEarlyFinish() : m_state.dates[u].earlyFinish)
                                                 : (pred ? pred->GetEarlyStart() : m_state.dates[u].earlyStart);
@@ -382,14 +385,16 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     task->setEarlyStart(earlyStart);
     task->setEarlyFinish(earlyFinish);
     updateTaskAfterPass(*task, own.assignments, m_views);
-    m_state.forwardStart[v] = start;
-    m_state.forwardFinish[v] = finish;
     if (m_fullPass) {
+        // The forward dates reach forwardStart and forwardFinish after the walk, in vertex order.
         CVertexDates &dates = m_state.dates[v];
         dates.start = start;
         dates.finish = finish;
         dates.earlyStart = earlyStart;
         dates.earlyFinish = earlyFinish;
+    } else {
+        m_state.forwardStart[v] = start;
+        m_state.forwardFinish[v] = finish;
     }
 }
 
@@ -606,7 +611,13 @@ void CScheduleEngine::calculateSchedule() {
         prefetchAhead(i, true);
         const TaskGraphVertexId v = order[i];
         steps.forward(v);
-        state.projectFinish = later(state.projectFinish, state.forwardFinish[v]);
+        state.projectFinish = later(state.projectFinish, state.dates[v].finish);
+    }
+    // The dates the next incremental pass starts from, before the backward walk moves the "as
+    // late as possible" tasks.
+    for (std::size_t v = 0; v < count; ++v) {
+        state.forwardStart[v] = state.dates[v].start;
+        state.forwardFinish[v] = state.dates[v].finish;
     }
     state.finishingLast = std::size_t(std::count(state.forwardFinish.cbegin(), state.forwardFinish.cend(),
                                                  state.projectFinish));
