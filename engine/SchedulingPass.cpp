@@ -589,26 +589,33 @@ void CScheduleEngine::calculateSchedule() {
         steps.gather(v);
 
     // Each loop loads the vertices ahead of the one it computes, in stages.
-    const std::size_t visits = order.size();
     const std::size_t stride = 2;  // visits between two stages
-    const auto prefetchAhead = [&](std::size_t i, bool forward) {
+    const auto prefetchAhead = [&](std::span<const TaskGraphVertexId> walk, std::size_t i, bool forward) {
+        const std::size_t visits = walk.size();
         for (int stage = 0; stage < CSchedulingSteps::PrefetchStages; ++stage) {
             const std::size_t k = i + stride * std::size_t(stage + 1);
             if (k < visits)
-                steps.prefetch(forward ? order[k] : order[visits - 1 - k], forward, stage);
+                steps.prefetch(forward ? walk[k] : walk[visits - 1 - k], forward, stage);
         }
     };
+    const std::size_t visits = order.size();
     // An "as late as possible" task without predecessors starts its early dates where the project
-    // starts: at the earliest start of the other tasks without predecessors.
-    for (std::size_t i = 0; i < visits; ++i) {
-        prefetchAhead(i, true);
-        const TaskGraphVertexId v = order[i];
+    // starts: at the earliest start of the other tasks without predecessors. Only they are
+    // walked, in dependency order: the others have no early dates of their own to give.
+    const TaskGraphArcs &arcs = cache.dependencyArcs();
+    std::vector<TaskGraphVertexId> sources;
+    for (const TaskGraphVertexId v : order)
+        if (arcs.inBegin[v] == arcs.inBegin[v + 1])
+            sources.push_back(v);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        prefetchAhead(sources, i, true);
+        const TaskGraphVertexId v = sources[i];
         if (steps.source(v))
             state.projectStart = earlierBound(state.projectStart, state.sourceStart[v]);
     }
 
     for (std::size_t i = 0; i < visits; ++i) {
-        prefetchAhead(i, true);
+        prefetchAhead(order, i, true);
         const TaskGraphVertexId v = order[i];
         steps.forward(v);
         state.projectFinish = later(state.projectFinish, state.dates[v].finish);
@@ -623,7 +630,7 @@ void CScheduleEngine::calculateSchedule() {
                                                  state.projectFinish));
 
     for (std::size_t i = 0; i < visits; ++i) {
-        prefetchAhead(i, false);
+        prefetchAhead(order, i, false);
         steps.backward(order[visits - 1 - i]);
     }
     // Tasks after "as late as possible" tasks that moved follow them, in dependency order.
