@@ -17,6 +17,7 @@
 #include "views/network/NetworkTaskScene.h"
 #include "views/network/NetworkTaskView.h"
 #include "views/network/SceneNeedleEx.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "widgets/ToolButtonEx.h"
 
 #include "storage/KVTStreamFile.h"
@@ -26,8 +27,10 @@
 
 #include <QContextMenuEvent>
 #include <QGraphicsView>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTest>
+#include <QUndoStack>
 
 #include <sqlite3.h>
 

@@ -9,6 +9,7 @@
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "fields/ColumnTypes.h"
 #include "engine/Document.h"
+#include "model/IProject.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 #include "print/IPrintUi.h"
