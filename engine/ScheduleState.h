@@ -35,8 +35,9 @@ struct CSummaryAggregate {
 };
 
 // The dates of one task as the running full pass left them: what its neighbours' steps read,
-// without reaching into the task.
-struct CVertexDates {
+// without reaching into the task. A record fills one cache line of its own, so reading a
+// neighbour's dates costs one load.
+struct alignas(64) CVertexDates {
     QDateTime start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
 };
 

@@ -256,12 +256,12 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
     const CTaskPassInputs &entry = m_state.taskInputs[v];
     const bool gathered = entry.pass == m_state.inputsPass;
     switch (stage) {
-    case 3:
+    case 5:
         __builtin_prefetch(&m_graph[v]);
         __builtin_prefetch(&entry);
         __builtin_prefetch(begin.data() + v);
         break;
-    case 2: {
+    case 4: {
         const char *object = reinterpret_cast<const char *>(static_cast<const CTask *>(m_graph[v].task));
         for (std::size_t offset = 0; offset < sizeof(CTask); offset += 64)
             __builtin_prefetch(object + offset);
@@ -273,12 +273,12 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
             __builtin_prefetch(m_state.assignmentInputs.data() + entry.firstAssignment);
         break;
     }
-    case 1:
+    case 3:
         for (std::uint32_t a = begin[v]; a != begin[v + 1]; ++a) {
             const std::uint32_t other = arcs[a].other;
-            if (!m_state.dates.empty())
+            if (!m_state.dates.empty()) {
                 __builtin_prefetch(m_state.dates.data() + other);
-            if (forward) {
+            } else if (forward) {
                 __builtin_prefetch(m_state.forwardStart.data() + other);
                 __builtin_prefetch(m_state.forwardFinish.data() + other);
             }
@@ -288,12 +288,21 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
                 __builtin_prefetch(m_state.assignmentInputs[entry.firstAssignment + a].assignment);
         break;
     default:
+        // The chunks of the assignments, one link of the chain a stage: the list inside the
+        // assignment, the array it holds, the chunks the array points to.
         if (forward && gathered)
             for (std::uint32_t a = 0; a < entry.assignmentCount; ++a) {
                 const TimePhases &chunks =
                     std::as_const(*m_state.assignmentInputs[entry.firstAssignment + a].assignment).GetTimePhases();
-                for (const TimePhasePtr &chunk : chunks)
-                    __builtin_prefetch(chunk.get());
+                if (stage == 2) {
+                    __builtin_prefetch(&chunks);
+                } else if (stage == 1) {
+                    if (!chunks.empty())
+                        __builtin_prefetch(chunks.data());
+                } else {
+                    for (const TimePhasePtr &chunk : chunks)
+                        __builtin_prefetch(chunk.get());
+                }
             }
         break;
     }
@@ -329,7 +338,10 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         // The predecessor's date the link starts from, and the successor's date it bounds.
         const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
         const bool boundsStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
-        const QDateTime &from = fromFinish ? m_state.forwardFinish[u] : m_state.forwardStart[u];
+        // The full pass reads its own record of the predecessor: one record a vertex holds all
+        // its dates, so a predecessor is one load away.
+        const QDateTime &from = m_fullPass ? (fromFinish ? m_state.dates[u].finish : m_state.dates[u].start)
+                                           : (fromFinish ? m_state.forwardFinish[u] : m_state.forwardStart[u]);
         const ITask *pred = m_fullPass ? nullptr : m_graph[u].task;
         const QDateTime &earlyFrom = fromFinish ? (pred ? pred->GetEarlyFinish() : m_state.dates[u].earlyFinish)
                                                 : (pred ? pred->GetEarlyStart() : m_state.dates[u].earlyStart);
@@ -373,14 +385,16 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     task->setEarlyStart(earlyStart);
     task->setEarlyFinish(earlyFinish);
     updateTaskAfterPass(*task, own.assignments, m_views);
-    m_state.forwardStart[v] = start;
-    m_state.forwardFinish[v] = finish;
     if (m_fullPass) {
+        // The forward dates reach forwardStart and forwardFinish after the walk, in vertex order.
         CVertexDates &dates = m_state.dates[v];
         dates.start = start;
         dates.finish = finish;
         dates.earlyStart = earlyStart;
         dates.earlyFinish = earlyFinish;
+    } else {
+        m_state.forwardStart[v] = start;
+        m_state.forwardFinish[v] = finish;
     }
 }
 
@@ -575,35 +589,48 @@ void CScheduleEngine::calculateSchedule() {
         steps.gather(v);
 
     // Each loop loads the vertices ahead of the one it computes, in stages.
-    const std::size_t visits = order.size();
     const std::size_t stride = 2;  // visits between two stages
-    const auto prefetchAhead = [&](std::size_t i, bool forward) {
+    const auto prefetchAhead = [&](std::span<const TaskGraphVertexId> walk, std::size_t i, bool forward) {
+        const std::size_t visits = walk.size();
         for (int stage = 0; stage < CSchedulingSteps::PrefetchStages; ++stage) {
             const std::size_t k = i + stride * std::size_t(stage + 1);
             if (k < visits)
-                steps.prefetch(forward ? order[k] : order[visits - 1 - k], forward, stage);
+                steps.prefetch(forward ? walk[k] : walk[visits - 1 - k], forward, stage);
         }
     };
+    const std::size_t visits = order.size();
     // An "as late as possible" task without predecessors starts its early dates where the project
-    // starts: at the earliest start of the other tasks without predecessors.
-    for (std::size_t i = 0; i < visits; ++i) {
-        prefetchAhead(i, true);
-        const TaskGraphVertexId v = order[i];
+    // starts: at the earliest start of the other tasks without predecessors. Only they are
+    // walked, in dependency order: the others have no early dates of their own to give.
+    const TaskGraphArcs &arcs = cache.dependencyArcs();
+    std::vector<TaskGraphVertexId> sources;
+    for (const TaskGraphVertexId v : order)
+        if (arcs.inBegin[v] == arcs.inBegin[v + 1])
+            sources.push_back(v);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        prefetchAhead(sources, i, true);
+        const TaskGraphVertexId v = sources[i];
         if (steps.source(v))
             state.projectStart = earlierBound(state.projectStart, state.sourceStart[v]);
     }
 
     for (std::size_t i = 0; i < visits; ++i) {
-        prefetchAhead(i, true);
+        prefetchAhead(order, i, true);
         const TaskGraphVertexId v = order[i];
         steps.forward(v);
-        state.projectFinish = later(state.projectFinish, state.forwardFinish[v]);
+        state.projectFinish = later(state.projectFinish, state.dates[v].finish);
+    }
+    // The dates the next incremental pass starts from, before the backward walk moves the "as
+    // late as possible" tasks.
+    for (std::size_t v = 0; v < count; ++v) {
+        state.forwardStart[v] = state.dates[v].start;
+        state.forwardFinish[v] = state.dates[v].finish;
     }
     state.finishingLast = std::size_t(std::count(state.forwardFinish.cbegin(), state.forwardFinish.cend(),
                                                  state.projectFinish));
 
     for (std::size_t i = 0; i < visits; ++i) {
-        prefetchAhead(i, false);
+        prefetchAhead(order, i, false);
         steps.backward(order[visits - 1 - i]);
     }
     // Tasks after "as late as possible" tasks that moved follow them, in dependency order.

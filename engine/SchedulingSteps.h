@@ -35,9 +35,11 @@ public:
     // for its loads. A pass calls it for the vertices some steps ahead of the one it computes,
     // with the stage counting down to 0 as the vertex comes nearer: each stage loads what the
     // loads of the stage before lead to (the vertex's entries, then its task, arcs and
-    // assignment entries, then the neighbours' dates and the assignments, then their chunks).
+    // assignment entries, then the neighbours' dates and the assignments, then the assignments'
+    // chunk lists, the arrays they point to, and the chunks). No stage reads memory that the
+    // stage before did not ask for: a read that misses would stall the pass right there.
     // Changes no result.
-    static constexpr int PrefetchStages = 4;
+    static constexpr int PrefetchStages = 6;
     void prefetch(TaskGraphVertexId v, bool forward, int stage) const;
 
     // Reads what the steps need of the vertex's task and its assignments now rather than on first

@@ -12,6 +12,7 @@
 #include "model/Task.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -45,9 +46,19 @@ void CScheduleEngine::layoutParentTask(ITask *summary) {
     if (!parent)
         return;
     CSummaryAggregate aggregate;
-    for (const ITask *sub : getSubTasks(parent->GetID()))
-        if (sub)
+    const QList<ITask *> &subtasks = getSubTasks(parent->GetID());
+    // The subtasks lie apart in memory: the processor is asked for a few ahead of the one added,
+    // so a summary of many tasks does not wait on each (changes no result).
+    constexpr qsizetype kAhead = 8;
+    for (qsizetype i = 0; i < subtasks.size(); ++i) {
+        if (i + kAhead < subtasks.size()) {
+            const char *object = reinterpret_cast<const char *>(subtasks[i + kAhead]);
+            for (std::size_t offset = 0; object && offset < sizeof(CTask); offset += 64)
+                __builtin_prefetch(object + offset);
+        }
+        if (const ITask *sub = subtasks[i])
             addToSummaryAggregate(aggregate, *sub);
+    }
     applySummaryAggregate(parent, aggregate);
 }
 

@@ -230,18 +230,22 @@ WorkWeek Xml2KvtImportImpl::fitStandardWeek(const WorkWeek &week, const QTime &s
 CXmlNode *Xml2KvtImportImpl::childNode(CXmlNode *parent, const char *name) {
     if (!parent)
         return nullptr;
-    // Children are sorted by name: the first of a name is found by bisection.
+    // Children are sorted by name: the first of a name is found by bisection. They lie in one
+    // array, reached once (the parent parses its markup and makes its array its own then).
+    const unsigned count = parent->childCount();
+    if (count == 0)
+        return nullptr;
+    CXmlNode *const children = parent->childAt(0);
     unsigned low = 0;
-    unsigned high = parent->childCount();
+    unsigned high = count;
     while (low < high) {
         const unsigned middle = (low + high) / 2;
-        if (xmlNameCompare(parent->childAt(middle)->getName(), name) < 0)
+        if (xmlNameCompare(children[middle].getName(), name) < 0)
             low = middle + 1;
         else
             high = middle;
     }
-    CXmlNode *child = parent->childAt(low);
-    return child && child->hasName(name) ? child : nullptr;
+    return low < count && children[low].hasName(name) ? children + low : nullptr;
 }
 
 std::vector<CXmlNode *> Xml2KvtImportImpl::childNodes(CXmlNode *parent, const char *name) {
@@ -250,11 +254,11 @@ std::vector<CXmlNode *> Xml2KvtImportImpl::childNodes(CXmlNode *parent, const ch
         return nodes;
     // childAt hands out stable pointers only while the array does not change; the readers never
     // add children to the elements they walk.
-    for (unsigned i = 0, n = parent->childCount(); i < n; ++i) {
-        CXmlNode *child = parent->childAt(i);
-        if (child->hasName(name))
-            nodes.push_back(child);
-    }
+    const unsigned count = parent->childCount();
+    CXmlNode *const children = count ? parent->childAt(0) : nullptr;
+    for (unsigned i = 0; i < count; ++i)
+        if (children[i].hasName(name))
+            nodes.push_back(children + i);
     return nodes;
 }
 

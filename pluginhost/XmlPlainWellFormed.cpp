@@ -44,6 +44,9 @@ class PlainXmlScan {
 public:
     PlainXmlScan(const char *begin, const char *end) : m_at(begin), m_end(end) {}
 
+    // Whether the scan met a comment or a CDATA section.
+    bool sections() const { return m_sections; }
+
     bool document() {
         if (startsWith("<?") && !declaration())
             return false;
@@ -224,6 +227,7 @@ private:
 
     // "<!--" up to the first "--", which must close it.
     bool comment() {
+        m_sections = true;
         m_at += 4;
         while (m_at != m_end) {
             if (*m_at == '-' && m_end - m_at >= 2 && m_at[1] == '-') {
@@ -239,6 +243,7 @@ private:
     }
 
     bool cdata() {
+        m_sections = true;
         m_at += 9;
         while (m_at != m_end) {
             if (startsWith("]]>")) {
@@ -368,6 +373,7 @@ private:
 
     const char *m_at;
     const char *m_end;
+    bool m_sections = false;
     std::vector<std::string_view> m_open;        // names of the open elements, innermost last
     static constexpr std::size_t kFewAttributes = 16;
     std::vector<std::string_view> m_attributes;  // attribute names of the current tag (the first few)
@@ -376,8 +382,12 @@ private:
 
 }  // namespace
 
-bool isPlainWellFormedUtf8(QByteArrayView bytes) {
-    return PlainXmlScan(bytes.data(), bytes.data() + bytes.size()).document();
+bool isPlainWellFormedUtf8(QByteArrayView bytes, bool *sections) {
+    PlainXmlScan scan(bytes.data(), bytes.data() + bytes.size());
+    const bool proven = scan.document();
+    if (sections)
+        *sections = scan.sections();
+    return proven;
 }
 
 }  // namespace IETool

@@ -7,11 +7,13 @@
 // instruction, a namespace prefix, a name or a character it does not know to be fine, any
 // error) makes it answer false: "not proven". A true answer means the bytes decode as UTF-8 and
 // isWellFormedXml() holds for the decoded text; a false one leaves the verdict to that check.
+// With sections given, it also tells whether a proven document holds a comment or a CDATA
+// section: "<!" then appears nowhere else in it.
 
 #include <QByteArrayView>
 
 namespace IETool {
 
-bool isPlainWellFormedUtf8(QByteArrayView bytes);
+bool isPlainWellFormedUtf8(QByteArrayView bytes, bool *sections = nullptr);
 
 }  // namespace IETool

@@ -100,9 +100,11 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
         const QByteArray encoding = declaredEncoding(bytes);
         if (!isUtf8(encoding))
             result.encoding = encoding;
-        // Most documents are plain UTF-8 that the quick scan proves well-formed without decoding.
-        if (result.encoding.isEmpty() && isPlainWellFormedUtf8(bytes)) {
-            result.bytes = rewriteMarkup(bytes);
+        // Most documents are plain UTF-8 that the quick scan proves well-formed without decoding;
+        // the same scan tells whether there is anything to rewrite.
+        bool sections = true;
+        if (result.encoding.isEmpty() && isPlainWellFormedUtf8(bytes, &sections)) {
+            result.bytes = sections ? rewriteMarkup(bytes) : bytes;
             return result;
         }
         QStringDecoder decoder(result.encoding.isEmpty() ? "UTF-8" : result.encoding.constData());

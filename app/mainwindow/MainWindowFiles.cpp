@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/mainwindow/DocumentWindow.h"
+#include "app/mainwindow/OpenProgress.h"
 #include "engine/IDocument.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
@@ -96,7 +97,10 @@ CMdiChild *CMainWindow::openDocument(const QString &path, bool refresh) {
     CMdiChild *child = nullptr;
     runReportingExceptions([&] {
         statusBar()->showMessage(tr("Open document %1").arg(path), statusTimeout);
-        child = CMdiChild::openFile(m_ui.mdiArea, this, path, &m_undoGroup);
+        {
+            const COpenProgress progress(statusBar(), path);
+            child = CMdiChild::openFile(m_ui.mdiArea, this, path, &m_undoGroup);
+        }
         if (!child)
             return;
         if (refresh)

@@ -2,7 +2,8 @@
 // the program does with a file named on its command line: the document is read and scheduled, its
 // window made and shown with the Gantt view (task sheet and chart), and the event loop run until
 // the change notices it posted are delivered. Then one task name edited through the engine, with
-// the refresh of both views that follows. Wall times; `KVT_BENCH_PLAN_DIR` keeps the saved plans.
+// the refresh of both views that follows. And the program's start to idle with a plan of 10,000 or
+// 100,000 tasks, saved or as project XML. Wall times; `KVT_BENCH_PLAN_DIR` keeps the saved plans.
 // Also a project XML file with a task name of 16 or 64 MB opened the same way.
 
 #include "LayeredPlan.h"
@@ -12,10 +13,12 @@
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
+#include "engine/IDocumentServices.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
 #include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
@@ -30,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -146,5 +150,63 @@ void BM_OpenLongTaskNameInMainWindow(benchmark::State &state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * (state.range(0) << 20));
 }
 BENCHMARK(BM_OpenLongTaskNameInMainWindow)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+QString mainWindowBenchXml(int tasks) {
+    return kvt::bench::savedBenchPlan(QStringLiteral("window-plan-%1.xml").arg(tasks), [tasks](const QString &path) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kvt::bench::LayeredPlan(tasks).projectXml().toUtf8());
+    });
+}
+
+// The program's start with a plan named on its command line, up to the moment it waits for the
+// user: the main window made and shown, the plan read (a saved plan, or project XML imported) and
+// scheduled, its window laid out in the Gantt view, and the events that follow delivered. Wall
+// time; the process's CPU time as a counter.
+void BM_StartToIdleWithPlan(benchmark::State &state) {
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    static const bool registered = (registerViews(), true);
+    (void)registered;
+    // Project XML is read as the program reads it, without the program's progress window.
+    static CXmlDocumentServices xmlServices(documentServices());
+    static const bool xmlRead = (setDocumentServices(&xmlServices), true);
+    (void)xmlRead;
+    const int tasks = int(state.range(0));
+    const bool xml = state.range(1) != 0;
+    const QString path = xml ? mainWindowBenchXml(tasks) : mainWindowBenchPlan(tasks);
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
+        auto window = std::make_unique<CMainWindow>();
+        window->resize(1280, 800);
+        window->show();
+        CMdiChild *child = window->openDocument(path, true);
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+        state.PauseTiming();
+        IDocument *document = child ? child->document() : nullptr;
+        if (!document || document->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
+            state.SkipWithError("the plan did not open");
+            return;
+        }
+        closeMainWindowBenchDocuments(*window);
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["cpu_ms"] = cpuMs;
+}
+BENCHMARK(BM_StartToIdleWithPlan)
+    ->ArgNames({"tasks", "xml"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

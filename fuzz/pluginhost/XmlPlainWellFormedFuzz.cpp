@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the quick well-formedness scan of UTF-8 project XML: whatever it
-// proves must decode as UTF-8 and be well-formed for QXmlStreamReader, or the process aborts.
+// proves must decode as UTF-8 and be well-formed for QXmlStreamReader, and hold "<!" only when the
+// scan says it met a comment or a CDATA section, or the process aborts.
 
 #include "pluginhost/XmlPlainWellFormed.h"
 
@@ -13,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size > 100000)
         return 0;
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (!IETool::isPlainWellFormedUtf8(bytes))
+    bool sections = false;
+    if (!IETool::isPlainWellFormedUtf8(bytes, &sections))
         return 0;
+    if (!sections && bytes.contains("<!"))
+        std::abort();
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())

@@ -23,6 +23,7 @@
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <gtest/gtest.h>

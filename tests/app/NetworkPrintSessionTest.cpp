@@ -10,6 +10,7 @@
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "engine/Document.h"
+#include "model/IProject.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 #include "print/IPrintUi.h"

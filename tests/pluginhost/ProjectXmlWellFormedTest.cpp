@@ -108,7 +108,8 @@ TEST(ProjectXmlWellFormed, LongTextsAreShortened) {
 }
 
 // The quick scan proves the plain documents project XML files are, and leaves to the full check
-// what it does not know; it never proves a document the reader refuses.
+// what it does not know; it never proves a document the reader refuses. Of a proven document it
+// tells whether it holds comments or CDATA sections, the only places "<!" may stand.
 TEST(ProjectXmlWellFormed, PlainDocumentsAreProvenByTheQuickScan) {
     const char *proven[] = {
         "<a/>",
@@ -118,8 +119,15 @@ TEST(ProjectXmlWellFormed, PlainDocumentsAreProvenByTheQuickScan) {
         "<!-- before --><a></a><!-- after -->  ",
     };
     for (const char *document : proven) {
-        EXPECT_TRUE(isPlainWellFormedUtf8(QByteArrayView(document))) << document;
+        bool sections = false;
+        EXPECT_TRUE(isPlainWellFormedUtf8(QByteArrayView(document), &sections)) << document;
+        EXPECT_EQ(sections, QByteArrayView(document).contains("<!")) << document;
         EXPECT_TRUE(readerVerdict(QString::fromUtf8(document))) << document;
+    }
+    for (const char *document : {"<a><![CDATA[]]></a>", "<a/><!---->", "<a>x</a>"}) {
+        bool sections = false;
+        EXPECT_TRUE(isPlainWellFormedUtf8(QByteArrayView(document), &sections)) << document;
+        EXPECT_EQ(sections, QByteArrayView(document).contains("<!")) << document;
     }
     // Not proven: errors, and forms the scan leaves to the full check (some well-formed).
     const char *unproven[] = {
@@ -146,7 +154,12 @@ TEST(ProjectXmlWellFormed, PlainDocumentsAreProvenByTheQuickScan) {
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         EXPECT_TRUE(plainScanAgrees(bytes)) << file.fileName().toStdString();
-        provenFiles += isPlainWellFormedUtf8(bytes);
+        bool sections = false;
+        const bool fileProven = isPlainWellFormedUtf8(bytes, &sections);
+        if (fileProven) {
+            EXPECT_EQ(sections, bytes.contains("<!")) << file.fileName().toStdString();
+        }
+        provenFiles += fileProven;
     }
     if (!testData.isEmpty()) {
         EXPECT_GT(provenFiles, 0);
