@@ -83,6 +83,9 @@ public:
         return m_stored.actualFinish.isValid() || m_percentComplete < 100 ? m_stored.actualFinish : m_finish;
     }
     bool SetActualFinish(const QDateTime &date) override;
+    // The actual dates as typed or pinned (null when none was).
+    const QDateTime &GetRecordedActualStart() const { return m_stored.actualStart; }
+    const QDateTime &GetRecordedActualFinish() const { return m_stored.actualFinish; }
     int GetPriority() const override { return m_stored.priority; }
     void SetPriority(int priority) override;
     bool IsEstimated() const override;

@@ -11,8 +11,10 @@
 #include "dialogs/objects/AssignResourceDialogEx.h"
 #include "dialogs/objects/AssignResourceTableModelEx.h"
 #include "dialogs/objects/ReplaceResourceDialog.h"
+#include "dialogs/settings/TableView.h"
 #include "fields/ColumnTypes.h"
 #include "model/IAssignment.h"
+#include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
@@ -25,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -293,5 +297,73 @@ TEST_F(RecordedProgress, TasksInProgressListsOnlyTasksStartedAndNotFinished) {
     const QString completed = previewOf(reports::kCompletedTasks);
     EXPECT_TRUE(completed.contains(QStringLiteral("Dig")));
     EXPECT_FALSE(completed.contains(QStringLiteral("Pour")));
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+}
+
+TEST_F(RecordedProgress, ADayOffAddedInChangeWorkingTimeLeavesWorkDoneWhereItWas) {
+    typePlan({{QStringLiteral("Dig"), QStringLiteral("Ann")},
+              {QStringLiteral("Pour"), QStringLiteral("Ann")},
+              {QStringLiteral("Cure"), QStringLiteral("Ann")}});
+    recordProgress(session, 1, "action_100_percent");
+    recordProgress(session, 2, "action_50_percent");
+    check("recorded");
+    ITask *dig = session.task(1);
+    const QDateTime digStart = dig->GetStart();
+    const QDateTime digFinish = dig->GetFinish();
+    const QDateTime pourStart = session.task(2)->GetStart();
+    const QDateTime cureFinish = session.task(3)->GetFinish();
+    const QStringList before = PlanSession::planText(session.project()) + progressText(session.project());
+    // A weekday inside the work done on Dig and on Pour.
+    const QDate dayOff = digStart.date().addDays(1);
+    ASSERT_LE(dayOff, session.task(2)->GetProgressDate().date());
+    ASSERT_LE(dayOff.dayOfWeek(), 5);
+
+    // Tools > Change Working Time: a nonworking exception typed in, dated in its editor, OK.
+    ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
+        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Flood"));
+        dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [&](QDialog &editor) {
+            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(dayOff);
+            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(dayOff);
+            return pressDialogButton(editor, QDialogButtonBox::Ok);
+        });
+        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
+                          exceptions->visualRect(exceptions->model()->index(0, 0)).center());
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
+    });
+    const int steps = session.undoStack().index();
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    ASSERT_TRUE(dialogs.done());
+    ASSERT_EQ(session.undoStack().index(), steps + 1);
+    ASSERT_TRUE(session.project().GetProjectCalendar()->isDayOff(dayOff));
+
+    // Work done stays where it was; work not started follows the calendar.
+    dig = session.task(1);
+    EXPECT_EQ(dig->GetStart(), digStart);
+    EXPECT_EQ(dig->GetFinish(), digFinish);
+    EXPECT_EQ(dig->GetActualStart(), digStart);
+    EXPECT_EQ(dig->GetActualFinish(), digFinish);
+    EXPECT_EQ(dig->GetPercentComplete(), 100);
+    EXPECT_EQ(session.task(2)->GetStart(), pourStart);
+    EXPECT_EQ(session.task(2)->GetActualStart(), pourStart);
+    EXPECT_EQ(session.task(2)->GetPercentComplete(), 50);
+    EXPECT_GT(session.task(3)->GetFinish(), cureFinish);
+    ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
+    EXPECT_FALSE(sheetText(session, 1, kActualFinish).isEmpty());
+    check("day off");
+
+    // Undone (the table switch, then the working time in one step): as it was.
+    session.sheet()->setFocus();
+    while (session.undoStack().index() > steps)
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(session.project().GetProjectCalendar()->isDayOff(dayOff));
+    EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(QLatin1Char('\n')).toStdString(),
+              before.join(QLatin1Char('\n')).toStdString());
+    check("undone");
     EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
 }
