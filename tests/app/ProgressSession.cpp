@@ -1,7 +1,9 @@
 #include "tests/app/ProgressSession.h"
 
+#include "app/mainwindow/MainWindowTools.h"
 #include "app/mainwindow/MainWindowUi.h"
-#include "dialogs/settings/SettingsDialogRunner.h"
+#include "dialogs/objects/AssignResourceDialogEx.h"
+#include "dialogs/objects/ReplaceResourceDialog.h"
 #include "engine/Document.h"
 #include "fields/ColumnTypes.h"
 #include "model/IAssignment.h"
@@ -16,8 +18,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -103,64 +107,81 @@ QString sheetText(PlanSession &session, int taskNumber, int fieldType) {
     return session.sheet()->model()->index(row, column).data().toString();
 }
 
-ScriptedDialogs::ScriptedDialogs() {
-    setSettingsDialogRunner([this](QDialog &dialog) {
-        auto &plays = m_plays[dialog.objectName()];
-        if (plays.empty()) {
-            ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
-            return int(QDialog::Rejected);
-        }
-        auto play = std::move(plays.front());
-        plays.erase(plays.begin());
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
+namespace {
+
+// Clicks the named resource's row in a table whose first column holds the names.
+bool clickResource(QTableView *table, const QString &name) {
+    QApplication::setActiveWindow(table->window());
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex cell = table->model()->index(row, 0);
+        if (cell.data().toString() != name)
+            continue;
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
         PlanSession::settle();
-        const int result = play(dialog);
-        dialog.hide();
-        return result;
-    });
-}
-
-ScriptedDialogs::~ScriptedDialogs() { setSettingsDialogRunner({}); }
-
-bool ScriptedDialogs::done() const {
-    for (const auto &[form, plays] : m_plays)
-        if (!plays.empty())
-            return false;
-    return true;
-}
-
-void clickButton(QAbstractButton *button) {
-    if (button)
-        QTest::mouseClick(button, Qt::LeftButton);
-}
-
-int pressDialogButton(QDialog &dialog, QDialogButtonBox::StandardButton which) {
-    auto *box = namedChild<QDialogButtonBox>(&dialog, "buttonBox");
-    if (box)
-        clickButton(box->button(which));
-    return dialog.result();
-}
-
-void typeIntoTableCell(QTableView *table, int row, int column, const QString &text) {
-    const QModelIndex cell = table->model()->index(row, column);
-    table->scrollTo(cell);
-    const QPoint center = table->visualRect(cell).center();
-    QString rest = text;
-    if (table->editTriggers().testFlag(QAbstractItemView::AnyKeyPressed)) {
-        // Typing into the cell opens its editor with the first key.
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, center);
-        QTest::keyClicks(table, text.left(1));
-        rest = text.mid(1);
-    } else {
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, center);
+        return true;
     }
-    QWidget *editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor, table);
-    QTest::keyClicks(editor, rest);
-    QTest::keyClick(editor, Qt::Key_Return);
+    return false;
+}
+
+}  // namespace
+
+bool replaceResource(PlanSession &session, int taskNumber, const QString &replaced, const QString &by) {
+    ITask *task = session.task(taskNumber);
+    if (!task)
+        return false;
+    session.clickRowHeader(session.sheet()->modelRowOfTaskId(task->GetID()));
+    QAction *command = session.action("action_Assign_Resources");
+    if (!command || !command->isEnabled())
+        return false;
+    if (!command->isChecked())
+        command->trigger();
     PlanSession::settle();
+    IAssignResourcesDialog *open = session.window().tools()->assignResourcesDialog();
+    auto *window = open ? dynamic_cast<CAssignResourceDialogEx *>(open->dialog()) : nullptr;
+    if (!window)
+        return false;
+    bool chosen = false;
+    CAssignResourceDialogEx::setReplaceRunner([&](CReplaceResourceDialog &dialog) {
+        dialog.show();
+        PlanSession::settle();
+        chosen = clickResource(dialog.resourcesView(), by);
+        return int(QDialog::Accepted);
+    });
+    const bool clicked = clickResource(window->resourcesView(), replaced) && window->replaceButton()->isEnabled();
+    if (clicked) {
+        QTest::mouseClick(window->replaceButton(), Qt::LeftButton);
+        PlanSession::settle();
+    }
+    CAssignResourceDialogEx::setReplaceRunner({});
+    window->reject();
+    PlanSession::settle();
+    return clicked && chosen;
+}
+
+bool addDayOff(PlanSession &session, const QString &name, const QDate &day) {
+    ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        auto *exceptions = namedChild<QTableView>(&dialog, "tableExceptions");
+        typeIntoTableCell(exceptions, 0, 0, name);
+        dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [&](QDialog &editor) {
+            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(day);
+            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(day);
+            return pressDialogButton(editor, QDialogButtonBox::Ok);
+        });
+        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
+                          exceptions->visualRect(exceptions->model()->index(0, 0)).center());
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
+    });
+    QAction *command = session.action("action_Tools_ChangeWorkingTime");
+    if (!command || !command->isEnabled())
+        return false;
+    command->trigger();
+    PlanSession::settle();
+    return dialogs.done();
 }
 
 }  // namespace kvt::test

@@ -5,24 +5,24 @@
 // between the live plan and a fresh load of the saved file.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QDialogButtonBox>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
 class IProject;
-class QAbstractButton;
-class QTableView;
 
 namespace kvt::test {
+
+// Task columns the progress sessions read.
+inline constexpr int kResourceNamesColumn = 0x102A;
+inline constexpr int kActualStartColumn = 0x1033;
+inline constexpr int kActualFinishColumn = 0x1034;
 
 // The tasks' recorded progress a line each: number, name, percent and percent work complete,
 // actual start and finish, progress date, and per resource the actual work it did.
@@ -45,34 +45,13 @@ bool showTable(PlanSession &session, const QString &name);
 // table lacks it.
 QString sheetText(PlanSession &session, int taskNumber, int fieldType);
 
-// Plays the user's part on each modal settings dialog by its form name.
-class ScriptedDialogs {
-public:
-    ScriptedDialogs();
-    ~ScriptedDialogs();
-    ScriptedDialogs(const ScriptedDialogs &) = delete;
-    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
-    void expect(const QString &form, std::function<int(QDialog &)> play) { m_plays[form].push_back(std::move(play)); }
-    // True when every dialog expected has been shown.
-    bool done() const;
+// Replace in the Assign Resources window: the task's row selected in the sheet, the replaced
+// resource clicked in the window, the new one clicked in the Replace Resource dialog, OK, the
+// window closed. False when a step found nothing to click.
+bool replaceResource(PlanSession &session, int taskNumber, const QString &replaced, const QString &by);
 
-private:
-    std::map<QString, std::vector<std::function<int(QDialog &)>>> m_plays;
-};
-
-// The named child widget; a failure when it is missing.
-template <typename W>
-W *namedChild(QObject *parent, const char *name) {
-    W *found = parent->findChild<W *>(QString::fromLatin1(name));
-    if (!found)
-        ADD_FAILURE() << "no " << name;
-    return found;
-}
-// A mouse click on the button.
-void clickButton(QAbstractButton *button);
-// Clicks the dialog's button box button and returns the dialog's result.
-int pressDialogButton(QDialog &dialog, QDialogButtonBox::StandardButton which);
-// Clicks a cell of a table and types the text into the editor that opens, ending with Return.
-void typeIntoTableCell(QTableView *table, int row, int column, const QString &text);
+// Tools > Change Working Time on the project calendar: a nonworking exception of that name typed
+// into the exceptions table, dated to the day in its editor, OK. False when a dialog was missing.
+bool addDayOff(PlanSession &session, const QString &name, const QDate &day);
 
 }  // namespace kvt::test

@@ -7,11 +7,6 @@
 #include "tests/app/ProgressSession.h"
 #include "tests/print/PrintFakes.h"
 
-#include "app/mainwindow/MainWindowTools.h"
-#include "dialogs/objects/AssignResourceDialogEx.h"
-#include "dialogs/objects/AssignResourceTableModelEx.h"
-#include "dialogs/objects/ReplaceResourceDialog.h"
-#include "dialogs/settings/TableView.h"
 #include "fields/ColumnTypes.h"
 #include "model/IAssignment.h"
 #include "model/ICalendar.h"
@@ -27,10 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDateEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -41,10 +32,6 @@ using namespace kvt::test;
 
 namespace {
 
-constexpr int kResourceNames = 0x102A;
-constexpr int kActualStart = 0x1033;
-constexpr int kActualFinish = 0x1034;
-constexpr int kPercentComplete = 0x1015;
 
 class RecordedProgress : public ::testing::Test {
 protected:
@@ -52,14 +39,13 @@ protected:
         ASSERT_TRUE(session.newPlan());
         path = session.dir.file(QStringLiteral("progress.kvt"));
     }
-    void TearDown() override { CAssignResourceDialogEx::setReplaceRunner({}); }
 
     // Tasks of four days each, typed one a row, with a resource typed into Resource Names.
     void typePlan(const QList<std::pair<QString, QString>> &tasks) {
         int row = 1;
         for (const auto &[name, resource] : tasks) {
             typeTask(session, row, name, QStringLiteral("4"));
-            session.typeInto(row, session.columnOf(kResourceNames), resource, Qt::Key_Return);
+            session.typeInto(row, session.columnOf(kResourceNamesColumn), resource, Qt::Key_Return);
             ++row;
         }
     }
@@ -83,52 +69,8 @@ protected:
                 sum = sum + assignment->GetActualWork();
         return sum;
     }
-    // Tools > Assign Resources; the window the main window made.
-    CAssignResourceDialogEx *openAssignResources() {
-        QAction *action = session.action("action_Assign_Resources");
-        EXPECT_TRUE(action && action->isEnabled());
-        if (!action || !action->isEnabled())
-            return nullptr;
-        if (!action->isChecked())
-            action->trigger();
-        PlanSession::settle();
-        IAssignResourcesDialog *open = session.window().tools()->assignResourcesDialog();
-        return open ? dynamic_cast<CAssignResourceDialogEx *>(open->dialog()) : nullptr;
-    }
-    // Clicks the named resource's row in a table whose first column holds the names.
-    static bool clickResource(QTableView *table, const QString &name) {
-        QApplication::setActiveWindow(table->window());
-        for (int row = 0; row < table->model()->rowCount(); ++row) {
-            const QModelIndex cell = table->model()->index(row, 0);
-            if (cell.data().toString() != name)
-                continue;
-            table->scrollTo(cell);
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
-            PlanSession::settle();
-            return true;
-        }
-        return false;
-    }
-    // Replace in the Assign Resources window: the task's row selected in the sheet, the replaced
-    // resource clicked in the window, the new one clicked in the Replace Resource dialog, OK.
     void replace(int taskNumber, const QString &replaced, const QString &by) {
-        session.clickRowHeader(session.sheet()->modelRowOfTaskId(session.task(taskNumber)->GetID()));
-        CAssignResourceDialogEx *window = openAssignResources();
-        ASSERT_NE(window, nullptr);
-        bool chosen = false;
-        CAssignResourceDialogEx::setReplaceRunner([&](CReplaceResourceDialog &dialog) {
-            dialog.show();
-            PlanSession::settle();
-            chosen = clickResource(dialog.resourcesView(), by);
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(clickResource(window->resourcesView(), replaced));
-        ASSERT_TRUE(window->replaceButton()->isEnabled());
-        QTest::mouseClick(window->replaceButton(), Qt::LeftButton);
-        PlanSession::settle();
-        EXPECT_TRUE(chosen) << by.toStdString() << " listed in the Replace Resource dialog";
-        window->reject();
-        PlanSession::settle();
+        EXPECT_TRUE(replaceResource(session, taskNumber, replaced, by)) << by.toStdString() << " for " << replaced.toStdString();
     }
 
     PlanSession session;
@@ -172,7 +114,7 @@ TEST_F(RecordedProgress, ReplacingTheResourceOfATaskInProgressKeepsTheWorkDone) 
         EXPECT_EQ(PlanSession::planText(session.project()).first().section(QLatin1Char(' '), 0, 4),
                   before.first().section(QLatin1Char(' '), 0, 4))
             << "the task's duration and dates stay";
-        EXPECT_EQ(sheetText(session, 1, kResourceNames), QLatin1String(c.after));
+        EXPECT_EQ(sheetText(session, 1, kResourceNamesColumn), QLatin1String(c.after));
         check("replaced");
 
         // One undo brings Ann back as she was.
@@ -230,7 +172,7 @@ TEST_F(RecordedProgress, TheTrackingTableShowsTheActualDatesOfTasksWithWorkDone)
     recordProgress(session, 1, "action_100_percent");
     recordProgress(session, 2, "action_50_percent");
     ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
-    ASSERT_GE(session.columnOf(kActualStart), 0);
+    ASSERT_GE(session.columnOf(kActualStartColumn), 0);
 
     struct Row {
         int task;
@@ -241,21 +183,21 @@ TEST_F(RecordedProgress, TheTrackingTableShowsTheActualDatesOfTasksWithWorkDone)
     for (const Row &row : {Row{1, true, true, "100"}, Row{2, true, false, "50"}, Row{3, false, false, "0"}}) {
         SCOPED_TRACE(row.task);
         ITask *task = session.task(row.task);
-        const QString start = sheetText(session, row.task, kActualStart);
-        const QString finish = sheetText(session, row.task, kActualFinish);
+        const QString start = sheetText(session, row.task, kActualStartColumn);
+        const QString finish = sheetText(session, row.task, kActualFinishColumn);
         EXPECT_EQ(start.isEmpty(), !row.started) << start.toStdString();
         EXPECT_EQ(finish.isEmpty(), !row.finished) << finish.toStdString();
         EXPECT_EQ(task->GetActualStart(), row.started ? task->GetStart() : QDateTime());
         EXPECT_EQ(task->GetActualFinish(), row.finished ? task->GetFinish() : QDateTime());
-        EXPECT_EQ(sheetText(session, row.task, kPercentComplete).remove(QLatin1Char('%')).trimmed(),
+        EXPECT_EQ(sheetText(session, row.task, ColumnType::PercentComplete).remove(QLatin1Char('%')).trimmed(),
                   QLatin1String(row.percent));
     }
     check("tracking table");
 
     // Back to 0 %: the actual dates go.
     recordProgress(session, 1, "action_0_percent");
-    EXPECT_EQ(sheetText(session, 1, kActualStart), QString());
-    EXPECT_EQ(sheetText(session, 1, kActualFinish), QString());
+    EXPECT_EQ(sheetText(session, 1, kActualStartColumn), QString());
+    EXPECT_EQ(sheetText(session, 1, kActualFinishColumn), QString());
     check("undone progress");
 }
 
@@ -319,26 +261,8 @@ TEST_F(RecordedProgress, ADayOffAddedInChangeWorkingTimeLeavesWorkDoneWhereItWas
     ASSERT_LE(dayOff.dayOfWeek(), 5);
 
     // Tools > Change Working Time: a nonworking exception typed in, dated in its editor, OK.
-    ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
-        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
-        PlanSession::settle();
-        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
-        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Flood"));
-        dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [&](QDialog &editor) {
-            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(dayOff);
-            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(dayOff);
-            return pressDialogButton(editor, QDialogButtonBox::Ok);
-        });
-        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
-                          exceptions->visualRect(exceptions->model()->index(0, 0)).center());
-        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
-        return pressDialogButton(dialog, QDialogButtonBox::Ok);
-    });
     const int steps = session.undoStack().index();
-    session.action("action_Tools_ChangeWorkingTime")->trigger();
-    PlanSession::settle();
-    ASSERT_TRUE(dialogs.done());
+    ASSERT_TRUE(addDayOff(session, QStringLiteral("Flood"), dayOff));
     ASSERT_EQ(session.undoStack().index(), steps + 1);
     ASSERT_TRUE(session.project().GetProjectCalendar()->isDayOff(dayOff));
 
@@ -354,7 +278,7 @@ TEST_F(RecordedProgress, ADayOffAddedInChangeWorkingTimeLeavesWorkDoneWhereItWas
     EXPECT_EQ(session.task(2)->GetPercentComplete(), 50);
     EXPECT_GT(session.task(3)->GetFinish(), cureFinish);
     ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
-    EXPECT_FALSE(sheetText(session, 1, kActualFinish).isEmpty());
+    EXPECT_FALSE(sheetText(session, 1, kActualFinishColumn).isEmpty());
     check("day off");
 
     // Undone (the table switch, then the working time in one step): as it was.
