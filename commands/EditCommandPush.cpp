@@ -1,4 +1,5 @@
 #include "commands/EditCommandPush.h"
+#include "storage/KvtUndoStack.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -11,6 +12,6 @@ void pushEditCommand(QUndoStack *undoStack, std::unique_ptr<QUndoCommand> comman
     }
     // QUndoStack::push runs redo before it takes the command: when redo throws, the command is
     // still ours and is destroyed on the way out.
-    undoStack->push(command.get());
+    pushUndoCommand(undoStack, command.get());
     command.release();
 }

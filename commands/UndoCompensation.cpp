@@ -1,4 +1,5 @@
 #include "commands/UndoCompensation.h"
+#include "storage/KvtUndoStack.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -42,5 +43,5 @@ void compensateMacroChildren(QUndoStack *stack, const QUndoCommand *macro, int f
         part.push_back(const_cast<QUndoCommand *>(macro->child(i)));
     auto *command = new CCompensatingCommand(std::move(part));
     command->setText(macro->text());
-    stack->push(command);
+    pushUndoCommand(stack, command);
 }

@@ -1,5 +1,6 @@
 #include "commands/UndoStackTransaction.h"
 
+#include "commands/EmptyMacroDrop.h"
 #include "commands/UndoCompensation.h"
 #include "storage/KvtUndoStack.h"
 
@@ -30,11 +31,23 @@ CUndoStackTransaction::CUndoStackTransaction(QUndoStack *undoStack, const QStrin
     m_outermost = depth == 0;
     m_undoStack->setProperty(MacroDepth, depth + 1);
     qCDebug(lcUndoTransaction).noquote() << "Beginning UndoStack transaction.";
-    if (auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack))
-        kvtStack->beginMacro(text);
-    else
+    if (auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack)) {
+        // The macro enters the stack with the first edit: a dialog closed without one keeps the
+        // redo history and leaves no entry.
+        kvtStack->beginDeferredMacro(text);
+        if (!m_outermost)
+            m_macro = innermostNewMacro(m_undoStack);
+    } else {
         m_undoStack->beginMacro(text);
-    m_macro = innermostNewMacro(m_undoStack);
+        m_macro = innermostNewMacro(m_undoStack);
+    }
+}
+
+const QUndoCommand *CUndoStackTransaction::macro() {
+    if (!m_macro && !m_ended)
+        if (auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack))
+            m_macro = kvtStack->deferredMacro();
+    return m_macro;
 }
 
 CUndoStackTransaction::~CUndoStackTransaction() {
@@ -50,7 +63,7 @@ CUndoStackTransaction::~CUndoStackTransaction() {
 void CUndoStackTransaction::closeMacro() {
     m_ended = true;
     if (auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack))
-        kvtStack->endMacro();
+        kvtStack->endDeferredMacro();
     else
         m_undoStack->endMacro();
     m_undoStack->setProperty(MacroDepth, m_undoStack->property(MacroDepth).toInt() - 1);
@@ -62,13 +75,15 @@ void CUndoStackTransaction::commit() {
         return;
     m_committed = true;
     closeMacro();
+    if (m_outermost)
+        dropEmptyLastEntry(m_undoStack);
 }
 
 void CUndoStackTransaction::end() {
     if (m_ended)
         return;
     if (!m_outermost)
-        compensateMacroChildren(m_undoStack, m_macro, 0);
+        compensateMacroChildren(m_undoStack, macro(), 0);
     closeMacro();
     if (!m_outermost)
         return;
@@ -83,15 +98,17 @@ void CUndoStackTransaction::end() {
 }
 
 void CUndoStackTransaction::run(const std::function<void()> &step) {
-    if (m_ended || !m_macro) {
+    if (m_ended) {
         step();
         return;
     }
-    const int firstChild = m_macro->childCount();
+    // A deferred macro may enter the stack during the step: then everything in it is the step's.
+    const QUndoCommand *before = macro();
+    const int firstChild = before ? before->childCount() : 0;
     try {
         step();
     } catch (...) {
-        compensateMacroChildren(m_undoStack, m_macro, firstChild);
+        compensateMacroChildren(m_undoStack, macro(), firstChild);
         throw;
     }
 }

@@ -8,6 +8,8 @@
 //   ... edits, each through transaction.run(...) ...
 //   transaction.commit();   // or nothing: the destructor rolls everything back
 //
+// On the document's stack (CKvtUndoStack) the macro enters the stack only with the first edit:
+// a transaction that records nothing leaves no entry and keeps the redo history.
 // An outermost transaction rolls the stack back to its start index (the commands leave the stack
 // and cannot be redone). A transaction opened inside another open macro (a dialog opened from a
 // dialog) cannot roll the stack back; it takes its part back with a compensating command inside
@@ -48,6 +50,8 @@ public:
 
 private:
     void closeMacro();
+    // The open macro; null while a deferred one waits for its first edit.
+    const QUndoCommand *macro();
 
     QUndoStack *m_undoStack;                // not owned; may be null
     int m_startIndex = -1;                  // the stack's index before the macro

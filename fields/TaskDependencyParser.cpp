@@ -47,14 +47,17 @@ CTaskDependencyParser::CTaskDependencyParser(IProject *p, ITask *t) : task(t), p
 }
 
 std::vector<int> CTaskDependencyParser::readNumbers(const QString &text, const char *invalidMessage) {
-    static const QRegularExpression form(QStringLiteral("^(\\d+;)*(\\d+)$"));
+    // Numbers are separated by ";" or by ",", the list separator of most locales: task numbers
+    // are whole numbers, so a comma can mean nothing else.
+    static const QRegularExpression form(QStringLiteral("^(\\d+[;,])*(\\d+)$"));
+    static const QRegularExpression separator(QStringLiteral("[;,]"));
     QString compact = text;
     compact.remove(QLatin1Char(' '));
     std::vector<int> numbers;
     if (compact.isEmpty())
         return numbers;
     throwLogicErrorIf(!form.match(compact).hasMatch(), QCoreApplication::translate(kContext, invalidMessage));
-    const QStringList parts = compact.split(QLatin1Char(';'));
+    const QStringList parts = compact.split(separator);
     numbers.reserve(std::size_t(parts.size()));
     for (const QString &part : parts) {
         bool ok = false;

@@ -8,8 +8,8 @@
 //   QString shown = parser.predecessorsText;
 //   parser.setPredecessors(QStringLiteral("3; 5"));
 //
-// A text is read after every blank (U+0020) is removed: numbers separated by single ";", or
-// nothing. A refused form, or a number that names no task (numbers below 1 and numbers too large
+// A text is read after every blank (U+0020) is removed: numbers separated by single ";" or ","
+// (either may be typed; the texts built here use ";"), or nothing. A refused form, or a number that names no task (numbers below 1 and numbers too large
 // for an int included), throws std::logic_error before anything changes. Each task call is its
 // own undoable edit: callers that want one undo step wrap the call in a macro. Refusals of the
 // task edits (progress, cycles) pass through. Short-lived; the task and project are not owned.

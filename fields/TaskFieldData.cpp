@@ -6,6 +6,7 @@
 #include "fields/FieldKinds.h"
 #include "fields/IFieldEditDocument.h"
 #include "fields/ResourceNamesText.h"
+#include "fields/ShownConstraint.h"
 #include "fields/TaskFieldText.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kDependencyPattern = QStringLiteral("^(\\d+;)*(\\d+)*$");
+const QString kDependencyPattern = QStringLiteral("^(\\d+[;,])*(\\d+)*$");
 const QString kResourceListPattern = QStringLiteral("^(.+;)*(.+)*$");
 const QString kDigitsPattern = QStringLiteral("^\\d*$");
 
@@ -87,7 +88,7 @@ QVariant constraintData(const ITask *task, QAbstractItemModel *model, const QMod
     QMap<int, QString> items;
     for (int key = 1; key <= 8; ++key)
         items.insert(key, QCoreApplication::translate("", texts[key - 1]));
-    return makeFieldComboEditorData(items, task ? toStored(task->GetConstraintType()) : 3, model, cell, QString());
+    return makeFieldComboEditorData(items, task ? toStored(shownConstraintType(*task)) : 3, model, cell, QString());
 }
 
 // The project's resources (not the placeholder) with the task's resources as the edit text.

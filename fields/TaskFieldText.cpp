@@ -4,6 +4,7 @@
 #include "fields/DurationParser.h"
 #include "fields/IFieldDocument.h"
 #include "fields/ResourceNamesText.h"
+#include "fields/ShownConstraint.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "storage/Currency.h"
@@ -189,7 +190,7 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 26: return durationText(task, task->GetWork(), kTextHours, hideUnset, raw);
     case 27: return durationText(task, task->GetPlannedOvertimeWork(), kTextHours, hideUnset, raw);
     case 4097: return yesNoText(task->IsEffortDriven());
-    case 4098: return constraintText(task->GetConstraintType(), raw);
+    case 4098: return constraintText(raw ? task->GetConstraintType() : shownConstraintType(*task), raw);
     case 4099: return dateText(task->GetConstraintDate(), option, raw);
     case 4100: return QString::number(task->GetPriority());
     case 4101: return yesNoText(task->IsEstimated());

@@ -137,7 +137,7 @@ void setPercentage(e_ColumnType field, ITask *task, const QVariant &value) {
 }
 
 void setDependencies(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
-    static const QRegularExpression form(QStringLiteral("^(\\d+;)*(\\d+)*$"));
+    static const QRegularExpression form(QStringLiteral("^(\\d+[;,])*(\\d+)*$"));
     const QString text = value.toString().trimmed();
     if (!text.isEmpty() && !form.match(text).hasMatch()) {
         warn(field == 4136 ? QT_TRANSLATE_NOOP("", "You have entered invalid predecessors data")

@@ -4,7 +4,14 @@
 //
 // Open and close macros only through beginMacro/endMacro of this class (never through a
 // QUndoStack pointer), so that listeners see every macro.
+//
+// A deferred macro (beginDeferredMacro) is announced at once but enters the stack only with its
+// first command: QUndoStack drops the redo history as a macro opens, and a dialog that opens its
+// macro when it comes up and records nothing must leave both histories as they were. Commands
+// reach an open deferred macro when they are pushed through pushUndoCommand (or when a macro is
+// begun inside it); a command pushed past it lands beside it on the stack.
 
+#include <QString>
 #include <QUndoStack>
 
 class CKvtUndoStack : public QUndoStack {
@@ -13,7 +20,8 @@ class CKvtUndoStack : public QUndoStack {
 public:
     explicit CKvtUndoStack(QObject *parent = nullptr);
 
-    // QUndoStack::beginMacro, then onBeginMacro().
+    // QUndoStack::beginMacro, then onBeginMacro(). A deferred macro waiting for its first
+    // command enters the stack first.
     void beginMacro(const QString &text);
     // QUndoStack::endMacro, then onEndMacro().
     void endMacro();
@@ -23,10 +31,28 @@ public:
     // The stack is clean afterwards only when the reached index is the one last marked clean.
     void rollBackToIndex(int target);
 
+    // Announces a macro (onBeginMacro) that enters the stack with its first command. Inside an
+    // open macro it is an ordinary macro.
+    void beginDeferredMacro(const QString &text);
+    // Ends the deferred macro (onEndMacro). False when no command came: nothing was recorded.
+    bool endDeferredMacro();
+    // Lets the waiting deferred macro enter the stack; does nothing without one.
+    void openDeferredMacro();
+    // The deferred macro once it is on the stack; null while it waits (or without one).
+    const QUndoCommand *deferredMacro() const { return m_deferredMacro; }
+
 signals:
     void onBeginMacro();
     void onEndMacro();
 
 private:
-    int m_macroDepth = 0;  // macros open through this class
+    int m_macroDepth = 0;                      // macros open through this class, deferred ones too
+    bool m_deferred = false;                   // a deferred macro is announced and not ended
+    bool m_deferredWaiting = false;            // ... and has not entered the stack yet
+    QString m_deferredText;
+    const QUndoCommand *m_deferredMacro = nullptr;  // owned by the stack
 };
+
+// QUndoStack::push, after a waiting deferred macro of a CKvtUndoStack has entered the stack so
+// that the command goes into it.
+void pushUndoCommand(QUndoStack *stack, QUndoCommand *command);

@@ -1,6 +1,7 @@
 // Bulk writing of CSqlStorage: one savepoint around many logical transactions, no undo commands.
 
 #include "storage/SqlStorage.h"
+#include "storage/KvtUndoStack.h"
 
 #include "storage/SqlLog.h"
 #include "storage/SqlUndoCommand.h"
@@ -52,7 +53,7 @@ void CSqlStorage::EndUndoableBulkWrite(int first) {
     command->setText(std::exchange(m_bulkUndoText, QString()));
     command->skipNextRedo();
     if (m_undoStack) {
-        m_undoStack->push(command.release());
+        pushUndoCommand(m_undoStack, command.release());
         return;
     }
     // Without an undo stack the step is made and cannot be undone: the command takes its rows

@@ -1,4 +1,5 @@
 #include "storage/SqlStorage.h"
+#include "storage/KvtUndoStack.h"
 
 #include "storage/FileAccess.h"
 #include "storage/IBaseLinesStore.h"
@@ -356,7 +357,7 @@ const TransactionID &CSqlStorage::EndTransaction(bool bCommit, bool bEmitOnModif
     auto *command = new CSqlUndoCommand(this, m_currentTransaction, bEmitOnModified);
     command->setText(name);
     if (m_undoStack) {
-        m_undoStack->push(command);
+        pushUndoCommand(m_undoStack, command);
     } else {
         std::unique_ptr<CSqlUndoCommand> owned(command);
         owned->redo();

@@ -10,6 +10,7 @@
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "app/mainwindow/MainWindowTools.h"
 #include "app/mainwindow/MenuWidget.h"
+#include "app/mainwindow/WindowFieldServices.h"
 #include "app/plugins/ExtResMenuHandler.h"
 #include "app/plugins/GuiEngineImpl.h"
 #include "app/plugins/PluginManagerDlg.h"
@@ -56,7 +57,8 @@ const char *const unbuiltCommands[] = {
 }  // namespace
 
 CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), m_resourceMenu(std::make_unique<ExtResMenuHandler>()) {
+    : QMainWindow(parent, flags), m_resourceMenu(std::make_unique<ExtResMenuHandler>()),
+      m_fieldServices(std::make_unique<CWindowFieldServices>()) {
     QToolButtonEx::setViewNameProvider(
         [](const QUuid &id) { return CViewsDispatcher::instance().getViewName(id); });
     m_ui.setupUi(this);

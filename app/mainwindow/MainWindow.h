@@ -36,6 +36,7 @@ class CKvtProjectFileWatcher;
 class CMdiChild;
 class CMenuWidget;
 class ExtResMenuHandler;
+class CWindowFieldServices;
 class UpdateChecker;
 class IDocument;
 class IObjectsView;
@@ -303,6 +304,7 @@ private:
     QSignalMapper m_windowMapper;                     // Window-menu entries -> document windows
     std::unique_ptr<UpdateChecker> m_updateChecker;   // made at construction when the program asks
     std::unique_ptr<ExtResMenuHandler> m_resourceMenu;  // the Insert menu's New Resource From
+    std::unique_ptr<CWindowFieldServices> m_fieldServices;  // field warnings in message boxes
     QStringList m_recentFiles;                        // most recent first, at most 5
     QPointer<QMenu> m_viewMenus[3];                   // view-contributed tables, insert, format menus
     QAction *m_tileAction = nullptr;

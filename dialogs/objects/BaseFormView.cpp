@@ -8,9 +8,12 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -23,6 +26,25 @@ QString formViewTr(const char *text) { return QCoreApplication::translate("CBase
 bool insideOf(const QWidget *widget, const QWidget *form) { return widget && (widget == form || form->isAncestorOf(widget)); }
 
 bool acceptsTab(const QWidget *widget) { return widget && (widget->focusPolicy() & Qt::TabFocus); }
+
+// Undo and Redo keys belong to a field only while it has typing of its own to take back or
+// bring back; otherwise (after Ok reloaded it, or before any typing) they reach the window's
+// Undo and Redo, which take back the form's writes.
+bool leavesUndoKeyToWindow(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool undo = key->matches(QKeySequence::Undo);
+    if (!undo && !key->matches(QKeySequence::Redo))
+        return false;
+    auto *line = qobject_cast<QLineEdit *>(watched);
+    if (!line && (qobject_cast<QAbstractSpinBox *>(watched) || qobject_cast<QComboBox *>(watched)))
+        line = static_cast<QWidget *>(watched)->findChild<QLineEdit *>();
+    if (!line || (undo ? line->isUndoAvailable() : line->isRedoAvailable()))
+        return false;
+    event->ignore();
+    return true;
+}
 
 }  // namespace
 
@@ -250,6 +272,8 @@ void CBaseFormView::selectObject(int number) {
 }
 
 bool CBaseFormView::eventFilter(QObject *watched, QEvent *event) {
+    if (leavesUndoKeyToWindow(watched, event))
+        return true;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (event->type() != QEvent::FocusIn || static_cast<QFocusEvent *>(event)->reason() != Qt::TabFocusReason ||
         !acceptsTab(widget) || !insideOf(widget, this))

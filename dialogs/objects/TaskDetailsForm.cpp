@@ -4,6 +4,7 @@
 #include "engine/IScheduleEngine.h"
 #include "fields/DataTableModel.h"
 #include "fields/EditorData.h"
+#include "fields/ShownConstraint.h"
 #include "fields/TaskFieldEditor.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -117,7 +118,7 @@ CTaskDetailsForm::CTaskDetailsForm(QWidget *parent) : CBaseTaskFormWithExtUi(par
              {m_previous, m_next}})
         setTabOrder(from, to);
 
-    m_constraintDate->setDate(EmptyConstraintDate);
+    clearConstraintDate();
     IDataTablePtr items = CDataTableModel::create();
     CDataTableModel *rows = CDataTableModel::of(items);
     static const char *const names[] = {"As Late As Possible",    "As Soon As Possible",  "Start No Earlier Than",
@@ -150,6 +151,11 @@ void CTaskDetailsForm::OnConstranteTypeChanged(TaskConstraintType type) {
     m_constraintType->setCurrentIndex(int(type.value()) - 1);
 }
 
+void CTaskDetailsForm::clearConstraintDate() {
+    // The date edit shows its special text "N/A" at its minimum, the empty constraint date.
+    m_constraintDate->setDateTime(m_constraintDate->minimumDateTime());
+}
+
 void CTaskDetailsForm::loadObject(int number) {
     CBaseTaskFormWithExtUi::loadObject(number);
     IProject *project = document() ? document()->GetProject() : nullptr;
@@ -159,19 +165,22 @@ void CTaskDetailsForm::loadObject(int number) {
     if (!task) {
         m_effortDriven->setChecked(false);
         m_complete->setValue(0);
-        m_constraintType->setCurrentIndex(2);
-        m_constraintDate->setDate(EmptyConstraintDate);
+        // A task made here is scheduled as soon as possible, as every new task.
+        m_constraintType->setCurrentIndex(toStored(ETaskConstraintType::AsSoonAsPossible) - 1);
+        clearConstraintDate();
         m_priority->setValue(0);
-        return;
+    } else {
+        m_effortDriven->setChecked(task->IsEffortDriven() || m_taskType->currentIndex() == 2);
+        m_complete->setValue(task->GetPercentComplete());
+        m_constraintType->setCurrentIndex(toStored(shownConstraintType(*task)) - 1);
+        // A task whose hierarchy has predecessors has no constraint date of its own to show.
+        clearConstraintDate();
+        if (!task->HasPredecessorsInHierarchy() && task->GetConstraintDate().isValid())
+            m_constraintDate->setDateTime(task->GetConstraintDate());
+        m_priority->setValue(task->GetPriority());
     }
-    m_effortDriven->setChecked(task->IsEffortDriven() || m_taskType->currentIndex() == 2);
-    m_complete->setValue(task->GetPercentComplete());
-    m_constraintType->setCurrentIndex(toStored(task->GetConstraintType()) - 1);
-    // A task whose hierarchy has predecessors has no constraint date of its own to show.
-    m_constraintDate->setDate(EmptyConstraintDate);
-    if (!task->HasPredecessorsInHierarchy() && task->GetConstraintDate().isValid())
-        m_constraintDate->setDateTime(task->GetConstraintDate());
-    m_priority->setValue(task->GetPriority());
+    m_loadedConstraint = m_constraintType->currentIndex();
+    m_loadedConstraintDate = m_constraintDate->dateTime();
 }
 
 void CTaskDetailsForm::applyObject(int number) {
@@ -183,13 +192,16 @@ void CTaskDetailsForm::applyObject(int number) {
     if (!task)
         return;
     if (!task->IsSummary()) {
+        // Only what the user changed is written: a task shown "As Soon As Possible" because its
+        // constraint has no date keeps its stored constraint.
         bool changed = false;
-        if (m_constraintType->currentIndex() >= 0) {
+        if (m_constraintType->currentIndex() >= 0 && m_constraintType->currentIndex() != m_loadedConstraint) {
             const auto type = fromStored<ETaskConstraintType>(m_constraintType->currentIndex() + 1);
             changed = type != task->GetConstraintType();
             task->SetConstraintType(type);
         }
-        if (m_constraintDate->date() != EmptyConstraintDate && m_constraintDate->isEnabled()) {
+        if (m_constraintDate->date() != EmptyConstraintDate && m_constraintDate->isEnabled() &&
+            m_constraintDate->dateTime() != m_loadedConstraintDate) {
             const QDateTime date = m_constraintDate->editorData().toDateTime();
             changed = changed || date != task->GetConstraintDate();
             task->SetConstraintDate(date);

@@ -9,6 +9,8 @@
 
 #include "model/ModelEnums.h"
 
+#include <QDateTime>
+
 class QGroupBox;
 class QLabel;
 class QSpinBox;
@@ -45,6 +47,8 @@ protected:
 
 private:
     void changeSignals(bool on);
+    // The constraint date field without a date: it shows "N/A".
+    void clearConstraintDate();
 
     CKvtSpellCheckingLineEdit *m_name = nullptr;
     QLabel *m_nameLabel = nullptr, *m_durationLabel = nullptr, *m_startLabel = nullptr, *m_finishLabel = nullptr,
@@ -57,4 +61,6 @@ private:
     CComboBoxEditor *m_taskType = nullptr, *m_constraintType = nullptr;
     QSpinBox *m_priority = nullptr, *m_complete = nullptr;
     QGroupBox *m_constraint = nullptr;
+    int m_loadedConstraint = -1;        // the constraint row shown when the task was loaded
+    QDateTime m_loadedConstraintDate;   // the constraint date field's value then
 };

@@ -366,6 +366,9 @@ void CTaskInformationDlg::initDialog() {
     m_constraintDateLabel->setEnabled(constraintDate);
     m_constraintDateEditor->setEditorData(
         taskFieldData(TaskInfoConstraintDateField, shown, &fields, false, nullptr, nullptr, {}));
+    // No constraint date: the date edit's minimum, which it shows as "N/A".
+    if (!shown->GetConstraintDate().isValid())
+        m_constraintDateEditor->setDateTime(m_constraintDateEditor->minimumDateTime());
 
     m_taskTypeEditor->setEnabled(!summary);
     m_taskTypeLabel->setEnabled(!summary);

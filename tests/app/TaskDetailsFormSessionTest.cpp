@@ -112,7 +112,8 @@ TEST_F(TaskDetailsFormSession, NextPastTheLastTaskCreatesItOnOkAndRefusesAnUnrea
     EXPECT_EQ(form->currentNumber(), 4);
     EXPECT_TRUE(name_->text().isEmpty());
     auto *constraint = form->findChild<CComboBoxEditor *>(QStringLiteral("cbConstraint"));
-    EXPECT_EQ(constraint->currentText(), QStringLiteral("Start No Earlier Than"));
+    // A task made here has no constraint: it is scheduled as soon as possible.
+    EXPECT_EQ(constraint->currentText(), QStringLiteral("As Soon As Possible"));
     const int entries = session.undoStack().count();
 
     typeName(QStringLiteral("Deploy"));

@@ -10,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace kvt::test {
 namespace {
 
@@ -137,6 +139,46 @@ TEST_P(Transaction, AnInnerTransactionEndedWithoutCommitIsTakenBack) {
     settle();
     EXPECT_EQ(stored(10, "Task_Name"), "outer");
     EXPECT_EQ(stored(11, "Task_Name"), "");
+}
+
+TEST_P(Transaction, ATransactionThatRecordsNothingKeepsTheRedoHistory) {
+    if (!withStack())
+        GTEST_SKIP() << "without a stack there is no history";
+    addTask(10);
+    m_engine->editTaskName(DBOID(10), "named");
+    m_undoStack->undo();
+    settle();
+    const int before = steps();
+    const int index = m_undoStack->index();
+    ASSERT_TRUE(m_undoStack->canRedo());
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        CUndoStackTransaction transaction(stack(), QStringLiteral("Edit Task"));
+        m_engine->getTask(DBOID(10))->SetName(m_engine->getTask(DBOID(10))->GetName());  // no edit
+        // A step that throws before its first edit leaves nothing either.
+        EXPECT_THROW(transaction.run([] { throw std::logic_error("refused"); }), std::logic_error);
+        if (commit)
+            transaction.commit();
+        else
+            transaction.end();
+        EXPECT_EQ(steps(), before);
+        EXPECT_TRUE(m_undoStack->canRedo());
+    }
+    m_undoStack->redo();
+    settle();
+    EXPECT_EQ(stored(10, "Task_Name"), "named");
+    m_undoStack->undo();
+    settle();
+
+    // A macro opened and closed inside it with nothing in it is no undo step either (the stack
+    // dropped its redo history as the macro came in).
+    {
+        CUndoStackTransaction transaction(stack(), QStringLiteral("Edit Task"));
+        { CUndoStackMacroGuard nothing(stack(), QStringLiteral("Edit Task Duration")); }
+        transaction.commit();
+    }
+    EXPECT_EQ(m_undoStack->index(), index);
+    EXPECT_EQ(m_undoStack->count(), index);
 }
 
 INSTANTIATE_TEST_SUITE_P(UndoStack, Transaction, ::testing::Values(true, false),

@@ -42,10 +42,15 @@ TEST_F(DependencyTextTest, TextsListNumbersAscendingOnce) {
 }
 
 TEST_F(DependencyTextTest, PredecessorsAreReplacedByFinishToStartLinks) {
-    task->predecessors = {link(3, 7, 2, 3600)};
-    CTaskDependencyParser(&project, task).setPredecessors(QStringLiteral(" 3; 5 ;007"));
-    EXPECT_EQ(log.calls, QStringList({QStringLiteral("t17.RemoveAllPredecessors"),
-                                      QStringLiteral("t17.AddPredecessors(13>17/1/0 15>17/1/0 17>17/1/0)")}));
+    // Commas separate the numbers as semicolons do.
+    for (const QString &text : {QStringLiteral(" 3; 5 ;007"), QStringLiteral("3,5, 7"), QStringLiteral("3;5,7")}) {
+        SCOPED_TRACE(text.toStdString());
+        log.calls.clear();
+        task->predecessors = {link(3, 7, 2, 3600)};
+        CTaskDependencyParser(&project, task).setPredecessors(text);
+        EXPECT_EQ(log.calls, QStringList({QStringLiteral("t17.RemoveAllPredecessors"),
+                                          QStringLiteral("t17.AddPredecessors(13>17/1/0 15>17/1/0 17>17/1/0)")}));
+    }
 }
 
 TEST_F(DependencyTextTest, EmptyTextRemovesEveryLink) {
@@ -76,7 +81,7 @@ TEST_F(DependencyTextTest, RefusedTextsChangeNothing) {
     const char *invalid = "You have entered invalid predecessors data";
     const char *missing = "You are linking to predecessor that doesn't exist";
     const RefusedText cases[] = {
-        {"3,5", invalid}, {"3;", invalid}, {";3", invalid}, {"3;;5", invalid}, {"a", invalid}, {"-3", invalid},
+        {"3,", invalid}, {"3,;5", invalid}, {"3.5", invalid}, {"3;", invalid}, {";3", invalid}, {"3;;5", invalid}, {"a", invalid}, {"-3", invalid},
         {"\t", invalid}, {"3;99", missing}, {"0", missing}, {"99999999999999999999", missing}, {"3;4294967299", missing},
     };
     for (const RefusedText &c : cases) {

@@ -185,7 +185,7 @@ TEST_F(TaskFieldEditingTest, RefusedValuesWarnAndChangeNothing) {
         {4117, QStringLiteral("101"), "You have entered invalid completion percentage"},
         {4117, QString(), "You have entered invalid completion percentage"},
         {4120, QStringLiteral("5.5"), "You have entered invalid completion percentage"},
-        {4136, QStringLiteral("3,5"), "You have entered invalid predecessors data"},
+        {4136, QStringLiteral("3;,5"), "You have entered invalid predecessors data"},
         {4137, QStringLiteral("a"), "You have entered invalid successors data"},
         {4147, QStringLiteral("nonsense"), "You have entered invalid date"},
         {22, QStringLiteral("nonsense"), "You have entered invalid date"},
@@ -350,7 +350,7 @@ TEST_F(TaskFieldEditingTest, EditorDetails) {
     EXPECT_EQ(yes.row, -1);
 
     const auto predecessors = taskFieldData(4136, &task, &document, false, nullptr, nullptr, {}).value<CLineEditEditorData>();
-    EXPECT_EQ(predecessors.pattern, QStringLiteral("^(\\d+;)*(\\d+)*$"));
+    EXPECT_EQ(predecessors.pattern, QStringLiteral("^(\\d+[;,])*(\\d+)*$"));
     EXPECT_FALSE(predecessors.spellCheck);
     EXPECT_TRUE(taskFieldData(16, &task, &document, false, nullptr, nullptr, {}).value<CLineEditEditorData>().spellCheck);
 }

@@ -66,7 +66,7 @@ protected:
         task->duration = Duration(5 * 28800);
         task->start = utc(2024, 3, 4, 9);
         task->finish = utc(2024, 3, 8, 18);
-        task->constraintType = ETaskConstraintType::StartNoLaterThan;
+        task->constraintType = ETaskConstraintType::MustStartOn;
         task->effortDriven = true;
         task->startVariance = Duration(-28800);
         task->finishVariance = Duration(3600);
@@ -150,7 +150,7 @@ TEST_F(TaskFieldTextTest, SheetTextsWithoutAndWithBaseline) {
         {24, "5 Day(s)", "5 Day(s)"},
         {26, "40 Hr(s)", "40 Hr(s)"},
         {4097, "Yes", "Yes"},
-        {4098, "Start no later than", "Start no later than"},
+        {4098, "Must start on", "Must start on"},
         {4099, "", ""},
         {4100, "500", "500"},
         {4101, "No", "No"},
@@ -186,6 +186,27 @@ TEST_F(TaskFieldTextTest, WithoutHideUnsetTheGettersShow) {
     EXPECT_EQ(text(4114, false), money(234.5));
     EXPECT_EQ(text(6, false), money(0));
     EXPECT_EQ(text(4133, false), QStringLiteral("-1 Hr(s)"));
+}
+
+TEST_F(TaskFieldTextTest, ADatelessStartOrFinishConstraintShowsAsSoonAsPossible) {
+    // Such a constraint constrains nothing: the text says what the schedule does; the raw form
+    // keeps the stored code.
+    for (const ETaskConstraintType type :
+         {ETaskConstraintType::StartNoEarlierThan, ETaskConstraintType::StartNoLaterThan,
+          ETaskConstraintType::FinishNoEarlierThan, ETaskConstraintType::FinishNoLaterThan}) {
+        SCOPED_TRACE(int(type));
+        task->constraintType = type;
+        task->constraintDate = QDateTime();
+        EXPECT_EQ(text(4098, false), QStringLiteral("As Soon As Possible"));
+        EXPECT_EQ(text(4098, false, true), QString::number(int(type)));
+        task->constraintDate = utc(2024, 3, 4, 9);
+        EXPECT_NE(text(4098, false), QStringLiteral("As Soon As Possible"));
+    }
+    task->constraintDate = QDateTime();
+    task->constraintType = ETaskConstraintType::MustFinishOn;
+    EXPECT_EQ(text(4098, false), QStringLiteral("Must finish on"));
+    task->constraintType = ETaskConstraintType::AsLateAsPossible;
+    EXPECT_EQ(text(4098, false), QStringLiteral("As Late As Possible"));
 }
 
 TEST_F(TaskFieldTextTest, RawForms) {

@@ -1,6 +1,7 @@
 #include "views/calendar/CalendarPointer.h"
 
 #include "engine/IDocument.h"
+#include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "views/calendar/CalendarModel.h"
@@ -119,4 +120,21 @@ QDateTime truncateToHour(const QDateTime &moment) {
     QDateTime truncated = moment;
     truncated.setTime(QTime(moment.time().hour(), 0));
     return truncated;
+}
+
+QDateTime calendarMoveStart(const QTableView *view, const QPoint &point, const ITask *task) {
+    if (!task)
+        return {};
+    if (task->HasPredecessorsInHierarchy())
+        return task->GetStart();
+    const QDateTime at = truncateToHour(calendarDateTimeAt(view, point, task, CalendarStartEdge));
+    if (!at.isValid())
+        return at;
+    const ICalendar *calendar = task->GetCalendar();
+    if (!calendar) {
+        CCalendarModel *model = calendarModelOf(view);
+        IProject *project = model && model->document() ? model->document()->GetProject() : nullptr;
+        calendar = project ? project->GetProjectCalendar() : nullptr;
+    }
+    return calendar ? calendar->nearestFutureWorktime(at) : at;
 }

@@ -46,3 +46,7 @@ struct CalendarBarBand {
 CalendarBarBand barBand(const QTableView *view, const QPoint &point);
 
 QDateTime truncateToHour(const QDateTime &moment);
+// The start a move drag of the task released at the point gives it: the pointer's moment on the
+// hour (as the add and resize gestures take it), at the first working moment from there. A task
+// whose start follows its predecessors keeps its start. Invalid without a task or a day there.
+QDateTime calendarMoveStart(const QTableView *view, const QPoint &point, const ITask *task);

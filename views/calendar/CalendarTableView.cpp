@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -371,7 +372,12 @@ void CCalendarTableView::releaseDrag(const QPoint &at, int mode) {
         ITask *task = taskOf(m_document, m_pressedTask);
         if (!task)
             return;
-        const QDateTime start = calendarDateTimeAt(this, at, task, CalendarStartEdge);
+        // A linked task's start is the plan's to give: the refusal says so instead of nothing.
+        if (task->HasPredecessorsInHierarchy() && calendarDateAt(this, at.x(), at.y()) != task->GetStart().date())
+            throw std::logic_error(
+                tr("The start of this task follows its predecessors. To move it, change or remove its links.")
+                    .toStdString());
+        const QDateTime start = calendarMoveStart(this, at, task);
         if (start.isValid() && start != task->GetStart()) {
             m_pressedTask = INVALID_DBOID;
             task->SetStart(start);

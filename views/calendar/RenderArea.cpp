@@ -99,7 +99,11 @@ QString RenderArea::moveText() const {
     ITask *source = lookUp(document, sourceTask);
     if (!source)
         return {};
-    const QDateTime start = calendarDateTimeAt(tableView, pointer, source, CalendarStartEdge);
+    if (source->HasPredecessorsInHierarchy())
+        return fill(tr("Linked task: its start\nfollows its predecessors\nStart: \t%1"),
+                    source->GetStart().toString(Qt::TextDate));
+    // The start the release sets.
+    const QDateTime start = calendarMoveStart(tableView, pointer, source);
     return fill(fill(tr("Move task to\nStart: \t%1\nDuration: \t%2"), start.toString(Qt::TextDate)),
                 calendarDurationText(source));
 }
@@ -188,6 +192,8 @@ void RenderArea::paintMoveFeedback(QPainter &painter) const {
     if (!source)
         return;
     paintBox(painter, moveText(), false);
+    if (source->HasPredecessorsInHierarchy())
+        return;  // the task stays where it is: no bar follows the pointer
     const int level = barBand(tableView, taskAnchorPoint(tableView, sourceTask)).level;
     painter.setPen(QPen(QBrush(Qt::blue), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const CalendarCellGeometry cell = cellGeometry(tableView, pointer);

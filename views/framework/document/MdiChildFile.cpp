@@ -13,6 +13,7 @@
 #include "storage/SqlException.h"
 #include "ui/ExceptionReport.h"
 #include "ui/FileDialogs.h"
+#include "ui/SaveNameExtension.h"
 #include "ui/WaitCursorGuard.h"
 #include "views/framework/IView.h"
 #include "views/framework/document/DocumentWindowHost.h"
@@ -71,12 +72,14 @@ bool CMdiChild::saveAs() {
     QString selected = tr("Quorvel Project Plans (*.kvt);;");
     selected.chop(2);
 
-    const QString name =
+    // A name typed without an extension is saved as the file type chosen in the dialog.
+    const QString name = withChosenExtension(
         getSaveFileNameInLastDir(this, QString(), QFileInfo(titleWithoutMark()).baseName(), joined, &selected,
-                                 QFileDialog::DontResolveSymlinks);
+                                 QFileDialog::DontResolveSymlinks),
+        joined, selected);
     if (name.isEmpty())
         return false;
-    if (name.endsWith(kProjectSuffix)) {
+    if (name.endsWith(kProjectSuffix, Qt::CaseInsensitive)) {
         m_host->showStatusMessage(tr("Save document %1 as %2").arg(m_document->GetFilePath(), name), kStatusTimeout);
         m_host->updateUIState();
         if (!saveTo(name))
@@ -87,7 +90,7 @@ bool CMdiChild::saveAs() {
     }
     m_host->showStatusMessage(tr("Export document to file %1").arg(name), kStatusTimeout);
     m_host->updateUIState();
-    if (name.endsWith(kPdfSuffix)) {
+    if (name.endsWith(kPdfSuffix, Qt::CaseInsensitive)) {
         exportToPdf(name);
         return true;
     }
@@ -134,7 +137,7 @@ bool CMdiChild::exportDocument(const QString &path) {
 
 bool CMdiChild::exportToPdf(const QString &path) {
     IPrintable *printable = activePrintable();
-    if (!path.endsWith(kPdfSuffix) || !printable)
+    if (!path.endsWith(kPdfSuffix, Qt::CaseInsensitive) || !printable)
         return false;
     bool ran = false;
     runReportingExceptions([&] {

@@ -168,6 +168,10 @@ void CBaseGanttSceneMoveAction::updateAt(double x) {
     limits.hasRight = m_hasRightLimit;
     limits.right = m_rightLimit;
     x = GanttDrag::limitMoveX(x, m_pressX, m_bounds, limits);
+    // A task whose start follows its predecessors cannot be moved: its frame stays with the
+    // dates its popup shows, and the release says why.
+    if (wholeTaskMove() && followsPredecessors())
+        x = m_pressX;
     refresh(feedbackRect());
     if (x != m_currentX) {
         m_currentX = x;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QItemEditorFactory>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QStyle>
@@ -66,9 +67,24 @@ QWidget *CBaseDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     return editor;
 }
 
+namespace {
+// The line edit a user types into in an editor: the editor itself or the one inside it.
+QLineEdit *typingFieldOf(QWidget *editor) {
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line;
+    QWidget *proxy = editor;
+    while (proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    if (auto *line = qobject_cast<QLineEdit *>(proxy))
+        return line;
+    return editor->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
 void CBaseDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
     QVariant value;
-    if (editor && editor == m_openingEditor && editor == m_editor && QModelIndex(m_editedIndex) == index)
+    const bool opening = editor && editor == m_openingEditor && editor == m_editor && QModelIndex(m_editedIndex) == index;
+    if (opening)
         value = std::move(m_openingValue);
     else
         value = index.data(Qt::EditRole);
@@ -79,9 +95,18 @@ void CBaseDelegate::setEditorData(QWidget *editor, const QModelIndex &index) con
     const QByteArray name = editor->metaObject()->userProperty().name();
     if (name.isEmpty())
         return;
+    // The cell changed under an open editor (its task was just created by the write of the cell
+    // before, say): what the user typed stays, and an editor not typed into yet shows the new
+    // value wholly selected, so that the first key replaces it as in a cell not being edited.
+    QLineEdit *typing = opening ? nullptr : typingFieldOf(editor);
+    if (typing && typing->isModified())
+        return;
+    const bool replaceable = typing && (typing->text().isEmpty() || typing->selectedText() == typing->text());
     if (!value.isValid())
         value = QVariant(editor->property(name.constData()).metaType());
     editor->setProperty(name.constData(), value);
+    if (replaceable)
+        typing->selectAll();
 }
 
 void CBaseDelegate::onEditorClosed(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
