@@ -4,6 +4,9 @@
 #include "tests/app/PlanSession.h"
 
 #include "app/ImportExportDispatch.h"
+#include "engine/Document.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
 #include "engine/IDocumentServices.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
 #include <QTimeEdit>
@@ -72,6 +76,8 @@ public:
                 return;
             m_poll.stop();
             title = wizard->windowTitle();
+            if (auto *losses = wizard->findChild<QLabel *>(QStringLiteral("labelLosses")); losses && !losses->isHidden())
+                named = losses->text();
             if (start.isValid())
                 wizard->findChild<QTimeEdit *>(QStringLiteral("timeEditStart"))->setTime(start);
             if (end.isValid())
@@ -81,6 +87,7 @@ public:
         m_poll.start(10);
     }
     QString title;
+    QString named;  // what the export page says the workbook cannot carry
 
 private:
     QWizard::WizardButton m_button;
@@ -127,6 +134,7 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
         session.action("action_File_SaveAs")->trigger();
         PlanSession::settle();
         EXPECT_EQ(finish.title, QStringLiteral("Export Wizard"));
+        EXPECT_EQ(finish.named.toStdString(), "") << "the workbook carries all of this plan";
     }
     ASSERT_TRUE(QFileInfo::exists(workbook)) << messages().toStdString();
     EXPECT_EQ(opener.opened, QStringList{workbook});
@@ -148,6 +156,34 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
     EXPECT_EQ(PlanSession::planText(session.project()).join(QLatin1Char('\n')).toStdString(),
               planned.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+TEST_F(SpreadsheetSession, SaveAsWorkbookNamesWhatTheWorkbookCannotCarry) {
+    const QString source = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << testDataSkipReason(source);
+    // The plan imported from project XML and saved as a project file, which the window opens.
+    const QString plan = session.dir.file(QStringLiteral("timephased.kvt"));
+    {
+        auto imported = CHeapComObject<CBaseDocument>::Create();
+        imported->Initialize();
+        imported->Open(QString());
+        IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(source);
+        PlanSession::settle();
+        imported->Save(plan);
+    }
+    ASSERT_TRUE(session.openPlan(plan)) << messages().toStdString();
+
+    const QString workbook = session.dir.file(QStringLiteral("timephased.xlsx"));
+    WizardDriver finish(QWizard::FinishButton);
+    session.files->answers << workbook;
+    session.action("action_File_SaveAs")->trigger();
+    PlanSession::settle();
+    ASSERT_EQ(finish.title, QStringLiteral("Export Wizard"));
+    ASSERT_TRUE(QFileInfo::exists(workbook)) << messages().toStdString();
+    // Named on the export page: the resources' calendars by name, and the progress recorded.
+    for (const char *named : {"Night Shift", "24 Hours", "Working time", "Progress"})
+        EXPECT_TRUE(finish.named.contains(QLatin1String(named))) << named << " in:\n" << finish.named.toStdString();
 }
 
 }  // namespace
