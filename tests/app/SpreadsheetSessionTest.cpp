@@ -5,12 +5,13 @@
 
 #include "app/ImportExportDispatch.h"
 #include "engine/Document.h"
-#include "pluginhost/ProjectXmlTool.h"
-#include "storage/ComObject.h"
 #include "engine/IDocumentServices.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
+#include "model/ITask.h"
 #include "pluginhost/PluginManager.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include <QUrl>
 #include <QTimeEdit>
 #include <QWizard>
+
+#include <map>
 
 using namespace kvt::test;
 
@@ -184,6 +187,32 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookNamesWhatTheWorkbookCannotCarry) {
     // Named on the export page: the resources' calendars by name, and the progress recorded.
     for (const char *named : {"Night Shift", "24 Hours", "Working time", "Progress"})
         EXPECT_TRUE(finish.named.contains(QLatin1String(named))) << named << " in:\n" << finish.named.toStdString();
+
+    // Opened again: a task on the project calendar keeps its start and the duration the workbook
+    // shows (two decimals of a day), split ones too, in one piece.
+    struct Dates {
+        QDateTime start;
+        std::int64_t duration;
+    };
+    std::map<QString, Dates> exported;
+    for (ITask *task : session.project().GetTasksList())
+        if (task->GetNumber() > 0 && !task->GetName().contains(QStringLiteral(" - ")))
+            exported[task->GetName()] = {task->GetStart(), task->GetDuration().value()};
+    ASSERT_GT(exported.size(), 4u);
+    {
+        WizardDriver back(QWizard::FinishButton);
+        ASSERT_TRUE(session.openPlan(workbook));
+    }
+    for (ITask *task : session.project().GetTasksList()) {
+        const auto it = exported.find(task->GetName());
+        if (it == exported.end())
+            continue;
+        SCOPED_TRACE(task->GetName().toStdString());
+        EXPECT_EQ(task->GetStart(), it->second.start);
+        EXPECT_NEAR(double(task->GetDuration().value()), double(it->second.duration), 0.006 * double(it->second.duration));
+        exported.erase(it);
+    }
+    EXPECT_TRUE(exported.empty()) << "every task came back";
 }
 
 }  // namespace
