@@ -184,8 +184,8 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookNamesWhatTheWorkbookCannotCarry) {
     PlanSession::settle();
     ASSERT_EQ(finish.title, QStringLiteral("Export Wizard"));
     ASSERT_TRUE(QFileInfo::exists(workbook)) << messages().toStdString();
-    // Named on the export page: the resources' calendars by name, and the progress recorded.
-    for (const char *named : {"Night Shift", "24 Hours", "Working time", "Progress"})
+    // Named on the export page: the resources' calendars by name, the splits and the progress.
+    for (const char *named : {"Night Shift", "24 Hours", "Working time", "Splits", "Progress"})
         EXPECT_TRUE(finish.named.contains(QLatin1String(named))) << named << " in:\n" << finish.named.toStdString();
 
     // Opened again: a task on the project calendar keeps its start and the duration the workbook
