@@ -282,7 +282,13 @@ TEST_F(RecordedProgress, ADayOffAddedInChangeWorkingTimeLeavesWorkDoneWhereItWas
     EXPECT_FALSE(sheetText(session, 1, kActualFinishColumn).isEmpty());
     check("day off");
 
-    // Undone (the table switch, then the working time in one step): as it was.
+    // Pour taken back to 0 %: its actual start goes with the progress.
+    recordProgress(session, 2, "action_0_percent");
+    EXPECT_EQ(sheetText(session, 2, kActualStartColumn), QString());
+    EXPECT_EQ(session.task(2)->GetActualStart(), QDateTime());
+    check("progress taken back");
+
+    // Undone (the progress, the table switch, then the working time in one step): as it was.
     session.sheet()->setFocus();
     while (session.undoStack().index() > steps)
         session.key(Qt::Key_Z, Qt::ControlModifier);
