@@ -4,6 +4,7 @@
 
 #include <QEvent>  // PlanSession.h names QEvent::Type
 
+#include "tests/app/CalendarViewOpening.h"
 #include "tests/app/PlanSession.h"
 #include "tests/print/PrintFakes.h"
 
@@ -48,22 +49,6 @@ void importAsProjectFile(const QString &path, const QString &saved) {
     IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(path);
     PlanSession::settle();
     imported->Save(saved);
-}
-
-// Opens the calendar with the tool box's button; null when it did not come up.
-CCalendarView *openCalendar(PlanSession &session) {
-    auto *box = session.window().findChild<CMainWindowToolBox *>();
-    QToolButtonEx *button = box ? box->viewButton(ViewId::CalendarView) : nullptr;
-    if (!button)
-        return nullptr;
-    button->click();
-    PlanSession::settle();
-    auto *view = session.child() ? dynamic_cast<CCalendarView *>(session.child()->activeView()) : nullptr;
-    if (view) {
-        view->tableView()->viewport()->grab();
-        PlanSession::settle();
-    }
-    return view;
 }
 
 void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/CalendarViewOpening.h"
 #include "tests/app/PlanSession.h"
 
-#include "app/mainwindow/MainWindowToolBox.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "model/TaskLink.h"
-#include "ui/ViewIds.h"
 #include "views/calendar/CalendarModel.h"
 #include "views/calendar/CalendarTableView.h"
 #include "views/calendar/CalendarView.h"
@@ -21,7 +20,6 @@
 #include "views/gantt/actions/GanttMoveAction.h"
 #include "views/gantt/actions/GanttTracker.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
-#include "widgets/ToolButtonEx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,21 +61,6 @@ protected:
         session.action("action_Edit_Link_Tasks")->trigger();
         PlanSession::settle();
         ASSERT_EQ(links(), QStringList{QStringLiteral("1>2")});
-    }
-    // The Calendar view from the tool box; null when it did not come up.
-    CCalendarView *openCalendar() {
-        auto *box = session.window().findChild<CMainWindowToolBox *>();
-        QToolButtonEx *button = box ? box->viewButton(ViewId::CalendarView) : nullptr;
-        if (!button)
-            return nullptr;
-        button->click();
-        PlanSession::settle();
-        auto *view = dynamic_cast<CCalendarView *>(session.child()->activeView());
-        if (view) {
-            view->tableView()->viewport()->grab();
-            PlanSession::settle();
-        }
-        return view;
     }
     static void mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
@@ -165,7 +148,7 @@ TEST_F(RefusedEditsSession, LinkTasksSaysWhyATaskWithActualWorkIsLeftOut) {
 TEST_F(RefusedEditsSession, ACalendarDragOfALinkedTaskSaysWhyAndAFreeTaskLandsOnTheHourItShowed) {
     typeTasks(2);
     linkFirstTwo();
-    CCalendarView *view = openCalendar();
+    CCalendarView *view = openCalendar(session);
     ASSERT_TRUE(view);
     const int steps = session.undoStack().count();
     const QDateTime linkedStart = session.task(2)->GetStart();

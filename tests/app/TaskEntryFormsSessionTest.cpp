@@ -73,6 +73,17 @@ protected:
         ASSERT_TRUE(session.undoStack().canRedo());
     }
 
+    // Replaces the form's name with the text and applies it with Return.
+    static QLineEdit *typeNameAndReturn(QWidget &form, const QString &text) {
+        auto *name = form.findChild<QLineEdit *>(QStringLiteral("eName"));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+        PlanSession::settle();
+        return name;
+    }
+
     PlanSession session;
 };
 
@@ -118,18 +129,34 @@ TEST_F(TaskEntryFormsSession, AnUnconstrainedTaskShowsAsSoonAsPossibleWithoutADa
     EXPECT_EQ(form->findChild<CDateTimeEdit *>(QStringLiteral("deDate"))->text(), QStringLiteral("N/A"));
 
     // A name typed and Ok: the constraint stays as stored.
-    auto *name = form->findChild<QLineEdit *>(QStringLiteral("eName"));
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Test all"));
-    QTest::keyClick(name, Qt::Key_Return);
-    PlanSession::settle();
+    QLineEdit *name = typeNameAndReturn(*form, QStringLiteral("Test all"));
     EXPECT_EQ(session.task(3)->GetName(), QStringLiteral("Test all"));
     EXPECT_EQ(session.task(3)->GetConstraintType(), stored);
     EXPECT_FALSE(session.task(3)->GetConstraintDate().isValid());
     EXPECT_EQ(session.undoStack().count(), entries + 1);
     EXPECT_EQ(session.disagreement(), "");
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("forms.kvt"))), "");
+}
+
+TEST_F(TaskEntryFormsSession, ATaskTypedIntoTheSheetIsNotConstrained) {
+    // Design and Build were typed into the sheet (name, then the default duration).
+    for (int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(session.task(number)->GetConstraintDate().isValid());
+    }
+    ASSERT_TRUE(withTaskInformation(1, [&](CTaskInformationDlg &dialog) {
+        EXPECT_EQ(dialog.findChild<CComboBoxEditor *>(QStringLiteral("cbConstraint"))->currentText(),
+                  QStringLiteral("As Soon As Possible"));
+        dialog.reject();
+    }));
+    // A duration typed after Tab keeps the task unconstrained too.
+    const int name = session.columnOf(ColumnType::Name);
+    session.typeInto(3, name, QStringLiteral("Test"), Qt::Key_Tab);
+    session.typeHere(QStringLiteral("3d"), Qt::Key_Return);
+    ASSERT_TRUE(session.task(3));
+    EXPECT_EQ(session.task(3)->GetDuration().value(), 3 * 8 * 3600);
+    EXPECT_FALSE(session.task(3)->GetConstraintDate().isValid());
+    EXPECT_EQ(session.disagreement(), "");
 }
 
 TEST_F(TaskEntryFormsSession, TaskInformationClosedWithoutChangesKeepsTheRedoHistory) {
@@ -169,12 +196,7 @@ TEST_F(TaskEntryFormsSession, CtrlZInTheFormAfterOkTakesTheFormsWriteBack) {
     PlanSession::settle();
     auto *form = dynamic_cast<CTaskDetailsForm *>(session.child()->docker(1)->currentView());
     ASSERT_TRUE(form);
-    auto *name = form->findChild<QLineEdit *>(QStringLiteral("eName"));
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Build walls"));
-    QTest::keyClick(name, Qt::Key_Return);
-    PlanSession::settle();
+    QLineEdit *name = typeNameAndReturn(*form, QStringLiteral("Build walls"));
     ASSERT_EQ(session.task(2)->GetName(), QStringLiteral("Build walls"));
     ASSERT_EQ(QApplication::focusWidget(), name);
 

@@ -172,6 +172,13 @@ void CTaskSheetModel::createTask(const QModelIndex &index, const QVariant &value
         return;
     }
     ITask *task = engine->addTask(number);
+    if (task && notPastingCells()) {
+        // Scheduled first, so that the new task's work starts where its start already is: a
+        // duration set on a task whose start must still move would pin that start with a
+        // constraint the user never set.
+        engine->recalculate();
+        task = doc->GetProject()->GetTaskByNumber(number);
+    }
     if (task && notPastingCells() && type != ColumnType::Duration)
         task->SetDuration(Duration(workingDaySeconds(doc)), true);
     bool rescheduled = false;
