@@ -91,7 +91,14 @@ bool showTable(PlanSession &session, const QString &name) {
     QMenu *tables = session.window().ui().menuViewTables;
     for (QAction *entry : tables->actions())
         if (entry->text().remove(QLatin1Char('&')) == name) {
-            entry->trigger();
+            // The entry's menu (and what maps its entries) lives until the entry's signal is done.
+            bool goneWhileTriggering = false;
+            {
+                QObject triggering;  // the watch ends with it
+                QObject::connect(entry, &QObject::destroyed, &triggering, [&] { goneWhileTriggering = true; });
+                entry->trigger();
+            }
+            EXPECT_FALSE(goneWhileTriggering) << "the menu entry was deleted while it was triggered";
             PlanSession::settle();
             return true;
         }
