@@ -512,6 +512,13 @@ public:
     static TimePhases::iterator layOutChunkRun(ETimePhaseType type, TimePhases::iterator position,
                                                TimePhases::iterator end, const ICalendar &calendar,
                                                QDateTime &moment);
+    // Lays out the run of work done from position on (its chunks and the gaps among them) inside
+    // the recorded dates from..to: each chunk takes the share of the working time between them
+    // that its length has of the run, or of the elapsed time when the calendar leaves no working
+    // time there now. Returns the position after the run.
+    static TimePhases::iterator layOutRunBetween(TimePhases::iterator position, TimePhases::iterator end,
+                                                 const ICalendar &calendar, const QDateTime &from,
+                                                 const QDateTime &to);
     // Derives a summary task's dates, slack and sums from its direct subtasks.
     void layoutParentTask(ITask *summary);
     // The two halves of layoutParentTask: one subtask's share of the aggregate, and the summary's

@@ -11,6 +11,7 @@
 #include "engine/TimePhaseWriter.h"
 #include "model/Project.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "storage/SqlStorageTransaction.h"
 
 #include <QDebug>
@@ -300,6 +301,13 @@ void CScheduleEngine::resizeTaskProgress(const DBOID &task, const QDateTime &pro
         if (before < d && (constraint == ETaskConstraintType::StartNoEarlierThan ||
                            constraint == ETaskConstraintType::AsSoonAsPossible))
             t->SetStart(t->GetStart());
+        // Progress taken back takes back the actual dates written down for it: none without work
+        // done, no actual finish while work remains.
+        const auto *recorded = static_cast<const CTask *>(t);
+        if (d <= t->GetStart() && recorded->GetRecordedActualStart().isValid())
+            editTaskActualStart(task, QDateTime());
+        if (d < t->GetFinish() && recorded->GetRecordedActualFinish().isValid())
+            editTaskActualFinish(task, QDateTime());
     } catch (...) {
         qDebug() << "ScheduleEngine::resizeTaskProgress faild";
         transaction.rollback();

@@ -144,6 +144,48 @@ TimePhases::iterator CScheduleEngine::layOutChunkRun(ETimePhaseType type, TimePh
     return position;
 }
 
+TimePhases::iterator CScheduleEngine::layOutRunBetween(TimePhases::iterator position, TimePhases::iterator end,
+                                                       const ICalendar &calendar, const QDateTime &from,
+                                                       const QDateTime &to) {
+    auto runEnd = position;
+    std::int64_t total = 0;
+    for (; runEnd != end; ++runEnd) {
+        const TimePhase &chunk = **runEnd;
+        if (chunk.timeType != ETimePhaseType::ActualWork && chunk.timeType != ETimePhaseType::Gap)
+            break;
+        total += std::max<std::int64_t>(chunk.duration.value(), 0);
+    }
+    const std::int64_t room = calendar.workTimeBetween(from, to).value();
+    const bool elapsed = room <= 0;
+    const std::int64_t span = elapsed ? std::max<qint64>(from.secsTo(to), 0) : room;
+    std::int64_t before = 0;  // the run's length up to the chunk
+    QDateTime moment = from;
+    for (auto it = position; it != runEnd; ++it) {
+        TimePhase &chunk = **it;
+        const std::int64_t length = std::max<std::int64_t>(chunk.duration.value(), 0);
+        const std::int64_t first = total > 0 ? span * before / total : 0;
+        before += length;
+        const std::int64_t last = total > 0 ? span * before / total : span;
+        QVarLengthArray<DateTimeRange, 8> laid;
+        if (elapsed) {
+            laid.append({from.addSecs(first), from.addSecs(last)});
+            moment = laid.last().second;
+        } else {
+            Duration rest(last - first);
+            do {
+                const QDateTime start = calendar.nearestFutureWorktime(moment);
+                moment = calendar.addTimeSpanInsideWorkShift(start, rest);
+                laid.append({start, moment});
+            } while (rest > Duration(0));
+        }
+        if (!std::equal(laid.cbegin(), laid.cend(), chunk.intervals.cbegin(), chunk.intervals.cend()))
+            chunk.intervals = DateTimeRanges(laid.cbegin(), laid.cend());
+        chunk.start = laid.first().first;
+        chunk.finish = laid.last().second;
+    }
+    return runEnd;
+}
+
 void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const QDateTime &rightBound, bool layout,
                                 QDateTime *startOut, QDateTime *finishOut, bool *conflictShown) {
     std::vector<CAssignmentPassInputs> assignments;
@@ -235,6 +277,19 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
         }
     }
 
+    // Work done stays at the dates recorded for it, whatever the calendars say now: a started
+    // task starts at its recorded actual start, and a finished one's work lies between that and
+    // its recorded actual finish.
+    QDateTime recordedFinish;
+    if (inputs.task.started) {
+        const auto *recorded = static_cast<const CTask *>(task);
+        if (recorded->GetRecordedActualStart().isValid()) {
+            start = recorded->GetRecordedActualStart();
+            if (!inputs.task.remainingWork && recorded->GetRecordedActualFinish() >= start)
+                recordedFinish = recorded->GetRecordedActualFinish();
+        }
+    }
+
     QDateTime taskStart, taskFinish;
     for (const CAssignmentPassInputs &assignment : inputs.assignments) {
         const ICalendar *own = assignment.calendar;
@@ -246,10 +301,23 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
         const Duration actual = assignment.actual;
         if (actual != Duration(0)) {
             taskStart = start;
-            if (layout)
+            if (recordedFinish.isValid()) {
+                if (layout)
+                    position = layOutRunBetween(position, chunks.end(), *own, start, recordedFinish);
+                a = recordedFinish;
+            } else if (layout) {
                 position = layOutChunkRun(ETimePhaseType::ActualWork, position, chunks.end(), *own, a);
-            else
+            } else {
                 a = own->addWorkTimeSpan(a, actual, false);
+            }
+        }
+        if (recordedFinish.isValid()) {
+            // Nothing left to do: what follows the run holds no work and ends nowhere later.
+            QDateTime e = a;
+            if (layout)
+                layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e);
+            taskFinish = later(taskFinish, a);
+            continue;
         }
         const Duration remaining = assignment.remaining;
         QDateTime h, g;

@@ -11,6 +11,8 @@
 // baselines included) when anything in it changed; a path that names no file starts a new empty
 // document. GUI thread only.
 
+#include "model/DBOID.h"
+
 #include <QString>
 
 #include <memory>
@@ -80,6 +82,13 @@ public:
     // A field the target refuses (a type change while assigned) is reported by the engine and
     // the others are still copied.
     static void UpdateFixedResourceFields(IScheduleEngine *target, int resourceId, const IResource *source);
+    // Gives the target engine's resource with that identifier the working time of source (a
+    // resource of sourceProject): its calendar's base calendar becomes the target's calendar of
+    // the same name, copied over (standard week, dated work weeks, exceptions) when the target has
+    // none, and a calendar of its own with no dated weeks or exceptions yet takes those of the
+    // source's. Nothing for a material resource.
+    static void CopyResourceCalendar(IScheduleEngine *target, const DBOID &resourceId, const IProject *sourceProject,
+                                     const IResource *source);
     // Shares every unshared project resource: a new pool resource each (never matched to another
     // project's), linked from the project resource, and one pool task per assignment.
     static void AddMissingResources(IScheduleEngine *pool, const QString &poolPath, IScheduleEngine *project,

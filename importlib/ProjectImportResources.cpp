@@ -73,6 +73,7 @@ void CProjectImport::AddMissingResources(IScheduleEngine *pool, const QString &p
         IResource *added = pool->addResource(pool->getProject()->GetLastResourceNumber() + 1);
         const DBOID poolId = added->GetID();
         UpdateFixedResourceFields(pool, poolId.value(), resource);
+        CopyResourceCalendar(pool, poolId, project->getProject(), resource);
         pool->getResource(poolId)->SetExternalID(resource->GetID());
         const DBOID id = resource->GetID();
         project->getResource(id)->SetExternalID(poolId);
@@ -132,6 +133,8 @@ void CProjectImport::UpdateTasksForSharedResources(IScheduleEngine *pool, const 
         const DBOID poolId = resource->GetExternalID();
         IResource *poolResource = pool->getResource(poolId);  // throws for a pool resource that is gone
         UpdateFixedResourceFields(pool, poolId.value(), resource);
+        CopyResourceCalendar(pool, poolId, projectModel, resource);
+        poolResource = pool->getResource(poolId);
 
         std::set<DBOID> present;  // project tasks that have their pool task
         std::vector<DBOID> stale;

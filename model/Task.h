@@ -71,10 +71,21 @@ public:
     void SetConstraintType(ETaskConstraintType type) override;
     const QDateTime &GetConstraintDate() const override { return m_stored.constraintDate; }
     void SetConstraintDate(const QDateTime &date) override;
-    const QDateTime &GetActualStart() const override { return m_stored.actualStart; }
+    // The actual dates typed for the task; without one, a task with work done started at its
+    // start, and a task with all its work done finished at its finish.
+    const QDateTime &GetActualStart() const override {
+        return m_stored.actualStart.isValid() || (m_percentComplete <= 0 && m_percentWorkComplete <= 0)
+                   ? m_stored.actualStart
+                   : m_start;
+    }
     bool SetActualStart(const QDateTime &date) override;
-    const QDateTime &GetActualFinish() const override { return m_stored.actualFinish; }
+    const QDateTime &GetActualFinish() const override {
+        return m_stored.actualFinish.isValid() || m_percentComplete < 100 ? m_stored.actualFinish : m_finish;
+    }
     bool SetActualFinish(const QDateTime &date) override;
+    // The actual dates as typed or pinned (null when none was).
+    const QDateTime &GetRecordedActualStart() const { return m_stored.actualStart; }
+    const QDateTime &GetRecordedActualFinish() const { return m_stored.actualFinish; }
     int GetPriority() const override { return m_stored.priority; }
     void SetPriority(int priority) override;
     bool IsEstimated() const override;

@@ -318,7 +318,11 @@ void Xml2KvtImportImpl::readSpreadsheetTimephasedData(CXmlNode *assignmentElemen
     const auto [start, finish] = m_taskDates.value(assignment->GetTaskID());
     if (start.isNull() || finish.isNull())
         return;
-    const std::int64_t total = calendar->workTimeBetween(start, finish).value();
+    // The workbook carries the task's duration: the work runs that long from the start (a task
+    // that was split comes back in one piece, without the stretches between its parts).
+    const Duration carried = m_taskDurations.value(assignment->GetTaskID()).first;
+    const std::int64_t total =
+        carried > Duration(0) ? carried.value() : calendar->workTimeBetween(start, finish).value();
     // The leading sign and digits of the text; a share outside 0..100 is clamped to it.
     const QString percentText = text(assignmentElement, "PercentWorkComplete").trimmed();
     qsizetype length = 0;

@@ -150,6 +150,7 @@ void CMainWindow::on_action_Shared_Resources_Refresh_Resource_data_triggered() {
                         continue;
                     }
                     CProjectImport::UpdateFixedResourceFields(engine, id.value(), source);
+                    CProjectImport::CopyResourceCalendar(engine, id, poolEngine->getProject(), source);
                     engine->getResource(id)->CopyComputedValues(source);
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "dialogs/objects/AssignResourceTableModelEx.h"
 #include "dialogs/objects/BusyGuard.h"
+#include "dialogs/objects/ReplaceKeepingWork.h"
 #include "dialogs/objects/ReplaceResourceDialog.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
@@ -539,6 +540,13 @@ void CAssignResourceDialogEx::onReplaceClicked() {
         }
         if (chosen.isEmpty() || chosen.size() != units.size() || !project())
             return;
+        QList<double> workUnits;
+        for (double value : units)
+            workUnits << (material ? value * 100.0 : value);
+        IScheduleEngine *engine = document() ? document()->GetScheduleEngine() : nullptr;
+        QUndoStack *undoStack = document() ? document()->GetUndoStack() : nullptr;
+        if (!engine)
+            return;
         runBatch([&] {
             const QList<DBOID> tasks = m_model->taskIds();
             QMessageBox::StandardButton remembered = QMessageBox::NoButton;
@@ -566,6 +574,17 @@ void CAssignResourceDialogEx::onReplaceClicked() {
                         if (!task || !task->IsResourceAssigned(replacedId))
                             continue;
                     }
+                    // The work goes to the new resource as it was recorded.
+                    if (assignmentHasWorkDone(*task, replacedId) &&
+                        moveWorkDone(*engine, undoStack, *task, replacedId, chosen, workUnits)) {
+                        changed = true;
+                        continue;
+                    }
+                } else if (assignmentHasWorkDone(*task, replacedId) &&
+                           replaceKeepingWorkDone(*engine, undoStack, *task, replacedId, chosen, workUnits)) {
+                    // Work done stays with the resource that did it; the new ones take the rest.
+                    changed = true;
+                    continue;
                 }
                 task->UnassignResource(replacedId);
                 changed = true;
@@ -576,7 +595,7 @@ void CAssignResourceDialogEx::onReplaceClicked() {
                     // A chosen resource the task has already keeps its assignment: a task takes a
                     // resource only once.
                     if (!task->IsResourceAssigned(chosen[i]))
-                        task->AssignResource(chosen[i], QString(), material ? units[i] * 100.0 : units[i]);
+                        task->AssignResource(chosen[i], QString(), workUnits[i]);
                 }
             }
             return changed;

@@ -8,6 +8,7 @@
 #include "dialogs/settings/ExceptionsModel.h"
 #include "dialogs/settings/LegendWidget.h"
 #include "dialogs/settings/NewCalendarDialog.h"
+#include "dialogs/settings/RecordedActualDates.h"
 #include "dialogs/settings/SettingsDialogRunner.h"
 #include "dialogs/settings/TableView.h"
 #include "dialogs/settings/WorkWeeksModel.h"
@@ -80,6 +81,8 @@ CCalendarMainDialog::CCalendarMainDialog(IDocument *document, QWidget *parent, b
     buildForm();
     m_transaction = std::make_unique<CUndoStackTransaction>(document ? document->GetUndoStack() : nullptr,
                                                             calendarDialogText("Edit Calendar"));
+    // Work done keeps its dates through what is changed here.
+    recordActualDates(m_project);
     if (isValid(resourceCalendar)) {
         m_calendarId = resourceCalendar;
         m_stack->setCurrentIndex(0);

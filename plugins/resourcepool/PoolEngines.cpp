@@ -94,6 +94,7 @@ bool extract(const QString &name, bool poolTakesPrecedence, IScheduleEngine *hos
         if (resource->GetID().value() == kUnassignedResource)
             continue;
         IResource *counterpart = linkedCounterpart(host, resource->GetID(), name);
+        const bool added = !counterpart;
         if (counterpart && poolTakesPrecedence) {
             const DBOID id = counterpart->GetID();
             CProjectImport::UpdateFixedResourceFields(host, id.value(), resource);
@@ -103,6 +104,12 @@ bool extract(const QString &name, bool poolTakesPrecedence, IScheduleEngine *hos
         }
         if (!counterpart)
             continue;
+        if (added || poolTakesPrecedence) {
+            // The pool's working time comes with the resource.
+            const DBOID id = counterpart->GetID();
+            CProjectImport::CopyResourceCalendar(host, id, pool, resource);
+            counterpart = host->getResource(id);
+        }
         counterpart->SetExternalID(resource->GetID());
         counterpart->SetExternalPath(name);
     }

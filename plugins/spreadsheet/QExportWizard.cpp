@@ -1,6 +1,7 @@
 #include "plugins/spreadsheet/QExportWizard.h"
 
 #include "plugins/spreadsheet/QPageExport.h"
+#include "plugins/spreadsheet/WorkbookLosses.h"
 #include "plugins/spreadsheet/XlsExporter.h"
 #include "plugins/spreadsheet/XlsImporter.h"
 
@@ -64,6 +65,8 @@ QExportWizard::QExportWizard(const CPluginString &path, const CXmlNode &tree, QW
 
 void QExportWizard::setImportMode(bool import) {
     m_import = import;
+    // What the export leaves behind is named before Finish is pressed.
+    m_page->setLosses(import ? QStringList() : workbookLosses(m_tree));
     m_page->setImportMode(import);
     setWindowTitle(import ? tr("Import Wizard") : tr("Export Wizard"));
 }

@@ -60,6 +60,12 @@ QPageExport::QPageExport(QWidget *parent) : QWizardPage(parent) {
     m_end->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     grid->addWidget(m_end, 1, 1);
     vertical->addLayout(grid);
+    m_losses = new QLabel(this);
+    m_losses->setObjectName(QStringLiteral("labelLosses"));
+    m_losses->setWordWrap(true);
+    m_losses->setTextFormat(Qt::PlainText);
+    m_losses->hide();
+    vertical->addWidget(m_losses);
     horizontal->addLayout(vertical);
     horizontal->addItem(new QSpacerItem(80, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
@@ -78,6 +84,8 @@ QPageExport::QPageExport(QWidget *parent) : QWizardPage(parent) {
 }
 
 void QPageExport::setImportMode(bool import) {
+    m_import = import;
+    m_losses->setVisible(!import && !m_losses->text().isEmpty());
     m_labelStart->setVisible(import);
     m_start->setVisible(import);
     m_labelEnd->setVisible(import);
@@ -91,3 +99,12 @@ bool QPageExport::ownTemplateSelected() const { return !m_projectTemplate->isChe
 QString QPageExport::startTime() const { return timeText(m_start, "08:00:00"); }
 
 QString QPageExport::endTime() const { return timeText(m_end, "17:00:00"); }
+
+void QPageExport::setLosses(const QStringList &losses) {
+    m_losses->setText(losses.isEmpty() ? QString()
+                                       : tr("The workbook cannot carry everything in this plan:") + QLatin1Char('\n') +
+                                             losses.join(QLatin1Char('\n')));
+    m_losses->setVisible(!m_import && !losses.isEmpty());
+}
+
+QString QPageExport::lossesText() const { return m_losses->text(); }

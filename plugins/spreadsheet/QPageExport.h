@@ -1,7 +1,9 @@
 #pragma once
 // The one page of the spreadsheet wizard: the template choice (only "Microsoft Project Excel
-// Template") and, for an import, the default working-day start and end times.
+// Template"), for an import the default working-day start and end times, and for an export what
+// the workbook cannot carry.
 
+#include <QStringList>
 #include <QWizardPage>
 
 class QLabel;
@@ -21,6 +23,9 @@ public:
     // "hh:mm:ss"; "08:00:00" and "17:00:00" when the edit holds no valid time.
     QString startTime() const;
     QString endTime() const;
+    // What the workbook cannot carry, a line each, shown on an export; nothing shown when empty.
+    void setLosses(const QStringList &losses);
+    QString lossesText() const;
 
 private:
     QLabel *m_label;
@@ -30,4 +35,6 @@ private:
     QTimeEdit *m_start;
     QLabel *m_labelEnd;
     QTimeEdit *m_end;
+    QLabel *m_losses;
+    bool m_import = false;
 };

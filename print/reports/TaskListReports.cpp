@@ -139,7 +139,11 @@ void generateCompletedTasksReport(CReportsModel *model, IDocument *document, QTe
 void generateTasksInProgressReport(CReportsModel *model, IDocument *document, QTextDocument *text) {
     writeByMonthReport(model, document, text,
                        QCoreApplication::translate("TaskListReports", "Tasks In Progress"),
-                       [](ITask *) { return true; });
+                       [](ITask *task) {
+                           // Started (some time or work done) and not finished.
+                           const bool started = task->GetPercentComplete() > 0 || task->GetPercentWorkComplete() > 0;
+                           return started && task->GetPercentComplete() < 100;
+                       });
 }
 
 }  // namespace reports

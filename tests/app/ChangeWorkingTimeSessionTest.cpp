@@ -4,8 +4,8 @@
 // save and reopen keeps it, and Cancel changes nothing.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ScriptedDialogs.h"
 
-#include "dialogs/settings/SettingsDialogRunner.h"
 #include "dialogs/settings/TableView.h"
 #include "fields/ColumnTypes.h"
 #include "model/ICalendar.h"
@@ -27,85 +27,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <vector>
-
 using namespace kvt::test;
 
 namespace {
 
 constexpr std::int64_t CwtHours = 3600;
-
-// Plays the user's part on each dialog the working-time dialogs open, by form name.
-class CwtScriptedDialogs {
-public:
-    CwtScriptedDialogs() {
-        setSettingsDialogRunner([this](QDialog &dialog) {
-            auto &plays = m_plays[dialog.objectName()];
-            if (plays.empty()) {
-                ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
-            auto play = std::move(plays.front());
-            plays.erase(plays.begin());
-            dialog.show();
-            QApplication::setActiveWindow(&dialog);
-            PlanSession::settle();
-            const int result = play(dialog);
-            dialog.hide();
-            return result;
-        });
-    }
-    ~CwtScriptedDialogs() { setSettingsDialogRunner({}); }
-    void expect(const QString &form, std::function<int(QDialog &)> play) { m_plays[form].push_back(std::move(play)); }
-    // True when every dialog expected has been shown.
-    bool done() const {
-        for (const auto &[form, plays] : m_plays)
-            if (!plays.empty())
-                return false;
-        return true;
-    }
-
-private:
-    std::map<QString, std::vector<std::function<int(QDialog &)>>> m_plays;
-};
-
-template <typename W>
-W *cwtFind(QObject *parent, const char *name) {
-    W *found = parent->findChild<W *>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void cwtClick(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-int cwtPress(QDialog &dialog, QDialogButtonBox::StandardButton which) {
-    cwtClick(cwtFind<QDialogButtonBox>(&dialog, "buttonBox")->button(which));
-    return dialog.result();
-}
-
-// Clicks a cell of a table and types the text into the editor that opens, ending with Return.
-void cwtTypeIntoCell(QTableView *table, int row, int column, const QString &text) {
-    const QModelIndex cell = table->model()->index(row, column);
-    table->scrollTo(cell);
-    const QPoint center = table->visualRect(cell).center();
-    QString rest = text;
-    if (table->editTriggers().testFlag(QAbstractItemView::AnyKeyPressed)) {
-        // Typing into the cell opens its editor with the first key.
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, center);
-        QTest::keyClicks(table, text.left(1));
-        rest = text.mid(1);
-    } else {
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, center);
-    }
-    QWidget *editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor, table);
-    QTest::keyClicks(editor, rest);
-    QTest::keyClick(editor, Qt::Key_Return);
-    PlanSession::settle();
-}
 
 // Picks rows of a list view with the mouse (Ctrl adds).
 void cwtPickRow(QListView *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -143,7 +69,7 @@ protected:
     }
 
     PlanSession session;
-    CwtScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
 };
 
 }  // namespace
@@ -160,48 +86,48 @@ TEST_F(ChangeWorkingTimeSession, OkMovesTheTasksDatesAndOneUndoTakesItAllBack) {
 
     dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
         // A nonworking exception typed into the table, then dated on the Wednesday in its editor.
-        cwtFind<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
         PlanSession::settle();
-        auto *exceptions = cwtFind<CTableView>(&dialog, "tableExceptions");
-        cwtTypeIntoCell(exceptions, 0, 0, QStringLiteral("Midweek"));
+        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
+        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Midweek"));
         EXPECT_EQ(calendar().exceptions().size(), 1);
         dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [&](QDialog &editor) {
-            EXPECT_TRUE(cwtFind<QRadioButton>(&editor, "radioButtonNonworking")->isChecked());
-            cwtFind<QDateEdit>(&editor, "dateEditStartDate")->setDate(midweek);
-            cwtFind<QDateEdit>(&editor, "dateEditEndDate")->setDate(midweek);
-            return cwtPress(editor, QDialogButtonBox::Ok);
+            EXPECT_TRUE(namedChild<QRadioButton>(&editor, "radioButtonNonworking")->isChecked());
+            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(midweek);
+            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(midweek);
+            return pressDialogButton(editor, QDialogButtonBox::Ok);
         });
         QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
                           exceptions->visualRect(exceptions->model()->index(0, 0)).center());
-        cwtClick(cwtFind<QPushButton>(&dialog, "pushButtonDetails"));
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
 
         // The standard week: Saturday 08:00-12:00.
-        cwtFind<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
         PlanSession::settle();
-        auto *weeks = cwtFind<CTableView>(&dialog, "tableWorkWeeks");
+        auto *weeks = namedChild<CTableView>(&dialog, "tableWorkWeeks");
         dialogs.expect(QStringLiteral("WorkingtimeEditDlg"), [&](QDialog &editor) {
-            cwtPickRow(cwtFind<QListView>(&editor, "listView"), 5);
-            cwtClick(cwtFind<QRadioButton>(&editor, "radioButtonSpecific"));
-            auto *shifts = cwtFind<QTableView>(&editor, "tableView");
-            cwtTypeIntoCell(shifts, 0, 0, QStringLiteral("8:00"));
-            cwtTypeIntoCell(shifts, 0, 1, QStringLiteral("12:00"));
+            cwtPickRow(namedChild<QListView>(&editor, "listView"), 5);
+            clickButton(namedChild<QRadioButton>(&editor, "radioButtonSpecific"));
+            auto *shifts = namedChild<QTableView>(&editor, "tableView");
+            typeIntoTableCell(shifts, 0, 0, QStringLiteral("8:00"));
+            typeIntoTableCell(shifts, 0, 1, QStringLiteral("12:00"));
             EXPECT_EQ(shifts->model()->data(shifts->model()->index(0, 1)).toTime(), QTime(12, 0));
-            return cwtPress(editor, QDialogButtonBox::Ok);
+            return pressDialogButton(editor, QDialogButtonBox::Ok);
         });
         QTest::mouseClick(weeks->viewport(), Qt::LeftButton, {}, weeks->visualRect(weeks->model()->index(0, 0)).center());
-        cwtClick(cwtFind<QPushButton>(&dialog, "pushButtonDetails"));
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
 
         // A calendar copied from Standard.
         dialogs.expect(QStringLiteral("NewCalendarDlg"), [&](QDialog &create) {
-            auto *name = cwtFind<QLineEdit>(&create, "lineEditCalendarName");
+            auto *name = namedChild<QLineEdit>(&create, "lineEditCalendarName");
             name->selectAll();
             QTest::keyClicks(name, QStringLiteral("Site"));
-            cwtClick(cwtFind<QRadioButton>(&create, "radioButtonMakeCopy"));
-            return cwtPress(create, QDialogButtonBox::Ok);
+            clickButton(namedChild<QRadioButton>(&create, "radioButtonMakeCopy"));
+            return pressDialogButton(create, QDialogButtonBox::Ok);
         });
-        cwtClick(cwtFind<QPushButton>(&dialog, "pushButtonCreateNewCalendar"));
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonCreateNewCalendar"));
         EXPECT_TRUE(dialogs.done());
-        return cwtPress(dialog, QDialogButtonBox::Ok);
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
     });
     command->trigger();
     PlanSession::settle();
@@ -247,17 +173,17 @@ TEST_F(ChangeWorkingTimeSession, CancelChangesNothing) {
     const int entries = session.undoStack().count();
     const int index = session.undoStack().index();
     dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
-        cwtFind<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
         PlanSession::settle();
-        cwtTypeIntoCell(cwtFind<CTableView>(&dialog, "tableExceptions"), 0, 0, QStringLiteral("Gone"));
+        typeIntoTableCell(namedChild<CTableView>(&dialog, "tableExceptions"), 0, 0, QStringLiteral("Gone"));
         EXPECT_EQ(calendar().exceptions().size(), 1);
-        const int listed = cwtFind<QComboBox>(&dialog, "comboBoxCalendar")->count();
+        const int listed = namedChild<QComboBox>(&dialog, "comboBoxCalendar")->count();
         dialogs.expect(QStringLiteral("NewCalendarDlg"), [&](QDialog &create) {
-            return cwtPress(create, QDialogButtonBox::Ok);
+            return pressDialogButton(create, QDialogButtonBox::Ok);
         });
-        cwtClick(cwtFind<QPushButton>(&dialog, "pushButtonCreateNewCalendar"));
-        EXPECT_EQ(cwtFind<QComboBox>(&dialog, "comboBoxCalendar")->count(), listed + 1);
-        return cwtPress(dialog, QDialogButtonBox::Cancel);
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonCreateNewCalendar"));
+        EXPECT_EQ(namedChild<QComboBox>(&dialog, "comboBoxCalendar")->count(), listed + 1);
+        return pressDialogButton(dialog, QDialogButtonBox::Cancel);
     });
     session.action("action_Tools_ChangeWorkingTime")->trigger();
     PlanSession::settle();

@@ -8,6 +8,7 @@
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/SharedResources.h"
 #include "tests/app/PlanSession.h"
+#include "tests/app/SheddleSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,25 +19,7 @@
 
 namespace {
 
-const QString kModule = QStringLiteral(KVT_RESOURCEPOOL_MODULES_DIR "/Sheddle.so");
-
-struct SharePrompts : ISharedResourcesPrompts {
-    QString name;
-    bool shareOwn = true;
-    QStringList offered;  // the share names the dialog was given
-    bool askShareResources(QWidget *, const QStringList &sharedFiles, QString &pool, bool &precedence,
-                           bool &shareOwnResources) override {
-        offered = sharedFiles;
-        pool = name;
-        precedence = true;
-        shareOwnResources = shareOwn;
-        return true;
-    }
-    bool askItem(QWidget *, const QString &, const QString &, const QStringList &items, QString &chosen) override {
-        chosen = items.value(0);
-        return true;
-    }
-};
+using namespace kvt::test;
 
 // The plan's resources other than "Unassigned" as "name|share name".
 QStringList resources(const IProject &project) {
@@ -48,49 +31,6 @@ QStringList resources(const IProject &project) {
     rows.sort();
     return rows;
 }
-
-QString imported(const kvt::test::TempDir &dir, const QString &xml, const QString &name, std::string &skip) {
-    const QString source = kvt::test::testDataDir() + QStringLiteral("/mspdi/") + xml;
-    if (!QFileInfo::exists(source)) {
-        skip = kvt::test::testDataSkipReason(source);
-        return {};
-    }
-    QProcess tool;
-    tool.start(QStringLiteral(KVT_TOOL_PATH), {QStringLiteral("import"), source, dir.file(name)});
-    if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
-        skip = "kvt-tool import failed";
-        return {};
-    }
-    return dir.file(name);
-}
-
-// HOME at a temporary folder (the shared-resources folder lives there); auto-saved copies stay in
-// the folder they went to before, since the run holds their locks until it ends.
-struct TemporaryHome {
-    kvt::test::TempDir dir;
-    QByteArray previous = qgetenv("HOME");
-    TemporaryHome() {
-        CBaseDocument::SetAutoSaveFolder(CBaseDocument::AutoSaveFolder());
-        qputenv("HOME", dir.path().toUtf8());
-    }
-    ~TemporaryHome() {
-        qputenv("HOME", previous);
-        CBaseDocument::SetAutoSaveFolder(QString());
-    }
-};
-
-// The module loaded from the program's modules folder for one test.
-struct SheddleLoaded {
-    bool loaded = false;
-    SheddleLoaded() {
-        CPluginManager::instance().setModulesFolder(QStringLiteral(KVT_RESOURCEPOOL_MODULES_DIR));
-        loaded = CPluginManager::instance().loadPlugin(kModule);
-    }
-    ~SheddleLoaded() {
-        CPluginManager::instance().unloadPlugin(QStringLiteral("Resource Sharing"));
-        CPluginManager::instance().setModulesFolder(QString());
-    }
-};
 
 TEST(SheddleSession, ShareAndUseAPoolFromTheToolsMenu) {
     TemporaryHome home;

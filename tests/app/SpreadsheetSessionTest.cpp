@@ -4,6 +4,7 @@
 #include "tests/app/PlanSession.h"
 
 #include "app/ImportExportDispatch.h"
+#include "engine/Document.h"
 #include "engine/IDocumentServices.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
@@ -11,6 +12,8 @@
 #include "pluginhost/PluginManager.h"
 #include "plugins/spreadsheet/Workbook.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +22,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
 #include <QTimeEdit>
 #include <QWizard>
+
+#include <map>
 
 using namespace kvt::test;
 
@@ -75,6 +81,8 @@ public:
                 return;
             m_poll.stop();
             title = wizard->windowTitle();
+            if (auto *losses = wizard->findChild<QLabel *>(QStringLiteral("labelLosses")); losses && !losses->isHidden())
+                named = losses->text();
             if (start.isValid())
                 wizard->findChild<QTimeEdit *>(QStringLiteral("timeEditStart"))->setTime(start);
             if (end.isValid())
@@ -84,6 +92,7 @@ public:
         m_poll.start(10);
     }
     QString title;
+    QString named;  // what the export page says the workbook cannot carry
 
 private:
     QWizard::WizardButton m_button;
@@ -130,6 +139,7 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
         session.action("action_File_SaveAs")->trigger();
         PlanSession::settle();
         EXPECT_EQ(finish.title, QStringLiteral("Export Wizard"));
+        EXPECT_EQ(finish.named.toStdString(), "") << "the workbook carries all of this plan";
     }
     ASSERT_TRUE(QFileInfo::exists(workbook)) << messages().toStdString();
     EXPECT_EQ(opener.opened, QStringList{workbook});
@@ -224,6 +234,60 @@ TEST_F(SpreadsheetSession, ManyRowsWithLongTextsAllOpen) {
             names << task->GetName();
     ASSERT_EQ(names.size(), kRows);
     EXPECT_EQ(names, written);
+}
+
+TEST_F(SpreadsheetSession, SaveAsWorkbookNamesWhatTheWorkbookCannotCarry) {
+    const QString source = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << testDataSkipReason(source);
+    // The plan imported from project XML and saved as a project file, which the window opens.
+    const QString plan = session.dir.file(QStringLiteral("timephased.kvt"));
+    {
+        auto imported = CHeapComObject<CBaseDocument>::Create();
+        imported->Initialize();
+        imported->Open(QString());
+        IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(source);
+        PlanSession::settle();
+        imported->Save(plan);
+    }
+    ASSERT_TRUE(session.openPlan(plan)) << messages().toStdString();
+
+    const QString workbook = session.dir.file(QStringLiteral("timephased.xlsx"));
+    WizardDriver finish(QWizard::FinishButton);
+    session.files->answers << workbook;
+    session.action("action_File_SaveAs")->trigger();
+    PlanSession::settle();
+    ASSERT_EQ(finish.title, QStringLiteral("Export Wizard"));
+    ASSERT_TRUE(QFileInfo::exists(workbook)) << messages().toStdString();
+    // Named on the export page: the resources' calendars by name, the splits and the progress.
+    for (const char *named : {"Night Shift", "24 Hours", "Working time", "Splits", "Progress"})
+        EXPECT_TRUE(finish.named.contains(QLatin1String(named))) << named << " in:\n" << finish.named.toStdString();
+
+    // Opened again: a task on the project calendar keeps its start and the duration the workbook
+    // shows (two decimals of a day), split ones too, in one piece.
+    struct Dates {
+        QDateTime start;
+        std::int64_t duration;
+    };
+    std::map<QString, Dates> exported;
+    for (ITask *task : session.project().GetTasksList())
+        if (task->GetNumber() > 0 && !task->GetName().contains(QStringLiteral(" - ")))
+            exported[task->GetName()] = {task->GetStart(), task->GetDuration().value()};
+    ASSERT_GT(exported.size(), 4u);
+    {
+        WizardDriver back(QWizard::FinishButton);
+        ASSERT_TRUE(session.openPlan(workbook));
+    }
+    for (ITask *task : session.project().GetTasksList()) {
+        const auto it = exported.find(task->GetName());
+        if (it == exported.end())
+            continue;
+        SCOPED_TRACE(task->GetName().toStdString());
+        EXPECT_EQ(task->GetStart(), it->second.start);
+        EXPECT_NEAR(double(task->GetDuration().value()), double(it->second.duration), 0.006 * double(it->second.duration));
+        exported.erase(it);
+    }
+    EXPECT_TRUE(exported.empty()) << "every task came back";
 }
 
 }  // namespace

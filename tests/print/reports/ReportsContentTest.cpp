@@ -268,11 +268,11 @@ TEST_F(ReportsContentTest, TaskListReportsListTheirTasksInListOrderWithEveryColu
 
 TEST_F(ReportsContentTest, ReportsByMonthGroupTheTasksByTheirFinishMonthInOrder) {
     KVT_IMPORT_OR_SKIP("mspdi/mspditimephased.xml");
-    // Two tasks finished, so that Completed Tasks has something to list.
+    // Two tasks finished and one half done, so that both reports have something to list.
     int done = 0;
     for (ITask *task : tasks())
-        if (!task->IsSummary() && done < 2 && task->GetPercentComplete() < 100) {
-            task->SetPercentComplete(100);
+        if (!task->IsSummary() && done < 3 && task->GetPercentComplete() < 100) {
+            task->SetPercentComplete(done < 2 ? 100 : 50);
             ++done;
         }
     settle();
@@ -281,7 +281,10 @@ TEST_F(ReportsContentTest, ReportsByMonthGroupTheTasksByTheirFinishMonthInOrder)
         std::function<bool(ITask *)> listed;
     };
     const Case cases[] = {
-        {kTasksInProgress, [](ITask *) { return true; }},
+        {kTasksInProgress,
+         [](ITask *t) {
+             return (t->GetPercentComplete() > 0 || t->GetPercentWorkComplete() > 0) && t->GetPercentComplete() < 100;
+         }},
         {kCompletedTasks, [](ITask *t) { return t->GetPercentComplete() == 100; }}};
     for (const Case &c : cases) {
         generate(c.id);
@@ -623,6 +626,9 @@ TEST_F(ReportsContentTest, UserTextsPrintLiterallyAndTheHtmlIsWellFormed) {
     second->SetName(QStringLiteral("<img src=x>"));
     first->SetName(QStringLiteral("<b>x & y</b>"));
     first->SetNotes(QStringLiteral("<img src=x>\nline two"));
+    // Both half done: "Tasks in Progress" lists them.
+    first->SetPercentComplete(50);
+    second->SetPercentComplete(50);
     IResource *resource = first->GetAssignments().first()->GetResource();
     resource->SetName(QStringLiteral("<i>R&D</i>"));
     settle();

@@ -17,7 +17,9 @@ void CSwitchViewTableCmd::apply(const QString &name) {
         return;
     m_container->setActiveTable(name);
     if (m_tableView) {
-        QMetaObject::invokeMethod(m_tableView, "OnUpdateDynamicMenus");
+        // Queued: the switch may come from an entry of the very menu the update replaces, which
+        // must outlive the entry's own signal.
+        QMetaObject::invokeMethod(m_tableView, "OnUpdateDynamicMenus", Qt::QueuedConnection);
         QMetaObject::invokeMethod(m_tableView, "OnViewModified");
     }
 }
