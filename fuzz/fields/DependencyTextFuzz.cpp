@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the dependency-text reader. It either refuses the text with
-// std::logic_error or returns one number per ";"-separated part of the text without blanks; the
-// numbers it returns, written back as a text, read again to the same numbers.
+// std::logic_error or returns one number per part of the text without blanks, parts separated by
+// ";" or ","; the numbers it returns, written back as a text, read again to the same numbers.
 
 #include "fields/TaskDependencyParser.h"
 
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     QString compact = text;
     compact.remove(QLatin1Char(' '));
+    compact.replace(QLatin1Char(','), QLatin1Char(';'));
     const qsizetype parts = compact.isEmpty() ? 0 : compact.split(QLatin1Char(';')).size();
     if (qsizetype(numbers.size()) != parts)
         std::abort();
