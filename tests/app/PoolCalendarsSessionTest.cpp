@@ -63,12 +63,8 @@ TEST(PoolCalendarsSession, ResourcesFromAPoolKeepTheirCalendars) {
         GTEST_SKIP() << skip;
     SheddleLoaded sheddle;
     ASSERT_TRUE(sheddle.loaded);
-    auto prompts = std::make_shared<SharePrompts>();
-    auto previousPrompts = setSharedResourcesPrompts(prompts);
-    struct RestorePrompts {
-        std::shared_ptr<ISharedResourcesPrompts> previous;
-        ~RestorePrompts() { setSharedResourcesPrompts(previous); }
-    } restorePrompts{previousPrompts};
+    SharePromptsInstalled installed;
+    const std::shared_ptr<SharePrompts> &prompts = installed.prompts;
 
     // The first plan shares its resources: nine on "Night Shift", eight on "24 Hours".
     ASSERT_TRUE(session.openPlan(a));

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 
 namespace kvt::test {
@@ -36,6 +37,13 @@ struct SharePrompts : ISharedResourcesPrompts {
         chosen = items.value(0);
         return true;
     }
+};
+
+// SharePrompts answer the sharing dialogs for as long as this lives.
+struct SharePromptsInstalled {
+    std::shared_ptr<SharePrompts> prompts = std::make_shared<SharePrompts>();
+    std::shared_ptr<ISharedResourcesPrompts> previous = setSharedResourcesPrompts(prompts);
+    ~SharePromptsInstalled() { setSharedResourcesPrompts(previous); }
 };
 
 // The shared test file (under mspdi/) imported by kvt-tool into a project file of the folder;

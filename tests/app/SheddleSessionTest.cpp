@@ -46,12 +46,8 @@ TEST(SheddleSession, ShareAndUseAPoolFromTheToolsMenu) {
         GTEST_SKIP() << skip;
     SheddleLoaded sheddle;
     ASSERT_TRUE(sheddle.loaded);
-    auto prompts = std::make_shared<SharePrompts>();
-    auto previousPrompts = setSharedResourcesPrompts(prompts);
-    struct RestorePrompts {
-        std::shared_ptr<ISharedResourcesPrompts> previous;
-        ~RestorePrompts() { setSharedResourcesPrompts(previous); }
-    } restorePrompts{previousPrompts};
+    SharePromptsInstalled installed;
+    const std::shared_ptr<SharePrompts> &prompts = installed.prompts;
 
     ASSERT_TRUE(session.openPlan(a));
     const QStringList own = resources(session.project());
