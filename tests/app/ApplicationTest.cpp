@@ -9,6 +9,7 @@
 #include "app/Translations.h"
 #include "app/WorkingMode.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowUi.h"
 #include "engine/IDocument.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlException.h"
@@ -23,6 +24,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -212,6 +214,20 @@ TEST_F(SyncModes, StartupActionOneReopensTheMostRecentFile) {
     window = qobject_cast<CMainWindow *>(app()->mainWindow());
     EXPECT_TRUE(window->ui().mdiArea->subWindowList().isEmpty());
     config.SetProperty(QStringLiteral("@startup_action"), 0);
+}
+
+TEST_F(SyncModes, StartupNewDocumentConfirmsNoCommand) {
+    // Startup action 0 opens a new plan; the user gave no command, so the status bar has no
+    // command confirmation. File > New afterwards confirms itself.
+    CGlobalConfig::instance().SetProperty(QStringLiteral("@startup_action"), 0);
+    ASSERT_TRUE(app()->createMainWindow());
+    auto *window = qobject_cast<CMainWindow *>(app()->mainWindow());
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->activeDocumentWindow(), nullptr);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+    window->ui().action_File_New->trigger();
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Create new document"));
 }
 
 TEST_F(SyncModes, EngineModesFourAndFiveEndTheStart) {
