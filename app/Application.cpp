@@ -127,8 +127,9 @@ void CApplication::unloadSyncLibrary() {
 bool CApplication::createMainWindow() {
     if (m_mainWindow)
         return true;
-    m_mainWindow = new CMainWindow;
-    m_mainWindow->showMaximized();
+    auto *window = new CMainWindow;
+    m_mainWindow = window;
+    window->showWithStoredGeometry();
 
     if (!m_startupFile.isEmpty()) {
         workingMode = 1;

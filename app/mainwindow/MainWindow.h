@@ -204,6 +204,9 @@ public slots:
     void OnToolBoxAction(const QString &viewId);
     void setActiveWindow(QWidget *window);
 
+    // Shows the window at the size and place it had when the program last ended (maximised the
+    // first time).
+    void showWithStoredGeometry();
     void on_action_File_New_triggered();
     // The new document the program opens at start: no command confirmation in the status bar,
     // since the user gave no command.

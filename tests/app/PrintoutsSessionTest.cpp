@@ -20,6 +20,7 @@
 #include "widgets/ToolButtonEx.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -69,6 +70,7 @@ Printout saveAsPdf(PlanSession &session, const QString &name, FakePrintUi &ui) {
     session.window().ui().action_File_SaveAs->trigger();
     PlanSession::settle();
     EXPECT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
+    QFile::remove(QStringLiteral("/tmp/h115/") + name); QFile::copy(pdf, QStringLiteral("/tmp/h115/") + name);  // DEBUG-ONLY
     return readPdf(pdf);
 }
 
@@ -240,4 +242,14 @@ TEST_F(Printouts, CalendarPrintsWholeDayHeadersAndBarLabels) {
     const Printout printout = saveAsPdf(session, QStringLiteral("calendar.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
     expectBands(printout, documentName());
+    const QString all = printout.all();
+    // Day headers stand apart (no "...2008Tue ..."), the first week's Monday whole.
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d[A-Z][a-z]{2} ")))) << all.toStdString();
+    const QDate start = session.project().GetTaskByNumber(0)->GetStart().date();
+    const QDate monday = start.addDays(1 - start.dayOfWeek());
+    EXPECT_TRUE(all.contains(QLocale::c().toString(monday, QStringLiteral("ddd MMM d")))) << all.toStdString();
+    // Bar labels read from their start: no name cut at its front ("sk 2 - 24 Hour").
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("(^|\\s)(ask|sk|k) \\d")))) << all.toStdString();
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(all.contains(name.left(6))) << name.toStdString();
 }

@@ -250,7 +250,7 @@ TEST_F(RendererTest, UntouchedPageSetupPrintsTheProjectNameAndPageNumbers) {
         GTEST_SKIP() << "poppler-utils not installed";
     // No page setup stored or set: every page carries the name over and its number under.
     const QString file = dir.file(QStringLiteral("defaults.pdf"));
-    CPrintableObjRender render(&printable, QStringLiteral("Office Move"));
+    CPrintableObjRender render(&printable, QStringLiteral("Warehouse Plan"));
     render.setUi(&ui);
     render.setPrinter(QPrinterInfo());
     render.printer()->setOutputFormat(QPrinter::PdfFormat);
@@ -265,7 +265,7 @@ TEST_F(RendererTest, UntouchedPageSetupPrintsTheProjectNameAndPageNumbers) {
         const QString text = runTool(QStringLiteral("pdftotext"),
                                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                       QString::number(page), file, QStringLiteral("-")});
-        EXPECT_TRUE(text.contains(QStringLiteral("Office Move"))) << page << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Warehouse Plan"))) << page << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 3").arg(page))) << page << text.toStdString();
     }
 }

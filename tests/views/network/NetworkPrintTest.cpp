@@ -109,8 +109,10 @@ TEST(NetworkPrintGrid, PageEdgesMoveBackToTheBoxTheyWouldCut) {
         {400, 400, {}, {0}},
         // A box across 400 starts the second page; the next edge then falls at 700.
         {1000, 400, {{350, 450}}, {0, 350, 750}},
-        // Boxes in columns of 100 with gaps of 50: every edge falls before a box.
-        {1000, 400, {{0, 100}, {150, 250}, {300, 400}, {450, 550}, {600, 700}, {750, 850}, {900, 1000}}, {0, 300, 600, 900}},
+        // Boxes in columns of 100 with gaps of 50: an edge on a box's end stays, one inside a box
+        // falls before it.
+        {1000, 400, {{0, 100}, {150, 250}, {300, 400}, {450, 550}, {600, 700}, {750, 850}, {900, 1000}}, {0, 400, 750}},
+        {1000, 380, {{0, 100}, {150, 250}, {300, 400}, {450, 550}, {600, 700}, {750, 850}, {900, 1000}}, {0, 300, 600, 900}},
         // A box longer than a page is cut where it must be.
         {1000, 400, {{100, 900}}, {0, 100, 500, 900}},
         {1000, 400, {{0, 900}}, {0, 400, 800}},
