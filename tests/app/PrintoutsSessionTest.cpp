@@ -70,7 +70,6 @@ Printout saveAsPdf(PlanSession &session, const QString &name, FakePrintUi &ui) {
     session.window().ui().action_File_SaveAs->trigger();
     PlanSession::settle();
     EXPECT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
-    QFile::remove(QStringLiteral("/tmp/h115/") + name); QFile::copy(pdf, QStringLiteral("/tmp/h115/") + name);  // DEBUG-ONLY
     return readPdf(pdf);
 }
 
