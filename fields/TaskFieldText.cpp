@@ -7,6 +7,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "storage/Currency.h"
+#include "storage/IConfig.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
