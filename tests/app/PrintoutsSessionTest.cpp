@@ -16,13 +16,16 @@
 #include "storage/ComObject.h"
 #include "tests/print/PrintFakes.h"
 #include "ui/ViewIds.h"
+#include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "widgets/ToolButtonEx.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -196,6 +199,22 @@ TEST_F(Printouts, ResourceUsagePrintsThePlansPeriodsWithRowNamesOnEveryPage) {
         GTEST_SKIP() << testDataSkipReason(plan);
     ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
     showView(session, ViewId::ResourceUsageViewGroup);
+    // The grid scrolled far past the plan's end has many more periods than the plan.
+    auto *group = dynamic_cast<CViewGroup *>(session.child()->activeView());
+    ASSERT_NE(group, nullptr);
+    auto *grid = dynamic_cast<QAbstractItemView *>(group->secondView());
+    ASSERT_NE(grid, nullptr);
+    const int columns = grid->model()->columnCount();
+    for (int step = 0; step < 400; ++step) {
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    ASSERT_GE(grid->model()->columnCount(), columns + 300);
+    // The Print dialog offers the date range: the plan's dates.
+    auto *printable = dynamic_cast<IPrintableView *>(group);
+    ASSERT_NE(printable, nullptr);
+    EXPECT_TRUE(printable->usesDateRange());
+    EXPECT_EQ(printable->defaultDateFrom(), session.project().GetTaskByNumber(0)->GetStart().date());
     const Printout printout = saveAsPdf(session, QStringLiteral("usage.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
     // A three-month plan in days: a few dozen pages, not thousands.
