@@ -12,6 +12,8 @@
 #include "model/IProject.h"
 #include "print/IPrintUi.h"
 #include "tests/print/PrintFakes.h"
+#include "ui/ViewIds.h"
+#include "views/framework/document/MdiChild.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -136,4 +138,19 @@ TEST_F(ReadableWindows, PrintPreviewOpensOverTheScreen) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     EXPECT_GE(opened.width(), std::min(screen.width(), 1148));
     EXPECT_GE(opened.height(), std::min(screen.height(), 600));
+}
+
+TEST_F(ReadableWindows, TaskDetailsFormShowsEveryHeadingOfItsGridsWhole) {
+    session.window().OnToolBoxAction(ViewId::TaskDetailsForm);
+    PlanSession::settle();
+    ASSERT_NE(session.child(), nullptr);
+    auto *form = dynamic_cast<QWidget *>(session.child()->activeView());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(session.child()->activeViewId(), ViewId::TaskDetailsForm);
+    // The grids' headings: the labels of the form's fields depend on the window's size.
+    QStringList headings;
+    for (const QString &cut : cutTexts(*form))
+        if (cut.contains(QStringLiteral(" heading: ")))
+            headings << cut;
+    EXPECT_EQ(headings.join(QLatin1Char('|')).toStdString(), "");
 }
