@@ -1,7 +1,6 @@
 #include "views/network/DescriptiveNetworkBoxes.h"
 
 #include "model/ITask.h"
-#include "views/network/NetworkBoxTemplates.h"
 
 #include <QCoreApplication>
 
@@ -36,8 +35,6 @@ std::unique_ptr<CNetworkTaskItemModelTemplate> descriptiveTemplate(IDocument *do
     }
     for (int row : fullRows)
         made->setFullWidthRow(row, 1);
-    // Dates as in the other diagram's boxes: whole in half a box.
-    setNetworkDateFormats(*made);
     return made;
 }
 

@@ -25,7 +25,10 @@ std::unique_ptr<CNetworkTaskItemModelTemplate> makeTemplate(IDocument *document,
     for (const auto &[row, rows] : fullRows)
         made->setFullWidthRow(row, rows);
     made->setFirstCellBold();
-    setNetworkDateFormats(*made);
+    for (int row = 0; row < made->rowCount(); ++row)
+        for (int column = 0; column < made->columnCount(); ++column)
+            if (isNetworkDateField(made->cellField(row, column)))
+                made->cell(row, column).value = QStringLiteral("dd.MM.yyyy");
     return made;
 }
 
@@ -45,13 +48,6 @@ bool isNetworkDateField(int field) {
     default:
         return field >= 24576 && field <= 24580;
     }
-}
-
-void setNetworkDateFormats(CNetworkTaskItemModelTemplate &cells) {
-    for (int row = 0; row < cells.rowCount(); ++row)
-        for (int column = 0; column < cells.columnCount(); ++column)
-            if (isNetworkDateField(cells.cellField(row, column)))
-                cells.cell(row, column).value = QStringLiteral("dd.MM.yyyy");
 }
 
 std::vector<std::unique_ptr<CNetworkTaskItemModelTemplate>> createNetworkBoxTemplates(IDocument *document) {

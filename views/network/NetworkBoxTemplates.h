@@ -14,5 +14,3 @@ class IDocument;
 std::vector<std::unique_ptr<CNetworkTaskItemModelTemplate>> createNetworkBoxTemplates(IDocument *document);
 // Whether the field is a date field (its cells get the date format).
 bool isNetworkDateField(int field);
-// Gives every date cell of the template the box date format "dd.MM.yyyy".
-void setNetworkDateFormats(CNetworkTaskItemModelTemplate &cells);
