@@ -76,10 +76,9 @@ QString dateText(const QDateTime &date, IFieldDocument *document, const QVariant
     if (!raw && option->typeId() == QMetaType::QString)
         return date.toString(option->toString());
     if (IConfig *config = !raw && document ? document->GetConfig() : nullptr) {
-        const QString format =
-            config->GetProperty(QStringLiteral("date_time_format"), QStringLiteral("dd.MM.yyyy h:mm:ss")).toString();
-        if (!format.isEmpty())
-            return date.toString(format);
+        // An empty setting is the default, as in the sheets.
+        const QString format = config->GetProperty(QStringLiteral("date_time_format"), QString()).toString();
+        return date.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy h:mm:ss") : format);
     }
     return date.toString(Qt::TextDate);
 }

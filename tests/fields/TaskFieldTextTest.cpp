@@ -301,6 +301,8 @@ TEST_F(TaskFieldTextTest, ProjectValues) {
     config.values.insert(QStringLiteral("date_time_format"), QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(text(0x6003, false), summary->start.toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(text(22, false), task->start.toString(QStringLiteral("yyyy-MM-dd")));
+    config.values.insert(QStringLiteral("date_time_format"), QString());
+    EXPECT_EQ(text(22, false), task->start.toString(QStringLiteral("dd.MM.yyyy h:mm:ss")));
     config.values.remove(QStringLiteral("date_time_format"));
     // Without a configuration Qt's text form stays.
     {
