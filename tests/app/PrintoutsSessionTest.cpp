@@ -271,3 +271,24 @@ TEST_F(Printouts, CalendarPrintsWholeDayHeadersAndBarLabels) {
     for (const QString &name : taskNames(session.project()))
         EXPECT_TRUE(all.contains(name.left(6))) << name.toStdString();
 }
+
+TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    showView(session, ViewId::DescriptiveNetworkTaskView);
+    const Printout printout = saveAsPdf(session, QStringLiteral("descriptive.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    // The kind and the name share the first row with the ID, whose free room the name may take.
+    const QString all = printout.all();
+    for (int number = 1; number <= 8; ++number) {
+        const QString name = session.project().GetTaskByNumber(number)->GetName();
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Critical Task: %1\\b").arg(QRegularExpression::escape(name)),
+                                                    QRegularExpression::CaseInsensitiveOption)))
+            << name.toStdString();
+    }
+    // Dates in the document's format.
+    const QString start = session.project().GetTaskByNumber(1)->GetStart().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(all.contains(QStringLiteral("Start: ") + start)) << all.left(600).toStdString();
+}
