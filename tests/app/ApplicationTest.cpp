@@ -230,6 +230,28 @@ TEST_F(SyncModes, StartupNewDocumentConfirmsNoCommand) {
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Create new document"));
 }
 
+TEST_F(SyncModes, MainWindowComesBackAtItsLastSizeAndPlace) {
+    CGlobalConfig &config = CGlobalConfig::instance();
+    config.SetProperty(QStringLiteral("@startup_action"), 2);  // nothing at start
+    ASSERT_TRUE(app()->createMainWindow());
+    QMainWindow *window = app()->mainWindow();
+    window->showNormal();
+    window->setGeometry(120, 90, 900, 640);
+    QCoreApplication::processEvents();
+    const QSize size = window->size();
+    ASSERT_TRUE(window->close());
+    app()->destroyMainWindow();
+
+    ASSERT_TRUE(app()->createMainWindow());
+    window = app()->mainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->size(), size);
+    app()->destroyMainWindow();
+    config.SetProperty(QStringLiteral("@main_window_geometry"), QByteArray());
+    config.SetProperty(QStringLiteral("@startup_action"), 0);
+}
+
 TEST_F(SyncModes, EngineModesFourAndFiveEndTheStart) {
     for (int mode : {4, 5}) {
         qputenv("KVT_TEST_SYNC_MODE", QByteArray::number(mode));
