@@ -127,8 +127,9 @@ void CApplication::unloadSyncLibrary() {
 bool CApplication::createMainWindow() {
     if (m_mainWindow)
         return true;
-    m_mainWindow = new CMainWindow;
-    m_mainWindow->showMaximized();
+    auto *window = new CMainWindow;
+    m_mainWindow = window;
+    window->showWithStoredGeometry();
 
     if (!m_startupFile.isEmpty()) {
         workingMode = 1;
@@ -148,7 +149,9 @@ bool CApplication::createMainWindow() {
             const int action =
                 CGlobalConfig::instance().GetProperty(QStringLiteral("@startup_action"), 0).toInt();
             if (action == 0) {
-                invokeIfPresent(m_mainWindow, "on_action_File_New_triggered", Qt::QueuedConnection);
+                const bool quiet = m_mainWindow && m_mainWindow->metaObject()->indexOfMethod("newDocumentAtStart()") >= 0;
+                invokeIfPresent(m_mainWindow, quiet ? "newDocumentAtStart" : "on_action_File_New_triggered",
+                                Qt::QueuedConnection);
             } else if (action == 1) {
                 auto *window = qobject_cast<CMainWindow *>(m_mainWindow);
                 if (window && !window->recentFiles().isEmpty())

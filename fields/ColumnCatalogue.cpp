@@ -43,7 +43,7 @@ constexpr ColumnTitles kTitles[] = {
     {0x0018, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Dur."), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Duration")},
     {0x0019, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Ovt. W."), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Overtime Work")},
     {0x001A, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Work"), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Work")},
-    {0x001B, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Planed Ovt. W."), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Planed Overtime Work")},
+    {0x001B, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Planned Ovt. W."), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Planned Overtime Work")},
     {0x1001, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Effort Dr."), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Effort Driven")},
     {0x1002, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Constr. Type"), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Constraint Type")},
     {0x1003, QT_TRANSLATE_NOOP("CModelColumnsTextData", "Constr. Date"), QT_TRANSLATE_NOOP("CModelColumnsTextData", "Constraint Date")},

@@ -8,6 +8,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "storage/Currency.h"
+#include "storage/IConfig.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -68,11 +69,18 @@ QString durationText(ITask *task, Duration value, DurationType unit, bool hideUn
     return parser.toString();
 }
 
-QString dateText(const QDateTime &date, const QVariant *option, bool raw) {
+// A date in the format the option gives; without one, in the document's date format (the one
+// the Options set, so that every view writes a date alike); Qt's text form without either.
+QString dateText(const QDateTime &date, IFieldDocument *document, const QVariant *option, bool raw) {
     if (!date.isValid())
         return {};
     if (!raw && option->typeId() == QMetaType::QString)
         return date.toString(option->toString());
+    if (IConfig *config = !raw && document ? document->GetConfig() : nullptr) {
+        // An empty setting is the default, as in the sheets.
+        const QString format = config->GetProperty(QStringLiteral("date_time_format"), QString()).toString();
+        return date.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy h:mm:ss") : format);
+    }
     return date.toString(Qt::TextDate);
 }
 
@@ -183,15 +191,15 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 17: return durationText(task, task->GetRemainingDuration(), kTextAutomatic, hideUnset, raw);
     case 18: return durationText(task, task->GetActualDuration(), kTextAutomatic, hideUnset, raw);
     case 19: return accrualText(task->GetFixedCostAccrual(), raw);
-    case 22: return dateText(task->GetStart(), option, raw);
-    case 23: return dateText(task->GetFinish(), option, raw);
+    case 22: return dateText(task->GetStart(), document, option, raw);
+    case 23: return dateText(task->GetFinish(), document, option, raw);
     case 24: return durationText(task, task->GetDuration(), task->GetDurationFormat(), hideUnset, raw);
     case 25: return durationText(task, task->GetOvertimeWork(), kTextHours, hideUnset, raw);
     case 26: return durationText(task, task->GetWork(), kTextHours, hideUnset, raw);
     case 27: return durationText(task, task->GetPlannedOvertimeWork(), kTextHours, hideUnset, raw);
     case 4097: return yesNoText(task->IsEffortDriven());
     case 4098: return constraintText(raw ? task->GetConstraintType() : shownConstraintType(*task), raw);
-    case 4099: return dateText(task->GetConstraintDate(), option, raw);
+    case 4099: return dateText(task->GetConstraintDate(), document, option, raw);
     case 4100: return QString::number(task->GetPriority());
     case 4101: return yesNoText(task->IsEstimated());
     case 4102: return yesNoText(task->IsMilestone());
@@ -202,8 +210,8 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 4104: return yesNoText(task->IsRollup());
     case 4105: return yesNoText(task->IsIgnoreResourceCalendar());
     case 4106: return COST(GetFixedCost);
-    case 4107: return dateText(task->GetBaselineStart(), option, raw);
-    case 4108: return dateText(task->GetBaselineFinish(), option, raw);
+    case 4107: return dateText(task->GetBaselineStart(), document, option, raw);
+    case 4108: return dateText(task->GetBaselineFinish(), document, option, raw);
     case 4109:
         if (hideUnset && !task->GetBaselineStart().isValid())
             return {};
@@ -233,16 +241,16 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 4123: return COST(GetActualCostWithChildren);
     case 4124: return COST(GetRemainingCostWithChildren);
     case 4125: return COST(GetCostWithChildren);
-    case 4126: return dateText(task->GetEarlyStart(), option, raw);
-    case 4127: return dateText(task->GetEarlyFinish(), option, raw);
-    case 4128: return dateText(task->GetLateStart(), option, raw);
-    case 4129: return dateText(task->GetLateFinish(), option, raw);
+    case 4126: return dateText(task->GetEarlyStart(), document, option, raw);
+    case 4127: return dateText(task->GetEarlyFinish(), document, option, raw);
+    case 4128: return dateText(task->GetLateStart(), document, option, raw);
+    case 4129: return dateText(task->GetLateFinish(), document, option, raw);
     case 4130: return durationText(task, task->GetStartSlack(), kTextAutomatic, hideUnset, raw);
     case 4131: return durationText(task, task->GetFinishSlack(), kTextAutomatic, hideUnset, raw);
     case 4132: return durationText(task, task->GetFreeSlack(), kTextAutomatic, hideUnset, raw);
     case 4133: return durationText(task, task->GetTotalSlack(), kTextAutomatic, hideUnset, raw);
     case 4134: return yesNoText(task->IsCritical());
-    case 4135: return dateText(task->GetProgressDate(), option, raw);
+    case 4135: return dateText(task->GetProgressDate(), document, option, raw);
     case 4136: return taskNumbersText(task->GetPredecessors(), true, document);
     case 4137: return taskNumbersText(task->GetSuccessors(), false, document);
     case 4138: return resourceNamesText(task, true);
@@ -254,8 +262,8 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 4144: return firstLinkText(task->GetSuccessors(), false, LinkPart::Name, document, hideUnset, raw);
     case 4145: return firstLinkText(task->GetSuccessors(), false, LinkPart::Type, document, hideUnset, raw);
     case 4146: return firstLinkText(task->GetSuccessors(), false, LinkPart::Lag, document, hideUnset, raw);
-    case 4147: return dateText(task->GetActualStart(), option, raw);
-    case 4148: return dateText(task->GetActualFinish(), option, raw);
+    case 4147: return dateText(task->GetActualStart(), document, option, raw);
+    case 4148: return dateText(task->GetActualFinish(), document, option, raw);
     default:
         break;
     }

@@ -318,7 +318,7 @@ void CPageSetupDialogEx::onInsertFileNameF_clicked() { insertCode(false, QString
 void CPageSetupDialogEx::onRestroreDefaultClicked(QAbstractButton *button) {
     if (button != m_ui.buttonBox->button(QDialogButtonBox::RestoreDefaults))
         return;
-    m_options = CPageSetupOptions();
+    m_options = CPageSetupOptions::printDefaults();
     loadControls();
     onPageParamsChanged();
 }

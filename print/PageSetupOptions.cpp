@@ -1,5 +1,6 @@
 #include "print/PageSetupOptions.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -9,6 +10,13 @@
 namespace {
 bool fuzzyEqual(double a, double b) { return std::abs(a - b) <= 1e-12 * std::min(std::abs(a), std::abs(b)); }
 }  // namespace
+
+CPageSetupOptions CPageSetupOptions::printDefaults() {
+    CPageSetupOptions options;
+    options.CenterHeader = QStringLiteral("&[File]");
+    options.CenterFooter = QCoreApplication::translate("CPageSetupOptions", "Page &[Page] of &[Pages]");
+    return options;
+}
 
 bool CPageSetupOptions::operator==(const CPageSetupOptions &other) const {
     return Orientation == other.Orientation && PaperSize == other.PaperSize &&

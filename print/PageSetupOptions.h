@@ -38,6 +38,11 @@ public:
     bool operator==(const CPageSetupOptions &other) const;
     bool operator!=(const CPageSetupOptions &other) const { return !(*this == other); }
 
+    // The page setup a view prints with until the user changes it: the project's name centred
+    // in the header, "Page n of m" centred in the footer, everything else as constructed. A
+    // default-constructed record keeps empty bands (its blob is the one stored files hold).
+    static CPageSetupOptions printDefaults();
+
     QByteArray toByteArray() const;
     // False for a null, empty, short or damaged blob: this record is then left as it was. The
     // percent is bounded to 10..500 (taken as unsigned), pages wide and tall of 0 become 1, the

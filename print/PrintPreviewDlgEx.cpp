@@ -17,6 +17,8 @@
 #include "ui/WaitCursorGuard.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -50,6 +52,10 @@ CPrintPreviewDlgEx::CPrintPreviewDlgEx(QWidget *parent, IDocument *document, con
     setWindowFlags((windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint);
     m_ui.setupUi(this);
     m_ui.btnPrint->setEnabled(printAllowed);
+    // A page is read best large: the preview opens over the screen's free area.
+    if (QScreen *shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        resize(shownOn->availableGeometry().size().expandedTo(minimumSizeHint()));
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     QString title = tr("Print Preview");
     if (m_renderer && m_renderer->printer() && !m_renderer->printer()->docName().isEmpty())

@@ -38,7 +38,7 @@ int bandHeight(QPainter &painter, const QString &left, const QString &center, co
 }  // namespace
 
 CPrintableObjRender::CPrintableObjRender(IPrintable *printable, const QString &title)
-    : m_printable(printable), m_title(title) {
+    : m_printable(printable), m_title(title), m_pageSetup(CPageSetupOptions::printDefaults()) {
     updateLayout();
 }
 

@@ -5,9 +5,15 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextOption>
 
 CPrintableTextDocument::CPrintableTextDocument() : m_document(new QTextDocument) {
     m_document->setUndoRedoEnabled(false);
+    // Lines break between words only: a narrow table column grows to its longest word rather
+    // than breaking a heading such as "Predecessors" inside the word.
+    QTextOption option = m_document->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    m_document->setDefaultTextOption(option);
 }
 
 CPrintableTextDocument::~CPrintableTextDocument() { delete m_document; }

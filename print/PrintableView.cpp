@@ -12,6 +12,7 @@ CPrintableView::~CPrintableView() = default;
 void CPrintableView::dropGrid() {
     m_columns = m_rows = -1;
     m_pages.clear();
+    m_printed.clear();
     releasePrintCache();
 }
 
@@ -20,6 +21,7 @@ void CPrintableView::ensureGrid() {
         return;
     m_rows = -1;
     m_pages.clear();
+    m_printed.clear();
     const QSize pageSize = m_pageRect.size();
     if (usesDateRange())
         computeDatedPageGrid(pageSize, m_scaling, dateFrom(), dateTo(), m_pages, m_columns);
@@ -31,6 +33,10 @@ void CPrintableView::ensureGrid() {
         m_rows = 1;
     else
         m_rows = int(m_pages.size() / m_columns);
+    if (m_rows > 0)
+        for (int i = 0; i < m_pages.size(); ++i)
+            if (isGridPagePrinted(i / m_columns, i % m_columns))
+                m_printed.append(i);
 }
 
 void CPrintableView::adjustFitToPages() {
@@ -78,7 +84,7 @@ int CPrintableView::notesPageCount() {
 
 int CPrintableView::pageCount() {
     ensureGrid();
-    return int(m_pages.size()) + notesPageCount();
+    return int(m_printed.size()) + notesPageCount();
 }
 
 QSize CPrintableView::contentSize() {
@@ -104,11 +110,11 @@ void CPrintableView::printPage(int page, QPaintDevice *device) {
 void CPrintableView::paintPage(int page, QPainter *painter) {
     if (page < 0 || page >= pageCount())
         return;
-    if (page < m_pages.size()) {
-        if (m_columns > 0 && m_rows > 0)
-            paintGridPage(page / m_columns, page % m_columns, painter, m_pageRect);
+    if (page < m_printed.size()) {
+        const int index = m_printed[page];
+        paintGridPage(index / m_columns, index % m_columns, painter, m_pageRect);
     } else {
-        m_notes->paintPage(page - int(m_pages.size()), painter);
+        m_notes->paintPage(page - int(m_printed.size()), painter);
     }
 }
 

@@ -31,7 +31,7 @@ public:
     const CPageScaling &scaling() const override { return m_scaling; }
     void setPageRect(const QRect &rect) override;
     const QRect &pageRect() const override { return m_pageRect; }
-    // Grid pages plus notes pages.
+    // Printed grid pages plus notes pages.
     int pageCount() override;
     QSize contentSize() override;
     void printPage(int page, QPaintDevice *device) override;
@@ -69,6 +69,9 @@ protected:
     virtual void computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages,
                                  int &columns) = 0;
     virtual void paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) = 0;
+    // Whether a grid page is printed; a view leaves out pages it knows to be blank. Asked once
+    // per grid page after the grid has been computed.
+    virtual bool isGridPagePrinted(int row, int column) { return row >= 0 && column >= 0; }
     // (name, notes) pairs in display order.
     virtual void collectNotes(NotesList &notes);
 
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<CNotesDocument> m_notes;  // while notes are printed
     CPageScaling m_scaling;
     QList<QSize> m_pages;                     // size of every grid page, row by row
+    QList<int> m_printed;                     // grid page indices printed, in page order
     int m_columns = -1;                       // -1: grid not computed
     int m_rows = -1;
     QDate m_from;                             // printed range

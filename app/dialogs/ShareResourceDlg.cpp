@@ -105,7 +105,7 @@ void CShareResourceDlg::retranslateForm() {
     m_sharedResources->setText(shareResourceDlgText("Use resources"));
     findChild<QLabel *>(QStringLiteral("label"))->setText(shareResourceDlgText("From:"));
     findChild<QGroupBox *>(QStringLiteral("groupBox_2"))
-        ->setTitle(shareResourceDlgText("On conflict with calsendar or resource information"));
+        ->setTitle(shareResourceDlgText("On conflict with calendar or resource information"));
     m_poolPrecedence->setText(shareResourceDlgText("Pool takes precedence"));
     m_sharerPrecedence->setText(shareResourceDlgText("Sharer takes precedence"));
 }

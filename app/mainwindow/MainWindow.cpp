@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -354,10 +355,24 @@ void CMainWindow::closeEvent(QCloseEvent *event) {
         config.SetProperty(QStringLiteral("@views_tb_visible"), m_ui.action_View_View_Bar->isChecked());
         config.SetProperty(QStringLiteral("@application_style"), styleCode);
         config.SetProperty(QStringLiteral("@main_window_state"), saveState(0));
+        config.SetProperty(QStringLiteral("@main_window_geometry"), saveGeometry());
         removeOwnAutoSaveCopies();
     });
     if (!accepted)
         event->ignore();
+}
+
+void CMainWindow::showWithStoredGeometry() {
+    // The size, place and maximised state of the last session; the first time, the whole screen.
+    const QByteArray geometry =
+        CGlobalConfig::instance().GetProperty(QStringLiteral("@main_window_geometry")).toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        show();
+        return;
+    }
+    if (QScreen *shownOn = screen())
+        setGeometry(shownOn->availableGeometry());
+    showMaximized();
 }
 
 bool CMainWindow::event(QEvent *event) {

@@ -205,7 +205,13 @@ public slots:
     void OnToolBoxAction(const QString &viewId);
     void setActiveWindow(QWidget *window);
 
+    // Shows the window at the size and place it had when the program last ended (maximised the
+    // first time).
+    void showWithStoredGeometry();
     void on_action_File_New_triggered();
+    // The new document the program opens at start: no command confirmation in the status bar,
+    // since the user gave no command.
+    void newDocumentAtStart();
     void on_action_File_Open_triggered();
     void on_action_File_Close_triggered();
     void on_action_File_CloseAll_triggered();
@@ -257,6 +263,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // A new document window, maximised; confirm shows the command's status-bar message.
+    void createNewDocument(bool confirm);
     void setupViewMenus();
     void setupUndoRedo();
     // Ends the cell edits of the active document window's sheets (before undo and redo).

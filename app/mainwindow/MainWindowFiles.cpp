@@ -110,13 +110,18 @@ CMdiChild *CMainWindow::openDocument(const QString &path, bool refresh) {
     return child;
 }
 
-void CMainWindow::on_action_File_New_triggered() {
-    runReportingExceptions([this] {
+void CMainWindow::on_action_File_New_triggered() { createNewDocument(true); }
+
+void CMainWindow::newDocumentAtStart() { createNewDocument(false); }
+
+void CMainWindow::createNewDocument(bool confirm) {
+    runReportingExceptions([this, confirm] {
         CMdiChild *child = CMdiChild::newDocument(m_ui.mdiArea, this, &m_undoGroup);
         if (!child)
             return;
         child->showMaximized();
-        statusBar()->showMessage(tr("Create new document"), statusTimeout);
+        if (confirm)
+            statusBar()->showMessage(tr("Create new document"), statusTimeout);
         OnUpdateUIState();
     });
 }

@@ -157,7 +157,7 @@ void CFormulaDlg::buildForm() {
     tbInsertField->setToolTip(formulaFormText("Choose a field type and then a field to insert it into the formula. "
                                        "Click the button to insert the last chosen field again."));
     grid->addWidget(tbInsertField, 4, 0);
-    tbInsertFunction = menuButton(this, QStringLiteral("tbInsertFunction"), formulaFormText("Fuction"));
+    tbInsertFunction = menuButton(this, QStringLiteral("tbInsertFunction"), formulaFormText("Function"));
     tbInsertFunction->setToolTip(formulaFormText("Choose a function category and then a function to insert it into the "
                                           "formula. Click the button to insert the last chosen function again."));
     grid->addWidget(tbInsertFunction, 4, 1);

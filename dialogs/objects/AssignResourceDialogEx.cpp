@@ -120,6 +120,10 @@ CAssignResourceDialogEx::CAssignResourceDialogEx(QWidget *parent) : QDialog(pare
             &CAssignResourceDialogEx::onSelectionChanged);
     connect(m_resources, &QAbstractItemView::doubleClicked, this, &CAssignResourceDialogEx::onDoubleClicked);
 
+    // Room for ten resources, and every column as wide as its title at least.
+    m_resources->setMinimumHeight(10 * rows->defaultSectionSize() + m_resources->horizontalHeader()->sizeHint().height() +
+                                  2 * m_resources->frameWidth());
+    m_resources->resizeColumnsToContents();
     // The main window owns the window and deletes it: no delete-on-close here.
     setFixedHeight(minimumSizeHint().height());
     setFixedWidth(width());
@@ -137,7 +141,8 @@ void CAssignResourceDialogEx::buildForm() {
     setObjectName(QStringLiteral("AssignResourceDlgEx"));
     setWindowTitle(assignFormTr("Assign Resources"));
     setWindowIcon(QIcon(QStringLiteral(":/GUI/Icons/AssignResources.PNG")));
-    resize(519, 264);
+    // Room for a dozen resources and the whole column titles.
+    resize(640, 420);
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("ltAssignResourceDlgEx"));
 

@@ -35,6 +35,7 @@ void CBaseResourceForm::initView(IMainFrame *frame, IDocument *doc) {
     m_model->initCustomColumns();
     m_grid->setModel(m_model);
     m_grid->initView(frame, document());
+    m_grid->fitColumnsToTitles();
     project->synchronizeSelectedObjects(this);
 }
 

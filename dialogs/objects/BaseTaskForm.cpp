@@ -56,6 +56,8 @@ void CBaseTaskForm::initView(IMainFrame *frame, IDocument *doc) {
     m_right->setHeaderMenuFlags(6);
     m_left->initView(frame, doc);
     m_right->initView(frame, doc);
+    m_left->fitColumnsToTitles();
+    m_right->fitColumnsToTitles();
 }
 
 void CBaseTaskForm::loadObject(int number) {

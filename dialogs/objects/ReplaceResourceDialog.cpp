@@ -62,7 +62,7 @@ void CReplaceResourceDialog::buildForm() {
     resize(400, 303);
     auto *grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
-    auto *source = new QLabel(replaceResourceTr("<b>Relpace:</b>"), this);
+    auto *source = new QLabel(replaceResourceTr("<b>Replace:</b>"), this);
     source->setObjectName(QStringLiteral("lbReplaceSource"));
     m_resourceName = new QLabel(this);
     m_resourceName->setObjectName(QStringLiteral("lbResourceName"));

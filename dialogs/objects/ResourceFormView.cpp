@@ -39,14 +39,7 @@ CBaseTableModel *CBaseResourceFormsViewTasks::createModel() {
 void CBaseResourceFormsViewTasks::initDefaultColumnWidths() {
     CBaseTableView::initDefaultColumnWidths();
     static const std::map<int, int> widths = {{4136, 100}, {4138, 150}, {4102, 80}};
-    CBaseTableModel *model = tableModel();
-    if (!model)
-        return;
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const auto width = widths.find(model->columnType(column));
-        if (width != widths.end() && !isColumnHidden(column))
-            setColumnWidth(column, width->second);
-    }
+    setFieldColumnWidths(widths);
 }
 
 void CBaseResourceFormsViewTasks::deleteRows(const QModelIndexList &rows) {

@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -341,6 +342,10 @@ QWidget *CResourceInformationDlg::createRateGroupTab(IRateGroup *group) {
     layout->setContentsMargins(5, 5, 5, 5);
     auto *view = new CRateGroupTableView(page, m_document);
     view->setModel(new CRateGroupModel(view, m_document, group));
+    // Every column at least as wide as its title.
+    QHeaderView *titles = view->horizontalHeader();
+    for (int column = 0; column < titles->count(); ++column)
+        titles->resizeSection(column, std::max(titles->sectionSize(column), titles->sectionSizeHint(column)));
     if (m_readOnly)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(view, 0, 0);

@@ -69,14 +69,7 @@ void CBaseTaskFormView::initDefaultColumnWidths() {
         {4139, 50},  {4140, 135}, {4141, 110}, {4142, 110}, {4143, 50}, {4144, 135},
         {4145, 110}, {4146, 110}, {12289, 80}, {12, 80},    {26, 80},   {12290, 100},
     };
-    CBaseTableModel *model = tableModel();
-    if (!model)
-        return;
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const auto width = widths.find(model->columnType(column));
-        if (width != widths.end() && !isColumnHidden(column))
-            setColumnWidth(column, width->second);
-    }
+    setFieldColumnWidths(widths);
 }
 
 void CBaseTaskFormView::deleteRows(const QModelIndexList &rows) {

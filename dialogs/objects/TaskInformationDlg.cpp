@@ -291,6 +291,7 @@ CBaseTaskFormView *CTaskInformationDlg::createGrid(QWidget *page, bool predecess
     QWidget *frame = mainFrameWidget();
     view->initView(frame ? qobject_cast<IMainFrame *>(frame) : nullptr, m_document);
     view->setHeaderMenuFlags(0);
+    view->fitColumnsToTitles();
     if (predecessors) {
         auto *layout = new QHBoxLayout(page);
         layout->addWidget(view);

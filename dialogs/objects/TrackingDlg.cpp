@@ -32,7 +32,7 @@ QGroupBox *datesGroup(QWidget *parent, const char *name, const char *title, cons
     auto *group = new QGroupBox(trackingTr(title), parent);
     group->setObjectName(QLatin1String(name));
     auto *grid = new QGridLayout(group);
-    static const char *const words[3] = {QT_TRANSLATE_NOOP("trackingDialog", "Base Line:"),
+    static const char *const words[3] = {QT_TRANSLATE_NOOP("trackingDialog", "Baseline:"),
                                          QT_TRANSLATE_NOOP("trackingDialog", "Current:"),
                                          QT_TRANSLATE_NOOP("trackingDialog", "Variance:")};
     for (int row = 0; row < 3; ++row) {

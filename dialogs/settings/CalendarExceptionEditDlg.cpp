@@ -109,7 +109,7 @@ void CCalendarExceptionEditDlg::buildForm() {
     auto *layout = new QVBoxLayout(this);
 
     // Working times.
-    auto *working = exceptionNamed(new QGroupBox(exceptionText("Set working times for these exception"), this), "groupBoxWorkingTime");
+    auto *working = exceptionNamed(new QGroupBox(exceptionText("Set working times for these exceptions"), this), "groupBoxWorkingTime");
     working->setMaximumHeight(180);
     auto *workingLayout = new QHBoxLayout(working);
     auto *choices = new QVBoxLayout;

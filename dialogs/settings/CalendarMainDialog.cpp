@@ -16,6 +16,7 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
+#include "model/PlanOpeningDay.h"
 #include "ui/ExceptionReport.h"
 #include "ui/MessageBox.h"
 
@@ -113,7 +114,9 @@ CCalendarMainDialog::CCalendarMainDialog(IDocument *document, QWidget *parent, b
     m_workWeekTable->setModel(m_workWeeks);
     setUpTable(m_exceptionTable);
     setUpTable(m_workWeekTable);
-    DateSelected(calendarToday());
+    const QDate opening = planOpeningDay(m_project, calendarToday());
+    m_month->setSelectedDate(opening);
+    DateSelected(opening);
 
     connect(m_exceptions, &QAbstractItemModel::dataChanged, this, qOverload<>(&CCalendarMainDialog::CalendarChanged));
     connect(m_workWeeks, &QAbstractItemModel::dataChanged, this, qOverload<>(&CCalendarMainDialog::CalendarChanged));

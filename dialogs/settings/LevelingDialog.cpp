@@ -44,7 +44,7 @@ CLevelingDialog::CLevelingDialog(CResourceLeveler *leveler, QWidget *parent, CCo
     conflictLabel->setObjectName(QStringLiteral("label_3"));
     m_conflictTable = new QTableView(this);
     m_conflictTable->setObjectName(QStringLiteral("tableViewOverAllocates"));
-    auto *commandLabel = new QLabel(levelingFormText("Leveling comands:"), this);
+    auto *commandLabel = new QLabel(levelingFormText("Leveling commands:"), this);
     commandLabel->setObjectName(QStringLiteral("label_4"));
     m_commandTable = new QTableView(this);
     m_commandTable->setObjectName(QStringLiteral("tableViewCommands"));

@@ -263,7 +263,7 @@ void COptionsDialogEx::buildCalendarTab() {
         line->setFrameShadow(QFrame::Sunken);
     }
     auto *hint = named(new QLabel(optionsFormText("These times are assigned to tasks when you enter a start or finish "
-                                                  "date whithout specifying a time. If you change this setting, "
+                                                  "date without specifying a time. If you change this setting, "
                                                   "consider matching the project calendar using the <b>Change Working "
                                                   "Time</b> command on the <b>Tools</b> menu."),
                                   m_calendarGroup),

@@ -26,10 +26,10 @@ void runConversion(Run run) {
 
 }  // namespace
 
-CPluginString MppPluginImpl::getName() { return "Mpp Export"; }
+CPluginString MppPluginImpl::getName() { return "Mpp Import"; }
 
 CPluginString MppPluginImpl::getDescription() {
-    return "Mpp Plugin exports mpp data to Kavetra internal file format.";
+    return "Mpp Plugin imports mpp data into Kavetra internal file format.";
 }
 
 int MppPluginImpl::getCapabilities() { return plugin::PluginModeImport; }

@@ -9,6 +9,7 @@
 #include "app/Translations.h"
 #include "app/WorkingMode.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowUi.h"
 #include "engine/IDocument.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlException.h"
@@ -23,6 +24,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -211,6 +213,42 @@ TEST_F(SyncModes, StartupActionOneReopensTheMostRecentFile) {
     ASSERT_TRUE(app()->createMainWindow());
     window = qobject_cast<CMainWindow *>(app()->mainWindow());
     EXPECT_TRUE(window->ui().mdiArea->subWindowList().isEmpty());
+    config.SetProperty(QStringLiteral("@startup_action"), 0);
+}
+
+TEST_F(SyncModes, StartupNewDocumentConfirmsNoCommand) {
+    // Startup action 0 opens a new plan; the user gave no command, so the status bar has no
+    // command confirmation. File > New afterwards confirms itself.
+    CGlobalConfig::instance().SetProperty(QStringLiteral("@startup_action"), 0);
+    ASSERT_TRUE(app()->createMainWindow());
+    auto *window = qobject_cast<CMainWindow *>(app()->mainWindow());
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->activeDocumentWindow(), nullptr);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+    window->ui().action_File_New->trigger();
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Create new document"));
+}
+
+TEST_F(SyncModes, MainWindowComesBackAtItsLastSizeAndPlace) {
+    CGlobalConfig &config = CGlobalConfig::instance();
+    config.SetProperty(QStringLiteral("@startup_action"), 2);  // nothing at start
+    ASSERT_TRUE(app()->createMainWindow());
+    QMainWindow *window = app()->mainWindow();
+    window->showNormal();
+    window->setGeometry(120, 90, 900, 640);
+    QCoreApplication::processEvents();
+    const QSize size = window->size();
+    ASSERT_TRUE(window->close());
+    app()->destroyMainWindow();
+
+    ASSERT_TRUE(app()->createMainWindow());
+    window = app()->mainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->size(), size);
+    app()->destroyMainWindow();
+    config.SetProperty(QStringLiteral("@main_window_geometry"), QByteArray());
     config.SetProperty(QStringLiteral("@startup_action"), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
 #include "model/IProject.h"
+#include "model/ITask.h"
 #include "model/IResource.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
@@ -73,6 +74,10 @@ TEST(ResourceGraphSession, ToolBoxOpensTheGraphOnTheSmallestResourceNumber) {
         listed += resource && resource->GetID() != DBOID(1) ? 1 : 0;
     EXPECT_EQ(view->resourceList().size(), listed);
     EXPECT_TRUE(view->legend()->title()->text().contains(first->GetName()));
+    // A plan of 2008 opens at its own first day, not at today's empty weeks.
+    const QDate planStart = session.project().GetTaskByNumber(0)->GetStart().date();
+    EXPECT_LE(table->graphModel()->StartDate().date(), planStart);
+    EXPECT_GT(table->graphModel()->StartDate().date(), planStart.addDays(-8));
     // The Go To, Zoom In and Zoom Out commands reach the view.
     EXPECT_TRUE(view->isAcceptable(QStringLiteral("{BEE37D7D-87B6-4525-9EA1-8C2E42D17469}")));
     EXPECT_TRUE(view->isAcceptable(QStringLiteral("{6C75DC27-DF4E-48cb-95A0-44A3242FB3A3}")));

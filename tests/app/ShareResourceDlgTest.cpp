@@ -63,7 +63,7 @@ TEST_F(ShareResourceDlgTest, TheFormCarriesItsNamesTextsAndStartingStates) {
     EXPECT_EQ(dialog->size(), QSize(329, 232));
     EXPECT_EQ(child<QGroupBox>("groupBox")->title(), QStringLiteral("Resources"));
     EXPECT_EQ(child<QGroupBox>("groupBox_2")->title(),
-              QStringLiteral("On conflict with calsendar or resource information"));
+              QStringLiteral("On conflict with calendar or resource information"));
     EXPECT_EQ(child<QRadioButton>("radioButtonOwnResources")->text(), QStringLiteral("Share own resources to:"));
     EXPECT_EQ(child<QRadioButton>("radioButtonSharedResources")->text(), QStringLiteral("Use resources"));
     EXPECT_EQ(child<QLabel>("label")->text(), QStringLiteral("From:"));

@@ -46,7 +46,7 @@ TEST(VantorSession, FileOpenOfAForeignProjectShowsItsGanttView) {
         if (plugins.pluginNameOfModule(QStringLiteral("Vantor")).isEmpty())
             plugins.loadPlugin(QStringLiteral(KVT_PROGRAM_MODULES_DIR "/Vantor.so"));
         // The Plug-in Manager lists the plug-in by its name.
-        ASSERT_EQ(plugins.pluginNameOfModule(QStringLiteral("Vantor")), QStringLiteral("Mpp Export"));
+        ASSERT_EQ(plugins.pluginNameOfModule(QStringLiteral("Vantor")), QStringLiteral("Mpp Import"));
 
         session.files->answers << path;
         session.action("action_File_Open")->trigger();

@@ -11,7 +11,7 @@ TEST(ColumnCatalogueTest, TitlesInBothForms) {
         const char *shortTitle, *longTitle;
     } cases[] = {{0x0001, "ID", "ID"},
                  {0x0005, "Rem. Cost", "Remaining Cost"},
-                 {0x001B, "Planed Ovt. W.", "Planed Overtime Work"},
+                 {0x001B, "Planned Ovt. W.", "Planned Overtime Work"},
                  {0x1009, "Ign.Res.Cal.", "Ignore Res.Calendar"},
                  {0x1017, "% Work Completed", "% Work Completed"},
                  {0x2002, "% Work Completed", "% Work Completed"},

@@ -31,7 +31,8 @@ TEST(FieldNamesTest, ReferenceOfAField) {
 TEST(FieldNamesTest, NamesAreTheLongTitlesExceptTheRenamedOnes) {
     EXPECT_EQ(fieldNameCount(), 116);
     const CModelColumnsTextData catalogue;
-    const QList<int> renamed = {14, 15, 4105, 8207, 12291, 12292};
+    // 27 keeps its stored formula name "Planed Overtime Work" under the title "Planned ...".
+    const QList<int> renamed = {14, 15, 27, 4105, 8207, 12291, 12292};
     int named = 0;
     for (int field = 1; field <= 0x7002; ++field) {
         const QString reference = fieldReference(field);

@@ -133,9 +133,10 @@ TEST_F(TaskFieldTextTest, SheetTextsWithoutAndWithBaseline) {
         int field;
         QString noBaseline, withBaseline;
     };
-    const QString start = task->start.toString(Qt::TextDate);
-    const QString baselineStart = utc(2024, 3, 1, 9).toString(Qt::TextDate);
-    const QString baselineFinish = utc(2024, 3, 7, 18).toString(Qt::TextDate);
+    // Dates without a format of their own take the document's (its default without a setting).
+    const QString start = task->start.toString(QStringLiteral("dd.MM.yyyy h:mm:ss"));
+    const QString baselineStart = utc(2024, 3, 1, 9).toString(QStringLiteral("dd.MM.yyyy h:mm:ss"));
+    const QString baselineFinish = utc(2024, 3, 7, 18).toString(QStringLiteral("dd.MM.yyyy h:mm:ss"));
     const QList<Row> rows = {
         {1, "1", "1"},
         {3, "Design", "Design"},
@@ -317,7 +318,20 @@ TEST_F(TaskFieldTextTest, MissingDocumentGivesEmptyCosts) {
 
 TEST_F(TaskFieldTextTest, ProjectValues) {
     EXPECT_EQ(text(0x6000, false), QString());
-    EXPECT_EQ(text(0x6003, false), summary->start.toString(Qt::TextDate));
+    EXPECT_EQ(text(0x6003, false), summary->start.toString(QStringLiteral("dd.MM.yyyy h:mm:ss")));
+    config.values.insert(QStringLiteral("date_time_format"), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(text(0x6003, false), summary->start.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(text(22, false), task->start.toString(QStringLiteral("yyyy-MM-dd")));
+    config.values.insert(QStringLiteral("date_time_format"), QString());
+    EXPECT_EQ(text(22, false), task->start.toString(QStringLiteral("dd.MM.yyyy h:mm:ss")));
+    config.values.remove(QStringLiteral("date_time_format"));
+    // Without a configuration Qt's text form stays.
+    {
+        IConfig *kept = document.config;
+        document.config = nullptr;
+        EXPECT_EQ(text(22, false), task->start.toString(Qt::TextDate));
+        document.config = kept;
+    }
     EXPECT_EQ(text(0x6004, false, false, QStringLiteral("dd.MM.yyyy")), QStringLiteral("26.04.2024"));
     EXPECT_EQ(text(0x6006, false), QStringLiteral("4"));
     EXPECT_EQ(text(0x6005, false), QStringLiteral("0"));  // no resources, not even the placeholder

@@ -191,16 +191,18 @@ TEST_F(PageSetupDialogTest, RestoreDefaultsThenCancelKeepsTheStoreThenOkStoresDe
         EXPECT_TRUE(setup->ui().rbFit->isChecked());
         EXPECT_EQ(setup->ui().spbFitByWide->value(), 2);
         setup->ui().buttonBox->button(QDialogButtonBox::RestoreDefaults)->click();
-        EXPECT_EQ(setup->options(), CPageSetupOptions());
+        // The defaults a view prints with: the project's name over, the page number under.
+        EXPECT_EQ(setup->options(), CPageSetupOptions::printDefaults());
         EXPECT_TRUE(setup->ui().Portrait->isChecked());
-        EXPECT_TRUE(setup->ui().CenterFooter->toPlainText().isEmpty());
+        EXPECT_EQ(setup->ui().CenterHeader->toPlainText(), QStringLiteral("&[File]"));
+        EXPECT_EQ(setup->ui().CenterFooter->toPlainText(), QStringLiteral("Page &[Page] of &[Pages]"));
         setup->reject();
     }
     EXPECT_EQ(stored(), options);
     auto setup = dialog();
     setup->ui().buttonBox->button(QDialogButtonBox::RestoreDefaults)->click();
     setup->accept();
-    EXPECT_EQ(stored(), CPageSetupOptions());
+    EXPECT_EQ(stored(), CPageSetupOptions::printDefaults());
 }
 
 TEST_F(PageSetupDialogTest, WithoutDocumentOkStoresNothingButKeepsTheChoice) {

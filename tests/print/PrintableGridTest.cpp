@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPalette>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -287,4 +289,32 @@ TEST(PrintableTextDocumentTest, EmptyDocumentRefusesAndTextIsPaintedBlack) {
     }
     EXPECT_GT(dark, 100);
     EXPECT_EQ(reddish, 0);
+}
+
+TEST(PrintableTextDocumentTest, NarrowTableColumnsBreakBetweenWordsOnly) {
+    // Ten columns on a narrow page: each heading wraps at spaces at most, never inside a word.
+    CPrintableTextDocument text;
+    QString row;
+    for (int column = 0; column < 10; ++column)
+        row += QStringLiteral("<th>Predecessors Names</th>");
+    text.document()->setHtml(QStringLiteral("<table width=\"100%\" border=\"1\"><tr>") + row +
+                             QStringLiteral("</tr></table>"));
+    text.setPageRect(QRect(0, 0, 600, 800));
+    text.pageCount();
+    int headings = 0;
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().startsWith(QStringLiteral("Predecessors")))
+            continue;
+        ++headings;
+        const QTextLayout *layout = block.layout();
+        ASSERT_NE(layout, nullptr);
+        for (int line = 0; line < layout->lineCount(); ++line) {
+            const QTextLine shown = layout->lineAt(line);
+            const QString part = block.text().mid(shown.textStart(), shown.textLength()).trimmed();
+            EXPECT_TRUE(part == QStringLiteral("Predecessors") || part == QStringLiteral("Names") ||
+                        part == QStringLiteral("Predecessors Names"))
+                << part.toStdString();
+        }
+    }
+    EXPECT_EQ(headings, 10);
 }

@@ -245,6 +245,31 @@ TEST_F(RendererTest, PdfExportWritesThePagesWithBandsAndPaperSize) {
     EXPECT_GT(blue, page.width() * page.height() / 5);
 }
 
+TEST_F(RendererTest, UntouchedPageSetupPrintsTheProjectNameAndPageNumbers) {
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    // No page setup stored or set: every page carries the name over and its number under.
+    const QString file = dir.file(QStringLiteral("defaults.pdf"));
+    CPrintableObjRender render(&printable, QStringLiteral("Warehouse Plan"));
+    render.setUi(&ui);
+    render.setPrinter(QPrinterInfo());
+    render.printer()->setOutputFormat(QPrinter::PdfFormat);
+    render.printer()->setOutputFileName(file);
+    render.updateLayout();
+    EXPECT_TRUE(render.bandsOn());
+    EXPECT_GT(render.headerHeight(), 0);
+    EXPECT_GT(render.footerHeight(), 0);
+    printable.pages = 3;
+    render.exportToPdf();
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), file, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Warehouse Plan"))) << page << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 3").arg(page))) << page << text.toStdString();
+    }
+}
+
 TEST_F(RendererTest, WithoutInstalledPrintersEverythingGoesToPdf) {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "printers are installed";

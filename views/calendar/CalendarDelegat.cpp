@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QLinearGradient>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -149,7 +151,16 @@ void CCalendarDelegat::paintDayHeader(QPainter *painter, const QRect &cell, cons
     painter->setBrush(gradient);
     painter->drawRect(QRect(cell.left(), cell.top(), cell.width(), 20));
     painter->setPen(QPen(Qt::black, 1));
-    painter->drawText(QRect(cell.left(), cell.top(), cell.width(), 19), Qt::AlignCenter, date.toString(Qt::TextDate));
+    // The date in Qt's text form; in a cell too narrow for it (a printed page), a shorter form that
+    // fits, so that neighbouring headers never run together.
+    const QFontMetrics metrics(painter->font());
+    QString text = date.toString(Qt::TextDate);
+    for (const QString format : {QStringLiteral("ddd MMM d"), QStringLiteral("MMM d"), QStringLiteral("d")}) {
+        if (metrics.horizontalAdvance(text) <= cell.width() - 4)
+            break;
+        text = QLocale::c().toString(date, format);
+    }
+    painter->drawText(QRect(cell.left(), cell.top(), cell.width(), 19), Qt::AlignCenter, text);
 }
 
 void CCalendarDelegat::paintTasks(QPainter *painter, const QRect &cell, const CCalendarDelegatData &value, int column,
@@ -272,6 +283,9 @@ void CCalendarDelegat::paintTaskBar(QPainter *painter, const QRect &cell, ITask 
                                         finishFraction, column, left, right, top, bottom - 1);
     if (textRect.left() == textRect.right())
         return;
+    // A text wider than the bar is cut at its end, so that it still reads from its start.
+    if (painter->fontMetrics().horizontalAdvance(text) > textRect.width())
+        text = painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
     // The text is centred over the whole extent: most cells of a long bar show none of it.
     const int textWidth = painter->fontMetrics().horizontalAdvance(text);
     const int centre = textRect.center().x();

@@ -22,11 +22,11 @@ public:
     virtual void onProjectTablesModified(const ChangedTablesMap &changes) = 0;
     // Computes the printed part of the scene from 00:00 of from to 23:59 of to, with labels.
     virtual void setPrintDateRange(const QDate &from, const QDate &to) = 0;
-    // The printed part of the last setPrintDateRange in the chart view's coordinates.
+    // The printed part of the last setPrintDateRange in the chart scene's coordinates (whole pixels).
     virtual QRect printExtent() = 0;
     // Paints the legend of the chart's bar styles into the rectangle.
     virtual void paintLegend(QPainter *painter, const QRect &rect) = 0;
-    // Renders the view rectangle source (time-scale header and rows) into target at print scale.
+    // Renders the scene rectangle source (time-scale header and rows) into target at print scale.
     virtual void renderChartPart(QPainter *painter, const QRectF &target, const QRect &source) = 0;
     // The view state to restore after printing (scroll position, zoom).
     virtual QVariant printViewState() = 0;

@@ -69,6 +69,9 @@ public:
     QRect printExtent() override;
     void paintLegend(QPainter *painter, const QRect &rect) override;
     void renderChartPart(QPainter *painter, const QRectF &target, const QRect &source) override;
+    // Renders the scene rectangle source into target as the view shows it (time-scale band
+    // included when shown), making the items it needs first.
+    void renderSceneRect(QPainter *painter, const QRectF &target, const QRect &source);
     QVariant printViewState() override;
     void restorePrintViewState(const QVariant &state) override;
     void refreshScene() override;

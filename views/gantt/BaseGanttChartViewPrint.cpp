@@ -39,8 +39,29 @@ QDate CBaseGanttChartView::defaultDateTo() {
 }
 
 QRect CBaseGanttChartView::printExtent() {
+    // Scene coordinates: printing must not depend on where the view is scrolled, nor on the
+    // scene growing while rows get their items during the printout.
     const QRectF &extent = CBaseChartView::printExtent();
-    return QRect(mapFromScene(extent.topLeft()), mapFromScene(extent.bottomRight()));
+    return QRect(QPoint(int(std::floor(extent.left())), int(std::floor(extent.top()))),
+                 QPoint(int(std::floor(extent.right())), int(std::floor(extent.bottom()))));
+}
+
+void CBaseGanttChartView::renderSceneRect(QPainter *painter, const QRectF &target, const QRect &source) {
+    if (source.width() <= 0 || source.height() <= 0)
+        return;
+    ganttScene()->ensureItemsIn(QRectF(source));
+    // Painted in scene coordinates as the view paints them (its background grid, the items, its
+    // time-scale band), without going through the view's viewport.
+    const QRectF area(source);
+    painter->save();
+    painter->setClipRect(target, Qt::IntersectClip);
+    painter->translate(target.topLeft());
+    painter->scale(target.width() / area.width(), target.height() / area.height());
+    painter->translate(-area.topLeft());
+    drawBackground(painter, area);
+    ganttScene()->render(painter, area, area, Qt::IgnoreAspectRatio);
+    drawForeground(painter, area);
+    painter->restore();
 }
 
 void CBaseGanttChartView::paintLegend(QPainter *painter, const QRect &rect) {
@@ -61,8 +82,7 @@ void CBaseGanttChartView::renderChartPart(QPainter *painter, const QRectF &targe
     const unsigned int flags = displayFlags();
     if (source.top() > printExtent().top())
         setDisplayFlags(flags & ~DisplayTimeScale);
-    ganttScene()->ensureItemsIn(mapToScene(source).boundingRect());
-    render(painter, target, source, Qt::IgnoreAspectRatio);
+    renderSceneRect(painter, target, source);
     setDisplayFlags(flags);
 }
 
@@ -109,10 +129,9 @@ void CBaseGanttChartView::paintGridPage(int row, int column, QPainter *painter, 
     const unsigned int flags = displayFlags();
     if (row > 0)
         setDisplayFlags(flags & ~DisplayTimeScale);
-    ganttScene()->ensureItemsIn(mapToScene(source).boundingRect());
     painter->save();
     painter->setClipRect(target);
-    render(painter, target, source, Qt::IgnoreAspectRatio);
+    renderSceneRect(painter, target, source);
     painter->restore();
     setDisplayFlags(flags);
 }

@@ -3,8 +3,11 @@
 #include "views/network/NetworkDiagramRenderInfo.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+
+#include <cmath>
 
 namespace {
 // The space QItemDelegate leaves left and right of a cell text.
@@ -13,6 +16,11 @@ constexpr int kCellTextMargin = 3;
 
 QString elidedNetworkCellText(const QRect &cell, const QString &text, const QFont &font) {
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, cell.width() - 2 * kCellTextMargin);
+}
+
+int networkCellTextWidth(const QString &text, const QFont &font) {
+    // Whole pixels up: the elided text is measured with fractions.
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 2 * kCellTextMargin + 1;
 }
 
 void paintNetworkCellText(QPainter *painter, const QRect &cell, const QString &text, const QFont &font, int alignment,

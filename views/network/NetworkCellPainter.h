@@ -22,6 +22,8 @@ struct CNetworkCellPlace {
 
 // The text elided to the width a cell gives it.
 QString elidedNetworkCellText(const QRect &cell, const QString &text, const QFont &font);
+// The cell width the whole text needs, its margins included.
+int networkCellTextWidth(const QString &text, const QFont &font);
 // The text of a cell (elided already) with the alignment (Qt flags) and the font.
 void paintNetworkCellText(QPainter *painter, const QRect &cell, const QString &text, const QFont &font, int alignment,
                           const CNetworkDiagramRenderInfo *style);

@@ -7,6 +7,7 @@
 #include "views/framework/ViewsDispatcher.h"
 #include "views/network/NetworkDiagramRenderInfo.h"
 #include "views/network/NetworkGraphTaskItem.h"
+#include "views/network/NetworkPageBreaks.h"
 #include "views/network/NetworkTaskScene.h"
 #include "views/network/SceneNeedleEx.h"
 #include "widgets/NetworkBoxOutline.h"
@@ -23,15 +24,6 @@
 #include <cmath>
 
 namespace {
-// Pages along one direction: the total over the page, one more for a remainder, at least one.
-int pagesAlong(qint64 total, int page) {
-    qint64 count = total / page;
-    if (total % page != 0 && total > page)
-        ++count;
-    if (count == 0 && total > 0)
-        count = 1;
-    return int(std::min<qint64>(count, 1 << 20));
-}
 // The rectangle of the shown boxes and connectors. The scene's own itemsBoundingRect sorts every
 // item by stacking order first, which takes most of a second at 100,000 tasks; hidden boxes (of
 // collapsed summaries) are not printed and do not widen the area.
@@ -82,30 +74,79 @@ QRect CNetworkDiagramPrintable::contentRectInView() const {
 }
 
 void CNetworkDiagramPrintable::pageGrid(const QRect &area, const QSize &pageSize, double scale, int legendHeight,
-                                        QList<QSize> &pages, int &columns) {
+                                        QList<QSize> &pages, int &columns, const QList<QRectF> &boxes,
+                                        PageStarts *starts) {
     pages.clear();
     columns = 0;
+    if (starts)
+        *starts = PageStarts();
     if (!area.isValid() || pageSize.width() <= 0 || scale <= 0)
         return;
     const int usableHeight = pageSize.height() - legendHeight;
     if (usableHeight <= 0)
         return;
-    const qint64 totalHeight = qint64(std::ceil(scale * area.height()));
-    const qint64 totalWidth = qint64(std::ceil(scale * area.width()));
-    columns = pagesAlong(totalWidth, pageSize.width());
-    const int rows = pagesAlong(totalHeight, usableHeight);
-    if (columns <= 0 || rows <= 0) {
-        columns = 0;
-        return;
+    std::vector<std::pair<double, double>> across, down;
+    across.reserve(std::size_t(boxes.size()));
+    down.reserve(std::size_t(boxes.size()));
+    for (const QRectF &box : boxes) {
+        across.emplace_back(scale * box.left(), scale * box.right());
+        down.emplace_back(scale * box.top(), scale * box.bottom());
     }
-    pages.reserve(qsizetype(rows) * columns);
-    for (int i = 0; i < rows * columns; ++i)
+    PageStarts found;
+    found.x = networkPageStarts(std::ceil(scale * area.width()), pageSize.width(), across);
+    found.y = networkPageStarts(std::ceil(scale * area.height()), usableHeight, down);
+    // A grid beyond a million pages is not laid out.
+    if (found.x.empty() || found.y.empty() || double(found.x.size()) * double(found.y.size()) > double(1 << 20))
+        return;
+    columns = int(found.x.size());
+    const qsizetype count = qsizetype(found.y.size()) * columns;
+    pages.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
         pages.append(QSize(pageSize.width(), usableHeight));
+    if (starts)
+        *starts = std::move(found);
+}
+
+QList<QRectF> CNetworkDiagramPrintable::boxesInArea(const QRect &area) const {
+    QList<QRectF> boxes;
+    CNetWorkTaskSceneEx *scene = printScene();
+    if (!scene)
+        return boxes;
+    const double zoom = zoomFactor();
+    for (const CBaseNetworkGraphTaskItem *box : scene->boxes()) {
+        if (!box->isVisible())
+            continue;
+        const QRectF rect = box->sceneBoundingRect();
+        boxes.append(QRectF(rect.left() * zoom - area.left(), rect.top() * zoom - area.top(), rect.width() * zoom,
+                            rect.height() * zoom));
+    }
+    return boxes;
 }
 
 void CNetworkDiagramPrintable::computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages,
                                                int &columns) {
-    pageGrid(contentRectInView(), pageSize, scaling.scaleFactor(), legendShown() ? kLegendHeight : 0, pages, columns);
+    const QRect area = contentRectInView();
+    const QList<QRectF> boxes = boxesInArea(area);
+    const double scale = scaling.scaleFactor();
+    pageGrid(area, pageSize, scale, legendShown() ? kLegendHeight : 0, pages, columns, boxes, &m_starts);
+    // Which pages hold (part of) a box.
+    m_pageHasBox.assign(std::size_t(pages.size()), false);
+    if (columns <= 0)
+        return;
+    for (const QRectF &box : boxes) {
+        const int firstColumn = networkPageAt(m_starts.x, scale * box.left());
+        const int lastColumn = networkPageAt(m_starts.x, scale * box.right());
+        const int firstRow = networkPageAt(m_starts.y, scale * box.top());
+        const int lastRow = networkPageAt(m_starts.y, scale * box.bottom());
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                m_pageHasBox[std::size_t(row) * std::size_t(columns) + std::size_t(column)] = true;
+    }
+}
+
+bool CNetworkDiagramPrintable::isGridPagePrinted(int row, int column) {
+    const std::size_t index = std::size_t(row) * m_starts.x.size() + std::size_t(column);
+    return row < 0 || column < 0 || index >= m_pageHasBox.size() || m_pageHasBox[index];
 }
 
 void CNetworkDiagramPrintable::computeDatedPageGrid(const QSize &pageSize, const CPageScaling &scaling, const QDate &,
@@ -127,9 +168,17 @@ bool CNetworkDiagramPrintable::checkPrintable() {
     throw QCoreApplication::translate("", "There is no data for you to print");
 }
 
-void CNetworkDiagramPrintable::beginPrinting() { m_printOrigin = contentRectInView().topLeft(); }
+void CNetworkDiagramPrintable::beginPrinting() {
+    m_printOrigin = contentRectInView().topLeft();
+    if (CNetWorkTaskSceneEx *scene = printScene())
+        scene->setPrinting(true);
+}
 
-void CNetworkDiagramPrintable::endPrinting() { m_printOrigin = QPoint(0, 0); }
+void CNetworkDiagramPrintable::endPrinting() {
+    m_printOrigin = QPoint(0, 0);
+    if (CNetWorkTaskSceneEx *scene = printScene())
+        scene->setPrinting(false);
+}
 
 void CNetworkDiagramPrintable::releasePrintCache() { m_legendPicture.reset(); }
 
@@ -196,14 +245,22 @@ void CNetworkDiagramPrintable::paintGridPage(int row, int column, QPainter *pain
     const int printableWidth = pageRect.width();
     if (printableHeight <= 0 || printableWidth <= 0)
         return;
-    const int sourceWidth = int(std::ceil(printableWidth / scale));
-    const int sourceHeight = int(std::ceil(printableHeight / scale));
-    // The page's part of the printed area at the view's zoom, then in scene units.
-    const QRectF zoomed(m_printOrigin.x() + double(column) * sourceWidth, m_printOrigin.y() + double(row) * sourceHeight,
-                        sourceWidth, sourceHeight);
+    // The page's part of the printed area (printed pixels from its top-left): from the page's
+    // start to the next page's, at most a page.
+    const auto part = [](const std::vector<double> &starts, int index, int page) {
+        if (index < 0 || std::size_t(index) >= starts.size())
+            return std::make_pair(double(index) * page, double(page));
+        const double start = starts[std::size_t(index)];
+        const double next = std::size_t(index) + 1 < starts.size() ? starts[std::size_t(index) + 1] : start + page;
+        return std::make_pair(start, std::min(next - start, double(page)));
+    };
+    const auto [left, width] = part(m_starts.x, column, printableWidth);
+    const auto [top, height] = part(m_starts.y, row, printableHeight);
+    // That part at the view's zoom, then in scene units.
+    const QRectF zoomed(m_printOrigin.x() + left / scale, m_printOrigin.y() + top / scale, width / scale, height / scale);
     const double zoom = zoomFactor();
     const QRectF source(zoomed.left() / zoom, zoomed.top() / zoom, zoomed.width() / zoom, zoomed.height() / zoom);
-    const QRectF target(0, 0, printableWidth / scale, printableHeight / scale);
+    const QRectF target(0, 0, width / scale, height / scale);
     painter->save();
     painter->translate(pageRect.topLeft());
     painter->scale(scale, scale);

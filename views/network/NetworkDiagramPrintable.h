@@ -3,16 +3,20 @@
 // all boxes and links at the view's zoom; it is cut into pages of the page size after scaling,
 // each page keeping an 80-pixel band at its bottom for the legend of the diagram's default box
 // styles when the legend is printed; the notes of the tasks that have a box follow as extra pages.
-// Pages are cut from the scene itself, so printing never scrolls the view.
+// Page edges move back to the start of a box they would cut, and pages without a box are left
+// out. Pages are cut from the scene itself, so printing never scrolls the view, and print no
+// selection.
 
 #include "print/PrintableView.h"
 
 #include <QPicture>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QUuid>
 
 #include <memory>
+#include <vector>
 
 class CNetWorkTaskSceneEx;
 class CNetworkDiagramRenderInfo;
@@ -26,11 +30,17 @@ public:
     CNetworkDiagramPrintable();
     ~CNetworkDiagramPrintable() override;
 
+    // Where the page columns and rows start, in printed pixels from the area's top-left.
+    struct PageStarts {
+        std::vector<double> x;
+        std::vector<double> y;
+    };
     // The page grid of a printed area: rows x columns entries of (page width, usable height),
     // usable height being the page height less the legend band; none when the area is invalid or
-    // the page width or usable height is not positive.
+    // the page width or usable height is not positive. boxes (relative to the area's top-left, at
+    // the area's units) keep page edges off them; starts, when given, receives the page starts.
     static void pageGrid(const QRect &area, const QSize &pageSize, double scale, int legendHeight, QList<QSize> &pages,
-                         int &columns);
+                         int &columns, const QList<QRectF> &boxes = {}, PageStarts *starts = nullptr);
     // Columns of the legend for a number of styles: three styles a column, at least one.
     static int legendColumnCount(int styles) { return styles <= 3 ? 1 : (styles + 2) / 3; }
     // The legend of the styles, for a legend width (page width / scale): ceil(n / 3) columns of
@@ -41,6 +51,8 @@ public:
     // The rectangle of all shown boxes and links at the view's zoom (scene units times the zoom).
     QRect contentRectInView() const;
     QPoint printOrigin() const { return m_printOrigin; }
+    // The page starts of the page grid last computed.
+    const PageStarts &pageStarts() const { return m_starts; }
     const QPicture *legendPicture() const { return m_legendPicture.get(); }
 
     // IPrintable
@@ -71,12 +83,18 @@ protected:
                               QList<QSize> &pages, int &columns) override;
     void computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages, int &columns) override;
     void paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) override;
+    // A page without any box is not printed.
+    bool isGridPagePrinted(int row, int column) override;
     void collectNotes(NotesList &notes) override;
 
 private:
     double zoomFactor() const;
     bool legendShown() { return printLegend() && hasLegend(); }
+    // The shown boxes at the view's zoom, relative to the printed area's top-left.
+    QList<QRectF> boxesInArea(const QRect &area) const;
 
     QPoint m_printOrigin;                      // top-left of the printed area while printing
     std::unique_ptr<QPicture> m_legendPicture; // built by createPrintCache
+    PageStarts m_starts;                       // of the page grid last computed
+    std::vector<bool> m_pageHasBox;            // row by row, of that grid
 };

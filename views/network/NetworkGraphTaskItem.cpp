@@ -219,15 +219,36 @@ void CBaseNetworkGraphTaskItem::preparePaintedTexts(const QFont &base) const {
     m_painted.reserve(m_cells.size());
     for (const Cell &cell : m_cells) {
         PaintedText painted;
+        painted.band = cell.rect;
         const QVariant text = networkCellData(m_template, m_task, cell.row, cell.column, Qt::DisplayRole);
         if (!text.isNull()) {
             const QVariant font = networkCellData(m_template, m_task, cell.row, cell.column, Qt::FontRole);
             painted.font = font.isNull() ? base : font.value<QFont>();
-            painted.text = elidedNetworkCellText(cell.rect, text.toString(), painted.font);
+            painted.text = text.toString();
             painted.alignment = m_template->cellAlignment(cell.row, cell.column);
         }
         m_painted.push_back(std::move(painted));
     }
+    // Without lines between the cells, a text too long for its cell runs on into the free room
+    // of the next cell of its row when that one's text stands at its right edge (or is empty).
+    const bool lines = m_style && m_style->showVerticalLines();
+    for (size_t i = 0; i + 1 < m_cells.size() && !lines; ++i) {
+        const Cell &cell = m_cells[i];
+        const Cell &next = m_cells[i + 1];
+        PaintedText &painted = m_painted[i];
+        const PaintedText &after = m_painted[i + 1];
+        if (next.row != cell.row || painted.text.isEmpty() ||
+            (!after.text.isEmpty() && !(after.alignment & Qt::AlignRight)))
+            continue;
+        const int needed = networkCellTextWidth(painted.text, painted.font);
+        if (needed <= cell.rect.width())
+            continue;
+        const int taken = after.text.isEmpty() ? 0 : networkCellTextWidth(after.text, after.font);
+        const int spare = std::max(0, next.rect.width() - taken);
+        painted.band.setRight(cell.rect.right() + std::min(spare, needed - cell.rect.width()));
+    }
+    for (PaintedText &painted : m_painted)
+        painted.text = elidedNetworkCellText(painted.band, painted.text, painted.font);
 }
 
 void CBaseNetworkGraphTaskItem::paintCells(QPainter *painter) const {
@@ -240,7 +261,7 @@ void CBaseNetworkGraphTaskItem::paintCells(QPainter *painter) const {
         const Cell &cell = m_cells[i];
         const PaintedText &painted = m_painted[i];
         if (!painted.text.isEmpty())
-            paintNetworkCellText(painter, cell.rect, painted.text, painted.font, painted.alignment, m_style);
+            paintNetworkCellText(painter, painted.band, painted.text, painted.font, painted.alignment, m_style);
         paintNetworkCellGrid(painter, cell.rect, cell.place, m_style);
     }
     painter->translate(-m_tableRect.topLeft());

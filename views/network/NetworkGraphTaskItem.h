@@ -104,6 +104,7 @@ private:
         QString text;
         QFont font;
         int alignment = 0;
+        QRect band;  // where the text is drawn: its cell, widened into a neighbour's free room
     };
 
     void layoutCells(int rows, int columns);

@@ -375,7 +375,7 @@ void CNetWorkTaskSceneEx::wheelEvent(QGraphicsSceneWheelEvent *event) {
 void CNetWorkTaskSceneEx::drawBackground(QPainter *painter, const QRectF &rect) {
     QGraphicsScene::drawBackground(painter, rect);
     const QList<QGraphicsView *> shownIn = views();
-    if (shownIn.isEmpty() || m_selection.empty())
+    if (shownIn.isEmpty() || m_selection.empty() || m_printing)
         return;
     painter->save();
     painter->setPen(Qt::NoPen);
@@ -390,6 +390,8 @@ void CNetWorkTaskSceneEx::drawBackground(QPainter *painter, const QRectF &rect) 
 
 void CNetWorkTaskSceneEx::drawForeground(QPainter *painter, const QRectF &rect) {
     QGraphicsScene::drawForeground(painter, rect);
+    if (m_printing)
+        return;
     painter->save();
     painter->setPen(QPen(Qt::black));
     if (isLinkDragStarted()) {

@@ -177,6 +177,9 @@ public slots:
     void deselectAllItems();
     void goToTask(int taskNum);
     bool hasSelection() const { return !m_selection.empty(); }
+    // While printing the scene draws no selection and no drag feedback.
+    void setPrinting(bool on) { m_printing = on; }
+    bool printing() const { return m_printing; }
     bool hasSingleSelection() const { return m_selection.size() == 1 && m_selection.front(); }
     // Expand or collapse the first selected box's summary task in the plan.
     void expandSelectedTask();
@@ -295,6 +298,7 @@ private:
     std::vector<std::unique_ptr<CSceneNeedleEx>> m_connectors;
     QHash<const QGraphicsItem *, qsizetype> m_connectorIndex;  // line and arrow head -> connector's place
     std::vector<CBaseNetworkGraphTaskItem *> m_selection;  // in the order the boxes were selected
+    bool m_printing = false;                                // between beginPrinting and endPrinting
     std::optional<QRectF> m_rubberBand;                // the band being drawn; none when none
     std::optional<LinkDrag> m_linkDrag;
     int m_zoom = 100;

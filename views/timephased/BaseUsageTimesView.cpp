@@ -2,6 +2,7 @@
 
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
@@ -14,6 +15,8 @@
 #include "views/timephased/UsageConstants.h"
 
 #include <QCursor>
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -355,27 +358,55 @@ void CBaseUsageTimesView::restoreViewState() {
 
 bool CBaseUsageTimesView::isEmptyRow(int row) { return !m_sheet || m_sheet->isEmptyRow(row / shownCount()); }
 
+void CBaseUsageTimesView::setPrintDates(const QDate &from, const QDate &to) {
+    m_printFirst = 0;
+    m_printLast = -1;
+    if (!m_model || !from.isValid() || !to.isValid() || to < from)
+        return;
+    m_printFirst = std::max(0, m_model->columnOfDate(QDateTime(from, QTime(0, 0))));
+    m_printLast = m_model->columnOfDate(QDateTime(to, QTime(23, 59, 59)));
+    if (m_printLast < m_printFirst)
+        m_printLast = m_printFirst;
+}
+
 int CBaseUsageTimesView::nextPrintColumn(int column) {
     const int columns = m_model ? m_model->columnCount() : 0;
-    for (int c = std::max(column, 0); c < columns; ++c)
+    const int end = m_printLast >= 0 ? std::min(columns, m_printLast + 1) : columns;
+    for (int c = std::max(column, m_printFirst); c < end; ++c)
         if (!isColumnHidden(c))
             return c;
     return -1;
 }
 
-double CBaseUsageTimesView::printedWidth(int first, int last, bool withRowHeader, double scale) {
+int CBaseUsageTimesView::printNamesWidth() const {
+    QAbstractItemModel *sheetModel = m_sheet ? m_sheet->model() : nullptr;
+    auto *table = qobject_cast<CBaseTableModel *>(sheetModel);
+    if (!table)
+        return 0;
+    for (int column = 0; column < table->columnCount(); ++column)
+        if (table->columnType(column) == ColumnType::Name)
+            return std::min(m_sheet->columnWidth(column), 200);
+    return 0;
+}
+
+double CBaseUsageTimesView::printedWidth(int first, int last, bool withRowHeader, double scale, bool withNames) {
     double width = withRowHeader ? scale * printRowHeaderWidth() : 0.0;
+    if (withNames)
+        width += scale * printNamesWidth();
     for (int c = std::max(first, 0); c <= last; ++c)
         if (!isColumnHidden(c))
             width += scale * columnWidth(c);
     return width;
 }
 
-int CBaseUsageTimesView::lastColumnThatFits(int first, double width, bool withRowHeader, double scale) {
-    double free = width - (withRowHeader ? scale * printRowHeaderWidth() : 0.0);
+int CBaseUsageTimesView::lastColumnThatFits(int first, double width, bool withRowHeader, double scale,
+                                            bool withNames) {
+    double free = width - (withRowHeader ? scale * printRowHeaderWidth() : 0.0) -
+                  (withNames ? scale * printNamesWidth() : 0.0);
     int last = -1;
     const int columns = m_model ? m_model->columnCount() : 0;
-    for (int c = std::max(first, 0); c < columns; ++c) {
+    const int end = m_printLast >= 0 ? std::min(columns, m_printLast + 1) : columns;
+    for (int c = std::max(first, 0); c < end; ++c) {
         if (isColumnHidden(c))
             continue;
         free -= scale * columnWidth(c);
@@ -387,13 +418,19 @@ int CBaseUsageTimesView::lastColumnThatFits(int first, double width, bool withRo
 }
 
 void CBaseUsageTimesView::paintPrintPart(QPainter *painter, const QList<int> &sheetRows, int first, int last,
-                                        bool withRowHeader, double scale) {
+                                        bool withRowHeader, double scale, bool withNames) {
     if (!painter || !m_model || first < 0 || last < first)
         return;
     const int n = shownCount();
     painter->save();
     painter->scale(scale, scale);
-    const int x0 = withRowHeader ? printRowHeaderWidth() : 0;
+    const int names = withNames ? printNamesWidth() : 0;
+    const int x0 = names + (withRowHeader ? printRowHeaderWidth() : 0);
+    auto *sheetModel = m_sheet ? qobject_cast<CBaseTableModel *>(m_sheet->model()) : nullptr;
+    int nameColumn = -1;
+    for (int column = 0; names > 0 && sheetModel && column < sheetModel->columnCount(); ++column)
+        if (sheetModel->columnType(column) == ColumnType::Name)
+            nameColumn = column;
     const int headerHeight = printColumnHeaderHeight();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -416,9 +453,16 @@ void CBaseUsageTimesView::paintPrintPart(QPainter *painter, const QList<int> &sh
         for (int k = 0; k < n; ++k) {
             const int row = sheetRow * n + k;
             const int height = rowHeight(row) > 0 ? rowHeight(row) : RowHeight;
+            if (k == 0 && nameColumn >= 0) {
+                // The sheet row's name beside its first band, cut to the column on the right.
+                const QString name = sheetModel->index(sheetRow, nameColumn).data().toString();
+                const QFontMetrics metrics(painter->font());
+                painter->drawText(QRect(2, top + 1, names - 4, height - 2), Qt::AlignLeft | Qt::AlignVCenter,
+                                  metrics.elidedText(name, Qt::ElideRight, names - 4));
+            }
             if (withRowHeader)
-                painter->drawText(QRect(2, top + 1, x0 - 4, height - 2), Qt::AlignLeft | Qt::AlignVCenter,
-                                  m_model->headerData(row, Qt::Vertical).toString());
+                painter->drawText(QRect(names + 2, top + 1, x0 - names - 4, height - 2),
+                                  Qt::AlignLeft | Qt::AlignVCenter, m_model->headerData(row, Qt::Vertical).toString());
             if (!empty && delegate) {
                 int cellX = x0;
                 for (int c = first; c <= last; ++c) {
@@ -438,8 +482,10 @@ void CBaseUsageTimesView::paintPrintPart(QPainter *painter, const QList<int> &sh
     painter->drawLine(0, headerHeight, right, headerHeight);
     painter->drawLine(0, 0, 0, top);
     x = x0;
-    if (withRowHeader)
+    if (withRowHeader || names > 0)
         painter->drawLine(x0, 0, x0, top);
+    if (names > 0 && withRowHeader)
+        painter->drawLine(names, headerHeight, names, top);
     for (int c = first; c <= last; ++c) {
         if (isColumnHidden(c))
             continue;

@@ -43,17 +43,24 @@ public:
     // --- printing beside the sheet (CBaseUsageView prints both as one printout) ------------------------
     // A grid row prints empty when its sheet row is empty.
     bool isEmptyRow(int row) override;
+    // The periods printed: the columns whose periods meet from..to (the whole grid for null dates).
+    void setPrintDates(const QDate &from, const QDate &to);
     // The last visible column at or after first that still fits into width (unscaled by scale)
-    // together with the row header when asked; -1 when not even the first one fits.
-    int lastColumnThatFits(int first, double width, bool withRowHeader, double scale);
-    // The first visible column at or after column; -1 when none.
+    // together with the row header when asked (and the row names when asked); -1 when not even
+    // the first one fits.
+    int lastColumnThatFits(int first, double width, bool withRowHeader, double scale, bool withNames = false);
+    // The first visible printed column at or after column; -1 when none.
     int nextPrintColumn(int column);
-    // Width of the columns first..last and the row header when asked, scaled.
-    double printedWidth(int first, int last, bool withRowHeader, double scale);
+    // Width of the columns first..last and the row header (and row names) when asked, scaled.
+    double printedWidth(int first, int last, bool withRowHeader, double scale, bool withNames = false);
     // Paints the bands of the sheet rows (logical) with the columns first..last at the painter's
-    // origin, scaled: the column titles, the detail names when asked, the lines and the cells.
+    // origin, scaled: the column titles, the sheet rows' names and the detail names when asked,
+    // the lines and the cells. A page without the sheet beside it asks for the names.
     void paintPrintPart(QPainter *painter, const QList<int> &sheetRows, int first, int last, bool withRowHeader,
-                        double scale);
+                        double scale, bool withNames = false);
+    // Width of the row names column on pages without the sheet (unscaled): the sheet's name
+    // column, at most 200 pixels; 0 without a sheet.
+    int printNamesWidth() const;
 
     CBaseUsageTimesModel *usageModel() const { return m_model; }
     CUsageTimesViewVHeader *detailHeader() const { return m_header; }
@@ -105,6 +112,8 @@ private:
     IDocument *m_document = nullptr;           // not owned
     CBaseUsageTimesModel *m_model = nullptr;   // child of the view
     CBaseUsageView *m_sheet = nullptr;         // the companion sheet; not owned
+    int m_printFirst = 0;                      // printed columns (setPrintDates)
+    int m_printLast = -1;                      // -1: to the grid's last column
     CUsageTimesViewVHeader *m_header = nullptr;  // child widget
     bool m_refreshPending = false;
     bool m_syncingScroll = false;              // inside one side's scroll following the other

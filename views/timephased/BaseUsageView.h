@@ -19,6 +19,7 @@
 class CBaseUsageModel;
 class CBaseUsageTimesView;
 class IProject;
+class ITask;
 
 class CBaseUsageView : public CBaseTableViewWithOutline,
                        public CObjectsViewWithMultiSel,
@@ -114,6 +115,10 @@ public:
     void releasePrintCache() override;
     bool isPrintCacheEmpty() override;
     QSize printSize() override;
+    // The printout covers the plan's dates unless a range is chosen.
+    QDate defaultDateFrom() override;
+    QDate defaultDateTo() override;
+    bool usesDateRange() override;
     // Sheet pages across; whether the grid's first columns share the sheet's last page across.
     int sheetPagesAcross() const { return m_print ? m_print->sheetPages : 0; }
     bool gridSharesLastSheetPage() const { return m_print && m_print->shared; }
@@ -154,6 +159,8 @@ private:
         QList<QPair<int, int>> gridParts;       // first and last grid column of each part
     };
     PrintLayout computePrintLayout(int pageWidth, int pageHeight, const CPageScaling &scaling);
+    // The project summary task, whose dates the printout covers; null without a project.
+    ITask *printedSummaryTask();
     // The sheet rows (logical) printed on page row i.
     QList<int> sheetRowsOfPageRow(int pageRow, const QSize &pageSize, const CPageScaling &scaling);
     // beginPrinting and endPrinting pass on to the grid.

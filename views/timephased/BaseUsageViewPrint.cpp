@@ -1,10 +1,14 @@
 // CBaseUsageView: the sheet and its time-phased grid printed as one printout. The sheet's pages
 // come first in each page row; the grid's period columns follow, beside the rows they belong to.
 // When at least one period column fits beside the sheet's last page across, the grid's first
-// part shares that page; each later part fills a page of its own.
+// part shares that page; each later part fills a page of its own and names its rows. The periods
+// printed are the plan's (or the chosen range's).
 
 #include "views/timephased/BaseUsageView.h"
 
+#include "engine/IDocument.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
 #include "views/timephased/BaseUsageTimesView.h"
 
 #include <QCoreApplication>
@@ -26,7 +30,8 @@ bool CBaseUsageView::checkPrintable() {
         return true;
     const double scale = scaling().scaleFactor();
     const int width = pageRect().width();
-    const int header = m_companion->printRowHeaderWidth();
+    // Grid pages without the sheet carry the row names as well.
+    const int header = m_companion->printRowHeaderWidth() + m_companion->printNamesWidth();
     for (int column = 0, columns = m_companion->model() ? m_companion->model()->columnCount() : 0; column < columns;
          ++column) {
         if (!m_companion->isColumnHidden(column) &&
@@ -86,6 +91,9 @@ CBaseUsageView::PrintLayout CBaseUsageView::computePrintLayout(int pageWidth, in
     for (int column = 0; column < layout.sheetPages; ++column)
         last = buildPageInfo(0, column, size, lastPrintRow(), lastPrintColumn(), scratch, scale);
     const double used = last ? last->contentWidth : pageWidth;
+    // The plan's periods, or the chosen range.
+    m_companion->setPrintDates(dateFrom().isValid() ? dateFrom() : defaultDateFrom(),
+                               dateTo().isValid() ? dateTo() : defaultDateTo());
     int next = m_companion->nextPrintColumn(0);
     if (next < 0)
         return layout;
@@ -97,7 +105,7 @@ CBaseUsageView::PrintLayout CBaseUsageView::computePrintLayout(int pageWidth, in
         next = m_companion->nextPrintColumn(sharedLast + 1);
     }
     while (next >= 0) {
-        const int lastColumn = m_companion->lastColumnThatFits(next, pageWidth, layout.gridParts.isEmpty(), scale);
+        const int lastColumn = m_companion->lastColumnThatFits(next, pageWidth, true, scale, true);
         if (lastColumn < 0)
             break;  // refused by checkPrintable already
         layout.gridParts.append({next, lastColumn});
@@ -130,7 +138,7 @@ void CBaseUsageView::computePageGrid(const QSize &pageSize, const CPageScaling &
         }
         for (int part = m_print->shared ? 1 : 0; part < m_print->gridParts.size(); ++part) {
             const auto &[first, last] = m_print->gridParts[part];
-            const double width = m_companion->printedWidth(first, last, part == 0, scale);
+            const double width = m_companion->printedWidth(first, last, true, scale, part > 0 || !m_print->shared);
             pages.append(QSize(int(std::ceil(width)), height));
         }
     }
@@ -166,8 +174,27 @@ void CBaseUsageView::paintGridPage(int row, int column, QPainter *painter, const
     if (part == 0 && m_print->shared)
         painter->translate(m_print->sharedLeft, 0);
     const auto &[first, last] = m_print->gridParts[part];
-    m_companion->paintPrintPart(painter, rows, first, last, part == 0, scaling().scaleFactor());
+    const bool beside = part == 0 && m_print->shared;
+    m_companion->paintPrintPart(painter, rows, first, last, true, scaling().scaleFactor(), !beside);
     painter->restore();
+}
+
+QDate CBaseUsageView::defaultDateFrom() {
+    ITask *summary = printedSummaryTask();
+    return summary ? summary->GetStart().date() : QDate();
+}
+
+QDate CBaseUsageView::defaultDateTo() {
+    ITask *summary = printedSummaryTask();
+    return summary ? summary->GetFinish().date() : QDate();
+}
+
+bool CBaseUsageView::usesDateRange() { return m_companion && defaultDateFrom().isValid() && defaultDateTo().isValid(); }
+
+ITask *CBaseUsageView::printedSummaryTask() {
+    IDocument *document = m_companion ? m_companion->document() : nullptr;
+    IProject *project = document ? document->GetProject() : nullptr;
+    return project ? project->GetTaskByNumber(0) : nullptr;
 }
 
 void CBaseUsageView::beginPrinting() {

@@ -24,6 +24,7 @@
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -202,7 +203,9 @@ TEST_F(CalendarDialogs, OkKeepsEveryEditAsOneEntryWhoseUndoAndRedoMoveTheWorking
     EXPECT_EQ(dialog->calendarId(), calendar.getID());
     EXPECT_EQ(dialogChild<QStackedWidget>(dialog.get(), "stackedWidget")->currentIndex(), 1);
     EXPECT_FALSE(dialogChild<QComboBox>(dialog.get(), "comboBoxBaseCalendar2")->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialogChild<QLabel>(dialog.get(), "labelDate")->text(), Today.toString(Qt::TextDate));
+    // Today lies before the plan: the dialog opens at the plan's first day, not on empty weeks.
+    EXPECT_EQ(dialogChild<QLabel>(dialog.get(), "labelDate")->text(), Week.toString(Qt::TextDate));
+    EXPECT_EQ(dialogChild<QCalendarWidget>(dialog.get(), "calendarWidget")->selectedDate(), Week);
     EXPECT_TRUE(dialogChild<QTextEdit>(dialog.get(), "textBasedOn")->toPlainText().startsWith(QStringLiteral("Default work week")));
 
     // A nonworking Wednesday typed into the exceptions table: one working day less.

@@ -69,8 +69,8 @@ TEST_F(VantorModule, EntryPointAndAnswers) {
     EXPECT_TRUE(plugin::isCompatibleVersion(m_plugin->getVersion()));
     second->release();
 
-    EXPECT_EQ(text(m_plugin->getName()), "Mpp Export");
-    EXPECT_EQ(text(m_plugin->getDescription()), "Mpp Plugin exports mpp data to Kavetra internal file format.");
+    EXPECT_EQ(text(m_plugin->getName()), "Mpp Import");
+    EXPECT_EQ(text(m_plugin->getDescription()), "Mpp Plugin imports mpp data into Kavetra internal file format.");
     EXPECT_EQ(m_plugin->getCapabilities(), 2);
     EXPECT_TRUE(m_plugin->initialize(nullptr));
     for (const auto &[mode, answer] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, true}, {3, true},

@@ -6,15 +6,19 @@
 
 #include "engine/IScheduleEngine.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 #include "print/PageScaling.h"
 #include "views/network/DescriptiveNetworkTaskView.h"
 #include "views/network/NetworkGraphTaskItem.h"
+#include "views/network/NetworkPageBreaks.h"
 #include "views/network/NetworkTaskScene.h"
 #include "views/network/NetworkTaskView.h"
 
+#include <QColor>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,43 @@ TEST(NetworkPrintGrid, PagesOfTheScaledAreaLessTheLegendBand) {
             << c.area.width() << "x" << c.area.height() << " on " << c.page.width() << "x" << c.page.height();
 }
 
+TEST(NetworkPrintGrid, PageEdgesMoveBackToTheBoxTheyWouldCut) {
+    using Spans = std::vector<std::pair<double, double>>;
+    struct Case {
+        double length;
+        double page;
+        Spans boxes;
+        std::vector<double> starts;
+    };
+    const Case cases[] = {
+        // No boxes: plain pages.
+        {1000, 400, {}, {0, 400, 800}},
+        {400, 400, {}, {0}},
+        // A box across 400 starts the second page; the next edge then falls at 700.
+        {1000, 400, {{350, 450}}, {0, 350, 750}},
+        // Boxes in columns of 100 with gaps of 50: an edge on a box's end stays, one inside a box
+        // falls before it.
+        {1000, 400, {{0, 100}, {150, 250}, {300, 400}, {450, 550}, {600, 700}, {750, 850}, {900, 1000}}, {0, 400, 750}},
+        {1000, 380, {{0, 100}, {150, 250}, {300, 400}, {450, 550}, {600, 700}, {750, 850}, {900, 1000}}, {0, 300, 600, 900}},
+        // A box longer than a page is cut where it must be.
+        {1000, 400, {{100, 900}}, {0, 100, 500, 900}},
+        {1000, 400, {{0, 900}}, {0, 400, 800}},
+        // A box ending on the edge is not cut.
+        {1000, 400, {{300, 400}}, {0, 400, 800}},
+        // Nothing to lay out.
+        {0, 400, {}, {}},
+        {1000, 0, {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(networkPageStarts(c.length, c.page, c.boxes), c.starts) << c.length << " " << c.boxes.size();
+    const std::vector<double> starts{0, 350, 750};
+    EXPECT_EQ(networkPageAt(starts, 0), 0);
+    EXPECT_EQ(networkPageAt(starts, 349.5), 0);
+    EXPECT_EQ(networkPageAt(starts, 350), 1);
+    EXPECT_EQ(networkPageAt(starts, 5000), 2);
+    EXPECT_EQ(networkPageAt(starts, -3), 0);
+}
+
 TEST(NetworkPrintGrid, LegendColumnsKeepEveryStyle) {
     // Three styles a column: six give two columns, seven three, none still one.
     const int expected[][2] = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}, {9, 3}, {10, 4}};
@@ -153,9 +194,10 @@ TEST_F(NetworkPrintFixture, PagesComeFromTheSceneAtTheZoomAndLeaveTheViewWhereIt
         QList<QSize> pages;
         int columns = 0;
         CNetworkDiagramPrintable::pageGrid(zoomed, QSize(600, 800), 1.0, 80, pages, columns);
-        EXPECT_EQ(printable.pageCount(), pages.size());
-        EXPECT_EQ(printable.horizontalPageCount(), columns);
-        EXPECT_EQ(printable.verticalPageCount(), int(pages.size()) / columns);
+        // Page edges keep off the boxes, so the grid is at least the plain one.
+        EXPECT_GE(printable.horizontalPageCount(), columns);
+        EXPECT_GE(printable.verticalPageCount(), int(pages.size()) / columns);
+        EXPECT_LE(printable.pageCount(), printable.horizontalPageCount() * printable.verticalPageCount());
         ASSERT_GE(printable.pageCount(), 1);
         printable.beginPrinting();
         EXPECT_EQ(view->printOrigin(), zoomed.topLeft());
@@ -187,6 +229,73 @@ TEST_F(NetworkPrintFixture, PagesComeFromTheSceneAtTheZoomAndLeaveTheViewWhereIt
         fit.pagesWide = fit.pagesTall = 1;
         printable.setScaling(fit);
         EXPECT_EQ(printable.pageCount(), 1);
+    }
+}
+
+TEST_F(NetworkPrintFixture, PagesCutNoBoxNoPageIsBlankAndNoSelectionPrints) {
+    // Three chains of twelve from one start: a diagram wide and tall, with room between rows
+    // that stays empty on pages where no chain runs.
+    addTasks(37);
+    for (int chain = 0; chain < 3; ++chain)
+        for (int i = 0; i < 12; ++i) {
+            const int from = i == 0 ? 0 : 1 + chain * 12 + i - 1;
+            const int to = 1 + chain * 12 + i;
+            doc.engine().addTaskPredecessors(ids[std::size_t(to)], {TaskLink(ids[std::size_t(from)], ids[std::size_t(to)])});
+        }
+    doc.settle();
+    for (bool descriptive : {false, true}) {
+        SCOPED_TRACE(descriptive ? "descriptive" : "network");
+        std::unique_ptr<CNetworkTaskView> view(descriptive ? new CDescriptiveNetworkTaskView : new CNetworkTaskView);
+        view->initView(doc.document.get());
+        view->resize(800, 600);
+        view->show();
+        CNetWorkTaskSceneEx *scene = view->scene();
+        ASSERT_EQ(scene->boxes().size(), 37u);
+        scene->selectBox(scene->boxes().front());
+        IPrintableView &printable = *view;
+        printable.setScaling(percent(100));
+        printable.setPageRect(QRect(0, 0, 500, 700));
+        const int pages = printable.pageCount();
+        const int grid = printable.horizontalPageCount() * printable.verticalPageCount();
+        ASSERT_GT(pages, 1);
+        EXPECT_LE(pages, grid);
+        // Each box lies whole within one page column and one page row.
+        const CNetworkDiagramPrintable::PageStarts &starts = view->pageStarts();
+        const QRect area = view->contentRectInView();
+        const auto within = [](const std::vector<double> &edges, double from, double to) {
+            const int page = networkPageAt(edges, from);
+            const double end = std::size_t(page) + 1 < edges.size() ? edges[std::size_t(page) + 1] : 1e12;
+            return to <= end + 0.5;
+        };
+        for (const CBaseNetworkGraphTaskItem *box : scene->boxes()) {
+            const QRectF rect = box->sceneBoundingRect().translated(-area.topLeft());
+            EXPECT_TRUE(within(starts.x, rect.left(), rect.right())) << rect.left() << ".." << rect.right();
+            EXPECT_TRUE(within(starts.y, rect.top(), rect.bottom())) << rect.top() << ".." << rect.bottom();
+        }
+        // Every printed page shows something, and nothing in the selection's colour.
+        const QColor highlight = view->graphicsView()->palette().color(QPalette::Highlight);
+        printable.beginPrinting();
+        printable.createPrintCache(nullptr);
+        for (int page = 0; page < pages; ++page) {
+            QImage image(500, 700, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                printable.paintPage(page, &painter);
+            }
+            int dark = 0, selected = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    dark += qGray(pixel) < 160 ? 1 : 0;
+                    selected += pixel == highlight.rgb() ? 1 : 0;
+                }
+            EXPECT_GT(dark, 50) << "page " << page;
+            EXPECT_EQ(selected, 0) << "page " << page;
+        }
+        printable.endPrinting();
+        printable.releasePrintCache();
+        EXPECT_FALSE(scene->printing());
     }
 }
 

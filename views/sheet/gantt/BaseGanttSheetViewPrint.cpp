@@ -169,12 +169,14 @@ void CBaseGanttSheetView::paintChartPart(int pageRow, int chartPage, QPainter *p
     if (sourceWidth <= 0)
         return;
     // The time-scale header in the band of the column header, then the page row's task rows.
+    // The rows as the page holds them: the first one's place in the sheet, then their heights.
     QHeaderView *header = verticalHeader();
     const int headerHeight = printColumnHeaderHeight();
-    const int firstRow = header->logicalIndex(page->rows.first());
-    const int lastRow = header->logicalIndex(page->rows.last());
-    const int rowsTop = header->sectionPosition(firstRow);
-    const int rowsBottom = header->sectionPosition(lastRow) + header->sectionSize(lastRow);
+    const int rowsTop = header->sectionPosition(page->logicalRow(page->rows.first()));
+    int rowsHeight = 0;
+    for (int visual : page->rows)
+        rowsHeight += page->rowHeight(visual);
+    const int rowsBottom = rowsTop + rowsHeight;
     const int timeScale = horizontalHeader()->height();
     painter->save();
     const QRectF headerTarget(pageRect.left() + left, pageRect.top(), sourceWidth * scale, headerHeight * scale);

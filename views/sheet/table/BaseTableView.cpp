@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -236,6 +237,32 @@ void CBaseTableView::initDefaultColumnWidths() {
         if (column != -1 && column < horizontalHeader()->count() && !isColumnHidden(column))
             setColumnWidth(column, width);
     }
+}
+
+void CBaseTableView::setFieldColumnWidths(const std::map<int, int> &widths) {
+    CBaseTableModel *table = tableModel();
+    if (!table)
+        return;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const auto width = widths.find(table->columnType(column));
+        if (width != widths.end() && !isColumnHidden(column))
+            setColumnWidth(column, std::max(width->second, titleWidth(column)));
+    }
+}
+
+void CBaseTableView::fitColumnsToTitles() {
+    const int columns = model() ? model()->columnCount() : 0;
+    for (int column = 0; column < columns; ++column)
+        if (!isColumnHidden(column) && columnWidth(column) < titleWidth(column))
+            setColumnWidth(column, titleWidth(column));
+}
+
+int CBaseTableView::titleWidth(int column) const {
+    if (!model())
+        return 0;
+    const QFontMetrics metrics(horizontalHeader()->font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 2);
+    return metrics.horizontalAdvance(model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + margins;
 }
 
 void CBaseTableView::fitColumnsToTexts() {

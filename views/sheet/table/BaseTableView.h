@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class CBaseProxyModel;
@@ -89,6 +90,13 @@ public:
 
     // --- hooks of the sheets (virtual) ------------------------------------------------------------
     virtual void initDefaultColumnWidths();
+    // Gives the shown columns of the listed field types their widths, each at least as wide as
+    // the column's title so that no heading is cut.
+    void setFieldColumnWidths(const std::map<int, int> &widths);
+    // Widens every shown column that is narrower than its title.
+    void fitColumnsToTitles();
+    // The width a column's title needs in the header.
+    int titleWidth(int column) const;
     // Widens the shown columns whose texts in the first rows do not fit (never narrows one).
     void fitColumnsToTexts();
     virtual QStringList getContextMenuCommands();

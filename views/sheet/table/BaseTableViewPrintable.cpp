@@ -4,8 +4,11 @@
 #include "views/sheet/editing/BaseDelegate.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 
 #include <cmath>
 
@@ -21,7 +24,42 @@ CBaseTableViewPrintable::CBaseTableViewPrintable(QWidget *parent) : QTableView(p
 
 CBaseTableViewPrintable::~CBaseTableViewPrintable() = default;
 
-void CBaseTableViewPrintable::onModelStateIsChanged() { m_lastPrintRow = m_lastPrintColumn = NotComputed; }
+void CBaseTableViewPrintable::onModelStateIsChanged() {
+    m_lastPrintRow = m_lastPrintColumn = NotComputed;
+    m_printWidths.clear();
+}
+
+int CBaseTableViewPrintable::printColumnWidth(int column) {
+    const int width = columnWidth(column);
+    if (!model() || pageRect().width() <= 0)
+        return width;
+    if (const auto found = m_printWidths.constFind(column); found != m_printWidths.constEnd())
+        return found.value();
+    const double scale = scaling().scaleFactor() > 0 ? scaling().scaleFactor() : 1.0;
+    const int limit = int(pageRect().width() / scale / 2);
+    // The cell painter keeps a margin before the text and elides what is wider than the rest.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QFontMetrics plain(option.font);
+    int needed = width;
+    const int rows = model()->rowCount();
+    for (int row = 0; row < rows && needed < limit; ++row) {
+        if (isRowHidden(row))
+            continue;
+        const QModelIndex index = model()->index(row, column);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        const QVariant font = index.data(Qt::FontRole);
+        const int advance = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                           : plain.horizontalAdvance(text);
+        needed = std::max(needed, advance + 2 * margin + 2);
+    }
+    const int printed = std::max(width, std::min(needed, limit));
+    m_printWidths.insert(column, printed);
+    return printed;
+}
 
 void CBaseTableViewPrintable::setScaling(const CPageScaling &scaling) {
     CPrintableView::setScaling(scaling);
@@ -90,7 +128,11 @@ int CBaseTableViewPrintable::lastPrintRow() {
 }
 
 QSize CBaseTableViewPrintable::printSize() {
-    const int width = printRowHeaderWidth() + horizontalHeader()->length();
+    int width = printRowHeaderWidth();
+    if (model())
+        for (int column = 0; column < model()->columnCount(); ++column)
+            if (!isColumnHidden(column))
+                width += printColumnWidth(column);
     int height = printColumnHeaderHeight();
     const int lastRow = lastPrintRow();
     for (int visual = 0; visual <= lastRow; ++visual) {
@@ -123,7 +165,7 @@ int CBaseTableViewPrintable::horizontalPagesCount(const CPageScaling &scaling, i
             ++visual;
             continue;
         }
-        const int width = ceilScaled(scale, columnWidth(column));
+        const int width = ceilScaled(scale, printColumnWidth(column));
         if (free - width < 0) {
             if (!hasContent && breaks > 0)
                 break;  // too wide even for an empty page
@@ -176,7 +218,7 @@ bool CBaseTableViewPrintable::columnsFitPage(int pageWidth) {
     const double scale = scaling().scaleFactor();
     const int header = ceilScaled(scale, printRowHeaderWidth());
     for (int column = 0; column < model()->columnCount(); ++column) {
-        if (!isColumnHidden(column) && ceilScaled(scale, columnWidth(column)) + header >= pageWidth)
+        if (!isColumnHidden(column) && ceilScaled(scale, printColumnWidth(column)) + header >= pageWidth)
             return false;
     }
     return true;
@@ -281,7 +323,7 @@ CBaseTableViewPrintable::_pageInfo *CBaseTableViewPrintable::buildPageInfo(int p
         const int column = header->logicalIndex(visual);
         if (column < 0 || isColumnHidden(column))
             continue;
-        const int width = columnWidth(column);
+        const int width = printColumnWidth(column);
         freeWidth -= scale * width;
         if (freeWidth < 0)
             break;

@@ -99,6 +99,11 @@ public:
     int rowCount() override;
     bool isEmptyRow(int) override { return true; }
 
+    // The width a column prints with: its width on screen, widened so that its widest cell text
+    // prints whole, but to no more than half the page (cached until the model, the scaling or the
+    // page changes).
+    int printColumnWidth(int column);
+
     // Row header width and column header height as printed (0 for a hidden header).
     int printRowHeaderWidth() const;
     int printColumnHeaderHeight() const;
@@ -124,6 +129,7 @@ protected:
 private:
     int m_lastPrintRow = NotComputed;     // the cached lastPrintRow()
     int m_lastPrintColumn = NotComputed;  // the cached lastPrintColumn()
+    QHash<int, int> m_printWidths;        // the cached printColumnWidth() by logical column
     static constexpr int NotComputed = -2;
     std::unique_ptr<_cacheData> m_cache;
 };

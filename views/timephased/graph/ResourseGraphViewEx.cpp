@@ -4,6 +4,7 @@
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
+#include "model/PlanOpeningDay.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/GlobalConfig.h"
 #include "ui/ViewIds.h"
@@ -89,7 +90,8 @@ void CResourseGraphViewEx::setCompanionView(QWidget *companion) {
     if (m_table || !table)
         return;
     m_table = table;
-    auto *model = new CResourceGraphTableModel(this, m_document, QDate::currentDate(), 50);
+    auto *model = new CResourceGraphTableModel(
+        this, m_document, planOpeningDay(m_document ? m_document->GetProject() : nullptr, QDate::currentDate()), 50);
     table->setModel(model);
     connect(table, &CResourceGraphTableView::scaleLineParametersChanged, this,
             &CResourseGraphViewEx::onScaleLineParametersChanged);

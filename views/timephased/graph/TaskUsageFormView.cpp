@@ -4,6 +4,7 @@
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
+#include "model/PlanOpeningDay.h"
 #include "model/ITask.h"
 #include "ui/ViewIds.h"
 #include "views/framework/TaskDialogLauncher.h"
@@ -66,7 +67,8 @@ void CTaskUsageFormView::initView(IDocument *document) {
     m_document = document;
     m_form.taskView->initView(document);
     for (CResourceGraphTableView *graph : {m_form.resourceGraphView, m_form.compareResourceGraphView}) {
-        auto *model = new CResourceGraphTableModel(this, document, QDate::currentDate(), 40);
+        auto *model = new CResourceGraphTableModel(
+            this, document, planOpeningDay(document ? document->GetProject() : nullptr, QDate::currentDate()), 40);
         graph->setModel(model);
         graph->horizontalHeader()->setDefaultSectionSize(24);
         (graph == m_form.resourceGraphView ? m_resourceModel : m_compareModel) = model;

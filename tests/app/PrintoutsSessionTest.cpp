@@ -1,0 +1,294 @@
+// Printouts read back as a user reads them: each view printed to PDF through File > Save As on the
+// real main window, then the pages read with pdfinfo and pdftotext. Every row and task is there,
+// dates print whole, the page count follows the plan, and every page carries the page setup's
+// header (the project's name) and footer (its page number).
+
+#include "tests/app/PlanSession.h"
+
+#include "app/mainwindow/MainWindowToolBox.h"
+#include "engine/Document.h"
+#include "fields/ColumnTypes.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "print/IPrintUi.h"
+#include "storage/ComObject.h"
+#include "tests/print/PrintFakes.h"
+#include "ui/ViewIds.h"
+#include "views/framework/ViewGroup.h"
+#include "views/framework/document/MdiChild.h"
+#include "widgets/ToolButtonEx.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+bool havePoppler() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString runPoppler(const QString &tool, const QStringList &arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(120000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A printout as the user reads it: the text of each page.
+struct Printout {
+    QStringList pages;
+    QString all() const { return pages.join(QLatin1Char('\f')); }
+};
+
+Printout readPdf(const QString &pdf) {
+    Printout printout;
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runPoppler(QStringLiteral("pdfinfo"), {pdf}));
+    const int pages = count.hasMatch() ? count.captured(1).toInt() : 0;
+    // One run for all pages; pdftotext ends every page with a form feed.
+    const QString text = runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    printout.pages = text.split(QLatin1Char('\f'));
+    while (printout.pages.size() > pages)
+        printout.pages.removeLast();
+    return printout;
+}
+
+// File > Save As into a PDF file: the active view's printout.
+Printout saveAsPdf(PlanSession &session, const QString &name, FakePrintUi &ui) {
+    const QString pdf = session.dir.file(name);
+    session.files->answers << pdf;
+    session.window().ui().action_File_SaveAs->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
+    return readPdf(pdf);
+}
+
+void showView(PlanSession &session, const QUuid &id) {
+    session.window().OnToolBoxAction(id);
+    PlanSession::settle();
+}
+
+// Every page names the document in its header and numbers itself "Page i of n" in its footer.
+void expectBands(const Printout &printout, const QString &documentName) {
+    const int count = int(printout.pages.size());
+    for (int page = 0; page < count; ++page) {
+        EXPECT_TRUE(printout.pages[page].contains(documentName)) << "page " << page + 1;
+        EXPECT_TRUE(printout.pages[page].contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(count)))
+            << "page " << page + 1 << ":\n"
+            << printout.pages[page].toStdString();
+    }
+}
+
+QString importedPlan(PlanSession &session, const QString &path) {
+    const QString saved = session.dir.file(QStringLiteral("imported.kvt"));
+    auto imported = CHeapComObject<CBaseDocument>::Create();
+    imported->Initialize();
+    imported->Open(QString());
+    IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(path);
+    PlanSession::settle();
+    imported->Save(saved);
+    return saved;
+}
+
+class Printouts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!havePoppler())
+            GTEST_SKIP() << "poppler-utils not installed";
+        IPrintUi::setInstance(&ui);
+    }
+    void TearDown() override { IPrintUi::setInstance(nullptr); }
+
+    // Six rows typed into a new plan: a summary with three subtasks linked in a chain, a task
+    // after it and a closing milestone.
+    void typeSixRows() {
+        ASSERT_TRUE(session.newPlan());
+        const int name = session.columnOf(ColumnType::Name);
+        const struct {
+            const char *name, *duration;
+        } rows[] = {{"Fit-out", "1"},  {"Strip out", "3"}, {"Partitions", "4"},
+                    {"Decorate", "2"}, {"Snagging", "2"},  {"Handover", "0"}};
+        int row = 1;
+        for (const auto &task : rows) {
+            session.typeInto(row++, name, QString::fromLatin1(task.name), Qt::Key_Tab);
+            session.key(Qt::Key_A, Qt::ControlModifier);
+            session.typeHere(QString::fromLatin1(task.duration), Qt::Key_Return);
+        }
+        session.clickRowHeader(2);
+        session.clickRowHeader(4, Qt::ShiftModifier);
+        session.action("action_Outlining_Indent")->trigger();
+        PlanSession::settle();
+        session.clickRowHeader(2);
+        session.clickRowHeader(6, Qt::ShiftModifier);
+        session.action("action_Edit_Link_Tasks")->trigger();
+        PlanSession::settle();
+        ASSERT_EQ(session.project().GetLastTaskNumber(), 6);
+        ASSERT_TRUE(session.task(6)->IsMilestone());
+        ASSERT_TRUE(session.task(1)->IsSummary());
+    }
+
+    static const QStringList &sixNames() {
+        static const QStringList names{"Fit-out", "Strip out", "Partitions", "Decorate", "Snagging", "Handover"};
+        return names;
+    }
+
+    QString documentName() const { return session.child()->document()->GetName(); }
+
+    PlanSession session;
+    FakePrintUi ui;
+};
+
+}  // namespace
+
+TEST_F(Printouts, GanttPrintsEveryRowWholeDatesAndTheDefaultBands) {
+    typeSixRows();
+    const Printout printout = saveAsPdf(session, QStringLiteral("gantt.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    const QString all = printout.all();
+    for (const QString &name : sixNames())
+        EXPECT_TRUE(all.contains(name)) << name.toStdString();
+    // Dates are never elided.
+    EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
+    expectBands(printout, documentName());
+    // Three weeks of chart beside eight sheet columns: the sheet's page, the rest of the sheet
+    // with the first weeks, the last week.
+    EXPECT_LE(printout.pages.size(), 3) << all.toStdString();
+}
+
+TEST_F(Printouts, TaskSheetPrintsEveryRowAndTheDefaultBands) {
+    typeSixRows();
+    showView(session, ViewId::TaskSheetView);
+    const Printout printout = saveAsPdf(session, QStringLiteral("sheet.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    for (const QString &name : sixNames())
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+    EXPECT_FALSE(printout.all().contains(QChar(0x2026))) << printout.all().toStdString();
+    expectBands(printout, documentName());
+}
+
+
+namespace {
+const QString kThreeMonthPlan = QStringLiteral("/mspdi/mspditimephased.xml");
+
+// The plan's tasks in number order (the project summary task left out).
+QStringList taskNames(IProject &project) {
+    QStringList names;
+    for (int number = 1; number <= project.GetLastTaskNumber(); ++number)
+        if (ITask *task = project.GetTaskByNumber(number))
+            names << task->GetName();
+    return names;
+}
+}  // namespace
+
+TEST_F(Printouts, ResourceUsagePrintsThePlansPeriodsWithRowNamesOnEveryPage) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    showView(session, ViewId::ResourceUsageViewGroup);
+    // The grid scrolled far past the plan's end has many more periods than the plan.
+    auto *group = dynamic_cast<CViewGroup *>(session.child()->activeView());
+    ASSERT_NE(group, nullptr);
+    auto *grid = dynamic_cast<QAbstractItemView *>(group->secondView());
+    ASSERT_NE(grid, nullptr);
+    const int columns = grid->model()->columnCount();
+    for (int step = 0; step < 400; ++step) {
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    ASSERT_GE(grid->model()->columnCount(), columns + 300);
+    // The Print dialog offers the date range: the plan's dates.
+    auto *printable = dynamic_cast<IPrintableView *>(group);
+    ASSERT_NE(printable, nullptr);
+    EXPECT_TRUE(printable->usesDateRange());
+    EXPECT_EQ(printable->defaultDateFrom(), session.project().GetTaskByNumber(0)->GetStart().date());
+    const Printout printout = saveAsPdf(session, QStringLiteral("usage.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    // A three-month plan in days: a few dozen pages, not thousands.
+    EXPECT_LE(printout.pages.size(), 60);
+    expectBands(printout, documentName());
+    // Every resource is named on every page of its rows.
+    QStringList resources;
+    for (IResource *resource : session.project().GetResourcesList())
+        if (resource && !resource->GetName().isEmpty())
+            resources << resource->GetName();
+    ASSERT_FALSE(resources.isEmpty());
+    const QString first = resources.first();
+    int pagesWithFirst = 0;
+    for (const QString &page : printout.pages)
+        pagesWithFirst += page.contains(first) ? 1 : 0;
+    EXPECT_GE(pagesWithFirst, 2) << "row names only on the first page";
+    for (const QString &page : printout.pages)
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\S")))) << "blank page";
+}
+
+TEST_F(Printouts, NetworkDiagramPrintsEveryBoxOnPagesThatHoldBoxes) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    showView(session, ViewId::NetworkTaskView);
+    const Printout printout = saveAsPdf(session, QStringLiteral("network.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    const QStringList names = taskNames(session.project());
+    for (const QString &name : names)
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+    // Fewer pages than boxes, and none without one.
+    EXPECT_LT(printout.pages.size(), names.size() / 2);
+    expectBands(printout, documentName());
+}
+
+TEST_F(Printouts, CalendarPrintsWholeDayHeadersAndBarLabels) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    showView(session, ViewId::CalendarView);
+    const Printout printout = saveAsPdf(session, QStringLiteral("calendar.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    const QString all = printout.all();
+    // Day headers stand apart (no "...2008Tue ..."), the first week's Monday whole.
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d[A-Z][a-z]{2} ")))) << all.toStdString();
+    const QDate start = session.project().GetTaskByNumber(0)->GetStart().date();
+    const QDate monday = start.addDays(1 - start.dayOfWeek());
+    EXPECT_TRUE(all.contains(QLocale::c().toString(monday, QStringLiteral("ddd MMM d")))) << all.toStdString();
+    // Bar labels read from their start: no name cut at its front ("sk 2 - 24 Hour").
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("(^|\\s)(ask|sk|k) \\d")))) << all.toStdString();
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(all.contains(name.left(6))) << name.toStdString();
+}
+
+TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    showView(session, ViewId::DescriptiveNetworkTaskView);
+    const Printout printout = saveAsPdf(session, QStringLiteral("descriptive.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    // The kind and the name share the first row with the ID, whose free room the name may take.
+    const QString all = printout.all();
+    for (int number = 1; number <= 8; ++number) {
+        const QString name = session.project().GetTaskByNumber(number)->GetName();
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Critical Task: %1\\b").arg(QRegularExpression::escape(name)),
+                                                    QRegularExpression::CaseInsensitiveOption)))
+            << name.toStdString();
+    }
+    // Dates in the document's format.
+    const QString start = session.project().GetTaskByNumber(1)->GetStart().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(all.contains(QStringLiteral("Start: ") + start)) << all.left(600).toStdString();
+}
