@@ -2,8 +2,8 @@
 // tool box's button, as the user clicks it: the usage group made, its sheet and time-phased grid
 // filled, the events that follow delivered and the window repainted. Plans of 10,000 tasks
 // (LayeredPlan.h, 1.5 links a task), without resources or with 50 resources and 1 to 3
-// assignments a plain task. Wall time; the process's CPU time as a counter, and the switch back
-// to the Gantt view and the second switch to Task Usage as counters.
+// assignments a plain task. Wall time of five runs; the process's CPU time as a counter, and the
+// switch back to the Gantt view and the second switch to Task Usage as counters.
 
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
@@ -22,9 +22,6 @@
 #include "widgets/ToolButtonEx.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include "pluginhost/XmlDocumentServices.h"
-#include "engine/IDocumentServices.h"
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMdiArea>
@@ -38,12 +35,6 @@
 namespace {
 
 QString usageSwitchPlan(int tasks, bool resources) {
-    if (qEnvironmentVariableIsSet("KVT_SWITCH_XML"))
-        return kvt::bench::savedBenchPlan(QStringLiteral("usage-switch-%1-%2.xml").arg(tasks).arg(resources), [=](const QString &path) {
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly))
-                file.write((resources ? kvt::bench::LayeredPlan(tasks).projectXmlWithAssignments() : kvt::bench::LayeredPlan(tasks).projectXml()).toUtf8());
-        });
     const QString name = QStringLiteral("usage-switch-plan-%1%2.kvt").arg(tasks).arg(resources ? "-res" : "");
     return kvt::bench::savedBenchPlan(name, [tasks, resources](const QString &path) {
         auto document = CHeapComObject<CBaseDocument>::Create();
@@ -87,9 +78,6 @@ void BM_SwitchToTaskUsage(benchmark::State &state) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
     (void)registered;
-    static CXmlDocumentServices xmlServices(documentServices());
-    static const bool xmlRead = (setDocumentServices(&xmlServices), true);
-    (void)xmlRead;
     const int tasks = int(state.range(0));
     const QString path = usageSwitchPlan(tasks, state.range(1) != 0);
     Timed first;
@@ -143,6 +131,7 @@ BENCHMARK(BM_SwitchToTaskUsage)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->Repetitions(5)
     ->UseRealTime();
 
 }  // namespace
