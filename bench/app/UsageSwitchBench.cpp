@@ -2,8 +2,9 @@
 // tool box's button, as the user clicks it: the usage group made, its sheet and time-phased grid
 // filled, the events that follow delivered and the window repainted. Plans of 10,000 tasks
 // (LayeredPlan.h, 1.5 links a task), without resources or with 50 resources and 1 to 3
-// assignments a plain task. Wall time of five runs; the process's CPU time as a counter, and the
-// switch back to the Gantt view and the second switch to Task Usage as counters.
+// assignments a plain task. Wall time of five runs; as counters the process's CPU time, the
+// command-state refresh the program runs every second (over the usage view), the switch back to
+// the Gantt view and the second switch to Task Usage.
 
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
