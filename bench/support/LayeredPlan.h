@@ -117,6 +117,45 @@ struct LayeredPlan {
         xml += QStringLiteral("</Tasks>\n</Project>\n");
         return xml;
     }
+    // The plan with `resources` work resources and 1 to 3 of them at 100 % on each plain task,
+    // each assignment's hours as one stretch of work dated as the plan dates the task.
+    QString projectXmlWithAssignments(int resources = 50) const {
+        QString xml = projectXml();
+        xml.chop(QStringLiteral("</Project>\n").size());
+        xml += QStringLiteral("<Resources>\n");
+        for (int r = 1; r <= resources; ++r)
+            xml += QStringLiteral("<Resource><UID>%1</UID><ID>%1</ID><Name>Resource %1</Name><Type>1</Type>"
+                                  "<MaxUnits>1</MaxUnits><StandardRate>50</StandardRate></Resource>\n")
+                       .arg(r);
+        xml += QStringLiteral("</Resources>\n<Assignments>\n");
+        std::mt19937 random(5);
+        int uid = 0;
+        for (const Task &task : tasks) {
+            if (task.summary)
+                continue;
+            const int count = 1 + int(random() % 3);
+            const int first = int(random() % resources);
+            const int days = (task.hours - 1) / 8;
+            const int rest = task.hours - days * 8;
+            const QString finish = QStringLiteral("2031-01-%1T%2:00:00")
+                                       .arg(6 + days, 2, 10, QLatin1Char('0'))
+                                       .arg(rest <= 4 ? 8 + rest : 9 + rest, 2, 10, QLatin1Char('0'));
+            for (int k = 0; k < count; ++k) {
+                ++uid;
+                xml += QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>%3</ResourceUID>"
+                                      "<Units>1</Units><TimephasedData><Type>1</Type><UID>%1</UID>"
+                                      "<Start>2031-01-06T08:00:00</Start><Finish>%4</Finish><Unit>2</Unit>"
+                                      "<Value>PT%5H0M0S</Value></TimephasedData></Assignment>\n")
+                           .arg(uid)
+                           .arg(task.uid)
+                           .arg(1 + (first + k * 17) % resources)
+                           .arg(finish)
+                           .arg(task.hours);
+            }
+        }
+        xml += QStringLiteral("</Assignments>\n</Project>\n");
+        return xml;
+    }
 };
 
 }  // namespace kvt::bench

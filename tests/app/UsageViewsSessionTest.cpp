@@ -29,6 +29,7 @@
 #include "views/framework/TasksViewWithMultiSel.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "views/sheet/models/BaseTableModel.h"
 #include "views/timephased/BaseUsageTimesModel.h"
 #include "views/timephased/DetailSectionsBlob.h"
@@ -57,6 +58,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -714,6 +716,32 @@ TEST(UsageViewsSession, UsageGroupsLinkWithTheGanttLikeGroups) {
         EXPECT_FALSE(tasks.acceptsLinkedGroup(id)) << id.toString().toStdString();
         EXPECT_FALSE(resources.acceptsLinkedGroup(id)) << id.toString().toStdString();
     }
+}
+
+// Task Usage opened beside a plan in the Gantt view leaves the Gantt view as it is: its sheet and
+// the chart beside it are not laid out again, and they show the same rows when the user comes back.
+TEST(UsageViewsSession, OpeningTaskUsageLeavesTheGanttViewAsItIs) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    for (const char *task : {"Design", "Build", "Test"})
+        session.typeInto(session.project().GetLastTaskNumber() + 1, name, QString::fromLatin1(task));
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    const QStringList rows = session.sheetRows();
+    const QStringList bars = session.chartItems();
+    QSignalSpy sheetLayouts(session.sheet()->model(), &QAbstractItemModel::layoutChanged);
+    auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(views.ok());
+    EXPECT_EQ(usageSheetRows(*views.sheet, views.sheet->taskUsageModel()->listedRowCount()),
+              expectedTaskUsageRows(session.project()));
+    EXPECT_TRUE(views.sheet->isRowHidden(0));
+    EXPECT_EQ(sheetLayouts.count(), 0);
+
+    ASSERT_NE(openUsageGroup(session, ViewId::GanttSheetViewGroup), nullptr);
+    ASSERT_TRUE(session.rebindViews());
+    EXPECT_EQ(session.sheetRows(), rows);
+    EXPECT_EQ(session.chartItems(), bars);
+    EXPECT_EQ(session.disagreement(), "");
 }
 
 // Go To, Task Information and Resource Information from the usage views, with the program's own

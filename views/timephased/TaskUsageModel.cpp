@@ -145,6 +145,13 @@ void CTaskUsageModel::rebuildRows() {
     emit layoutChanged();
 }
 
+void CTaskUsageModel::reapplyRowVisibility() {
+    if (m_rowsStale)
+        rebuildRows();
+    else
+        applyRowVisibility(int(m_rows.size()));
+}
+
 void CTaskUsageModel::applyRowVisibility(int previousRows) {
     const int last = std::min(std::max(int(m_rows.size()), previousRows), rowCount());
     for (int i = 1; i < last; ++i)

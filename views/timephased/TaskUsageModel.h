@@ -49,6 +49,9 @@ public:
 
     // Lists the rows again from the project, applies the collapsed rows, emits layoutChanged.
     void rebuildRows();
+    // Shows the listed rows again and hides those of collapsed tasks (ShowHideRow), the rows
+    // themselves kept; rows gone stale are listed again first.
+    void reapplyRowVisibility();
     bool rowsStale() const { return m_rowsStale; }
     void setRowsStale(bool stale) { m_rowsStale = stale; }
     int listedRowCount() const override { return int(m_rows.size()); }

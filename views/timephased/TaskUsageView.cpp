@@ -61,15 +61,16 @@ void CTaskUsageView::onInitView() {
     CBaseUsageView::onInitView();
     // The rows were listed before the view heard of them: their collapsed state applies now.
     if (m_model)
-        m_model->rebuildRows();
+        m_model->reapplyRowVisibility();
     if (IConfig *config = document() ? document()->GetConfig() : nullptr)
         OnShowSummaryTask(config->GetProperty(kShowSummaryTaskKey, false));
 }
 
 void CTaskUsageView::restoreViewState() {
     CBaseUsageView::restoreViewState();
+    // The stored state showed every row: the collapsed ones hide again.
     if (m_model)
-        m_model->rebuildRows();
+        m_model->reapplyRowVisibility();
     if (IConfig *config = document() ? document()->GetConfig() : nullptr) {
         config->EnsureProperty(kShowSummaryTaskKey, false);
         OnShowSummaryTask(config->GetProperty(kShowSummaryTaskKey, false));

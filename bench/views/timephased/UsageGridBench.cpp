@@ -27,52 +27,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <map>
+#include <memory>
 
 namespace {
 
 constexpr int Resources = 50;
 
 // The layered plan with resources and assignments, as project XML.
-QString planXml(int tasks) {
-    const kvt::bench::LayeredPlan plan(tasks);
-    QString xml = plan.projectXml();
-    xml.chop(QStringLiteral("</Project>\n").size());
-    xml += QStringLiteral("<Resources>\n");
-    for (int r = 1; r <= Resources; ++r)
-        xml += QStringLiteral("<Resource><UID>%1</UID><ID>%1</ID><Name>Resource %1</Name><Type>1</Type>"
-                              "<MaxUnits>1</MaxUnits><StandardRate>50</StandardRate></Resource>\n")
-                   .arg(r);
-    xml += QStringLiteral("</Resources>\n<Assignments>\n");
-    std::mt19937 random(5);
-    int uid = 0;
-    for (const auto &task : plan.tasks) {
-        if (task.summary)
-            continue;
-        const int count = 1 + int(random() % 3);
-        const int first = int(random() % Resources);
-        // The task's hours as one stretch of work to do, dated as the plan dates the task.
-        const int days = (task.hours - 1) / 8;
-        const int rest = task.hours - days * 8;
-        const QString finish = QStringLiteral("2031-01-%1T%2:00:00")
-                                   .arg(6 + days, 2, 10, QLatin1Char('0'))
-                                   .arg(rest <= 4 ? 8 + rest : 9 + rest, 2, 10, QLatin1Char('0'));
-        for (int k = 0; k < count; ++k) {
-            ++uid;
-            xml += QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>%3</ResourceUID>"
-                                  "<Units>1</Units><TimephasedData><Type>1</Type><UID>%1</UID>"
-                                  "<Start>2031-01-06T08:00:00</Start><Finish>%4</Finish><Unit>2</Unit>"
-                                  "<Value>PT%5H0M0S</Value></TimephasedData></Assignment>\n")
-                       .arg(uid)
-                       .arg(task.uid)
-                       .arg(1 + (first + k * 17) % Resources)
-                       .arg(finish)
-                       .arg(task.hours);
-        }
-    }
-    xml += QStringLiteral("</Assignments>\n</Project>\n");
-    return xml;
-}
+QString planXml(int tasks) { return kvt::bench::LayeredPlan(tasks).projectXmlWithAssignments(Resources); }
 
 CBaseDocument &sharedPlan(int tasks) {
     static std::map<int, std::shared_ptr<CBaseDocument>> documents;

@@ -9,6 +9,7 @@
 #include "engine/ScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "storage/IConfig.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "views/sheet/filters/TaskFilterPrompts.h"
@@ -428,6 +429,25 @@ TEST_F(SheetModels, OutlineDataAndBoldParents) {
     collapse.expanded = false;
     ASSERT_TRUE(model->setData(build, QVariant::fromValue(collapse), CBaseTableModel::OutlineRole));
     EXPECT_FALSE(task(2)->IsExpanded());
+}
+
+// A view that opens reports the document settings it shows again, unchanged: the sheets already
+// open lay out their rows again only for a setting that has a new value.
+TEST_F(SheetModels, SettingsReportedAgainUnchangedLeaveTheLayout) {
+    IConfig &config = *document->GetConfig();
+    QSignalSpy layouts(model.get(), &QAbstractItemModel::layoutChanged);
+    config.EnsureProperty(QStringLiteral("show_summary_task"), false);
+    ASSERT_EQ(layouts.count(), 1);
+    config.EnsureProperty(QStringLiteral("show_summary_task"), false);
+    config.EnsureProperty(QStringLiteral("show_summary_task"), true);  // the stored value stays
+    EXPECT_EQ(layouts.count(), 1);
+    config.SetProperty(QStringLiteral("show_summary_task"), true);
+    EXPECT_EQ(layouts.count(), 2);
+    config.EnsureProperty(QStringLiteral("show_summary_task"), false);
+    EXPECT_EQ(layouts.count(), 2);
+    config.SetProperty(QStringLiteral("show_summary_task"), false);
+    config.SetProperty(QStringLiteral("date_time_format"), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(layouts.count(), 4);
 }
 
 TEST_F(SheetModels, EveryFilterByCommandWithUndo) {

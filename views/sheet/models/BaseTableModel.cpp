@@ -62,7 +62,14 @@ CBaseTableModel::CBaseTableModel(QObject *parent, IDocument *document)
     registerDelayedFunctionType();
     if (m_document) {
         if (auto *config = dynamic_cast<CConfig *>(m_document->GetConfig()))
-            connect(config, &CConfig::OnPropertyChanged, this, [this] { relayout(); });
+            connect(config, &CConfig::OnPropertyChanged, this, [this](const QVariant &value, const QString &name) {
+                // The cells read the settings as they are drawn: only a new value changes them.
+                const auto reported = m_reportedProperties.constFind(name);
+                if (reported != m_reportedProperties.constEnd() && reported.value() == value)
+                    return;
+                m_reportedProperties.insert(name, value);
+                relayout();
+            });
     }
 }
 

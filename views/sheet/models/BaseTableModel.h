@@ -22,9 +22,12 @@
 #include "views/sheet/models/IModel.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 #include <QMap>
 #include <QSet>
+#include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -180,4 +183,6 @@ private:
     bool m_writingNow = false;  // inside writeCellNow
     QList<WaitingEdit> m_waitingEdits;  // accepted edits not written yet, oldest first
     quint64 m_lastEditSerial = 0;
+    // The document settings as last reported: a view that opens reports them again unchanged.
+    QHash<QString, QVariant> m_reportedProperties;
 };

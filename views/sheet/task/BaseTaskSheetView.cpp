@@ -634,14 +634,22 @@ void CBaseTaskSheetView::onProjectPropertyChanged(const QVariant &value, const Q
         const int row = modelRowOfTaskId(CTask::ProjectSummaryTaskID);
         if (row < 0)
             return;
+        // Every view that shows the setting reports it again when it opens: a row already as the
+        // setting wants it leaves the sheet and the chart beside it as they are.
+        QHeaderView *header = verticalHeader();
+        ITask *summary = findTaskById(project(), CTask::ProjectSummaryTaskID);
         if (value.toBool()) {
-            verticalHeader()->showSection(row);
-            if (verticalHeader()->sectionSize(row) < verticalHeader()->defaultSectionSize())
-                verticalHeader()->resizeSection(row, verticalHeader()->defaultSectionSize());
+            if (!header->isSectionHidden(row) && header->sectionSize(row) >= header->defaultSectionSize())
+                return;
+            header->showSection(row);
+            if (header->sectionSize(row) < header->defaultSectionSize())
+                header->resizeSection(row, header->defaultSectionSize());
         } else {
-            if (ITask *summary = findTaskById(project(), CTask::ProjectSummaryTaskID))
+            if (header->isSectionHidden(row) && (!summary || summary->IsExpanded()))
+                return;
+            if (summary)
                 summary->SetExpanded(true);
-            verticalHeader()->hideSection(row);
+            header->hideSection(row);
         }
         if (m_proxy)
             m_proxy->invalidate();

@@ -1,0 +1,138 @@
+// Switching a large plan open in the main window from the Gantt view to Task Usage with the view
+// tool box's button, as the user clicks it: the usage group made, its sheet and time-phased grid
+// filled, the events that follow delivered and the window repainted. Plans of 10,000 tasks
+// (LayeredPlan.h, 1.5 links a task), without resources or with 50 resources and 1 to 3
+// assignments a plain task. Wall time of five runs; as counters the process's CPU time, the
+// command-state refresh the program runs every second (over the usage view), the switch back to
+// the Gantt view and the second switch to Task Usage.
+
+#include "LayeredPlan.h"
+#include "SavedPlans.h"
+
+#include "app/ViewRegistration.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowToolBox.h"
+#include "engine/Document.h"
+#include "model/IProject.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "ui/ViewIds.h"
+#include "views/framework/ViewGroup.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/timephased/TaskUsageView.h"
+#include "widgets/ToolButtonEx.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+QString usageSwitchPlan(int tasks, bool resources) {
+    const QString name = QStringLiteral("usage-switch-plan-%1%2.kvt").arg(tasks).arg(resources ? "-res" : "");
+    return kvt::bench::savedBenchPlan(name, [tasks, resources](const QString &path) {
+        auto document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        const kvt::bench::LayeredPlan plan(tasks);
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
+            .importFromText(resources ? plan.projectXmlWithAssignments() : plan.projectXml());
+        document->Save(path);
+    });
+}
+
+void settleWindow(QWidget &window) {
+    for (int turn = 0; turn < 4; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    window.repaint();
+}
+
+struct Timed {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Clicks the tool box's button of the view and waits until the window is idle and repainted.
+Timed clickViewButton(CMainWindow &window, const QUuid &viewId) {
+    auto *box = window.findChild<CMainWindowToolBox *>();
+    QToolButtonEx *button = box ? box->viewButton(viewId) : nullptr;
+    if (!button)
+        return {-1, -1};
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuStart = std::clock();
+    button->click();
+    settleWindow(window);
+    return {double(timer.nsecsElapsed()) / 1e6, double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
+}
+
+void BM_SwitchToTaskUsage(benchmark::State &state) {
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    static const bool registered = (registerViews(), true);
+    (void)registered;
+    const int tasks = int(state.range(0));
+    const QString path = usageSwitchPlan(tasks, state.range(1) != 0);
+    Timed first;
+    Timed back;
+    Timed again;
+    double uiStateMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<CMainWindow>();
+        window->resize(1280, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        CMdiChild *child = window->openDocument(path, true);
+        if (!child || child->document()->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
+            state.SkipWithError("the plan did not open");
+            return;
+        }
+        child->showMaximized();
+        settleWindow(*window);
+        state.ResumeTiming();
+        first = clickViewButton(*window, ViewId::TaskUsageViewGroup);
+        QElapsedTimer uiState;
+        uiState.start();
+        window->OnUpdateUIState();
+        uiStateMs = double(uiState.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        auto *group = dynamic_cast<CViewGroup *>(child->activeView());
+        if (first.wallMs < 0 || !group || !dynamic_cast<CTaskUsageView *>(group->firstView())) {
+            state.SkipWithError("Task Usage did not open");
+            return;
+        }
+        back = clickViewButton(*window, ViewId::GanttSheetViewGroup);
+        again = clickViewButton(*window, ViewId::TaskUsageViewGroup);
+        for (QMdiSubWindow *sub : window->ui().mdiArea->subWindowList()) {
+            sub->setWindowModified(false);
+            delete sub;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["cpu_ms"] = first.cpuMs;
+    state.counters["back_to_gantt_ms"] = back.wallMs;
+    state.counters["again_ms"] = again.wallMs;
+    state.counters["ui_state_ms"] = uiStateMs;
+}
+BENCHMARK(BM_SwitchToTaskUsage)
+    ->ArgNames({"tasks", "resources"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+
+}  // namespace
