@@ -3,6 +3,8 @@
 #include "pluginhost/XmlPlainWellFormed.h"
 #include "pluginhost/XmlWellFormedCheck.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -79,6 +81,62 @@ QByteArray rewriteMarkup(const QByteArray &bytes) {
     return out;
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the bytes at p start with the tag given in lower case, in any case.
+bool startsWithTag(const char *p, const char *end, QByteArrayView tag) {
+    return end - p >= tag.size() && qstrnicmp(p, tag.data(), tag.size()) == 0;
+}
+
+void appendSpaceReferences(QByteArray &out, const char *from, const char *to) {
+    for (const char *p = from; p < to; ++p)
+        out.append("&#").append(QByteArray::number(int(*p))).append(';');
+}
+
+// The element parser drops the white space around an element's text; a name keeps it as it is
+// stored: white space at either end of the text of each "Name" element becomes character
+// references, which the reader decodes. Bytes without such a name are handed on, not copied.
+QByteArray keepSpacesOfNames(const QByteArray &bytes) {
+    static constexpr QByteArrayView kOpen("<name>");
+    static constexpr QByteArrayView kClose("</name>");
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    const char *copied = begin;  // bytes before this are in out
+    QByteArray out;
+    for (const char *p = begin; p < end;) {
+        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!open)
+            break;
+        p = open + 1;
+        if (!startsWithTag(open, end, kOpen))
+            continue;
+        const char *text = open + kOpen.size();
+        const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
+        if (!close)
+            break;
+        p = close;
+        if (close == text || !startsWithTag(close, end, kClose) || (!isXmlSpace(*text) && !isXmlSpace(close[-1])))
+            continue;
+        const char *first = text;
+        while (first < close && isXmlSpace(*first))
+            ++first;
+        const char *last = close;
+        while (last > first && isXmlSpace(last[-1]))
+            --last;
+        if (out.isEmpty())
+            out.reserve(bytes.size() + 64);
+        out.append(copied, text - copied);
+        appendSpaceReferences(out, text, first);
+        out.append(first, last - first);
+        appendSpaceReferences(out, last, close);
+        copied = close;
+    }
+    if (copied == begin)
+        return bytes;
+    out.append(copied, end - copied);
+    return out;
+}
+
 }  // namespace
 
 XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
@@ -104,7 +162,7 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
         // the same scan tells whether there is anything to rewrite.
         bool sections = true;
         if (result.encoding.isEmpty() && isPlainWellFormedUtf8(bytes, &sections)) {
-            result.bytes = sections ? rewriteMarkup(bytes) : bytes;
+            result.bytes = keepSpacesOfNames(sections ? rewriteMarkup(bytes) : bytes);
             return result;
         }
         QStringDecoder decoder(result.encoding.isEmpty() ? "UTF-8" : result.encoding.constData());
@@ -124,7 +182,7 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
         return result;
     }
     text.clear();
-    result.bytes = rewriteMarkup(bytes);
+    result.bytes = keepSpacesOfNames(rewriteMarkup(bytes));
     return result;
 }
 

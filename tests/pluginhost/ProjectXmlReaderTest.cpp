@@ -5,14 +5,19 @@
 #include "ProjectXmlFixture.h"
 
 #include "engine/IScheduleEngine.h"
+#include "model/Duration.h"
+#include "model/IAssignment.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
+#include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "pluginhost/ExchangeImpl.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
 
+#include <QMap>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -313,4 +318,39 @@ TEST(ProjectXmlReader, ElapsedTimeAndTheConstraintsOfTasksWithoutAssignments) {
     EXPECT_EQ(taskByNumber(*document, 4)->GetConstraintType(), ETaskConstraintType::AsLateAsPossible);
     EXPECT_EQ(taskByNumber(*document, 5)->GetConstraintType(), ETaskConstraintType::FinishNoLaterThan);
     EXPECT_EQ(taskByNumber(*document, 5)->GetConstraintDate(), at(10, 18));
+}
+
+// Names keep the white space at their ends as the file stores it, whatever element they name and
+// however they are written (CDATA, references); other values still read with white space around.
+TEST(ProjectXmlReader, NamesKeepTheirSpaces) {
+    auto document = newXmlDocument();
+    const QString tasks = QStringLiteral(
+        "<Task><UID> 1 </UID><ID>1</ID><Name> a b </Name></Task>"
+        "<Task><UID>2</UID><ID>2</ID><Name>\tc\n</Name></Task>"
+        "<Task><UID>3</UID><ID>3</ID><Name><![CDATA[  d ]]></Name></Task>"
+        "<Task><UID>4</UID><ID>4</ID><name>e </name></Task>"
+        "<Task><UID>5</UID><ID>5</ID><Name>&#32;f&amp; </Name></Task>"
+        "<Task><UID>6</UID><ID>6</ID><Name>g</Name></Task>");
+    const QString calendars = QStringLiteral("<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar>"
+                                             "</Calendar><Calendar><UID>2</UID><Name> Night </Name>"
+                                             "<IsBaseCalendar>1</IsBaseCalendar></Calendar>");
+    const QString resources = QStringLiteral(
+        "<Resources><Resource><UID>40</UID><ID>1</ID><Name>  r  </Name><Type>1</Type></Resource></Resources>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, calendars, resources), &warnings), QString())
+        << warnings.join(QLatin1Char('\n')).toStdString();
+    const QStringList expected = {QStringLiteral(" a b "), QStringLiteral("\tc\n"), QStringLiteral("  d "),
+                                  QStringLiteral("e "), QStringLiteral(" f& "), QStringLiteral("g")};
+    for (int number = 1; number <= expected.size(); ++number) {
+        ITask *read = taskByNumber(*document, number);
+        ASSERT_NE(read, nullptr) << number;
+        EXPECT_EQ(read->GetName(), expected[number - 1]) << number;
+    }
+    IProject *project = document->GetProject();
+    ASSERT_NE(project->GetResourceByNumber(1), nullptr);
+    EXPECT_EQ(project->GetResourceByNumber(1)->GetName(), QStringLiteral("  r  "));
+    QStringList calendarNames;
+    for (auto [it, end] = project->GetCalendars(); it != end; ++it)
+        calendarNames << (*it)->GetName();
+    EXPECT_TRUE(calendarNames.contains(QStringLiteral(" Night "))) << calendarNames.join(QLatin1Char('|')).toStdString();
 }
