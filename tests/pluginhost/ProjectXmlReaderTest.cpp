@@ -354,3 +354,102 @@ TEST(ProjectXmlReader, NamesKeepTheirSpaces) {
         calendarNames << (*it)->GetName();
     EXPECT_TRUE(calendarNames.contains(QStringLiteral(" Night "))) << calendarNames.join(QLatin1Char('|')).toStdString();
 }
+
+namespace {
+
+// A task of the plan below: 16 hours of work of the resource with UID 40, from Monday 2031-01-06
+// 09:00 to Tuesday 18:00, with the given amounts done and to do, and more elements.
+QString workedTask(int uid, const QString &more) {
+    return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%1</OutlineNumber>"
+                          "<Start>2031-01-06T09:00:00</Start><Finish>2031-01-07T18:00:00</Finish>"
+                          "<Duration>PT16H0M0S</Duration>%2</Task>")
+        .arg(uid)
+        .arg(more);
+}
+
+QString assignment(int uid, int task, const char *done, const char *toDo, const QString &more = QString()) {
+    return QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>40</ResourceUID><Units>1</Units>"
+                          "<Work>PT16H0M0S</Work><ActualWork>%3</ActualWork><RemainingWork>%4</RemainingWork>%5"
+                          "</Assignment>")
+        .arg(uid)
+        .arg(task)
+        .arg(QLatin1String(done), QLatin1String(toDo), more);
+}
+
+}  // namespace
+
+// Work done stays at the dates the file records for it: a finished task that ran beside its
+// predecessor keeps its actual start and finish instead of following the link; a started one
+// keeps its actual start, and only its work left follows the link. Actual dates without work done, and an actual finish of a task with
+// work left, are not kept and are reported.
+TEST(ProjectXmlReader, WorkDoneKeepsItsRecordedDates) {
+    auto document = newXmlDocument();
+    const QString link = QStringLiteral("<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink>");
+    const QString actual = QStringLiteral("<ActualStart>2031-01-06T09:00:00</ActualStart>"
+                                          "<ActualFinish>2031-01-07T18:00:00</ActualFinish>");
+    const QString tasks = workedTask(1, QString()) + workedTask(2, link + actual) +
+                          workedTask(3, link + QStringLiteral("<ActualStart>2031-01-06T09:00:00</ActualStart>")) +
+                          workedTask(4, link + actual) + workedTask(5, link + actual);
+    const QString more = QStringLiteral("<Resources><Resource><UID>40</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
+                                        "</Resources><Assignments>") +
+                         assignment(1, 1, "PT0H0M0S", "PT16H0M0S") + assignment(2, 2, "PT16H0M0S", "PT0H0M0S") +
+                         assignment(3, 3, "PT8H0M0S", "PT8H0M0S") + assignment(4, 4, "PT0H0M0S", "PT16H0M0S") +
+                         assignment(5, 5, "PT8H0M0S", "PT8H0M0S") + QStringLiteral("</Assignments>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, QString(), more), &warnings), QString());
+    document->GetScheduleEngine()->recalculate();
+    const auto at = [](int day, int hour) { return QDateTime(QDate(2031, 1, day), QTime(hour, 0), Qt::UTC); };
+    const struct {
+        int number;
+        QDateTime start, finish, actualStart, actualFinish;
+    } cases[] = {
+        {2, at(6, 9), at(7, 18), at(6, 9), at(7, 18)},  // finished beside its predecessor
+        {3, at(6, 9), at(8, 18), at(6, 9), {}},          // started beside it; the work left follows the link
+        {4, at(8, 9), at(9, 18), {}, {}},                // nothing done: follows the link
+        {5, at(6, 9), at(8, 18), at(6, 9), {}},          // work left: no actual finish
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        ITask *read = taskByNumber(*document, c.number);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetStart(), c.start);
+        EXPECT_EQ(read->GetFinish(), c.finish);
+        const auto *recorded = dynamic_cast<const CTask *>(read);
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recorded->GetRecordedActualStart(), c.actualStart);
+        EXPECT_EQ(recorded->GetRecordedActualFinish(), c.actualFinish);
+    }
+    EXPECT_EQ(taskByNumber(*document, 2)->GetPercentComplete(), 100);
+    const QString report = warnings.join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("Task \"T4\" (UID 4): ActualStart 2031-01-06T09:00:00 was not kept: the task has no work done")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("Task \"T5\" (UID 5): ActualFinish 2031-01-07T18:00:00 was not kept: the task has work left to do")))
+        << report.toStdString();
+}
+
+// An assignment keeps the overtime work the file gives it; one of a material resource, which
+// works no overtime, has it reported.
+TEST(ProjectXmlReader, AssignmentsKeepTheirOvertimeWork) {
+    auto document = newXmlDocument();
+    const QString tasks = workedTask(1, QString()) + workedTask(2, QString());
+    const QString more =
+        QStringLiteral("<Resources><Resource><UID>40</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
+                       "<Resource><UID>41</UID><ID>2</ID><Name>Bricks</Name><Type>0</Type></Resource></Resources>"
+                       "<Assignments>") +
+        assignment(1, 1, "PT0H0M0S", "PT16H0M0S", QStringLiteral("<OvertimeWork>PT9H0M0S</OvertimeWork>")) +
+        QStringLiteral("<Assignment><UID>2</UID><TaskUID>2</TaskUID><ResourceUID>41</ResourceUID><Units>1</Units>"
+                       "<OvertimeWork>PT2H0M0S</OvertimeWork></Assignment></Assignments>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, QString(), more), &warnings), QString());
+    QMap<int, Duration> overtime;
+    for (const IAssignment *a : document->GetProject()->GetAssignmentsList())
+        if (a->GetTask())
+            overtime[a->GetTask()->GetNumber()] = a->GetOvertimeWork();
+    EXPECT_EQ(overtime.value(1), Duration(9 * 3600));
+    EXPECT_EQ(overtime.value(2), Duration(0));
+    const QString report = warnings.join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("OvertimeWork 2 h was not kept: only a work resource works overtime")))
+        << report.toStdString();
+}
