@@ -88,14 +88,13 @@ bool startsWithTag(const char *p, const char *end, QByteArrayView tag) {
     return end - p >= tag.size() && qstrnicmp(p, tag.data(), tag.size()) == 0;
 }
 
-void appendSpaceReferences(QByteArray &out, const char *from, const char *to) {
-    for (const char *p = from; p < to; ++p)
-        out.append("&#").append(QByteArray::number(int(*p))).append(';');
-}
+void appendReference(QByteArray &out, char c) { out.append("&#").append(QByteArray::number(int(c))).append(';'); }
 
 // The element parser drops the white space around an element's text; a name keeps it as it is
-// stored: white space at either end of the text of each "Name" element becomes character
-// references, which the reader decodes. Bytes without such a name are handed on, not copied.
+// stored: the first and the last character of the text of each "Name" element, when they are
+// white space, become character references, which the parser keeps and the reader decodes (the
+// white space between them is inside the text). Bytes without such a name are handed on, not
+// copied; each name grows by a few bytes at most.
 QByteArray keepSpacesOfNames(const QByteArray &bytes) {
     static constexpr QByteArrayView kOpen("<name>");
     static constexpr QByteArrayView kClose("</name>");
@@ -117,18 +116,16 @@ QByteArray keepSpacesOfNames(const QByteArray &bytes) {
         p = close;
         if (close == text || !startsWithTag(close, end, kClose) || (!isXmlSpace(*text) && !isXmlSpace(close[-1])))
             continue;
-        const char *first = text;
-        while (first < close && isXmlSpace(*first))
-            ++first;
-        const char *last = close;
-        while (last > first && isXmlSpace(last[-1]))
-            --last;
         if (out.isEmpty())
             out.reserve(bytes.size() + 64);
         out.append(copied, text - copied);
-        appendSpaceReferences(out, text, first);
-        out.append(first, last - first);
-        appendSpaceReferences(out, last, close);
+        const char *inner = text;
+        if (isXmlSpace(*inner))
+            appendReference(out, *inner++);
+        const bool last = inner < close && isXmlSpace(close[-1]);
+        out.append(inner, close - inner - (last ? 1 : 0));
+        if (last)
+            appendReference(out, close[-1]);
         copied = close;
     }
     if (copied == begin)

@@ -321,7 +321,8 @@ TEST(ProjectXmlReader, ElapsedTimeAndTheConstraintsOfTasksWithoutAssignments) {
 }
 
 // Names keep the white space at their ends as the file stores it, whatever element they name and
-// however they are written (CDATA, references); other values still read with white space around.
+// however they are written (CDATA, references), a name of white space only too; other values
+// still read with white space around.
 TEST(ProjectXmlReader, NamesKeepTheirSpaces) {
     auto document = newXmlDocument();
     const QString tasks = QStringLiteral(
@@ -330,7 +331,11 @@ TEST(ProjectXmlReader, NamesKeepTheirSpaces) {
         "<Task><UID>3</UID><ID>3</ID><Name><![CDATA[  d ]]></Name></Task>"
         "<Task><UID>4</UID><ID>4</ID><name>e </name></Task>"
         "<Task><UID>5</UID><ID>5</ID><Name>&#32;f&amp; </Name></Task>"
-        "<Task><UID>6</UID><ID>6</ID><Name>g</Name></Task>");
+        "<Task><UID>6</UID><ID>6</ID><Name>g</Name></Task>"
+        "<Task><UID>7</UID><ID>7</ID><Name>   </Name></Task>"
+        "<Task><UID>8</UID><ID>8</ID><Name> \t h \r\n</Name></Task>"
+        "<Task><UID>9</UID><ID>9</ID><Name>%1</Name></Task>")
+                              .arg(QString(1 << 20, QLatin1Char(' ')));
     const QString calendars = QStringLiteral("<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar>"
                                              "</Calendar><Calendar><UID>2</UID><Name> Night </Name>"
                                              "<IsBaseCalendar>1</IsBaseCalendar></Calendar>");
@@ -340,7 +345,9 @@ TEST(ProjectXmlReader, NamesKeepTheirSpaces) {
     ASSERT_EQ(importText(*document, projectXml(tasks, calendars, resources), &warnings), QString())
         << warnings.join(QLatin1Char('\n')).toStdString();
     const QStringList expected = {QStringLiteral(" a b "), QStringLiteral("\tc\n"), QStringLiteral("  d "),
-                                  QStringLiteral("e "), QStringLiteral(" f& "), QStringLiteral("g")};
+                                  QStringLiteral("e "), QStringLiteral(" f& "), QStringLiteral("g"),
+                                  QStringLiteral("   "), QStringLiteral(" \t h \r\n"),
+                                  QString(4096, QLatin1Char(' '))};  // a long name is cut to its first 4,096
     for (int number = 1; number <= expected.size(); ++number) {
         ITask *read = taskByNumber(*document, number);
         ASSERT_NE(read, nullptr) << number;
