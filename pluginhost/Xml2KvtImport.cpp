@@ -124,8 +124,10 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     }
     base += m_share;
     reportProgress(base);
-    if (tasks)
+    if (tasks) {
         completeTasks(tasks);
+        keepActualDates();
+    }
     bulk.commit();
     storeProjectSettings();
     reportProgress(m_share + base);

@@ -5,12 +5,15 @@
 
 #include "engine/IScheduleEngine.h"
 #include "model/IAssignment.h"
+#include "model/Duration.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/ModelEnums.h"
 #include "sdk/XmlNode.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace IETool {
@@ -110,6 +113,7 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
         m_assignedTasks.insert(taskUid, assignment->GetID());
         if (group && assignment->GetRateGroupID() != group->GetID())
             assignment->SetRateGroup(group->GetID());
+        readOvertimeWork(element, assignment);
 
         if (boolValue(element, "MppImport"))
             readForeignTimephasedData(element, assignment);
@@ -119,6 +123,23 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
             readTimephasedData(element, assignment);
         advance();
     }
+}
+
+void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignment) {
+    QString problem;
+    const std::optional<Duration> overtime = checkedDuration(element, "OvertimeWork", &problem);
+    if (!problem.isEmpty())
+        reportAssignment(assignment, problem);
+    if (!overtime || *overtime <= Duration(0))
+        return;
+    const IResource *resource = assignment->GetResource();
+    if (assignment->GetResourceID() == kImportPlaceholderResource || !resource ||
+        resource->GetType() == EResourceType::Material) {
+        reportAssignment(assignment, QStringLiteral("OvertimeWork %1 h was not kept: only a work resource works overtime")
+                                         .arg(hoursText(overtime->value())));
+        return;
+    }
+    assignment->SetOvertimeWork(*overtime);
 }
 
 }  // namespace IETool

@@ -42,13 +42,14 @@ namespace IETool {
 
 class Xml2KvtImportImpl : public ExchangeImpl {
 public:
-    // One Task element as read, before it is written: its stored values, Start and Finish, and
-    // Duration and ActualDuration.
+    // One Task element as read, before it is written: its stored values, Start and Finish,
+    // Duration and ActualDuration, and ActualStart and ActualFinish.
     struct ImportedTask {
         int uid = 0;
         TaskRecord record;
         std::pair<QDateTime, QDateTime> dates;
         std::pair<Duration, Duration> durations;
+        std::pair<QDateTime, QDateTime> actualDates;
     };
 
     Xml2KvtImportImpl(IScheduleEngine *engine, plugin::IProgressDelegate *progress, int sourceKind, bool fromFile);
@@ -95,9 +96,16 @@ protected:
                                             bool outlineComplete);
     void readTaskLinks(CXmlNode *tasks);
     void completeTasks(CXmlNode *tasks);
+    // Records the file's ActualStart and ActualFinish on the tasks that have work done once their
+    // assignments are read, so that the schedule keeps work done at its dates; actual dates of
+    // tasks without work done, or an ActualFinish of a task with work left, are reported.
+    void keepActualDates();
     void readResources(CXmlNode *project);
     void readRates(CXmlNode *rates, IResource *resource);
     void readAssignments(CXmlNode *assignments);
+    // The assignment's OvertimeWork, kept as its overtime work: the work of a work resource done
+    // outside working time; any other assignment's is reported.
+    void readOvertimeWork(CXmlNode *element, IAssignment *assignment);
     // Time phases of one assignment: documents of this program, of the spreadsheet bridge and of
     // the foreign project file plug-in.
     void readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);
@@ -181,6 +189,8 @@ protected:
 
     QHash<DBOID, std::pair<QDateTime, QDateTime>> m_taskDates;  // new task ID -> Start, Finish
     QHash<DBOID, std::pair<Duration, Duration>> m_taskDurations;  // new task ID -> Duration, ActualDuration
+    // XML task UID -> ActualStart, ActualFinish, for tasks whose element holds an ActualStart.
+    std::vector<std::pair<int, std::pair<QDateTime, QDateTime>>> m_taskActualDates;
     QSet<int> m_skippedTaskUids;  // XML UIDs of null tasks and the project summary task
     QHash<int, DBOID> m_taskUids;       // XML task UID -> new task ID
     QHash<int, DBOID> m_calendarUids;   // XML calendar UID -> calendar ID

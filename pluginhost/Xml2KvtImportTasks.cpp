@@ -185,6 +185,17 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             finish = QDateTime();
         }
         imported.dates = {start, finish};
+        // Actual dates that no plan can hold are reported and not kept.
+        const auto actualDate = [&](const char *field) {
+            const QDateTime date = dateTimeValue(element, field);
+            if (schedulableDate(date))
+                return date;
+            report(QStringLiteral("%1 %2 is outside the years 1957-2053 that can be scheduled; it was not kept")
+                       .arg(QLatin1String(field), QString::fromLatin1(formatDateTime(date))));
+            return QDateTime();
+        };
+        if (has("ActualStart"))
+            imported.actualDates = {actualDate("ActualStart"), has("ActualFinish") ? actualDate("ActualFinish") : QDateTime()};
         // Durations that no plan can hold are reported and not kept: the task takes its length
         // from its dates or its assignments.
         const auto keptDuration = [&](const char *field) {
@@ -267,6 +278,8 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         m_taskUids.insert(imported.uid, id);
         m_taskDates.insert(id, imported.dates);
         m_taskDurations.insert(id, imported.durations);
+        if (imported.actualDates.first.isValid())
+            m_taskActualDates.emplace_back(imported.uid, imported.actualDates);
     }
     for (const std::size_t i : later)
         m_engine->editTaskParent(ids[i], ids[parents[i]]);

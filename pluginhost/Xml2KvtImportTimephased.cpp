@@ -299,8 +299,11 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             QString overtime;
             if (regularActual != actual || regularRemaining != remaining)
                 overtime = QStringLiteral(" (their regular work, %1 h and %2 h: overtime takes no working time and is "
-                                          "not kept)")
-                               .arg(hoursText(regularActual), hoursText(regularRemaining));
+                                          "%3)")
+                               .arg(hoursText(regularActual), hoursText(regularRemaining),
+                                    assignment->GetOvertimeWork() > Duration(0)
+                                        ? QStringLiteral("kept as the assignment's overtime work")
+                                        : QStringLiteral("not kept"));
             reportAssignment(assignment, QStringLiteral("time-phased data holds %1 h done and %2 h to do of %3 h and %4 h; "
                                                         "the work was spread from the assignment's amounts%5")
                                              .arg(hoursText(phasedActual), hoursText(phasedRemaining),

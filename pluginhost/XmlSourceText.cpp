@@ -3,6 +3,8 @@
 #include "pluginhost/XmlPlainWellFormed.h"
 #include "pluginhost/XmlWellFormedCheck.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -79,6 +81,59 @@ QByteArray rewriteMarkup(const QByteArray &bytes) {
     return out;
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the bytes at p start with the tag given in lower case, in any case.
+bool startsWithTag(const char *p, const char *end, QByteArrayView tag) {
+    return end - p >= tag.size() && qstrnicmp(p, tag.data(), tag.size()) == 0;
+}
+
+void appendReference(QByteArray &out, char c) { out.append("&#").append(QByteArray::number(int(c))).append(';'); }
+
+// The element parser drops the white space around an element's text; a name keeps it as it is
+// stored: the first and the last character of the text of each "Name" element, when they are
+// white space, become character references, which the parser keeps and the reader decodes (the
+// white space between them is inside the text). Bytes without such a name are handed on, not
+// copied; each name grows by a few bytes at most.
+QByteArray keepSpacesOfNames(const QByteArray &bytes) {
+    static constexpr QByteArrayView kOpen("<name>");
+    static constexpr QByteArrayView kClose("</name>");
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    const char *copied = begin;  // bytes before this are in out
+    QByteArray out;
+    for (const char *p = begin; p < end;) {
+        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!open)
+            break;
+        p = open + 1;
+        if (!startsWithTag(open, end, kOpen))
+            continue;
+        const char *text = open + kOpen.size();
+        const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
+        if (!close)
+            break;
+        p = close;
+        if (close == text || !startsWithTag(close, end, kClose) || (!isXmlSpace(*text) && !isXmlSpace(close[-1])))
+            continue;
+        if (out.isEmpty())
+            out.reserve(bytes.size() + 64);
+        out.append(copied, text - copied);
+        const char *inner = text;
+        if (isXmlSpace(*inner))
+            appendReference(out, *inner++);
+        const bool last = inner < close && isXmlSpace(close[-1]);
+        out.append(inner, close - inner - (last ? 1 : 0));
+        if (last)
+            appendReference(out, close[-1]);
+        copied = close;
+    }
+    if (copied == begin)
+        return bytes;
+    out.append(copied, end - copied);
+    return out;
+}
+
 }  // namespace
 
 XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
@@ -104,7 +159,7 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
         // the same scan tells whether there is anything to rewrite.
         bool sections = true;
         if (result.encoding.isEmpty() && isPlainWellFormedUtf8(bytes, &sections)) {
-            result.bytes = sections ? rewriteMarkup(bytes) : bytes;
+            result.bytes = keepSpacesOfNames(sections ? rewriteMarkup(bytes) : bytes);
             return result;
         }
         QStringDecoder decoder(result.encoding.isEmpty() ? "UTF-8" : result.encoding.constData());
@@ -124,7 +179,7 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
         return result;
     }
     text.clear();
-    result.bytes = rewriteMarkup(bytes);
+    result.bytes = keepSpacesOfNames(rewriteMarkup(bytes));
     return result;
 }
 

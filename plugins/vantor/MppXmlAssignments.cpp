@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "plugins/foreignimport/model/Assignment.h"
+#include "plugins/foreignimport/model/Duration.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Resource.h"
 #include "plugins/foreignimport/model/Task.h"
@@ -61,6 +63,8 @@ void MppXmlConverter::writeAssignments(CXmlNode *assignments) {
             element->child("PercentComplete")->setText(task->GetPercentageComplete());
             element->child("PercentWorkComplete")->setText(task->GetPercentageWorkComplete());
             putAssignmentText(element, "Work", mppxml::formatWork(*assignment->GetWork()));
+            if (assignment->GetOverTimeWork()->getDuration() > 0)
+                putAssignmentText(element, "OvertimeWork", mppxml::formatWork(*assignment->GetOverTimeWork()));
             putAssignmentText(element, "Units", mppxml::formatNumber(assignment->GetUnits() / 100.0, 3));
             putAssignmentText(element, "Cost", mppxml::formatNumber(assignment->GetCost(), 0));
             FPM::CAssignSplit &split = *assignment->GetAssignSplits();

@@ -13,12 +13,8 @@
 
 #include "pluginhost/IProgressDelegate.h"
 #include "plugins/foreignimport/model/Application.h"
-#include "plugins/foreignimport/model/Assignment.h"
-#include "plugins/foreignimport/model/Assignments.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Projects.h"
-#include "plugins/foreignimport/model/Task.h"
-#include "plugins/foreignimport/model/Tasks.h"
 #include "plugins/vantor/MppXmlFormat.h"
 #include "sdk/XmlNode.h"
 
@@ -31,28 +27,6 @@ struct ApplicationDeleter {
 std::runtime_error openFailure(const std::string &reason) {
     return std::runtime_error(reason.empty() ? std::string(MppXmlConverter::kOpenFailed)
                                              : std::string(MppXmlConverter::kOpenFailed) + "\n" + reason);
-}
-
-// The values the project XML does not carry, by kind and count: the actual dates of tasks that
-// have begun (the schedule places them anew) and the overtime work of assignments.
-void warnOfValuesNotWritten(FPM::CApplication &application, std::vector<std::string> &warnings) {
-    int begun = 0, overtime = 0;
-    FPM::CProjects *projects = application.GetProjects();
-    for (int i = 0; i < static_cast<int>(projects->GetCount()); ++i) {
-        for (FPM::CTask *task : projects->GetAt(i)->GetTasks()->GetVector()) {
-            if (task->IsEmptyRow() || task->GetUID() == 0)
-                continue;
-            if (task->GetActualStart() != FPM::UnsetTime())
-                ++begun;
-            for (FPM::CAssignment *assignment : task->GetAssignments()->GetVector())
-                if (assignment->GetOverTimeWork()->getDuration() > 0)
-                    ++overtime;
-        }
-    }
-    if (begun > 0)
-        warnings.push_back("actual start and finish of tasks: " + std::to_string(begun) + " left out");
-    if (overtime > 0)
-        warnings.push_back("overtime work of assignments: " + std::to_string(overtime) + " left out");
 }
 
 }  // namespace
@@ -87,7 +61,6 @@ CPluginString MppXmlConverter::convert() {
     }
     for (const auto &[kind, count] : application->GetImportReport().Skipped())
         m_warnings.push_back(mppxml::toUtf8(kind) + ": " + std::to_string(count) + " left out");
-    warnOfValuesNotWritten(*application, m_warnings);
     try {
         return convertApplication(*application);
     } catch (const std::runtime_error &) {

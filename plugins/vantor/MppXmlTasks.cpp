@@ -3,6 +3,7 @@
 #include "plugins/foreignimport/model/Duration.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Task.h"
+#include "plugins/foreignimport/model/UnsetTime.h"
 #include "plugins/vantor/MppXmlConverter.h"
 #include "plugins/vantor/MppXmlFormat.h"
 #include "sdk/XmlNode.h"
@@ -41,6 +42,11 @@ void writeTask(CXmlNode *tasks, FPM::CTask &task) {
     element->child("IsNull")->setText("0");
     putTaskText(element, "Start", mppxml::formatDateTime(task.GetStart()));
     putTaskText(element, "Finish", mppxml::formatDateTime(task.GetFinish()));
+    // Work done stays at the dates it was done on.
+    if (task.GetActualStart() != FPM::UnsetTime())
+        putTaskText(element, "ActualStart", mppxml::formatDateTime(task.GetActualStart()));
+    if (task.GetActualFinish() != FPM::UnsetTime())
+        putTaskText(element, "ActualFinish", mppxml::formatDateTime(task.GetActualFinish()));
     element->child("Priority")->setText(task.GetPriority()->GetLevel() * 100);
     element->child("OutlineLevel")->setText(task.GetOutlineLevel());
     putTaskText(element, "OutlineNumber", mppxml::escapeText(task.GetOutlineNumber()));

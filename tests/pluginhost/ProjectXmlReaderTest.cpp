@@ -5,14 +5,19 @@
 #include "ProjectXmlFixture.h"
 
 #include "engine/IScheduleEngine.h"
+#include "model/Duration.h"
+#include "model/IAssignment.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
+#include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "pluginhost/ExchangeImpl.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
 
+#include <QMap>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -313,4 +318,145 @@ TEST(ProjectXmlReader, ElapsedTimeAndTheConstraintsOfTasksWithoutAssignments) {
     EXPECT_EQ(taskByNumber(*document, 4)->GetConstraintType(), ETaskConstraintType::AsLateAsPossible);
     EXPECT_EQ(taskByNumber(*document, 5)->GetConstraintType(), ETaskConstraintType::FinishNoLaterThan);
     EXPECT_EQ(taskByNumber(*document, 5)->GetConstraintDate(), at(10, 18));
+}
+
+// Names keep the white space at their ends as the file stores it, whatever element they name and
+// however they are written (CDATA, references), a name of white space only too; other values
+// still read with white space around.
+TEST(ProjectXmlReader, NamesKeepTheirSpaces) {
+    auto document = newXmlDocument();
+    const QString tasks = QStringLiteral(
+        "<Task><UID> 1 </UID><ID>1</ID><Name> a b </Name></Task>"
+        "<Task><UID>2</UID><ID>2</ID><Name>\tc\n</Name></Task>"
+        "<Task><UID>3</UID><ID>3</ID><Name><![CDATA[  d ]]></Name></Task>"
+        "<Task><UID>4</UID><ID>4</ID><name>e </name></Task>"
+        "<Task><UID>5</UID><ID>5</ID><Name>&#32;f&amp; </Name></Task>"
+        "<Task><UID>6</UID><ID>6</ID><Name>g</Name></Task>"
+        "<Task><UID>7</UID><ID>7</ID><Name>   </Name></Task>"
+        "<Task><UID>8</UID><ID>8</ID><Name> \t h \r\n</Name></Task>"
+        "<Task><UID>9</UID><ID>9</ID><Name>%1</Name></Task>")
+                              .arg(QString(1 << 20, QLatin1Char(' ')));
+    const QString calendars = QStringLiteral("<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar>"
+                                             "</Calendar><Calendar><UID>2</UID><Name> Night </Name>"
+                                             "<IsBaseCalendar>1</IsBaseCalendar></Calendar>");
+    const QString resources = QStringLiteral(
+        "<Resources><Resource><UID>40</UID><ID>1</ID><Name>  r  </Name><Type>1</Type></Resource></Resources>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, calendars, resources), &warnings), QString())
+        << warnings.join(QLatin1Char('\n')).toStdString();
+    const QStringList expected = {QStringLiteral(" a b "), QStringLiteral("\tc\n"), QStringLiteral("  d "),
+                                  QStringLiteral("e "), QStringLiteral(" f& "), QStringLiteral("g"),
+                                  QStringLiteral("   "), QStringLiteral(" \t h \r\n"),
+                                  QString(4096, QLatin1Char(' '))};  // a long name is cut to its first 4,096
+    for (int number = 1; number <= expected.size(); ++number) {
+        ITask *read = taskByNumber(*document, number);
+        ASSERT_NE(read, nullptr) << number;
+        EXPECT_EQ(read->GetName(), expected[number - 1]) << number;
+    }
+    IProject *project = document->GetProject();
+    ASSERT_NE(project->GetResourceByNumber(1), nullptr);
+    EXPECT_EQ(project->GetResourceByNumber(1)->GetName(), QStringLiteral("  r  "));
+    QStringList calendarNames;
+    for (auto [it, end] = project->GetCalendars(); it != end; ++it)
+        calendarNames << (*it)->GetName();
+    EXPECT_TRUE(calendarNames.contains(QStringLiteral(" Night "))) << calendarNames.join(QLatin1Char('|')).toStdString();
+}
+
+namespace {
+
+// A task of the plan below: 16 hours of work of the resource with UID 40, from Monday 2031-01-06
+// 09:00 to Tuesday 18:00, with the given amounts done and to do, and more elements.
+QString workedTask(int uid, const QString &more) {
+    return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%1</OutlineNumber>"
+                          "<Start>2031-01-06T09:00:00</Start><Finish>2031-01-07T18:00:00</Finish>"
+                          "<Duration>PT16H0M0S</Duration>%2</Task>")
+        .arg(uid)
+        .arg(more);
+}
+
+QString assignment(int uid, int task, const char *done, const char *toDo, const QString &more = QString()) {
+    return QStringLiteral("<Assignment><UID>%1</UID><TaskUID>%2</TaskUID><ResourceUID>40</ResourceUID><Units>1</Units>"
+                          "<Work>PT16H0M0S</Work><ActualWork>%3</ActualWork><RemainingWork>%4</RemainingWork>%5"
+                          "</Assignment>")
+        .arg(uid)
+        .arg(task)
+        .arg(QLatin1String(done), QLatin1String(toDo), more);
+}
+
+}  // namespace
+
+// Work done stays at the dates the file records for it: a finished task that ran beside its
+// predecessor keeps its actual start and finish instead of following the link; a started one
+// keeps its actual start, and only its work left follows the link. Actual dates without work done, and an actual finish of a task with
+// work left, are not kept and are reported.
+TEST(ProjectXmlReader, WorkDoneKeepsItsRecordedDates) {
+    auto document = newXmlDocument();
+    const QString link = QStringLiteral("<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink>");
+    const QString actual = QStringLiteral("<ActualStart>2031-01-06T09:00:00</ActualStart>"
+                                          "<ActualFinish>2031-01-07T18:00:00</ActualFinish>");
+    const QString tasks = workedTask(1, QString()) + workedTask(2, link + actual) +
+                          workedTask(3, link + QStringLiteral("<ActualStart>2031-01-06T09:00:00</ActualStart>")) +
+                          workedTask(4, link + actual) + workedTask(5, link + actual);
+    const QString more = QStringLiteral("<Resources><Resource><UID>40</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
+                                        "</Resources><Assignments>") +
+                         assignment(1, 1, "PT0H0M0S", "PT16H0M0S") + assignment(2, 2, "PT16H0M0S", "PT0H0M0S") +
+                         assignment(3, 3, "PT8H0M0S", "PT8H0M0S") + assignment(4, 4, "PT0H0M0S", "PT16H0M0S") +
+                         assignment(5, 5, "PT8H0M0S", "PT8H0M0S") + QStringLiteral("</Assignments>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, QString(), more), &warnings), QString());
+    document->GetScheduleEngine()->recalculate();
+    const auto at = [](int day, int hour) { return QDateTime(QDate(2031, 1, day), QTime(hour, 0), Qt::UTC); };
+    const struct {
+        int number;
+        QDateTime start, finish, actualStart, actualFinish;
+    } cases[] = {
+        {2, at(6, 9), at(7, 18), at(6, 9), at(7, 18)},  // finished beside its predecessor
+        {3, at(6, 9), at(8, 18), at(6, 9), {}},          // started beside it; the work left follows the link
+        {4, at(8, 9), at(9, 18), {}, {}},                // nothing done: follows the link
+        {5, at(6, 9), at(8, 18), at(6, 9), {}},          // work left: no actual finish
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        ITask *read = taskByNumber(*document, c.number);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetStart(), c.start);
+        EXPECT_EQ(read->GetFinish(), c.finish);
+        const auto *recorded = dynamic_cast<const CTask *>(read);
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recorded->GetRecordedActualStart(), c.actualStart);
+        EXPECT_EQ(recorded->GetRecordedActualFinish(), c.actualFinish);
+    }
+    EXPECT_EQ(taskByNumber(*document, 2)->GetPercentComplete(), 100);
+    const QString report = warnings.join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("Task \"T4\" (UID 4): ActualStart 2031-01-06T09:00:00 was not kept: the task has no work done")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("Task \"T5\" (UID 5): ActualFinish 2031-01-07T18:00:00 was not kept: the task has work left to do")))
+        << report.toStdString();
+}
+
+// An assignment keeps the overtime work the file gives it; one of a material resource, which
+// works no overtime, has it reported.
+TEST(ProjectXmlReader, AssignmentsKeepTheirOvertimeWork) {
+    auto document = newXmlDocument();
+    const QString tasks = workedTask(1, QString()) + workedTask(2, QString());
+    const QString more =
+        QStringLiteral("<Resources><Resource><UID>40</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
+                       "<Resource><UID>41</UID><ID>2</ID><Name>Bricks</Name><Type>0</Type></Resource></Resources>"
+                       "<Assignments>") +
+        assignment(1, 1, "PT0H0M0S", "PT16H0M0S", QStringLiteral("<OvertimeWork>PT9H0M0S</OvertimeWork>")) +
+        QStringLiteral("<Assignment><UID>2</UID><TaskUID>2</TaskUID><ResourceUID>41</ResourceUID><Units>1</Units>"
+                       "<OvertimeWork>PT2H0M0S</OvertimeWork></Assignment></Assignments>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, QString(), more), &warnings), QString());
+    QMap<int, Duration> overtime;
+    for (const IAssignment *a : document->GetProject()->GetAssignmentsList())
+        if (a->GetTask())
+            overtime[a->GetTask()->GetNumber()] = a->GetOvertimeWork();
+    EXPECT_EQ(overtime.value(1), Duration(9 * 3600));
+    EXPECT_EQ(overtime.value(2), Duration(0));
+    const QString report = warnings.join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("OvertimeWork 2 h was not kept: only a work resource works overtime")))
+        << report.toStdString();
 }

@@ -135,8 +135,8 @@ TEST(KvtToolTest, Mpp2XmlWritesTheXmlOrSaysWhyNot) {
 }
 
 // What a foreign file holds and the project XML does not carry is named on the error output: the
-// assignments of budget resources to the project's summary row, the actual dates of tasks and the
-// overtime work of assignments.
+// assignments of budget resources to the project's summary row. The actual dates of tasks and the
+// overtime work of assignments are carried, and so not named.
 TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
     const QString data = kvt::test::testDataDir();
     const QString folder = data + QStringLiteral("/mpp-more/misc");
@@ -147,13 +147,43 @@ TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
         const char *warning;
     } cases[] = {
         {"mpp12assignmentfields.mpp", "warning: assignment to the project summary task: 2 left out\n"},
-        {"mpp12assignmentfields.mpp", "warning: overtime work of assignments: 2 left out\n"},
-        {"mpp9resource.mpp", "warning: actual start and finish of tasks: 1 left out\n"},
     };
     for (const auto &c : cases) {
         const ToolRun run = runTool({QStringLiteral("mpp2xml"), folder + QLatin1Char('/') + QLatin1String(c.file)});
         EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.warning))) << c.file << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("actual start and finish"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("overtime work"))) << run.err.toStdString();
+    }
+}
+
+// The completed task of a foreign file keeps its actual dates (its resource worked on a weekend)
+// and an assignment its overtime work, in the project XML and in the schedule.
+TEST(KvtToolTest, Mpp2XmlCarriesWorkDoneAndOvertime) {
+    const QString data = kvt::test::testDataDir();
+    const QString folder = data + QStringLiteral("/mpp-more/misc");
+    if (data.isEmpty() || !QFileInfo(folder).isDir())
+        GTEST_SKIP() << kvt::test::testDataSkipReason(folder);
+    const struct {
+        const char *file;
+        const char *written;
+    } cases[] = {
+        {"mpp9resource.mpp", "<ActualStart>2006-08-26T08:00:00</ActualStart>"},
+        {"mpp9resource.mpp", "<ActualFinish>2006-08-29T17:00:00</ActualFinish>"},
+        {"mpp12resource.mpp", "<ActualStart>2006-08-26T08:00:00</ActualStart>"},
+        {"mpp9assignmentfields.mpp", "<OvertimeWork>PT9H0M0S</OvertimeWork>"},
+        {"mpp12assignmentfields.mpp", "<OvertimeWork>PT20H0M0S</OvertimeWork>"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = runTool({QStringLiteral("mpp2xml"), folder + QLatin1Char('/') + QLatin1String(c.file)});
+        EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QLatin1String(c.written))) << c.file << ": " << c.written;
+    }
+    for (const char *file : {"mpp9resource.mpp", "mpp12resource.mpp"}) {
+        const ToolRun run = runTool({QStringLiteral("schedule"), folder + QLatin1Char('/') + QLatin1String(file)});
+        EXPECT_EQ(run.exitCode, 0) << file << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\tCompleted Task\t3\t2006-08-26T08:00:00\t2006-08-29T17:00:00\t")))
+            << file << ": " << run.out.toStdString();
     }
 }
 

@@ -150,13 +150,6 @@ TEST(ScheduleOutput, EveryForeignFileGivesItsTwinsTaskDates) {
     if (data.isEmpty())
         GTEST_SKIP() << kvt::test::missingTestDataMessage();
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
-    // Allowed: the completed task of these files, which its resource worked on a weekend, is moved
-    // onto the project calendar's working days: the schedule keeps no actual dates of a task.
-    const struct {
-        const char *file;
-        int task;
-        const char *why;
-    } allowed[] = {{"misc/mpp9resource.mpp", 3, "completed task moved"}, {"misc/mpp12resource.mpp", 3, "completed task moved"}};
     int files = 0;
     for (const auto &[input, twin] : foreignFilesWithTwins(data)) {
         SCOPED_TRACE(input.toStdString());
@@ -172,11 +165,6 @@ TEST(ScheduleOutput, EveryForeignFileGivesItsTwinsTaskDates) {
                 scheduled[cells[0].toInt()] = {cells[4], cells[5]};
         }
         for (const auto &[id, dates] : twinTaskDates(data + QStringLiteral("/mspdi/") + twin)) {
-            const bool excused = std::any_of(std::begin(allowed), std::end(allowed), [&, id = id](const auto &a) {
-                return input.endsWith(QLatin1String(a.file)) && a.task == id;
-            });
-            if (excused)
-                continue;
             const auto found = scheduled.find(id);
             if (found == scheduled.end()) {
                 ADD_FAILURE() << "task " << id << " not scheduled";
