@@ -100,12 +100,21 @@ protected:
     void SetUp() override {
         workingMode = 1;
         CGlobalConfig::instance().SetProperty(QStringLiteral("@startup_action"), 2);  // nothing at start
+        ASSERT_TRUE(cache.isValid());
+        bindEngine(true);
+        ASSERT_NE(engine, nullptr);
+    }
+    // Points engine at the stand-in library's state as it is mapped now: unloading the library
+    // (the application does, between starts) and loading it again may place it elsewhere, with
+    // its state new. The cache folder and save path are given again.
+    void bindEngine(bool reset) {
         QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/Quillet.so"));
         auto stateOf = reinterpret_cast<SyncTestEngineStateFunction>(library.resolve("syncTestEngineState"));
-        ASSERT_NE(stateOf, nullptr);
-        engine = stateOf();
-        *engine = SyncTestEngineState();
-        ASSERT_TRUE(cache.isValid());
+        engine = stateOf ? stateOf() : nullptr;
+        if (!engine)
+            return;
+        if (reset)
+            *engine = SyncTestEngineState();
         engine->cacheFolder = QFileInfo(cache.filePath(QStringLiteral("plan.kvt"))).absolutePath();
         engine->saveFilePath = cache.filePath(QStringLiteral("plan.kvt"));
     }
@@ -128,6 +137,8 @@ protected:
             qputenv("KVT_TEST_SYNC_MODE", QByteArray::number(mode));
             ASSERT_TRUE(app()->loadSyncLibrary());
         }
+        bindEngine(false);
+        ASSERT_NE(engine, nullptr);
         ASSERT_TRUE(app()->createMainWindow());
         window = qobject_cast<CMainWindow *>(app()->mainWindow());
         ASSERT_NE(window, nullptr);
