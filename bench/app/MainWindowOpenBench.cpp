@@ -57,6 +57,15 @@ void closeMainWindowBenchDocuments(CMainWindow &window) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A main window of the size the benchmarks open plans in, shown and settled, before timing starts.
+std::unique_ptr<CMainWindow> shownBenchWindow() {
+    auto window = std::make_unique<CMainWindow>();
+    window->resize(1280, 800);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
 void BM_OpenPlanInMainWindow(benchmark::State &state) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
@@ -66,10 +75,7 @@ void BM_OpenPlanInMainWindow(benchmark::State &state) {
     double editMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(1280, 800);
-        window->show();
-        QCoreApplication::processEvents();
+        auto window = shownBenchWindow();
         state.ResumeTiming();
         CMdiChild *child = window->openDocument(path, true);
         QCoreApplication::processEvents();
@@ -128,10 +134,7 @@ void BM_OpenLongTaskNameInMainWindow(benchmark::State &state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(1280, 800);
-        window->show();
-        QCoreApplication::processEvents();
+        auto window = shownBenchWindow();
         state.ResumeTiming();
         CMdiChild *child = window->openDocument(path, true);
         QCoreApplication::processEvents();
