@@ -163,9 +163,15 @@ TEST_F(Printouts, GanttPrintsEveryRowWholeDatesAndTheDefaultBands) {
     // Dates are never elided.
     EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
     expectBands(printout, documentName());
-    // Three weeks of chart beside eight sheet columns: the sheet's page, the rest of the sheet
-    // with the first weeks, the last week.
+    // Three weeks of chart beside eight sheet columns: the sheet's page, the rest of the sheet,
+    // then the chart on a page of its own rather than its last days on a page after the others.
     EXPECT_LE(printout.pages.size(), 3) << all.toStdString();
+    const QRegularExpression dayLetter(QStringLiteral("(?<![A-Za-z])[MTWFS](?![A-Za-z])"));
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const int days = int(printout.pages[page].count(dayLetter));
+        EXPECT_TRUE(days == 0 || days >= 14) << "page " << page + 1 << " shows " << days << " days:\n"
+                                             << printout.pages[page].toStdString();
+    }
 }
 
 TEST_F(Printouts, TaskSheetPrintsEveryRowAndTheDefaultBands) {
