@@ -274,8 +274,18 @@ TEST_F(Printouts, CalendarPrintsWholeDayHeadersAndBarLabels) {
     EXPECT_TRUE(all.contains(QLocale::c().toString(monday, QStringLiteral("ddd MMM d")))) << all.toStdString();
     // Bar labels read from their start: no name cut at its front ("sk 2 - 24 Hour").
     EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("(^|\\s)(ask|sk|k) \\d")))) << all.toStdString();
-    for (const QString &name : taskNames(session.project()))
-        EXPECT_TRUE(all.contains(name.left(6))) << name.toStdString();
+    // Every task the calendar lists is printed with its whole name, in a week row with room for
+    // all its bars: none left out at the bottom of a crowded week, none cut at the end of a short
+    // bar ("Tas...").
+    const QString words = QString(all).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (int number = 1; number <= session.project().GetLastTaskNumber(); ++number) {
+        ITask *task = session.project().GetTaskByNumber(number);
+        if (!task || task->IsSummary())
+            continue;
+        const QString name = task->GetName().simplified();
+        EXPECT_TRUE(words.contains(name + QLatin1Char(';'))) << name.toStdString();
+    }
+    EXPECT_FALSE(all.contains(QStringLiteral("..."))) << all.toStdString();
 }
 
 TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {

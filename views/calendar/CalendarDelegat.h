@@ -41,6 +41,10 @@ public:
 
     // Which part of a bar a day shows.
     enum ESegment { SegmentStart, SegmentThrough, SegmentEnd, SegmentWhole };
+    // What paint() paints of a cell. A printed page paints its cells without the bars' texts, then
+    // the texts over them: a text wider than its bar then runs on into the free days of its lane to
+    // its right, where the later cells no longer paint over it.
+    enum EPaintPass { PaintAll, PaintWithoutLabels, PaintLabelsOnly };
 
     CCalendarDelegat(IDocument *document, QObject *parent);
     ~CCalendarDelegat() override;
@@ -49,6 +53,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     int width() const { return m_width; }
+    void setPaintPass(EPaintPass pass) { m_pass = pass; }
     CCalendarRenderInfo *milestoneInfo() const { return m_milestone.get(); }
     CCalendarRenderInfo *criticalInfo() const { return m_critical.get(); }
     CCalendarRenderInfo *normalInfo() const { return m_normal.get(); }
@@ -67,7 +72,15 @@ private:
     void paintTaskBar(QPainter *painter, const QRect &cell, ITask *task, ESegment segment, int level, bool selected,
                       const QDate &date, int column, CCalendarModel *model) const;
 
+    // The texts of the bars that start in the cell's week row on its day (or run into the row's
+    // first day), from their start to their bar's end or on through the free days of their lane.
+    void paintLabels(QPainter *painter, const QRect &cell, const CCalendarDelegatData &value, int column,
+                     CCalendarModel *model) const;
+    // The bar's text: its name (or "Task ID: n") and its duration.
+    static QString barText(ITask *task);
+
     IDocument *m_document;       // not owned
+    EPaintPass m_pass = PaintAll;
     mutable int m_width = 150;   // width of the last cell painted
     std::unique_ptr<CCalendarRenderInfo> m_milestone;
     std::unique_ptr<CCalendarRenderInfo> m_normal;
