@@ -89,27 +89,35 @@ CTaskDetailsForm::CTaskDetailsForm(QWidget *parent) : CBaseTaskFormWithExtUi(par
     constraintRow->addWidget(m_constraintDateLabel);
     constraintRow->addWidget(m_constraintDate);
 
-    grid->addWidget(m_nameLabel, 0, 0, 1, 1);
-    grid->addWidget(m_name, 0, 1, 1, 8);
-    grid->addWidget(m_durationLabel, 0, 9, 1, 1);
-    grid->addWidget(m_duration, 0, 10, 1, 1);
-    grid->addWidget(m_effortDriven, 0, 11, 1, 2);
-    grid->addWidget(m_previous, 0, 13, 1, 7);
-    grid->addWidget(m_next, 0, 20, 1, 2);
-    grid->addWidget(m_startLabel, 1, 0, 1, 1);
-    grid->addWidget(m_start, 1, 1, 1, 2);
-    grid->addWidget(m_finishLabel, 1, 3, 1, 1);
-    grid->addWidget(m_finish, 1, 4, 1, 2);
-    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 6, 1, 1);
-    grid->addWidget(m_typeLabel, 1, 7, 1, 1);
-    grid->addWidget(m_taskType, 1, 8, 1, 1);
-    grid->addWidget(m_priorityLabel, 1, 9, 1, 1);
-    grid->addWidget(m_priority, 1, 10, 1, 1);
-    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 11, 1, 3);
-    grid->addWidget(m_completeLabel, 1, 14, 1, 7);
-    grid->addWidget(m_complete, 1, 21, 1, 1);
-    grid->addWidget(m_constraint, 2, 0, 1, 7);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 7, 1, 15);
+    // Each row lays out on its own, so that the fields of one row never widen the columns of the
+    // others; priority and percent complete stand beside the constraint, so that every row fits a
+    // form of about 800 pixels with its labels and values whole.
+    auto *top = detailsNamed(new QHBoxLayout, "nameRow");
+    top->addWidget(m_nameLabel);
+    top->addWidget(m_name, 1);
+    top->addWidget(m_durationLabel);
+    top->addWidget(m_duration);
+    top->addWidget(m_effortDriven);
+    top->addWidget(m_previous);
+    top->addWidget(m_next);
+    grid->addLayout(top, 0, 0);
+    auto *dates = detailsNamed(new QHBoxLayout, "datesRow");
+    dates->addWidget(m_startLabel);
+    dates->addWidget(m_start);
+    dates->addWidget(m_finishLabel);
+    dates->addWidget(m_finish);
+    dates->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    dates->addWidget(m_typeLabel);
+    dates->addWidget(m_taskType);
+    grid->addLayout(dates, 1, 0);
+    auto *constraint = detailsNamed(new QHBoxLayout, "constraintRow");
+    constraint->addWidget(m_constraint);
+    constraint->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    constraint->addWidget(m_priorityLabel);
+    constraint->addWidget(m_priority);
+    constraint->addWidget(m_completeLabel);
+    constraint->addWidget(m_complete);
+    grid->addLayout(constraint, 2, 0);
 
     for (auto [from, to] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
              {m_name, m_start}, {m_start, m_finish}, {m_finish, m_duration}, {m_duration, m_complete},

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -70,23 +71,29 @@ CTaskForm::CTaskForm(QWidget *parent) : CBaseTaskFormWithExtUi(parent) {
     m_complete->setMaximum(100);
     m_completeLabel = taskFormLabelFor(taskFormClassTr("% Complete:"), "lbComplete", m_complete, this);
 
-    grid->addWidget(nameLabel, 0, 0, 1, 1);
-    grid->addWidget(m_name, 0, 1, 1, 8);
-    grid->addWidget(m_durationLabel, 0, 9, 1, 1);
-    grid->addWidget(m_duration, 0, 10, 1, 1);
-    grid->addWidget(m_effortDriven, 0, 11, 1, 2);
-    grid->addWidget(m_previous, 0, 13, 1, 3);
-    grid->addWidget(m_next, 0, 16, 1, 2);
-    grid->addWidget(m_startLabel, 1, 0, 1, 1);
-    grid->addWidget(m_start, 1, 1, 1, 2);
-    grid->addWidget(m_finishLabel, 1, 3, 1, 1);
-    grid->addWidget(m_finish, 1, 4, 1, 2);
-    grid->addItem(new QSpacerItem(30, 24, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 6, 1, 1);
-    grid->addWidget(m_typeLabel, 1, 7, 1, 1);
-    grid->addWidget(m_taskType, 1, 8, 1, 1);
-    grid->addItem(new QSpacerItem(31, 24, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 9, 1, 6);
-    grid->addWidget(m_completeLabel, 1, 15, 1, 2);
-    grid->addWidget(m_complete, 1, 17, 1, 1);
+    // Each row lays out on its own, so that the fields of one row never widen the columns of the
+    // other: both rows fit a form of about 800 pixels with their labels and values whole.
+    auto *top = taskFormNamed(new QHBoxLayout, "nameRow");
+    top->addWidget(nameLabel);
+    top->addWidget(m_name, 1);
+    top->addWidget(m_durationLabel);
+    top->addWidget(m_duration);
+    top->addWidget(m_effortDriven);
+    top->addWidget(m_previous);
+    top->addWidget(m_next);
+    grid->addLayout(top, 0, 0);
+    auto *dates = taskFormNamed(new QHBoxLayout, "datesRow");
+    dates->addWidget(m_startLabel);
+    dates->addWidget(m_start);
+    dates->addWidget(m_finishLabel);
+    dates->addWidget(m_finish);
+    dates->addItem(new QSpacerItem(30, 24, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    dates->addWidget(m_typeLabel);
+    dates->addWidget(m_taskType);
+    dates->addItem(new QSpacerItem(31, 24, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    dates->addWidget(m_completeLabel);
+    dates->addWidget(m_complete);
+    grid->addLayout(dates, 1, 0);
 
     for (auto [from, to] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
              {m_name, m_start}, {m_start, m_finish}, {m_finish, m_duration}, {m_duration, m_complete},
