@@ -304,7 +304,15 @@ TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
                                                     QRegularExpression::CaseInsensitiveOption)))
             << name.toStdString();
     }
-    // Dates in the document's format.
-    const QString start = session.project().GetTaskByNumber(1)->GetStart().toString(QStringLiteral("dd.MM.yyyy"));
-    EXPECT_TRUE(all.contains(QStringLiteral("Start: ") + start)) << all.left(600).toStdString();
+    // Dates whole, in the document's format (its default with the time of day): a box's cell
+    // takes a somewhat smaller font rather than cut them.
+    const QString format = QStringLiteral("dd.MM.yyyy h:mm:ss");
+    for (int number = 1; number <= 8; ++number) {
+        ITask *task = session.project().GetTaskByNumber(number);
+        EXPECT_TRUE(all.contains(QStringLiteral("Start: ") + task->GetStart().toString(format)))
+            << number << "\n" << all.left(600).toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Finish: ") + task->GetFinish().toString(format)))
+            << number << "\n" << all.left(600).toStdString();
+    }
+    EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
 }
