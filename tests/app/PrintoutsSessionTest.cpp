@@ -11,9 +11,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
-#include "pluginhost/ProjectXmlTool.h"
 #include "print/IPrintUi.h"
-#include "storage/ComObject.h"
 #include "tests/print/PrintFakes.h"
 #include "ui/ViewIds.h"
 #include "views/framework/ViewGroup.h"
@@ -90,17 +88,6 @@ void expectBands(const Printout &printout, const QString &documentName) {
             << "page " << page + 1 << ":\n"
             << printout.pages[page].toStdString();
     }
-}
-
-QString importedPlan(PlanSession &session, const QString &path) {
-    const QString saved = session.dir.file(QStringLiteral("imported.kvt"));
-    auto imported = CHeapComObject<CBaseDocument>::Create();
-    imported->Initialize();
-    imported->Open(QString());
-    IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(path);
-    PlanSession::settle();
-    imported->Save(saved);
-    return saved;
 }
 
 class Printouts : public ::testing::Test {
@@ -203,7 +190,7 @@ TEST_F(Printouts, ResourceUsagePrintsThePlansPeriodsWithRowNamesOnEveryPage) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::ResourceUsageViewGroup);
     // The grid scrolled far past the plan's end has many more periods than the plan.
     auto *group = dynamic_cast<CViewGroup *>(session.child()->activeView());
@@ -245,7 +232,7 @@ TEST_F(Printouts, NetworkDiagramPrintsEveryBoxOnPagesThatHoldBoxes) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::NetworkTaskView);
     const Printout printout = saveAsPdf(session, QStringLiteral("network.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
@@ -261,7 +248,7 @@ TEST_F(Printouts, CalendarPrintsWholeDayHeadersAndBarLabels) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::CalendarView);
     const Printout printout = saveAsPdf(session, QStringLiteral("calendar.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
@@ -292,7 +279,7 @@ TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::DescriptiveNetworkTaskView);
     const Printout printout = saveAsPdf(session, QStringLiteral("descriptive.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
