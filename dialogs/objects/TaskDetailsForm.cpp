@@ -1,5 +1,6 @@
 #include "dialogs/objects/TaskDetailsForm.h"
 
+#include "dialogs/objects/FormFieldRow.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "fields/DataTableModel.h"
@@ -89,35 +90,18 @@ CTaskDetailsForm::CTaskDetailsForm(QWidget *parent) : CBaseTaskFormWithExtUi(par
     constraintRow->addWidget(m_constraintDateLabel);
     constraintRow->addWidget(m_constraintDate);
 
-    // Each row lays out on its own, so that the fields of one row never widen the columns of the
-    // others; priority and percent complete stand beside the constraint, so that every row fits a
-    // form of about 800 pixels with its labels and values whole.
-    auto *top = detailsNamed(new QHBoxLayout, "nameRow");
-    top->addWidget(m_nameLabel);
-    top->addWidget(m_name, 1);
-    top->addWidget(m_durationLabel);
-    top->addWidget(m_duration);
-    top->addWidget(m_effortDriven);
-    top->addWidget(m_previous);
-    top->addWidget(m_next);
-    grid->addLayout(top, 0, 0);
-    auto *dates = detailsNamed(new QHBoxLayout, "datesRow");
-    dates->addWidget(m_startLabel);
-    dates->addWidget(m_start);
-    dates->addWidget(m_finishLabel);
-    dates->addWidget(m_finish);
-    dates->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    dates->addWidget(m_typeLabel);
-    dates->addWidget(m_taskType);
-    grid->addLayout(dates, 1, 0);
-    auto *constraint = detailsNamed(new QHBoxLayout, "constraintRow");
-    constraint->addWidget(m_constraint);
-    constraint->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    constraint->addWidget(m_priorityLabel);
-    constraint->addWidget(m_priority);
-    constraint->addWidget(m_completeLabel);
-    constraint->addWidget(m_complete);
-    grid->addLayout(constraint, 2, 0);
+    // Each row lays out on its own; priority and percent complete stand beside the constraint, so
+    // that every row fits a form of about 800 pixels with its labels and values whole.
+    grid->addLayout(formFieldRow("nameRow",
+                                 {m_nameLabel, m_name, m_durationLabel, m_duration, m_effortDriven, m_previous, m_next},
+                                 m_name),
+                    0, 0);
+    grid->addLayout(formFieldRow("datesRow", {m_startLabel, m_start, m_finishLabel, m_finish, nullptr, m_typeLabel,
+                                              m_taskType}),
+                    1, 0);
+    grid->addLayout(formFieldRow("constraintRow",
+                                 {m_constraint, nullptr, m_priorityLabel, m_priority, m_completeLabel, m_complete}),
+                    2, 0);
 
     for (auto [from, to] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
              {m_name, m_start}, {m_start, m_finish}, {m_finish, m_duration}, {m_duration, m_complete},

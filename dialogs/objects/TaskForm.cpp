@@ -1,5 +1,6 @@
 #include "dialogs/objects/TaskForm.h"
 
+#include "dialogs/objects/FormFieldRow.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -71,29 +71,15 @@ CTaskForm::CTaskForm(QWidget *parent) : CBaseTaskFormWithExtUi(parent) {
     m_complete->setMaximum(100);
     m_completeLabel = taskFormLabelFor(taskFormClassTr("% Complete:"), "lbComplete", m_complete, this);
 
-    // Each row lays out on its own, so that the fields of one row never widen the columns of the
-    // other: both rows fit a form of about 800 pixels with their labels and values whole.
-    auto *top = taskFormNamed(new QHBoxLayout, "nameRow");
-    top->addWidget(nameLabel);
-    top->addWidget(m_name, 1);
-    top->addWidget(m_durationLabel);
-    top->addWidget(m_duration);
-    top->addWidget(m_effortDriven);
-    top->addWidget(m_previous);
-    top->addWidget(m_next);
-    grid->addLayout(top, 0, 0);
-    auto *dates = taskFormNamed(new QHBoxLayout, "datesRow");
-    dates->addWidget(m_startLabel);
-    dates->addWidget(m_start);
-    dates->addWidget(m_finishLabel);
-    dates->addWidget(m_finish);
-    dates->addItem(new QSpacerItem(30, 24, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    dates->addWidget(m_typeLabel);
-    dates->addWidget(m_taskType);
-    dates->addItem(new QSpacerItem(31, 24, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    dates->addWidget(m_completeLabel);
-    dates->addWidget(m_complete);
-    grid->addLayout(dates, 1, 0);
+    // Each row lays out on its own: both rows fit a form of about 800 pixels with their labels
+    // and values whole.
+    grid->addLayout(formFieldRow("nameRow",
+                                 {nameLabel, m_name, m_durationLabel, m_duration, m_effortDriven, m_previous, m_next},
+                                 m_name),
+                    0, 0);
+    grid->addLayout(formFieldRow("datesRow", {m_startLabel, m_start, m_finishLabel, m_finish, nullptr, m_typeLabel,
+                                              m_taskType, nullptr, m_completeLabel, m_complete}),
+                    1, 0);
 
     for (auto [from, to] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
              {m_name, m_start}, {m_start, m_finish}, {m_finish, m_duration}, {m_duration, m_complete},

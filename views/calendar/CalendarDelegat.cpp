@@ -121,6 +121,21 @@ QSize CCalendarDelegat::sizeHint(const QStyleOptionViewItem &, const QModelIndex
     return QSize(m_width, 20 * level + 40);
 }
 
+ITask *CCalendarDelegat::entryTask(IProject *project, const DBOID &id) {
+    try {
+        return project->GetTask(id);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+QString CCalendarDelegat::barText(ITask *task) {
+    QString text = task->GetName();
+    if (text.isEmpty())
+        text = QCoreApplication::translate("QItemDelegate", "Task ID: ") + QString::number(task->GetNumber());
+    return text + QStringLiteral("; ") + CBaseDurationParser(task, false).toString();
+}
+
 void CCalendarDelegat::paintDayBackground(QPainter *painter, const QRect &cell,
                                           const CCalendarDelegatData &value) const {
     const QDate date = value.date.date();
@@ -177,12 +192,7 @@ void CCalendarDelegat::paintTasks(QPainter *painter, const QRect &cell, const CC
     for (const CCalendarDelegatData::Entry &entry : value.entries) {
         if (cell.height() < 20 * entry.level + 20)
             continue;
-        ITask *task = nullptr;
-        try {
-            task = project->GetTask(entry.taskId);
-        } catch (const std::exception &) {
-            return;
-        }
+        ITask *task = entryTask(project, entry.taskId);
         if (!task)
             return;
         const QDate start = task->GetStart().date();

@@ -6,6 +6,7 @@
 // week row, clipped to the cell. While painting it records each bar's x extents on its start and
 // finish days in the model for the hit test.
 
+#include "model/DBOID.h"
 #include "views/framework/BaseRenderInfo.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class IDocument;
+class IProject;
 class ITask;
 class CCalendarModel;
 struct CCalendarDelegatData;
@@ -78,6 +80,8 @@ private:
                      CCalendarModel *model) const;
     // The bar's text: its name (or "Task ID: n") and its duration.
     static QString barText(ITask *task);
+    // The task of a listed entry; null when it went away meanwhile (the next rebuild repaints).
+    static ITask *entryTask(IProject *project, const DBOID &id);
 
     IDocument *m_document;       // not owned
     EPaintPass m_pass = PaintAll;

@@ -3,19 +3,17 @@
 // days of its lane that no other bar takes, up to the end of the week row.
 #include "views/calendar/CalendarDelegat.h"
 
-#include "fields/DurationParser.h"
+#include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
-#include "engine/IDocument.h"
 #include "views/calendar/CalendarDayGeometry.h"
 #include "views/calendar/CalendarDelegatData.h"
 #include "views/calendar/CalendarModel.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <exception>
+#include <algorithm>
 
 namespace {
 // Whether another listed task than `task` takes the lane on the day.
@@ -26,13 +24,6 @@ bool laneTaken(const CCalendarModel &model, const QDate &day, int level, DBOID t
     return false;
 }
 }  // namespace
-
-QString CCalendarDelegat::barText(ITask *task) {
-    QString text = task->GetName();
-    if (text.isEmpty())
-        text = QCoreApplication::translate("QItemDelegate", "Task ID: ") + QString::number(task->GetNumber());
-    return text + QStringLiteral("; ") + CBaseDurationParser(task, false).toString();
-}
 
 void CCalendarDelegat::paintLabels(QPainter *painter, const QRect &cell, const CCalendarDelegatData &value, int column,
                                    CCalendarModel *model) const {
@@ -49,12 +40,7 @@ void CCalendarDelegat::paintLabels(QPainter *painter, const QRect &cell, const C
     for (const CCalendarDelegatData::Entry &entry : value.entries) {
         if (cell.height() < 20 * entry.level + 20)
             continue;
-        ITask *task = nullptr;
-        try {
-            task = project->GetTask(entry.taskId);
-        } catch (const std::exception &) {
-            return;
-        }
+        ITask *task = entryTask(project, entry.taskId);
         if (!task)
             return;
         const QDate start = task->GetStart().date();
