@@ -228,6 +228,23 @@ TEST_F(Printouts, ResourceUsagePrintsThePlansPeriodsWithRowNamesOnEveryPage) {
         EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\S")))) << "blank page";
 }
 
+TEST_F(Printouts, GanttOfAThreeMonthPlanEndsOnNoSliver) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    const Printout printout = saveAsPdf(session, QStringLiteral("gantt-long.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+    const QRegularExpression dayLetter(QStringLiteral("(?<![A-Za-z])[MTWFS](?![A-Za-z])"));
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const int days = int(printout.pages[page].count(dayLetter));
+        EXPECT_TRUE(days == 0 || days >= 14) << "page " << page + 1 << " shows " << days << " days";
+    }
+}
+
 TEST_F(Printouts, NetworkDiagramPrintsEveryBoxOnPagesThatHoldBoxes) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))

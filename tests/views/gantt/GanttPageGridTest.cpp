@@ -67,7 +67,8 @@ TEST(GanttPageGrid, TheChartNeverEndsOnASliver) {
     } cases[] = {
         {"fits into the room", 301, 300, {300}},
         {"no chart", 0, 300, {0}},
-        {"room, then a third of a page or more", 501, 300, {300, 200}},
+        {"room, then half a page or more", 601, 300, {300, 300}},
+        {"room, then less than half a page: the chart of a page on a page of its own", 501, 300, {0, 500}},
         {"room, then a sliver: the chart of a page on a page of its own", 401, 300, {0, 400}},
         {"a page of its own, exactly", 601, 450, {0, 600}},
         {"room and a sliver, wider than a page: halves", 651, 500, {325, 325}},
@@ -87,7 +88,7 @@ TEST(GanttPageGrid, TheChartNeverEndsOnASliver) {
         EXPECT_EQ(sum, std::max(0, entry.chartWidth - 1));
         for (int k = 1; k < int(spans.size()); ++k) {
             EXPECT_LE(spans.at(k), pw);
-            EXPECT_GE(spans.at(k) * 3, pw) << "chart part " << k;
+            EXPECT_GE(spans.at(k) * 2, pw) << "chart part " << k;
         }
     }
 }

@@ -12,7 +12,7 @@ QList<int> chartPageSpans(int chartWidth, int room, int pageWidth) {
     const int extra = (rest + pageWidth - 1) / pageWidth;
     const int last = rest - (extra - 1) * pageWidth;
     QList<int> spans{room};
-    if (last * 3 >= pageWidth) {
+    if (last * 2 >= pageWidth) {
         for (int k = 0; k < extra; ++k)
             spans.append(std::min(pageWidth, rest - k * pageWidth));
         return spans;

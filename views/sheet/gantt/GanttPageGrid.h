@@ -10,8 +10,9 @@
 // beside the sheet on its last column page and pages pw wide: the first entry is the part beside
 // the sheet (0 when the chart starts on the next page column), each further entry the part on one
 // more page column. The parts fill the room and then whole pages, except that the chart never ends
-// on a sliver (a part under a third of a page): a chart no wider than a page then starts on a page
-// of its own, a wider one shares its width evenly among its page columns.
+// on a sliver (a part under half a page): a chart no wider than a page then starts on a page of its
+// own, a wider one shares its width evenly among its page columns, so that each holds at least half
+// a page of it.
 QList<int> chartPageSpans(int chartWidth, int room, int pageWidth);
 
 // The table's grid (pages row by row, columns pages across) widened for a chart W pixels wide at
