@@ -67,7 +67,8 @@ public:
     static QDate printFirstDate(const QDate &from);
     // The printed pages of a range on pages `pageHeight` high at print scale: the height of each
     // week row, page by page. A week row takes a quarter of the page without the legend, more
-    // when its bars need it (up to the whole page), and a page holds the weeks that fit, up to four.
+    // when its bars need it, and a page holds the weeks that fit, up to four; a week taller than
+    // the page has a page of its own, printed smaller.
     QList<QList<int>> printPageRows(const QDate &from, const QDate &to, int pageHeight);
 
     // IView

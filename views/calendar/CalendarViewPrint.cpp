@@ -88,7 +88,8 @@ QList<QList<int>> CCalendarView::printPageRows(const QDate &from, const QDate &t
         int need = base;
         for (int day = 0; day < 7 && delegate; ++day)
             need = std::max(need, delegate->sizeHint(option, m_model->index(0, day)).height());
-        const int height = std::min(need, room);
+        // A week whose bars need more than the page is printed smaller on a page of its own.
+        const int height = need;
         if (pages.isEmpty() || pages.last().size() == 4 || used + height > room) {
             // Weeks after the range only fill up the last page.
             if (week > 0 && monday > last)
@@ -198,7 +199,15 @@ void CCalendarView::paintGridPage(int row, int column, QPainter *painter, const 
     m_model->setStartDate(m_printCache->pageStarts.at(page));
     QAbstractItemDelegate *delegate = m_tableView->itemDelegate();
     auto *calendarDelegate = qobject_cast<CCalendarDelegat *>(delegate);
-    const double factor = scaling().scaleFactor();
+    double factor = scaling().scaleFactor();
+    // A week taller than the page (more bars side by side than the page has room for) shrinks the
+    // whole page so that every bar is on it.
+    int rows = 0;
+    for (const PrintCache::Cell &cell : m_printCache->pages.at(page))
+        rows = std::max(rows, cell.option.rect.bottom() + 1);
+    const int room = scaling().naturalPageCount(pageRect().height()) - (printLegend() ? 30 : 0);
+    if (rows > room && room > 0)
+        factor *= double(room) / rows;
     painter->save();
     painter->scale(factor, factor);
     int bottom = 0;

@@ -353,6 +353,32 @@ TEST_F(CalendarViewTest, ACrowdedWeekPrintsTallerOnAPageOfFewerWeeks) {
     EXPECT_EQ(printable.verticalPageCount(), 2);
 }
 
+// A week with more bars side by side than a page has room for prints on a page of its own, the
+// page made smaller so that its last bar is still on it.
+TEST_F(CalendarViewTest, AWeekTallerThanThePagePrintsSmallerOnAPageOfItsOwn) {
+    for (int task = 0; task < 80; ++task)
+        doc.add(QStringLiteral("T%1").arg(task).toStdString().c_str(), 8, "2027-01-04 09:00");
+    open();
+    IPrintableView &printable = *view;
+    printable.setScaling(CPageScaling());
+    printable.setPrintLegend(true);
+    printable.setPageRect(QRect(0, 0, 1000, 1400));
+    printable.setDateRange(QDate(2027, 1, 4), QDate(2027, 1, 10));
+    const QList<QList<int>> pages = view->printPageRows(QDate(2027, 1, 4), QDate(2027, 1, 10), 1400);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.at(0), QList<int>{20 * 79 + 40});
+    printable.createPrintCache(nullptr);
+    ASSERT_FALSE(printable.isPrintCacheEmpty());
+    QPicture page;
+    QPainter painter(&page);
+    printable.paintPage(0, &painter);
+    painter.end();
+    // The week and the legend under it within the page, the week filling most of it.
+    EXPECT_LE(page.boundingRect().bottom(), 1400);
+    EXPECT_GT(page.boundingRect().bottom(), 1300);
+    printable.releasePrintCache();
+}
+
 // A calendar made here: Saturday 9 January 2027 made a working day by an exception shows green,
 // Wednesday 6 January made a day off by another shows grey, and the plain weekdays around them
 // neither; removing the working exception turns the Saturday grey again.
