@@ -210,7 +210,7 @@ TEST_F(ReadableWindows, FormsShowTheirLabelsWholeInASmallMainWindow) {
     PlanSession::settle();
     session.clickRowHeader(2);
     for (const QUuid &id : {ViewId::TaskForm, ViewId::TaskNameForm, ViewId::TaskDetailsForm, ViewId::ResourceForm,
-                            ViewId::ResourceNameForm}) {
+                            ViewId::ResourceNameForm, ViewId::TaskUsageFormView}) {
         session.window().OnToolBoxAction(id);
         PlanSession::settle();
         ASSERT_NE(session.child(), nullptr);
