@@ -1,5 +1,6 @@
 #include "dialogs/objects/TaskDetailsForm.h"
 
+#include "dialogs/objects/FormFieldRow.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "fields/DataTableModel.h"
@@ -89,27 +90,18 @@ CTaskDetailsForm::CTaskDetailsForm(QWidget *parent) : CBaseTaskFormWithExtUi(par
     constraintRow->addWidget(m_constraintDateLabel);
     constraintRow->addWidget(m_constraintDate);
 
-    grid->addWidget(m_nameLabel, 0, 0, 1, 1);
-    grid->addWidget(m_name, 0, 1, 1, 8);
-    grid->addWidget(m_durationLabel, 0, 9, 1, 1);
-    grid->addWidget(m_duration, 0, 10, 1, 1);
-    grid->addWidget(m_effortDriven, 0, 11, 1, 2);
-    grid->addWidget(m_previous, 0, 13, 1, 7);
-    grid->addWidget(m_next, 0, 20, 1, 2);
-    grid->addWidget(m_startLabel, 1, 0, 1, 1);
-    grid->addWidget(m_start, 1, 1, 1, 2);
-    grid->addWidget(m_finishLabel, 1, 3, 1, 1);
-    grid->addWidget(m_finish, 1, 4, 1, 2);
-    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 6, 1, 1);
-    grid->addWidget(m_typeLabel, 1, 7, 1, 1);
-    grid->addWidget(m_taskType, 1, 8, 1, 1);
-    grid->addWidget(m_priorityLabel, 1, 9, 1, 1);
-    grid->addWidget(m_priority, 1, 10, 1, 1);
-    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 11, 1, 3);
-    grid->addWidget(m_completeLabel, 1, 14, 1, 7);
-    grid->addWidget(m_complete, 1, 21, 1, 1);
-    grid->addWidget(m_constraint, 2, 0, 1, 7);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 7, 1, 15);
+    // Each row lays out on its own; priority and percent complete stand beside the constraint, so
+    // that every row fits a form of about 800 pixels with its labels and values whole.
+    grid->addLayout(formFieldRow("nameRow",
+                                 {m_nameLabel, m_name, m_durationLabel, m_duration, m_effortDriven, m_previous, m_next},
+                                 m_name),
+                    0, 0);
+    grid->addLayout(formFieldRow("datesRow", {m_startLabel, m_start, m_finishLabel, m_finish, nullptr, m_typeLabel,
+                                              m_taskType}),
+                    1, 0);
+    grid->addLayout(formFieldRow("constraintRow",
+                                 {m_constraint, nullptr, m_priorityLabel, m_priority, m_completeLabel, m_complete}),
+                    2, 0);
 
     for (auto [from, to] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
              {m_name, m_start}, {m_start, m_finish}, {m_finish, m_duration}, {m_duration, m_complete},

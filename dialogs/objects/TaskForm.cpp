@@ -1,5 +1,6 @@
 #include "dialogs/objects/TaskForm.h"
 
+#include "dialogs/objects/FormFieldRow.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -70,23 +71,15 @@ CTaskForm::CTaskForm(QWidget *parent) : CBaseTaskFormWithExtUi(parent) {
     m_complete->setMaximum(100);
     m_completeLabel = taskFormLabelFor(taskFormClassTr("% Complete:"), "lbComplete", m_complete, this);
 
-    grid->addWidget(nameLabel, 0, 0, 1, 1);
-    grid->addWidget(m_name, 0, 1, 1, 8);
-    grid->addWidget(m_durationLabel, 0, 9, 1, 1);
-    grid->addWidget(m_duration, 0, 10, 1, 1);
-    grid->addWidget(m_effortDriven, 0, 11, 1, 2);
-    grid->addWidget(m_previous, 0, 13, 1, 3);
-    grid->addWidget(m_next, 0, 16, 1, 2);
-    grid->addWidget(m_startLabel, 1, 0, 1, 1);
-    grid->addWidget(m_start, 1, 1, 1, 2);
-    grid->addWidget(m_finishLabel, 1, 3, 1, 1);
-    grid->addWidget(m_finish, 1, 4, 1, 2);
-    grid->addItem(new QSpacerItem(30, 24, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 6, 1, 1);
-    grid->addWidget(m_typeLabel, 1, 7, 1, 1);
-    grid->addWidget(m_taskType, 1, 8, 1, 1);
-    grid->addItem(new QSpacerItem(31, 24, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 9, 1, 6);
-    grid->addWidget(m_completeLabel, 1, 15, 1, 2);
-    grid->addWidget(m_complete, 1, 17, 1, 1);
+    // Each row lays out on its own: both rows fit a form of about 800 pixels with their labels
+    // and values whole.
+    grid->addLayout(formFieldRow("nameRow",
+                                 {nameLabel, m_name, m_durationLabel, m_duration, m_effortDriven, m_previous, m_next},
+                                 m_name),
+                    0, 0);
+    grid->addLayout(formFieldRow("datesRow", {m_startLabel, m_start, m_finishLabel, m_finish, nullptr, m_typeLabel,
+                                              m_taskType, nullptr, m_completeLabel, m_complete}),
+                    1, 0);
 
     for (auto [from, to] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
              {m_name, m_start}, {m_start, m_finish}, {m_finish, m_duration}, {m_duration, m_complete},

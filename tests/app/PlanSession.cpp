@@ -9,6 +9,8 @@
 #include "model/ITask.h"
 #include "model/TaskLink.h"
 #include "engine/Document.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
 #include "ui/FileDialogs.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
@@ -86,6 +88,17 @@ bool PlanSession::bindViews() {
 bool PlanSession::newPlan() {
     m_window->on_action_File_New_triggered();
     return bindViews();
+}
+
+bool PlanSession::openImportedPlan(const QString &xmlPath) {
+    const QString saved = dir.file(QStringLiteral("imported.kvt"));
+    auto imported = CHeapComObject<CBaseDocument>::Create();
+    imported->Initialize();
+    imported->Open(QString());
+    IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(xmlPath);
+    settle();
+    imported->Save(saved);
+    return openPlan(saved);
 }
 
 bool PlanSession::openPlan(const QString &path) {

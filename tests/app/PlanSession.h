@@ -59,6 +59,8 @@ public:
     bool newPlan();
     // Opens a saved plan in a new window of the main window.
     bool openPlan(const QString &path);
+    // Imports a project XML file into a plan saved in the session's folder, then opens that.
+    bool openImportedPlan(const QString &xmlPath);
     // Binds the sheet and chart again after the window went back to its Gantt view.
     bool rebindViews() { return bindViews(); }
 

@@ -11,9 +11,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
-#include "pluginhost/ProjectXmlTool.h"
 #include "print/IPrintUi.h"
-#include "storage/ComObject.h"
 #include "tests/print/PrintFakes.h"
 #include "ui/ViewIds.h"
 #include "views/framework/ViewGroup.h"
@@ -92,17 +90,6 @@ void expectBands(const Printout &printout, const QString &documentName) {
     }
 }
 
-QString importedPlan(PlanSession &session, const QString &path) {
-    const QString saved = session.dir.file(QStringLiteral("imported.kvt"));
-    auto imported = CHeapComObject<CBaseDocument>::Create();
-    imported->Initialize();
-    imported->Open(QString());
-    IETool::ProjectXmlTool(imported->GetScheduleEngine(), nullptr).importFromFile(path);
-    PlanSession::settle();
-    imported->Save(saved);
-    return saved;
-}
-
 class Printouts : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -163,9 +150,15 @@ TEST_F(Printouts, GanttPrintsEveryRowWholeDatesAndTheDefaultBands) {
     // Dates are never elided.
     EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
     expectBands(printout, documentName());
-    // Three weeks of chart beside eight sheet columns: the sheet's page, the rest of the sheet
-    // with the first weeks, the last week.
+    // Three weeks of chart beside eight sheet columns: the sheet's page, the rest of the sheet,
+    // then the chart on a page of its own rather than its last days on a page after the others.
     EXPECT_LE(printout.pages.size(), 3) << all.toStdString();
+    const QRegularExpression dayLetter(QStringLiteral("(?<![A-Za-z])[MTWFS](?![A-Za-z])"));
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const int days = int(printout.pages[page].count(dayLetter));
+        EXPECT_TRUE(days == 0 || days >= 14) << "page " << page + 1 << " shows " << days << " days:\n"
+                                             << printout.pages[page].toStdString();
+    }
 }
 
 TEST_F(Printouts, TaskSheetPrintsEveryRowAndTheDefaultBands) {
@@ -197,7 +190,7 @@ TEST_F(Printouts, ResourceUsagePrintsThePlansPeriodsWithRowNamesOnEveryPage) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::ResourceUsageViewGroup);
     // The grid scrolled far past the plan's end has many more periods than the plan.
     auto *group = dynamic_cast<CViewGroup *>(session.child()->activeView());
@@ -235,11 +228,28 @@ TEST_F(Printouts, ResourceUsagePrintsThePlansPeriodsWithRowNamesOnEveryPage) {
         EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\S")))) << "blank page";
 }
 
+TEST_F(Printouts, GanttOfAThreeMonthPlanEndsOnNoSliver) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    const Printout printout = saveAsPdf(session, QStringLiteral("gantt-long.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+    const QRegularExpression dayLetter(QStringLiteral("(?<![A-Za-z])[MTWFS](?![A-Za-z])"));
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const int days = int(printout.pages[page].count(dayLetter));
+        EXPECT_TRUE(days == 0 || days >= 14) << "page " << page + 1 << " shows " << days << " days";
+    }
+}
+
 TEST_F(Printouts, NetworkDiagramPrintsEveryBoxOnPagesThatHoldBoxes) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::NetworkTaskView);
     const Printout printout = saveAsPdf(session, QStringLiteral("network.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
@@ -255,7 +265,7 @@ TEST_F(Printouts, CalendarPrintsWholeDayHeadersAndBarLabels) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::CalendarView);
     const Printout printout = saveAsPdf(session, QStringLiteral("calendar.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
@@ -268,15 +278,25 @@ TEST_F(Printouts, CalendarPrintsWholeDayHeadersAndBarLabels) {
     EXPECT_TRUE(all.contains(QLocale::c().toString(monday, QStringLiteral("ddd MMM d")))) << all.toStdString();
     // Bar labels read from their start: no name cut at its front ("sk 2 - 24 Hour").
     EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("(^|\\s)(ask|sk|k) \\d")))) << all.toStdString();
-    for (const QString &name : taskNames(session.project()))
-        EXPECT_TRUE(all.contains(name.left(6))) << name.toStdString();
+    // Every task the calendar lists is printed with its whole name, in a week row with room for
+    // all its bars: none left out at the bottom of a crowded week, none cut at the end of a short
+    // bar ("Tas...").
+    const QString words = QString(all).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (int number = 1; number <= session.project().GetLastTaskNumber(); ++number) {
+        ITask *task = session.project().GetTaskByNumber(number);
+        if (!task || task->IsSummary())
+            continue;
+        const QString name = task->GetName().simplified();
+        EXPECT_TRUE(words.contains(name + QLatin1Char(';'))) << name.toStdString();
+    }
+    EXPECT_FALSE(all.contains(QStringLiteral("..."))) << all.toStdString();
 }
 
 TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-    ASSERT_TRUE(session.openPlan(importedPlan(session, plan)));
+    ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::DescriptiveNetworkTaskView);
     const Printout printout = saveAsPdf(session, QStringLiteral("descriptive.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
@@ -288,7 +308,15 @@ TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
                                                     QRegularExpression::CaseInsensitiveOption)))
             << name.toStdString();
     }
-    // Dates in the document's format.
-    const QString start = session.project().GetTaskByNumber(1)->GetStart().toString(QStringLiteral("dd.MM.yyyy"));
-    EXPECT_TRUE(all.contains(QStringLiteral("Start: ") + start)) << all.left(600).toStdString();
+    // Dates whole, in the document's format (its default with the time of day): a box's cell
+    // takes a somewhat smaller font rather than cut them.
+    const QString format = QStringLiteral("dd.MM.yyyy h:mm:ss");
+    for (int number = 1; number <= 8; ++number) {
+        ITask *task = session.project().GetTaskByNumber(number);
+        EXPECT_TRUE(all.contains(QStringLiteral("Start: ") + task->GetStart().toString(format)))
+            << number << "\n" << all.left(600).toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Finish: ") + task->GetFinish().toString(format)))
+            << number << "\n" << all.left(600).toStdString();
+    }
+    EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
 }

@@ -16,6 +16,12 @@
 #include "views/framework/document/MdiChild.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -47,6 +53,46 @@ QStringList cutTexts(QWidget &root) {
         const int margins = label->contentsMargins().left() + label->contentsMargins().right() + 2 * label->margin();
         if (!text.isEmpty() && QFontMetrics(label->font()).horizontalAdvance(text) > label->width() - margins)
             cut << label->objectName() + QStringLiteral(": ") + text;
+    }
+    for (QAbstractButton *button : root.findChildren<QAbstractButton *>()) {
+        if (!shown(button) || button->text().isEmpty() || !button->icon().isNull())
+            continue;
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        int room = button->width();
+        if (auto *check = qobject_cast<QCheckBox *>(button)) {
+            QStyleOptionButton option;
+            option.initFrom(check);
+            option.text = check->text();
+            room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+        } else if (auto *radio = qobject_cast<QRadioButton *>(button)) {
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            option.text = radio->text();
+            room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).width();
+        } else if (qobject_cast<QPushButton *>(button)) {
+            room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        } else {
+            continue;
+        }
+        if (QFontMetrics(button->font()).horizontalAdvance(text) > room)
+            cut << button->objectName() + QStringLiteral(": ") + text;
+    }
+    for (QComboBox *combo : root.findChildren<QComboBox *>()) {
+        if (!shown(combo))
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        // Any item of a list to choose from may be the one shown.
+        QStringList texts{combo->currentText()};
+        for (int item = 0; !combo->isEditable() && item < combo->count(); ++item)
+            texts << combo->itemText(item);
+        for (const QString &text : texts)
+            if (QFontMetrics(combo->font()).horizontalAdvance(text) > field.width()) {
+                cut << combo->objectName() + QStringLiteral(": ") + text;
+                break;
+            }
     }
     for (QTableView *table : root.findChildren<QTableView *>()) {
         if (!shown(table) || !table->model() || table->horizontalHeader()->isHidden())
@@ -153,4 +199,31 @@ TEST_F(ReadableWindows, TaskDetailsFormShowsEveryHeadingOfItsGridsWhole) {
         if (cut.contains(QStringLiteral(" heading: ")))
             headings << cut;
     EXPECT_EQ(headings.join(QLatin1Char('|')).toStdString(), "");
+}
+
+// The forms fill the window of a screen of 1440 by 900 (the main window 966 by 763 on it): every
+// field's label, button, option and chosen value shows whole, in each form alone and in the lower
+// pane of a split window.
+TEST_F(ReadableWindows, FormsShowTheirLabelsWholeInASmallMainWindow) {
+    session.window().showNormal();
+    session.window().resize(966, 763);
+    PlanSession::settle();
+    session.clickRowHeader(2);
+    for (const QUuid &id : {ViewId::TaskForm, ViewId::TaskNameForm, ViewId::TaskDetailsForm, ViewId::ResourceForm,
+                            ViewId::ResourceNameForm, ViewId::TaskUsageFormView}) {
+        session.window().OnToolBoxAction(id);
+        PlanSession::settle();
+        ASSERT_NE(session.child(), nullptr);
+        ASSERT_EQ(session.child()->activeViewId(), id);
+        auto *form = dynamic_cast<QWidget *>(session.child()->activeView());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(cutTexts(*form).join(QLatin1Char('|')).toStdString(), "")
+            << form->metaObject()->className() << " " << form->width() << "x" << form->height();
+    }
+    session.window().OnToolBoxAction(ViewId::GanttSheetViewGroup);
+    PlanSession::settle();
+    session.window().splitAction()->trigger();
+    PlanSession::settle();
+    ASSERT_TRUE(session.child()->isSplit());
+    EXPECT_EQ(cutTexts(*session.child()).join(QLatin1Char('|')).toStdString(), "");
 }

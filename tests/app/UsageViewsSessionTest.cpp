@@ -237,14 +237,14 @@ TEST(UsageViewsSession, TaskUsageRowsDetailsZoomAndScrolling) {
         grid.ZoomOut();
     EXPECT_EQ(times.timeUnit(), TimeScaleStep::Minute);
 
-    // Ctrl+wheel zooms the grid (up: longer periods).
+    // Ctrl+wheel zooms the grid (up: zoom in, shorter periods).
     {
         times.setTimeUnit(TimeScaleStep::Day);
         const QPoint at(10, 10);
         QWheelEvent up(QPointF(at), QPointF(grid.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid.viewport(), &up);
-        EXPECT_EQ(times.timeUnit(), TimeScaleStep::Week);
+        EXPECT_EQ(times.timeUnit(), TimeScaleStep::Hour);
         QWheelEvent down(QPointF(at), QPointF(grid.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid.viewport(), &down);

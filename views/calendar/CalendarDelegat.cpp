@@ -91,6 +91,12 @@ void CCalendarDelegat::paint(QPainter *painter, const QStyleOptionViewItem &opti
         const CCalendarDelegatData value =
             raw.canConvert<CCalendarDelegatData>() ? raw.value<CCalendarDelegatData>() : CCalendarDelegatData();
         const QRect cell = option.rect;
+        auto *model = qobject_cast<CCalendarModel *>(const_cast<QAbstractItemModel *>(index.model()));
+        if (m_pass == PaintLabelsOnly) {
+            paintLabels(painter, cell, value, index.column(), model);
+            painter->restore();
+            return;
+        }
         if (painter->hasClipping() && painter->clipRegion().contains(cell))
             painter->setClipRect(cell, Qt::IntersectClip);
         else
@@ -99,7 +105,6 @@ void CCalendarDelegat::paint(QPainter *painter, const QStyleOptionViewItem &opti
         paintDayBackground(painter, cell, value);
         paintDayHeader(painter, cell, value.date.date());
         painter->setBrush(QBrush(Qt::transparent, Qt::SolidPattern));
-        auto *model = qobject_cast<CCalendarModel *>(const_cast<QAbstractItemModel *>(index.model()));
         paintTasks(painter, cell, value, index.column(), model);
     } catch (const std::exception &) {
         // A task that went away meanwhile: the next rebuild repaints the cell.
@@ -114,6 +119,21 @@ QSize CCalendarDelegat::sizeHint(const QStyleOptionViewItem &, const QModelIndex
         for (const CCalendarDelegatData::Entry &entry : raw.value<CCalendarDelegatData>().entries)
             level = std::max(level, entry.level);
     return QSize(m_width, 20 * level + 40);
+}
+
+ITask *CCalendarDelegat::entryTask(IProject *project, const DBOID &id) {
+    try {
+        return project->GetTask(id);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+QString CCalendarDelegat::barText(ITask *task) {
+    QString text = task->GetName();
+    if (text.isEmpty())
+        text = QCoreApplication::translate("QItemDelegate", "Task ID: ") + QString::number(task->GetNumber());
+    return text + QStringLiteral("; ") + CBaseDurationParser(task, false).toString();
 }
 
 void CCalendarDelegat::paintDayBackground(QPainter *painter, const QRect &cell,
@@ -172,12 +192,7 @@ void CCalendarDelegat::paintTasks(QPainter *painter, const QRect &cell, const CC
     for (const CCalendarDelegatData::Entry &entry : value.entries) {
         if (cell.height() < 20 * entry.level + 20)
             continue;
-        ITask *task = nullptr;
-        try {
-            task = project->GetTask(entry.taskId);
-        } catch (const std::exception &) {
-            return;
-        }
+        ITask *task = entryTask(project, entry.taskId);
         if (!task)
             return;
         const QDate start = task->GetStart().date();
@@ -273,12 +288,9 @@ void CCalendarDelegat::paintTaskBar(QPainter *painter, const QRect &cell, ITask 
     painter->setPen(pen);
     painter->drawLine(x1, top, x2, top);
     painter->drawLine(x1, bottom, x2, bottom);
-    if (x2 - x1 < 21)
+    if (x2 - x1 < 21 || m_pass == PaintWithoutLabels)
         return;
-    QString text = task->GetName();
-    if (text.isEmpty())
-        text = QCoreApplication::translate("QItemDelegate", "Task ID: ") + QString::number(task->GetNumber());
-    text += QStringLiteral("; ") + CBaseDurationParser(task, false).toString();
+    QString text = barText(task);
     const QRect textRect = taskTextRect(date, startDate, finishDate, startFraction,
                                         finishFraction, column, left, right, top, bottom - 1);
     if (textRect.left() == textRect.right())

@@ -6,6 +6,7 @@
 // week row, clipped to the cell. While painting it records each bar's x extents on its start and
 // finish days in the model for the hit test.
 
+#include "model/DBOID.h"
 #include "views/framework/BaseRenderInfo.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class IDocument;
+class IProject;
 class ITask;
 class CCalendarModel;
 struct CCalendarDelegatData;
@@ -41,6 +43,10 @@ public:
 
     // Which part of a bar a day shows.
     enum ESegment { SegmentStart, SegmentThrough, SegmentEnd, SegmentWhole };
+    // What paint() paints of a cell. A printed page paints its cells without the bars' texts, then
+    // the texts over them: a text wider than its bar then runs on into the free days of its lane to
+    // its right, where the later cells no longer paint over it.
+    enum EPaintPass { PaintAll, PaintWithoutLabels, PaintLabelsOnly };
 
     CCalendarDelegat(IDocument *document, QObject *parent);
     ~CCalendarDelegat() override;
@@ -49,6 +55,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     int width() const { return m_width; }
+    void setPaintPass(EPaintPass pass) { m_pass = pass; }
     CCalendarRenderInfo *milestoneInfo() const { return m_milestone.get(); }
     CCalendarRenderInfo *criticalInfo() const { return m_critical.get(); }
     CCalendarRenderInfo *normalInfo() const { return m_normal.get(); }
@@ -67,7 +74,17 @@ private:
     void paintTaskBar(QPainter *painter, const QRect &cell, ITask *task, ESegment segment, int level, bool selected,
                       const QDate &date, int column, CCalendarModel *model) const;
 
+    // The texts of the bars that start in the cell's week row on its day (or run into the row's
+    // first day), from their start to their bar's end or on through the free days of their lane.
+    void paintLabels(QPainter *painter, const QRect &cell, const CCalendarDelegatData &value, int column,
+                     CCalendarModel *model) const;
+    // The bar's text: its name (or "Task ID: n") and its duration.
+    static QString barText(ITask *task);
+    // The task of a listed entry; null when it went away meanwhile (the next rebuild repaints).
+    static ITask *entryTask(IProject *project, const DBOID &id);
+
     IDocument *m_document;       // not owned
+    EPaintPass m_pass = PaintAll;
     mutable int m_width = 150;   // width of the last cell painted
     std::unique_ptr<CCalendarRenderInfo> m_milestone;
     std::unique_ptr<CCalendarRenderInfo> m_normal;

@@ -37,7 +37,8 @@ class CCalendarView : public QFrame,
     Q_INTERFACES(IBase ICmdUITarget IPrintable IPrintableView IObjectsView IView)
 
 public:
-    // The printed pages: the cells of each page of four weeks and the legend strip.
+    // The printed pages: the cells of each page of up to four weeks, the Monday each page starts
+    // on, and the legend strip.
     struct PrintCache : QPicture {
         struct Cell {
             QStyleOptionViewItem option;
@@ -45,6 +46,7 @@ public:
         };
         PrintCache() : QPicture(-1) {}
         QList<QList<Cell>> pages;
+        QList<QDate> pageStarts;
         QDate savedStartDate;
         QDate firstDate;
     };
@@ -61,9 +63,13 @@ public:
 
     // The printed size of the range at the page scaling.
     virtual QSize contentSizeForRange(const QDate &from, const QDate &to);
-    // The first printed date and the number of pages for a range.
+    // The first printed date of a range.
     static QDate printFirstDate(const QDate &from);
-    static int printPageCount(const QDate &from, const QDate &to);
+    // The printed pages of a range on pages `pageHeight` high at print scale: the height of each
+    // week row, page by page. A week row takes a quarter of the page without the legend, more
+    // when its bars need it, and a page holds the weeks that fit, up to four; a week taller than
+    // the page has a page of its own, printed smaller.
+    QList<QList<int>> printPageRows(const QDate &from, const QDate &to, int pageHeight);
 
     // IView
     bool isKindOf(int kind) override { return kind == PrintableViewKind; }

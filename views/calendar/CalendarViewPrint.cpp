@@ -1,7 +1,7 @@
-// The printing of the calendar view: pages of four weeks by seven days painted by the grid's own
-// delegate, with a legend strip of the bar kinds under the fourth week and the task notes after
-// the pages. The pages run from the Monday on or before the range's first date, one per 28 days
-// until the range's last date is covered.
+// The printing of the calendar view: pages of up to four weeks by seven days painted by the grid's
+// own delegate, with a legend strip of the bar kinds under the last week and the task notes after
+// the pages. The pages run from the Monday on or before the range's first date until the range's
+// last date is covered: four weeks a page, fewer when a week's bars need more than a quarter of it.
 
 #include "views/calendar/CalendarView.h"
 
@@ -24,13 +24,6 @@
 #include <cmath>
 
 QDate CCalendarView::printFirstDate(const QDate &from) { return CCalendarModel::mondayOnOrBefore(from); }
-
-int CCalendarView::printPageCount(const QDate &from, const QDate &to) {
-    if (!from.isValid() || !to.isValid() || to < from)
-        return 1;
-    const qint64 days = printFirstDate(from).daysTo(to) + 1;
-    return int((days + 27) / 28);
-}
 
 void CCalendarView::setScaling(const CPageScaling &scaling) {
     CPageScaling taken = scaling;
@@ -76,6 +69,41 @@ void CCalendarView::releasePrintCache() {
     m_printCache.reset();
 }
 
+QList<QList<int>> CCalendarView::printPageRows(const QDate &from, const QDate &to, int pageHeight) {
+    QList<QList<int>> pages;
+    if (!m_model || !from.isValid())
+        return pages;
+    const int base = std::max(1, (pageHeight - (printLegend() ? 30 : 0)) / 4);
+    const int room = 4 * base;
+    const QDate first = printFirstDate(from);
+    const QDate last = to.isValid() && to >= first ? to : first;
+    const QDate shown = m_model->startDate();
+    QStyleOptionViewItem option;
+    option.initFrom(m_tableView);
+    QAbstractItemDelegate *delegate = m_tableView->itemDelegate();
+    int used = room;
+    for (int week = 0;; ++week) {
+        const QDate monday = first.addDays(qint64(7) * week);
+        m_model->setStartDate(monday);
+        int need = base;
+        for (int day = 0; day < 7 && delegate; ++day)
+            need = std::max(need, delegate->sizeHint(option, m_model->index(0, day)).height());
+        // A week whose bars need more than the page is printed smaller on a page of its own.
+        const int height = need;
+        if (pages.isEmpty() || pages.last().size() == 4 || used + height > room) {
+            // Weeks after the range only fill up the last page.
+            if (week > 0 && monday > last)
+                break;
+            pages.append(QList<int>());
+            used = 0;
+        }
+        pages.last().append(height);
+        used += height;
+    }
+    m_model->setStartDate(shown);
+    return pages;
+}
+
 void CCalendarView::createPrintCache(IProgress *progress) {
     releasePrintCache();
     // Without a range of its own the printout covers the project.
@@ -83,7 +111,9 @@ void CCalendarView::createPrintCache(IProgress *progress) {
     const QDate to = dateTo().isValid() ? dateTo() : defaultDateTo();
     if (!m_model || !from.isValid() || !to.isValid() || pageRect().isEmpty())
         return;
-    const int pages = printPageCount(from, to);
+    const CPageScaling &scale = scaling();
+    const QList<QList<int>> rows = printPageRows(from, to, scale.naturalPageCount(pageRect().height()));
+    const int pages = int(rows.size());
     if (progress) {
         progress->setRange(std::max(0, pages - 1));
         progress->setValue(0);
@@ -91,23 +121,28 @@ void CCalendarView::createPrintCache(IProgress *progress) {
     m_printCache = std::make_unique<PrintCache>();
     m_printCache->savedStartDate = m_model->startDate();
     m_printCache->firstDate = printFirstDate(from);
-    const CPageScaling &scale = scaling();
     const int cellWidth = scale.naturalPageCount(pageRect().width()) / 7;
-    const int rowHeight = (scale.naturalPageCount(pageRect().height()) - (printLegend() ? 30 : 0)) / 4;
     QStyleOptionViewItem base;
     base.initFrom(m_tableView);
+    QDate monday = m_printCache->firstDate;
     for (int page = 0; page < pages; ++page) {
         if (progress && progress->wasCanceled())
             break;
         QList<PrintCache::Cell> cells;
-        for (int week = 0; week < 4; ++week)
+        int top = 0;
+        for (int week = 0; week < rows.at(page).size(); ++week) {
+            const int rowHeight = rows.at(page).at(week);
             for (int day = 0; day < 7; ++day) {
                 PrintCache::Cell cell{base, m_model->index(week, day)};
-                cell.option.rect = QRect(QPoint(day * cellWidth, week * rowHeight),
-                                         QPoint(day * cellWidth + cellWidth - 1, week * rowHeight + rowHeight - 1));
+                cell.option.rect = QRect(QPoint(day * cellWidth, top),
+                                         QPoint(day * cellWidth + cellWidth - 1, top + rowHeight - 1));
                 cells.append(cell);
             }
+            top += rowHeight;
+        }
         m_printCache->pages.append(cells);
+        m_printCache->pageStarts.append(monday);
+        monday = monday.addDays(qint64(7) * rows.at(page).size());
         if (progress)
             progress->step();
     }
@@ -145,7 +180,7 @@ void CCalendarView::computeDatedPageGrid(const QSize &pageSize, const CPageScali
     if (!m_model || pageSize.isEmpty() || !from.isValid() || !to.isValid())
         return;
     columns = 1;
-    const int count = printPageCount(from, to);
+    const int count = int(printPageRows(from, to, scale.naturalPageCount(pageSize.height())).size());
     for (int page = 0; page < count; ++page)
         pages.append(QSize(scale.scaledPageCount(pageSize.width()), scale.scaledPageCount(pageSize.height())));
 }
@@ -161,15 +196,33 @@ void CCalendarView::paintGridPage(int row, int column, QPainter *painter, const 
     const int page = row * std::max(1, horizontalPageCount()) + column;
     if (page < 0 || page >= m_printCache->pages.size())
         return;
-    m_model->setStartDate(m_printCache->firstDate.addDays(qint64(28) * page));
+    m_model->setStartDate(m_printCache->pageStarts.at(page));
     QAbstractItemDelegate *delegate = m_tableView->itemDelegate();
-    const double factor = scaling().scaleFactor();
+    auto *calendarDelegate = qobject_cast<CCalendarDelegat *>(delegate);
+    double factor = scaling().scaleFactor();
+    // A week taller than the page (more bars side by side than the page has room for) shrinks the
+    // whole page so that every bar is on it.
+    int rows = 0;
+    for (const PrintCache::Cell &cell : m_printCache->pages.at(page))
+        rows = std::max(rows, cell.option.rect.bottom() + 1);
+    const int room = scaling().naturalPageCount(pageRect().height()) - (printLegend() ? 30 : 0);
+    if (rows > room && room > 0)
+        factor *= double(room) / rows;
     painter->save();
     painter->scale(factor, factor);
     int bottom = 0;
+    // The cells first, then the bars' texts over them, so that a text may run on over the next days.
+    if (calendarDelegate)
+        calendarDelegate->setPaintPass(CCalendarDelegat::PaintWithoutLabels);
     for (const PrintCache::Cell &cell : m_printCache->pages.at(page)) {
         delegate->paint(painter, cell.option, cell.index);
         bottom = std::max(bottom, cell.option.rect.bottom());
+    }
+    if (calendarDelegate) {
+        calendarDelegate->setPaintPass(CCalendarDelegat::PaintLabelsOnly);
+        for (const PrintCache::Cell &cell : m_printCache->pages.at(page))
+            delegate->paint(painter, cell.option, cell.index);
+        calendarDelegate->setPaintPass(CCalendarDelegat::PaintAll);
     }
     if (printLegend()) {
         painter->setClipping(false);

@@ -233,7 +233,8 @@ void CBaseChartView::wheelEvent(QWheelEvent *event) {
         QGraphicsView::wheelEvent(event);
         return;
     }
-    const int index = std::clamp(m_zoomIndex + event->angleDelta().y() / 120, 0, int(m_zoomLevels.size()) - 1);
+    // Turning the wheel away from the user zooms in (shorter periods), as in the other views.
+    const int index = std::clamp(m_zoomIndex - event->angleDelta().y() / 120, 0, int(m_zoomLevels.size()) - 1);
     if (index != m_zoomIndex) {
         m_zoomIndex = index;
         if (m_scene)

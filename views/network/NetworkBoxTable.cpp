@@ -7,6 +7,7 @@
 #include "views/sheet/editing/BaseDelegate.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -103,6 +104,16 @@ public:
 
     CNetworkDiagramRenderInfo *style = nullptr;  // not owned
     QTableView *table;
+
+protected:
+    // A text too long for its cell takes a somewhat smaller font first, as the box paints it.
+    void drawDisplay(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect,
+                     const QString &text) const override {
+        QStyleOptionViewItem fitted(option);
+        fitted.font = fittingNetworkCellFont(rect, text, option.font);
+        fitted.fontMetrics = QFontMetrics(fitted.font);
+        CBaseDelegate::drawDisplay(painter, fitted, rect, text);
+    }
 };
 
 CNetworkGraphTaskItemDataTable *tableOf(QGraphicsProxyWidget *proxy) {

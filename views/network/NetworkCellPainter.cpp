@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +17,26 @@ constexpr int kCellTextMargin = 3;
 
 QString elidedNetworkCellText(const QRect &cell, const QString &text, const QFont &font) {
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, cell.width() - 2 * kCellTextMargin);
+}
+
+QFont fittingNetworkCellFont(const QRect &cell, const QString &text, const QFont &font) {
+    if (text.isEmpty() || networkCellTextWidth(text, font) <= cell.width())
+        return font;
+    QFont smaller = font;
+    const bool points = font.pointSizeF() > 0;
+    const double size = points ? font.pointSizeF() : double(font.pixelSize());
+    if (size <= 0)
+        return font;
+    for (int step = 1; step <= 5; ++step) {
+        const double scaled = size * (1.0 - 0.05 * step);
+        if (points)
+            smaller.setPointSizeF(scaled);
+        else
+            smaller.setPixelSize(std::max(1, int(std::floor(scaled))));
+        if (networkCellTextWidth(text, smaller) <= cell.width())
+            return smaller;
+    }
+    return smaller;
 }
 
 int networkCellTextWidth(const QString &text, const QFont &font) {

@@ -5,10 +5,10 @@
 // the last row and those spanning rows, a vertical line right of every cell but those of the last
 // column and those spanning columns, in the border pen's colour, one pixel wide.
 
+#include <QFont>
 #include <QRect>
 
 class CNetworkDiagramRenderInfo;
-class QFont;
 class QPainter;
 class QString;
 
@@ -22,6 +22,10 @@ struct CNetworkCellPlace {
 
 // The text elided to the width a cell gives it.
 QString elidedNetworkCellText(const QRect &cell, const QString &text, const QFont &font);
+// The font to paint the text with in the cell: the font itself when the whole text fits, else the
+// font made smaller in steps down to three quarters of its size, as far as the text needs; the
+// text is elided only when it does not fit even then.
+QFont fittingNetworkCellFont(const QRect &cell, const QString &text, const QFont &font);
 // The cell width the whole text needs, its margins included.
 int networkCellTextWidth(const QString &text, const QFont &font);
 // The text of a cell (elided already) with the alignment (Qt flags) and the font.

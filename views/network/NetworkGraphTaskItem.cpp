@@ -247,8 +247,11 @@ void CBaseNetworkGraphTaskItem::preparePaintedTexts(const QFont &base) const {
         const int spare = std::max(0, next.rect.width() - taken);
         painted.band.setRight(cell.rect.right() + std::min(spare, needed - cell.rect.width()));
     }
-    for (PaintedText &painted : m_painted)
+    // A text still too long takes a somewhat smaller font rather than lose its end.
+    for (PaintedText &painted : m_painted) {
+        painted.font = fittingNetworkCellFont(painted.band, painted.text, painted.font);
         painted.text = elidedNetworkCellText(painted.band, painted.text, painted.font);
+    }
 }
 
 void CBaseNetworkGraphTaskItem::paintCells(QPainter *painter) const {

@@ -361,8 +361,10 @@ void CNetWorkTaskSceneEx::wheelEvent(QGraphicsSceneWheelEvent *event) {
         event->ignore();
         return;
     }
+    // Away from the user the boxes grow (the view's Zoom In, which is the scene's zoomOut), as the
+    // other views zoom in.
     runReportingExceptions([&] {
-        if (event->delta() < 0)
+        if (event->delta() > 0)
             zoomOut();
         else
             zoomIn();

@@ -334,10 +334,12 @@ void CBaseUsageTimesView::showEvent(QShowEvent *event) {
 
 void CBaseUsageTimesView::wheelEvent(QWheelEvent *event) {
     if (event->modifiers() & Qt::ControlModifier) {
+        // Away from the user: shorter periods (the grid's ZoomOut, the sheet's Zoom In), as the
+        // other views zoom in.
         if (event->angleDelta().y() > 0)
-            ZoomIn();
-        else
             ZoomOut();
+        else
+            ZoomIn();
         event->accept();
         return;
     }

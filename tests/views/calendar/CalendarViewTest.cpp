@@ -304,9 +304,9 @@ TEST_F(CalendarViewTest, PrintsPagesOfFourWeeksWithLegendAndNotes) {
     open();
     IPrintableView &printable = *view;
     EXPECT_TRUE(printable.checkPrintable());
-    EXPECT_EQ(CCalendarView::printPageCount(QDate(2027, 1, 6), QDate(2027, 1, 1)), 1);
-    EXPECT_EQ(CCalendarView::printPageCount(QDate(2027, 1, 6), QDate(2027, 1, 31)), 1);  // from Monday 4th
-    EXPECT_EQ(CCalendarView::printPageCount(QDate(2027, 1, 6), QDate(2027, 2, 1)), 2);
+    EXPECT_EQ(view->printPageRows(QDate(2027, 1, 6), QDate(2027, 1, 1), 1400).size(), 1);
+    EXPECT_EQ(view->printPageRows(QDate(2027, 1, 6), QDate(2027, 1, 31), 1400).size(), 1);  // from Monday 4th
+    EXPECT_EQ(view->printPageRows(QDate(2027, 1, 6), QDate(2027, 2, 1), 1400).size(), 2);
     CPageScaling fit;
     fit.mode = 1;
     fit.percent = 50;
@@ -333,6 +333,50 @@ TEST_F(CalendarViewTest, PrintsPagesOfFourWeeksWithLegendAndNotes) {
     EXPECT_EQ(model().startDate(), QDate(2027, 2, 1));
     printable.releasePrintCache();
     EXPECT_EQ(model().startDate(), shown);
+}
+
+// A week whose bars need more than a quarter of the page gets the room they need: its page holds
+// fewer weeks, so that no bar is left out at the bottom of its week.
+TEST_F(CalendarViewTest, ACrowdedWeekPrintsTallerOnAPageOfFewerWeeks) {
+    for (int task = 0; task < 30; ++task)
+        doc.add(QStringLiteral("T%1").arg(task).toStdString().c_str(), 8, "2027-01-04 09:00");
+    open();
+    IPrintableView &printable = *view;
+    printable.setPrintLegend(true);
+    const int base = (1400 - 30) / 4;
+    const QList<QList<int>> pages = view->printPageRows(QDate(2027, 1, 4), QDate(2027, 1, 31), 1400);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages.at(0), (QList<int>{20 * 29 + 40, base, base}));  // thirty lanes in the first week
+    EXPECT_EQ(pages.at(1), (QList<int>{base, base, base, base}));  // the range's last week, then filled up
+    printable.setPageRect(QRect(0, 0, 1000, 1400));
+    printable.setDateRange(QDate(2027, 1, 4), QDate(2027, 1, 31));
+    EXPECT_EQ(printable.verticalPageCount(), 2);
+}
+
+// A week with more bars side by side than a page has room for prints on a page of its own, the
+// page made smaller so that its last bar is still on it.
+TEST_F(CalendarViewTest, AWeekTallerThanThePagePrintsSmallerOnAPageOfItsOwn) {
+    for (int task = 0; task < 80; ++task)
+        doc.add(QStringLiteral("T%1").arg(task).toStdString().c_str(), 8, "2027-01-04 09:00");
+    open();
+    IPrintableView &printable = *view;
+    printable.setScaling(CPageScaling());
+    printable.setPrintLegend(true);
+    printable.setPageRect(QRect(0, 0, 1000, 1400));
+    printable.setDateRange(QDate(2027, 1, 4), QDate(2027, 1, 10));
+    const QList<QList<int>> pages = view->printPageRows(QDate(2027, 1, 4), QDate(2027, 1, 10), 1400);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.at(0), QList<int>{20 * 79 + 40});
+    printable.createPrintCache(nullptr);
+    ASSERT_FALSE(printable.isPrintCacheEmpty());
+    QPicture page;
+    QPainter painter(&page);
+    printable.paintPage(0, &painter);
+    painter.end();
+    // The week and the legend under it within the page, the week filling most of it.
+    EXPECT_LE(page.boundingRect().bottom(), 1400);
+    EXPECT_GT(page.boundingRect().bottom(), 1300);
+    printable.releasePrintCache();
 }
 
 // A calendar made here: Saturday 9 January 2027 made a working day by an exception shows green,

@@ -38,10 +38,11 @@ TEST(GanttView, ZoomClampsAndWheel) {
     EXPECT_EQ(view.zoomIndex(), 2);
     EXPECT_FALSE(view.OnZoomOut());
     EXPECT_EQ(view.zoomOutHooks, 3);
+    // Away from the user zooms in (towards level 0), towards the user out.
     view.setZoomLevel(0);
-    wheel(view.viewport(), 240, Qt::ControlModifier);
+    wheel(view.viewport(), -240, Qt::ControlModifier);
     EXPECT_EQ(view.zoomIndex(), 2);
-    wheel(view.viewport(), -360, Qt::ControlModifier);
+    wheel(view.viewport(), 360, Qt::ControlModifier);
     EXPECT_EQ(view.zoomIndex(), 0);
     wheel(view.viewport(), 120, Qt::NoModifier);
     EXPECT_EQ(view.zoomIndex(), 0);

@@ -424,10 +424,10 @@ TEST_F(NetworkInteraction, CtrlWheelZoomsAndAWheelWithoutTurnDoesNothing) {
         return event.isAccepted();
     };
     const int scroll = gv().verticalScrollBar()->value();
-    wheel(120, Qt::ControlModifier);  // forward: smaller
+    wheel(-120, Qt::ControlModifier);  // backward: smaller
     EXPECT_EQ(scene().zoom(), 80);
-    wheel(-120, Qt::ControlModifier);
-    wheel(-120, Qt::ControlModifier);  // backward: larger
+    wheel(120, Qt::ControlModifier);
+    wheel(120, Qt::ControlModifier);  // forward: larger
     EXPECT_EQ(scene().zoom(), 120);
     EXPECT_DOUBLE_EQ(gv().transform().m11(), 1.2);
     wheel(0, Qt::ControlModifier);

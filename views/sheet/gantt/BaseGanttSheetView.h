@@ -101,4 +101,5 @@ private:
     std::unique_ptr<PrintRecord> m_print;    // while a print cache exists
     QVariant m_chartStateAtBegin;            // noted at beginPrinting when no record exists yet
     QList<int> m_pageRowTops;                // y of each page row's first task row in the chart, by page row
+    QList<int> m_chartSpans;                 // the chart's part on page column L and on each column after it
 };

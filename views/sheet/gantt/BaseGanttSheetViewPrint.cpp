@@ -108,6 +108,7 @@ void CBaseGanttSheetView::computeDatedPageGrid(const QSize &pageSize, const CPag
                                                const QDate &to, QList<QSize> &pages, int &columns) {
     // The table's own grid (its dated form would come back here through computePageGrid).
     CBaseTaskSheetView::computePageGrid(pageSize, scaling, pages, columns);
+    m_chartSpans.clear();
     if (columns <= 0 || !m_chart || !from.isValid() || !to.isValid())
         return;
     m_chart->setPrintDateRange(from, to);
@@ -117,8 +118,10 @@ void CBaseGanttSheetView::computeDatedPageGrid(const QSize &pageSize, const CPag
     const int height = int(std::ceil(scale * (extent.bottom() - extent.top() + 1)));
     if (width < 1 || height < 1)
         return;
-    const int last = horizontalPagesCount(scaling, pageSize.width(), false, 0) - 1;
-    widenPageGridForChart(pages, columns, pageSize.width(), std::min(last, columns - 1), width);
+    const int last = std::min(horizontalPagesCount(scaling, pageSize.width(), false, 0) - 1, columns - 1);
+    if (last >= 0)
+        m_chartSpans = chartPageSpans(width, pageSize.width() - pages.at(last).width(), pageSize.width());
+    widenPageGridForChart(pages, columns, pageSize.width(), last, width);
 }
 
 void CBaseGanttSheetView::paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) {
@@ -157,11 +160,15 @@ void CBaseGanttSheetView::paintChartPart(int pageRow, int chartPage, QPainter *p
         return;
     const double scale = scaling().scaleFactor() > 0 ? scaling().scaleFactor() : 1.0;
     const QRect &extent = m_print->extent;
-    const int pageWidth = pageRect.width();
-    const int room = pageWidth - m_print->sheetWidth;
-    // Chart x (print pixels from the chart's left edge) shown on this page and the width.
-    const int chartX = chartPage == 0 ? 0 : std::max(room, 0) + (chartPage - 1) * pageWidth;
-    const int width = chartPage == 0 ? room : pageWidth;
+    // The chart's parts as the page grid laid them: chart x (print pixels from the chart's left
+    // edge) shown on this page and the width.
+    const QList<int> &spans = m_chartSpans;
+    if (chartPage >= spans.size())
+        return;
+    int chartX = 0;
+    for (int k = 0; k < chartPage; ++k)
+        chartX += spans.at(k);
+    const int width = spans.at(chartPage);
     if (width <= 0)
         return;
     const double sourceLeft = extent.left() + chartX / scale;

@@ -16,6 +16,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString formTr(const char *text) { return QCoreApplication::translate("taskUsageForm", text); }
@@ -35,6 +37,9 @@ Layout *namedLayout(Layout *layout, const char *name) {
 QLabel *label(QWidget *parent, const char *name, const char *text) {
     return named(new QLabel(formTr(text), parent), name);
 }
+
+// A label kept narrow beside its field, but never narrower than its text.
+void limitLabelWidth(QLabel *label, int width) { label->setMaximumWidth(std::max(width, label->sizeHint().width())); }
 
 }  // namespace
 
@@ -63,7 +68,7 @@ void CTaskUsageFormView::buildForm() {
     auto *verticalLayout5 = namedLayout(new QVBoxLayout(groupBox5), "verticalLayout_5");
     auto *horizontalLayout4 = namedLayout(new QHBoxLayout(), "horizontalLayout_4");
     QLabel *selectTask = label(groupBox5, "label_11", "Select Task");
-    selectTask->setMaximumWidth(90);
+    limitLabelWidth(selectTask, 90);
     m_form.taskComboBox = named(new QComboBox(groupBox5), "taskComboBox");
     m_form.taskComboBox->setMinimumWidth(130);
     horizontalLayout4->addWidget(selectTask);
@@ -78,7 +83,7 @@ void CTaskUsageFormView::buildForm() {
     verticalLayout5->addLayout(horizontalLayout5);
     auto *horizontalLayout6 = namedLayout(new QHBoxLayout(), "horizontalLayout_6");
     QLabel *finish = label(groupBox5, "label_9", "Finish");
-    finish->setMaximumWidth(90);
+    limitLabelWidth(finish, 90);
     m_form.finishDateTimeEdit = named(new QDateTimeEdit(groupBox5), "finishDateTimeEdit");
     m_form.finishDateTimeEdit->setMinimumWidth(130);
     horizontalLayout6->addWidget(finish);
@@ -114,7 +119,7 @@ void CTaskUsageFormView::buildForm() {
     auto *verticalLayout = namedLayout(new QVBoxLayout(groupBox), "verticalLayout");
     auto *horizontalLayout = namedLayout(new QHBoxLayout(), "horizontalLayout");
     QLabel *name = label(groupBox, "label", "Resource Name");
-    name->setMaximumWidth(90);
+    limitLabelWidth(name, 90);
     m_form.resourceComboBox = named(new QComboBox(groupBox), "resourceComboBox");
     horizontalLayout->addWidget(name);
     horizontalLayout->addWidget(m_form.resourceComboBox);
@@ -128,7 +133,7 @@ void CTaskUsageFormView::buildForm() {
     auto *verticalLayout2 = namedLayout(new QVBoxLayout(groupBox2), "verticalLayout_2");
     auto *horizontalLayout2 = namedLayout(new QHBoxLayout(), "horizontalLayout_2");
     QLabel *compareName = label(groupBox2, "label_2", "Resource Name");
-    compareName->setMaximumWidth(90);
+    limitLabelWidth(compareName, 90);
     m_form.compareResourceComboBox = named(new QComboBox(groupBox2), "compareResourceComboBox");
     horizontalLayout2->addWidget(compareName);
     horizontalLayout2->addWidget(m_form.compareResourceComboBox);
