@@ -13,8 +13,11 @@
 #include "sdk/XmlNode.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace IETool {
 
@@ -130,16 +133,52 @@ void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignm
     const std::optional<Duration> overtime = checkedDuration(element, "OvertimeWork", &problem);
     if (!problem.isEmpty())
         reportAssignment(assignment, problem);
-    if (!overtime || *overtime <= Duration(0))
-        return;
+    problem.clear();
+    const std::optional<Duration> actual = checkedDuration(element, "ActualOvertimeWork", &problem);
+    if (!problem.isEmpty())
+        reportAssignment(assignment, problem);
     const IResource *resource = assignment->GetResource();
-    if (assignment->GetResourceID() == kImportPlaceholderResource || !resource ||
-        resource->GetType() == EResourceType::Material) {
-        reportAssignment(assignment, QStringLiteral("OvertimeWork %1 h was not kept: only a work resource works overtime")
-                                         .arg(hoursText(overtime->value())));
+    const bool worksOvertime = assignment->GetResourceID() != kImportPlaceholderResource && resource &&
+                               resource->GetType() != EResourceType::Material;
+    for (const auto &[name, value] : {std::pair{"OvertimeWork", overtime}, std::pair{"ActualOvertimeWork", actual}}) {
+        if (!worksOvertime && value && *value > Duration(0))
+            reportAssignment(assignment, QStringLiteral("%1 %2 h was not kept: only a work resource works overtime")
+                                             .arg(QLatin1String(name), hoursText(value->value())));
+    }
+    if (!worksOvertime)
+        return;
+    if (overtime && *overtime > Duration(0))
+        assignment->SetOvertimeWork(*overtime);
+    if (actual && *actual > Duration(0))
+        keepActualOvertimeWork(element, assignment, *actual);
+}
+
+void Xml2KvtImportImpl::keepActualOvertimeWork(CXmlNode *element, IAssignment *assignment, const Duration &actual) {
+    // Overtime worked is recorded as one stretch of elapsed time from the assignment's start; the
+    // model counts it within the assignment's dates, so what does not fit before its finish is
+    // reported.
+    QDateTime from = dateTimeValue(element, "Start");
+    if (!from.isValid() || !schedulableDate(from))
+        from = m_taskDates.value(assignment->GetTaskID()).first;
+    if (!from.isValid() || !schedulableDate(from)) {
+        reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h was not kept: the assignment has no start")
+                                         .arg(hoursText(actual.value())));
         return;
     }
-    assignment->SetOvertimeWork(*overtime);
+    QDateTime finish = dateTimeValue(element, "Finish");
+    if (!finish.isValid())
+        finish = dateTimeValue(element, "Stop");
+    std::int64_t kept = std::min<std::int64_t>(actual.value(), std::numeric_limits<int>::max());
+    if (finish.isValid() && schedulableDate(finish) && from.secsTo(finish) < kept)
+        kept = std::max<std::int64_t>(from.secsTo(finish), 0);
+    if (kept < actual.value())
+        reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h: %2 h was kept, as much as the assignment's "
+                                                    "dates from %3 to %4 hold")
+                                         .arg(hoursText(actual.value()), hoursText(kept),
+                                              QString::fromLatin1(formatDateTime(from)),
+                                              QString::fromLatin1(formatDateTime(finish))));
+    if (kept > 0)
+        assignment->SetActualOvertimeWork(from, from.addSecs(kept), int(kept));
 }
 
 }  // namespace IETool
