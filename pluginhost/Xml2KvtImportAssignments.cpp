@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -129,31 +130,42 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
 }
 
 void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignment) {
-    QString problem;
-    const std::optional<Duration> overtime = checkedDuration(element, "OvertimeWork", &problem);
-    if (!problem.isEmpty())
-        reportAssignment(assignment, problem);
-    problem.clear();
-    const std::optional<Duration> actual = checkedDuration(element, "ActualOvertimeWork", &problem);
-    if (!problem.isEmpty())
-        reportAssignment(assignment, problem);
+    const auto amount = [&](const char *name) {
+        QString problem;
+        const std::optional<Duration> value = checkedDuration(element, name, &problem);
+        if (!problem.isEmpty())
+            reportAssignment(assignment, problem);
+        return value;
+    };
+    const std::optional<Duration> overtime = amount("OvertimeWork");
+    const std::optional<Duration> actual = amount("ActualOvertimeWork");
+    const std::optional<Duration> toDo = amount("RemainingOvertimeWork");
     const IResource *resource = assignment->GetResource();
     const bool worksOvertime = assignment->GetResourceID() != kImportPlaceholderResource && resource &&
                                resource->GetType() != EResourceType::Material;
-    for (const auto &[name, value] : {std::pair{"OvertimeWork", overtime}, std::pair{"ActualOvertimeWork", actual}}) {
-        if (!worksOvertime && value && *value > Duration(0))
-            reportAssignment(assignment, QStringLiteral("%1 %2 h was not kept: only a work resource works overtime")
-                                             .arg(QLatin1String(name), hoursText(value->value())));
-    }
-    if (!worksOvertime)
+    if (!worksOvertime) {
+        for (const auto &[name, value] : {std::pair{"OvertimeWork", overtime}, std::pair{"ActualOvertimeWork", actual},
+                                          std::pair{"RemainingOvertimeWork", toDo}}) {
+            if (value && *value > Duration(0))
+                reportAssignment(assignment, QStringLiteral("%1 %2 h was not kept: only a work resource works overtime")
+                                                 .arg(QLatin1String(name), hoursText(value->value())));
+        }
         return;
+    }
     if (overtime && *overtime > Duration(0))
         assignment->SetOvertimeWork(*overtime);
-    if (actual && *actual > Duration(0))
-        keepActualOvertimeWork(element, assignment, *actual);
+    const std::int64_t worked = actual && *actual > Duration(0) ? keepActualOvertimeWork(element, assignment, *actual) : 0;
+    // The overtime still to do is the overtime entered that is not worked; a file's own figure
+    // that differs from it by more than a minute of rounding is reported.
+    const std::int64_t left = std::max<std::int64_t>((overtime ? overtime->value() : 0) - worked, 0);
+    if (toDo && std::llabs(toDo->value() - left) > 60)
+        reportAssignment(assignment, QStringLiteral("RemainingOvertimeWork %1 h was not kept: the overtime still to do is "
+                                                    "the OvertimeWork not worked, %2 h")
+                                         .arg(hoursText(toDo->value()), hoursText(left)));
 }
 
-void Xml2KvtImportImpl::keepActualOvertimeWork(CXmlNode *element, IAssignment *assignment, const Duration &actual) {
+std::int64_t Xml2KvtImportImpl::keepActualOvertimeWork(CXmlNode *element, IAssignment *assignment,
+                                                      const Duration &actual) {
     // Overtime worked is recorded as one stretch of elapsed time from the assignment's start; the
     // model counts it within the assignment's dates, so what does not fit before its finish is
     // reported.
@@ -163,7 +175,7 @@ void Xml2KvtImportImpl::keepActualOvertimeWork(CXmlNode *element, IAssignment *a
     if (!from.isValid() || !schedulableDate(from)) {
         reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h was not kept: the assignment has no start")
                                          .arg(hoursText(actual.value())));
-        return;
+        return 0;
     }
     QDateTime finish = dateTimeValue(element, "Finish");
     if (!finish.isValid())
@@ -179,6 +191,7 @@ void Xml2KvtImportImpl::keepActualOvertimeWork(CXmlNode *element, IAssignment *a
                                               QString::fromLatin1(formatDateTime(finish))));
     if (kept > 0)
         assignment->SetActualOvertimeWork(from, from.addSecs(kept), int(kept));
+    return kept;
 }
 
 }  // namespace IETool

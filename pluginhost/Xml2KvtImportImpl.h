@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -107,8 +108,9 @@ protected:
     // overtime it recorded as worked: the work of a work resource done outside working time; any
     // other assignment's is reported.
     void readOvertimeWork(CXmlNode *element, IAssignment *assignment);
-    // ActualOvertimeWork, recorded as overtime worked from the assignment's Start within its dates.
-    void keepActualOvertimeWork(CXmlNode *element, IAssignment *assignment, const Duration &actual);
+    // ActualOvertimeWork, recorded as overtime worked from the assignment's Start within its dates;
+    // gives the seconds recorded.
+    std::int64_t keepActualOvertimeWork(CXmlNode *element, IAssignment *assignment, const Duration &actual);
     // Time phases of one assignment: documents of this program, of the spreadsheet bridge and of
     // the foreign project file plug-in.
     void readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);

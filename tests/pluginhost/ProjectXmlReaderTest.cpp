@@ -463,7 +463,7 @@ TEST(ProjectXmlReader, AssignmentsKeepTheirOvertimeWork) {
 
 // Overtime worked and still to do: the part of the overtime entered that the file records as
 // worked is kept as worked from the assignment's start, the rest stays to do, and the task's work
-// is its regular work and all of its overtime. Worked overtime that the assignment's dates cannot
+// is its regular work and all of its overtime (the file's work done and to do count overtime in). Worked overtime that the assignment's dates cannot
 // hold, or that of a material resource, is reported. Export and import again keep the overtime
 // entered (not the overtime worked and to do) and the overtime worked.
 TEST(ProjectXmlReader, OvertimeWorkedAndToDoSurviveARoundTrip) {
@@ -473,12 +473,14 @@ TEST(ProjectXmlReader, OvertimeWorkedAndToDoSurviveARoundTrip) {
         QStringLiteral("<Resources><Resource><UID>40</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
                        "<Resource><UID>41</UID><ID>2</ID><Name>Bricks</Name><Type>0</Type></Resource></Resources>"
                        "<Assignments>") +
-        assignment(1, 1, "PT0H0M0S", "PT16H0M0S",
+        assignment(1, 1, "PT2H0M0S", "PT23H0M0S",
                    QStringLiteral("<Start>2031-01-06T09:00:00</Start><OvertimeWork>PT9H0M0S</OvertimeWork>"
-                                  "<ActualOvertimeWork>PT2H0M0S</ActualOvertimeWork>")) +
-        assignment(2, 2, "PT0H0M0S", "PT16H0M0S",
+                                  "<ActualOvertimeWork>PT2H0M0S</ActualOvertimeWork>"
+                                  "<RemainingOvertimeWork>PT7H0M0S</RemainingOvertimeWork>")) +
+        assignment(2, 2, "PT3H0M0S", "PT21H0M0S",
                    QStringLiteral("<Start>2031-01-06T09:00:00</Start><Finish>2031-01-06T11:00:00</Finish>"
-                                  "<OvertimeWork>PT1H0M0S</OvertimeWork><ActualOvertimeWork>PT3H0M0S</ActualOvertimeWork>")) +
+                                  "<OvertimeWork>PT1H0M0S</OvertimeWork><ActualOvertimeWork>PT3H0M0S</ActualOvertimeWork>"
+                                  "<RemainingOvertimeWork>PT5H0M0S</RemainingOvertimeWork>")) +
         QStringLiteral("<Assignment><UID>3</UID><TaskUID>3</TaskUID><ResourceUID>41</ResourceUID><Units>1</Units>"
                        "<ActualOvertimeWork>PT1H0M0S</ActualOvertimeWork></Assignment></Assignments>");
     QStringList warnings;
@@ -489,6 +491,11 @@ TEST(ProjectXmlReader, OvertimeWorkedAndToDoSurviveARoundTrip) {
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("ActualOvertimeWork 1 h was not kept: only a work resource works overtime")))
         << report.toStdString();
+    // Still to do follows from the amounts entered and worked: a figure that agrees is not named.
+    EXPECT_TRUE(report.contains(QStringLiteral("Assignment of \"R\" to task \"T2\": RemainingOvertimeWork 5 h was not "
+                                               "kept: the overtime still to do is the OvertimeWork not worked, 0 h")))
+        << report.toStdString();
+    EXPECT_EQ(report.count(QStringLiteral("RemainingOvertimeWork")), 1) << report.toStdString();
 
     constexpr qint64 H = 3600;
     // Task number -> entered, worked, to do, task work.
@@ -511,7 +518,10 @@ TEST(ProjectXmlReader, OvertimeWorkedAndToDoSurviveARoundTrip) {
     const QString exported = IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToText();
     EXPECT_TRUE(exported.contains(QStringLiteral("<OvertimeWork>PT9H0M0S</OvertimeWork>"))) << exported.toStdString();
     auto again = newXmlDocument();
-    ASSERT_EQ(importText(*again, exported), QString());
+    QStringList againWarnings;
+    ASSERT_EQ(importText(*again, exported, &againWarnings), QString());
+    EXPECT_FALSE(againWarnings.join(QLatin1Char('\n')).contains(QStringLiteral("Overtime")))
+        << againWarnings.join(QLatin1Char('\n')).toStdString();
     // The material assignment has no time phases and so is not written.
     QMap<int, QList<qint64>> written = read;
     written.remove(3);
