@@ -9,7 +9,7 @@
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/ScheduleEngineEditChecks.h"
 #include "model/IAssignment.h"
-#include "model/IProject.h"
+#include "model/Project.h"
 #include "storage/MessageError.h"
 
 #include <cmath>

@@ -884,17 +884,10 @@ QStringList workText(IProject &project) {
 }
 
 // Saves the plan and loads the file into a fresh document: empty when both hold the same plan
-// and the same work, else what differs.
+// and the same work, else both texts.
 std::string freshLoadDisagreement(PlanSession &session, const QString &path) {
-    std::string plan = session.savedCopyDisagreement(path);
-    if (!plan.empty())
-        return plan;
-    const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(path, QString());
-    const QStringList live = workText(session.project()), loaded = workText(*fresh->GetProject());
-    if (live == loaded)
-        return {};
-    return "live:\n  " + live.join(QStringLiteral("\n  ")).toStdString() + "\nloaded:\n  " +
-           loaded.join(QStringLiteral("\n  ")).toStdString() + "\n";
+    return savedTextDisagreement(session, path,
+                                 [](IProject &project) { return PlanSession::planText(project) + workText(project); });
 }
 
 QString hoursText(double hours) {
