@@ -29,7 +29,8 @@ bool holdsRegularWork(const IAssignment *assignment) {
 
 void CScheduleEngine::enterAssignmentOvertimeWork(const DBOID &assignment, const Duration &overtime) {
     IAssignment *entered = m_project->GetAssignment(assignment);
-    if (entered->GetOvertimeWork() == overtime)
+    const Duration previous = entered->GetOvertimeWork();
+    if (previous == overtime)
         return;
     if (!holdsRegularWork(entered)) {
         editAssignmentOvertimeWork(assignment, overtime);
@@ -50,10 +51,13 @@ void CScheduleEngine::enterAssignmentOvertimeWork(const DBOID &assignment, const
         return;
     // Some regular work has to stay: an assignment without working time has nothing to lay its
     // work on, nor a place to give regular work back to later.
-    if (added >= stillToDo)
+    if (added >= stillToDo) {
+        if (!m_undoStack)
+            editAssignmentOvertimeWork(assignment, previous);  // no macro to roll back
         throw CMessageError(tr("The overtime work must be less than the regular work this assignment still has "
                                "to do (%1 h).")
                                 .arg(QString::number(double(stillToDo.value()) / 3600.0, 'g', 6)));
+    }
     if (units <= 0.0)
         return;  // no regular work to give back either
     // Regular work is units x working time: the working time changes by the overtime's share.

@@ -132,6 +132,17 @@ TEST_F(OvertimeEntryTest, MoreOvertimeThanRegularWorkStillToDoIsRefused) {
     EXPECT_EQ(assignment(2)->GetActualWork(), hours(8));
 }
 
+TEST_F(OvertimeEntryTest, WithoutAnUndoStackARefusalLeavesTheOvertimeAsItWas) {
+    addTask(2, ETaskType::FixedUnits, 0);
+    assign(2, 2, 2, 100.0, 16);
+    start(false);
+    EXPECT_EQ(enter(2, hours(4)), "");
+    ASSERT_EQ(split(2), "12+4=16");
+    EXPECT_FALSE(enter(2, hours(16)).isEmpty()) << "12 h more would leave no regular work";
+    EXPECT_EQ(split(2), "12+4=16");
+    EXPECT_EQ(rows(*storage, "SELECT Overtime_Work FROM Assignments WHERE ID = 2"), QStringList{"14400"});
+}
+
 TEST_F(OvertimeEntryTest, MaterialsTakeTheOvertimeAsEnteredAndTheTaskSplitIsUnchanged) {
     addTask(2, ETaskType::FixedUnits, 0);
     assign(2, 2, 5, 100.0, 16);  // material
