@@ -30,6 +30,10 @@ public:
     virtual void editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) = 0;
     virtual void splitAssignment(const DBOID &assignment, const QDateTime &date, DurationType unit) = 0;
     virtual void splitAssignmentAt(const DBOID &assignment, const QDateTime &from, const QDateTime &to) = 0;
+    // The overtime a person enters for one assignment: its work stays and its regular work gives
+    // up what the overtime takes (the assignment's working time shortens), one undo step. Refused
+    // with a CMessageError unless some regular work still to do is left.
+    virtual void enterAssignmentOvertimeWork(const DBOID &assignment, const Duration &overtime) = 0;
 };
 
 Q_DECLARE_INTERFACE(IAssignmentAccessor, "KVT.IAssignmentAccessor/1.0")

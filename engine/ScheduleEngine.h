@@ -391,6 +391,7 @@ public:
     void editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) override;
     void splitAssignment(const DBOID &assignment, const QDateTime &date, DurationType unit) override;
     void splitAssignmentAt(const DBOID &assignment, const QDateTime &from, const QDateTime &to) override;
+    void enterAssignmentOvertimeWork(const DBOID &assignment, const Duration &overtime) override;
     // resizeAssignment with its result: the assignment's new start and new finish, each null
     // unless this call moved it.
     std::pair<QDateTime, QDateTime> resizeAssignmentDates(const DBOID &assignment, const QDateTime &from,

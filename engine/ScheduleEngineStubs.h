@@ -164,6 +164,7 @@ public:
     void editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) override { throw CNotSupportedException(QStringLiteral("IAssignmentAccessor::editAssignmentProgress")); }
     void splitAssignment(const DBOID &assignment, const QDateTime &date, DurationType unit) override { throw CNotSupportedException(QStringLiteral("IAssignmentAccessor::splitAssignment")); }
     void splitAssignmentAt(const DBOID &assignment, const QDateTime &from, const QDateTime &to) override { throw CNotSupportedException(QStringLiteral("IAssignmentAccessor::splitAssignmentAt")); }
+    void enterAssignmentOvertimeWork(const DBOID &assignment, const Duration &overtime) override { throw CNotSupportedException(QStringLiteral("IAssignmentAccessor::enterAssignmentOvertimeWork")); }
     // IRateGroupAccessor
     IRateGroup *getRateGroup(const DBOID &group) override { throw CNotSupportedException(QStringLiteral("IRateGroupAccessor::getRateGroup")); }
     void editRateGroupName(const DBOID &group, const QString &name) override { throw CNotSupportedException(QStringLiteral("IRateGroupAccessor::editRateGroupName")); }

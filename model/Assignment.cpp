@@ -371,8 +371,14 @@ Duration CAssignment::GetActualOvertimeWork() const {
 
 Duration CAssignment::GetRemainingOvertimeWork() const {
     const double overtime = double(GetRemainingOvertimeDuration().value());
-    if (!isMaterial())
+    if (!isMaterial()) {
+        // Overtime entered for a work resource and held in no overtime phase is still to do where
+        // it is not recorded as worked, as the overtime in a range (GetOvertimeWorkInRange) counts it.
+        if (m_resourceId != UnassignedResource && m_overtimeWork > Duration(0) &&
+            GetTotalOvertimeDuration() == Duration(0))
+            return std::max(Duration(0), m_overtimeWork - GetActualOvertimeWork());
         return Duration(std::int64_t(m_units * overtime / 100.0));
+    }
     const double total = double((GetActualDuration() + GetRemainingDuration()).value());
     return Duration(total > 0 ? std::int64_t((m_units * overtime / total + 0.5) / 100.0) : 0);
 }

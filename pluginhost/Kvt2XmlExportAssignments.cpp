@@ -8,6 +8,7 @@
 #include "engine/ElapsedTime.h"
 #include "engine/TimePhase.h"
 #include "fields/DurationUnits.h"
+#include "model/Duration.h"
 #include "model/IAssignment.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -80,7 +81,11 @@ void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
         if (const IRateGroup *group = assignment->GetRateGroup(); group && !placeholder && !group->GetName().isEmpty())
             setValue(a, "CostRateTable", QByteArray::number(group->GetName().at(0).unicode() - 65));
         setValue(a, "OvertimeCost", formatNumber(assignment->GetOvertimeCost(), 0));
-        setValue(a, "OvertimeWork", formatDuration(assignment->GetTotalOvertimeWork()));
+        // The overtime entered for the assignment, which a reader keeps as such; without one, the
+        // overtime its phases hold.
+        const Duration entered = assignment->GetOvertimeWork();
+        setValue(a, "OvertimeWork",
+                 formatDuration(entered > Duration(0) ? entered : assignment->GetTotalOvertimeWork()));
         setValue(a, "PercentWorkComplete", QByteArray::number(percentWorkComplete(assignment)));
         setValue(a, "RemainingOvertimeCost", formatNumber(assignment->GetRemainingOvertimeCost(), 0));
         setValue(a, "RemainingOvertimeWork", formatDuration(assignment->GetRemainingOvertimeWork()));

@@ -13,8 +13,12 @@
 #include "sdk/XmlNode.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace IETool {
 
@@ -126,20 +130,68 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
 }
 
 void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignment) {
-    QString problem;
-    const std::optional<Duration> overtime = checkedDuration(element, "OvertimeWork", &problem);
-    if (!problem.isEmpty())
-        reportAssignment(assignment, problem);
-    if (!overtime || *overtime <= Duration(0))
-        return;
+    const auto amount = [&](const char *name) {
+        QString problem;
+        const std::optional<Duration> value = checkedDuration(element, name, &problem);
+        if (!problem.isEmpty())
+            reportAssignment(assignment, problem);
+        return value;
+    };
+    const std::optional<Duration> overtime = amount("OvertimeWork");
+    const std::optional<Duration> actual = amount("ActualOvertimeWork");
+    const std::optional<Duration> toDo = amount("RemainingOvertimeWork");
     const IResource *resource = assignment->GetResource();
-    if (assignment->GetResourceID() == kImportPlaceholderResource || !resource ||
-        resource->GetType() == EResourceType::Material) {
-        reportAssignment(assignment, QStringLiteral("OvertimeWork %1 h was not kept: only a work resource works overtime")
-                                         .arg(hoursText(overtime->value())));
+    const bool worksOvertime = assignment->GetResourceID() != kImportPlaceholderResource && resource &&
+                               resource->GetType() != EResourceType::Material;
+    if (!worksOvertime) {
+        for (const auto &[name, value] : {std::pair{"OvertimeWork", overtime}, std::pair{"ActualOvertimeWork", actual},
+                                          std::pair{"RemainingOvertimeWork", toDo}}) {
+            if (value && *value > Duration(0))
+                reportAssignment(assignment, QStringLiteral("%1 %2 h was not kept: only a work resource works overtime")
+                                                 .arg(QLatin1String(name), hoursText(value->value())));
+        }
         return;
     }
-    assignment->SetOvertimeWork(*overtime);
+    if (overtime && *overtime > Duration(0))
+        assignment->SetOvertimeWork(*overtime);
+    const std::int64_t worked = actual && *actual > Duration(0) ? keepActualOvertimeWork(element, assignment, *actual) : 0;
+    // The overtime still to do is the overtime entered that is not worked; a file's own figure
+    // that differs from it by more than a minute of rounding is reported.
+    const std::int64_t left = std::max<std::int64_t>((overtime ? overtime->value() : 0) - worked, 0);
+    if (toDo && std::llabs(toDo->value() - left) > 60)
+        reportAssignment(assignment, QStringLiteral("RemainingOvertimeWork %1 h was not kept: the overtime still to do is "
+                                                    "the OvertimeWork not worked, %2 h")
+                                         .arg(hoursText(toDo->value()), hoursText(left)));
+}
+
+std::int64_t Xml2KvtImportImpl::keepActualOvertimeWork(CXmlNode *element, IAssignment *assignment,
+                                                      const Duration &actual) {
+    // Overtime worked is recorded as one stretch of elapsed time from the assignment's start; the
+    // model counts it within the assignment's dates, so what does not fit before its finish is
+    // reported.
+    QDateTime from = dateTimeValue(element, "Start");
+    if (!from.isValid() || !schedulableDate(from))
+        from = m_taskDates.value(assignment->GetTaskID()).first;
+    if (!from.isValid() || !schedulableDate(from)) {
+        reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h was not kept: the assignment has no start")
+                                         .arg(hoursText(actual.value())));
+        return 0;
+    }
+    QDateTime finish = dateTimeValue(element, "Finish");
+    if (!finish.isValid())
+        finish = dateTimeValue(element, "Stop");
+    std::int64_t kept = std::min<std::int64_t>(actual.value(), std::numeric_limits<int>::max());
+    if (finish.isValid() && schedulableDate(finish) && from.secsTo(finish) < kept)
+        kept = std::max<std::int64_t>(from.secsTo(finish), 0);
+    if (kept < actual.value())
+        reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h: %2 h was kept, as much as the assignment's "
+                                                    "dates from %3 to %4 hold")
+                                         .arg(hoursText(actual.value()), hoursText(kept),
+                                              QString::fromLatin1(formatDateTime(from)),
+                                              QString::fromLatin1(formatDateTime(finish))));
+    if (kept > 0)
+        assignment->SetActualOvertimeWork(from, from.addSecs(kept), int(kept));
+    return kept;
 }
 
 }  // namespace IETool

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -103,9 +104,13 @@ protected:
     void readResources(CXmlNode *project);
     void readRates(CXmlNode *rates, IResource *resource);
     void readAssignments(CXmlNode *assignments);
-    // The assignment's OvertimeWork, kept as its overtime work: the work of a work resource done
-    // outside working time; any other assignment's is reported.
+    // The assignment's OvertimeWork and ActualOvertimeWork, kept as its overtime work and the
+    // overtime it recorded as worked: the work of a work resource done outside working time; any
+    // other assignment's is reported.
     void readOvertimeWork(CXmlNode *element, IAssignment *assignment);
+    // ActualOvertimeWork, recorded as overtime worked from the assignment's Start within its dates;
+    // gives the seconds recorded.
+    std::int64_t keepActualOvertimeWork(CXmlNode *element, IAssignment *assignment, const Duration &actual);
     // Time phases of one assignment: documents of this program, of the spreadsheet bridge and of
     // the foreign project file plug-in.
     void readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);

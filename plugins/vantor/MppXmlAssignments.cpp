@@ -63,8 +63,12 @@ void MppXmlConverter::writeAssignments(CXmlNode *assignments) {
             element->child("PercentComplete")->setText(task->GetPercentageComplete());
             element->child("PercentWorkComplete")->setText(task->GetPercentageWorkComplete());
             putAssignmentText(element, "Work", mppxml::formatWork(*assignment->GetWork()));
+            // Overtime takes no working time: the time-phased work below is regular work, and the
+            // overtime goes as the amounts entered and worked.
             if (assignment->GetOverTimeWork()->getDuration() > 0)
                 putAssignmentText(element, "OvertimeWork", mppxml::formatWork(*assignment->GetOverTimeWork()));
+            if (assignment->GetActualOvertimeWork()->getDuration() > 0)
+                putAssignmentText(element, "ActualOvertimeWork", mppxml::formatWork(*assignment->GetActualOvertimeWork()));
             putAssignmentText(element, "Units", mppxml::formatNumber(assignment->GetUnits() / 100.0, 3));
             putAssignmentText(element, "Cost", mppxml::formatNumber(assignment->GetCost(), 0));
             FPM::CAssignSplit &split = *assignment->GetAssignSplits();

@@ -55,17 +55,23 @@ QStringList progressText(IProject &project) {
     return lines;
 }
 
-std::string savedProgressDisagreement(PlanSession &session, const QString &path) {
+std::string savedTextDisagreement(PlanSession &session, const QString &path,
+                                  const std::function<QStringList(IProject &)> &text) {
     if (!session.child()->saveTo(path))
         return "the plan was not saved";
     PlanSession::settle();
     const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(path, QString());
-    const QStringList live = PlanSession::planText(session.project()) + progressText(session.project());
-    const QStringList loaded = PlanSession::planText(*fresh->GetProject()) + progressText(*fresh->GetProject());
+    const QStringList live = text(session.project());
+    const QStringList loaded = text(*fresh->GetProject());
     if (live == loaded)
         return {};
     return "live:\n  " + live.join(QStringLiteral("\n  ")).toStdString() + "\nloaded:\n  " +
            loaded.join(QStringLiteral("\n  ")).toStdString() + "\n";
+}
+
+std::string savedProgressDisagreement(PlanSession &session, const QString &path) {
+    return savedTextDisagreement(session, path,
+                                 [](IProject &project) { return PlanSession::planText(project) + progressText(project); });
 }
 
 void typeTask(PlanSession &session, int row, const QString &name, const QString &duration) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 class IProject;
@@ -28,8 +29,12 @@ inline constexpr int kActualFinishColumn = 0x1034;
 // actual start and finish, progress date, and per resource the actual work it did.
 QStringList progressText(IProject &project);
 
-// Saves the plan to path and loads that file into a fresh document: empty when the fresh one
-// holds the same plan and the same progress, else both texts.
+// Saves the plan to path and loads that file into a fresh document: empty when text gives the
+// same lines for both, else both texts.
+std::string savedTextDisagreement(PlanSession &session, const QString &path,
+                                  const std::function<QStringList(IProject &)> &text);
+
+// savedTextDisagreement with the plan's text and the recorded progress.
 std::string savedProgressDisagreement(PlanSession &session, const QString &path);
 
 // Types the name into the row's Name cell, Tab, then the duration over the cell's old text.

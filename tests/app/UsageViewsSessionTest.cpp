@@ -3,19 +3,22 @@
 // button, their rows against the plan, the detail rows shown and hidden as undo steps and kept
 // after saving and reopening, zoom, scrolling past either end, go to a date, selections that
 // follow each other, typing into the blank rows and collapsing rows; Go To, Task Information and
-// Resource Information with the program's dialogs.
+// Resource Information with the program's dialogs; overtime typed for one assignment.
 
 #include <QEvent>  // PlanSession.h names QEvent::Type
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgressSession.h"
 #include "tests/print/PrintFakes.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "fields/ColumnTypes.h"
+#include "fields/DurationParser.h"
 #include "fields/EditorData.h"
 #include "model/IAssignment.h"
+#include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
@@ -851,4 +854,177 @@ TEST(UsageViewsSession, GoToAndInformationDialogsFromBothViews) {
     EXPECT_EQ(resourceShown, QStringLiteral("Ann"));
     EXPECT_EQ(seen.size(), 3);
     CTasksViewWithMultiSel::setClock({});
+}
+
+namespace {
+
+// Each task's work and regular work, and each of its real assignments' overtime entered, overtime
+// counted, regular work and units, in seconds: a line a task or assignment.
+QStringList workText(IProject &project) {
+    QStringList lines;
+    for (int number = 1; number <= project.GetLastTaskNumber(); ++number) {
+        ITask *task = project.GetTaskByNumber(number);
+        if (!task)
+            continue;
+        lines << QStringLiteral("%1 %2 work=%3 regular=%4")
+                     .arg(number)
+                     .arg(task->GetName())
+                     .arg(task->GetWork().value())
+                     .arg(task->GetRegularWork().value());
+        for (const IAssignment *assignment : task->GetAssignments())
+            if (const IResource *resource = assignment->GetResourceID().value() != 1 ? assignment->GetResource() : nullptr)
+                lines << QStringLiteral("  %1 overtime=%2/%3 regular=%4 units=%5")
+                             .arg(resource->GetName())
+                             .arg(assignment->GetOvertimeWork().value())
+                             .arg(assignment->GetTotalOvertimeWork().value())
+                             .arg(assignment->GetWork().value())
+                             .arg(assignment->GetUnits());
+    }
+    return lines;
+}
+
+// Saves the plan and loads the file into a fresh document: empty when both hold the same plan
+// and the same work, else both texts.
+std::string freshLoadDisagreement(PlanSession &session, const QString &path) {
+    return savedTextDisagreement(session, path,
+                                 [](IProject &project) { return PlanSession::planText(project) + workText(project); });
+}
+
+QString hoursText(double hours) {
+    return CBaseDurationParser(Duration(std::int64_t(hours * 3600)), DurationType(EDurationType::Hour), true).toString();
+}
+
+}  // namespace
+
+// Overtime typed into an assignment row's Planned Overtime Work cell of Task Usage (Work table)
+// takes over part of that assignment's work: the Work cells of the assignment and of its task
+// stay, the regular work drops by the overtime, the task's bar in the Gantt view ends a day
+// earlier, and a fresh load of the saved file holds the same; one undo brings all of it back.
+// More overtime than the regular work still to do is refused with a message and changes nothing.
+TEST(UsageViewsSession, OvertimeTypedForAnAssignmentKeepsItsWork) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const QString path = session.dir.file(QStringLiteral("overtime.kvt"));
+    typeTask(session, 1, QStringLiteral("Dig"), QStringLiteral("4"));
+    session.typeInto(1, session.columnOf(kResourceNamesColumn), QStringLiteral("Ann"), Qt::Key_Return);
+    typeTask(session, 2, QStringLiteral("Pour"), QStringLiteral("2"));
+    session.typeInto(2, session.columnOf(kResourceNamesColumn), QStringLiteral("Bob"), Qt::Key_Return);
+    ITask *dig = session.task(1);
+    ASSERT_NE(dig, nullptr);
+    ASSERT_EQ(dig->GetAssignments().size(), 1);
+    const DBOID ann = dig->GetAssignments().first()->GetID();
+    ASSERT_EQ(dig->GetWork(), Duration(32 * 3600));
+    const QStringList planBefore = PlanSession::planText(session.project());
+    const QStringList workBefore = workText(session.project());
+    const QDateTime finishBefore = dig->GetFinish();
+    session.showBar(1);
+    const QRect barBefore = session.barRect(1);
+    ASSERT_FALSE(barBefore.isEmpty());
+    EXPECT_EQ(freshLoadDisagreement(session, path), "");
+
+    // Task Usage, View > Tables > Work: the assignment row's cells.
+    auto views = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(views.ok());
+    CTaskUsageView &sheet = *views.sheet;
+    ASSERT_TRUE(showTable(session, QStringLiteral("Work")));
+    CTaskUsageModel &model = *sheet.taskUsageModel();
+    ASSERT_EQ(model.columns().activeTableName(), QStringLiteral("Work"));
+    int annRow = -1;
+    for (int row = 0; row < model.listedRowCount(); ++row)
+        if (model.rowKind(row) == UsageAssignmentRow && model.rowObjectId(row) == ann)
+            annRow = row;
+    ASSERT_GE(annRow, 0);
+    const int digRow = model.rowOfTask(dig->GetID());
+    auto text = [&](int row, int type) {
+        const int column = model.columns().positionOf(type);
+        EXPECT_FALSE(column < 0 || sheet.isColumnHidden(column)) << "column " << type;
+        return model.index(row, column).data().toString();
+    };
+    enum { RegularWork = 0x000C, OvertimeWork = 0x0019, PlannedOvertime = 0x001B, Work = 0x001A };
+    const QString thirtyTwo = hoursText(32);
+    EXPECT_EQ(text(annRow, Work), thirtyTwo);
+    EXPECT_EQ(text(digRow, Work), thirtyTwo);
+    EXPECT_EQ(text(annRow, RegularWork), thirtyTwo);
+
+    // Typing 8 into the cell (keys on the sheet, Return): one undo step.
+    auto typeOvertime = [&](const QString &typed) {
+        const QModelIndex cell = model.index(annRow, model.columns().positionOf(PlannedOvertime));
+        sheet.scrollTo(cell);
+        QTest::mouseClick(sheet.viewport(), Qt::LeftButton, Qt::NoModifier, sheet.visualRect(cell).center());
+        PlanSession::settle();
+        session.typeHere(typed, Qt::Key_Return);
+    };
+    const int steps = session.undoStack().index();
+    typeOvertime(QStringLiteral("8"));
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << boxTexts(session);
+    ASSERT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Edit Assignment overtime work"));
+    EXPECT_EQ(text(annRow, PlannedOvertime), hoursText(8));
+    EXPECT_EQ(text(annRow, OvertimeWork), hoursText(8));
+    EXPECT_EQ(text(annRow, Work), thirtyTwo) << "the assignment keeps its work";
+    EXPECT_EQ(text(digRow, Work), thirtyTwo) << "the task keeps its work";
+    EXPECT_EQ(text(annRow, RegularWork), hoursText(24));
+    EXPECT_EQ(text(digRow, RegularWork), hoursText(24));
+    EXPECT_EQ(dig->GetDuration(), Duration(24 * 3600)) << "three working days left in regular time";
+    const QStringList workAfter = workText(session.project());
+    EXPECT_EQ(workAfter.mid(2), workBefore.mid(2)) << "Pour is left alone";
+    EXPECT_EQ(freshLoadDisagreement(session, path), "");
+
+    // Ctrl+Z on the sheet takes all of it back; Ctrl+Y does it again.
+    auto press = [&](int key) {
+        sheet.setFocus();
+        session.key(key, Qt::ControlModifier);
+    };
+    press(Qt::Key_Z);
+    EXPECT_EQ(session.undoStack().index(), steps);
+    EXPECT_EQ(PlanSession::planText(session.project()), planBefore);
+    EXPECT_EQ(workText(session.project()), workBefore);
+    EXPECT_EQ(text(annRow, PlannedOvertime), hoursText(0));
+    EXPECT_EQ(text(annRow, RegularWork), thirtyTwo);
+    EXPECT_EQ(text(digRow, Work), thirtyTwo);
+    EXPECT_EQ(dig->GetFinish(), finishBefore);
+    EXPECT_EQ(freshLoadDisagreement(session, path), "");
+    press(Qt::Key_Y);
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(workText(session.project()), workAfter);
+    EXPECT_EQ(text(annRow, RegularWork), hoursText(24));
+    EXPECT_EQ(text(annRow, Work), thirtyTwo);
+
+    // 24 h more would leave no regular work: refused with the reason, nothing changes.
+    typeOvertime(QStringLiteral("32"));
+    ASSERT_EQ(session.boxes.shown().size(), 1);
+    EXPECT_TRUE(session.boxes.shown().first().text.endsWith(
+        QStringLiteral("The overtime work must be less than the regular work this assignment still has to do (24 h).")))
+        << boxTexts(session);
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(workText(session.project()), workAfter);
+    EXPECT_EQ(text(annRow, PlannedOvertime), hoursText(8));
+    EXPECT_EQ(text(annRow, Work), thirtyTwo);
+    EXPECT_EQ(freshLoadDisagreement(session, path), "");
+
+    // The Gantt view: the bar ends a working day earlier, chart and sheet agree with the plan.
+    ASSERT_NE(openUsageGroup(session, ViewId::GanttSheetViewGroup), nullptr);
+    ASSERT_TRUE(session.rebindViews());
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_LT(dig->GetFinish(), finishBefore);
+    EXPECT_EQ(dig->GetCalendar()->workTimeBetween(dig->GetFinish(), finishBefore), Duration(8 * 3600));
+    session.showBar(1);
+    const QRect barAfter = session.barRect(1);
+    EXPECT_EQ(barAfter.left(), barBefore.left());
+    EXPECT_LT(barAfter.right(), barBefore.right());
+
+    // Undone from the Gantt view (the view switch is a step of its own): the bar is as it was.
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(session.undoStack().undoText(), QStringLiteral("Edit Assignment overtime work"));
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.undoStack().index(), steps);
+    ASSERT_NE(openUsageGroup(session, ViewId::GanttSheetViewGroup), nullptr);
+    ASSERT_TRUE(session.rebindViews());
+    EXPECT_EQ(workText(session.project()), workBefore);
+    EXPECT_EQ(dig->GetFinish(), finishBefore);
+    EXPECT_EQ(session.disagreement(), "");
+    session.showBar(1);
+    EXPECT_EQ(session.barRect(1), barBefore);
+    EXPECT_EQ(freshLoadDisagreement(session, path), "");
 }

@@ -198,6 +198,35 @@ TEST_F(AssignmentWorld, OvertimeInRanges) {
     EXPECT_EQ(assignment.GetOvertimeWorkInRange(at(2024, 1, 8), at(2024, 1, 10)), 0.0);
 }
 
+// Overtime entered and held in no overtime phase: what of it is not recorded as worked is still to
+// do, and the task's work counts it; overtime phases, a material resource and the placeholder
+// keep the phase rule.
+TEST_F(AssignmentWorld, EnteredOvertimeNotWorkedIsStillToDo) {
+    twoDays();
+    EXPECT_EQ(assignment.GetRemainingOvertimeWork(), Duration(0));
+    assignment.setOvertimeWorkField(Duration(5 * Hour));
+    EXPECT_EQ(assignment.GetRemainingOvertimeWork(), Duration(5 * Hour));
+    assignment.GetActualOvertimeWorkData() = {{DBOID(1), DBOID(1), at(2024, 1, 8, 18), at(2024, 1, 8, 20), 0, 0}};
+    EXPECT_EQ(assignment.GetRemainingOvertimeWork(), Duration(3 * Hour));
+    EXPECT_EQ(assignment.GetTotalOvertimeWork(), Duration(5 * Hour));
+    EXPECT_EQ(assignment.GetWork(), Duration(16 * Hour));  // the regular work
+    // More recorded than entered: nothing left to do.
+    assignment.setOvertimeWorkField(Duration(1 * Hour));
+    EXPECT_EQ(assignment.GetRemainingOvertimeWork(), Duration(0));
+    assignment.setOvertimeWorkField(Duration(5 * Hour));
+
+    resource.fields().type = EResourceType::Material;
+    EXPECT_EQ(assignment.GetRemainingOvertimeWork(), Duration(0));
+    resource.fields().type = EResourceType::Work;
+    addPhase(assignment, ETimePhaseType::RemainingWork, at(2024, 1, 9, 18), at(2024, 1, 9, 19), 1 * Hour, true);
+    EXPECT_EQ(assignment.GetRemainingOvertimeWork(), Duration(1 * Hour));
+    assignment.GetTimePhases().pop_back();
+    engine.addResource(1);
+    assignment.setResourceID(DBOID(1));
+    assignment.setRateGroupID(DBOID(101));
+    EXPECT_EQ(assignment.GetRemainingOvertimeWork(), Duration(0));
+}
+
 TEST_F(AssignmentWorld, PhaseSumsKeepRegularAndOvertimeApart) {
     addPhase(assignment, ETimePhaseType::ActualWork, {}, {}, 1 * Hour);
     addPhase(assignment, ETimePhaseType::Gap, {}, {}, 2 * Hour);

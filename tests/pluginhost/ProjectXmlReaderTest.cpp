@@ -460,3 +460,70 @@ TEST(ProjectXmlReader, AssignmentsKeepTheirOvertimeWork) {
     EXPECT_TRUE(report.contains(QStringLiteral("OvertimeWork 2 h was not kept: only a work resource works overtime")))
         << report.toStdString();
 }
+
+// Overtime worked and still to do: the part of the overtime entered that the file records as
+// worked is kept as worked from the assignment's start, the rest stays to do, and the task's work
+// is its regular work and all of its overtime (the file's work done and to do count overtime in). Worked overtime that the assignment's dates cannot
+// hold, or that of a material resource, is reported. Export and import again keep the overtime
+// entered (not the overtime worked and to do) and the overtime worked.
+TEST(ProjectXmlReader, OvertimeWorkedAndToDoSurviveARoundTrip) {
+    auto document = newXmlDocument();
+    const QString tasks = workedTask(1, QString()) + workedTask(2, QString()) + workedTask(3, QString());
+    const QString more =
+        QStringLiteral("<Resources><Resource><UID>40</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
+                       "<Resource><UID>41</UID><ID>2</ID><Name>Bricks</Name><Type>0</Type></Resource></Resources>"
+                       "<Assignments>") +
+        assignment(1, 1, "PT2H0M0S", "PT23H0M0S",
+                   QStringLiteral("<Start>2031-01-06T09:00:00</Start><OvertimeWork>PT9H0M0S</OvertimeWork>"
+                                  "<ActualOvertimeWork>PT2H0M0S</ActualOvertimeWork>"
+                                  "<RemainingOvertimeWork>PT7H0M0S</RemainingOvertimeWork>")) +
+        assignment(2, 2, "PT3H0M0S", "PT21H0M0S",
+                   QStringLiteral("<Start>2031-01-06T09:00:00</Start><Finish>2031-01-06T11:00:00</Finish>"
+                                  "<OvertimeWork>PT1H0M0S</OvertimeWork><ActualOvertimeWork>PT3H0M0S</ActualOvertimeWork>"
+                                  "<RemainingOvertimeWork>PT5H0M0S</RemainingOvertimeWork>")) +
+        QStringLiteral("<Assignment><UID>3</UID><TaskUID>3</TaskUID><ResourceUID>41</ResourceUID><Units>1</Units>"
+                       "<ActualOvertimeWork>PT1H0M0S</ActualOvertimeWork></Assignment></Assignments>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, QString(), more), &warnings), QString());
+    const QString report = warnings.join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("ActualOvertimeWork 3 h: 2 h was kept, as much as the assignment's dates "
+                                               "from 2031-01-06T09:00:00 to 2031-01-06T11:00:00 hold")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("ActualOvertimeWork 1 h was not kept: only a work resource works overtime")))
+        << report.toStdString();
+    // Still to do follows from the amounts entered and worked: a figure that agrees is not named.
+    EXPECT_TRUE(report.contains(QStringLiteral("Assignment of \"R\" to task \"T2\": RemainingOvertimeWork 5 h was not "
+                                               "kept: the overtime still to do is the OvertimeWork not worked, 0 h")))
+        << report.toStdString();
+    EXPECT_EQ(report.count(QStringLiteral("RemainingOvertimeWork")), 1) << report.toStdString();
+
+    constexpr qint64 H = 3600;
+    // Task number -> entered, worked, to do, task work.
+    const auto overtimeOf = [](CBaseDocument &d) {
+        QMap<int, QList<qint64>> values;
+        for (const IAssignment *a : d.GetProject()->GetAssignmentsList()) {
+            ITask *task = a->GetTask();
+            if (task && a->GetResourceID() != DBOID(1))
+                values[task->GetNumber()] = {a->GetOvertimeWork().value(), a->GetActualOvertimeWork().value(),
+                                             a->GetRemainingOvertimeWork().value(), task->GetWork().value()};
+        }
+        return values;
+    };
+    const QMap<int, QList<qint64>> read = overtimeOf(*document);
+    EXPECT_EQ(read.value(1), (QList<qint64>{9 * H, 2 * H, 7 * H, 25 * H}));
+    // More worked than entered: nothing is left to do, and the entered amount stays as it is.
+    EXPECT_EQ(read.value(2), (QList<qint64>{1 * H, 2 * H, 0, 18 * H}));
+    EXPECT_EQ(read.value(3), (QList<qint64>{0, 0, 0, 0}));
+
+    const QString exported = IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToText();
+    EXPECT_TRUE(exported.contains(QStringLiteral("<OvertimeWork>PT9H0M0S</OvertimeWork>"))) << exported.toStdString();
+    auto again = newXmlDocument();
+    QStringList againWarnings;
+    ASSERT_EQ(importText(*again, exported, &againWarnings), QString());
+    EXPECT_FALSE(againWarnings.join(QLatin1Char('\n')).contains(QStringLiteral("Overtime")))
+        << againWarnings.join(QLatin1Char('\n')).toStdString();
+    // The material assignment has no time phases and so is not written.
+    QMap<int, QList<qint64>> written = read;
+    written.remove(3);
+    EXPECT_EQ(overtimeOf(*again), written);
+}

@@ -158,7 +158,7 @@ TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
 }
 
 // The completed task of a foreign file keeps its actual dates (its resource worked on a weekend)
-// and an assignment its overtime work, in the project XML and in the schedule.
+// and an assignment its overtime work entered and worked, in the project XML and in the schedule.
 TEST(KvtToolTest, Mpp2XmlCarriesWorkDoneAndOvertime) {
     const QString data = kvt::test::testDataDir();
     const QString folder = data + QStringLiteral("/mpp-more/misc");
@@ -173,6 +173,8 @@ TEST(KvtToolTest, Mpp2XmlCarriesWorkDoneAndOvertime) {
         {"mpp12resource.mpp", "<ActualStart>2006-08-26T08:00:00</ActualStart>"},
         {"mpp9assignmentfields.mpp", "<OvertimeWork>PT9H0M0S</OvertimeWork>"},
         {"mpp12assignmentfields.mpp", "<OvertimeWork>PT20H0M0S</OvertimeWork>"},
+        {"mpp9assignmentfields.mpp", "<ActualOvertimeWork>PT1H6M0S</ActualOvertimeWork>"},
+        {"mpp12assignmentfields.mpp", "<ActualOvertimeWork>PT2H0M0S</ActualOvertimeWork>"},
     };
     for (const auto &c : cases) {
         const ToolRun run = runTool({QStringLiteral("mpp2xml"), folder + QLatin1Char('/') + QLatin1String(c.file)});

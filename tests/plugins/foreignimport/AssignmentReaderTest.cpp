@@ -330,14 +330,9 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
         // plain text.
         {QStringLiteral("Notes"), QStringLiteral("assignmentfields"), QStringLiteral("notes kept as rich text")},
         // The twins give these totals as day values rounded to the minute: for contoured work the
-        // sum differs from the stored work by up to 0.3 hours.
+        // sum differs from the stored work by up to 0.04 hours.
         {QStringLiteral("RemainingTotal"), QStringLiteral("timephased.mpp"), QStringLiteral("rounded day values")},
-        {QStringLiteral("CompletedTotal"), QStringLiteral("timephased.mpp"), QStringLiteral("rounded day values")},
         {QStringLiteral("RemainingTotal"), QStringLiteral("resource.mpp"), QStringLiteral("rounded day values")},
-        // Not read alike yet: the completed and remaining blocks of these assignments with
-        // overtime and edited actual work sum to less than the twin's records.
-        {QStringLiteral("CompletedTotal"), QStringLiteral("assignmentfields"), QStringLiteral("blocks with overtime")},
-        {QStringLiteral("RemainingTotal"), QStringLiteral("assignmentfields"), QStringLiteral("blocks with overtime")},
     };
     // The twins written by 2010 leave out the remaining time-phased work of these assignments.
     known.push_back({QStringLiteral("RemainingTotal"), QStringLiteral("assignment-assignments-project2010-"),
@@ -345,7 +340,7 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
                      QStringLiteral("0.00")});
     // The row that stands for a task without resources takes the task's work (none); the twins
     // written from 2010 on give it the work stored in the row, which the schedule does not use.
-    for (const char *field : {"Work", "RemainingWork"})
+    for (const char *field : {"Work", "RemainingWork", "RegularWork"})
         for (const KnownDifference &d : sinceYear(2010, {QLatin1String(field), QString(), QStringLiteral("placeholder row"),
                                                           QStringLiteral("ResourceUID"), QStringLiteral("-65535")}))
             known.push_back(d);

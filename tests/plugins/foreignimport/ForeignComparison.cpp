@@ -778,6 +778,11 @@ const std::vector<CompareRow> &assignmentBaseRows() {
         {QStringLiteral("Work"), QStringLiteral("minutes"), 0.01},
         {QStringLiteral("ActualWork"), QStringLiteral("minutes"), 0.01},
         {QStringLiteral("RemainingWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("RegularWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("OvertimeWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("ActualOvertimeWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("RemainingOvertimeWork"), QStringLiteral("minutes"), 0.01},
+        {QStringLiteral("PercentWorkComplete"), QStringLiteral("count"), 0},
         {QStringLiteral("Units"), QStringLiteral("count"), 0.0001},
         {QStringLiteral("Cost"), QStringLiteral("count"), 0.005},
         {QStringLiteral("Notes"), QStringLiteral("text"), 0},
@@ -790,8 +795,16 @@ const std::vector<CompareRow> &assignmentBaseRows() {
     return rows;
 }
 
-// Hours of an ISO duration as a number.
-double isoHours(const QString &iso) { return hoursOf(iso).toDouble(); }
+// Hours of an ISO duration as a number, unrounded: the records of a time-phased total are summed
+// before the total is rounded.
+double isoHours(const QString &iso) {
+    static const QRegularExpression pattern(QStringLiteral("^(-?)PT(\\d+)H(\\d+)M(\\d+(?:\\.\\d+)?)S$"));
+    const QRegularExpressionMatch m = pattern.match(iso);
+    if (!m.hasMatch())
+        return 0;
+    const double hours = m.captured(2).toDouble() + m.captured(3).toDouble() / 60 + m.captured(4).toDouble() / 3600;
+    return m.captured(1).isEmpty() ? hours : -hours;
+}
 
 }  // namespace
 
@@ -857,7 +870,8 @@ std::map<int, Record> readMspdiAssignments(const QString &path) {
         for (const CompareRow &row : assignmentBaseRows())
             if (values.count(row.field))
                 record[row.field] = values.at(row.field);
-        for (const char *hours : {"Work", "ActualWork", "RemainingWork"})
+        for (const char *hours : {"Work", "ActualWork", "RemainingWork", "RegularWork", "OvertimeWork", "ActualOvertimeWork",
+                                  "RemainingOvertimeWork"})
             if (record.count(QString::fromLatin1(hours)))
                 record[QString::fromLatin1(hours)] = hoursOf(record[QString::fromLatin1(hours)]);
         if (record.count(QStringLiteral("Cost")))
@@ -893,6 +907,13 @@ std::map<int, Record> modelAssignments(FPM::CProject &project) {
             record[QStringLiteral("Work")] = number(a->GetWork()->getHours());
             record[QStringLiteral("ActualWork")] = number(a->GetActualWork()->getHours());
             record[QStringLiteral("RemainingWork")] = number(a->GetRemainingWork()->getHours());
+            record[QStringLiteral("RegularWork")] = number(a->GetRegularWork()->getHours());
+            record[QStringLiteral("OvertimeWork")] = number(a->GetOverTimeWork()->getHours());
+            record[QStringLiteral("ActualOvertimeWork")] = number(a->GetActualOvertimeWork()->getHours());
+            record[QStringLiteral("RemainingOvertimeWork")] = number(a->GetRemainingOverTimeWork()->getHours());
+            const double work = a->GetWork()->getHours();
+            record[QStringLiteral("PercentWorkComplete")] =
+                QString::number(work > 0 ? std::lround(a->GetActualWork()->getHours() / work * 100) : 0);
             record[QStringLiteral("Units")] = QString::number(a->GetPercent());
             record[QStringLiteral("Cost")] = number(a->GetCost() * 100);
             if (!a->GetNotes().empty())
@@ -900,8 +921,15 @@ std::map<int, Record> modelAssignments(FPM::CProject &project) {
             record[QStringLiteral("Confirmed")] = QString::number(a->GetConfirmed() ? 1 : 0);
             record[QStringLiteral("ResponsePending")] = QString::number(a->GetResponsePending() ? 1 : 0);
             FPM::CAssignSplit &splits = *a->GetAssignSplits();
-            record[QStringLiteral("CompletedTotal")] = number(splits.GetWorkCompleted1()->getHours());
-            record[QStringLiteral("RemainingTotal")] = number(splits.GetWorkRemaining1()->getHours());
+            // The stored blocks hold regular work; the twin's records spread the overtime over the
+            // regular work of their kind, so a block with work carries its overtime there.
+            const auto withOvertime = [](double block, FPM::CDuration &overtime) {
+                return block > 0 ? block + overtime.getHours() : block;
+            };
+            record[QStringLiteral("CompletedTotal")] =
+                number(withOvertime(splits.GetWorkCompleted1()->getHours(), *a->GetActualOvertimeWork()));
+            record[QStringLiteral("RemainingTotal")] =
+                number(withOvertime(splits.GetWorkRemaining1()->getHours(), *a->GetRemainingOverTimeWork()));
             for (int n = 0; n <= 10; ++n) {
                 const QString prefix = QStringLiteral("Baseline%1").arg(n);
                 const FPM::TTime start = n == 0 ? a->GetBaselineStart() : a->GetBaselineStart(n - 1);

@@ -1,6 +1,7 @@
 #include "views/sheet/models/BaseAssignmentModelImpl.h"
 
 #include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
 #include "fields/DurationParser.h"
 #include "fields/DurationUnits.h"
 #include "model/IAssignment.h"
@@ -158,5 +159,8 @@ void CBaseAssignmentModelImpl::setAssignmentFieldData(const QVariant &value, IAs
     CBaseDurationParser parser(value.toString(), false, DurationType(EDurationType::Hour));
     parser.setEstimated(false);
     parser.checkValid();
-    assignment->SetOvertimeWork(parser.getValue());
+    // The overtime takes over part of the assignment's work: the work stays as it is.
+    IDocument *document = getDocument();
+    if (IScheduleEngine *engine = document ? document->GetScheduleEngine() : nullptr)
+        engine->enterAssignmentOvertimeWork(assignment->GetID(), parser.getValue());
 }

@@ -21,8 +21,10 @@ public:
     // Only Planned Overtime Work has editor data: its text in hours.
     QVariant getAssignmentFieldEditorData(e_ColumnType type, IAssignment *assignment) const;
     QString getAssignmentToolTip() const { return {}; }
-    // Writes the planned overtime work (a duration text, hours by default); nothing for a material
-    // resource. An unreadable text throws "Incorrect duration format".
+    // Writes the planned overtime work (a duration text, hours by default) as overtime that takes
+    // over part of the assignment's work; nothing for a material resource. An unreadable text
+    // throws "Incorrect duration format"; more overtime than regular work still to do is refused
+    // by the engine's message.
     void setAssignmentFieldData(const QVariant &value, IAssignment *assignment);
 
     bool taskSideNames() const { return m_taskSideNames; }

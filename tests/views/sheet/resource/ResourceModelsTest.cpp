@@ -153,10 +153,12 @@ TEST_F(ResourceModels, AssignmentRowTexts) {
     EXPECT_EQ(underTask.getAssignmentFieldText(danPlan, 0x1015), QStringLiteral("0"));
     EXPECT_EQ(underTask.getAssignmentFieldText(danPlan, 0x0002), QString());
 
-    // Planned overtime: hours by default, one undo step; ignored for a material resource.
+    // Planned overtime: hours by default, one undo step; it takes over part of the work, which
+    // stays 8 h; ignored for a material resource.
     EXPECT_EQ(underTask.getAssignmentFieldEditorData(0x001B, danPlan).toString(),
               underTask.getAssignmentFieldText(danPlan, 0x001B));
     EXPECT_FALSE(underTask.getAssignmentFieldEditorData(0x001A, danPlan).isValid());
+    const QString workText = underTask.getAssignmentFieldText(danPlan, 0x001A);
     const int steps = undoStack().index();
     underTask.setAssignmentFieldData(QStringLiteral("2"), danPlan);
     EXPECT_EQ(undoStack().index(), steps + 1);
@@ -165,6 +167,9 @@ TEST_F(ResourceModels, AssignmentRowTexts) {
         edited = assignment;
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->GetOvertimeWork(), Duration(2 * 3600));
+    EXPECT_EQ(underTask.getAssignmentFieldText(edited, 0x001A), workText);
+    EXPECT_EQ(underTask.getAssignmentFieldText(edited, 0x000C),
+              CBaseDurationParser(Duration(6 * 3600), DurationType(EDurationType::Hour), true).toString());
     underTask.setAssignmentFieldData(QStringLiteral("3"), cementPour);
     EXPECT_EQ(undoStack().index(), steps + 1);
     EXPECT_THROW(underTask.setAssignmentFieldData(QStringLiteral("soon"), edited), std::exception);
