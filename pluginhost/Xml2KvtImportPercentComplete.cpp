@@ -15,10 +15,14 @@
 #include "model/ITask.h"
 #include "sdk/XmlNode.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace IETool {
@@ -96,6 +100,9 @@ std::int64_t chainLength(const TimePhases &phases) {
 }  // namespace
 
 void Xml2KvtImportImpl::keepPercentComplete(CXmlNode *tasks) {
+    // The new phases are worked out before the first edit: an edit may make the tasks' child and
+    // assignment lists stale, and asking for them then would rebuild them once per task.
+    std::vector<std::pair<DBOID, TimePhases>> relaid;
     for (CXmlNode *element : childNodes(tasks, "Task")) {
         if (!childNode(element, "PercentComplete") || boolValue(element, "IsNull"))
             continue;
@@ -169,8 +176,7 @@ void Xml2KvtImportImpl::keepPercentComplete(CXmlNode *tasks) {
             moved << QStringLiteral("\"%1\" %2 h became %3 h")
                          .arg(reportedName(resource ? resource->GetName() : QString()),
                               hoursText(std::llround(double(was) * units)), hoursText(std::llround(double(now) * units)));
-            m_engine->setAssignmentTimePhases(assignment->GetID(),
-                                              progressedAt(assignment->GetTimePhases(), low, assignment->GetID()));
+            relaid.emplace_back(assignment->GetID(), progressedAt(assignment->GetTimePhases(), low, assignment->GetID()));
         }
         reportTask(task->GetName(), uid,
                    QStringLiteral("PercentComplete %1 % was kept; the work done of its assignments gave %2 %, so it "
@@ -179,6 +185,8 @@ void Xml2KvtImportImpl::keepPercentComplete(CXmlNode *tasks) {
                        .arg(int(100.0 * double(done) / double(total) + 0.5))
                        .arg(moved.join(QStringLiteral(", "))));
     }
+    for (const auto &[assignment, phases] : relaid)
+        m_engine->setAssignmentTimePhases(assignment, phases);
 }
 
 }  // namespace IETool
