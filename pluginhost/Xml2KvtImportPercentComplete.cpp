@@ -57,12 +57,7 @@ TimePhases progressedAt(const TimePhases &phases, std::int64_t point, const DBOI
     const auto add = [&](const TimePhase &from, ETimePhaseType type, std::int64_t length, std::int64_t load) {
         if (length <= 0)
             return;
-        // Neighbours of one kind become one phase.
-        if (!result.empty() && result.back()->timeType == type && type != ETimePhaseType::Gap) {
-            result.back()->duration += Duration(length);
-            result.back()->load += load;
-            return;
-        }
+        // Each phase stays one (or two, split at the point): a stretch keeps its own load.
         auto phase = std::make_shared<TimePhase>();
         phase->assignmentId = assignment;
         phase->timeType = type;
