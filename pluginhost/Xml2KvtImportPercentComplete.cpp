@@ -13,6 +13,7 @@
 #include "model/IAssignment.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskSegments.h"
 #include "sdk/XmlNode.h"
 
 #include <QString>
@@ -131,31 +132,37 @@ void Xml2KvtImportImpl::keepPercentComplete(CXmlNode *tasks) {
             longest = std::max(longest, chainLength(phases));
         }
         // As the task's percent complete is counted once it is laid out.
-        if (total <= 0 || int(100.0 * double(done) / double(total) + 0.5) == stored)
+        if (total <= 0 || roundedPercent(double(done), double(total)) == stored)
             continue;
         // The share to reach: the file's ActualDuration of its Duration where that is the percent
         // recorded (it carries the fraction the whole percent drops), else the percent.
         const auto [duration, actual] = m_taskDurations.value(*id);
         double share = stored / 100.0;
-        if (duration > Duration(0) && int(100.0 * double(actual.value()) / double(duration.value()) + 0.5) == stored)
+        if (duration > Duration(0) && roundedPercent(double(actual.value()), double(duration.value())) == stored)
             share = std::min(double(actual.value()) / double(duration.value()), 1.0);
         const std::int64_t target = std::llround(share * double(total));
         // The first point of the chains by which that much is done: the work done grows with the
         // point, so halving the range finds it.
+        const auto reachedBy = [&](std::int64_t point) {
+            std::int64_t reached = 0;
+            for (const IAssignment *assignment : assignments)
+                reached += doneBy(assignment->GetTimePhases(), point);
+            return reached;
+        };
         std::int64_t low = 0;
         std::int64_t high = longest;
         while (low < high) {
             const std::int64_t middle = low + (high - low) / 2;
-            std::int64_t reached = 0;
-            for (const IAssignment *assignment : assignments)
-                reached += doneBy(assignment->GetTimePhases(), middle);
-            if (reached < target)
+            if (reachedBy(middle) < target)
                 low = middle + 1;
             else
                 high = middle;
         }
-        // Dates are whole minutes: so is the point the work done reaches.
-        low = std::min((low + 30) / 60 * 60, longest);
+        // Dates are whole minutes: so is the point the work done reaches, where the whole minute
+        // still gives the percent kept (a short task may need the second).
+        const std::int64_t minute = std::min((low + 30) / 60 * 60, longest);
+        if (roundedPercent(double(reachedBy(minute)), double(total)) == stored)
+            low = minute;
         QStringList moved;
         for (IAssignment *assignment : assignments) {
             std::int64_t was = 0;
@@ -177,7 +184,7 @@ void Xml2KvtImportImpl::keepPercentComplete(CXmlNode *tasks) {
                    QStringLiteral("PercentComplete %1 % was kept; the work done of its assignments gave %2 %, so it "
                                   "was laid out again to the percent kept (work done: %3)")
                        .arg(stored)
-                       .arg(int(100.0 * double(done) / double(total) + 0.5))
+                       .arg(roundedPercent(double(done), double(total)))
                        .arg(moved.join(QStringLiteral(", "))));
     }
     for (const auto &[assignment, phases] : relaid)
