@@ -126,6 +126,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     reportProgress(base);
     if (tasks) {
         completeTasks(tasks);
+        keepPercentComplete(tasks);
         keepActualDates();
     }
     bulk.commit();

@@ -9,7 +9,8 @@
 //
 // Section readers live in their own files: Xml2KvtImport.cpp (run, project, settings),
 // Xml2KvtImportCalendars.cpp, Xml2KvtImportTasks.cpp, Xml2KvtImportResources.cpp,
-// Xml2KvtImportAssignments.cpp, Xml2KvtImportTimephased.cpp.
+// Xml2KvtImportAssignments.cpp, Xml2KvtImportTimephased.cpp, Xml2KvtImportActualDates.cpp,
+// Xml2KvtImportPercentComplete.cpp.
 
 #include "pluginhost/ExchangeImpl.h"
 
@@ -101,6 +102,10 @@ protected:
     // assignments are read, so that the schedule keeps work done at its dates; actual dates of
     // tasks without work done, or an ActualFinish of a task with work left, are reported.
     void keepActualDates();
+    // Keeps the PercentComplete of each task that its assignments' work done does not give: their
+    // work done is laid out again to it, and the report names the task, both percents and the
+    // work done that moved.
+    void keepPercentComplete(CXmlNode *tasks);
     void readResources(CXmlNode *project);
     void readRates(CXmlNode *rates, IResource *resource);
     void readAssignments(CXmlNode *assignments);

@@ -59,6 +59,10 @@ void writeTask(CXmlNode *tasks, FPM::CTask &task) {
         putTaskText(element, "Duration", mppxml::formatWork(duration));
         element->child("DurationFormat")->setText(unit | (duration.getUnits().code() & FPM::CTimeUnit::EstimateFlag));
     }
+    // The progress recorded for the task, which its assignments' work done need not give.
+    element->child("PercentComplete")->setText(task.GetPercentageComplete());
+    if (task.GetActualDuration()->getDuration() > 0)
+        putTaskText(element, "ActualDuration", mppxml::formatWork(*task.GetActualDuration()));
     element->child("Estimated")->setText(mppxml::formatBool(task.GetDurationEstimated()));
     element->child("Milestone")->setText(mppxml::formatBool(task.GetIsMilestone()));
     element->child("Expanded")->setText(mppxml::formatBool(task.GetExpanded()));

@@ -527,3 +527,85 @@ TEST(ProjectXmlReader, OvertimeWorkedAndToDoSurviveARoundTrip) {
     written.remove(3);
     EXPECT_EQ(overtimeOf(*again), written);
 }
+
+// A task keeps the PercentComplete its element records when its assignments' work done gives
+// another: their work done is laid out again to a common point from the task's start (as a percent
+// typed into a sheet places it), the task's dates and work stay, and the report names the task,
+// both percents and each assignment's work done that moved. ActualDuration of Duration carries
+// the fraction the whole percent drops. A percent that the work done gives is not named, and
+// export and import again keep the percent.
+TEST(ProjectXmlReader, TasksKeepTheirRecordedPercentComplete) {
+    auto document = newXmlDocument();
+    const auto percent = [](int value) { return QStringLiteral("<PercentComplete>%1</PercentComplete>").arg(value); };
+    const QString tasks = workedTask(1, percent(50)) + workedTask(2, percent(25)) + workedTask(3, percent(25)) +
+                          workedTask(4, percent(6) + QStringLiteral("<ActualDuration>PT1H0M0S</ActualDuration>"));
+    const QString more =
+        QStringLiteral("<Resources><Resource><UID>40</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
+                       "<Resource><UID>41</UID><ID>2</ID><Name>S</Name><Type>1</Type></Resource></Resources>"
+                       "<Assignments>") +
+        assignment(1, 1, "PT8H0M0S", "PT8H0M0S") + assignment(2, 2, "PT8H0M0S", "PT8H0M0S") +
+        assignment(3, 3, "PT2H0M0S", "PT14H0M0S") +
+        QStringLiteral("<Assignment><UID>4</UID><TaskUID>3</TaskUID><ResourceUID>41</ResourceUID><Units>1</Units>"
+                       "<Work>PT16H0M0S</Work><ActualWork>PT16H0M0S</ActualWork><RemainingWork>PT0H0M0S</RemainingWork>"
+                       "</Assignment>") +
+        assignment(5, 4, "PT8H0M0S", "PT8H0M0S") + QStringLiteral("</Assignments>");
+    QStringList warnings;
+    ASSERT_EQ(importText(*document, projectXml(tasks, QString(), more), &warnings), QString());
+    document->GetScheduleEngine()->recalculate();
+    constexpr qint64 H = 3600;
+    const struct {
+        int number;
+        int percent;
+        qint64 actualDuration;
+        QMap<QString, qint64> done;  // resource -> work done
+        const char *report;          // the report line's text after the task, or none
+    } cases[] = {
+        {1, 50, 8 * H, {{QStringLiteral("R"), 8 * H}}, nullptr},
+        {2, 25, 4 * H, {{QStringLiteral("R"), 4 * H}},
+         "PercentComplete 25 % was kept; the work done of its assignments gave 50 %, so it was laid out again to the "
+         "percent kept (work done: \"R\" 8 h became 4 h)"},
+        {3, 25, 4 * H, {{QStringLiteral("R"), 4 * H}, {QStringLiteral("S"), 4 * H}},
+         "PercentComplete 25 % was kept; the work done of its assignments gave 56 %, so it was laid out again to the "
+         "percent kept (work done: \"R\" 2 h became 4 h, \"S\" 16 h became 4 h)"},
+        {4, 6, 1 * H, {{QStringLiteral("R"), 1 * H}},
+         "PercentComplete 6 % was kept; the work done of its assignments gave 50 %, so it was laid out again to the "
+         "percent kept (work done: \"R\" 8 h became 1 h)"},
+    };
+    const QString report = warnings.join(QLatin1Char('\n'));
+    const auto doneOf = [](const ITask &task) {
+        QMap<QString, qint64> done;
+        for (const IAssignment *a : task.GetAssignments())
+            if (a->GetResource() && a->GetResourceID() != DBOID(1))
+                done[a->GetResource()->GetName()] = a->GetActualWork().value();
+        return done;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        ITask *read = taskByNumber(*document, c.number);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetPercentComplete(), c.percent);
+        EXPECT_EQ(read->GetActualDuration().value(), c.actualDuration);
+        EXPECT_EQ(doneOf(*read), c.done);
+        // The plan stays where the file has it.
+        EXPECT_EQ(read->GetStart(), QDateTime(QDate(2031, 1, 6), QTime(9, 0), Qt::UTC));
+        EXPECT_EQ(read->GetFinish(), QDateTime(QDate(2031, 1, 7), QTime(18, 0), Qt::UTC));
+        EXPECT_EQ(read->GetWork().value(), qint64(c.done.size()) * 16 * H);
+        const QString line = QStringLiteral("Task \"T%1\" (UID %1): ").arg(c.number);
+        if (c.report)
+            EXPECT_TRUE(report.contains(line + QLatin1String(c.report))) << report.toStdString();
+        else
+            EXPECT_FALSE(report.contains(line)) << report.toStdString();
+    }
+
+    const QString exported = IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToText();
+    auto again = newXmlDocument();
+    QStringList againWarnings;
+    ASSERT_EQ(importText(*again, exported, &againWarnings), QString());
+    EXPECT_FALSE(againWarnings.join(QLatin1Char('\n')).contains(QStringLiteral("PercentComplete")))
+        << againWarnings.join(QLatin1Char('\n')).toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(taskByNumber(*again, c.number)->GetPercentComplete(), c.percent);
+        EXPECT_EQ(doneOf(*taskByNumber(*again, c.number)), c.done);
+    }
+}

@@ -157,8 +157,9 @@ TEST(KvtToolTest, Mpp2XmlNamesWhatItLeavesOut) {
     }
 }
 
-// The completed task of a foreign file keeps its actual dates (its resource worked on a weekend)
-// and an assignment its overtime work entered and worked, in the project XML and in the schedule.
+// The completed task of a foreign file keeps its actual dates (its resource worked on a weekend),
+// a task its percent complete and actual duration, and an assignment its overtime work entered and
+// worked, in the project XML and in the schedule.
 TEST(KvtToolTest, Mpp2XmlCarriesWorkDoneAndOvertime) {
     const QString data = kvt::test::testDataDir();
     const QString folder = data + QStringLiteral("/mpp-more/misc");
@@ -175,6 +176,8 @@ TEST(KvtToolTest, Mpp2XmlCarriesWorkDoneAndOvertime) {
         {"mpp12assignmentfields.mpp", "<OvertimeWork>PT20H0M0S</OvertimeWork>"},
         {"mpp9assignmentfields.mpp", "<ActualOvertimeWork>PT1H6M0S</ActualOvertimeWork>"},
         {"mpp12assignmentfields.mpp", "<ActualOvertimeWork>PT2H0M0S</ActualOvertimeWork>"},
+        {"mpp9assignmentfields.mpp", "<OutlineNumber>1</OutlineNumber>\n    <PercentComplete>6</PercentComplete>"},
+        {"mpp12assignmentfields.mpp", "<ActualDuration>PT4H27M0S</ActualDuration>"},
     };
     for (const auto &c : cases) {
         const ToolRun run = runTool({QStringLiteral("mpp2xml"), folder + QLatin1Char('/') + QLatin1String(c.file)});

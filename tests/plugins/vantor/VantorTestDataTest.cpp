@@ -1,5 +1,6 @@
 // Every foreign project file of the shared test data through the converter: the document is
-// well-formed for xmllint and the host's project XML reader imports it.
+// well-formed for xmllint and the host's project XML reader imports it, with the progress of each
+// task its project XML twin records.
 
 #include "TestSupport.h"
 #include "engine/Document.h"
@@ -13,18 +14,96 @@
 #include "storage/ComObject.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <map>
 
 namespace {
+
+// The project XML twin of a foreign file below "mspdi", or empty: "task-dates-project2007-mpp12.mpp"
+// has "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" has "misc/mspdiresource.xml"
+// or, where misc has none, "mspdiresource.xml".
+QString twinOf(const QString &data, const QString &path) {
+    static const QRegularExpression single(QStringLiteral("/misc/mpp(9|12)([a-z]+)\\.mpp$"));
+    static const QRegularExpression format(QStringLiteral("-mpp(9|12)\\.mpp$"));
+    const QString twins = data + QStringLiteral("/mspdi/");
+    QStringList candidates;
+    if (const QRegularExpressionMatch match = single.match(path); match.hasMatch()) {
+        candidates << twins + QStringLiteral("misc/mspdi%1.xml").arg(match.captured(2))
+                   << twins + QStringLiteral("mspdi%1.xml").arg(match.captured(2));
+    } else {
+        QString relative = path.section(QLatin1Char('/'), -2);
+        candidates << twins + relative.replace(format, QStringLiteral("-mspdi.xml"));
+    }
+    for (const QString &candidate : candidates)
+        if (QFile::exists(candidate))
+            return candidate;
+    return {};
+}
+
+// The progress of each task of a project XML file that is no summary, by its ID: PercentComplete,
+// and ActualWork and ActualDuration in seconds.
+std::map<int, std::map<QString, qint64>> twinProgress(const QString &path) {
+    std::map<int, std::map<QString, qint64>> tasks;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tasks;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Task"))
+            continue;
+        std::map<QString, QString> values;
+        while (xml.readNextStartElement()) {
+            const QString name = xml.name().toString();
+            if (name == QLatin1String("TimephasedData") || name == QLatin1String("Baseline") ||
+                name == QLatin1String("PredecessorLink") || name == QLatin1String("ExtendedAttribute"))
+                xml.skipCurrentElement();
+            else
+                values[name] = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+        if (values[QStringLiteral("UID")] == QLatin1String("0") || values[QStringLiteral("IsNull")] == QLatin1String("1") ||
+            values[QStringLiteral("Summary")] == QLatin1String("1"))
+            continue;
+        std::map<QString, qint64> &progress = tasks[values[QStringLiteral("ID")].toInt()];
+        progress[QStringLiteral("PercentComplete")] = values[QStringLiteral("PercentComplete")].toLongLong();
+        for (const char *field : {"ActualWork", "ActualDuration"})
+            progress[QLatin1String(field)] = IETool::ExchangeImpl::parseDuration(values[QLatin1String(field)]).value();
+    }
+    return tasks;
+}
+
+// The same progress of an imported task: its work done counts the overtime its assignments worked,
+// as the twin's does.
+std::map<QString, qint64> importedProgress(ITask &task) {
+    qint64 overtime = 0;
+    for (const IAssignment *assignment : task.GetAssignments())
+        overtime += assignment->GetActualOvertimeWork().value();
+    return {{QStringLiteral("PercentComplete"), task.GetPercentComplete()},
+            {QStringLiteral("ActualWork"), task.GetActualWork().value() + overtime},
+            {QStringLiteral("ActualDuration"), task.GetActualDuration().value()}};
+}
+
+// A difference from the twin that the import cannot avoid: the file, the task's ID and the field,
+// with the reason.
+struct AllowedDifference {
+    const char *file;
+    int task;
+    const char *field;
+    const char *reason;
+};
 
 TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
     const QString data = kvt::test::testDataDir();
@@ -33,8 +112,18 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     ASSERT_FALSE(xmllint.isEmpty()) << "xmllint is missing: scripts/deps installs libxml2-utils";
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
+    // The differences from the twins' progress, each with its reason.
+    static const AllowedDifference allowed[] = {
+        // Task One keeps its 6 % complete (4.45 h of 71 h), which its assignments' work done does
+        // not give (16 %: Resource Two did all of its regular work, 12 h of working time at 25 %):
+        // their work done is laid out again to a common point, 3.59 h of regular work instead of
+        // 3.9 h; the overtime worked stays as recorded.
+        {"misc/mpp9assignmentfields.mpp", 1, "ActualWork", "work done laid out again to the percent complete kept"},
+        {"misc/mpp12assignmentfields.mpp", 1, "ActualWork", "work done laid out again to the percent complete kept"},
+    };
     kvt::test::TempDir dir;
     int files = 0;
+    int twins = 0;
     QStringList paths;
     for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
         QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
@@ -66,14 +155,39 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
                 .importFromText(QString::fromUtf8(xml.c_str(), qsizetype(xml.length())));
         } catch (const std::exception &error) {
             ADD_FAILURE() << "not imported: " << error.what();
+            continue;
+        }
+        const QString twin = twinOf(data, path);
+        if (twin.isEmpty())
+            continue;
+        ++twins;
+        const std::map<int, std::map<QString, qint64>> expected = twinProgress(twin);
+        for (ITask *task : document->GetProject()->GetTasksList()) {
+            const auto found = expected.find(task->GetNumber());
+            if (!task->GetChildren().isEmpty() || found == expected.end())
+                continue;
+            for (const auto &[field, value] : importedProgress(*task)) {
+                const qint64 theirs = found->second.at(field);
+                // Durations and work within a minute: the twins round them to whole minutes.
+                const bool same = field == QLatin1String("PercentComplete") ? value == theirs : std::llabs(value - theirs) <= 60;
+                const bool known = std::any_of(std::begin(allowed), std::end(allowed), [&](const AllowedDifference &a) {
+                    return path.endsWith(QLatin1String(a.file)) && a.task == task->GetNumber() && field == QLatin1String(a.field);
+                });
+                EXPECT_TRUE(same || known) << "task " << task->GetNumber() << " " << field.toStdString() << ": " << value
+                                             << " against the twin's " << theirs;
+            }
         }
     }
     EXPECT_EQ(files, 139);
+    EXPECT_EQ(twins, 130);
 }
 
 // The assignments of the assignment-fields files work overtime: the host keeps the overtime
 // entered, the part recorded as worked and the rest still to do, so that the task's work is its
-// regular work and its overtime, 103 h, as the file's own program counts it.
+// regular work and its overtime, 103 h, as the file's own program counts it. The task keeps the
+// 6 % complete the file records (its ActualDuration of 4.45 h): its assignments' work done gave
+// 16 % (all of Resource Two's regular work is done, 12 h of working time at 25 %), so it is laid
+// out again to that percent, and the report says so with both percents.
 TEST(VantorTestData, OvertimeOfAssignmentsIsKept) {
     const QString data = kvt::test::testDataDir();
     const QString folder = data + QStringLiteral("/mpp-more/misc");
@@ -83,10 +197,10 @@ TEST(VantorTestData, OvertimeOfAssignmentsIsKept) {
     constexpr qint64 H = 3600;
     const struct {
         const char *resource;
-        qint64 entered, worked, toDo, regular;
+        qint64 entered, worked, toDo, regular, done;
     } expected[] = {
-        {"Resource One", 9 * H, 66 * 60, 9 * H - 66 * 60, 71 * H},
-        {"Resource Two", 20 * H, 2 * H, 18 * H, 3 * H},
+        {"Resource One", 9 * H, 66 * 60, 9 * H - 66 * 60, 71 * H, 3 * H + 3 * 60},
+        {"Resource Two", 20 * H, 2 * H, 18 * H, 3 * H, 32 * 60 + 15},
     };
     for (const char *file : {"mpp9assignmentfields.mpp", "mpp12assignmentfields.mpp"}) {
         SCOPED_TRACE(file);
@@ -95,8 +209,14 @@ TEST(VantorTestData, OvertimeOfAssignmentsIsKept) {
         auto document = CHeapComObject<CBaseDocument>::Create();
         document->Initialize();
         document->Open(QString());
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceForeignProject)
-            .importFromText(QString::fromUtf8(xml.c_str(), qsizetype(xml.length())));
+        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr, IETool::SourceForeignProject);
+        tool.importFromText(QString::fromUtf8(xml.c_str(), qsizetype(xml.length())));
+        const QString report = tool.warnings().join(QLatin1Char('\n'));
+        EXPECT_TRUE(report.contains(QStringLiteral(
+            "Task \"Task One\" (UID 1): PercentComplete 6 % was kept; the work done of its assignments gave 16 %, so it "
+            "was laid out again to the percent kept (work done: \"Resource One\" 0.9 h became 3.05 h, \"Resource Two\" "
+            "3 h became 0.5375 h)")))
+            << report.toStdString();
         ITask *task = nullptr;
         for (ITask *candidate : document->GetProject()->GetTasksList())
             if (candidate->GetName() == QLatin1String("Task One"))
@@ -116,7 +236,10 @@ TEST(VantorTestData, OvertimeOfAssignmentsIsKept) {
             EXPECT_EQ(a.GetRemainingOvertimeWork().value(), e.toDo);
             EXPECT_EQ(a.GetTotalOvertimeWork().value(), e.entered);
             EXPECT_EQ(a.GetWork().value(), e.regular);
+            EXPECT_EQ(a.GetActualWork().value(), e.done);
         }
+        EXPECT_EQ(task->GetPercentComplete(), 6);
+        EXPECT_NEAR(double(task->GetActualDuration().value()), 4.45 * H, 60);
         EXPECT_EQ(task->GetRegularWork().value(), 74 * H);
         EXPECT_EQ(task->GetOvertimeWork().value(), 29 * H);
         EXPECT_EQ(task->GetWork().value(), 103 * H);
