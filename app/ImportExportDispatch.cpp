@@ -101,12 +101,20 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
     progress.delegate().setSpan(300);
     const QString xml = plugin::fromPluginUtf8(output.xml);
     const QString leftOut = plugin::fromPluginUtf8(output.warnings).trimmed();
-    IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceForeignProject).importFromText(xml);
-    // What the plug-in could not read is said once the project is in.
+    IETool::ProjectXmlTool tool(engine, &progress.delegate(), IETool::SourceForeignProject);
+    tool.importFromText(xml);
+    // What the plug-in could not read is said once the project is in, and then what the reader of
+    // its project XML changed. Elements the reader skips are the converter's, not the user's data.
     if (!leftOut.isEmpty()) {
         progress.window()->hide();
         showWarningMessage(tr("Parts of the file could not be read and were left out:\n%1").arg(leftOut));
     }
+    QStringList changed;
+    for (const QString &line : tool.warnings()) {
+        if (!line.startsWith(QLatin1String("Skipped element")))
+            changed.append(line);
+    }
+    showImportReport(progress, changed);
 }
 
 void importThroughPlugin(IScheduleEngine *engine, const QString &path) {

@@ -214,12 +214,24 @@ TEST_F(ImportExportTest, WhatTheForeignPluginLeftOutIsShownAfterTheImport) {
     EXPECT_EQ(boxes.shown()[0].text,
               QStringLiteral("Parts of the file could not be read and were left out:\nlink to a missing task: 2 left "
                              "out\nlinked resource pool \"p.mpp\": 1 left out"));
-    // Without a report nothing is shown.
+    // Without a report nothing is shown, nor for an element of the converter's the reader skips.
     boxes.sink->shown.clear();
     SetUp();
-    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("quiet.mpp"), kPlanXml));
+    QString extra = kPlanXml;
+    extra.replace(QStringLiteral("<Name>Dig</Name>"), QStringLiteral("<Name>Dig</Name><Expanded>1</Expanded>"));
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("quiet.mpp"), extra));
     EXPECT_TRUE(imported());
     EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // What the reader of the converted file changed is said too.
+    SetUp();
+    QString longName = kPlanXml;
+    longName.replace(QStringLiteral("<Name>Dig</Name>"), QStringLiteral("<Name>%1</Name>").arg(QString(5000, QLatin1Char('d'))));
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("long.mpp"), longName));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Some values of the file were changed or left out:\nTask \"")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("Name of 5000 characters was cut to its first 4096")));
 }
 
 // What the project XML reader cut or left out is said after the import, naming the task; a file
