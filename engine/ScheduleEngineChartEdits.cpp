@@ -8,6 +8,7 @@
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/ChartEditSupport.h"
+#include "engine/RecordedProgress.h"
 #include "engine/TimePhaseWriter.h"
 #include "model/Project.h"
 #include "model/ITask.h"
@@ -257,6 +258,8 @@ void CScheduleEngine::shiftTaskWorkTimePhase(const DBOID &task, const QDateTime 
 void CScheduleEngine::editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) {
     CSqlStorageTransaction transaction(m_storage, tr("Edit Assignment Progress"));
     IAssignment *a = m_project->GetAssignment(assignment);
+    if (const ITask *task = a ? a->GetTask() : nullptr)
+        forgetRecordedStop(*this, *task, progressDate);
     const ICalendar &calendar = calendarOf(*a);
     const TimePhases &phases = a->GetTimePhases();
     CTimePhaseWriter writer(m_storage);
