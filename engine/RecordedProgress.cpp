@@ -66,8 +66,21 @@ void recordActualDates(IProject *project) {
     }
 }
 
-void forgetRecordedStop(CScheduleEngine &engine, const ITask &task, const QDateTime &progress) {
+void moveRecordedStop(CScheduleEngine &engine, const ITask &task, const QDateTime &progress) {
     const auto *recorded = dynamic_cast<const CTask *>(&task);
-    if (recorded && recorded->GetRecordedActualStop().isValid() && recorded->GetRecordedActualStop() != progress)
+    if (!recorded || !recorded->GetRecordedActualStop().isValid() || recorded->GetRecordedActualStop() == progress)
+        return;
+    const bool inProgress = task.GetActualStart() < progress && progress < task.GetFinish();
+    const DBOID id = task.GetID();
+    // All of it done: it finished where it was to finish (the progress date may lie at the start
+    // of the next working time).
+    if (!inProgress && task.GetFinish() <= progress && !recorded->GetRecordedActualFinish().isValid())
+        engine.editTaskActualFinish(id, task.GetFinish());
+    writeStop(engine, id, inProgress ? progress : QDateTime());
+}
+
+void forgetRecordedStop(CScheduleEngine &engine, const ITask &task) {
+    const auto *recorded = dynamic_cast<const CTask *>(&task);
+    if (recorded && recorded->GetRecordedActualStop().isValid())
         writeStop(engine, task.GetID(), QDateTime());
 }

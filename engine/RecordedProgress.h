@@ -14,6 +14,9 @@ class QDateTime;
 
 void recordActualDates(IProject *project);
 
-// A progress edit that moves the end of the task's work done elsewhere than its written-down stop
-// makes the stop obsolete: it goes, as an undoable task edit.
-void forgetRecordedStop(CScheduleEngine &engine, const ITask &task, const QDateTime &progress);
+// Progress recorded anew carries the task's written-down stop along (undoable task edits): to the
+// new end of its work done while work remains after it, away when no work is done, and away when
+// none is left, the task then finishing there (its actual finish written down).
+void moveRecordedStop(CScheduleEngine &engine, const ITask &task, const QDateTime &progress);
+// An edit that changes the work done some other way lets the stop go.
+void forgetRecordedStop(CScheduleEngine &engine, const ITask &task);

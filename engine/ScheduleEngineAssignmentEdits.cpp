@@ -166,7 +166,7 @@ void CScheduleEngine::setAssignmentTimePhases(const DBOID &assignment, const Tim
         return sum;
     };
     if (const ITask *task = a->GetTask(); task && actualOf(old) != actualOf(phases))
-        forgetRecordedStop(*this, *task, QDateTime());
+        forgetRecordedStop(*this, *task);
     for (std::size_t i = old.size(); i-- > 0;)
         writer.deleteTimePhase(*old[i]);
     DBOID previous;

@@ -70,7 +70,7 @@ std::pair<QDateTime, QDateTime> CScheduleEngine::resizeAssignmentDates(const DBO
     Dates result;
     // A resize that reaches into the work done moves where it ends.
     if (const ITask *task = a->GetTask(); task && progress.isValid() && f < progress)
-        forgetRecordedStop(*this, *task, QDateTime());
+        forgetRecordedStop(*this, *task);
 
     if (phases.empty() || f < phases.front()->start) {
         // Adding at the start.

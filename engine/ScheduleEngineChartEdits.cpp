@@ -258,8 +258,6 @@ void CScheduleEngine::shiftTaskWorkTimePhase(const DBOID &task, const QDateTime 
 void CScheduleEngine::editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) {
     CSqlStorageTransaction transaction(m_storage, tr("Edit Assignment Progress"));
     IAssignment *a = m_project->GetAssignment(assignment);
-    if (const ITask *task = a ? a->GetTask() : nullptr)
-        forgetRecordedStop(*this, *task, progressDate);
     const ICalendar &calendar = calendarOf(*a);
     const TimePhases &phases = a->GetTimePhases();
     CTimePhaseWriter writer(m_storage);
@@ -280,6 +278,9 @@ void CScheduleEngine::editAssignmentProgress(const DBOID &assignment, const QDat
         }
     }
     writer.DefragmentTimePhases(assignment);
+    // What was written down of the work done moves with it.
+    if (const ITask *task = a->GetTask())
+        moveRecordedStop(*this, *task, progressDate);
     transaction.commit(true);
 }
 

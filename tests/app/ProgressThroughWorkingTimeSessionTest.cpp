@@ -5,7 +5,7 @@
 // and a task's calendar chosen in Task Information. Each time the actual dates, the percentages,
 // the actual work and the progress date the bar shows stay; the work still to do follows the new
 // working time; one undo takes the change back; the sheet, the chart and a fresh load of the saved
-// file agree with the plan.
+// file agree with the plan. Progress recorded afterwards lets what was written down for it go.
 
 #include "tests/app/ProgressSession.h"
 #include "tests/dialogs/fields/DialogDriver.h"
@@ -17,6 +17,7 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "ui/ViewIds.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
@@ -288,4 +289,43 @@ TEST_F(ProgressThroughWorkingTime, AnotherCalendarOfTheTaskLeavesItsWorkDoneWher
     EXPECT_LT(session.task(kCure)->GetStart(), cureStart);
     check("task calendar");
     expectOneUndoRestores();
+}
+
+TEST_F(ProgressThroughWorkingTime, ProgressRecordedAfterADayOffCarriesTheWrittenDownStopAlong) {
+    typePlan(QStringLiteral("Ann"));
+    const QDateTime through = session.task(kPour)->GetProgressDate();
+    ASSERT_TRUE(addDayOff(session, QStringLiteral("Flood"), nextWeekday(session.task(kPour)->GetStart().date())));
+    const auto *pour = static_cast<const CTask *>(session.task(kPour));
+    EXPECT_EQ(pour->GetRecordedActualStop(), through) << "written down with the day off";
+    expectDoneKept("day off");
+    const QDateTime start = pour->GetStart();
+    const QDateTime finish = pour->GetFinish();
+
+    // Pour at 75 %: its work done reaches further, the stop with it; start and finish stay.
+    const int dayOff = session.undoStack().index();
+    recordProgress(session, kPour, "action_75_percent");
+    pour = static_cast<const CTask *>(session.task(kPour));
+    EXPECT_EQ(pour->GetPercentComplete(), 75);
+    EXPECT_GT(pour->GetProgressDate(), through);
+    EXPECT_EQ(pour->GetRecordedActualStop(), pour->GetProgressDate());
+    EXPECT_EQ(pour->GetStart(), start);
+    EXPECT_EQ(pour->GetFinish(), finish);
+    check("75 percent");
+
+    // Pour done: it finishes where it was to finish, nothing left to stop.
+    recordProgress(session, kPour, "action_100_percent");
+    pour = static_cast<const CTask *>(session.task(kPour));
+    EXPECT_EQ(pour->GetPercentComplete(), 100);
+    EXPECT_EQ(pour->GetFinish(), finish);
+    EXPECT_EQ(pour->GetActualFinish(), finish);
+    EXPECT_EQ(pour->GetRecordedActualStop(), QDateTime());
+    check("done");
+
+    // Undone, the stop is back and with it the work done where it was.
+    session.sheet()->setFocus();
+    while (session.undoStack().index() > dayOff)
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(static_cast<const CTask *>(session.task(kPour))->GetRecordedActualStop(), through);
+    expectDoneKept("progress undone");
+    check("progress undone");
 }
