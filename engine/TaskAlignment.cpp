@@ -205,6 +205,26 @@ TimePhases::iterator layOutRunInside(TimePhases::iterator position, TimePhases::
     return runEnd;
 }
 
+// The end of the run of work done from position on: just after its last chunk of work done, so
+// that the gaps following it (a delay of the work still to do) stay with the work to do.
+TimePhases::const_iterator endOfWorkDone(TimePhases::const_iterator position, TimePhases::const_iterator end) {
+    auto last = position;
+    for (auto it = position; it != end; ++it) {
+        if ((*it)->timeType == ETimePhaseType::ActualWork)
+            last = std::next(it);
+        else if ((*it)->timeType != ETimePhaseType::Gap)
+            break;
+    }
+    return last;
+}
+
+std::int64_t lengthOf(TimePhases::const_iterator from, TimePhases::const_iterator to) {
+    std::int64_t length = 0;
+    for (; from != to; ++from)
+        length += std::max<std::int64_t>((*from)->duration.value(), 0);
+    return length;
+}
+
 }  // namespace
 
 TimePhases::iterator CScheduleEngine::layOutRunBetween(TimePhases::iterator position, TimePhases::iterator end,
@@ -320,9 +340,13 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
                 recordedFinish = recorded->GetRecordedActualFinish();
             } else if (inputs.task.remainingWork && recorded->GetRecordedActualStop() > start) {
                 recordedStop = recorded->GetRecordedActualStop();
-                for (const CAssignmentPassInputs &assignment : inputs.assignments)
-                    if (assignment.calendar)
-                        longestDone = std::max(longestDone, assignment.actual.value());
+                for (const CAssignmentPassInputs &assignment : inputs.assignments) {
+                    if (!assignment.calendar)
+                        continue;
+                    const TimePhases &chunks = assignment.assignment->GetTimePhases();
+                    longestDone = std::max(longestDone,
+                                           lengthOf(chunks.cbegin(), endOfWorkDone(chunks.cbegin(), chunks.cend())));
+                }
             }
         }
     }
@@ -343,7 +367,12 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
                     position = layOutRunBetween(position, chunks.end(), *own, start, recordedFinish);
                 a = recordedFinish;
             } else if (recordedStop.isValid() && longestDone > 0) {
-                position = layOutRunInside(position, chunks.end(), *own, start, recordedStop, longestDone, layout, a);
+                const auto doneEnd = chunks.begin() + (endOfWorkDone(position, chunks.end()) - chunks.cbegin());
+                const std::int64_t delay = actual.value() - lengthOf(chunks.cbegin(), doneEnd);
+                position = layOutRunInside(position, doneEnd, *own, start, recordedStop, longestDone, layout, a);
+                // The gaps after the work done delay the work to do (laid out with it when layout is on).
+                if (!layout && delay > 0)
+                    a = own->addWorkTimeSpan(a, Duration(delay), false);
             } else if (layout) {
                 position = layOutChunkRun(ETimePhaseType::ActualWork, position, chunks.end(), *own, a);
             } else {
