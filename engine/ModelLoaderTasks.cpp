@@ -39,6 +39,7 @@ struct TaskColumns {
         constraintDate = at("Constraint_Date");
         actualStart = at("Actual_Start");
         actualFinish = at("Actual_Finish");
+        actualStop = at("Actual_Stop");
         priority = at("Priority");
         estimated = at("Estimated_Flag");
         milestone = at("Milestone_Flag");
@@ -55,8 +56,8 @@ struct TaskColumns {
         attributesRow = at("Attributes_Row");
     }
     int id, parentId, number, name, notes, hyperlink, address, subaddress, taskType, constraintType, constraintDate,
-        actualStart, actualFinish, priority, estimated, milestone, durationDisplayType, calendarId, accrual, fixedCost,
-        overtimeWork, ignoreResourceCalendars, externalId, externalPath, expanded, rollup, attributesRow;
+        actualStart, actualFinish, actualStop, priority, estimated, milestone, durationDisplayType, calendarId, accrual,
+        fixedCost, overtimeWork, ignoreResourceCalendars, externalId, externalPath, expanded, rollup, attributesRow;
 };
 
 TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
@@ -75,6 +76,8 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     task.constraintDate = dateTimeAt(row, c.constraintDate);
     task.actualStart = dateTimeAt(row, c.actualStart);
     task.actualFinish = dateTimeAt(row, c.actualFinish);
+    if (c.actualStop >= 0)
+        task.actualStop = dateTimeAt(row, c.actualStop);
     task.priority = checkedCode(row, c.priority, "Tasks", "Priority", 0, 1000);
     task.estimated = checkedFlag(row, c.estimated, "Tasks", "Estimated_Flag");
     task.milestone = checkedFlag(row, c.milestone, "Tasks", "Milestone_Flag");
@@ -103,6 +106,7 @@ void copyStoredColumns(CTask &held, const CTask &fresh) {
     held.CopyStoredAttributes(fresh);
     held.setActualStart(stored.actualStart);
     held.setActualFinish(stored.actualFinish);
+    held.setActualStop(stored.actualStop);
     held.setPlannedOvertimeWork(stored.plannedOvertimeWork);
     if (held.storedRecord().rollup != stored.rollup)
         held.SetRollupFlag(stored.rollup);

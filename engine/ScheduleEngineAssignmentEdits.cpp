@@ -6,6 +6,7 @@
 
 #include "commands/FieldEdit.h"
 #include "engine/ChartEditSupport.h"
+#include "engine/RecordedProgress.h"
 #include "engine/TimePhaseWriter.h"
 #include "model/Assignment.h"
 #include "model/AssignmentsContainer.h"
@@ -15,8 +16,10 @@
 #include "model/ITask.h"
 #include "storage/SqlStorageTransaction.h"
 
+#include <QDateTime>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 using namespace chartedit;
@@ -154,6 +157,16 @@ void CScheduleEngine::setAssignmentTimePhases(const DBOID &assignment, const Tim
     CTimePhaseWriter writer(m_storage);
     // The new rows replace the chain: an assignment has one chain head.
     const TimePhases &old = a->GetTimePhases();
+    // Other work done than before: the stop written down for it no longer holds.
+    const auto actualOf = [](const TimePhases &chain) {
+        std::int64_t sum = 0;
+        for (const TimePhasePtr &phase : chain)
+            if (phase && phase->timeType == ETimePhaseType::ActualWork)
+                sum += phase->duration.value();
+        return sum;
+    };
+    if (const ITask *task = a->GetTask(); task && actualOf(old) != actualOf(phases))
+        forgetRecordedStop(*this, *task);
     for (std::size_t i = old.size(); i-- > 0;)
         writer.deleteTimePhase(*old[i]);
     DBOID previous;

@@ -5,6 +5,7 @@
 #include "engine/ScheduleEngine.h"
 
 #include "engine/ChartEditSupport.h"
+#include "engine/RecordedProgress.h"
 #include "engine/TimePhaseWriter.h"
 #include "model/Project.h"
 #include "model/IResource.h"
@@ -67,6 +68,9 @@ std::pair<QDateTime, QDateTime> CScheduleEngine::resizeAssignmentDates(const DBO
         t = phases.back()->finish;
     const QDateTime progress = progressPoint(phases);
     Dates result;
+    // A resize that reaches into the work done moves where it ends.
+    if (const ITask *task = a->GetTask(); task && progress.isValid() && f < progress)
+        forgetRecordedStop(*this, *task);
 
     if (phases.empty() || f < phases.front()->start) {
         // Adding at the start.

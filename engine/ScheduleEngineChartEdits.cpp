@@ -8,6 +8,7 @@
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/ChartEditSupport.h"
+#include "engine/RecordedProgress.h"
 #include "engine/TimePhaseWriter.h"
 #include "model/Project.h"
 #include "model/ITask.h"
@@ -277,6 +278,9 @@ void CScheduleEngine::editAssignmentProgress(const DBOID &assignment, const QDat
         }
     }
     writer.DefragmentTimePhases(assignment);
+    // What was written down of the work done moves with it.
+    if (const ITask *task = a->GetTask())
+        moveRecordedStop(*this, *task, progressDate);
     transaction.commit(true);
 }
 

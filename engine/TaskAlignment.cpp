@@ -20,6 +20,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -144,9 +146,16 @@ TimePhases::iterator CScheduleEngine::layOutChunkRun(ETimePhaseType type, TimePh
     return position;
 }
 
-TimePhases::iterator CScheduleEngine::layOutRunBetween(TimePhases::iterator position, TimePhases::iterator end,
-                                                       const ICalendar &calendar, const QDateTime &from,
-                                                       const QDateTime &to) {
+namespace {
+
+// Lays out (with write on) or only measures the run of work done from position on, its chunks and
+// the gaps among them, inside from..to: each chunk's share of the span is its length over `whole`
+// (or over the run's own length when that is longer), in the working time between from and to,
+// or in the elapsed time when the calendar leaves no working time there now. moment ends where
+// the run ends; returns the position after the run.
+TimePhases::iterator layOutRunInside(TimePhases::iterator position, TimePhases::iterator end,
+                                     const ICalendar &calendar, const QDateTime &from, const QDateTime &to,
+                                     std::int64_t whole, bool write, QDateTime &moment) {
     auto runEnd = position;
     std::int64_t total = 0;
     for (; runEnd != end; ++runEnd) {
@@ -155,17 +164,18 @@ TimePhases::iterator CScheduleEngine::layOutRunBetween(TimePhases::iterator posi
             break;
         total += std::max<std::int64_t>(chunk.duration.value(), 0);
     }
+    whole = std::max(whole, total);  // a run never reaches past `to`
     const std::int64_t room = calendar.workTimeBetween(from, to).value();
     const bool elapsed = room <= 0;
     const std::int64_t span = elapsed ? std::max<qint64>(from.secsTo(to), 0) : room;
     std::int64_t before = 0;  // the run's length up to the chunk
-    QDateTime moment = from;
+    moment = from;
     for (auto it = position; it != runEnd; ++it) {
         TimePhase &chunk = **it;
         const std::int64_t length = std::max<std::int64_t>(chunk.duration.value(), 0);
-        const std::int64_t first = total > 0 ? span * before / total : 0;
+        const std::int64_t first = whole > 0 ? span * before / whole : 0;
         before += length;
-        const std::int64_t last = total > 0 ? span * before / total : span;
+        const std::int64_t last = whole > 0 ? span * before / whole : span;
         QVarLengthArray<DateTimeRange, 8> laid;
         if (elapsed) {
             laid.append({from.addSecs(first), from.addSecs(last)});
@@ -178,12 +188,50 @@ TimePhases::iterator CScheduleEngine::layOutRunBetween(TimePhases::iterator posi
                 laid.append({start, moment});
             } while (rest > Duration(0));
         }
+        if (!write)
+            continue;
         if (!std::equal(laid.cbegin(), laid.cend(), chunk.intervals.cbegin(), chunk.intervals.cend()))
             chunk.intervals = DateTimeRanges(laid.cbegin(), laid.cend());
         chunk.start = laid.first().first;
         chunk.finish = laid.last().second;
     }
+    // The whole run reaches `to` even when the calendar has no working time left just before it
+    // (a day off at the end of the work done): the work done ends where it was recorded.
+    if (runEnd != position && total >= whole && moment < to) {
+        moment = to;
+        if (write)
+            (*std::prev(runEnd))->finish = to;
+    }
     return runEnd;
+}
+
+// The end of the run of work done from position on: just after its last chunk of work done, so
+// that the gaps following it (a delay of the work still to do) stay with the work to do.
+TimePhases::const_iterator endOfWorkDone(TimePhases::const_iterator position, TimePhases::const_iterator end) {
+    auto last = position;
+    for (auto it = position; it != end; ++it) {
+        if ((*it)->timeType == ETimePhaseType::ActualWork)
+            last = std::next(it);
+        else if ((*it)->timeType != ETimePhaseType::Gap)
+            break;
+    }
+    return last;
+}
+
+std::int64_t lengthOf(TimePhases::const_iterator from, TimePhases::const_iterator to) {
+    std::int64_t length = 0;
+    for (; from != to; ++from)
+        length += std::max<std::int64_t>((*from)->duration.value(), 0);
+    return length;
+}
+
+}  // namespace
+
+TimePhases::iterator CScheduleEngine::layOutRunBetween(TimePhases::iterator position, TimePhases::iterator end,
+                                                       const ICalendar &calendar, const QDateTime &from,
+                                                       const QDateTime &to) {
+    QDateTime moment;
+    return layOutRunInside(position, end, calendar, from, to, 0, true, moment);
 }
 
 void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const QDateTime &rightBound, bool layout,
@@ -278,15 +326,28 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
     }
 
     // Work done stays at the dates recorded for it, whatever the calendars say now: a started
-    // task starts at its recorded actual start, and a finished one's work lies between that and
-    // its recorded actual finish.
-    QDateTime recordedFinish;
+    // task starts at its recorded actual start, a finished one's work lies between that and its
+    // recorded actual finish, and the work done of one in progress between that and its recorded
+    // stop (the longest run of work done among its assignments ends there, a shorter one at its
+    // share of the way), where the work still to do resumes.
+    QDateTime recordedFinish, recordedStop;
+    std::int64_t longestDone = 0;
     if (inputs.task.started) {
         const auto *recorded = static_cast<const CTask *>(task);
         if (recorded->GetRecordedActualStart().isValid()) {
             start = recorded->GetRecordedActualStart();
-            if (!inputs.task.remainingWork && recorded->GetRecordedActualFinish() >= start)
+            if (!inputs.task.remainingWork && recorded->GetRecordedActualFinish() >= start) {
                 recordedFinish = recorded->GetRecordedActualFinish();
+            } else if (inputs.task.remainingWork && recorded->GetRecordedActualStop() > start) {
+                recordedStop = recorded->GetRecordedActualStop();
+                for (const CAssignmentPassInputs &assignment : inputs.assignments) {
+                    if (!assignment.calendar)
+                        continue;
+                    const TimePhases &chunks = assignment.assignment->GetTimePhases();
+                    longestDone = std::max(longestDone,
+                                           lengthOf(chunks.cbegin(), endOfWorkDone(chunks.cbegin(), chunks.cend())));
+                }
+            }
         }
     }
 
@@ -305,6 +366,13 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
                 if (layout)
                     position = layOutRunBetween(position, chunks.end(), *own, start, recordedFinish);
                 a = recordedFinish;
+            } else if (recordedStop.isValid() && longestDone > 0) {
+                const auto doneEnd = chunks.begin() + (endOfWorkDone(position, chunks.end()) - chunks.cbegin());
+                const std::int64_t delay = actual.value() - lengthOf(chunks.cbegin(), doneEnd);
+                position = layOutRunInside(position, doneEnd, *own, start, recordedStop, longestDone, layout, a);
+                // The gaps after the work done delay the work to do (laid out with it when layout is on).
+                if (!layout && delay > 0)
+                    a = own->addWorkTimeSpan(a, Duration(delay), false);
             } else if (layout) {
                 position = layOutChunkRun(ETimePhaseType::ActualWork, position, chunks.end(), *own, a);
             } else {

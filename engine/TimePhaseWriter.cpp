@@ -1,6 +1,7 @@
 #include "engine/TimePhaseWriter.h"
 
 #include "model/ICalendar.h"
+#include "model/SqueezedPhaseShare.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
 
@@ -8,7 +9,9 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -186,7 +189,9 @@ DBOID CTimePhaseWriter::splitTimePhase(const ICalendar &calendar, const TimePhas
                                        const DBOID &next) {
     const TimePhase &chunk = *phases.at(index);
     const std::int64_t whole = chunk.duration.value();
-    const std::int64_t first = calendar.workTimeBetween(chunk.start, date).value();
+    // Work done squeezed into its recorded dates parts by the intervals it lies in.
+    const std::optional<std::int64_t> squeezed = squeezedPhaseShare(chunk, chunk.start, date);
+    const std::int64_t first = squeezed ? *squeezed : calendar.workTimeBetween(chunk.start, date).value();
     const std::int64_t rest = whole - first;
     updateTimePhase(chunk, firstType, Duration(first), proportionalLoad(chunk.load, first, whole));
     return insertTimePhase(chunk.assignmentId, chunk.id, secondType, Duration(rest),

@@ -8,12 +8,15 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "model/ResourceRateUnit.h"
+#include "model/SqueezedPhaseShare.h"
 #include "storage/SqlQuery.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -24,11 +27,14 @@ bool typeAllowed(ETimePhaseType type, bool actualOnly) {
     return type == ETimePhaseType::ActualWork || (!actualOnly && type == ETimePhaseType::RemainingWork);
 }
 
-// Working time of the part of the phase inside [from, to]; 0 when they do not overlap.
+// Working time of the part of the phase inside [from, to]; 0 when they do not overlap. Work done
+// squeezed into its recorded dates counts by the intervals it lies in.
 Duration overlapInRange(const TimePhase &phase, const QDateTime &from, const QDateTime &to,
                         const ICalendar *calendar) {
     if (!(phase.start <= to && phase.finish >= from) || !calendar)
         return Duration(0);
+    if (const std::optional<std::int64_t> share = squeezedPhaseShare(phase, from, to))
+        return Duration(*share);
     return calendar->workTimeBetween(std::max(from, phase.start), std::min(to, phase.finish));
 }
 

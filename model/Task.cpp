@@ -22,7 +22,8 @@ EAccrueAtType defaultFixedCostAccrual() {
 
 CTask::StoredFields::StoredFields(TaskRecord &&record)
     : name(std::move(record.name)), constraintDate(record.constraintDate), actualStart(record.actualStart),
-      actualFinish(record.actualFinish), fixedCost(record.fixedCost), plannedOvertimeWork(record.plannedOvertimeWork),
+      actualFinish(record.actualFinish), actualStop(record.actualStop), fixedCost(record.fixedCost),
+      plannedOvertimeWork(record.plannedOvertimeWork),
       id(record.id), number(record.number), parentId(record.parentId), calendarId(record.calendarId),
       externalId(record.externalId), taskType(record.taskType), constraintType(record.constraintType),
       priority(record.priority), fixedCostAccrual(record.fixedCostAccrual),
@@ -55,6 +56,7 @@ TaskRecord CTask::storedRecord() const {
     record.constraintDate = m_stored.constraintDate;
     record.actualStart = m_stored.actualStart;
     record.actualFinish = m_stored.actualFinish;
+    record.actualStop = m_stored.actualStop;
     record.fixedCost = m_stored.fixedCost;
     record.plannedOvertimeWork = m_stored.plannedOvertimeWork;
     record.id = m_stored.id;

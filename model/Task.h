@@ -86,6 +86,9 @@ public:
     // The actual dates as typed or pinned (null when none was).
     const QDateTime &GetRecordedActualStart() const { return m_stored.actualStart; }
     const QDateTime &GetRecordedActualFinish() const { return m_stored.actualFinish; }
+    // Where the work done of a task still in progress ends, written down before working time
+    // changed (null when nothing was written down or progress was edited since).
+    const QDateTime &GetRecordedActualStop() const { return m_stored.actualStop; }
     int GetPriority() const override { return m_stored.priority; }
     void SetPriority(int priority) override;
     bool IsEstimated() const override;
@@ -267,6 +270,7 @@ public:
     void setConstraintDate(const QDateTime &date) { m_stored.constraintDate = date; }
     void setActualStart(const QDateTime &date) { m_stored.actualStart = date; }
     void setActualFinish(const QDateTime &date) { m_stored.actualFinish = date; }
+    void setActualStop(const QDateTime &date) { m_stored.actualStop = date; }
     void setPriority(int priority) { m_stored.priority = priority; }
     void setEstimated(bool estimated) { m_stored.estimated = estimated; }
     void setMilestone(bool milestone) { m_stored.milestone = milestone; }
@@ -336,6 +340,7 @@ private:
         QDateTime constraintDate;
         QDateTime actualStart;
         QDateTime actualFinish;
+        QDateTime actualStop;
         double fixedCost;
         Duration plannedOvertimeWork;
         DBOID id;

@@ -23,6 +23,7 @@ struct TaskRecord {
     QDateTime constraintDate;                       // Constraint_Date
     QDateTime actualStart;                          // Actual_Start
     QDateTime actualFinish;                         // Actual_Finish
+    QDateTime actualStop;                           // Actual_Stop: where the work done of a task in progress ends
     double fixedCost = 0.0;                         // Fixed_Cost
     Duration plannedOvertimeWork{0};                // Overtime_Work
     DBOID id;                                       // ID; invalid until the add-task command stores the row

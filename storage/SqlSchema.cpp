@@ -228,5 +228,16 @@ void CSqlStorage::UpgradeDatabase() {
         addColumn(QStringLiteral("Resources"), QStringLiteral("External_ID"), QStringLiteral("integer DEFAULT 0"));
         addColumn(QStringLiteral("Resources"), QStringLiteral("External_Path"), QStringLiteral("text"));
     }
-    m_container.SetVersion(kCurrentVersion);
+    // Where the work done of a task in progress ended when working time last changed: files of
+    // this version written before it was kept lack it (it stays NULL, nothing recorded).
+    // A file without the table is refused by the schema check that follows.
+    bool hasTasks = false;
+    {
+        CSqlQueryPtr columns = GetQuery(QStringLiteral("PRAGMA table_info(Tasks);"));
+        hasTasks = columns->next();
+    }
+    if (hasTasks)
+        addColumn(QStringLiteral("Tasks"), QStringLiteral("Actual_Stop"), QStringLiteral("timestamp"));
+    if (version < kCurrentVersion)
+        m_container.SetVersion(kCurrentVersion);
 }

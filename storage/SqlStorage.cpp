@@ -158,8 +158,8 @@ void CSqlStorage::OpenDatabase(const QString &path) {
     }
     // Nothing the file brings along may run: its triggers and views go before anything else.
     const QStringList views = DropTriggersAndViews();
-    if (version < kCurrentVersion)
-        UpgradeDatabase();
+    // Also for a file of the current version: a column kept since may be missing.
+    UpgradeDatabase();
     RunScript(QStringLiteral("PRAGMA encoding = \"UTF-8\";"));
     DropTriggersAndViews();
     CheckSchemaTables(views);

@@ -5,6 +5,7 @@
 #include "dialogs/objects/RateGroupTableView.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/RecordedProgress.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/IRateGroup.h"
@@ -503,8 +504,11 @@ void CResourceInformationDlg::accept() {
         if (!calendar || calendar->isBaseCalendar() || m_calendarEditor->currentIndex() < 0)
             return;
         const DBOID chosen(m_calendarEditor->currentData().toInt());
-        if (isValid(chosen) && chosen != calendar->baseCalendarID() && project->GetCalendar(chosen))
+        if (isValid(chosen) && chosen != calendar->baseCalendarID() && project->GetCalendar(chosen)) {
+            // The work done stays where it was: its dates are written down first.
+            recordActualDates(project);
             calendar->setBaseCalendarID(chosen);
+        }
     });
     if (!written)
         return;

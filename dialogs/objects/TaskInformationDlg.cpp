@@ -6,6 +6,7 @@
 #include "dialogs/objects/TaskFormsModel.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/RecordedProgress.h"
 #include "fields/DurationParser.h"
 #include "fields/EditorData.h"
 #include "fields/EditorDataBuilders.h"
@@ -665,9 +666,16 @@ void CTaskInformationDlg::applyFields(ITask *shown) {
             setTaskFieldValue(TaskInfoConstraintDateField, shown, &fields, m_constraintDateEditor->editorData());
         applyTaskTypeChoice(m_effortDriven->isChecked(), m_taskTypeEditor->editorData(), shown);
     }
+    const CComboBoxEditorData calendar = m_calendarEditor->editorData();
+    // Other working time for the task: the work done stays where it was, its dates written down first.
+    const bool ignoreChanged = m_ignoreResourceCalendar->isEnabled() &&
+                               m_ignoreResourceCalendar->isChecked() != shown->IsIgnoreResourceCalendar();
+    const bool calendarChanged = calendar.currentIndex >= 0 && shown->GetCalendar() &&
+                                 DBOID(calendar.currentValue(1).toInt()) != shown->GetCalendarID();
+    if (ignoreChanged || calendarChanged)
+        recordActualDates(m_document->GetProject());
     if (m_ignoreResourceCalendar->isEnabled())
         shown->SetIgnoreResourceCalendar(m_ignoreResourceCalendar->isChecked());
-    const CComboBoxEditorData calendar = m_calendarEditor->editorData();
     if (calendar.currentIndex >= 0 && shown->GetCalendar())
         shown->SetCalendarID(DBOID(calendar.currentValue(1).toInt()));
     if (m_accrueAtEditor->currentIndex() != m_loadedAccrueAt)

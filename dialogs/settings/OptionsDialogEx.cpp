@@ -1,9 +1,11 @@
 #include "dialogs/settings/OptionsDialogEx.h"
 
+#include "commands/UndoStackTransaction.h"
 #include "dialogs/settings/ComboboxProxyMdl.h"
 #include "dialogs/settings/SpellCustomDictionaries.h"
 #include "dialogs/settings/SpellDictionariesListMdl.h"
 #include "engine/IDocument.h"
+#include "engine/RecordedProgress.h"
 #include "fields/ComboBoxEditorDataBuilders.h"
 #include "fields/EditorData.h"
 #include "model/ICalendar.h"
@@ -625,16 +627,23 @@ void COptionsDialogEx::writeValues() {
     if (project && m_projectCalendar->currentIndex() >= 0) {
         const DBOID calendar(m_projectCalendar->currentData().toInt());
         if (calendar != project->GetCalendarID()) {
-            project->SetProjectCalendar(calendar);
-            // The "Unassigned" resource (identifier 1) follows the project calendar, when the
-            // project has it and it has a calendar of its own.
-            for (IResource *resource : project->GetResourcesList()) {
-                if (!resource || resource->GetID() != DBOID(1))
-                    continue;
-                if (ICalendar *own = resource->GetCalendar())
-                    own->setBaseCalendarID(calendar);
-                break;
-            }
+            // One undo step: the dates of the work done written down first, so that it stays
+            // where it was, then the calendars.
+            CUndoStackTransaction transaction(m_document->GetUndoStack(), QStringLiteral("Edit Project Calendar"));
+            transaction.run([&] {
+                recordActualDates(project);
+                project->SetProjectCalendar(calendar);
+                // The "Unassigned" resource (identifier 1) follows the project calendar, when the
+                // project has it and it has a calendar of its own.
+                for (IResource *resource : project->GetResourcesList()) {
+                    if (!resource || resource->GetID() != DBOID(1))
+                        continue;
+                    if (ICalendar *own = resource->GetCalendar())
+                        own->setBaseCalendarID(calendar);
+                    break;
+                }
+            });
+            transaction.commit();
         }
     }
     writeDocument(document, QStringLiteral("multiple_critical_path"), m_multipleCriticalPaths->isChecked(), false);

@@ -201,6 +201,7 @@ CREATE TABLE Tasks (
 	Ignore_Resource_Calendars boolean NOT NULL DEFAULT FALSE,
 	External_ID integer,
 	External_Path text,
+	Actual_Stop timestamp,
 	FOREIGN KEY (Parent_ID) REFERENCES Tasks(ID),
 	FOREIGN KEY (Calendar_ID) REFERENCES Calendars(ID)
 );

@@ -21,6 +21,7 @@ class IProject;
 namespace kvt::test {
 
 // Task columns the progress sessions read.
+inline constexpr int kPredecessorsColumn = 0x1028;
 inline constexpr int kResourceNamesColumn = 0x102A;
 inline constexpr int kActualStartColumn = 0x1033;
 inline constexpr int kActualFinishColumn = 0x1034;

@@ -107,6 +107,29 @@ TEST(SqlUpgrade, VersionsOneToFourReachTheCurrentSchema) {
     }
 }
 
+// A file of the current version written before tasks kept where their work done stops gets the
+// column in the opened image, NULL for every task, and undo covers it; the version stays.
+TEST(SqlUpgrade, CurrentVersionWithoutTheStopColumnGetsIt) {
+    TempDir dir;
+    const QString path = dir.file("v5.kvt");
+    writeFixture(path, 5, "ALTER TABLE Tasks DROP COLUMN Actual_Stop;");
+    QUndoStack stack;
+    auto storage = CHeapComObject<CSqlStorage>::Create(&stack);
+    storage->Open(path);
+    EXPECT_EQ(storage->GetVersion(), 5);
+    EXPECT_EQ(columns(*storage, "Tasks"), columns(*newDocument(), "Tasks"));
+    EXPECT_EQ(rows(*storage, "SELECT COUNT(*) FROM Tasks WHERE Actual_Stop IS NULL;"), QStringList{"1"});
+    const QStringList before = dumpTables(*storage);
+    {
+        CSqlStorageTransaction transaction(storage.get(), "Edit");
+        storage->ExecuteScript("UPDATE Tasks SET Actual_Stop = '2026-05-20T17:00:00';");
+        transaction.commit(false);
+    }
+    stack.undo();
+    EXPECT_EQ(dumpTables(*storage), before);
+    stack.clear();
+}
+
 TEST(SqlUpgrade, VersionOneWithActualStartAddsNoActualDates) {
     TempDir dir;
     writeFixture(dir.file("v1.kvt"), 1, QString(), true);

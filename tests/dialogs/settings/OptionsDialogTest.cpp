@@ -231,7 +231,7 @@ TEST_F(OptionsDialog, WorkingTimeConversionsStayAboveZeroAndRestoreDefaultsWrite
     config->SetProperty(QStringLiteral("@hours_per_day"), 8);
 }
 
-TEST_F(OptionsDialog, AnotherProjectCalendarIsTwoUndoStepsAndNeedsNoUnassignedResource) {
+TEST_F(OptionsDialog, AnotherProjectCalendarIsOneUndoStepAndNeedsNoUnassignedResource) {
     IProject &project = *doc.document->GetProject();
     ICalendar *night = project.AddCalendar(QStringLiteral("Night"), INVALID_DBOID);
     ASSERT_NE(night, nullptr);
@@ -256,14 +256,12 @@ TEST_F(OptionsDialog, AnotherProjectCalendarIsTwoUndoStepsAndNeedsNoUnassignedRe
     ASSERT_TRUE(chooseNight());
     EXPECT_EQ(project.GetCalendarID(), night->getID());
     EXPECT_EQ(unassigned->GetCalendar()->baseCalendarID(), night->getID());
-    EXPECT_EQ(undo.count(), before + 2);
-    undo.undo();
-    LiveDocument::settle();
-    EXPECT_EQ(project.GetCalendarID(), night->getID());
-    EXPECT_EQ(unassigned->GetCalendar()->baseCalendarID(), standard);
+    EXPECT_EQ(undo.count(), before + 1);
+    EXPECT_EQ(undo.text(before), QStringLiteral("Edit Project Calendar"));
     undo.undo();
     LiveDocument::settle();
     EXPECT_EQ(project.GetCalendarID(), standard);
+    EXPECT_EQ(unassigned->GetCalendar()->baseCalendarID(), standard);
 
     // A file from elsewhere without the "Unassigned" resource: only the project calendar changes.
     doc.sql(QStringLiteral("DELETE FROM Resource_Rates WHERE Group_ID IN (SELECT ID FROM Resource_Rate_Groups WHERE "
