@@ -8,6 +8,7 @@
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <QApplication>
 #include <QDialog>
