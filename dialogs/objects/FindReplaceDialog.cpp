@@ -246,10 +246,30 @@ void CFindReplaceDialog::findFromTab(bool findTab, bool forward, bool all) {
         return;
     const bool up = direction->currentIndex() == 0;
     const QString text = (findTab ? ed_pattern_f : ed_pattern_r)->text();
+    const int column = where->currentData().toInt();
+    const int code = conditionOfIndex(condition->currentIndex());
     runReportingExceptions([&] {
-        m_search->findEntries(where->currentData().toInt(), forward ? up : !up,
-                              conditionOfIndex(condition->currentIndex()), text, -1, all, true);
+        if (!all && selectMatchAtCursor(column, code, text))
+            return;
+        const QModelIndexList found = m_search->findEntries(column, forward ? up : !up, code, text, -1, all, true);
+        if (!all && !found.isEmpty())
+            m_reached = m_view->currentIndex();
     });
+}
+
+bool CFindReplaceDialog::selectMatchAtCursor(int column, int condition, const QString &text) {
+    const QModelIndex current = m_view ? m_view->currentIndex() : QModelIndex();
+    if (!current.isValid() || text.isEmpty() || m_view->isRowHidden(current.row()) ||
+        (m_reached.isValid() && m_reached.row() == current.row()))
+        return false;
+    const CFindMatcher matcher(condition, text);
+    QModelIndexList cells;
+    if (!matcher.isValid() ||
+        !m_search->collectRowMatches(matcher, current.row(), m_search->searchedColumns(column), cells))
+        return false;
+    m_search->selectRow(current.row());
+    m_reached = m_view->currentIndex();
+    return true;
 }
 
 void CFindReplaceDialog::onNextEntryF() { findFromTab(true, true, false); }
@@ -282,6 +302,9 @@ int CFindReplaceDialog::replaceEntries(bool all) {
     const QModelIndexList found = m_search->findEntries(column, up, condition, findText, startRow, all, false);
     if (found.isEmpty())
         return 0;
+    // The current row replaced: Next moves on from it.
+    if (!all && found.first().row() == startRow)
+        m_reached = current;
 
     // Written in the order found; a written cell may move rows of a sorted or filtered sheet.
     QList<QPersistentModelIndex> cells;

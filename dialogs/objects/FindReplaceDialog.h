@@ -7,6 +7,11 @@
 // A view runs it bound to itself and its CFindReplaceSettings (setView); closing the dialog in
 // any way writes the dialog's state back into that record. The search is CFindReplaceSearch.
 //
+// Next and Previous continue past the row the dialog found or replaced last; a match the user put
+// the cursor on before is found first (Return presses Next, and a user with a match selected
+// expects that match, not the one after it and a question to wrap around). Replace starts at the
+// current row itself.
+//
 // Replace and Replace All are one undo step each on the document's undo stack (a sheet,
 // CBaseTableView) and write each found cell at once through the sheet model's writeCellNow, which
 // shows no message per cell; only the cells actually written count as replacements. Over any
@@ -15,6 +20,7 @@
 #include "widgets/KvtModalDialog.h"
 
 #include <QModelIndexList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <memory>
@@ -61,12 +67,16 @@ private:
     // One find from the Find (findTab) or Replace tab's widgets; upwards when the direction combo
     // shows "Up" and forward is true, or shows "Down" and forward is false.
     void findFromTab(bool findTab, bool forward, bool all);
+    // Selects the current row when the user put the cursor on a match the dialog has not reached
+    // yet; whether it did.
+    bool selectMatchAtCursor(int column, int condition, const QString &text);
     // The replace action; the number of cells written.
     int replaceEntries(bool all);
     // Writes one cell's new text; whether it was written.
     bool writeCell(const QModelIndex &cell, const QString &text);
 
     QPointer<QTableView> m_view;                 // not owned; null until bound
+    QPersistentModelIndex m_reached;             // the row found or replaced last; Next moves on from it
     CFindReplaceSettings *m_settings = nullptr;  // the view's; not owned
     std::unique_ptr<CFindReplaceSearch> m_search;
 

@@ -5,6 +5,7 @@
 
 #include "tests/app/PlanSession.h"
 
+#include "app/PrintUi.h"
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
 #include "fields/ColumnTypes.h"
@@ -13,18 +14,25 @@
 #include "model/ITask.h"
 #include "print/IPrintUi.h"
 #include "tests/print/PrintFakes.h"
+#include "ui/FileDialogs.h"
 #include "ui/ViewIds.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +167,75 @@ TEST_F(Printouts, GanttPrintsEveryRowWholeDatesAndTheDefaultBands) {
         EXPECT_TRUE(days == 0 || days >= 14) << "page " << page + 1 << " shows " << days << " days:\n"
                                              << printout.pages[page].toStdString();
     }
+}
+
+// File > Save As in the program's own file dialog: the user picks the PDF type, types a name
+// without an extension and presses Return; the program's progress window runs the printout. Each
+// view that offers the PDF type writes its printout this way.
+TEST_F(Printouts, SaveAsWithThePdfTypeChosenPrintsEachView) {
+    typeSixRows();
+    registerPrintUi();
+    const std::shared_ptr<IFileDialogSink> answering = setFileDialogSink(nullptr);
+    const struct {
+        const char *file;
+        QUuid view;    // null: the Gantt view the plan was typed in
+        int maxPages;  // a sane page count for six tasks
+        bool summary;  // the summary task "Fit-out" is printed
+    } views[] = {{"typed-gantt", QUuid(), 3, true},
+                 {"typed-sheet", ViewId::TaskSheetView, 3, true},
+                 {"typed-network", ViewId::NetworkTaskView, 6, true},
+                 {"typed-calendar", ViewId::CalendarView, 3, false}};
+    for (const auto &view : views) {
+        SCOPED_TRACE(view.file);
+        if (!view.view.isNull())
+            showView(session, view.view);
+        const QString typed = session.dir.file(QString::fromLatin1(view.file));
+        bool answered = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            answered = true;
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!types || !name) {
+                dialog->reject();
+                return;
+            }
+            types->setFocus();
+            for (int step = 0; step < types->count() && !types->currentText().startsWith(QStringLiteral("PDF")); ++step)
+                QTest::keyClick(types, types->currentIndex() + 1 < types->count() ? Qt::Key_Down : Qt::Key_Home);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            // A completer list open on the typed path takes the first Return.
+            if (dialog->isVisible())
+                QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the file dialog stayed open on " << name->text().toStdString();
+                dialog->reject();
+            }
+        });
+        poll.start();
+        session.window().ui().action_File_SaveAs->trigger();
+        poll.stop();
+        PlanSession::settle();
+        ASSERT_TRUE(answered) << "no file dialog";
+        const QString pdf = typed + QStringLiteral(".pdf");
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const Printout printout = readPdf(pdf);
+        ASSERT_FALSE(printout.pages.isEmpty());
+        EXPECT_LE(printout.pages.size(), view.maxPages) << printout.all().toStdString();
+        const QString words = printout.all().simplified();
+        for (const QString &name : sixNames().mid(view.summary ? 0 : 1))
+            EXPECT_TRUE(words.contains(name)) << name.toStdString();
+        expectBands(printout, documentName());
+    }
+    setFileDialogSink(answering);
 }
 
 TEST_F(Printouts, TaskSheetPrintsEveryRowAndTheDefaultBands) {

@@ -135,10 +135,14 @@ TEST_F(FindReplaceSheetTest, NextFindsATaskByNameAndSkipsTheEmptyRows) {
     click("btn_next_f");
     EXPECT_EQ(view->currentIndex().row(), rowOf(5));
     EXPECT_TRUE(boxes->texts.isEmpty());
-    // "Does Not Equal" from the last task: the blank rows below never match, so the question
-    // comes and "No" ends with the warning.
+    // "Does Not Equal" with the cursor put on the last task: that task matches and is found
+    // first; from it the blank rows below never match, so the question comes and "No" ends with
+    // the warning.
     dialog->findChild<QComboBox *>(QStringLiteral("cb_operator_f"))->setCurrentIndex(FindNotEquals);
     view->setCurrentIndex(view->model()->index(rowOf(project().GetLastTaskNumber()), 0));
+    click("btn_next_f");
+    EXPECT_EQ(view->currentIndex().row(), rowOf(project().GetLastTaskNumber()));
+    EXPECT_TRUE(boxes->texts.isEmpty());
     boxes->answers = {QMessageBox::No};
     click("btn_next_f");
     ASSERT_EQ(boxes->texts.size(), 2);
