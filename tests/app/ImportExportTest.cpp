@@ -196,8 +196,10 @@ TEST_F(ImportExportTest, EachEndingTakesItsRouteWithItsProgress) {
         {QStringLiteral("plan.ABC"), QStringLiteral("No plug-in imports files of the type \".ABC\".")},
         {QStringLiteral("plan.abc.gz"), QStringLiteral("No plug-in imports files of the type \".gz\".")},
         {QStringLiteral("plan"), QStringLiteral("No plug-in imports files of the type \"plan\".")}};
-    for (const auto &[name, message] : unknown)
-        EXPECT_EQ(failure([&] { ::importDocument(document->GetScheduleEngine(), write(name, kPlanXml)); }), message);
+    for (const auto &[name, message] : unknown) {
+        const QString path = write(name, kPlanXml);
+        EXPECT_EQ(failure([&] { ::importDocument(document->GetScheduleEngine(), path); }), message);
+    }
     EXPECT_FALSE(imported());
     EXPECT_TRUE(g_seen.isEmpty());
 }
