@@ -12,6 +12,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "platform/ProgressReport.h"
 #include "sdk/XmlNode.h"
 #include "storage/IConfig.h"
 
@@ -58,7 +59,10 @@ void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
     m_share = m_progress ? 20 : 0;
     // The document is checked and rewritten once, up front: nothing is imported from markup
     // that is not well-formed.
-    XmlSourceText source = XmlSourceText::prepare(std::move(bytes));
+    XmlSourceText source = [&] {
+        const kvt::platform::CProgressSpan span(0, 0.08);
+        return XmlSourceText::prepare(std::move(bytes));
+    }();
     if (source.failure == XmlSourceText::Failure::Encoding)
         throw EncodingError{};
     if (source.failure == XmlSourceText::Failure::Malformed)
@@ -70,9 +74,12 @@ void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
     }
     CXmlNode top;
     // An empty text or one without any element leaves top empty: "Project" is not found below.
-    if (!source.bytes.isEmpty())
+    if (!source.bytes.isEmpty()) {
+        const kvt::platform::CProgressSpan span(0.08, 0.2);
         top.setXml(source.bytes.constData(), unsigned(source.bytes.size()));
+    }
     source.bytes.clear();
+    const kvt::platform::CProgressSpan span(0.2, 1);
     runParsed(top);
 }
 
@@ -106,6 +113,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     reportProgress(base);
     CXmlNode *tasks = childNode(projectElement, "Tasks");
     if (tasks) {
+        const kvt::platform::CProgressSpan span(0, 0.45);
         startSection(tasks, base);
         readTasks(tasks);
         readTaskLinks(tasks);
@@ -113,22 +121,28 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     base += m_share;
     reportProgress(base);
     if (CXmlNode *resources = childNode(projectElement, "Resources")) {
+        const kvt::platform::CProgressSpan span(0.45, 0.5);
         startSection(resources, base);
         readResources(projectElement);
     }
     base += m_share;
     reportProgress(base);
     if (CXmlNode *assignments = childNode(projectElement, "Assignments")) {
+        const kvt::platform::CProgressSpan span(0.5, 0.65);
         startSection(assignments, base);
         readAssignments(assignments);
     }
     base += m_share;
     reportProgress(base);
     if (tasks) {
+        const kvt::platform::CProgressSpan span(0.65, 0.85);
         completeTasks(tasks);
         keepActualDates();
     }
-    bulk.commit();
+    {
+        const kvt::platform::CProgressSpan span(0.85, 1);
+        bulk.commit();
+    }
     storeProjectSettings();
     reportProgress(m_share + base);
     reportProgressText(QStringLiteral("Please wait end of process ..."));
@@ -564,11 +578,14 @@ void Xml2KvtImportImpl::startSection(CXmlNode *section, double position) {
     const int amount = intValue(section, "Amount");
     m_step = amount >= 1 ? m_share / amount : 0;
     m_position = position;
+    m_sectionItems = kvt::platform::progressWanted() ? section->childCount() : 0;
+    m_sectionDone = 0;
 }
 
 void Xml2KvtImportImpl::advance() {
     m_position += m_step;
     reportProgress(m_position);
+    kvt::platform::reportProgress(++m_sectionDone, m_sectionItems);
 }
 
 }  // namespace IETool

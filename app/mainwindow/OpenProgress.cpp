@@ -10,19 +10,31 @@ COpenProgress::COpenProgress(QStatusBar *statusBar, const QString &path) : m_sta
     if (!m_statusBar || !m_statusBar->window()->isVisible() || QFileInfo(path).size() < kLongOpenBytes)
         return;
     m_bar = new QProgressBar(m_statusBar);
-    m_bar->setRange(0, 0);  // busy: the read gives no steps to count
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
     m_bar->setMaximumWidth(200);
-    m_bar->setTextVisible(false);
     m_statusBar->addPermanentWidget(m_bar);  // a temporary message would hide a normal widget
     m_bar->show();
     // The window's pending showing and painting are done now, before the read holds the thread;
     // what the user types or clicks meanwhile waits for the document.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_listening.emplace(this);
 }
 
 COpenProgress::~COpenProgress() {
+    m_listening.reset();
     if (!m_bar)
         return;
     m_statusBar->removeWidget(m_bar);
     delete m_bar;
+}
+
+void COpenProgress::progressed(int permille) {
+    const int percent = permille / 10;
+    if (!m_bar || percent <= m_bar->value())
+        return;
+    m_bar->setValue(percent);
+    // Painted at once: the events waiting meanwhile (the document's own notices among them) are
+    // not run in the middle of the read.
+    m_bar->repaint();
 }
