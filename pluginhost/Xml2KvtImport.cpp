@@ -58,10 +58,17 @@ void Xml2KvtImportImpl::run(QString &source) {
 void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
     m_share = m_progress ? 20 : 0;
     // The document is checked and rewritten once, up front: nothing is imported from markup
-    // that is not well-formed.
+    // that is not well-formed. A plain document is parsed while it is checked.
+    CXmlNode top;
+    const auto parse = [&top](const QByteArray &markup) {
+        // An empty text or one without any element leaves top empty: "Project" is not found below.
+        top = CXmlNode();
+        if (!markup.isEmpty())
+            top.setXml(markup.constData(), unsigned(markup.size()));
+    };
     XmlSourceText source = [&] {
-        const kvt::platform::CProgressSpan span(0, 0.08);
-        return XmlSourceText::prepare(std::move(bytes));
+        const kvt::platform::CProgressSpan span(0, 0.2);
+        return XmlSourceText::prepare(std::move(bytes), parse);
     }();
     if (source.failure == XmlSourceText::Failure::Encoding)
         throw EncodingError{};
@@ -72,12 +79,8 @@ void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
         m_codecValid = m_codec.isValid();
         m_utf8 = false;
     }
-    CXmlNode top;
-    // An empty text or one without any element leaves top empty: "Project" is not found below.
-    if (!source.bytes.isEmpty()) {
-        const kvt::platform::CProgressSpan span(0.08, 0.2);
-        top.setXml(source.bytes.constData(), unsigned(source.bytes.size()));
-    }
+    if (!source.parsed)
+        parse(source.bytes);
     source.bytes.clear();
     const kvt::platform::CProgressSpan span(0.2, 1);
     runParsed(top);
