@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include <utility>
+
 COpenProgress::COpenProgress(QStatusBar *statusBar, const QString &path) : m_statusBar(statusBar) {
     if (!m_statusBar || !m_statusBar->window()->isVisible() || QFileInfo(path).size() < kLongOpenBytes)
         return;
@@ -18,8 +20,11 @@ COpenProgress::COpenProgress(QStatusBar *statusBar, const QString &path) : m_sta
     // The window's pending showing and painting are done now, before the read holds the thread;
     // what the user types or clicks meanwhile waits for the document.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sincePaint.start();
     m_listening.emplace(this);
 }
+
+int COpenProgress::setPaintInterval(int milliseconds) { return std::exchange(s_paintInterval, milliseconds); }
 
 COpenProgress::~COpenProgress() {
     m_listening.reset();
@@ -31,10 +36,10 @@ COpenProgress::~COpenProgress() {
 
 void COpenProgress::progressed(int permille) {
     const int percent = permille / 10;
-    if (!m_bar || percent <= m_bar->value())
+    if (!m_bar || percent <= m_bar->value() || m_sincePaint.elapsed() < s_paintInterval)
         return;
+    // The bar paints a new value at once: the events waiting meanwhile (the document's own
+    // notices among them) are not run in the middle of the read.
     m_bar->setValue(percent);
-    // Painted at once: the events waiting meanwhile (the document's own notices among them) are
-    // not run in the middle of the read.
-    m_bar->repaint();
+    m_sincePaint.start();
 }

@@ -3,11 +3,13 @@
 // first, with a progress bar in its status bar beside the message naming the file, and only then
 // is the file read: a document of many tasks takes seconds to read and schedule, and the window
 // should not sit unpainted (at the program's start) or frozen without a word meanwhile. While it
-// lives it hears how far the reading and scheduling are and moves the bar (0 to 100); the bar
-// goes when the object does. A file shorter than kLongOpenBytes opens without it.
+// lives it hears how far the reading and scheduling are and moves the bar (0 to 100), painting it
+// at most once in paintInterval() milliseconds (each paint holds up the read); the bar goes when
+// the object does. A file shorter than kLongOpenBytes opens without it.
 
 #include "platform/ProgressReport.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,8 +29,15 @@ public:
 
     void progressed(int permille) override;
 
+    static int paintInterval() { return s_paintInterval; }
+    // Tests paint every step (0); returns the interval before.
+    static int setPaintInterval(int milliseconds);
+
 private:
+    static inline int s_paintInterval = 50;
+
     QStatusBar *m_statusBar;
     QProgressBar *m_bar = nullptr;
+    QElapsedTimer m_sincePaint;  // since the bar was last painted
     std::optional<kvt::platform::CProgressSinkScope> m_listening;  // while the bar is there
 };

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -127,6 +128,9 @@ TEST(OpenProgressSession, LongFilePaintsABarBeforeTheDocumentAndOnlyLongFiles) {
 // document reads from the same file without any window.
 TEST(OpenProgressSession, LargePlanMovesTheBarWhileReadingAndOpensAsWithoutIt) {
     const XmlImports imports;
+    // Every step painted: how often the bar is painted depends on the machine's speed otherwise.
+    const int interval = COpenProgress::setPaintInterval(0);
+    const auto restore = qScopeGuard([interval] { COpenProgress::setPaintInterval(interval); });
     QTemporaryDir dir;
     const QString xmlPath = dir.filePath(QStringLiteral("layered.xml"));
     {
