@@ -3,6 +3,7 @@
 
 #include "engine/ScheduleEngine.h"
 #include "model/Project.h"
+#include "platform/ProgressReport.h"
 #include "storage/MessageError.h"
 #include "storage/ComObject.h"
 #include "storage/Config.h"
@@ -123,8 +124,12 @@ void CBaseDocument::CreateParts() {
 
 void CBaseDocument::Open(const QString &path) {
     ReplaceParts([&] {
-        m_storage->Open(path, m_engine->project());
-        m_config->Load(m_storage.get());
+        {
+            const kvt::platform::CProgressSpan span(0, 0.3);
+            m_storage->Open(path, m_engine->project());
+            m_config->Load(m_storage.get());
+        }
+        const kvt::platform::CProgressSpan span(0.3, 1);
         m_engine->initialize(true);
         m_config->SetProperty(kDatabaseVersionProperty, kDatabaseVersion);
     });

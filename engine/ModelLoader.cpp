@@ -5,6 +5,7 @@
 #include "engine/ScheduleEngine.h"
 
 #include "model/Project.h"
+#include "platform/ProgressReport.h"
 #include "storage/NotSupportedException.h"
 #include "storage/SqlException.h"
 
@@ -23,14 +24,18 @@ QString loadFailure(const QString &reason) {
 
 void CScheduleEngine::LoadModel() {
     try {
+        // The tasks and their links are most of the work in a large plan.
         LoadCalendars();
         LoadProject();
         LoadTasks();
+        kvt::platform::reportProgress(5, 10);
         LoadTaskLinks();
+        kvt::platform::reportProgress(7, 10);
         LoadResources();
         LoadRateGroups();
         LoadResourceRates();
         LoadAssignments();
+        kvt::platform::reportProgress(9, 10);
         LoadTimePhases();
         LoadActualOvertimeWork();
         checkProjectCalendar(*m_project);

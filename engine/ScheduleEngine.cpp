@@ -8,6 +8,7 @@
 #include "model/ITask.h"
 #include "model/Task.h"
 #include "model/Project.h"
+#include "platform/ProgressReport.h"
 #include "storage/ComObject.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/IConfig.h"
@@ -92,7 +93,11 @@ void CScheduleEngine::initialize(bool notify) {
         m_criticalPathFilter->AddProperty(QStringLiteral("multiple_critical_path"));
         m_criticalPathFilter->AddProperty(QStringLiteral("@critical_path_sensitivity"));
     }
-    LoadModel();
+    {
+        const kvt::platform::CProgressSpan span(0, 0.6);
+        LoadModel();
+    }
+    const kvt::platform::CProgressSpan span(0.6, 1);
     if (!notify) {
         calculateSchedule();
         return;

@@ -300,6 +300,7 @@ void CScheduleEngine::addImportedLinks(const std::vector<TaskLink> &links) {
         CSqlBatchInsert rows(m_storage, QStringLiteral("Tasks_Linkage"),
                              {QStringLiteral("Predecessor_Task_ID"), QStringLiteral("Successor_Task_ID"),
                               QStringLiteral("Linkage_Type"), QStringLiteral("Lag")});
+        rows.reserve(stored.size());
         for (const TaskLink &link : stored)
             rows.add({qint64(link.PredecessorID.value()), qint64(link.SuccessorID.value()), qint64(link.LinkType),
                       qint64(link.Lag)});

@@ -17,9 +17,12 @@
 #include <vector>
 
 // The first phases of imported tasks, many rows a statement: each phase is in its assignment at
-// once and gets its ID when the rows are written (write), before anything reads them.
+// once and gets its ID when the rows are written (write), before anything reads them. The rows
+// go out a few thousand at a time, in the order they came, so that the queue stays small.
 class ImportedPhaseRows {
 public:
+    static constexpr std::size_t kRowsPerWrite = 64 * CSqlBatchInsert::kRowsPerStatement;
+
     explicit ImportedPhaseRows(ISqlStorage *storage)
         : m_rows(storage, QStringLiteral("Time_Phased"),
                  {QStringLiteral("Time_Type"), QStringLiteral("Duration"), QStringLiteral("Load"),
@@ -30,8 +33,10 @@ public:
     void add(const std::shared_ptr<TimePhase> &phase) {
         m_rows.add({qint64(toStored(phase->timeType)), qint64(phase->duration.value()),
                     qint64(std::max<std::int64_t>(phase->load, 0)), qint64(CTimePhaseWriter::LoadUnitsWritten),
-                    std::monostate(), qint64(phase->assignmentId.value()), QStringLiteral("false")});
+                    std::monostate(), qint64(phase->assignmentId.value()), m_false});
         m_phases.push_back(phase);
+        if (m_phases.size() >= kRowsPerWrite)
+            write();
     }
     void write() {
         const qint64 first = m_rows.flush();
@@ -43,6 +48,7 @@ public:
 private:
     CSqlBatchInsert m_rows;
     std::vector<std::shared_ptr<TimePhase>> m_phases;  // the phases of the queued rows, in order
+    const QString m_false = QStringLiteral("false");   // the overtime flag of every row
 };
 
 void CScheduleEngine::startImportedTasks(const std::vector<ImportedStart> &tasks) {

@@ -37,6 +37,7 @@
 #include "model/IProject.h"
 #include "model/Project.h"
 #include "model/Task.h"
+#include "platform/ProgressReport.h"
 
 #include <QDebug>
 
@@ -565,6 +566,7 @@ void CScheduleEngine::calculateSchedule() {
         m_graphCycleReported = true;
         return;
     }
+    kvt::platform::reportProgress(1, 5);
     const TaskGraph &graph = cache.dependencyGraph();
     const TaskGraphOrder &order = cache.dependencyOrder();
     const ICalendar *lagCalendar = m_project->GetProjectCalendar();
@@ -587,6 +589,7 @@ void CScheduleEngine::calculateSchedule() {
     state.assignmentInputs.reserve(count);  // most tasks have one assignment
     for (std::size_t v = 0; v < count; ++v)
         steps.gather(v);
+    kvt::platform::reportProgress(2, 5);
 
     // Each loop loads the vertices ahead of the one it computes, in stages.
     const std::size_t stride = 2;  // visits between two stages
@@ -628,6 +631,7 @@ void CScheduleEngine::calculateSchedule() {
     }
     state.finishingLast = std::size_t(std::count(state.forwardFinish.cbegin(), state.forwardFinish.cend(),
                                                  state.projectFinish));
+    kvt::platform::reportProgress(3, 5);
 
     for (std::size_t i = 0; i < visits; ++i) {
         prefetchAhead(order, i, false);
@@ -637,6 +641,7 @@ void CScheduleEngine::calculateSchedule() {
     if (steps.anyMoved())
         for (std::size_t i = 0; i < visits; ++i)
             steps.follow(order[i]);
+    kvt::platform::reportProgress(4, 5);
 
     // Summary roll-up, bottom-up.
     const TaskGraph &outline = cache.hierarchyGraph();

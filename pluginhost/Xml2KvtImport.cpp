@@ -12,6 +12,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "platform/ProgressReport.h"
 #include "sdk/XmlNode.h"
 #include "storage/IConfig.h"
 
@@ -57,8 +58,18 @@ void Xml2KvtImportImpl::run(QString &source) {
 void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
     m_share = m_progress ? 20 : 0;
     // The document is checked and rewritten once, up front: nothing is imported from markup
-    // that is not well-formed.
-    XmlSourceText source = XmlSourceText::prepare(std::move(bytes));
+    // that is not well-formed. A plain document is parsed while it is checked.
+    CXmlNode top;
+    const auto parse = [&top](const QByteArray &markup) {
+        // An empty text or one without any element leaves top empty: "Project" is not found below.
+        top = CXmlNode();
+        if (!markup.isEmpty())
+            top.setXml(markup.constData(), unsigned(markup.size()));
+    };
+    XmlSourceText source = [&] {
+        const kvt::platform::CProgressSpan span(0, 0.2);
+        return XmlSourceText::prepare(std::move(bytes), parse);
+    }();
     if (source.failure == XmlSourceText::Failure::Encoding)
         throw EncodingError{};
     if (source.failure == XmlSourceText::Failure::Malformed)
@@ -68,11 +79,10 @@ void Xml2KvtImportImpl::runBytes(QByteArray bytes) {
         m_codecValid = m_codec.isValid();
         m_utf8 = false;
     }
-    CXmlNode top;
-    // An empty text or one without any element leaves top empty: "Project" is not found below.
-    if (!source.bytes.isEmpty())
-        top.setXml(source.bytes.constData(), unsigned(source.bytes.size()));
+    if (!source.parsed)
+        parse(source.bytes);
     source.bytes.clear();
+    const kvt::platform::CProgressSpan span(0.2, 1);
     runParsed(top);
 }
 
@@ -106,6 +116,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     reportProgress(base);
     CXmlNode *tasks = childNode(projectElement, "Tasks");
     if (tasks) {
+        const kvt::platform::CProgressSpan span(0, 0.45);
         startSection(tasks, base);
         readTasks(tasks);
         readTaskLinks(tasks);
@@ -113,23 +124,29 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     base += m_share;
     reportProgress(base);
     if (CXmlNode *resources = childNode(projectElement, "Resources")) {
+        const kvt::platform::CProgressSpan span(0.45, 0.5);
         startSection(resources, base);
         readResources(projectElement);
     }
     base += m_share;
     reportProgress(base);
     if (CXmlNode *assignments = childNode(projectElement, "Assignments")) {
+        const kvt::platform::CProgressSpan span(0.5, 0.65);
         startSection(assignments, base);
         readAssignments(assignments);
     }
     base += m_share;
     reportProgress(base);
     if (tasks) {
+        const kvt::platform::CProgressSpan span(0.65, 0.85);
         completeTasks(tasks);
         keepPercentComplete(tasks);
         keepActualDates();
     }
-    bulk.commit();
+    {
+        const kvt::platform::CProgressSpan span(0.85, 1);
+        bulk.commit();
+    }
     storeProjectSettings();
     reportProgress(m_share + base);
     reportProgressText(QStringLiteral("Please wait end of process ..."));
@@ -565,11 +582,14 @@ void Xml2KvtImportImpl::startSection(CXmlNode *section, double position) {
     const int amount = intValue(section, "Amount");
     m_step = amount >= 1 ? m_share / amount : 0;
     m_position = position;
+    m_sectionItems = kvt::platform::progressWanted() ? section->childCount() : 0;
+    m_sectionDone = 0;
 }
 
 void Xml2KvtImportImpl::advance() {
     m_position += m_step;
     reportProgress(m_position);
+    kvt::platform::reportProgress(++m_sectionDone, m_sectionItems);
 }
 
 }  // namespace IETool

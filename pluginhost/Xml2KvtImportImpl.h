@@ -179,7 +179,8 @@ protected:
     // True for an invalid date and for one inside those years.
     static bool schedulableDate(const QDateTime &value);
 
-    // The section's progress step from its "Amount" child.
+    // The section's progress step from its "Amount" child; the progress of the long open counts
+    // its children.
     void startSection(CXmlNode *section, double position);
     void advance();
 
@@ -189,6 +190,8 @@ protected:
     double m_share = 0;     // progress points of one section
     double m_position = 0;  // progress position inside the current section
     double m_step = 0;      // progress per item of the current section
+    std::int64_t m_sectionItems = 0;  // the current section's children, when progress is wanted
+    std::int64_t m_sectionDone = 0;   // items read of them
     QStringDecoder m_codec{QStringDecoder::Utf8};
     bool m_codecValid = true;
     bool m_utf8 = true;  // the document's texts are UTF-8 (m_codec is the UTF-8 decoder)

@@ -66,6 +66,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
     QSet<int> uids;
     const TaskRecord fresh = bulk->newTaskRecord(1);
     const std::vector<CXmlNode *> elements = childNodes(tasks, "Task");
+    read.reserve(elements.size());  // a task record is large: it is moved in once, never again
     for (CXmlNode *element : elements) {
         TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
                     boolValue(element, "Summary"), intValue(element, "OutlineLevel")};

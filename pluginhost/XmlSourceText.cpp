@@ -9,6 +9,9 @@
 #include <QStringDecoder>
 
 #include <cstring>
+#include <functional>
+#include <future>
+#include <utility>
 
 namespace IETool {
 
@@ -134,52 +137,82 @@ QByteArray keepSpacesOfNames(const QByteArray &bytes) {
     return out;
 }
 
-}  // namespace
 
-XmlSourceText XmlSourceText::prepare(QByteArray bytes) {
-    XmlSourceText result;
-    QString text;
-    // A UTF-16 byte-order mark decides the encoding whatever the document declares.
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (utf16) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        text = decoder.decode(QByteArrayView(bytes).sliced(2));
-        if (decoder.hasError()) {
-            result.failure = Failure::Encoding;
-            return result;
-        }
-        bytes = text.toUtf8();
-    } else {
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        const QByteArray encoding = declaredEncoding(bytes);
-        if (!isUtf8(encoding))
-            result.encoding = encoding;
-        // Most documents are plain UTF-8 that the quick scan proves well-formed without decoding;
-        // the same scan tells whether there is anything to rewrite.
-        bool sections = true;
-        if (result.encoding.isEmpty() && isPlainWellFormedUtf8(bytes, &sections)) {
-            result.bytes = keepSpacesOfNames(sections ? rewriteMarkup(bytes) : bytes);
-            return result;
-        }
-        QStringDecoder decoder(result.encoding.isEmpty() ? "UTF-8" : result.encoding.constData());
-        if (!decoder.isValid()) {
-            result.failure = Failure::Encoding;
-            return result;
-        }
-        text = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            result.failure = Failure::Encoding;
-            return result;
-        }
-    }
-
-    if (!isWellFormedXml(text)) {
-        result.failure = Failure::Malformed;
+// The long way: the document decoded in its encoding and checked whole, then rewritten.
+XmlSourceText checkedSourceText(QByteArray bytes, XmlSourceText result) {
+    QStringDecoder decoder(result.encoding.isEmpty() ? "UTF-8" : result.encoding.constData());
+    if (!decoder.isValid()) {
+        result.failure = XmlSourceText::Failure::Encoding;
         return result;
     }
-    text.clear();
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        result.failure = XmlSourceText::Failure::Encoding;
+        return result;
+    }
+    if (!isWellFormedXml(text)) {
+        result.failure = XmlSourceText::Failure::Malformed;
+        return result;
+    }
     result.bytes = keepSpacesOfNames(rewriteMarkup(bytes));
+    return result;
+}
+
+}  // namespace
+
+XmlSourceText XmlSourceText::prepare(QByteArray bytes) { return prepare(std::move(bytes), {}); }
+
+XmlSourceText XmlSourceText::prepare(QByteArray bytes, const std::function<void(const QByteArray &)> &parse) {
+    XmlSourceText result;
+    // A UTF-16 byte-order mark decides the encoding whatever the document declares.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+        if (decoder.hasError()) {
+            result.failure = Failure::Encoding;
+            return result;
+        }
+        if (!isWellFormedXml(text)) {
+            result.failure = Failure::Malformed;
+            return result;
+        }
+        result.bytes = keepSpacesOfNames(rewriteMarkup(text.toUtf8()));
+        return result;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QByteArray encoding = declaredEncoding(bytes);
+    if (!isUtf8(encoding)) {
+        result.encoding = encoding;
+        return checkedSourceText(std::move(bytes), std::move(result));
+    }
+    // Most documents are plain UTF-8 that the quick scan proves well-formed without decoding.
+    if (!parse) {
+        // The same scan tells whether there is anything to rewrite.
+        bool sections = true;
+        if (!isPlainWellFormedUtf8(bytes, &sections))
+            return checkedSourceText(std::move(bytes), std::move(result));
+        result.bytes = keepSpacesOfNames(sections ? rewriteMarkup(bytes) : bytes);
+        return result;
+    }
+    // The scan runs beside the rewrite and the parse, all of them only reading the bytes. Without
+    // a comment or a section the rewrite hands the bytes on, as it does after the scan. The
+    // future waits for the scan when it goes, also when the rewrite or the parse throws.
+    const QByteArrayView view(bytes);
+    std::future<bool> proven = std::async(std::launch::async, [view] { return isPlainWellFormedUtf8(view); });
+    const QByteArray rewritten = keepSpacesOfNames(rewriteMarkup(bytes));
+    try {
+        parse(rewritten);
+    } catch (...) {
+        // The parse's failure stands for a document the scan proves; another takes the long way.
+        if (proven.get())
+            throw;
+        return checkedSourceText(std::move(bytes), std::move(result));
+    }
+    if (!proven.get())
+        return checkedSourceText(std::move(bytes), std::move(result));
+    result.bytes = rewritten;
+    result.parsed = true;
     return result;
 }
 

@@ -5,8 +5,15 @@
 // it reads as text: comments are dropped, CDATA sections become escaped text, and the white
 // space at either end of a name becomes character references, so that the name keeps it. Each
 // rewrite is one pass over the bytes, whatever their count of comments, sections or names.
+//
+// A plain UTF-8 document (most are) can be parsed while it is checked: the check reads the bytes
+// on a thread of its own while the caller's parse reads the rewritten ones. The parse counts only
+// when the check proves the document well-formed; otherwise the document goes the long way (the
+// whole check on the decoded text) and the parse is to be done again on the bytes that come out.
 
 #include <QByteArray>
+
+#include <functional>
 
 namespace IETool {
 
@@ -16,8 +23,11 @@ struct XmlSourceText {
     QByteArray bytes;        // the rewritten markup
     QByteArray encoding;     // the codec name the texts are decoded with; empty = UTF-8
     Failure failure = Failure::None;
+    bool parsed = false;     // parse ran on bytes, and its result holds
 
     static XmlSourceText prepare(QByteArray bytes);
+    // As prepare, parse called on the rewritten bytes of a plain UTF-8 document while it is checked.
+    static XmlSourceText prepare(QByteArray bytes, const std::function<void(const QByteArray &)> &parse);
 };
 
 }  // namespace IETool

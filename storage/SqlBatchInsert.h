@@ -36,6 +36,8 @@ public:
     // table and columns are the schema's own names (never outside input).
     CSqlBatchInsert(ISqlStorage *storage, const QString &table, const QStringList &columns);
 
+    // Room for rows more queued rows, when their count is known.
+    void reserve(std::size_t rows) { m_values.reserve(m_values.size() + rows * std::size_t(m_columns.size())); }
     // Queues a row: one value per column, in the order of the columns.
     void add(std::initializer_list<Value> values);
     std::size_t queued() const { return m_values.size() / std::size_t(m_columns.size()); }

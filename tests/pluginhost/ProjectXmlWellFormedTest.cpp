@@ -2,6 +2,7 @@
 // while the reader only reads a copy with long runs of text shortened.
 
 #include "pluginhost/XmlPlainWellFormed.h"
+#include "pluginhost/XmlSourceText.h"
 #include "pluginhost/XmlWellFormedCheck.h"
 #include "TestSupport.h"
 
@@ -12,6 +13,8 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using IETool::isPlainWellFormedUtf8;
 using IETool::isWellFormedXml;
@@ -163,5 +166,49 @@ TEST(ProjectXmlWellFormed, PlainDocumentsAreProvenByTheQuickScan) {
     }
     if (!testData.isEmpty()) {
         EXPECT_GT(provenFiles, 0);
+    }
+}
+
+// A plain document is parsed while the scan checks it: the bytes, encoding and verdict are those of
+// the check alone, and the parse counts exactly when the scan proved the document; the long way
+// (another encoding, UTF-16, a form the scan leaves to the full check, an error) leaves it to be
+// parsed again. A parse that fails counts only for a proven document.
+TEST(ProjectXmlWellFormed, AParseBesideTheCheckCountsOnlyForAProvenDocument) {
+    using IETool::XmlSourceText;
+    struct Case {
+        QByteArray bytes;
+        bool parsed;
+    };
+    const Case cases[] = {
+        {"<a><Name> x </Name><!-- c --><b><![CDATA[<&>]]></b></a>", true},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><a>x</a>", true},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>", false},
+        {QByteArray("\xFF\xFE<\0a\0/\0>\0", 10), false},
+        {"<!DOCTYPE a><a/>", false},
+        {"<a><b></a>", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const XmlSourceText alone = XmlSourceText::prepare(c.bytes);
+        QByteArrayList seen;
+        const XmlSourceText beside =
+            XmlSourceText::prepare(c.bytes, [&seen](const QByteArray &markup) { seen.append(markup); });
+        EXPECT_EQ(beside.bytes, alone.bytes);
+        EXPECT_EQ(beside.encoding, alone.encoding);
+        EXPECT_EQ(beside.failure, alone.failure);
+        EXPECT_EQ(beside.parsed, c.parsed);
+        if (beside.parsed) {
+            EXPECT_EQ(seen, QByteArrayList{alone.bytes});
+        }
+        const auto failing = [](const QByteArray &) { throw std::length_error("too large"); };
+        if (c.parsed) {
+            EXPECT_THROW(XmlSourceText::prepare(c.bytes, failing), std::length_error);
+        } else {
+            const XmlSourceText after = XmlSourceText::prepare(c.bytes, failing);
+            EXPECT_FALSE(after.parsed);
+            EXPECT_EQ(after.bytes, alone.bytes);
+            EXPECT_EQ(after.failure, alone.failure);
+        }
     }
 }

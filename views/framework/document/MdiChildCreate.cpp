@@ -6,6 +6,7 @@
 
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
+#include "platform/ProgressReport.h"
 #include "storage/IConfig.h"
 #include "storage/SqlException.h"
 #include "ui/MessageBox.h"
@@ -98,15 +99,22 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
     auto *window = new CMdiChild(host);
     try {
         initializer.beforeInitialize(window);
-        initializer.initialize(window->m_document.get());
+        // An opened project is read and scheduled here; an imported one is scheduled below.
+        const bool imported = initializer.kind() != CDocumentInitializer::OpenKind;
+        {
+            const kvt::platform::CProgressSpan span(0, imported ? 0.8 : 0.95);
+            initializer.initialize(window->m_document.get());
+        }
         // The document has a new undo stack now.
         window->connectUndoStack();
         initializer.afterInitialize(window);
         window->installLevelingCallbacks();
         // The change notice the engine posted while loading goes out now, before the views exist:
         // they are made from the document as it is, and a large project is not laid out twice.
-        if (auto *engine = dynamic_cast<QObject *>(window->m_document->GetScheduleEngine()))
+        if (auto *engine = dynamic_cast<QObject *>(window->m_document->GetScheduleEngine())) {
+            const kvt::platform::CProgressSpan span(imported ? 0.8 : 0.95, 0.95);
             QCoreApplication::sendPostedEvents(engine, QEvent::MetaCall);
+        }
 
         const bool firstWindow = area->activeSubWindow() == nullptr;
         area->addSubWindow(window);
