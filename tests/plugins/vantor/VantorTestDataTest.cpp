@@ -166,7 +166,9 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
             const auto found = expected.find(task->GetNumber());
             if (!task->GetChildren().isEmpty() || found == expected.end())
                 continue;
-            for (const auto &[field, value] : importedProgress(*task)) {
+            for (const auto &entry : importedProgress(*task)) {
+                const QString &field = entry.first;
+                const qint64 value = entry.second;
                 const qint64 theirs = found->second.at(field);
                 // Durations and work within a minute: the twins round them to whole minutes.
                 const bool same = field == QLatin1String("PercentComplete") ? value == theirs : std::llabs(value - theirs) <= 60;
