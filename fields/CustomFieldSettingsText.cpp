@@ -28,8 +28,9 @@ QJsonObject indicatorsObject(const CustomFieldIndicators &indicators) {
 int intIn(const QJsonValue &value, int low, int high, int fallback) {
     if (!value.isDouble())
         return fallback;
+    // The range first: converting a number beyond any integer's is undefined.
     const double number = value.toDouble();
-    return number == double(qint64(number)) && number >= low && number <= high ? int(number) : fallback;
+    return number >= low && number <= high && number == double(int(number)) ? int(number) : fallback;
 }
 
 void readLookup(const QJsonObject &object, CustomFieldLookupTable &table) {

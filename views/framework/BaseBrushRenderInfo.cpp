@@ -1,6 +1,7 @@
 #include "views/framework/BaseBrushRenderInfo.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QLinearGradient>
 
 #include <algorithm>
@@ -26,6 +27,27 @@ bool CBaseBrushRenderInfo::isStoredColor(const QColor &color) {
     const QColor::Spec spec = color.spec();
     return spec == QColor::Invalid || spec == QColor::Rgb || spec == QColor::Hsv || spec == QColor::Cmyk ||
            spec == QColor::Hsl;
+}
+
+bool CBaseBrushRenderInfo::readStoredColor(QDataStream &in, QColor &color) {
+    if (in.status() != QDataStream::Ok)
+        return false;
+    // From stream version 7 on a colour opens with its spec, one signed byte.
+    if (in.version() >= QDataStream::Qt_4_0 && in.device()) {
+        char spec = 0;
+        if (in.device()->peek(&spec, 1) != 1) {
+            in.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        const int value = qint8(spec);
+        if (value != QColor::Invalid && value != QColor::Rgb && value != QColor::Hsv && value != QColor::Cmyk &&
+            value != QColor::Hsl) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+    }
+    in >> color;
+    return in.status() == QDataStream::Ok;
 }
 
 CBaseBrushRenderInfo::CBaseBrushRenderInfo(const CBaseBrushRenderInfo &other) = default;
@@ -61,7 +83,9 @@ void CBaseBrushRenderInfo::save(QDataStream &out) const {
 }
 
 bool CBaseBrushRenderInfo::readBrushFields(QDataStream &in, BrushFields &fields) {
-    in >> fields.color >> fields.secondColor >> fields.style >> fields.spread;
+    if (!readStoredColor(in, fields.color) || !readStoredColor(in, fields.secondColor))
+        return false;
+    in >> fields.style >> fields.spread;
     return in.status() == QDataStream::Ok && isStoredColor(fields.color) && isStoredColor(fields.secondColor) &&
            isKnownBrushStyle(fields.style) && fields.spread >= QGradient::PadSpread &&
            fields.spread <= QGradient::RepeatSpread;

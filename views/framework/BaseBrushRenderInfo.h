@@ -61,6 +61,9 @@ protected:
     static bool readBrushFields(QDataStream &in, BrushFields &fields);
     // Whether a colour read from a record has a spec the program stores.
     static bool isStoredColor(const QColor &color);
+    // Reads a colour of a record; a spec the program never stores marks the stream corrupt before
+    // the colour takes it (a spec outside QColor's own would be undefined to read back).
+    static bool readStoredColor(QDataStream &in, QColor &color);
     // Takes the fields read; marks the cached brush for rebuilding.
     void applyBrushFields(const BrushFields &fields);
     CBaseBrushRenderInfo &operator=(const CBaseBrushRenderInfo &) = delete;

@@ -53,7 +53,9 @@ void CBaseRenderInfo::load(QDataStream &in) {
     qint32 cap = 0;
     qint32 join = 0;
     double width = 0.0;
-    in >> penColor >> penStyle >> cap >> join >> width;
+    if (brushRead)
+        readStoredColor(in, penColor);
+    in >> penStyle >> cap >> join >> width;
     const bool valid = brushRead && in.status() == QDataStream::Ok && isStoredColor(penColor) &&
                        isKnownPenStyle(penStyle) && isKnownCap(cap) && isKnownJoin(join) && std::isfinite(width) &&
                        width >= 0.0 && width <= kMaxPenWidth;

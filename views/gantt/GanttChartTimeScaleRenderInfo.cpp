@@ -37,8 +37,8 @@ void CGanttChartTimeScaleRenderInfo::load(QDataStream &in) {
     bool separator = true;
     bool ticks = true;
     QColor text;
-    in >> separator >> ticks >> text;
-    if (in.status() != QDataStream::Ok)
+    in >> separator >> ticks;
+    if (!readStoredColor(in, text) || !isStoredColor(text))
         return;
     m_showScaleSeparator = separator;
     m_showTickLines = ticks;

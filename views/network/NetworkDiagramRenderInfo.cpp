@@ -55,8 +55,8 @@ void CNetworkDiagramRenderInfo::load(QDataStream &in) {
     qint32 shape = 0;
     try {
         copy->CBaseRenderInfo::load(in);
-        in >> copy->m_templateName >> copy->m_showHorizontalLines >> copy->m_showVerticalLines >> shape >>
-            copy->m_textColor;
+        in >> copy->m_templateName >> copy->m_showHorizontalLines >> copy->m_showVerticalLines >> shape;
+        readStoredColor(in, copy->m_textColor);
     } catch (const std::bad_alloc &) {
         in.setStatus(QDataStream::ReadCorruptData);
     }

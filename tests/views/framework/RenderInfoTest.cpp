@@ -136,7 +136,12 @@ TEST(RenderInfo, DamagedRecordsKeepTheDefaults) {
     badCap[11 * 3 + 8 + 4 + 3] = char(3);  // cap 3 is no cap style
     QByteArray extendedColor = good;
     extendedColor[0] = char(QColor::ExtendedRgb);  // a spec the program never stores
-    for (const QByteArray &bytes : {good.left(good.size() - 1), QByteArray(), badStyle, badCap, extendedColor}) {
+    QByteArray unknownSpec = good;
+    unknownSpec[0] = char(-1);  // no spec at all: refused before a colour takes it
+    QByteArray unknownPenSpec = good;
+    unknownPenSpec[22 + 8] = char(-108);
+    for (const QByteArray &bytes :
+         {good.left(good.size() - 1), QByteArray(), badStyle, badCap, extendedColor, unknownSpec, unknownPenSpec}) {
         CRenderInfo info;
         EXPECT_NE(load(info, bytes), QDataStream::Ok);
         const CRenderInfo defaults;
