@@ -104,14 +104,16 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
     IETool::ProjectXmlTool tool(engine, &progress.delegate(), IETool::SourceForeignProject);
     tool.importFromText(xml);
     // What the plug-in could not read is said once the project is in, and then what the reader of
-    // its project XML changed. Elements the reader skips are the converter's, not the user's data.
+    // its project XML changed. Elements the reader skips are the converter's, not the user's data,
+    // and so is the project's own row (UID 0), which the program keeps as its project summary.
     if (!leftOut.isEmpty()) {
         progress.window()->hide();
         showWarningMessage(tr("Parts of the file could not be read and were left out:\n%1").arg(leftOut));
     }
     QStringList changed;
     for (const QString &line : tool.warnings()) {
-        if (!line.startsWith(QLatin1String("Skipped element")))
+        if (!line.startsWith(QLatin1String("Skipped element")) &&
+            !line.contains(QLatin1String("(UID 0): UID 0 and ID 0 are not both 1 or more")))
             changed.append(line);
     }
     showImportReport(progress, changed);
