@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
 namespace kvt::test {
 
@@ -48,6 +49,27 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+std::vector<std::map<QString, QString>> projectXmlTaskFields(const QString &path, const QStringList &fields) {
+    std::vector<std::map<QString, QString>> tasks;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tasks;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Task"))
+            continue;
+        std::map<QString, QString> &values = tasks.emplace_back();
+        while (xml.readNextStartElement()) {
+            const QString name = xml.name().toString();
+            if (fields.contains(name))
+                values[name] = xml.readElementText();
+            else
+                xml.skipCurrentElement();
+        }
+    }
+    return tasks;
 }
 
 }  // namespace kvt::test

@@ -5,10 +5,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Dates in test failures as people read them, not as the bytes of the object.
 inline void PrintTo(const QDateTime &when, std::ostream *out) {
@@ -45,5 +48,9 @@ QByteArray readFile(const QString &path);
 
 // Writes bytes to a file; returns false on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// The named fields of each Task element of a project XML file, in file order (a field the element
+// lacks is absent); an empty list when the file cannot be read.
+std::vector<std::map<QString, QString>> projectXmlTaskFields(const QString &path, const QStringList &fields);
 
 }  // namespace kvt::test

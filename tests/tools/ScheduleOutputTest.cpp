@@ -14,7 +14,6 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -93,22 +92,9 @@ std::vector<std::pair<QString, QString>> foreignFilesWithTwins(const QString &da
 // own row left out.
 std::map<int, std::pair<QString, QString>> twinTaskDates(const QString &path) {
     std::map<int, std::pair<QString, QString>> dates;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return dates;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Task"))
-            continue;
-        std::map<QString, QString> values;
-        while (xml.readNextStartElement()) {
-            const QString name = xml.name().toString();
-            if (name == QLatin1String("UID") || name == QLatin1String("ID") || name == QLatin1String("IsNull") ||
-                name == QLatin1String("Start") || name == QLatin1String("Finish"))
-                values[name] = xml.readElementText();
-            else
-                xml.skipCurrentElement();
-        }
+    for (std::map<QString, QString> &values : kvt::test::projectXmlTaskFields(
+             path, {QStringLiteral("UID"), QStringLiteral("ID"), QStringLiteral("IsNull"), QStringLiteral("Start"),
+                    QStringLiteral("Finish")})) {
         if (values[QStringLiteral("UID")] == QLatin1String("0") || values[QStringLiteral("IsNull")] == QLatin1String("1"))
             continue;
         dates[values[QStringLiteral("ID")].toInt()] = {values[QStringLiteral("Start")].left(19), values[QStringLiteral("Finish")].left(19)};

@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -58,22 +57,9 @@ QString twinOf(const QString &data, const QString &path) {
 // and ActualWork and ActualDuration in seconds.
 std::map<int, std::map<QString, qint64>> twinProgress(const QString &path) {
     std::map<int, std::map<QString, qint64>> tasks;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return tasks;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Task"))
-            continue;
-        std::map<QString, QString> values;
-        while (xml.readNextStartElement()) {
-            const QString name = xml.name().toString();
-            if (name == QLatin1String("TimephasedData") || name == QLatin1String("Baseline") ||
-                name == QLatin1String("PredecessorLink") || name == QLatin1String("ExtendedAttribute"))
-                xml.skipCurrentElement();
-            else
-                values[name] = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        }
+    for (std::map<QString, QString> &values : kvt::test::projectXmlTaskFields(
+             path, {QStringLiteral("UID"), QStringLiteral("ID"), QStringLiteral("IsNull"), QStringLiteral("Summary"),
+                    QStringLiteral("PercentComplete"), QStringLiteral("ActualWork"), QStringLiteral("ActualDuration")})) {
         if (values[QStringLiteral("UID")] == QLatin1String("0") || values[QStringLiteral("IsNull")] == QLatin1String("1") ||
             values[QStringLiteral("Summary")] == QLatin1String("1"))
             continue;
