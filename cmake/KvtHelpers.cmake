@@ -10,6 +10,15 @@ function(kvt_pch target)
   endif()
 endfunction()
 
+# kvt_quick_program(target): with -DKVT_QUICK_TESTS=ON (a build that is only tested) a test or
+# benchmark program's own sources compile without optimisation; the code they exercise keeps its
+# flags.
+function(kvt_quick_program target)
+  if(KVT_QUICK_TESTS)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # kvt_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 # Tests run headless and with the test mode of QStandardPaths, so no user setting is touched.
 function(kvt_test name)
@@ -26,15 +35,17 @@ function(_kvt_gtest name support)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock)
+  kvt_quick_program(${name})
   kvt_register_gtest(${name})
 endfunction()
 
-# kvt_register_gtest(name [SUFFIX suffix] [ARGS arg...]): registers a GoogleTest executable with
-# CTest. By default the executable is one CTest test that runs all its cases in one process:
-# starting a process per case (Qt, the sanitizers' run-time) cost more than most cases themselves.
-# With -DKVT_TEST_PER_CASE=ON every case is a CTest test of its own (ctest -R picks single cases).
+# kvt_register_gtest(name [SUFFIX suffix] [ARGS arg...] [SKIP filter]): registers a GoogleTest
+# executable with CTest. By default the executable is one CTest test that runs all its cases in one
+# process: starting a process per case (Qt, the sanitizers' run-time) cost more than most cases
+# themselves. With -DKVT_TEST_PER_CASE=ON every case is a CTest test of its own (ctest -R picks
+# single cases). SKIP leaves out the cases a GoogleTest filter names ("Suite.Case:Suite.*").
 function(kvt_register_gtest name)
-  cmake_parse_arguments(ARG "" "SUFFIX" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUFFIX;SKIP" "ARGS" ${ARGN})
   if(KVT_TEST_PER_CASE)
     set(extra)
     if(ARG_SUFFIX)
@@ -43,29 +54,51 @@ function(kvt_register_gtest name)
     if(ARG_ARGS)
       list(APPEND extra EXTRA_ARGS ${ARG_ARGS})
     endif()
+    if(ARG_SKIP)
+      list(APPEND extra TEST_FILTER "-${ARG_SKIP}")
+    endif()
     gtest_discover_tests(${name} ${extra}
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
-    add_test(NAME ${name}${ARG_SUFFIX} COMMAND ${name} ${ARG_ARGS})
+    set(args ${ARG_ARGS})
+    if(ARG_SKIP)
+      list(APPEND args "--gtest_filter=-${ARG_SKIP}")
+    endif()
+    add_test(NAME ${name}${ARG_SUFFIX} COMMAND ${name} ${args})
     set_tests_properties(${name}${ARG_SUFFIX} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
   endif()
 endfunction()
 
-# kvt_test_tz(name [ZONES zone...]): registers the tests of an existing test executable once more
-# under other time zones (Europe/Berlin and America/Sao_Paulo unless ZONES names others), for
-# suites that compute with dates. The zone reaches the test as "--kvt-tz=ZONE", which the test
+# kvt_test_tz(name [ZONES zone...] [SKIP filter]): registers the tests of an existing test executable
+# once more under other time zones (Europe/Berlin and America/Sao_Paulo unless ZONES names others),
+# for suites that compute with dates. The zone reaches the test as "--kvt-tz=ZONE", which the test
 # main turns into TZ before anything reads the clock: a list of several variables in the
-# ENVIRONMENT property does not survive test discovery.
+# ENVIRONMENT property does not survive test discovery. SKIP names cases (a GoogleTest filter) that
+# compute no date, such as sweeps of damaged files, and so run in the first zone only.
 function(kvt_test_tz name)
-  cmake_parse_arguments(ARG "" "" "ZONES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SKIP" "ZONES" ${ARGN})
   if(NOT ARG_ZONES)
     set(ARG_ZONES Europe/Berlin America/Sao_Paulo)
   endif()
+  set(skip)
+  if(ARG_SKIP)
+    set(skip SKIP "${ARG_SKIP}")
+  endif()
   foreach(tz IN LISTS ARG_ZONES)
     string(REPLACE "/" "_" suffix ${tz})
-    kvt_register_gtest(${name} SUFFIX ".${suffix}" ARGS "--kvt-tz=${tz}")
+    kvt_register_gtest(${name} SUFFIX ".${suffix}" ARGS "--kvt-tz=${tz}" ${skip})
+  endforeach()
+endfunction()
+
+# kvt_test_cost(cost test...): the CTest tests named (those that exist) start before lighter ones,
+# so that the longest suites do not start last and leave the other cores idle while they finish.
+function(kvt_test_cost cost)
+  foreach(test IN LISTS ARGN)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
   endforeach()
 endfunction()
 
@@ -74,6 +107,7 @@ function(kvt_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kvt_bench_main)
+  kvt_quick_program(${name})
 endfunction()
 
 

@@ -24,3 +24,4 @@ kvt_test(kvt_project_xml_tool_tests
   LIBS kvt_pluginhost)
 target_compile_definitions(kvt_project_xml_tool_tests PRIVATE KVT_TOOL_PATH="$<TARGET_FILE:kvt-tool>")
 add_dependencies(kvt_project_xml_tool_tests kvt-tool)
+kvt_test_cost(190 kvt_project_xml_tests kvt_project_xml_tests.Europe_Berlin kvt_project_xml_tests.America_Sao_Paulo)
