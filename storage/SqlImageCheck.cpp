@@ -19,7 +19,14 @@ CSqlImageCheck::CSqlImageCheck(const CKVTStream &stream) {
         m_outcome = {SQLITE_IOERR, QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR))};
         return;
     }
-    m_thread = std::thread([this, image, size] { run(image, size); });
+    m_thread = std::thread([this, image, size] {
+        // Nothing may leave the thread: running out of memory there is a failed check.
+        try {
+            run(image, size);
+        } catch (...) {
+            m_outcome.code = SQLITE_NOMEM;
+        }
+    });
 }
 
 CSqlImageCheck::~CSqlImageCheck() {
