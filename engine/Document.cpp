@@ -124,13 +124,21 @@ void CBaseDocument::CreateParts() {
 
 void CBaseDocument::Open(const QString &path) {
     ReplaceParts([&] {
-        {
-            const kvt::platform::CProgressSpan span(0, 0.3);
-            m_storage->Open(path, m_engine->project());
-            m_config->Load(m_storage.get());
+        // The image's integrity check runs while the model is read and scheduled; its outcome
+        // decides before the document is used, and damage it finds explains any failure meanwhile.
+        try {
+            {
+                const kvt::platform::CProgressSpan span(0, 0.3);
+                m_storage->OpenCheckingBeside(path, m_engine->project());
+                m_config->Load(m_storage.get());
+            }
+            const kvt::platform::CProgressSpan span(0.3, 1);
+            m_engine->initialize(true);
+        } catch (...) {
+            m_storage->FinishImageCheck();
+            throw;
         }
-        const kvt::platform::CProgressSpan span(0.3, 1);
-        m_engine->initialize(true);
+        m_storage->FinishImageCheck();
         m_config->SetProperty(kDatabaseVersionProperty, kDatabaseVersion);
     });
     m_filePath = path;

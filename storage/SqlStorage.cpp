@@ -6,6 +6,7 @@
 #include "storage/MemVfs.h"
 #include "storage/SqlConstraintMessage.h"
 #include "storage/SqlException.h"
+#include "storage/SqlImageCheck.h"
 #include "storage/SqlLog.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlUndoCommand.h"
@@ -51,11 +52,13 @@ CSqlStorage::~CSqlStorage() {
     m_statements.clear();
     m_memoryDb.reset();
     m_db = nullptr;
+    m_imageCheck.reset();
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------
 
 void CSqlStorage::Close() {
+    m_imageCheck.reset();  // waits for a check still running: its outcome no longer matters
     m_saveAsRequired = false;
     m_transactionName.clear();
     m_trimPoint = 0;
@@ -75,24 +78,49 @@ void CSqlStorage::Close() {
     }
 }
 
-void CSqlStorage::Open(const QString &path, IBaseLinesStore *baseLines) {
+void CSqlStorage::Open(const QString &path, IBaseLinesStore *baseLines) { OpenChecked(path, baseLines, false); }
+
+void CSqlStorage::OpenCheckingBeside(const QString &path, IBaseLinesStore *baseLines) {
+    OpenChecked(path, baseLines, true);
+}
+
+void CSqlStorage::OpenChecked(const QString &path, IBaseLinesStore *baseLines, bool checkBeside) {
     Close();
     try {
-        OpenDatabase(path);
+        OpenDatabase(path, checkBeside);
         UpdateNextUndoID();
         emit OnReloadQueries();
         reloadQueries();
         LoadBaseLines(baseLines);
     } catch (...) {
+        // Damage found beside explains whatever failed after the check started.
+        const auto closeQuietly = [this] {
+            try {
+                Close();
+            } catch (const std::exception &) {
+            }
+        };
         try {
-            Close();
-        } catch (const std::exception &) {
+            FinishImageCheck();
+        } catch (...) {
+            closeQuietly();
+            throw;
         }
+        closeQuietly();
         throw;
     }
 }
 
-void CSqlStorage::OpenDatabase(const QString &path) {
+void CSqlStorage::FinishImageCheck() {
+    if (!m_imageCheck)
+        return;
+    const CSqlImageCheck::Outcome outcome = m_imageCheck->wait();
+    m_imageCheck.reset();
+    if (outcome.code != 0)
+        throw CSqlException(outcome.code, DamagedFileMessage(outcome.message));
+}
+
+void CSqlStorage::OpenDatabase(const QString &path, bool checkBeside) {
     m_referencedSchemaVersion = -1;  // another database: its foreign keys are read again
     const bool isNew = path.isEmpty();
     if (isNew) {
@@ -135,7 +163,10 @@ void CSqlStorage::OpenDatabase(const QString &path) {
                                                           "never use.")));
         try {
             ConfigureConnection();
-            CheckDatabaseImage();
+            if (checkBeside)
+                m_imageCheck = std::make_unique<CSqlImageCheck>(*stream);
+            else
+                CheckDatabaseImage();
         } catch (const CSqlException &error) {
             if (error.code() == 0)
                 throw;

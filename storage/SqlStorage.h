@@ -31,6 +31,7 @@
 
 struct sqlite3;
 struct MemoryDatabase;
+class CSqlImageCheck;
 class IBaseLinesStore;
 class QUndoStack;
 
@@ -64,6 +65,14 @@ public:
     // path says which, and an image that fails SQLite's integrity check or lacks a table of the
     // schema is refused as damaged. The file itself is only read.
     void Open(const QString &path, IBaseLinesStore *baseLines = nullptr);
+    // The same, but SQLite's integrity check of the image runs on a thread beside what the caller
+    // does next, until FinishImageCheck; a failure of Open itself is still reported as damage when
+    // the check finds any.
+    void OpenCheckingBeside(const QString &path, IBaseLinesStore *baseLines = nullptr);
+    // Waits for the integrity check OpenCheckingBeside started, if any, and throws CSqlException
+    // naming the damage (the message Open gives) when it failed. A caller whose work on the
+    // document failed calls it before reporting that failure: damage explains it.
+    void FinishImageCheck();
     // Writes the document to path through a temporary file; an empty path does nothing. baseLines,
     // when given, supplies the baselines blob. Throws CSqlException naming the reason (missing
     // folder, no permission, disk full) when the file cannot be written; the previous file then
@@ -179,7 +188,8 @@ private:
     // The integer in the first column of the first row; whateverState skips the failed-state check.
     int SelectInt(const QString &sql, bool whateverState = false);
 
-    void OpenDatabase(const QString &path);
+    void OpenDatabase(const QString &path, bool checkBeside);
+    void OpenChecked(const QString &path, IBaseLinesStore *baseLines, bool checkBeside);
     // An executed query of the given columns over the log rows of a range ((0,0): the current one).
     CSqlQueryPtr SelectLogRange(const QString &columns, TransactionID range);
     void LoadBaseLines(IBaseLinesStore *baseLines);
@@ -189,6 +199,7 @@ private:
     sqlite3 *m_db = nullptr;                        // open connection; null while closed
     CSqlStatementCache m_statements;                // idle compiled statements of m_db
     std::unique_ptr<MemoryDatabase> m_memoryDb;     // the connection's memory file; owns m_db
+    std::unique_ptr<CSqlImageCheck> m_imageCheck;   // the integrity check still running beside, or null
     CKVTStreamFile m_container;                     // the document's container file
     int m_trimPoint = 0;                            // first log id no undo command owns; 0 inside a named transaction
     QString m_transactionName;                      // name of the open top-level transaction

@@ -49,16 +49,18 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
     return document;
 }
 
-// "yyyy-MM-ddThh:mm:ss", written by hand: the schedule prints six dates a task, and formatting
-// through a format string costs more than scheduling the task.
-QString xmlDateText(const QDateTime &value) {
+// "yyyy-MM-ddThh:mm:ss" appended by hand (nothing for an invalid date): the schedule prints six
+// dates a task, and formatting through a format string costs more than scheduling the task.
+void appendXmlDate(QString &line, const QDateTime &value) {
     if (!value.isValid())
-        return QString();
+        return;
     const QDate date = value.date();
     const QTime time = value.time();
     const int year = date.year();
-    if (year < 1000 || year > 9999)
-        return value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+    if (year < 1000 || year > 9999) {
+        line += value.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+        return;
+    }
     char16_t text[19];
     const auto put = [&text](int at, int number, int digits) {
         for (int i = digits - 1; i >= 0; --i, number /= 10)
@@ -75,7 +77,21 @@ QString xmlDateText(const QDateTime &value) {
     put(14, time.minute(), 2);
     text[16] = u':';
     put(17, time.second(), 2);
-    return QString(reinterpret_cast<const QChar *>(text), 19);
+    line.append(QStringView(text, 19));
+}
+
+// A number in decimal, as the text stream writes it (no group separators).
+void appendNumber(QString &line, qint64 value) {
+    char16_t text[21];
+    int at = 21;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        text[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        text[--at] = u'-';
+    line.append(QStringView(text + at, 21 - at));
 }
 
 // Runs a command and turns its failures into a message and status 1.
@@ -134,16 +150,38 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
         }
         out << "id\tuid\tname\toutline\tstart\tfinish\tearly_start\tearly_finish\tlate_start\tlate_finish\t"
                "total_slack\tfree_slack\tcritical\n";
+        // The lines are made in one text, written a few hundred at a time: a stream call per field
+        // cost more than the fields.
+        QString lines;
+        lines.reserve(1 << 16);
         for (ITask *task : document->GetProject()->GetTasksList()) {
             QString name = task->GetName();
             name.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            out << task->GetNumber() << '\t' << task->GetID().value() << '\t' << name << '\t' << task->GetOutlineNumber() << '\t'
-                << xmlDateText(task->GetStart()) << '\t' << xmlDateText(task->GetFinish()) << '\t'
-                << xmlDateText(task->GetEarlyStart()) << '\t' << xmlDateText(task->GetEarlyFinish()) << '\t'
-                << xmlDateText(task->GetLateStart()) << '\t' << xmlDateText(task->GetLateFinish()) << '\t'
-                << task->GetTotalSlack().value() / 60 << '\t' << task->GetFreeSlack().value() / 60 << '\t'
-                << (task->IsCritical() ? 1 : 0) << '\n';
+            appendNumber(lines, task->GetNumber());
+            lines += u'\t';
+            appendNumber(lines, task->GetID().value());
+            lines += u'\t';
+            lines += name;
+            lines += u'\t';
+            lines += task->GetOutlineNumber();
+            for (const QDateTime &date : {task->GetStart(), task->GetFinish(), task->GetEarlyStart(), task->GetEarlyFinish(),
+                                          task->GetLateStart(), task->GetLateFinish()}) {
+                lines += u'\t';
+                appendXmlDate(lines, date);
+            }
+            lines += u'\t';
+            appendNumber(lines, task->GetTotalSlack().value() / 60);
+            lines += u'\t';
+            appendNumber(lines, task->GetFreeSlack().value() / 60);
+            lines += u'\t';
+            lines += task->IsCritical() ? u'1' : u'0';
+            lines += u'\n';
+            if (lines.size() > (1 << 15)) {
+                out << lines;
+                lines.resize(0);
+            }
         }
+        out << lines;
         return 0;
     });
 }

@@ -6,6 +6,7 @@
 //   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML
 
 #include "tools/DocumentDump.h"
+#include "tools/HeapPages.h"
 #include "tools/MppCommands.h"
 #include "tools/XmlCommands.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char *argv[]) {
     // A write beyond the file-size limit fails with an error the tool reports, instead of the
     // signal ending the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    useLargePagesForTheHeap();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));

@@ -136,6 +136,18 @@ protected:
         return {};
     }
 
+    // The message the storage alone refuses path with (its integrity check done before anything
+    // reads the model), or empty when it opens.
+    QString storageRefusal() {
+        CSqlStorage storage(nullptr);
+        try {
+            storage.Open(path);
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return {};
+    }
+
     kvt::test::TempDir dir;
     QString path;
     QByteArray original;
@@ -272,4 +284,44 @@ TEST_F(DamagedDocumentTest, AJournalModeChangeIsRefusedInPlainWords) {
         EXPECT_EQ(open(), QStringLiteral("The file is damaged and cannot be opened: its database is marked for a journal "
                                          "mode that documents never use."));
     }
+}
+
+// The document reads its model while SQLite's integrity check runs beside it: whatever the reading
+// meets in a damaged image, the refusal is the one the check alone gives, word for word.
+TEST_F(DamagedDocumentTest, AnImageFailingTheCheckIsRefusedInTheCheckWordsWhateverTheReadingMet) {
+    const QByteArray image = imageOf(path);
+    const qsizetype offset = original.indexOf(image.left(64));
+    ASSERT_GT(offset, 0);
+    std::mt19937 random(47);
+    std::uniform_int_distribution<qsizetype> position(0, image.size() - 1);
+    std::uniform_int_distribution<int> mask(1, 255);
+    int failing = 0;
+    for (int i = 0; i < 48; ++i) {
+        const qsizetype at = position(random);
+        QByteArray damaged = image;
+        damaged[at] = char(damaged[at] ^ mask(random));
+        QByteArray file = original;
+        file.replace(offset, image.size(), damaged);
+        ASSERT_TRUE(kvt::test::writeFile(path, file));
+        if (integrity(damaged) == QLatin1String("ok"))
+            continue;
+        SCOPED_TRACE(QStringLiteral("byte %1").arg(at).toStdString());
+        ++failing;
+        const QString alone = storageRefusal();
+        EXPECT_TRUE(alone.startsWith(QLatin1String("The file is damaged"))) << alone.toStdString();
+        EXPECT_EQ(open(), alone);
+    }
+    EXPECT_GT(failing, 0);
+}
+
+// An index that no longer agrees with its table leaves every row readable: the model loads and
+// schedules, and the document is still refused once the check beside it has found the index.
+TEST_F(DamagedDocumentTest, AnIndexDisagreeingWithItsTableIsRefusedThoughEveryRowReads) {
+    editImage(path, QStringLiteral("PRAGMA writable_schema = ON;"
+                                   "UPDATE sqlite_master SET sql = 'CREATE INDEX Tasks_Parent_ID ON Tasks (Task_Number)' "
+                                   "WHERE name = 'Tasks_Parent_ID';"));
+    ASSERT_NE(integrity(imageOf(path)), QLatin1String("ok"));
+    const QString alone = storageRefusal();
+    EXPECT_TRUE(alone.startsWith(QLatin1String("The file is damaged and cannot be opened: "))) << alone.toStdString();
+    EXPECT_EQ(open(), alone);
 }
