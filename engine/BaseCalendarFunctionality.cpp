@@ -1,6 +1,7 @@
 #include "engine/BaseCalendarFunctionality.h"
 
 #include "engine/CalendarErrors.h"
+#include "engine/CalendarWalkScope.h"
 #include "engine/ShiftWalks.h"
 
 #include <algorithm>
@@ -12,6 +13,12 @@ constexpr std::int64_t D = kSecondsPerDay;
 // The window the day-to-day searches may not leave.
 const std::int64_t kWindowFirst = QDate(1956, 1, 1).toJulianDay();
 const std::int64_t kWindowLast = QDate(2054, 12, 31).toJulianDay();
+
+// The days a walk scope keeps: the window and the week on either side of it that the walks may
+// read, and how many days beyond the ones asked for are resolved at once.
+const std::int64_t kKeptFirst = kWindowFirst - 7;
+const std::int64_t kKeptLast = kWindowLast + 7;
+constexpr std::int64_t kKeptMargin = 400;
 
 // Runs shorter than this are walked day by day.
 constexpr std::int64_t kMinimumRunForJump = 14;
@@ -65,8 +72,52 @@ const ResolvedDay &BaseCalendarFunctionality::resolvedDayOf(std::int64_t julianD
     return *resolveDay(QDate::fromJulianDay(julianDay)).day;
 }
 
+const BaseCalendarFunctionality::WalkCache *BaseCalendarFunctionality::walkCacheFor(std::int64_t first,
+                                                                                    std::int64_t last) const
+{
+    const std::uint64_t stamp = CCalendarWalkScope::current();
+    if (stamp == 0)
+        return nullptr;
+    WalkCache *cache = m_walk.cache.get();
+    if (cache && cache->stamp == stamp && first >= cache->first
+        && last < cache->first + std::int64_t(cache->days.size()))
+        return cache;
+    if (first < kKeptFirst || last > kKeptLast || first > last)
+        return nullptr;
+    if (!cache) {
+        m_walk.cache = std::make_unique<WalkCache>();
+        cache = m_walk.cache.get();
+    }
+    // Grown by at least its own size on the side it lacks, so that a walk spreading out resolves
+    // each day a few times at most.
+    std::int64_t from = first - kKeptMargin, to = last + kKeptMargin;
+    if (cache->stamp == stamp) {
+        const std::int64_t size = std::int64_t(cache->days.size());
+        const std::int64_t keptLast = cache->first + size - 1;
+        from = first < cache->first ? std::min(from, cache->first - size) : cache->first;
+        to = last > keptLast ? std::max(to, keptLast + size) : keptLast;
+    }
+    from = std::max(from, kKeptFirst);
+    to = std::min(to, kKeptLast);
+    cache->stamp = 0;  // nothing counts until the days are all in
+    cache->first = from;
+    const std::size_t count = std::size_t(to - from + 1);
+    cache->days.resize(count);
+    cache->before.resize(count + 1);
+    cache->before[0] = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ResolvedDay &day = resolvedDayOf(from + std::int64_t(i));
+        cache->days[i] = &day;
+        cache->before[i + 1] = cache->before[i] + day.workTime().value();
+    }
+    cache->stamp = stamp;
+    return cache;
+}
+
 const ResolvedDay &BaseCalendarFunctionality::dayOf(std::int64_t julianDay) const
 {
+    if (const WalkCache *cache = walkCacheFor(julianDay, julianDay))
+        return *cache->days[std::size_t(julianDay - cache->first)];
     return resolvedDayOf(julianDay);
 }
 
@@ -77,6 +128,8 @@ bool BaseCalendarFunctionality::weekPatternRun(std::int64_t, std::int64_t &, std
 
 std::int64_t BaseCalendarFunctionality::weekTotal(std::int64_t firstDay) const
 {
+    if (const WalkCache *cache = walkCacheFor(firstDay, firstDay + 6))
+        return cache->before[std::size_t(firstDay + 7 - cache->first)] - cache->before[std::size_t(firstDay - cache->first)];
     std::int64_t total = 0;
     for (int i = 0; i < 7; ++i)
         total += dayOf(firstDay + i).workTime().value();
@@ -85,6 +138,8 @@ std::int64_t BaseCalendarFunctionality::weekTotal(std::int64_t firstDay) const
 
 std::int64_t BaseCalendarFunctionality::totalOfDays(std::int64_t first, std::int64_t last) const
 {
+    if (const WalkCache *cache = walkCacheFor(first, last))
+        return cache->before[std::size_t(last + 1 - cache->first)] - cache->before[std::size_t(first - cache->first)];
     std::int64_t sum = 0;
     for (std::int64_t d = first; d <= last;) {
         std::int64_t runFirst = 0, runLast = 0;
