@@ -80,17 +80,20 @@ private:
             return *this;
         }
     };
-    // The kept days, made to cover first..last; null without an open scope or for days outside
-    // the years the walks may reach.
-    const WalkCache *walkCacheFor(std::int64_t first, std::int64_t last) const;
+    // The kept days of the open scope (emptied when they belong to an earlier one); null without
+    // an open scope. Each operation asks once and hands them to the walks it runs.
+    WalkCache *keptDays() const;
+    // Makes the kept days cover first..last; false when those days lie outside the years the walks
+    // may reach.
+    bool keep(WalkCache &kept, std::int64_t first, std::int64_t last) const;
+    const ResolvedDay &dayOf(WalkCache *kept, std::int64_t julianDay) const;
 
-    const ResolvedDay &dayOf(std::int64_t julianDay) const;
-    std::int64_t forward(std::int64_t moment, std::int64_t remaining) const;
-    std::int64_t backward(std::int64_t moment, std::int64_t remaining) const;
-    std::int64_t nearestFuture(std::int64_t moment) const;
-    std::int64_t nearestPast(std::int64_t moment) const;
-    std::int64_t totalOfDays(std::int64_t first, std::int64_t last) const;
-    std::int64_t weekTotal(std::int64_t firstDay) const;
+    std::int64_t forward(WalkCache *kept, std::int64_t moment, std::int64_t remaining) const;
+    std::int64_t backward(WalkCache *kept, std::int64_t moment, std::int64_t remaining) const;
+    std::int64_t nearestFuture(WalkCache *kept, std::int64_t moment) const;
+    std::int64_t nearestPast(WalkCache *kept, std::int64_t moment) const;
+    std::int64_t totalOfDays(WalkCache *kept, std::int64_t first, std::int64_t last) const;
+    std::int64_t weekTotal(WalkCache *kept, std::int64_t firstDay) const;
 
     mutable WalkCacheSlot m_walk;
 };
