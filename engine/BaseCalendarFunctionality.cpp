@@ -1,6 +1,7 @@
 #include "engine/BaseCalendarFunctionality.h"
 
 #include "engine/CalendarErrors.h"
+#include "engine/CalendarWalkScope.h"
 #include "engine/ShiftWalks.h"
 
 #include <algorithm>
@@ -12,6 +13,12 @@ constexpr std::int64_t D = kSecondsPerDay;
 // The window the day-to-day searches may not leave.
 const std::int64_t kWindowFirst = QDate(1956, 1, 1).toJulianDay();
 const std::int64_t kWindowLast = QDate(2054, 12, 31).toJulianDay();
+
+// The days a walk scope keeps: the window and the week on either side of it that the walks may
+// read, and how many days beyond the ones asked for are resolved at once.
+const std::int64_t kKeptFirst = kWindowFirst - 7;
+const std::int64_t kKeptLast = kWindowLast + 7;
+constexpr std::int64_t kKeptMargin = 400;
 
 // Runs shorter than this are walked day by day.
 constexpr std::int64_t kMinimumRunForJump = 14;
@@ -65,8 +72,64 @@ const ResolvedDay &BaseCalendarFunctionality::resolvedDayOf(std::int64_t julianD
     return *resolveDay(QDate::fromJulianDay(julianDay)).day;
 }
 
-const ResolvedDay &BaseCalendarFunctionality::dayOf(std::int64_t julianDay) const
+BaseCalendarFunctionality::WalkCache *BaseCalendarFunctionality::keptDays() const
 {
+    const std::uint64_t stamp = CCalendarWalkScope::current();
+    if (stamp == 0)
+        return nullptr;
+    if (!m_walk.cache)
+        m_walk.cache = std::make_unique<WalkCache>();
+    WalkCache *kept = m_walk.cache.get();
+    if (kept->stamp != stamp) {
+        kept->stamp = stamp;
+        kept->first = 0;
+        kept->days.clear();
+        kept->before.clear();
+    }
+    return kept;
+}
+
+bool BaseCalendarFunctionality::keep(WalkCache &kept, std::int64_t first, std::int64_t last) const
+{
+    const std::int64_t size = std::int64_t(kept.days.size());
+    if (size > 0 && first >= kept.first && last < kept.first + size)
+        return true;
+    if (first < kKeptFirst || last > kKeptLast || first > last)
+        return false;
+    // Grown by at least its own size on the side it lacks, so that a walk spreading out resolves
+    // each day a few times at most.
+    std::int64_t from = first - kKeptMargin, to = last + kKeptMargin;
+    if (size > 0) {
+        const std::int64_t keptLast = kept.first + size - 1;
+        from = first < kept.first ? std::min(from, kept.first - size) : kept.first;
+        to = last > keptLast ? std::max(to, keptLast + size) : keptLast;
+    }
+    from = std::max(from, kKeptFirst);
+    to = std::min(to, kKeptLast);
+    const std::size_t count = std::size_t(to - from + 1);
+    std::vector<const ResolvedDay *> days(count);
+    std::vector<std::int64_t> before(count + 1);
+    before[0] = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ResolvedDay &day = resolvedDayOf(from + std::int64_t(i));
+        days[i] = &day;
+        before[i + 1] = before[i] + day.workTime().value();
+    }
+    kept.first = from;
+    kept.days.swap(days);
+    kept.before.swap(before);
+    return true;
+}
+
+const ResolvedDay &BaseCalendarFunctionality::dayOf(WalkCache *kept, std::int64_t julianDay) const
+{
+    if (kept) {
+        const std::uint64_t index = std::uint64_t(julianDay - kept->first);
+        if (index < kept->days.size())
+            return *kept->days[index];
+        if (keep(*kept, julianDay, julianDay))
+            return *kept->days[std::size_t(julianDay - kept->first)];
+    }
     return resolvedDayOf(julianDay);
 }
 
@@ -75,28 +138,32 @@ bool BaseCalendarFunctionality::weekPatternRun(std::int64_t, std::int64_t &, std
     return false;
 }
 
-std::int64_t BaseCalendarFunctionality::weekTotal(std::int64_t firstDay) const
+std::int64_t BaseCalendarFunctionality::weekTotal(WalkCache *kept, std::int64_t firstDay) const
 {
+    if (kept && keep(*kept, firstDay, firstDay + 6))
+        return kept->before[std::size_t(firstDay + 7 - kept->first)] - kept->before[std::size_t(firstDay - kept->first)];
     std::int64_t total = 0;
     for (int i = 0; i < 7; ++i)
-        total += dayOf(firstDay + i).workTime().value();
+        total += dayOf(kept, firstDay + i).workTime().value();
     return total;
 }
 
-std::int64_t BaseCalendarFunctionality::totalOfDays(std::int64_t first, std::int64_t last) const
+std::int64_t BaseCalendarFunctionality::totalOfDays(WalkCache *kept, std::int64_t first, std::int64_t last) const
 {
+    if (kept && keep(*kept, first, last))
+        return kept->before[std::size_t(last + 1 - kept->first)] - kept->before[std::size_t(first - kept->first)];
     std::int64_t sum = 0;
     for (std::int64_t d = first; d <= last;) {
         std::int64_t runFirst = 0, runLast = 0;
         if (last - d + 1 >= kMinimumRunForJump && weekPatternRun(d, runFirst, runLast)) {
             const std::int64_t weeks = (std::min(runLast, last) - d + 1) / 7;
             if (weeks >= 2) {
-                sum += weeks * weekTotal(d);
+                sum += weeks * weekTotal(kept, d);
                 d += weeks * 7;
                 continue;
             }
         }
-        sum += dayOf(d).workTime().value();
+        sum += dayOf(kept, d).workTime().value();
         ++d;
     }
     return sum;
@@ -104,7 +171,7 @@ std::int64_t BaseCalendarFunctionality::totalOfDays(std::int64_t first, std::int
 
 // --- adding working time ---------------------------------------------------------------------
 
-std::int64_t BaseCalendarFunctionality::forward(std::int64_t moment, std::int64_t remaining) const
+std::int64_t BaseCalendarFunctionality::forward(WalkCache *kept, std::int64_t moment, std::int64_t remaining) const
 {
     std::int64_t day = floorDiv(moment, D);
     int t = int(moment - day * D);
@@ -115,7 +182,7 @@ std::int64_t BaseCalendarFunctionality::forward(std::int64_t moment, std::int64_
             if (weekPatternRun(day, first, last)) {
                 last = std::min(last, kWindowLast + 7);
                 if (last - day + 1 >= kMinimumRunForJump) {
-                    const std::int64_t week = weekTotal(day);
+                    const std::int64_t week = weekTotal(kept, day);
                     const std::int64_t k = weeksToSkip(last - day + 1, week, remaining);
                     if (k > 0) {
                         requireInWindow(day + 1);
@@ -127,7 +194,7 @@ std::int64_t BaseCalendarFunctionality::forward(std::int64_t moment, std::int64_
                 }
             }
         }
-        const ResolvedDay &rd = dayOf(day);
+        const ResolvedDay &rd = dayOf(kept, day);
         if (t == 0 && rd.workTime().value() < remaining) {
             remaining -= rd.workTime().value();
         } else {
@@ -145,7 +212,7 @@ std::int64_t BaseCalendarFunctionality::forward(std::int64_t moment, std::int64_
     return day * D + t;
 }
 
-std::int64_t BaseCalendarFunctionality::backward(std::int64_t moment, std::int64_t remaining) const
+std::int64_t BaseCalendarFunctionality::backward(WalkCache *kept, std::int64_t moment, std::int64_t remaining) const
 {
     std::int64_t endDay = floorDiv(moment - 1, D);
     int t = int(moment - endDay * D);
@@ -156,7 +223,7 @@ std::int64_t BaseCalendarFunctionality::backward(std::int64_t moment, std::int64
             if (weekPatternRun(endDay, first, last)) {
                 first = std::max(first, kWindowFirst - 7);
                 if (endDay - first + 1 >= kMinimumRunForJump) {
-                    const std::int64_t week = weekTotal(endDay - 6);
+                    const std::int64_t week = weekTotal(kept, endDay - 6);
                     const std::int64_t k = weeksToSkip(endDay - first + 1, week, remaining);
                     if (k > 0) {
                         requireInWindow(endDay - 1);
@@ -168,7 +235,7 @@ std::int64_t BaseCalendarFunctionality::backward(std::int64_t moment, std::int64
                 }
             }
         }
-        const ResolvedDay &rd = dayOf(endDay);
+        const ResolvedDay &rd = dayOf(kept, endDay);
         if (t == D && rd.workTime().value() < remaining) {
             remaining -= rd.workTime().value();
         } else {
@@ -188,78 +255,80 @@ std::int64_t BaseCalendarFunctionality::backward(std::int64_t moment, std::int64
 
 QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const
 {
+    WalkCache *kept = keptDays();
     const std::int64_t start = toSeconds(from);
     if (span.value() >= 0) {
-        const std::int64_t reached = forward(start, span.value());
-        return toMoment(snap ? nearestFuture(reached) : reached);
+        const std::int64_t reached = forward(kept, start, span.value());
+        return toMoment(snap ? nearestFuture(kept, reached) : reached);
     }
-    const std::int64_t reached = backward(start, -span.value());
-    return toMoment(snap ? nearestPast(reached) : reached);
+    const std::int64_t reached = backward(kept, start, -span.value());
+    return toMoment(snap ? nearestPast(kept, reached) : reached);
 }
 
 QDateTime BaseCalendarFunctionality::addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const
 {
+    WalkCache *kept = keptDays();
     const std::int64_t start = toSeconds(from);
     if (span.value() >= 0) {
         std::int64_t remaining = span.value();
         const std::int64_t day = floorDiv(start, D);
-        const int t = shiftwalk::consumeInsideShiftForward(dayOf(day).spans(), int(start - day * D), remaining);
+        const int t = shiftwalk::consumeInsideShiftForward(dayOf(kept, day).spans(), int(start - day * D), remaining);
         span = Duration(remaining);
         return toMoment(day * D + t);
     }
     std::int64_t remaining = -span.value();
     const std::int64_t endDay = floorDiv(start - 1, D);
-    const int t = shiftwalk::consumeInsideShiftBackward(dayOf(endDay).spans(), int(start - endDay * D), remaining);
+    const int t = shiftwalk::consumeInsideShiftBackward(dayOf(kept, endDay).spans(), int(start - endDay * D), remaining);
     span = Duration(-remaining);
     return toMoment(endDay * D + t);
 }
 
 // --- nearest working moments -----------------------------------------------------------------
 
-std::int64_t BaseCalendarFunctionality::nearestFuture(std::int64_t moment) const
+std::int64_t BaseCalendarFunctionality::nearestFuture(WalkCache *kept, std::int64_t moment) const
 {
     std::int64_t day = floorDiv(moment, D);
-    int t = shiftwalk::firstAtOrAfter(dayOf(day).spans(), int(moment - day * D));
+    int t = shiftwalk::firstAtOrAfter(dayOf(kept, day).spans(), int(moment - day * D));
     for (int walked = 0; t < 0; ++walked) {
         if (++day > kWindowLast)
             throwWorkingTimeAbsent();
         std::int64_t first = 0, last = 0;
         if (walked >= kDaysBeforeJump && weekPatternRun(day, first, last)
-            && std::min(last, kWindowLast + 7) - day + 1 >= kMinimumRunForJump && weekTotal(day) == 0) {
+            && std::min(last, kWindowLast + 7) - day + 1 >= kMinimumRunForJump && weekTotal(kept, day) == 0) {
             day = std::min(last, kWindowLast + 7);  // every day of the run is off
             continue;
         }
-        t = shiftwalk::firstAtOrAfter(dayOf(day).spans(), 0);
+        t = shiftwalk::firstAtOrAfter(dayOf(kept, day).spans(), 0);
     }
     return day * D + t;
 }
 
-std::int64_t BaseCalendarFunctionality::nearestPast(std::int64_t moment) const
+std::int64_t BaseCalendarFunctionality::nearestPast(WalkCache *kept, std::int64_t moment) const
 {
     std::int64_t endDay = floorDiv(moment - 1, D);
-    int t = shiftwalk::lastAtOrBefore(dayOf(endDay).spans(), int(moment - endDay * D));
+    int t = shiftwalk::lastAtOrBefore(dayOf(kept, endDay).spans(), int(moment - endDay * D));
     for (int walked = 0; t < 0; ++walked) {
         requireInWindow(--endDay);
         std::int64_t first = 0, last = 0;
         if (walked >= kDaysBeforeJump && weekPatternRun(endDay, first, last)
-            && endDay - std::max(first, kWindowFirst - 7) + 1 >= kMinimumRunForJump && weekTotal(endDay - 6) == 0) {
+            && endDay - std::max(first, kWindowFirst - 7) + 1 >= kMinimumRunForJump && weekTotal(kept, endDay - 6) == 0) {
             endDay = std::max(first, kWindowFirst - 7);  // every day of the run is off
             requireInWindow(endDay);
             continue;
         }
-        t = shiftwalk::lastAtOrBefore(dayOf(endDay).spans(), int(D));
+        t = shiftwalk::lastAtOrBefore(dayOf(kept, endDay).spans(), int(D));
     }
     return endDay * D + t;
 }
 
 QDateTime BaseCalendarFunctionality::nearestFutureWorktime(const QDateTime &moment) const
 {
-    return toMoment(nearestFuture(toSeconds(moment)));
+    return toMoment(nearestFuture(keptDays(), toSeconds(moment)));
 }
 
 QDateTime BaseCalendarFunctionality::nearestPastWorktime(const QDateTime &moment) const
 {
-    return toMoment(nearestPast(toSeconds(moment)));
+    return toMoment(nearestPast(keptDays(), toSeconds(moment)));
 }
 
 // --- working time between two moments --------------------------------------------------------
@@ -271,6 +340,7 @@ Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const
     std::int64_t a = toSeconds(from), b = toSeconds(to);
     if (a == b)
         return Duration(0);
+    WalkCache *kept = keptDays();
     const bool reversed = a > b;
     if (reversed)
         std::swap(a, b);
@@ -278,13 +348,13 @@ Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const
     const int ta = int(a - dayA * D), tb = int(b - dayB * D);
     std::int64_t sum = 0;
     if (dayA == dayB) {
-        sum = shiftwalk::workBetween(dayOf(dayA).spans(), ta, tb);
+        sum = shiftwalk::workBetween(dayOf(kept, dayA).spans(), ta, tb);
     } else {
-        sum = shiftwalk::workBetween(dayOf(dayA).spans(), ta, int(D));
+        sum = shiftwalk::workBetween(dayOf(kept, dayA).spans(), ta, int(D));
         if (dayB - dayA > 1)
-            sum += totalOfDays(dayA + 1, dayB - 1);
+            sum += totalOfDays(kept, dayA + 1, dayB - 1);
         if (tb != 0)
-            sum += shiftwalk::workBetween(dayOf(dayB).spans(), 0, tb);
+            sum += shiftwalk::workBetween(dayOf(kept, dayB).spans(), 0, tb);
     }
     return Duration(reversed ? -sum : sum);
 }

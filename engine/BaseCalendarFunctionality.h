@@ -11,12 +11,17 @@
 // reached leaves the years 1956-2054.
 //
 // Whole days are skipped by their cached totals, and where the calendar reports a run of days
-// that follow one weekly pattern (weekPatternRun), whole weeks are skipped at once.
+// that follow one weekly pattern (weekPatternRun), whole weeks are skipped at once. While a walk
+// scope is open (CalendarWalkScope.h) the calendar keeps the days it resolves and the running
+// total of their working time, so that repeated walks over the same days resolve each day once
+// and a working time between two dates is one subtraction.
 
 #include "engine/ResolvedDay.h"
 #include "model/ICalendar.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class BaseCalendarFunctionality : public ICalendar {
 public:
@@ -56,13 +61,41 @@ protected:
     virtual bool weekPatternRun(std::int64_t day, std::int64_t &first, std::int64_t &last) const;
 
 private:
-    const ResolvedDay &dayOf(std::int64_t julianDay) const;
-    std::int64_t forward(std::int64_t moment, std::int64_t remaining) const;
-    std::int64_t backward(std::int64_t moment, std::int64_t remaining) const;
-    std::int64_t nearestFuture(std::int64_t moment) const;
-    std::int64_t nearestPast(std::int64_t moment) const;
-    std::int64_t totalOfDays(std::int64_t first, std::int64_t last) const;
-    std::int64_t weekTotal(std::int64_t firstDay) const;
+    // What the walks kept in the open walk scope: the days first.. as resolved, and per day the
+    // working time of the days before it from first on (one entry more than days).
+    struct WalkCache {
+        std::uint64_t stamp = 0;  // the scope the entries belong to (0: none)
+        std::int64_t first = 0;
+        std::vector<const ResolvedDay *> days;
+        std::vector<std::int64_t> before;
+    };
+    // A copied calendar keeps nothing of the original's walks.
+    struct WalkCacheSlot {
+        std::unique_ptr<WalkCache> cache;
+        WalkCacheSlot() = default;
+        WalkCacheSlot(const WalkCacheSlot &) {}
+        WalkCacheSlot &operator=(const WalkCacheSlot &)
+        {
+            cache.reset();
+            return *this;
+        }
+    };
+    // The kept days of the open scope (emptied when they belong to an earlier one); null without
+    // an open scope. Each operation asks once and hands them to the walks it runs.
+    WalkCache *keptDays() const;
+    // Makes the kept days cover first..last; false when those days lie outside the years the walks
+    // may reach.
+    bool keep(WalkCache &kept, std::int64_t first, std::int64_t last) const;
+    const ResolvedDay &dayOf(WalkCache *kept, std::int64_t julianDay) const;
+
+    std::int64_t forward(WalkCache *kept, std::int64_t moment, std::int64_t remaining) const;
+    std::int64_t backward(WalkCache *kept, std::int64_t moment, std::int64_t remaining) const;
+    std::int64_t nearestFuture(WalkCache *kept, std::int64_t moment) const;
+    std::int64_t nearestPast(WalkCache *kept, std::int64_t moment) const;
+    std::int64_t totalOfDays(WalkCache *kept, std::int64_t first, std::int64_t last) const;
+    std::int64_t weekTotal(WalkCache *kept, std::int64_t firstDay) const;
+
+    mutable WalkCacheSlot m_walk;
 };
 
 Q_DECLARE_INTERFACE(BaseCalendarFunctionality, "BaseCalendarFunctionality")

@@ -25,6 +25,7 @@
 // The per-task steps live in CSchedulingSteps; calculateSchedule runs them over every task and
 // leaves the state the incremental pass (IncrementalSchedule.cpp) starts from.
 
+#include "engine/CalendarWalkScope.h"
 #include "engine/ElapsedTime.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/SchedulingPassDates.h"
@@ -546,6 +547,8 @@ bool CSchedulingSteps::follow(TaskGraphVertexId v) {
 void CScheduleEngine::calculateSchedule() {
     if (!m_project)
         return;
+    // The pass walks the same calendars over the same days again and again, and changes none.
+    const CCalendarWalkScope calendarWalks;
     CScheduleState &state = scheduleState();
     state.valid = false;
     state.clearSeeds();  // this pass reads every change made so far

@@ -1,6 +1,7 @@
 // The per-task step of the scheduling pass: constraint, conflict report, start of the work and the
 // layout of each assignment's chunks in working time.
 
+#include "engine/CalendarWalkScope.h"
 #include "engine/ElapsedTime.h"
 #include "engine/IConflictReporter.h"
 #include "engine/ScheduleEngine.h"
@@ -297,9 +298,10 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
         m_config->GetProperty(QStringLiteral("@show_schedule_warnings"), true).toBool()) {
         *conflictShown = true;
         const auto reporter = m_conflictReporter ? m_conflictReporter : defaultConflictReporter();
-        if (reporter)
+        if (reporter) {
             reporter->reportConflict(m_config, task->GetName());
-        else
+            CCalendarWalkScope::renew();  // the message may have let calendars change meanwhile
+        } else
             qWarning() << "Scheduling conflict: the constraint of task" << task->GetName()
                        << "cannot be kept together with its links";
     }
