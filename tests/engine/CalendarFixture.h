@@ -42,6 +42,16 @@ inline QDateTime at(const char *text)
 
 inline QDate date(const char *text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
 
+// An exception from one date to another, both included, with the day it gives (closed by default).
+inline CalendarException exceptionDays(const char *from, const char *to, const DayCalendar &d = day({}))
+{
+    CalendarException e;
+    e.start = date(from);
+    e.finish = date(to);
+    e.setDayCalendar(d);
+    return e;
+}
+
 
 // A set of calendars that find one another by ID, as the project's calendars container does.
 class CalendarSet {

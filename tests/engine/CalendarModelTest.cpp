@@ -12,15 +12,6 @@ using namespace kvt::test;
 
 namespace {
 
-CalendarException holiday(const char *from, const char *to, const DayCalendar &d = day({}))
-{
-    CalendarException e;
-    e.start = date(from);
-    e.finish = date(to);
-    e.setDayCalendar(d);
-    return e;
-}
-
 std::string thrownText(const std::function<void()> &call)
 {
     try {
@@ -79,8 +70,8 @@ TEST(CalendarModel, ResolutionOrderOfAllSixLevels)
     ownWeek.start = date("2024-04-01");
     ownWeek.finish = date("2024-04-30");
     derived.appendWorkWeek(ownWeek, DBOID(21));
-    base.appendException(holiday("2024-04-02", "2024-04-03"), DBOID(30));
-    derived.appendException(holiday("2024-04-03", "2024-04-03", day({{"12:00", "13:00"}})), DBOID(31));
+    base.appendException(exceptionDays("2024-04-02", "2024-04-03"), DBOID(30));
+    derived.appendException(exceptionDays("2024-04-03", "2024-04-03", day({{"12:00", "13:00"}})), DBOID(31));
     WorkWeek ownStd = week(day({}, true), day({}, true), day({{"09:00", "10:00"}}));
     ownStd.id = DBOID(2);
     derived.assignStdWeek(ownStd);
@@ -122,7 +113,7 @@ TEST(CalendarModel, ShiftListChecks)
     };
     for (const auto &c : cases) {
         Calendar cal;
-        CalendarException e = holiday("2024-01-01", "2024-01-01", c.day);
+        CalendarException e = exceptionDays("2024-01-01", "2024-01-01", c.day);
         EXPECT_EQ(thrownText([&] { cal.appendException(e, DBOID(1)); }), c.valid ? "" : kInvalidShiftsError);
         WorkWeek w = week(c.day, c.day, c.day);
         EXPECT_EQ(thrownText([&] { cal.assignStdWeek(w); }), c.valid ? "" : kInvalidShiftsError);
@@ -131,7 +122,7 @@ TEST(CalendarModel, ShiftListChecks)
     Calendar cal;
     const DayCalendar brokenBase = day({{"12:00", "08:00"}}, true);
     EXPECT_EQ(thrownText([&] { cal.assignStdWeek(week(brokenBase, brokenBase, brokenBase)); }), "");
-    EXPECT_EQ(thrownText([&] { cal.appendException(holiday("2024-01-01", "2024-01-01", brokenBase), DBOID(1)); }),
+    EXPECT_EQ(thrownText([&] { cal.appendException(exceptionDays("2024-01-01", "2024-01-01", brokenBase), DBOID(1)); }),
               kInvalidShiftsError);
 }
 
@@ -144,8 +135,8 @@ TEST(CalendarModel, RefusedRecordsLeaveTheCalendarUnchanged)
     EXPECT_EQ(cal.stdWeek(), before);
     EXPECT_EQ(cal.workTimeDuration(date("2024-03-06")).value(), 8 * H);
 
-    cal.appendException(holiday("2024-05-01", "2024-05-10"), DBOID(1));
-    CalendarException replacement = holiday("2024-06-01", "2024-06-01");
+    cal.appendException(exceptionDays("2024-05-01", "2024-05-10"), DBOID(1));
+    CalendarException replacement = exceptionDays("2024-06-01", "2024-06-01");
     replacement.id = DBOID(1);
     replacement.type = 7;
     replacement.period = 0;  // invalid: the old exception must survive
@@ -158,10 +149,10 @@ TEST(CalendarModel, ExceptionConflictsAndRanking)
 {
     Calendar cal;
     cal.assignStdWeek(week(day({{"09:00", "17:00"}}), day({}), day({})));
-    cal.appendException(holiday("2024-05-01", "2024-05-10"), DBOID(1));
-    EXPECT_EQ(thrownText([&] { cal.appendException(holiday("2024-05-05", "2024-05-06"), DBOID(2)); }),
+    cal.appendException(exceptionDays("2024-05-01", "2024-05-10"), DBOID(1));
+    EXPECT_EQ(thrownText([&] { cal.appendException(exceptionDays("2024-05-05", "2024-05-06"), DBOID(2)); }),
               kExceptionConflictError);
-    CalendarException everyOther = holiday("2024-05-01", "2024-05-31", day({{"10:00", "11:00"}}));
+    CalendarException everyOther = exceptionDays("2024-05-01", "2024-05-31", day({{"10:00", "11:00"}}));
     everyOther.type = 7;
     everyOther.period = 2;
     EXPECT_EQ(thrownText([&] { cal.appendException(everyOther, DBOID(3)); }), "");
@@ -173,7 +164,7 @@ TEST(CalendarModel, ExceptionConflictsAndRanking)
     cal.eraseException(DBOID(3));
     EXPECT_TRUE(cal.isDayOff(date("2024-05-03")));
     // Replacing an exception by its own ID is no conflict with itself.
-    CalendarException moved = holiday("2024-05-02", "2024-05-11");
+    CalendarException moved = exceptionDays("2024-05-02", "2024-05-11");
     moved.id = DBOID(1);
     cal.replaceException(moved);
     EXPECT_FALSE(cal.isDayOff(date("2024-05-01")));

@@ -15,22 +15,13 @@ using namespace kvt::test;
 
 namespace {
 
-CalendarException closedDays(const char *from, const char *to, const DayCalendar &d = day({}))
-{
-    CalendarException e;
-    e.start = date(from);
-    e.finish = date(to);
-    e.setDayCalendar(d);
-    return e;
-}
-
 // Standard with a holiday week and a short day, Unassigned on it with a dated work week of its
 // own, around the clock and the night shift.
 std::unique_ptr<CalendarSet> walkedCalendars()
 {
     auto cals = CalendarSet::initial();
-    cals->get(1).appendException(closedDays("2024-12-23", "2024-12-27"), DBOID(40));
-    cals->get(1).appendException(closedDays("2025-02-14", "2025-02-14", day({{"10:00", "11:30"}})), DBOID(41));
+    cals->get(1).appendException(exceptionDays("2024-12-23", "2024-12-27"), DBOID(40));
+    cals->get(1).appendException(exceptionDays("2025-02-14", "2025-02-14", day({{"10:00", "11:30"}})), DBOID(41));
     WorkWeek spring = week(day({{"07:00", "12:00"}}), day({{"08:00", "10:00"}}), day({}));
     spring.start = date("2025-03-01");
     spring.finish = date("2025-05-31");
@@ -103,7 +94,7 @@ TEST(CalendarWalkScope, RenewedScopeSeesACalendarChangedMeanwhile)
     }
     EXPECT_NE(CCalendarWalkScope::current(), 0u);
     EXPECT_EQ(standard.workTimeBetween(monday, nextMonday).value(), 40 * H);
-    standard.appendException(closedDays("2024-06-05", "2024-06-05"), DBOID(50));
+    standard.appendException(exceptionDays("2024-06-05", "2024-06-05"), DBOID(50));
     CCalendarWalkScope::renew();
     EXPECT_EQ(standard.workTimeBetween(monday, nextMonday).value(), 32 * H);
     EXPECT_EQ(standard.addWorkTimeSpan(monday, Duration(24 * H), false), at("2024-06-06 18:00:00"));
