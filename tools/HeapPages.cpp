@@ -28,9 +28,11 @@ void useLargePagesForTheHeap() {
     mallopt(M_TOP_PAD, kDefaultTopPad);
     if (!probe)
         return;
+    // The probe's address is taken before it is freed: a freed pointer is not used again.
+    const auto probed = reinterpret_cast<std::uintptr_t>(probe);
     std::free(probe);
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    const auto from = (reinterpret_cast<std::uintptr_t>(probe) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto from = (probed + kLargePage - 1) & ~(kLargePage - 1);
     // The probe lies below the heap's end unless the heap could not grow and it was mapped apart.
     if (end > from + kLargePage && end - from < 2 * std::uintptr_t(kReserve))
         madvise(reinterpret_cast<void *>(from), (end - from) & ~(kLargePage - 1), MADV_HUGEPAGE);
