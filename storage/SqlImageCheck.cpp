@@ -24,7 +24,7 @@ CSqlImageCheck::CSqlImageCheck(const CKVTStream &stream) {
         try {
             run(image, size);
         } catch (...) {
-            m_outcome.code = SQLITE_NOMEM;
+            m_outcome = {SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM))};
         }
     });
 }
