@@ -237,8 +237,9 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
 }
 
 // Single bytes of the database image flipped at random (a fixed seed): an image that fails
-// SQLite's integrity check is refused as damaged; any other opens with exactly the rows it holds
-// or is refused with a message.
+// SQLite's integrity check is refused as damaged, in the words the storage alone gives, whatever
+// the reading of the model beside the check met; any other opens with exactly the rows it holds or
+// is refused with a message.
 TEST_F(DamagedDocumentTest, FlippedBytesAreRefusedOrShowWhatTheFileHolds) {
     const QByteArray image = imageOf(path);
     const qsizetype offset = original.indexOf(image.left(64));
@@ -246,7 +247,7 @@ TEST_F(DamagedDocumentTest, FlippedBytesAreRefusedOrShowWhatTheFileHolds) {
     std::mt19937 random(31);
     std::uniform_int_distribution<qsizetype> position(0, image.size() - 1);
     std::uniform_int_distribution<int> mask(1, 255);
-    int refused = 0;
+    int refused = 0, failing = 0;
     for (int i = 0; i < 64; ++i) {
         const qsizetype at = position(random);
         QByteArray damaged = image;
@@ -259,7 +260,9 @@ TEST_F(DamagedDocumentTest, FlippedBytesAreRefusedOrShowWhatTheFileHolds) {
         QStringList opened;
         const QString message = open(&opened);
         if (check != QLatin1String("ok")) {
+            ++failing;
             EXPECT_TRUE(message.startsWith(QLatin1String("The file is damaged"))) << message.toStdString() << "\n" << check.toStdString();
+            EXPECT_EQ(message, storageRefusal());
         } else if (message.isEmpty()) {
             sqlite3 *db = connectionOn(damaged);
             EXPECT_EQ(opened, rowsOf(db));
@@ -268,6 +271,7 @@ TEST_F(DamagedDocumentTest, FlippedBytesAreRefusedOrShowWhatTheFileHolds) {
         refused += !message.isEmpty();
     }
     EXPECT_GT(refused, 0);
+    EXPECT_GT(failing, 0);
 }
 
 // The journal mode bytes of the image header changed (as "PRAGMA journal_mode = WAL" leaves them
@@ -284,34 +288,6 @@ TEST_F(DamagedDocumentTest, AJournalModeChangeIsRefusedInPlainWords) {
         EXPECT_EQ(open(), QStringLiteral("The file is damaged and cannot be opened: its database is marked for a journal "
                                          "mode that documents never use."));
     }
-}
-
-// The document reads its model while SQLite's integrity check runs beside it: whatever the reading
-// meets in a damaged image, the refusal is the one the check alone gives, word for word.
-TEST_F(DamagedDocumentTest, AnImageFailingTheCheckIsRefusedInTheCheckWordsWhateverTheReadingMet) {
-    const QByteArray image = imageOf(path);
-    const qsizetype offset = original.indexOf(image.left(64));
-    ASSERT_GT(offset, 0);
-    std::mt19937 random(47);
-    std::uniform_int_distribution<qsizetype> position(0, image.size() - 1);
-    std::uniform_int_distribution<int> mask(1, 255);
-    int failing = 0;
-    for (int i = 0; i < 48; ++i) {
-        const qsizetype at = position(random);
-        QByteArray damaged = image;
-        damaged[at] = char(damaged[at] ^ mask(random));
-        QByteArray file = original;
-        file.replace(offset, image.size(), damaged);
-        ASSERT_TRUE(kvt::test::writeFile(path, file));
-        if (integrity(damaged) == QLatin1String("ok"))
-            continue;
-        SCOPED_TRACE(QStringLiteral("byte %1").arg(at).toStdString());
-        ++failing;
-        const QString alone = storageRefusal();
-        EXPECT_TRUE(alone.startsWith(QLatin1String("The file is damaged"))) << alone.toStdString();
-        EXPECT_EQ(open(), alone);
-    }
-    EXPECT_GT(failing, 0);
 }
 
 // An index that no longer agrees with its table leaves every row readable: the model loads and
