@@ -20,6 +20,7 @@
 #include "sdk/PluginString.h"
 #include "sdk/XmlAttribute.h"
 
+#include <cstddef>
 #include <vector>
 
 class KVT_SDK_API CXmlNode {
@@ -41,6 +42,12 @@ public:
     // returns the position after the element, the NUL when the markup ends first, or null at an
     // end tag or when no element starts. The node is reset first.
     char *parse(CPluginBuffer *storage, char *markup);
+    // Parses the whole document of length bytes at markup, which lies inside storage and ends
+    // with a NUL at markup[length], and proves it well-formed in the same pass. True when it is a
+    // document of the plain form (sdk/XmlPlainSyntax.h) without comments or CDATA sections: the
+    // node is then what parse reads there. False for anything else: the node is empty and the
+    // markup partly overwritten.
+    bool parseWellFormed(CPluginBuffer *storage, char *markup, std::size_t length);
     // Parses a text that is markup into children (once).
     void parseChildren();
 
@@ -92,7 +99,7 @@ public:
     const char *sortName() const { return getName(); }
 
 private:
-    class TreeParser;  // the one-pass parser (XmlParse.cpp)
+    class TreeParser;  // the one-pass parser (XmlTreeParser.h)
 
     CXmlNode *insertSorted(CXmlNode &&node);
     // Drops a child array; a tree that dies with it is torn down without recursion.
