@@ -48,6 +48,21 @@ void Xml2KvtImportImpl::run(QString &source) {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("Can't open file %1\n").arg(source).toLocal8Bit().toStdString());
+        // Most files are parsed where they are read, in the pass that proves them well-formed;
+        // any other is read again, checked whole and then parsed.
+        CXmlNode top;
+        const bool parsed = [&] {
+            const kvt::platform::CProgressSpan span(0, 0.2);
+            return XmlSourceText::parseInPlace(file, top);
+        }();
+        if (parsed) {
+            m_share = m_progress ? 20 : 0;
+            const kvt::platform::CProgressSpan span(0.2, 1);
+            runParsed(top);
+            return;
+        }
+        if (!file.seek(0))
+            throw std::runtime_error(QStringLiteral("Can't open file %1\n").arg(source).toLocal8Bit().toStdString());
         bytes = file.readAll();
     } else {
         bytes = source.toUtf8();

@@ -3,14 +3,20 @@
 #include "pluginhost/XmlPlainWellFormed.h"
 #include "pluginhost/XmlWellFormedCheck.h"
 
+#include "sdk/PluginBuffer.h"
+#include "sdk/XmlNode.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <limits>
 #include <utility>
 
 namespace IETool {
@@ -110,7 +116,8 @@ QByteArray keepSpacesOfNames(const QByteArray &bytes) {
         if (!open)
             break;
         p = open + 1;
-        if (!startsWithTag(open, end, kOpen))
+        // Most tags are told apart by their first letter, without the comparison's call.
+        if (p == end || (*p | 0x20) != 'n' || !startsWithTag(open, end, kOpen))
             continue;
         const char *text = open + kOpen.size();
         const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
@@ -214,6 +221,41 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes, const std::function<void(
     result.bytes = rewritten;
     result.parsed = true;
     return result;
+}
+
+bool XmlSourceText::parseInPlace(QIODevice &device, CXmlNode &top) {
+    top = CXmlNode();
+    const qint64 size = device.size() - device.pos();
+    // The storage holds the bytes and a NUL after them, and counts both in 32 bits.
+    if (size <= 0 || size >= qint64(std::numeric_limits<std::uint32_t>::max()))
+        return false;
+    CPluginBlockRef storage;
+    storage.adopt(CPluginBuffer::allocateExact(unsigned(size + 1)));
+    char *const bytes = storage.get()->payload();
+    for (qint64 read = 0; read < size;) {
+        const qint64 n = device.read(bytes + read, size - read);
+        if (n <= 0)
+            return false;
+        read += n;
+    }
+    char more = 0;
+    if (device.read(&more, 1) != 0)
+        return false;  // the file grew while it was read
+    bytes[size] = 0;
+    storage.get()->length = unsigned(size + 1);
+    // What prepare would decode, rewrite or leave to the full check goes there.
+    QByteArrayView view(bytes, size);
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF"))
+        return false;
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    const QByteArray markup = QByteArray::fromRawData(view.data(), view.size());
+    if (!isUtf8(declaredEncoding(markup)) || markup.contains("<!"))
+        return false;
+    // keepSpacesOfNames hands on bytes it leaves as they are.
+    if (keepSpacesOfNames(markup).constData() != markup.constData())
+        return false;
+    return top.parseWellFormed(storage.get(), bytes + (view.data() - bytes), std::size_t(view.size()));
 }
 
 }  // namespace IETool
