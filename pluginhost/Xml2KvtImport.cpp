@@ -263,24 +263,8 @@ WorkWeek Xml2KvtImportImpl::fitStandardWeek(const WorkWeek &week, const QTime &s
 // --- element access ------------------------------------------------------------------------------
 
 CXmlNode *Xml2KvtImportImpl::childNode(CXmlNode *parent, const char *name) {
-    if (!parent)
-        return nullptr;
-    // Children are sorted by name: the first of a name is found by bisection. They lie in one
-    // array, reached once (the parent parses its markup and makes its array its own then).
-    const unsigned count = parent->childCount();
-    if (count == 0)
-        return nullptr;
-    CXmlNode *const children = parent->childAt(0);
-    unsigned low = 0;
-    unsigned high = count;
-    while (low < high) {
-        const unsigned middle = (low + high) / 2;
-        if (xmlNameCompare(children[middle].getName(), name) < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < count && children[low].hasName(name) ? children + low : nullptr;
+    // Children are sorted by name: the first of a name is found by bisection.
+    return parent ? parent->firstChild(name) : nullptr;
 }
 
 std::vector<CXmlNode *> Xml2KvtImportImpl::childNodes(CXmlNode *parent, const char *name) {

@@ -78,6 +78,9 @@ public:
     CXmlNode *addChild(const char *name, const char *text = nullptr);
     // Inserts a copy of node in name order (an unnamed node sorts as "xml") and returns it.
     CXmlNode *insertChild(const CXmlNode &node);
+    // The first direct child of that name (compared as hasName compares), found by bisection in
+    // the sorted children; null when there is none. Nothing is created.
+    CXmlNode *firstChild(const char *name);
     // Depth-first search below the node (the node itself is not compared); null when absent.
     CXmlNode *findChild(const char *name);
 

@@ -211,7 +211,7 @@ void CXmlNode::TreeParser::adopt(CPluginArray<T> &array, Items items, std::size_
     if (n > std::numeric_limits<unsigned>::max())
         throw std::length_error("XML element too wide");
     const std::vector<unsigned> &order =
-        m_order.sort(unsigned(n), [items](unsigned i) { return items[i].sortName(); });
+        m_order.sort(unsigned(n), [items](unsigned i) { return sortNameOf(items[i]); });
     array.reserve(unsigned(n));
     for (const unsigned i : order)
         array.insertMoved(array.count(), std::move(items[i]));

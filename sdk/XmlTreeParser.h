@@ -4,6 +4,7 @@
 
 #include "sdk/PluginBuffer.h"
 #include "sdk/XmlAttribute.h"
+#include "sdk/XmlName.h"
 #include "sdk/XmlNameOrder.h"
 #include "sdk/XmlNode.h"
 #include "sdk/XmlPlainSyntax.h"
@@ -51,6 +52,11 @@ private:
     // Closes the innermost open element: its children are sorted into it, and it becomes a child
     // of the element below, or the result.
     void close();
+    // sortName(), read here without a call through the symbol table.
+    static const char *sortNameOf(const CXmlNode &node) {
+        return node.m_name && !xmlIsNameTerminator(node.m_name[0]) ? node.m_name : "xml";
+    }
+    static const char *sortNameOf(const CXmlAttribute &attribute) { return attribute.sortName(); }
     // Moves n items, sorted by name, into an empty array.
     template <class T, class Items>
     void adopt(CPluginArray<T> &array, Items items, std::size_t n);
