@@ -13,6 +13,7 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "platform/ProgressReport.h"
+#include "sdk/XmlNameCompare.h"
 #include "sdk/XmlNode.h"
 #include "storage/IConfig.h"
 
@@ -492,14 +493,15 @@ void Xml2KvtImportImpl::reportUnknownChildren(CXmlNode *element, const char *pat
                                               std::initializer_list<const char *> known) {
     // Children are sorted by name, and so is known: one walk through both finds each name. A
     // name the walk misses is looked for in all of known, which keeps a list out of order right.
+    // Every task is checked so: the names are compared inline.
     const char *const *next = known.begin();
     for (unsigned i = 0, n = element->childCount(); i < n; ++i) {
         const char *name = element->childAt(i)->getName();
-        while (next != known.end() && xmlNameCompare(*next, name) < 0)
+        while (next != known.end() && xmlNameCompareInline(*next, name) < 0)
             ++next;
-        bool found = next != known.end() && xmlNameCompare(*next, name) == 0;
+        bool found = next != known.end() && xmlNameCompareInline(*next, name) == 0;
         for (const char *const *k = known.begin(); !found && k != known.end(); ++k)
-            found = xmlNameCompare(name, *k) == 0;
+            found = xmlNameCompareInline(name, *k) == 0;
         if (!found) {
             // A report line never copies a huge name: it is cut as task names are.
             constexpr unsigned kShownBytes = 400;

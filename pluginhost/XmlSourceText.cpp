@@ -144,6 +144,34 @@ QByteArray keepSpacesOfNames(const QByteArray &bytes) {
     return out;
 }
 
+// Whether rewriteMarkup and keepSpacesOfNames would hand the bytes on as they are: no "<!" (a
+// comment or a CDATA section, or an error) and no name whose spaces are kept. One walk over the
+// tags finds either.
+bool needsNoRewrite(QByteArrayView bytes) {
+    static constexpr QByteArrayView kOpen("<name>");
+    static constexpr QByteArrayView kClose("</name>");
+    const char *const end = bytes.data() + bytes.size();
+    for (const char *p = bytes.data(); p < end;) {
+        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!open)
+            return true;
+        p = open + 1;
+        if (p == end)
+            return true;
+        if (*p == '!')
+            return false;
+        if ((*p | 0x20) != 'n' || !startsWithTag(open, end, kOpen))
+            continue;
+        const char *text = open + kOpen.size();
+        const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
+        if (!close)
+            return true;
+        p = close;
+        if (close != text && startsWithTag(close, end, kClose) && (isXmlSpace(*text) || isXmlSpace(close[-1])))
+            return false;
+    }
+    return true;
+}
 
 // The long way: the document decoded in its encoding and checked whole, then rewritten.
 XmlSourceText checkedSourceText(QByteArray bytes, XmlSourceText result) {
@@ -249,11 +277,7 @@ bool XmlSourceText::parseInPlace(QIODevice &device, CXmlNode &top) {
         return false;
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    const QByteArray markup = QByteArray::fromRawData(view.data(), view.size());
-    if (!isUtf8(declaredEncoding(markup)) || markup.contains("<!"))
-        return false;
-    // keepSpacesOfNames hands on bytes it leaves as they are.
-    if (keepSpacesOfNames(markup).constData() != markup.constData())
+    if (!isUtf8(declaredEncoding(QByteArray::fromRawData(view.data(), view.size()))) || !needsNoRewrite(view))
         return false;
     return top.parseWellFormed(storage.get(), bytes + (view.data() - bytes), std::size_t(view.size()));
 }

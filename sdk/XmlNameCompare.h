@@ -1,6 +1,7 @@
 #pragma once
-// xmlNameCompare as an inline function, for the SDK's own loops that compare names many times
-// (sorting siblings, finding a child): the exported function is called through the symbol table.
+// xmlNameCompare as an inline function, for loops that compare names many times (sorting
+// siblings, finding a child, checking a reader's known names): the exported function is called
+// through the symbol table.
 
 #include "sdk/XmlName.h"
 

@@ -257,8 +257,11 @@ TEST(ProjectXmlWellFormed, APlainFileIsParsedWhereItIsRead) {
     const Case cases[] = {
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a><Name>x</Name><b k='v'>y &amp; z</b></a>\n", true},
         {"\xEF\xBB\xBF<a><b>\xc3\xa9</b></a>", true},
+        {"<a><name>x</name><Name>y z</Name><names> v </names><b><name/></b></a>", true},
         {"<a><Name> x </Name></a>", false},                      // a name whose spaces are kept
+        {"<a><b/><NAME>x\t</NAME></a>", false},
         {"<a><!-- c --><b/></a>", false},                        // a comment to drop
+        {"<a><b>x</b></a><!-- c -->", false},
         {"<a><b><![CDATA[<&>]]></b></a>", false},                // a section to escape
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>", false},
         {QByteArray("\xFF\xFE<\0a\0/\0>\0", 10), false},
