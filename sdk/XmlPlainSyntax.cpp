@@ -293,13 +293,11 @@ bool XmlPlainSyntax::startTag(std::string_view *tagName, bool *empty) {
 
 bool XmlPlainSyntax::endTag(std::string_view open) {
     m_at += 2;
-    // open is a checked name: the end tag's name is open when it starts with open's bytes and
-    // the byte after them could not go on a name.
+    // open is a checked name: the end tag names it when open's bytes come next and only white
+    // space before ">" after them (a byte that would go on a name is refused there).
     if (!startsWith(open))
         return false;
     m_at += open.size();
-    if (m_at != m_end && (plainXmlNameChar(*m_at) || *m_at == ':' || static_cast<unsigned char>(*m_at) >= 0x80))
-        return false;
     skipSpace();
     if (m_at == m_end || *m_at != '>')
         return false;

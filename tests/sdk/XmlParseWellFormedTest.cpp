@@ -74,7 +74,8 @@ TEST(XmlParseWellFormed, AnythingElseIsRefusedWithoutATree) {
     const std::string documents[] = {
         // Errors.
         "", " ", "x<a/>", "<a/>x", "<a/><b/>", "<a>x</a><a>y</a>", "<a>", "<a>text", "<a></b>", "<a><b></a></b>",
-        "<a>x</A>", "<a>x<b>y</a>", "<a>t<b></a>", "</a>", "<a b='1' b='2'/>", "<a><b x='1' x='2'/></a>",
+        "<a>x</A>", "<a>x</ab>", "<ab>x</a>", "<a><b></b.c></a>", "<a>x</a:b>", "<a>x<b>y</a>", "<a>t<b></a>",
+        "</a>", "<a b='1' b='2'/>", "<a><b x='1' x='2'/></a>",
         "<a b='1'c='2'/>", "<a b=1/>", "<a b/>", "<a b='<'/>", "<a>t<b y='<'/></a>", "<a b='1></a>", "<a/ >",
         "<a>&e;</a>", "<a>&amp</a>", "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#x110000;</a>", "<a>]]></a>",
         "<a>t]]>u</a>", "<a>\x01</a>", "<a>\xc0\x80</a>", "<a>\xed\xa0\x80</a>", "<a>\xff</a>", "<a><</a>",
