@@ -13,6 +13,7 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "platform/ProgressReport.h"
+#include "sdk/XmlNameCompare.h"
 #include "sdk/XmlNode.h"
 #include "storage/IConfig.h"
 
@@ -47,6 +48,21 @@ void Xml2KvtImportImpl::run(QString &source) {
     if (m_fromFile) {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("Can't open file %1\n").arg(source).toLocal8Bit().toStdString());
+        // Most files are parsed where they are read, in the pass that proves them well-formed;
+        // any other is read again, checked whole and then parsed.
+        CXmlNode top;
+        const bool parsed = [&] {
+            const kvt::platform::CProgressSpan span(0, 0.2);
+            return XmlSourceText::parseInPlace(file, top);
+        }();
+        if (parsed) {
+            m_share = m_progress ? 20 : 0;
+            const kvt::platform::CProgressSpan span(0.2, 1);
+            runParsed(top);
+            return;
+        }
+        if (!file.seek(0))
             throw std::runtime_error(QStringLiteral("Can't open file %1\n").arg(source).toLocal8Bit().toStdString());
         bytes = file.readAll();
     } else {
@@ -248,24 +264,8 @@ WorkWeek Xml2KvtImportImpl::fitStandardWeek(const WorkWeek &week, const QTime &s
 // --- element access ------------------------------------------------------------------------------
 
 CXmlNode *Xml2KvtImportImpl::childNode(CXmlNode *parent, const char *name) {
-    if (!parent)
-        return nullptr;
-    // Children are sorted by name: the first of a name is found by bisection. They lie in one
-    // array, reached once (the parent parses its markup and makes its array its own then).
-    const unsigned count = parent->childCount();
-    if (count == 0)
-        return nullptr;
-    CXmlNode *const children = parent->childAt(0);
-    unsigned low = 0;
-    unsigned high = count;
-    while (low < high) {
-        const unsigned middle = (low + high) / 2;
-        if (xmlNameCompare(children[middle].getName(), name) < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < count && children[low].hasName(name) ? children + low : nullptr;
+    // Children are sorted by name: the first of a name is found by bisection.
+    return parent ? parent->firstChild(name) : nullptr;
 }
 
 std::vector<CXmlNode *> Xml2KvtImportImpl::childNodes(CXmlNode *parent, const char *name) {
@@ -493,14 +493,15 @@ void Xml2KvtImportImpl::reportUnknownChildren(CXmlNode *element, const char *pat
                                               std::initializer_list<const char *> known) {
     // Children are sorted by name, and so is known: one walk through both finds each name. A
     // name the walk misses is looked for in all of known, which keeps a list out of order right.
+    // Every task is checked so: the names are compared inline.
     const char *const *next = known.begin();
     for (unsigned i = 0, n = element->childCount(); i < n; ++i) {
         const char *name = element->childAt(i)->getName();
-        while (next != known.end() && xmlNameCompare(*next, name) < 0)
+        while (next != known.end() && xmlNameCompareInline(*next, name) < 0)
             ++next;
-        bool found = next != known.end() && xmlNameCompare(*next, name) == 0;
+        bool found = next != known.end() && xmlNameCompareInline(*next, name) == 0;
         for (const char *const *k = known.begin(); !found && k != known.end(); ++k)
-            found = xmlNameCompare(name, *k) == 0;
+            found = xmlNameCompareInline(name, *k) == 0;
         if (!found) {
             // A report line never copies a huge name: it is cut as task names are.
             constexpr unsigned kShownBytes = 400;

@@ -3,14 +3,20 @@
 #include "pluginhost/XmlPlainWellFormed.h"
 #include "pluginhost/XmlWellFormedCheck.h"
 
+#include "sdk/PluginBuffer.h"
+#include "sdk/XmlNode.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <limits>
 #include <utility>
 
 namespace IETool {
@@ -110,7 +116,8 @@ QByteArray keepSpacesOfNames(const QByteArray &bytes) {
         if (!open)
             break;
         p = open + 1;
-        if (!startsWithTag(open, end, kOpen))
+        // Most tags are told apart by their first letter, without the comparison's call.
+        if (p == end || (*p | 0x20) != 'n' || !startsWithTag(open, end, kOpen))
             continue;
         const char *text = open + kOpen.size();
         const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
@@ -137,6 +144,34 @@ QByteArray keepSpacesOfNames(const QByteArray &bytes) {
     return out;
 }
 
+// Whether rewriteMarkup and keepSpacesOfNames would hand the bytes on as they are: no "<!" (a
+// comment or a CDATA section, or an error) and no name whose spaces are kept. One walk over the
+// tags finds either.
+bool needsNoRewrite(QByteArrayView bytes) {
+    static constexpr QByteArrayView kOpen("<name>");
+    static constexpr QByteArrayView kClose("</name>");
+    const char *const end = bytes.data() + bytes.size();
+    for (const char *p = bytes.data(); p < end;) {
+        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!open)
+            return true;
+        p = open + 1;
+        if (p == end)
+            return true;
+        if (*p == '!')
+            return false;
+        if ((*p | 0x20) != 'n' || !startsWithTag(open, end, kOpen))
+            continue;
+        const char *text = open + kOpen.size();
+        const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
+        if (!close)
+            return true;
+        p = close;
+        if (close != text && startsWithTag(close, end, kClose) && (isXmlSpace(*text) || isXmlSpace(close[-1])))
+            return false;
+    }
+    return true;
+}
 
 // The long way: the document decoded in its encoding and checked whole, then rewritten.
 XmlSourceText checkedSourceText(QByteArray bytes, XmlSourceText result) {
@@ -214,6 +249,37 @@ XmlSourceText XmlSourceText::prepare(QByteArray bytes, const std::function<void(
     result.bytes = rewritten;
     result.parsed = true;
     return result;
+}
+
+bool XmlSourceText::parseInPlace(QIODevice &device, CXmlNode &top) {
+    top = CXmlNode();
+    const qint64 size = device.size() - device.pos();
+    // The storage holds the bytes and a NUL after them, and counts both in 32 bits.
+    if (size <= 0 || size >= qint64(std::numeric_limits<std::uint32_t>::max()))
+        return false;
+    CPluginBlockRef storage;
+    storage.adopt(CPluginBuffer::allocateExact(unsigned(size + 1)));
+    char *const bytes = storage.get()->payload();
+    for (qint64 read = 0; read < size;) {
+        const qint64 n = device.read(bytes + read, size - read);
+        if (n <= 0)
+            return false;
+        read += n;
+    }
+    char more = 0;
+    if (device.read(&more, 1) != 0)
+        return false;  // the file grew while it was read
+    bytes[size] = 0;
+    storage.get()->length = unsigned(size + 1);
+    // What prepare would decode, rewrite or leave to the full check goes there.
+    QByteArrayView view(bytes, size);
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF"))
+        return false;
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    if (!isUtf8(declaredEncoding(QByteArray::fromRawData(view.data(), view.size()))) || !needsNoRewrite(view))
+        return false;
+    return top.parseWellFormed(storage.get(), bytes + (view.data() - bytes), std::size_t(view.size()));
 }
 
 }  // namespace IETool

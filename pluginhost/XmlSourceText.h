@@ -10,10 +10,17 @@
 // on a thread of its own while the caller's parse reads the rewritten ones. The parse counts only
 // when the check proves the document well-formed; otherwise the document goes the long way (the
 // whole check on the decoded text) and the parse is to be done again on the bytes that come out.
+//
+// A file that is such a document without comments, CDATA sections or names to rewrite needs none
+// of this: parseInPlace reads it straight into the element tree's storage and parses it there, in
+// the one pass that also proves it well-formed (CXmlNode::parseWellFormed).
 
 #include <QByteArray>
 
 #include <functional>
+
+class CXmlNode;
+class QIODevice;
 
 namespace IETool {
 
@@ -28,6 +35,10 @@ struct XmlSourceText {
     static XmlSourceText prepare(QByteArray bytes);
     // As prepare, parse called on the rewritten bytes of a plain UTF-8 document while it is checked.
     static XmlSourceText prepare(QByteArray bytes, const std::function<void(const QByteArray &)> &parse);
+    // True with top holding the parsed document when the device's bytes from its position on are
+    // a plain UTF-8 document proven well-formed as they are parsed in place. False with top empty
+    // for any other document, which is then to be read again and prepared.
+    static bool parseInPlace(QIODevice &device, CXmlNode &top);
 };
 
 }  // namespace IETool

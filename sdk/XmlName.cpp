@@ -1,13 +1,8 @@
 #include "sdk/XmlName.h"
 
-namespace {
+#include "sdk/XmlNameCompare.h"
 
-char foldedNameByte(const char *p) {
-    const char c = *p;
-    if (xmlIsNameTerminator(c))
-        return 0;
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 // Position of the next '>' of a start tag beginning at s, stepping over values in any of the
 // three quotes the attribute reader knows; the NUL when the markup ends first.
@@ -28,24 +23,7 @@ char *startTagEnd(char *s) {
 }  // namespace
 
 int xmlNameCompare(const char *a, const char *b) {
-    if (!a)
-        a = "";
-    if (!b)
-        b = "";
-    for (;; ++a, ++b) {
-        // Equal bytes need no folding: they end both names or neither.
-        if (*a == *b) {
-            if (xmlIsNameTerminator(*a))
-                return 0;
-            continue;
-        }
-        const char ca = foldedNameByte(a);
-        const char cb = foldedNameByte(b);
-        if (ca != cb)
-            return static_cast<signed char>(ca) - static_cast<signed char>(cb);
-        if (ca == 0)
-            return 0;
-    }
+    return xmlNameCompareInline(a, b);
 }
 
 unsigned xmlNameLength(const char *s) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sdk/XmlName.h"
+#include "sdk/XmlNameCompare.h"
 
 class KVT_SDK_LOCAL XmlNameOrder {
 public:
@@ -21,14 +22,14 @@ public:
             m_order[i] = i;
         bool ordered = true;
         for (unsigned i = 1; i < n && ordered; ++i)
-            ordered = xmlNameCompare(name(i - 1), name(i)) <= 0;
+            ordered = xmlNameCompareInline(name(i - 1), name(i)) <= 0;
         if (ordered)
             return m_order;
         if (n <= kInsertionLimit) {
             for (unsigned i = 1; i < n; ++i) {
                 const unsigned item = m_order[i];
                 unsigned j = i;
-                for (; j > 0 && xmlNameCompare(name(m_order[j - 1]), name(item)) > 0; --j)
+                for (; j > 0 && xmlNameCompareInline(name(m_order[j - 1]), name(item)) > 0; --j)
                     m_order[j] = m_order[j - 1];
                 m_order[j] = item;
             }
@@ -73,7 +74,7 @@ private:
                     break;
                 }
                 Group &group = m_groups[taken - 1];
-                if (group.hash == hash && xmlNameCompare(group.name, itemName) == 0) {
+                if (group.hash == hash && xmlNameCompareInline(group.name, itemName) == 0) {
                     m_groupOf[i] = taken - 1;
                     ++group.count;
                     break;
@@ -85,7 +86,7 @@ private:
         for (unsigned g = 0; g < m_ranked.size(); ++g)
             m_ranked[g] = g;
         std::sort(m_ranked.begin(), m_ranked.end(), [this](unsigned a, unsigned b) {
-            return xmlNameCompare(m_groups[a].name, m_groups[b].name) < 0;
+            return xmlNameCompareInline(m_groups[a].name, m_groups[b].name) < 0;
         });
         unsigned at = 0;
         for (const unsigned g : m_ranked) {

@@ -1,5 +1,8 @@
 #include "sdk/XmlNode.h"
 
+#include "sdk/XmlName.h"
+#include "sdk/XmlNameCompare.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -176,6 +179,28 @@ CXmlNode *CXmlNode::findOrCreatePath(const char *path, const char *subpath) {
         }
     }
     return node;
+}
+
+CXmlNode *CXmlNode::firstChild(const char *name) {
+    parseChildren();
+    const unsigned count = m_children.count();
+    if (count == 0)
+        return nullptr;
+    CXmlNode *const children = m_children.at(0);
+    // The names are read and compared inline: a reader asks for many fields of each element.
+    const auto nameOf = [](const CXmlNode &node) {
+        return node.m_name && !xmlIsNameTerminator(node.m_name[0]) ? node.m_name : "xml";
+    };
+    unsigned low = 0;
+    unsigned high = count;
+    while (low < high) {
+        const unsigned middle = (low + high) / 2;
+        if (xmlNameCompareInline(nameOf(children[middle]), name) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < count && xmlNameCompareInline(nameOf(children[low]), name) == 0 ? children + low : nullptr;
 }
 
 CXmlNode *CXmlNode::findChild(const char *name) {

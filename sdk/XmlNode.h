@@ -20,6 +20,7 @@
 #include "sdk/PluginString.h"
 #include "sdk/XmlAttribute.h"
 
+#include <cstddef>
 #include <vector>
 
 class KVT_SDK_API CXmlNode {
@@ -41,6 +42,12 @@ public:
     // returns the position after the element, the NUL when the markup ends first, or null at an
     // end tag or when no element starts. The node is reset first.
     char *parse(CPluginBuffer *storage, char *markup);
+    // Parses the whole document of length bytes at markup, which lies inside storage and ends
+    // with a NUL at markup[length], and proves it well-formed in the same pass. True when it is a
+    // document of the plain form (sdk/XmlPlainSyntax.h) without comments or CDATA sections: the
+    // node is then what parse reads there. False for anything else: the node is empty and the
+    // markup partly overwritten.
+    bool parseWellFormed(CPluginBuffer *storage, char *markup, std::size_t length);
     // Parses a text that is markup into children (once).
     void parseChildren();
 
@@ -71,6 +78,9 @@ public:
     CXmlNode *addChild(const char *name, const char *text = nullptr);
     // Inserts a copy of node in name order (an unnamed node sorts as "xml") and returns it.
     CXmlNode *insertChild(const CXmlNode &node);
+    // The first direct child of that name (compared as hasName compares), found by bisection in
+    // the sorted children; null when there is none. Nothing is created.
+    CXmlNode *firstChild(const char *name);
     // Depth-first search below the node (the node itself is not compared); null when absent.
     CXmlNode *findChild(const char *name);
 
@@ -92,7 +102,7 @@ public:
     const char *sortName() const { return getName(); }
 
 private:
-    class TreeParser;  // the one-pass parser (XmlParse.cpp)
+    class TreeParser;  // the one-pass parser (XmlTreeParser.h)
 
     CXmlNode *insertSorted(CXmlNode &&node);
     // Drops a child array; a tree that dies with it is torn down without recursion.

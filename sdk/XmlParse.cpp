@@ -27,53 +27,7 @@
 
 #include "sdk/XmlNameOrder.h"
 #include "sdk/XmlNode.h"
-
-class CXmlNode::TreeParser {
-public:
-    explicit TreeParser(CPluginBuffer *storage) : m_storage(storage) {}
-
-    // Parses one element at s into root, which is empty and holds the storage; returns as
-    // CXmlNode::parse does.
-    char *element(CXmlNode &root, char *s);
-    // Parses the markup at s (it starts with "<") as the content of node, into its children.
-    void content(CXmlNode &node, char *s);
-
-private:
-    struct Frame {
-        CXmlNode node;
-        std::size_t firstChild;  // where its children begin in m_children
-    };
-    enum class TagEnd { Open, Closed, Truncated };
-
-    CXmlNode newNode() const {
-        CXmlNode node;
-        node.m_storage = m_storage;
-        return node;
-    }
-    // Reads the start tag whose name begins at s into node and leaves s after the tag (at the
-    // NUL when the markup ends inside it).
-    TagEnd startTag(CXmlNode &node, char *&s);
-    char *attribute(char *s);
-    // Opens node when its content (at s) is markup; otherwise gives it its text and keeps it as a
-    // child (or as the result). Returns where reading goes on.
-    char *begin(CXmlNode &&node, char *s);
-    // Reads content until every open element is closed; returns the position after the last end
-    // tag, or the NUL.
-    char *run(char *s);
-    // Closes the innermost open element: its children are sorted into it, and it becomes a child
-    // of the element below, or the result.
-    void close();
-    // Moves n items, sorted by name, into an empty array.
-    template <class T, class Items>
-    void adopt(CPluginArray<T> &array, Items items, std::size_t n);
-
-    CPluginBlockRef m_storage;  // kept for the whole parse, whatever the caller's node releases
-    std::deque<Frame> m_open;         // open elements whose content is markup, innermost last
-    std::deque<CXmlNode> m_children;  // their children so far; deques grow without copying
-    std::vector<CXmlAttribute> m_attributes;
-    XmlNameOrder m_order;
-    CXmlNode m_result;
-};
+#include "sdk/XmlTreeParser.h"
 
 char *CXmlNode::TreeParser::element(CXmlNode &root, char *s) {
     if (!s)
@@ -257,7 +211,7 @@ void CXmlNode::TreeParser::adopt(CPluginArray<T> &array, Items items, std::size_
     if (n > std::numeric_limits<unsigned>::max())
         throw std::length_error("XML element too wide");
     const std::vector<unsigned> &order =
-        m_order.sort(unsigned(n), [items](unsigned i) { return items[i].sortName(); });
+        m_order.sort(unsigned(n), [items](unsigned i) { return sortNameOf(items[i]); });
     array.reserve(unsigned(n));
     for (const unsigned i : order)
         array.insertMoved(array.count(), std::move(items[i]));

@@ -3,13 +3,16 @@
 // reads that text into a new document (the new document itself is not timed).
 
 #include "PlanDocuments.h"
+#include "bench/support/LayeredPlan.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlSourceText.h"
+#include "sdk/XmlNode.h"
 #include "storage/ComObject.h"
 #include "storage/ISqlStorage.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -128,5 +131,42 @@ void BM_PrepareLongName(benchmark::State &state) {
         benchmark::DoNotOptimize(IETool::XmlSourceText::prepare(bytes));
 }
 BENCHMARK(BM_PrepareLongName)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A generated plan file of 100,000 tasks (40 MB) read into the element tree: the bytes read,
+// checked and copied into the tree's storage beside the well-formedness scan (0), or read into the
+// storage and parsed there in the pass that proves them well-formed (1). The tree is torn down
+// inside the time as well.
+void BM_ReadPlanFile(benchmark::State &state) {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("plan.xml"));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(kvt::bench::LayeredPlan(100000).projectXml().toUtf8());
+        return file;
+    }();
+    const bool inPlace = state.range(0) == 1;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the plan file could not be written");
+            return;
+        }
+        CXmlNode top;
+        bool read = false;
+        if (inPlace) {
+            read = IETool::XmlSourceText::parseInPlace(file, top);
+        } else {
+            const auto parse = [&top](const QByteArray &markup) { top.setXml(markup.constData(), unsigned(markup.size())); };
+            read = IETool::XmlSourceText::prepare(file.readAll(), parse).parsed;
+        }
+        if (!read) {
+            state.SkipWithError("the plan was not read the quick way");
+            return;
+        }
+        benchmark::DoNotOptimize(top.childCount());
+    }
+}
+BENCHMARK(BM_ReadPlanFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace

@@ -92,7 +92,21 @@ TEST(ProjectXmlHostile, MarkupThatIsNotWellFormedImportsNothing) {
     nul.replace("<Name>T2</Name>", QByteArray("<Name>T\0002</Name>", 15));
     QByteArray unterminated = good;
     unterminated.replace("<Name>T2</Name>", "<Name>T2");
-    const QByteArray cases[] = {good.left(good.size() * 2 / 3), nul, unterminated, "<Project><Tasks>", "   "};
+    // Each fault once in the middle of the file, which is otherwise read as it is parsed.
+    const auto broken = [&good](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
+    const QByteArray cases[] = {
+        good.left(good.size() * 2 / 3), nul, unterminated, "<Project><Tasks>", "   ",
+        broken("<Name>T2</Name>", "<Name>T2</name>"),                 // end tag of another name
+        broken("<Name>T2</Name>", "<Name>T2<ID>2</Name>"),            // an element left open
+        broken("<Name>T2</Name>", "<Name x=1>T2</Name>"),             // unquoted attribute
+        broken("<Name>T2</Name>", "<Name x='1' x='2'>T2</Name>"),     // repeated attribute
+        broken("<Name>T2</Name>", "<Name>T2 < 3</Name>"),             // stray "<"
+        broken("<Name>T2</Name>", "<Name>T2 ]]> 3</Name>"),           // stray section end
+        broken("<Name>T2</Name>", "<Name>T2 &nbsp;</Name>"),          // undeclared entity
+        broken("<Name>T2</Name>", "<Name>T2 &#1;</Name>"),            // reference to no character
+        good + "<Project/>",                                         // a second root
+        good + "text",                                               // text after the root
+    };
     for (const QByteArray &bytes : cases) {
         const Outcome outcome = importBytes(bytes);
         EXPECT_EQ(outcome.failure, QStringLiteral("Document is empty or does not have a correct format."))
@@ -100,6 +114,10 @@ TEST(ProjectXmlHostile, MarkupThatIsNotWellFormedImportsNothing) {
         EXPECT_EQ(outcome.tasks(), 0);
     }
     EXPECT_EQ(importBytes(good).tasks(), 3);
+    // Bytes that are not UTF-8 are refused for their encoding.
+    const Outcome undecodable = importBytes(broken("<Name>T2</Name>", "<Name>T2 \xC3</Name>"));
+    EXPECT_EQ(undecodable.failure, QStringLiteral("Invalid format of a file encoding"));
+    EXPECT_EQ(undecodable.tasks(), 0);
 }
 
 TEST(ProjectXmlHostile, CdataCommentsAndByteOrderMarksAreRead) {

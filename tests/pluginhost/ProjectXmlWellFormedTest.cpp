@@ -1,11 +1,15 @@
 // The up-front well-formedness check judges every document as QXmlStreamReader judges it whole,
-// while the reader only reads a copy with long runs of text shortened.
+// while the reader only reads a copy with long runs of text shortened. The quick scan and the
+// element parser's proving pass prove no more than the reader finds.
 
 #include "pluginhost/XmlPlainWellFormed.h"
 #include "pluginhost/XmlSourceText.h"
 #include "pluginhost/XmlWellFormedCheck.h"
+#include "sdk/PluginBuffer.h"
+#include "sdk/XmlNode.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 using IETool::isPlainWellFormedUtf8;
 using IETool::isWellFormedXml;
@@ -44,6 +50,30 @@ bool readerVerdict(const QString &text) {
     return ::testing::AssertionSuccess();
 }
 
+std::string written(CXmlNode &node) {
+    return node.toString().c_str();
+}
+
+// The element parser's proving pass proves what the quick scan proves, less documents with
+// comments or CDATA sections, and gives the tree the parser gives the same bytes.
+::testing::AssertionResult onePassAgrees(const QByteArray &bytes) {
+    CPluginBlockRef storage;
+    storage.adopt(CPluginBuffer::allocateExact(unsigned(bytes.size() + 1)));
+    char *markup = storage.get()->payload();
+    std::memcpy(markup, bytes.constData(), std::size_t(bytes.size()));
+    markup[bytes.size()] = 0;
+    storage.get()->length = unsigned(bytes.size() + 1);
+    CXmlNode proven;
+    const bool onePass = proven.parseWellFormed(storage.get(), markup, std::size_t(bytes.size()));
+    if (onePass != (isPlainWellFormedUtf8(bytes) && !bytes.contains("<!")))
+        return ::testing::AssertionFailure() << (onePass ? "proven, " : "not proven, ")
+                                             << "unlike the scan: " << bytes.left(300).toStdString();
+    CXmlNode parsed;
+    if (onePass && (!parsed.setXml(bytes.constData(), unsigned(bytes.size())) || written(proven) != written(parsed)))
+        return ::testing::AssertionFailure() << "another tree: " << bytes.left(300).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // Each document with "@" replaced by each filler, repeated well past the length that is
@@ -68,6 +98,7 @@ TEST(ProjectXmlWellFormed, ShortenedRunsAreJudgedAsTheWholeDocument) {
             EXPECT_EQ(isWellFormedXml(text), readerVerdict(text))
                 << text.left(200).toStdString() << " / " << filler.toStdString();
             EXPECT_TRUE(plainScanAgrees(text.toUtf8()));
+            EXPECT_TRUE(onePassAgrees(text.toUtf8()));
         }
     }
 }
@@ -95,6 +126,7 @@ TEST(ProjectXmlWellFormed, RandomDocumentsAreJudgedAsTheWholeDocument) {
         wellFormed += expected;
         ASSERT_EQ(isWellFormedXml(text), expected) << text.toStdString();
         ASSERT_TRUE(plainScanAgrees(text.toUtf8()));
+        ASSERT_TRUE(onePassAgrees(text.toUtf8()));
     }
     EXPECT_GT(wellFormed, 100);  // the table reaches both verdicts
 }
@@ -157,6 +189,7 @@ TEST(ProjectXmlWellFormed, PlainDocumentsAreProvenByTheQuickScan) {
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         EXPECT_TRUE(plainScanAgrees(bytes)) << file.fileName().toStdString();
+        EXPECT_TRUE(onePassAgrees(bytes)) << file.fileName().toStdString();
         bool sections = false;
         const bool fileProven = isPlainWellFormedUtf8(bytes, &sections);
         if (fileProven) {
@@ -210,5 +243,48 @@ TEST(ProjectXmlWellFormed, AParseBesideTheCheckCountsOnlyForAProvenDocument) {
             EXPECT_EQ(after.bytes, alone.bytes);
             EXPECT_EQ(after.failure, alone.failure);
         }
+    }
+}
+
+// A file is parsed where it is read when it is a plain UTF-8 document the parser proves; any other
+// is left to be read again and prepared. What is parsed in place is what prepare's bytes parse to.
+TEST(ProjectXmlWellFormed, APlainFileIsParsedWhereItIsRead) {
+    using IETool::XmlSourceText;
+    struct Case {
+        QByteArray bytes;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a><Name>x</Name><b k='v'>y &amp; z</b></a>\n", true},
+        {"\xEF\xBB\xBF<a><b>\xc3\xa9</b></a>", true},
+        {"<a><name>x</name><Name>y z</Name><names> v </names><b><name/></b></a>", true},
+        {"<a><Name> x </Name></a>", false},                      // a name whose spaces are kept
+        {"<a><b/><NAME>x\t</NAME></a>", false},
+        {"<a><!-- c --><b/></a>", false},                        // a comment to drop
+        {"<a><b>x</b></a><!-- c -->", false},
+        {"<a><b><![CDATA[<&>]]></b></a>", false},                // a section to escape
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>", false},
+        {QByteArray("\xFF\xFE<\0a\0/\0>\0", 10), false},
+        {"<p:a xmlns:p='u'/>", false},                          // well-formed, but not proven here
+        {"<a><b></a>", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        QByteArray bytes = c.bytes;
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        CXmlNode top("kept", "text");
+        ASSERT_EQ(XmlSourceText::parseInPlace(device, top), c.inPlace);
+        if (!c.inPlace) {
+            EXPECT_STREQ(top.getName(), "xml");
+            EXPECT_EQ(top.childCount(), 0u);
+            continue;
+        }
+        const XmlSourceText prepared = XmlSourceText::prepare(c.bytes);
+        ASSERT_EQ(prepared.failure, XmlSourceText::Failure::None);
+        CXmlNode parsed;
+        ASSERT_TRUE(parsed.setXml(prepared.bytes.constData(), unsigned(prepared.bytes.size())));
+        EXPECT_EQ(written(top), written(parsed));
     }
 }

@@ -167,6 +167,32 @@ TEST(XmlNode, WideSiblingListsKeepNameOrderAndDocumentOrder) {
     }
 }
 
+// firstChild finds the first child of each name, in any case, among many names and among runs of
+// one name, and creates nothing for a name that is missing.
+TEST(XmlNode, FirstChildIsTheFirstOfItsNameAndNothingIsCreated) {
+    CXmlNode r = parsed("<r><b i='1'/><A/><b i='2'/><c/><B i='3'/><ab/><a/><bb/><_/><z/><Z9/></r>");
+    ASSERT_EQ(r.childCount(), 11u);
+    for (unsigned i = 0; i < r.childCount(); ++i) {
+        CXmlNode *child = r.childAt(i);
+        CXmlNode *first = r.firstChild(child->getName());
+        ASSERT_NE(first, nullptr) << child->getName();
+        EXPECT_TRUE(first->hasName(child->getName()));
+        EXPECT_LE(first, child);  // the first of its name
+        EXPECT_TRUE(first == r.childAt(0) || !r.childAt(unsigned(first - r.childAt(0)) - 1)->hasName(child->getName()));
+    }
+    EXPECT_STREQ(r.firstChild("B")->attribute("i")->getValue(), "1");
+    for (const char *missing : {"", "0", "aa", "b0", "y", "zz", "~", "\xc3\xa9"})
+        EXPECT_EQ(r.firstChild(missing), nullptr) << missing;
+    EXPECT_EQ(r.childCount(), 11u);
+    // Markup set as text is read first; an unnamed child is found as "xml".
+    CXmlNode n("n", nullptr);
+    n.setText("<b>2</b><a>1</a>");
+    EXPECT_STREQ(n.firstChild("A")->getText(), "1");
+    n.insertChild(CXmlNode());
+    EXPECT_NE(n.firstChild("xml"), nullptr);
+    EXPECT_EQ(CXmlNode().firstChild("a"), nullptr);
+}
+
 TEST(XmlNode, PathsAreWalkedAndCreated) {
     CXmlNode root;
     CXmlNode *name = root.findOrCreatePath("Project", "Name");
