@@ -59,7 +59,8 @@ struct CScheduleState {
     std::uint32_t inputsPass = 0;                      // the running pass's stamp
     std::vector<CTaskPassInputs> taskInputs;           // per vertex; valid when stamped inputsPass
     std::vector<CAssignmentPassInputs> assignmentInputs;  // the entries of this pass's gathered tasks
-    std::vector<CVertexDates> dates;                   // per vertex, written by the full pass only
+    std::vector<CVertexDates> dates;                   // per vertex, written by the full pass only; its
+                                                       // memory stays for the next full pass
 
     // --- what changed since ------------------------------------------------------------------
     bool all = true;                      // recompute everything

@@ -256,20 +256,21 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
     const std::vector<std::uint32_t> &begin = forward ? m_arcs.inBegin : m_arcs.outBegin;
     const std::vector<TaskGraphArc> &arcs = forward ? m_arcs.in : m_arcs.out;
     const CTaskPassInputs &entry = m_state.taskInputs[v];
-    const bool gathered = entry.pass == m_state.inputsPass;
-    switch (stage) {
-    case 5:
+    if (stage == 5) {  // the first stage only asks for the entry: reading it would wait for it
         __builtin_prefetch(&m_graph[v]);
         __builtin_prefetch(&entry);
         __builtin_prefetch(begin.data() + v);
-        break;
+        return;
+    }
+    const bool gathered = entry.pass == m_state.inputsPass;
+    switch (stage) {
     case 4: {
         const char *object = reinterpret_cast<const char *>(static_cast<const CTask *>(m_graph[v].task));
         for (std::size_t offset = 0; offset < sizeof(CTask); offset += 64)
             __builtin_prefetch(object + offset);
         if (begin[v] != begin[v + 1])
             __builtin_prefetch(arcs.data() + begin[v]);
-        if (!m_state.dates.empty())
+        if (m_fullPass)
             __builtin_prefetch(m_state.dates.data() + v);
         if (gathered && entry.assignmentCount > 0)
             __builtin_prefetch(m_state.assignmentInputs.data() + entry.firstAssignment);
@@ -278,7 +279,7 @@ void CSchedulingSteps::prefetch(TaskGraphVertexId v, bool forward, int stage) co
     case 3:
         for (std::uint32_t a = begin[v]; a != begin[v + 1]; ++a) {
             const std::uint32_t other = arcs[a].other;
-            if (!m_state.dates.empty()) {
+            if (m_fullPass) {
                 __builtin_prefetch(m_state.dates.data() + other);
             } else if (forward) {
                 __builtin_prefetch(m_state.forwardStart.data() + other);
@@ -655,7 +656,7 @@ void CScheduleEngine::calculateSchedule() {
     }
     state.graphGeneration = cache.generation();
     state.valid = true;
-    // Only this pass reads them: the memory goes back.
-    std::vector<CVertexDates>().swap(state.dates);
-    std::vector<CAssignmentPassInputs>().swap(state.assignmentInputs);
+    // Only full passes read the records and the gathered entries: the next one takes their
+    // memory over, already mapped, instead of faulting fresh pages in for every vertex again.
+    state.assignmentInputs.clear();
 }

@@ -7,12 +7,16 @@
 #include "model/TasksLinksCache.h"
 
 #include <boost/graph/depth_first_search.hpp>
+#include <boost/graph/exception.hpp>
 #include <boost/graph/topological_sort.hpp>
+#include <boost/range/iterator_range.hpp>
 
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -230,7 +234,7 @@ void CTaskGraphCache::build() {
             built = collectDependencies(m_engine, parts, true, m_dependencyVertices);
             if (built) {
                 m_dependencies = parts.graph();
-                topologicalOrder(m_dependencies, m_dependencyOrder);
+                readyOrder(m_dependencies, m_dependencyOrder);
                 buildTaskGraphArcs(parts, m_dependencyArcs);
             }
         }
@@ -307,4 +311,26 @@ void CTaskGraphCache::topologicalOrder(const TaskGraph &graph, TaskGraphOrder &o
     finished.reserve(boost::num_vertices(graph));
     boost::topological_sort(graph, std::back_inserter(finished));
     order.insert(order.begin(), finished.rbegin(), finished.rend());
+}
+
+void CTaskGraphCache::readyOrder(const TaskGraph &graph, TaskGraphOrder &order) {
+    const std::size_t count = boost::num_vertices(graph);
+    std::vector<std::uint32_t> waiting(count);  // per vertex: its edges from vertices not yet ordered
+    order.clear();
+    order.reserve(count);
+    for (TaskGraphVertexId v = 0; v < TaskGraphVertexId(count); ++v) {
+        waiting[v] = std::uint32_t(boost::in_degree(v, graph));
+        if (waiting[v] == 0)
+            order.push_back(v);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (const auto &edge : boost::make_iterator_range(boost::out_edges(order[i], graph))) {
+            const TaskGraphVertexId next = boost::target(edge, graph);
+            if (--waiting[next] == 0)
+                order.push_back(next);
+        }
+    if (order.size() != count) {
+        order.clear();
+        throw boost::not_a_dag();
+    }
 }

@@ -93,6 +93,10 @@ public:
     static bool hasCycle(const TaskGraph &graph);
     // Depth-first finishing order, reversed: every vertex before the vertices its edges reach.
     static void topologicalOrder(const TaskGraph &graph, TaskGraphOrder &order);
+    // Every vertex before the vertices its edges reach, the vertices that become ready together in
+    // vertex order: a walk in this order mostly goes through the tasks as they lie in the task list.
+    // A cycle throws the same not-a-DAG error as topologicalOrder.
+    static void readyOrder(const TaskGraph &graph, TaskGraphOrder &order);
 
 private:
     IScheduleEngine *m_engine;  // not owned

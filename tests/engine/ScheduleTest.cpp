@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 using namespace kvt::test;
 
 namespace {
@@ -228,6 +231,36 @@ TEST(TaskGraph, SummaryLinksExpandAndOrdersHold) {
     const auto &order = cache.hierarchyOrder();
     const auto &h = cache.hierarchyGraph();
     EXPECT_EQ(h[order.back()].task->GetID(), DBOID(1));
+}
+
+// The order the passes walk: among the tasks whose predecessors all came, the one first in the
+// task list comes first; two links between the same tasks hold the successor back until both
+// came, and a cycle leaves no order.
+TEST(TaskGraph, ReadyOrderKeepsTheTaskListAmongReadyTasksAndRefusesACycle) {
+    ScheduleFixture f;
+    CTask *a = f.task(1), *b = f.task(1), *c = f.task(1), *d = f.task(1), *e = f.task(1);
+    f.link(d, a);
+    f.link(b, c);
+    f.link(b, c, TaskLink::StartToStart);
+    f.link(a, c);
+    TaskGraph graph;
+    ASSERT_TRUE(CTaskGraphCache::buildDependencyGraph(f.engine.get(), graph, true));
+    TaskGraphOrder order;
+    CTaskGraphCache::readyOrder(graph, order);
+    std::vector<const ITask *> tasks;
+    for (const TaskGraphVertexId v : order)
+        tasks.push_back(graph[v].task);
+    EXPECT_EQ(tasks, (std::vector<const ITask *>{b, d, e, a, c}));
+
+    f.link(c, d);
+    ASSERT_TRUE(CTaskGraphCache::buildDependencyGraph(f.engine.get(), graph, true));
+    try {
+        CTaskGraphCache::readyOrder(graph, order);
+        FAIL();
+    } catch (const std::invalid_argument &error) {
+        EXPECT_STREQ(error.what(), "The graph must be a DAG.");
+    }
+    EXPECT_TRUE(order.empty());
 }
 
 TEST(GuardedEdits, CyclesAreRefusedAndNothingIsStored) {
