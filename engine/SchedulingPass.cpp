@@ -508,7 +508,9 @@ bool CSchedulingSteps::follow(TaskGraphVertexId v) {
     // Late tasks keep their late dates, which their predecessors' late dates already allow.
     if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible)
         return false;
-    const bool milestone = task->IsMilestone();
+    // As forward() reached it: a task of no duration is a milestone to its links only when
+    // flagged, not by the mark this pass's forward step has just given it.
+    const bool milestone = task->HasMilestoneFlag();
     const bool elapsed = own.task.calendar == &elapsedTimeCalendar();
     QDateTime startBound, finishBound;
     for (const TaskGraphArc *arc = first; arc != last; ++arc) {

@@ -95,6 +95,9 @@ public:
     void SetEstimated(bool estimated) override;
     // The stored flag, or a zero duration found by the last scheduling pass.
     bool IsMilestone() const override { return m_stored.milestone || m_zeroDurationMilestone; }
+    // The Milestone flag alone, without the mark the last pass gave a task laid out with no
+    // duration: what a scheduling pass goes by while it lays the task out.
+    bool HasMilestoneFlag() const { return m_stored.milestone; }
     void SetMilestone(bool milestone) override;
     const DBOID &GetParentID() const override { return m_stored.parentId; }
     void SetParent(const DBOID &parent) override;

@@ -586,7 +586,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the edits around it.
         Regression{"InsertedAtTheTopUndoneAndRedone", "task-durations/task-durations-project2016-mspdi.xml",
                    {{InsertTask, 0, 0}, {EditName, 0, 0}, {Undo, 0, 0}, {Undo, 0, 0}, {Redo, 0, 0}, {Redo, 0, 0},
-                    {InsertTask, 0, 0}, {UndoAll, 0, 0}}}),
+                    {InsertTask, 0, 0}, {UndoAll, 0, 0}}},
+        // A task of no duration linked after a task whose new duration ends it on a Friday
+        // evening: the live pass placed it there, a fresh load on Monday morning.
+        Regression{"ZeroDurationTaskAfterAShortenedPredecessor", kAssignmentsFile,
+                   {{AddTask, 1030896, 135103}, {InsertTask, 873687, 383232}, {AddTask, 997731, 293504},
+                    {AddTask, 172783, 453124}, {AddLink, 864961, 247870}, {EditDuration, 273385, 724419}}}),
     [](const ::testing::TestParamInfo<Regression> &info) { return std::string(info.param.name); });
 
 }  // namespace
