@@ -1,6 +1,7 @@
 #include "engine/TaskGraph.h"
 
 #include "engine/IScheduleEngine.h"
+#include "engine/TaskVertexIndex.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "model/Project.h"
@@ -11,9 +12,8 @@
 #include <boost/graph/topological_sort.hpp>
 #include <boost/range/iterator_range.hpp>
 
-#include <QHash>
-
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -44,7 +44,7 @@ struct TaskGraphParts {
 // Adds edges for one stored link; links that touch summary tasks reach every plain task below.
 class EdgeAdder {
 public:
-    EdgeAdder(IScheduleEngine *engine, TaskGraphParts &parts, const QHash<int, TaskGraphVertexId> &vertices, bool forward)
+    EdgeAdder(IScheduleEngine *engine, TaskGraphParts &parts, const TaskVertexIndex &vertices, bool forward)
         : m_engine(engine), m_parts(parts), m_vertices(vertices), m_forward(forward) {}
 
     // A link between two plain tasks whose vertices are known.
@@ -100,16 +100,16 @@ private:
         }
     }
     void edge(ITask *from, ITask *to, const TaskLink &link) {
-        const auto a = m_vertices.constFind(from->GetID().value());
-        const auto b = m_vertices.constFind(to->GetID().value());
-        if (a == m_vertices.constEnd() || b == m_vertices.constEnd())
+        const std::uint32_t a = m_vertices.find(from->GetID().value());
+        const std::uint32_t b = m_vertices.find(to->GetID().value());
+        if (a == TaskVertexIndex::None || b == TaskVertexIndex::None)
             return;
-        addBetween(*a, *b, link);
+        addBetween(a, b, link);
     }
 
     IScheduleEngine *m_engine;
     TaskGraphParts &m_parts;
-    const QHash<int, TaskGraphVertexId> &m_vertices;
+    const TaskVertexIndex &m_vertices;
     bool m_forward;
 };
 
@@ -166,13 +166,12 @@ ITask *findTask(IProject *project, const DBOID &id) {
 
 // The dependency graph's parts: plain tasks as vertices in task order, one edge per link between
 // plain tasks, links that touch a summary task expanded. False when there is no engine or project.
-bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool forward,
-                         QHash<int, TaskGraphVertexId> &vertices) {
+bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool forward, TaskVertexIndex &vertices) {
     IProject *project = engine ? engine->getProject() : nullptr;
     if (!project)
         return false;
     const QList<ITask *> &tasks = project->GetTasks();
-    vertices.reserve(tasks.size());
+    vertices.reset(std::size_t(tasks.size()));
     parts.vertices.reserve(std::size_t(tasks.size()));
     std::vector<char> plain(std::size_t(tasks.size()), 0);  // per entry of the task list
     for (qsizetype i = 0; i < tasks.size(); ++i) {
@@ -183,6 +182,10 @@ bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool fo
             parts.vertices.push_back(TaskGraphVertex{task});
         }
     }
+    if (auto *stored = dynamic_cast<CProject *>(project)) {
+        parts.ends.reserve(std::size_t(stored->taskLinks().objects().size()));
+        parts.links.reserve(std::size_t(stored->taskLinks().objects().size()));
+    }
 
     // A link between two plain tasks needs only their vertices; links that touch a summary task
     // (or a task the list lacks) take the general way.
@@ -191,15 +194,15 @@ bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool fo
         ITask *task = tasks.at(i);
         if (!task)
             continue;
-        const auto successor = plain[std::size_t(i)] ? vertices.constFind(task->GetID().value()) : vertices.constEnd();
+        const std::uint32_t successor = plain[std::size_t(i)] ? vertices.find(task->GetID().value()) : TaskVertexIndex::None;
         for (const TaskLink *link : task->GetPredecessors()) {
             if (!link)
                 continue;
-            const auto predecessor = successor != vertices.constEnd() && isValid(link->PredecessorID)
-                                         ? vertices.constFind(link->PredecessorID.value())
-                                         : vertices.constEnd();
-            if (predecessor != vertices.constEnd())
-                adder.addBetween(*predecessor, *successor, *link);
+            const std::uint32_t predecessor = successor != TaskVertexIndex::None && isValid(link->PredecessorID)
+                                                  ? vertices.find(link->PredecessorID.value())
+                                                  : TaskVertexIndex::None;
+            if (predecessor != TaskVertexIndex::None)
+                adder.addBetween(predecessor, successor, *link);
             else if (ITask *other = findTask(project, link->PredecessorID))
                 adder.add(other, task, *link);
         }
@@ -253,8 +256,8 @@ void CTaskGraphCache::build() {
 }
 
 bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward,
-                                           QHash<int, TaskGraphVertexId> *vertexMap) {
-    QHash<int, TaskGraphVertexId> own;
+                                           TaskVertexIndex *vertexMap) {
+    TaskVertexIndex own;
     TaskGraphParts parts;
     if (!collectDependencies(engine, parts, forward, vertexMap ? *vertexMap : own))
         return false;
@@ -268,8 +271,8 @@ bool CTaskGraphCache::buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &gr
         return false;
     const QList<ITask *> &tasks = project->GetTasks();
     TaskGraphParts parts;
-    QHash<int, TaskGraphVertexId> vertices;
-    vertices.reserve(tasks.size());
+    TaskVertexIndex vertices;
+    vertices.reset(std::size_t(tasks.size()));
     parts.vertices.reserve(std::size_t(tasks.size()));
     for (ITask *task : tasks)
         if (task) {
@@ -281,16 +284,23 @@ bool CTaskGraphCache::buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &gr
     parts.ends.reserve(parts.vertices.size());
     parts.links.reserve(parts.vertices.size());
     for (TaskGraphVertexId v = 0; v < TaskGraphVertexId(parts.vertices.size()); ++v) {
-        ITask *parent = parts.vertices[v].task->GetParent();
-        if (!parent)
+        ITask *task = parts.vertices[v].task;
+        // A parent in the task list is found by its identifier; any other is asked for as the
+        // task asks for it (an unknown identifier throws), and has no vertex.
+        const DBOID parentId = task->GetParentID();
+        if (!isValid(parentId))
             continue;
-        const auto p = vertices.constFind(parent->GetID().value());
-        if (p == vertices.constEnd())
-            continue;
+        std::uint32_t p = vertices.find(parentId.value());
+        if (p == TaskVertexIndex::None) {
+            const ITask *parent = task->GetParent();
+            p = parent ? vertices.find(parent->GetID().value()) : TaskVertexIndex::None;
+            if (p == TaskVertexIndex::None)
+                continue;
+        }
         if (childToParent)
-            parts.addEdge(v, *p, outline);
+            parts.addEdge(v, p, outline);
         else
-            parts.addEdge(*p, v, outline);
+            parts.addEdge(p, v, outline);
     }
     graph = parts.graph();
     return true;
