@@ -12,6 +12,8 @@
 #include <boost/graph/topological_sort.hpp>
 #include <boost/range/iterator_range.hpp>
 
+#include <QList>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -164,24 +166,51 @@ ITask *findTask(IProject *project, const DBOID &id) {
     }
 }
 
-// The dependency graph's parts: plain tasks as vertices in task order, one edge per link between
-// plain tasks, links that touch a summary task expanded. False when there is no engine or project.
-bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool forward, TaskVertexIndex &vertices) {
+// One entry of the task list as the graphs need it, read from its task in one visit.
+struct TaskListEntry {
+    ITask *task = nullptr;  // null for a null entry, which has no vertex
+    DBOID id;
+    DBOID parentId;
+    bool plain = false;
+    const QList<TaskLink *> *predecessors = nullptr;  // the link cache's list, when asked for
+};
+
+// The entries of the project's task list in its order; withLinks also reads each task's links
+// (the list stays in the link cache, which the graph build does not change). False when there
+// is no engine or project.
+bool readTaskList(IScheduleEngine *engine, bool withLinks, std::vector<TaskListEntry> &entries) {
     IProject *project = engine ? engine->getProject() : nullptr;
     if (!project)
         return false;
     const QList<ITask *> &tasks = project->GetTasks();
-    vertices.reset(std::size_t(tasks.size()));
-    parts.vertices.reserve(std::size_t(tasks.size()));
-    std::vector<char> plain(std::size_t(tasks.size()), 0);  // per entry of the task list
+    entries.resize(std::size_t(tasks.size()));
     for (qsizetype i = 0; i < tasks.size(); ++i) {
         ITask *task = tasks.at(i);
-        if (task && !task->IsSummary()) {
-            plain[std::size_t(i)] = 1;
-            vertices.insert(task->GetID().value(), TaskGraphVertexId(parts.vertices.size()));
-            parts.vertices.push_back(TaskGraphVertex{task});
-        }
+        if (!task)
+            continue;
+        TaskListEntry &entry = entries[std::size_t(i)];
+        entry.task = task;
+        entry.id = task->GetID();
+        entry.parentId = task->GetParentID();
+        entry.plain = !task->IsSummary();
+        if (withLinks)
+            entry.predecessors = &task->GetPredecessors();
     }
+    return true;
+}
+
+// The dependency graph's parts (entries read with their links): plain tasks as vertices in task
+// order, one edge per link between plain tasks, links that touch a summary task expanded.
+void collectDependencies(IScheduleEngine *engine, const std::vector<TaskListEntry> &entries, TaskGraphParts &parts,
+                         bool forward, TaskVertexIndex &vertices) {
+    IProject *project = engine->getProject();
+    vertices.reset(entries.size());
+    parts.vertices.reserve(entries.size());
+    for (const TaskListEntry &entry : entries)
+        if (entry.task && entry.plain) {
+            vertices.insert(entry.id.value(), TaskGraphVertexId(parts.vertices.size()));
+            parts.vertices.push_back(TaskGraphVertex{entry.task});
+        }
     if (auto *stored = dynamic_cast<CProject *>(project)) {
         parts.ends.reserve(std::size_t(stored->taskLinks().objects().size()));
         parts.links.reserve(std::size_t(stored->taskLinks().objects().size()));
@@ -190,12 +219,11 @@ bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool fo
     // A link between two plain tasks needs only their vertices; links that touch a summary task
     // (or a task the list lacks) take the general way.
     EdgeAdder adder(engine, parts, vertices, forward);
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        ITask *task = tasks.at(i);
-        if (!task)
+    for (const TaskListEntry &entry : entries) {
+        if (!entry.task)
             continue;
-        const std::uint32_t successor = plain[std::size_t(i)] ? vertices.find(task->GetID().value()) : TaskVertexIndex::None;
-        for (const TaskLink *link : task->GetPredecessors()) {
+        const std::uint32_t successor = entry.plain ? vertices.find(entry.id.value()) : TaskVertexIndex::None;
+        for (const TaskLink *link : *entry.predecessors) {
             if (!link)
                 continue;
             const std::uint32_t predecessor = successor != TaskVertexIndex::None && isValid(link->PredecessorID)
@@ -204,10 +232,49 @@ bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool fo
             if (predecessor != TaskVertexIndex::None)
                 adder.addBetween(predecessor, successor, *link);
             else if (ITask *other = findTask(project, link->PredecessorID))
-                adder.add(other, task, *link);
+                adder.add(other, entry.task, *link);
         }
     }
-    return true;
+}
+
+// The hierarchy graph of the entries: every task as a vertex in task order, one edge between a
+// task and its parent.
+TaskGraph hierarchyOf(const std::vector<TaskListEntry> &entries, bool childToParent) {
+    TaskGraphParts parts;
+    TaskVertexIndex vertices;
+    vertices.reset(entries.size());
+    parts.vertices.reserve(entries.size());
+    for (const TaskListEntry &entry : entries)
+        if (entry.task) {
+            vertices.insert(entry.id.value(), TaskGraphVertexId(parts.vertices.size()));
+            parts.vertices.push_back(TaskGraphVertex{entry.task});
+        }
+
+    const TaskLink outline;  // invalid identifiers, finish-to-start, no lag
+    parts.ends.reserve(parts.vertices.size());
+    parts.links.reserve(parts.vertices.size());
+    TaskGraphVertexId v = 0;
+    for (const TaskListEntry &entry : entries) {
+        if (!entry.task)
+            continue;
+        const TaskGraphVertexId child = v++;
+        // A parent in the task list is found by its identifier; any other is asked for as the
+        // task asks for it (an unknown identifier throws), and has no vertex.
+        if (!isValid(entry.parentId))
+            continue;
+        std::uint32_t p = vertices.find(entry.parentId.value());
+        if (p == TaskVertexIndex::None) {
+            const ITask *parent = entry.task->GetParent();
+            p = parent ? vertices.find(parent->GetID().value()) : TaskVertexIndex::None;
+            if (p == TaskVertexIndex::None)
+                continue;
+        }
+        if (childToParent)
+            parts.addEdge(child, p, outline);
+        else
+            parts.addEdge(p, child, outline);
+    }
+    return parts.graph();
 }
 
 }  // namespace
@@ -231,23 +298,20 @@ void CTaskGraphCache::build() {
     ++m_generation;
     m_builtAt = changeCounts(m_engine);
     try {
-        bool built = false;
-        {
-            TaskGraphParts parts;
-            built = collectDependencies(m_engine, parts, true, m_dependencyVertices);
-            if (built) {
-                m_dependencies = parts.graph();
-                readyOrder(m_dependencies, m_dependencyOrder);
-                buildTaskGraphArcs(parts, m_dependencyArcs);
-            }
-        }
-        built = built && buildHierarchyGraph(m_engine, m_hierarchy, true);
-        if (built)
-            topologicalOrder(m_hierarchy, m_hierarchyOrder);
-        if (!built) {
+        std::vector<TaskListEntry> entries;
+        if (!readTaskList(m_engine, true, entries)) {
             reset();
             return;
         }
+        {
+            TaskGraphParts parts;
+            collectDependencies(m_engine, entries, parts, true, m_dependencyVertices);
+            m_dependencies = parts.graph();
+            readyOrder(m_dependencies, m_dependencyOrder);
+            buildTaskGraphArcs(parts, m_dependencyArcs);
+        }
+        m_hierarchy = hierarchyOf(entries, true);
+        topologicalOrder(m_hierarchy, m_hierarchyOrder);
         m_dirty = false;
     } catch (...) {
         reset();  // a half-built cache must not be used by the next pass
@@ -257,52 +321,21 @@ void CTaskGraphCache::build() {
 
 bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward,
                                            TaskVertexIndex *vertexMap) {
+    std::vector<TaskListEntry> entries;
+    if (!readTaskList(engine, true, entries))
+        return false;
     TaskVertexIndex own;
     TaskGraphParts parts;
-    if (!collectDependencies(engine, parts, forward, vertexMap ? *vertexMap : own))
-        return false;
+    collectDependencies(engine, entries, parts, forward, vertexMap ? *vertexMap : own);
     graph = parts.graph();
     return true;
 }
 
 bool CTaskGraphCache::buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &graph, bool childToParent) {
-    IProject *project = engine ? engine->getProject() : nullptr;
-    if (!project)
+    std::vector<TaskListEntry> entries;
+    if (!readTaskList(engine, false, entries))
         return false;
-    const QList<ITask *> &tasks = project->GetTasks();
-    TaskGraphParts parts;
-    TaskVertexIndex vertices;
-    vertices.reset(std::size_t(tasks.size()));
-    parts.vertices.reserve(std::size_t(tasks.size()));
-    for (ITask *task : tasks)
-        if (task) {
-            vertices.insert(task->GetID().value(), TaskGraphVertexId(parts.vertices.size()));
-            parts.vertices.push_back(TaskGraphVertex{task});
-        }
-
-    const TaskLink outline;  // invalid identifiers, finish-to-start, no lag
-    parts.ends.reserve(parts.vertices.size());
-    parts.links.reserve(parts.vertices.size());
-    for (TaskGraphVertexId v = 0; v < TaskGraphVertexId(parts.vertices.size()); ++v) {
-        ITask *task = parts.vertices[v].task;
-        // A parent in the task list is found by its identifier; any other is asked for as the
-        // task asks for it (an unknown identifier throws), and has no vertex.
-        const DBOID parentId = task->GetParentID();
-        if (!isValid(parentId))
-            continue;
-        std::uint32_t p = vertices.find(parentId.value());
-        if (p == TaskVertexIndex::None) {
-            const ITask *parent = task->GetParent();
-            p = parent ? vertices.find(parent->GetID().value()) : TaskVertexIndex::None;
-            if (p == TaskVertexIndex::None)
-                continue;
-        }
-        if (childToParent)
-            parts.addEdge(v, p, outline);
-        else
-            parts.addEdge(p, v, outline);
-    }
-    graph = parts.graph();
+    graph = hierarchyOf(entries, childToParent);
     return true;
 }
 
