@@ -20,6 +20,7 @@
 #include "engine/SchedulingPassDates.h"
 #include "engine/SchedulingSteps.h"
 #include "engine/TaskGraph.h"
+#include "engine/TaskVertexIndex.h"
 #include "model/Assignment.h"
 #include "model/ICalendar.h"
 #include "model/Project.h"
@@ -28,6 +29,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <queue>
 #include <unordered_map>
@@ -169,13 +171,13 @@ bool CScheduleEngine::calculateIncrementally() {
 
     try {
         // 1. Seeds: plain tasks are vertices; a summary task only rolls up again.
-        const QHash<int, TaskGraphVertexId> &vertices = cache.dependencyVertices();
+        const TaskVertexIndex &vertices = cache.dependencyVertices();
         std::vector<TaskGraphVertexId> seeds;
         std::vector<ITask *> rollUpFrom;
         for (int id : state.seedTasks) {
-            const auto v = vertices.constFind(id);
-            if (v != vertices.constEnd())
-                seeds.push_back(*v);
+            const std::uint32_t v = vertices.find(id);
+            if (v != TaskVertexIndex::None)
+                seeds.push_back(v);
             else if (ITask *task = m_project->tasks().findById(DBOID(id)))
                 rollUpFrom.push_back(task);
         }

@@ -1,6 +1,7 @@
 #include "engine/TaskGraph.h"
 
 #include "engine/IScheduleEngine.h"
+#include "engine/TaskVertexIndex.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "model/Project.h"
@@ -11,9 +12,10 @@
 #include <boost/graph/topological_sort.hpp>
 #include <boost/range/iterator_range.hpp>
 
-#include <QHash>
+#include <QList>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -44,7 +46,7 @@ struct TaskGraphParts {
 // Adds edges for one stored link; links that touch summary tasks reach every plain task below.
 class EdgeAdder {
 public:
-    EdgeAdder(IScheduleEngine *engine, TaskGraphParts &parts, const QHash<int, TaskGraphVertexId> &vertices, bool forward)
+    EdgeAdder(IScheduleEngine *engine, TaskGraphParts &parts, const TaskVertexIndex &vertices, bool forward)
         : m_engine(engine), m_parts(parts), m_vertices(vertices), m_forward(forward) {}
 
     // A link between two plain tasks whose vertices are known.
@@ -100,16 +102,16 @@ private:
         }
     }
     void edge(ITask *from, ITask *to, const TaskLink &link) {
-        const auto a = m_vertices.constFind(from->GetID().value());
-        const auto b = m_vertices.constFind(to->GetID().value());
-        if (a == m_vertices.constEnd() || b == m_vertices.constEnd())
+        const std::uint32_t a = m_vertices.find(from->GetID().value());
+        const std::uint32_t b = m_vertices.find(to->GetID().value());
+        if (a == TaskVertexIndex::None || b == TaskVertexIndex::None)
             return;
-        addBetween(*a, *b, link);
+        addBetween(a, b, link);
     }
 
     IScheduleEngine *m_engine;
     TaskGraphParts &m_parts;
-    const QHash<int, TaskGraphVertexId> &m_vertices;
+    const TaskVertexIndex &m_vertices;
     bool m_forward;
 };
 
@@ -164,47 +166,115 @@ ITask *findTask(IProject *project, const DBOID &id) {
     }
 }
 
-// The dependency graph's parts: plain tasks as vertices in task order, one edge per link between
-// plain tasks, links that touch a summary task expanded. False when there is no engine or project.
-bool collectDependencies(IScheduleEngine *engine, TaskGraphParts &parts, bool forward,
-                         QHash<int, TaskGraphVertexId> &vertices) {
+// One entry of the task list as the graphs need it, read from its task in one visit.
+struct TaskListEntry {
+    ITask *task = nullptr;  // null for a null entry, which has no vertex
+    DBOID id;
+    DBOID parentId;
+    bool plain = false;
+    const QList<TaskLink *> *predecessors = nullptr;  // the link cache's list, when asked for
+};
+
+// The entries of the project's task list in its order; withLinks also reads each task's links
+// (the list stays in the link cache, which the graph build does not change). False when there
+// is no engine or project.
+bool readTaskList(IScheduleEngine *engine, bool withLinks, std::vector<TaskListEntry> &entries) {
     IProject *project = engine ? engine->getProject() : nullptr;
     if (!project)
         return false;
     const QList<ITask *> &tasks = project->GetTasks();
-    vertices.reserve(tasks.size());
-    parts.vertices.reserve(std::size_t(tasks.size()));
-    std::vector<char> plain(std::size_t(tasks.size()), 0);  // per entry of the task list
+    entries.resize(std::size_t(tasks.size()));
     for (qsizetype i = 0; i < tasks.size(); ++i) {
         ITask *task = tasks.at(i);
-        if (task && !task->IsSummary()) {
-            plain[std::size_t(i)] = 1;
-            vertices.insert(task->GetID().value(), TaskGraphVertexId(parts.vertices.size()));
-            parts.vertices.push_back(TaskGraphVertex{task});
+        if (!task)
+            continue;
+        TaskListEntry &entry = entries[std::size_t(i)];
+        entry.task = task;
+        entry.id = task->GetID();
+        entry.parentId = task->GetParentID();
+        entry.plain = !task->IsSummary();
+        if (withLinks)
+            entry.predecessors = &task->GetPredecessors();
+    }
+    return true;
+}
+
+// The dependency graph's parts (entries read with their links): plain tasks as vertices in task
+// order, one edge per link between plain tasks, links that touch a summary task expanded.
+void collectDependencies(IScheduleEngine *engine, const std::vector<TaskListEntry> &entries, TaskGraphParts &parts,
+                         bool forward, TaskVertexIndex &vertices) {
+    IProject *project = engine->getProject();
+    vertices.reset(entries.size());
+    parts.vertices.reserve(entries.size());
+    for (const TaskListEntry &entry : entries)
+        if (entry.task && entry.plain) {
+            vertices.insert(entry.id.value(), TaskGraphVertexId(parts.vertices.size()));
+            parts.vertices.push_back(TaskGraphVertex{entry.task});
         }
+    if (auto *stored = dynamic_cast<CProject *>(project)) {
+        parts.ends.reserve(std::size_t(stored->taskLinks().objects().size()));
+        parts.links.reserve(std::size_t(stored->taskLinks().objects().size()));
     }
 
     // A link between two plain tasks needs only their vertices; links that touch a summary task
     // (or a task the list lacks) take the general way.
     EdgeAdder adder(engine, parts, vertices, forward);
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        ITask *task = tasks.at(i);
-        if (!task)
+    for (const TaskListEntry &entry : entries) {
+        if (!entry.task)
             continue;
-        const auto successor = plain[std::size_t(i)] ? vertices.constFind(task->GetID().value()) : vertices.constEnd();
-        for (const TaskLink *link : task->GetPredecessors()) {
+        const std::uint32_t successor = entry.plain ? vertices.find(entry.id.value()) : TaskVertexIndex::None;
+        for (const TaskLink *link : *entry.predecessors) {
             if (!link)
                 continue;
-            const auto predecessor = successor != vertices.constEnd() && isValid(link->PredecessorID)
-                                         ? vertices.constFind(link->PredecessorID.value())
-                                         : vertices.constEnd();
-            if (predecessor != vertices.constEnd())
-                adder.addBetween(*predecessor, *successor, *link);
+            const std::uint32_t predecessor = successor != TaskVertexIndex::None && isValid(link->PredecessorID)
+                                                  ? vertices.find(link->PredecessorID.value())
+                                                  : TaskVertexIndex::None;
+            if (predecessor != TaskVertexIndex::None)
+                adder.addBetween(predecessor, successor, *link);
             else if (ITask *other = findTask(project, link->PredecessorID))
-                adder.add(other, task, *link);
+                adder.add(other, entry.task, *link);
         }
     }
-    return true;
+}
+
+// The hierarchy graph of the entries: every task as a vertex in task order, one edge between a
+// task and its parent.
+TaskGraph hierarchyOf(const std::vector<TaskListEntry> &entries, bool childToParent) {
+    TaskGraphParts parts;
+    TaskVertexIndex vertices;
+    vertices.reset(entries.size());
+    parts.vertices.reserve(entries.size());
+    for (const TaskListEntry &entry : entries)
+        if (entry.task) {
+            vertices.insert(entry.id.value(), TaskGraphVertexId(parts.vertices.size()));
+            parts.vertices.push_back(TaskGraphVertex{entry.task});
+        }
+
+    const TaskLink outline;  // invalid identifiers, finish-to-start, no lag
+    parts.ends.reserve(parts.vertices.size());
+    parts.links.reserve(parts.vertices.size());
+    TaskGraphVertexId v = 0;
+    for (const TaskListEntry &entry : entries) {
+        if (!entry.task)
+            continue;
+        const TaskGraphVertexId child = v++;
+        // A parent in the task list is found by its identifier; any other is asked for as the
+        // task asks for it (an unknown identifier throws), and has no vertex.
+        if (!isValid(entry.parentId))
+            continue;
+        std::uint32_t p = vertices.find(entry.parentId.value());
+        if (p == TaskVertexIndex::None) {
+            const ITask *parent = entry.task->GetParent();
+            p = parent ? vertices.find(parent->GetID().value()) : TaskVertexIndex::None;
+            if (p == TaskVertexIndex::None)
+                continue;
+        }
+        if (childToParent)
+            parts.addEdge(child, p, outline);
+        else
+            parts.addEdge(p, child, outline);
+    }
+    return parts.graph();
 }
 
 }  // namespace
@@ -228,23 +298,20 @@ void CTaskGraphCache::build() {
     ++m_generation;
     m_builtAt = changeCounts(m_engine);
     try {
-        bool built = false;
-        {
-            TaskGraphParts parts;
-            built = collectDependencies(m_engine, parts, true, m_dependencyVertices);
-            if (built) {
-                m_dependencies = parts.graph();
-                readyOrder(m_dependencies, m_dependencyOrder);
-                buildTaskGraphArcs(parts, m_dependencyArcs);
-            }
-        }
-        built = built && buildHierarchyGraph(m_engine, m_hierarchy, true);
-        if (built)
-            topologicalOrder(m_hierarchy, m_hierarchyOrder);
-        if (!built) {
+        std::vector<TaskListEntry> entries;
+        if (!readTaskList(m_engine, true, entries)) {
             reset();
             return;
         }
+        {
+            TaskGraphParts parts;
+            collectDependencies(m_engine, entries, parts, true, m_dependencyVertices);
+            m_dependencies = parts.graph();
+            readyOrder(m_dependencies, m_dependencyOrder);
+            buildTaskGraphArcs(parts, m_dependencyArcs);
+        }
+        m_hierarchy = hierarchyOf(entries, true);
+        topologicalOrder(m_hierarchy, m_hierarchyOrder);
         m_dirty = false;
     } catch (...) {
         reset();  // a half-built cache must not be used by the next pass
@@ -253,46 +320,22 @@ void CTaskGraphCache::build() {
 }
 
 bool CTaskGraphCache::buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward,
-                                           QHash<int, TaskGraphVertexId> *vertexMap) {
-    QHash<int, TaskGraphVertexId> own;
-    TaskGraphParts parts;
-    if (!collectDependencies(engine, parts, forward, vertexMap ? *vertexMap : own))
+                                           TaskVertexIndex *vertexMap) {
+    std::vector<TaskListEntry> entries;
+    if (!readTaskList(engine, true, entries))
         return false;
+    TaskVertexIndex own;
+    TaskGraphParts parts;
+    collectDependencies(engine, entries, parts, forward, vertexMap ? *vertexMap : own);
     graph = parts.graph();
     return true;
 }
 
 bool CTaskGraphCache::buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &graph, bool childToParent) {
-    IProject *project = engine ? engine->getProject() : nullptr;
-    if (!project)
+    std::vector<TaskListEntry> entries;
+    if (!readTaskList(engine, false, entries))
         return false;
-    const QList<ITask *> &tasks = project->GetTasks();
-    TaskGraphParts parts;
-    QHash<int, TaskGraphVertexId> vertices;
-    vertices.reserve(tasks.size());
-    parts.vertices.reserve(std::size_t(tasks.size()));
-    for (ITask *task : tasks)
-        if (task) {
-            vertices.insert(task->GetID().value(), TaskGraphVertexId(parts.vertices.size()));
-            parts.vertices.push_back(TaskGraphVertex{task});
-        }
-
-    const TaskLink outline;  // invalid identifiers, finish-to-start, no lag
-    parts.ends.reserve(parts.vertices.size());
-    parts.links.reserve(parts.vertices.size());
-    for (TaskGraphVertexId v = 0; v < TaskGraphVertexId(parts.vertices.size()); ++v) {
-        ITask *parent = parts.vertices[v].task->GetParent();
-        if (!parent)
-            continue;
-        const auto p = vertices.constFind(parent->GetID().value());
-        if (p == vertices.constEnd())
-            continue;
-        if (childToParent)
-            parts.addEdge(v, *p, outline);
-        else
-            parts.addEdge(*p, v, outline);
-    }
-    graph = parts.graph();
+    graph = hierarchyOf(entries, childToParent);
     return true;
 }
 

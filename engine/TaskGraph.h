@@ -17,11 +17,11 @@
 // only.
 
 #include "engine/ITaskGraph.h"
+#include "engine/TaskVertexIndex.h"
 #include "model/TaskLink.h"
 
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 
-#include <QHash>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -79,7 +79,7 @@ public:
     // The dependency graph's edges of each vertex in flat form.
     const TaskGraphArcs &dependencyArcs() const { return m_dependencyArcs; }
     // The dependency graph's vertex of each plain task, by task identifier.
-    const QHash<int, TaskGraphVertexId> &dependencyVertices() const { return m_dependencyVertices; }
+    const TaskVertexIndex &dependencyVertices() const { return m_dependencyVertices; }
     // Counts the builds: vertex numbers of one build mean nothing in another.
     quint64 generation() const { return m_generation; }
 
@@ -87,7 +87,7 @@ public:
     // there is no engine or project.
     // vertices, when given, receives the vertex of each task.
     static bool buildDependencyGraph(IScheduleEngine *engine, TaskGraph &graph, bool forward,
-                                     QHash<int, TaskGraphVertexId> *vertices = nullptr);
+                                     TaskVertexIndex *vertices = nullptr);
     // Every task as a vertex, one edge between each task and its parent.
     static bool buildHierarchyGraph(IScheduleEngine *engine, TaskGraph &graph, bool childToParent);
     static bool hasCycle(const TaskGraph &graph);
@@ -106,7 +106,7 @@ private:
     TaskGraph m_hierarchy;
     TaskGraphOrder m_dependencyOrder;
     TaskGraphOrder m_hierarchyOrder;
-    QHash<int, TaskGraphVertexId> m_dependencyVertices;
+    TaskVertexIndex m_dependencyVertices;
     TaskGraphArcs m_dependencyArcs;
     quint64 m_generation = 0;
 };

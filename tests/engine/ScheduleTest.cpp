@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace kvt::test;
@@ -261,6 +264,45 @@ TEST(TaskGraph, ReadyOrderKeepsTheTaskListAmongReadyTasksAndRefusesACycle) {
         EXPECT_STREQ(error.what(), "The graph must be a DAG.");
     }
     EXPECT_TRUE(order.empty());
+}
+
+// Identifiers below zero or far beyond the number of tasks find their tasks as the usual small
+// ones do: every link and every parent reaches the task it names, and each plain task's vertex is
+// found by its identifier.
+TEST(TaskGraph, IdentifiersFarApartOrNegativeReachTheirTasks) {
+    ScheduleFixture f;
+    CTask *a = f.task(1);
+    f.nextId = -9;
+    CTask *s = f.summary();
+    CTask *negative = f.task(1);
+    f.nextId = 2'000'000'000;
+    CTask *x = f.summary();
+    CTask *b = f.task(1, nullptr, x->GetID().value());
+    CTask *c = f.task(1, nullptr, s->GetID().value());
+    f.link(a, b);
+    f.link(negative, a);
+    f.link(c, x);  // reaches b
+    f.engine->buildTaskGraph();
+    const CTaskGraphCache &cache = f.engine->taskGraph();
+
+    using Pair = std::pair<const ITask *, const ITask *>;
+    const auto edgesOf = [](const TaskGraph &graph) {
+        std::set<Pair> found;
+        for (auto [e, end] = boost::edges(graph); e != end; ++e)
+            found.emplace(graph[boost::source(*e, graph)].task, graph[boost::target(*e, graph)].task);
+        return found;
+    };
+    EXPECT_EQ(edgesOf(cache.dependencyGraph()), (std::set<Pair>{{a, b}, {negative, a}, {c, b}}));
+    const ITask *root = f.project().GetTask(DBOID(1));
+    EXPECT_EQ(edgesOf(cache.hierarchyGraph()),
+              (std::set<Pair>{{a, root}, {s, root}, {negative, root}, {x, root}, {b, x}, {c, s}}));
+    for (const CTask *task : {a, negative, b, c}) {
+        const std::uint32_t v = cache.dependencyVertices().find(task->GetID().value());
+        ASSERT_NE(v, TaskVertexIndex::None);
+        EXPECT_EQ(cache.dependencyGraph()[v].task, task);
+    }
+    for (const int id : {s->GetID().value(), x->GetID().value(), 12345})
+        EXPECT_EQ(cache.dependencyVertices().find(id), TaskVertexIndex::None);
 }
 
 TEST(GuardedEdits, CyclesAreRefusedAndNothingIsStored) {
