@@ -311,8 +311,9 @@ TEST_F(GanttGroupTest, PrintedPeriodIsWidenedAroundTheBarsAndPrintsToPdf) {
     CPrintableObjRender render(chart, chart->title());
     render.setPrinter(QPrinterInfo());
     ASSERT_NE(render.printer(), nullptr);
-    const QString pdf = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gantt-print.pdf"));
-    QFile::remove(pdf);
+    // A folder of its own: the suite runs in several time zones at once.
+    const kvt::test::TempDir folder;
+    const QString pdf = folder.file(QStringLiteral("gantt-print.pdf"));
     render.printer()->setOutputFileName(pdf);
     chart->setDateRange(chart->defaultDateFrom(), chart->defaultDateTo().addDays(60));
     ASSERT_TRUE(render.isPrintable());

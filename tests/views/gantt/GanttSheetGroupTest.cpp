@@ -4,6 +4,7 @@
 // printout of sheet and chart written to a PDF file.
 
 #include "GanttGroupFixture.h"
+#include "TestSupport.h"
 
 #include "print/PrintableObjRender.h"
 #include "ui/ViewIds.h"
@@ -168,8 +169,9 @@ TEST_F(SheetGroupTest, SheetAndChartPrintAsOnePdf) {
     CPrintableObjRender render(printable, printable->title());
     render.setPrinter(QPrinterInfo());
     ASSERT_NE(render.printer(), nullptr);
-    const QString pdf = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gantt-view-print.pdf"));
-    QFile::remove(pdf);
+    // A folder of its own: the suite runs in several time zones at once.
+    const kvt::test::TempDir folder;
+    const QString pdf = folder.file(QStringLiteral("gantt-view-print.pdf"));
     render.printer()->setOutputFileName(pdf);
     ASSERT_TRUE(render.isPrintable());
     render.exportToPdf();
