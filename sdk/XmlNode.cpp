@@ -81,8 +81,7 @@ void CXmlNode::releaseChildren(CPluginArray<CXmlNode> &children) noexcept {
 }
 
 const char *CXmlNode::getName() const {
-    // A name is empty when its first byte ends it: no need to measure the rest.
-    return m_name && !xmlIsNameTerminator(m_name[0]) ? m_name : "xml";
+    return nameOrXml();
 }
 
 const char *CXmlNode::getText() {
@@ -188,19 +187,16 @@ CXmlNode *CXmlNode::firstChild(const char *name) {
         return nullptr;
     CXmlNode *const children = m_children.at(0);
     // The names are read and compared inline: a reader asks for many fields of each element.
-    const auto nameOf = [](const CXmlNode &node) {
-        return node.m_name && !xmlIsNameTerminator(node.m_name[0]) ? node.m_name : "xml";
-    };
     unsigned low = 0;
     unsigned high = count;
     while (low < high) {
         const unsigned middle = (low + high) / 2;
-        if (xmlNameCompareInline(nameOf(children[middle]), name) < 0)
+        if (xmlNameCompareInline(children[middle].nameOrXml(), name) < 0)
             low = middle + 1;
         else
             high = middle;
     }
-    return low < count && xmlNameCompareInline(nameOf(children[low]), name) == 0 ? children + low : nullptr;
+    return low < count && xmlNameCompareInline(children[low].nameOrXml(), name) == 0 ? children + low : nullptr;
 }
 
 CXmlNode *CXmlNode::findChild(const char *name) {

@@ -19,6 +19,7 @@
 #include "sdk/PluginArray.h"
 #include "sdk/PluginString.h"
 #include "sdk/XmlAttribute.h"
+#include "sdk/XmlName.h"
 
 #include <cstddef>
 #include <vector>
@@ -103,6 +104,9 @@ public:
 
 private:
     class TreeParser;  // the one-pass parser (XmlTreeParser.h)
+
+    // getName() read inline, for the loops that compare many names (parsing, firstChild).
+    const char *nameOrXml() const { return m_name && !xmlIsNameTerminator(m_name[0]) ? m_name : "xml"; }
 
     CXmlNode *insertSorted(CXmlNode &&node);
     // Drops a child array; a tree that dies with it is torn down without recursion.

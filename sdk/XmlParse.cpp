@@ -71,10 +71,7 @@ char *CXmlNode::TreeParser::begin(CXmlNode &&node, char *s) {
     }
     node.m_text = s;
     char *next = xmlFindElementEnd(node.m_name, s);
-    if (m_open.empty())
-        m_result = std::move(node);
-    else
-        m_children.push_back(std::move(node));
+    keep(std::move(node));
     return next;
 }
 
@@ -124,10 +121,14 @@ void CXmlNode::TreeParser::close() {
     adopt(frame.node.m_children, m_children.begin() + std::ptrdiff_t(first), m_children.size() - first);
     m_children.resize(first);
     frame.node.m_text = nullptr;
+    keep(std::move(frame.node));
+}
+
+void CXmlNode::TreeParser::keep(CXmlNode &&node) {
     if (m_open.empty())
-        m_result = std::move(frame.node);
+        m_result = std::move(node);
     else
-        m_children.push_back(std::move(frame.node));
+        m_children.push_back(std::move(node));
 }
 
 CXmlNode::TreeParser::TagEnd CXmlNode::TreeParser::startTag(CXmlNode &node, char *&s) {

@@ -56,23 +56,26 @@ bool CXmlNode::TreeParser::wellFormedDocument(CXmlNode &root, char *s, char *end
     return true;
 }
 
-bool CXmlNode::TreeParser::wellFormedRoot(XmlPlainSyntax &syntax, char *&s) {
-    std::string_view name;
+bool CXmlNode::TreeParser::wellFormedStartTag(XmlPlainSyntax &syntax, char *&s, CXmlNode &node,
+                                              std::string_view *name, TagEnd *end) {
     bool empty = false;
     syntax.setAt(s);
-    if (!syntax.startTag(&name, &empty))
+    if (!syntax.startTag(name, &empty))
         return false;
-    const char *const after = syntax.at();
-    CXmlNode node = newNode();
+    node = newNode();
     ++s;
-    const TagEnd end = startTag(node, s);
-    if (s != after)
+    *end = startTag(node, s);
+    return s == syntax.at();
+}
+
+bool CXmlNode::TreeParser::wellFormedRoot(XmlPlainSyntax &syntax, char *&s) {
+    std::string_view name;
+    CXmlNode node;
+    TagEnd end = TagEnd::Truncated;
+    if (!wellFormedStartTag(syntax, s, node, &name, &end))
         return false;
     if (end != TagEnd::Open) {
-        if (m_open.empty())
-            m_result = std::move(node);
-        else
-            m_children.push_back(std::move(node));
+        keep(std::move(node));
         return true;
     }
     s = wellFormedBegin(syntax, std::move(node), name, s);
@@ -92,10 +95,7 @@ char *CXmlNode::TreeParser::wellFormedBegin(XmlPlainSyntax &syntax, CXmlNode &&n
     char *next = wellFormedElementEnd(syntax, name, s);
     if (!next)
         return nullptr;
-    if (m_open.empty())
-        m_result = std::move(node);
-    else
-        m_children.push_back(std::move(node));
+    keep(std::move(node));
     return next;
 }
 
@@ -114,21 +114,16 @@ bool CXmlNode::TreeParser::wellFormedRun(XmlPlainSyntax &syntax, char *&s, std::
             continue;
         }
         std::string_view name;
-        bool empty = false;
-        if (openElements() >= XmlPlainSyntax::kMaxDepth || !syntax.startTag(&name, &empty))
-            return false;
-        const char *const after = syntax.at();
-        CXmlNode child = newNode();
-        ++s;
-        const TagEnd end = startTag(child, s);
-        if (s != after)
+        CXmlNode child;
+        TagEnd end = TagEnd::Truncated;
+        if (openElements() >= XmlPlainSyntax::kMaxDepth || !wellFormedStartTag(syntax, s, child, &name, &end))
             return false;
         if (end == TagEnd::Open) {
             s = wellFormedBegin(syntax, std::move(child), name, s);
             if (!s)
                 return false;
         } else {
-            m_children.push_back(std::move(child));
+            keep(std::move(child));
         }
     }
     return true;

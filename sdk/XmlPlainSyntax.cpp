@@ -182,13 +182,10 @@ bool XmlPlainSyntax::reference() {
     return plainXmlCharacter(value);
 }
 
-bool XmlPlainSyntax::comment() {
-    m_at += 4;
+bool XmlPlainSyntax::charactersUntil(std::string_view close) {
     while (m_at != m_end) {
-        if (*m_at == '-' && m_end - m_at >= 2 && m_at[1] == '-') {
-            if (m_end - m_at < 3 || m_at[2] != '>')
-                return false;
-            m_at += 3;
+        if (startsWith(close)) {
+            m_at += close.size();
             return true;
         }
         if (!character())
@@ -197,17 +194,18 @@ bool XmlPlainSyntax::comment() {
     return false;
 }
 
+bool XmlPlainSyntax::comment() {
+    m_at += 4;
+    // The first "--" ends the comment and must be followed by ">".
+    if (!charactersUntil("--") || m_at == m_end || *m_at != '>')
+        return false;
+    ++m_at;
+    return true;
+}
+
 bool XmlPlainSyntax::cdata() {
     m_at += 9;
-    while (m_at != m_end) {
-        if (startsWith("]]>")) {
-            m_at += 3;
-            return true;
-        }
-        if (!character())
-            return false;
-    }
-    return false;
+    return charactersUntil("]]>");
 }
 
 bool XmlPlainSyntax::text() {

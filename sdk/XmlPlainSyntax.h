@@ -51,6 +51,8 @@ public:
     bool endTag(std::string_view open);
 
 private:
+    // Characters up to the first close, which it steps over; false at the end or a bad character.
+    bool charactersUntil(std::string_view close);
     // A quoted value up to its closing quote, with the check of each character it holds.
     template <class Check>
     bool quoted(std::string_view *value, Check check);

@@ -52,10 +52,10 @@ private:
     // Closes the innermost open element: its children are sorted into it, and it becomes a child
     // of the element below, or the result.
     void close();
+    // A finished node: a child of the innermost open element, or the result when none is open.
+    void keep(CXmlNode &&node);
     // sortName(), read here without a call through the symbol table.
-    static const char *sortNameOf(const CXmlNode &node) {
-        return node.m_name && !xmlIsNameTerminator(node.m_name[0]) ? node.m_name : "xml";
-    }
+    static const char *sortNameOf(const CXmlNode &node) { return node.nameOrXml(); }
     static const char *sortNameOf(const CXmlAttribute &attribute) { return attribute.sortName(); }
     // Moves n items, sorted by name, into an empty array.
     template <class T, class Items>
@@ -63,6 +63,9 @@ private:
 
     // The proving reading: each reads what its namesake above reads, and checks it first.
     // name: the element's name as its checked start tag gives it.
+    // Checks the start tag at s, then reads it into node, leaving s after it; false when the
+    // check refuses the tag or the reading ends elsewhere than the check.
+    bool wellFormedStartTag(XmlPlainSyntax &syntax, char *&s, CXmlNode &node, std::string_view *name, TagEnd *end);
     bool wellFormedRoot(XmlPlainSyntax &syntax, char *&s);
     char *wellFormedBegin(XmlPlainSyntax &syntax, CXmlNode &&node, std::string_view name, char *s);
     bool wellFormedRun(XmlPlainSyntax &syntax, char *&s, std::size_t outer);
