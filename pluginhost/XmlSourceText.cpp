@@ -99,33 +99,51 @@ bool startsWithTag(const char *p, const char *end, QByteArrayView tag) {
 
 void appendReference(QByteArray &out, char c) { out.append("&#").append(QByteArray::number(int(c))).append(';'); }
 
+// The text of the next "Name" element from p on whose text begins or ends with white space, with
+// *close at the "<" of its end tag; null when none follows. With bang given, a "<!" met first
+// ends the walk instead and sets it.
+const char *nextSpacedName(const char *p, const char *end, const char **close, bool *bang = nullptr) {
+    static constexpr QByteArrayView kOpen("<name>");
+    static constexpr QByteArrayView kClose("</name>");
+    while (p < end) {
+        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!open)
+            return nullptr;
+        p = open + 1;
+        if (p == end)
+            return nullptr;
+        if (bang && *p == '!') {
+            *bang = true;
+            return nullptr;
+        }
+        // Most tags are told apart by their first letter, without the comparison's call.
+        if ((*p | 0x20) != 'n' || !startsWithTag(open, end, kOpen))
+            continue;
+        const char *text = open + kOpen.size();
+        const char *next = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
+        if (!next)
+            return nullptr;
+        p = next;
+        if (next != text && startsWithTag(next, end, kClose) && (isXmlSpace(*text) || isXmlSpace(next[-1]))) {
+            *close = next;
+            return text;
+        }
+    }
+    return nullptr;
+}
+
 // The element parser drops the white space around an element's text; a name keeps it as it is
 // stored: the first and the last character of the text of each "Name" element, when they are
 // white space, become character references, which the parser keeps and the reader decodes (the
 // white space between them is inside the text). Bytes without such a name are handed on, not
 // copied; each name grows by a few bytes at most.
 QByteArray keepSpacesOfNames(const QByteArray &bytes) {
-    static constexpr QByteArrayView kOpen("<name>");
-    static constexpr QByteArrayView kClose("</name>");
     const char *const begin = bytes.constData();
     const char *const end = begin + bytes.size();
     const char *copied = begin;  // bytes before this are in out
     QByteArray out;
-    for (const char *p = begin; p < end;) {
-        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
-        if (!open)
-            break;
-        p = open + 1;
-        // Most tags are told apart by their first letter, without the comparison's call.
-        if (p == end || (*p | 0x20) != 'n' || !startsWithTag(open, end, kOpen))
-            continue;
-        const char *text = open + kOpen.size();
-        const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
-        if (!close)
-            break;
-        p = close;
-        if (close == text || !startsWithTag(close, end, kClose) || (!isXmlSpace(*text) && !isXmlSpace(close[-1])))
-            continue;
+    const char *close = nullptr;
+    while (const char *text = nextSpacedName(copied, end, &close)) {
         if (out.isEmpty())
             out.reserve(bytes.size() + 64);
         out.append(copied, text - copied);
@@ -148,29 +166,9 @@ QByteArray keepSpacesOfNames(const QByteArray &bytes) {
 // comment or a CDATA section, or an error) and no name whose spaces are kept. One walk over the
 // tags finds either.
 bool needsNoRewrite(QByteArrayView bytes) {
-    static constexpr QByteArrayView kOpen("<name>");
-    static constexpr QByteArrayView kClose("</name>");
-    const char *const end = bytes.data() + bytes.size();
-    for (const char *p = bytes.data(); p < end;) {
-        const char *open = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
-        if (!open)
-            return true;
-        p = open + 1;
-        if (p == end)
-            return true;
-        if (*p == '!')
-            return false;
-        if ((*p | 0x20) != 'n' || !startsWithTag(open, end, kOpen))
-            continue;
-        const char *text = open + kOpen.size();
-        const char *close = static_cast<const char *>(std::memchr(text, '<', std::size_t(end - text)));
-        if (!close)
-            return true;
-        p = close;
-        if (close != text && startsWithTag(close, end, kClose) && (isXmlSpace(*text) || isXmlSpace(close[-1])))
-            return false;
-    }
-    return true;
+    bool bang = false;
+    const char *close = nullptr;
+    return !nextSpacedName(bytes.data(), bytes.data() + bytes.size(), &close, &bang) && !bang;
 }
 
 // The long way: the document decoded in its encoding and checked whole, then rewritten.
