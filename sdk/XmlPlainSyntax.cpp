@@ -36,6 +36,13 @@ bool asciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool XmlPlainSyntax::accept(char c) {
+    if (m_at == m_end || *m_at != c)
+        return false;
+    ++m_at;
+    return true;
+}
+
 bool XmlPlainSyntax::skipSpace() {
     const char *from = m_at;
     while (m_at != m_end && plainXmlSpace(*m_at))
@@ -114,9 +121,8 @@ bool XmlPlainSyntax::pseudoAttribute(std::string_view name, std::string_view *va
         return false;
     m_at += name.size();
     skipSpace();
-    if (m_at == m_end || *m_at != '=')
+    if (!accept('='))
         return false;
-    ++m_at;
     skipSpace();
     return quoted(value, [this] { return plainXmlNameChar(*m_at++); });
 }
@@ -176,9 +182,8 @@ bool XmlPlainSyntax::reference() {
             break;
         value = value * char32_t(base) + char32_t(digit);
     }
-    if (m_at == from || *from == '0' || m_at == m_end || *m_at != ';')
+    if (m_at == from || *from == '0' || !accept(';'))
         return false;
-    ++m_at;
     return plainXmlCharacter(value);
 }
 
@@ -197,10 +202,7 @@ bool XmlPlainSyntax::charactersUntil(std::string_view close) {
 bool XmlPlainSyntax::comment() {
     m_at += 4;
     // The first "--" ends the comment and must be followed by ">".
-    if (!charactersUntil("--") || m_at == m_end || *m_at != '>')
-        return false;
-    ++m_at;
-    return true;
+    return charactersUntil("--") && accept('>');
 }
 
 bool XmlPlainSyntax::cdata() {
@@ -271,9 +273,8 @@ bool XmlPlainSyntax::startTag(std::string_view *tagName, bool *empty) {
             return false;
         }
         skipSpace();
-        if (m_at == m_end || *m_at != '=')
+        if (!accept('='))
             return false;
-        ++m_at;
         skipSpace();
         std::string_view value;
         const auto valueCharacter = [this] {
@@ -297,8 +298,5 @@ bool XmlPlainSyntax::endTag(std::string_view open) {
         return false;
     m_at += open.size();
     skipSpace();
-    if (m_at == m_end || *m_at != '>')
-        return false;
-    ++m_at;
-    return true;
+    return accept('>');
 }

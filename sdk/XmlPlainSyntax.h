@@ -28,6 +28,8 @@ public:
         return std::size_t(m_end - m_at) >= text.size() && std::string_view(m_at, text.size()) == text;
     }
 
+    // Steps over c when it comes next.
+    bool accept(char c);
     // True when it skipped any white space.
     bool skipSpace();
     // One character of any kind, markup characters too: false for bytes that are not UTF-8 and
