@@ -99,7 +99,7 @@ CMdiChild *CMainWindow::openDocument(const QString &path, bool refresh) {
         statusBar()->showMessage(tr("Open document %1").arg(path), statusTimeout);
         {
             const COpenProgress progress(statusBar(), path);
-            child = CMdiChild::openFile(m_ui.mdiArea, this, path, &m_undoGroup);
+            child = CMdiChild::openFile(m_ui.mdiArea, this, path, &m_undoGroup, progress.isShown());
         }
         if (!child)
             return;

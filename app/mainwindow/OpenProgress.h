@@ -5,7 +5,8 @@
 // should not sit unpainted (at the program's start) or frozen without a word meanwhile. While it
 // lives it hears how far the reading and scheduling are and moves the bar (0 to 100), painting it
 // at most once in paintInterval() milliseconds (each paint holds up the read); the bar goes when
-// the object does. A file shorter than kLongOpenBytes opens without it.
+// the object does. A file shorter than kLongOpenBytes opens without it. While the bar is shown,
+// the MDI area shows the document's name in a window of its own until the document is in.
 
 #include "platform/ProgressReport.h"
 
@@ -28,6 +29,8 @@ public:
     COpenProgress &operator=(const COpenProgress &) = delete;
 
     void progressed(int permille) override;
+    // Whether the bar is shown: the open is long and the window visible.
+    bool isShown() const { return m_bar != nullptr; }
 
     static int paintInterval() { return s_paintInterval; }
     // Tests paint every step (0); returns the interval before.

@@ -1,7 +1,9 @@
 // Opening a file from the main window's File > Open: a long file shows the window painted with a
-// progress bar in its status bar before the file is read, the bar moves from 0 to 100 while the
-// file is read and scheduled, and it goes once the document is in; a short file opens without a
-// bar.
+// progress bar in its status bar and, in the area, a window with the document's name before the
+// file is read; the bar moves from 0 to 100 while the file is read and scheduled, the document
+// window takes the name's place with its views showing the scheduled plan, and the bar goes. A
+// long open that fails shows its message with neither window left. A short file opens without a
+// bar or a name first.
 
 #include "tests/app/PlanSession.h"
 
@@ -14,6 +16,9 @@
 #include "model/ITask.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
+#include "storage/ISqlStorage.h"
+#include "ui/MessageBox.h"
+#include "views/framework/document/MdiChild.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -29,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -36,25 +43,55 @@ using namespace kvt::test;
 
 namespace {
 
-// For every paint of a progress bar in the status bar: how many document windows were open, and
-// the bar's value.
-class StatusBarPaints : public QObject {
-public:
-    explicit StatusBarPaints(CMainWindow &window) : m_window(window) { window.statusBar()->installEventFilter(this); }
+// The area's windows: how many are document windows, and the title of the one that is not (the
+// document's name painted while its file is read); empty when there is none.
+int documentWindows(CMainWindow &window) {
+    const QList<QMdiSubWindow *> windows = window.ui().mdiArea->subWindowList();
+    return int(std::count_if(windows.cbegin(), windows.cend(),
+                             [](QMdiSubWindow *sub) { return qobject_cast<CMdiChild *>(sub) != nullptr; }));
+}
 
-    std::vector<int> barPaints;
-    std::vector<int> values;
+QString standInTitle(CMainWindow &window) {
+    for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList())
+        if (!qobject_cast<CMdiChild *>(sub))
+            return sub->windowTitle();
+    return QString();
+}
+
+// What the user saw while a file opened: for every paint of a progress bar in the status bar, the
+// bar's value, how many document windows were open and the name standing in for the document
+// then; and the title of every paint of a window in the area that was no document window.
+class OpenPaints : public QObject {
+public:
+    explicit OpenPaints(CMainWindow &window) : m_window(window) {
+        window.statusBar()->installEventFilter(this);
+        window.ui().mdiArea->viewport()->installEventFilter(this);
+    }
+
+    struct BarPaint {
+        int value;
+        int documentWindows;
+        QString standIn;
+    };
+    std::vector<BarPaint> bar;
+    QStringList standInPaints;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        // A child is announced while it is still being made: its kind is asked when it paints.
+        // A child of the status bar is announced while it is still being made: its kind is asked
+        // when it paints. A window comes to the area made, its content (what paints) with it.
         if (event->type() == QEvent::ChildAdded && watched == m_window.statusBar())
             static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
-        if (event->type() == QEvent::Paint)
-            if (const auto *bar = qobject_cast<QProgressBar *>(watched)) {
-                barPaints.push_back(int(m_window.ui().mdiArea->subWindowList().size()));
-                values.push_back(bar->value());
-            }
+        if (event->type() == QEvent::ChildAdded && watched == m_window.ui().mdiArea->viewport())
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child());
+                sub && !qobject_cast<CMdiChild *>(sub) && sub->widget())
+                sub->widget()->installEventFilter(this);
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (const auto *progress = qobject_cast<QProgressBar *>(watched))
+            bar.push_back({progress->value(), documentWindows(m_window), standInTitle(m_window)});
+        else if (const auto *sub = qobject_cast<QMdiSubWindow *>(watched->parent()))
+            standInPaints << sub->windowTitle();
         return false;
     }
 
@@ -90,6 +127,44 @@ QString writePlan(const QTemporaryDir &dir, const QString &name, qint64 padding)
     return path;
 }
 
+// A generated plan of some thousand tasks as project XML, a little over the long-open size.
+QString writeLayeredPlan(const QTemporaryDir &dir, const QString &name) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(kvt::bench::LayeredPlan(4000).projectXml().toUtf8());
+    return path;
+}
+
+// The plan of the project XML file as a document reads it by itself, scheduled.
+std::shared_ptr<CBaseDocument> readAlone(const QString &xmlPath) {
+    auto document = CHeapComObject<CDocument>::Create();
+    document->Initialize();
+    document->NewFromFile(xmlPath);
+    QCoreApplication::sendPostedEvents(dynamic_cast<QObject *>(document->GetScheduleEngine()), QEvent::MetaCall);
+    return document;
+}
+
+// Records every message box with the titles of the area's windows at the moment it is shown.
+class BoxesAtTheArea : public IMessageBoxSink {
+public:
+    explicit BoxesAtTheArea(CMainWindow &window) : m_window(window) {}
+    int exec(const CMessageBoxRequest &request) override {
+        texts << request.text;
+        QStringList titles;
+        for (QMdiSubWindow *sub : m_window.ui().mdiArea->subWindowList())
+            titles << sub->windowTitle();
+        areaTitles << titles;
+        return QMessageBox::Ok;
+    }
+    QStringList texts;
+    QList<QStringList> areaTitles;
+
+private:
+    CMainWindow &m_window;
+};
+
 }  // namespace
 
 TEST(OpenProgressSession, LongFilePaintsABarBeforeTheDocumentAndOnlyLongFiles) {
@@ -104,74 +179,173 @@ TEST(OpenProgressSession, LongFilePaintsABarBeforeTheDocumentAndOnlyLongFiles) {
         PlanSession session;
         const QString path = writePlan(dir, QStringLiteral("plan.xml"), c.padding);
         ASSERT_FALSE(path.isEmpty());
-        StatusBarPaints paints(session.window());
+        OpenPaints paints(session.window());
         session.files->answers = QStringList{path};
         session.action("action_File_Open")->trigger();
         ASSERT_TRUE(session.rebindViews());
 
         EXPECT_EQ(session.project().GetTaskByNumber(2)->GetName(), QStringLiteral("Build"));
         if (c.bar) {
-            // Painted while no document window was there yet, that is before the file was read.
-            ASSERT_FALSE(paints.barPaints.empty());
-            EXPECT_EQ(paints.barPaints.front(), 0);
+            // Painted while no document window was there yet, that is before the file was read,
+            // and so was the document's name.
+            ASSERT_FALSE(paints.bar.empty());
+            EXPECT_EQ(paints.bar.front().documentWindows, 0);
+            ASSERT_FALSE(paints.standInPaints.isEmpty());
+            EXPECT_EQ(paints.standInPaints.front(), QStringLiteral("plan.kvt"));
         } else {
-            EXPECT_TRUE(paints.barPaints.empty());
+            EXPECT_TRUE(paints.bar.empty());
+            EXPECT_TRUE(paints.standInPaints.isEmpty());
         }
-        // Afterwards no bar is left in the status bar.
+        // Afterwards no bar is left in the status bar, and the area holds the document window only.
         EXPECT_TRUE(session.window().statusBar()->findChildren<QProgressBar *>().isEmpty());
+        EXPECT_EQ(session.window().ui().mdiArea->subWindowList(),
+                  QList<QMdiSubWindow *>{session.window().activeDocumentWindow()});
     }
 }
 
 // A generated plan of some thousand tasks, a little over the long-open size as project XML and as
-// a saved project: opened through File > Open, the bar is painted at 0 before the document
-// window, then with values between 0 and 100 that never go back, and goes; the plan is the one a
-// document reads from the same file without any window.
-TEST(OpenProgressSession, LargePlanMovesTheBarWhileReadingAndOpensAsWithoutIt) {
+// a saved project (opened beside a new plan, whose window is maximized): opened through File >
+// Open, the bar is painted at 0 before the document window, and the area shows the document's name
+// while the bar moves between 0 and 100, never going back; then the document window takes its
+// place, maximized and active, its sheet and chart showing the plan, scheduled as a document reads
+// it from the same file without any window; the bar and the name are gone.
+TEST(OpenProgressSession, LargePlanShowsItsNameWhileReadingThenItsViewsWithTheSchedule) {
     const XmlImports imports;
     // Every step painted: how often the bar is painted depends on the machine's speed otherwise.
     const int interval = COpenProgress::setPaintInterval(0);
     const auto restore = qScopeGuard([interval] { COpenProgress::setPaintInterval(interval); });
     QTemporaryDir dir;
-    const QString xmlPath = dir.filePath(QStringLiteral("layered.xml"));
-    {
-        QFile file(xmlPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kvt::bench::LayeredPlan(4000).projectXml().toUtf8());
-    }
+    const QString xmlPath = writeLayeredPlan(dir, QStringLiteral("layered.xml"));
     ASSERT_GE(QFileInfo(xmlPath).size(), COpenProgress::kLongOpenBytes);
 
     // The plan as a document reads it by itself, saved as a project as well.
-    auto reference = CHeapComObject<CDocument>::Create();
-    reference->Initialize();
-    reference->NewFromFile(xmlPath);
-    QCoreApplication::sendPostedEvents(dynamic_cast<QObject *>(reference->GetScheduleEngine()), QEvent::MetaCall);
+    const auto reference = readAlone(xmlPath);
     const QStringList expected = PlanSession::planText(*reference->GetProject());
     ASSERT_EQ(expected.size(), 4000);
     const QString kvtPath = dir.filePath(QStringLiteral("layered.kvt"));
     reference->Save(kvtPath);
     ASSERT_GE(QFileInfo(kvtPath).size(), COpenProgress::kLongOpenBytes);
 
-    for (const QString &path : {xmlPath, kvtPath}) {
-        SCOPED_TRACE(path.toStdString());
+    struct Case {
+        QString path;
+        bool planBefore;
+    };
+    for (const Case &c : {Case{xmlPath, false}, Case{kvtPath, true}}) {
+        SCOPED_TRACE(c.path.toStdString());
         PlanSession session;
-        StatusBarPaints paints(session.window());
-        session.files->answers = QStringList{path};
+        if (c.planBefore)
+            ASSERT_TRUE(session.newPlan());
+        const int before = documentWindows(session.window());
+        OpenPaints paints(session.window());
+        session.files->answers = QStringList{c.path};
         session.action("action_File_Open")->trigger();
         ASSERT_TRUE(session.rebindViews());
 
-        ASSERT_FALSE(paints.values.empty());
-        EXPECT_EQ(paints.barPaints.front(), 0);
-        EXPECT_EQ(paints.values.front(), 0);
-        EXPECT_TRUE(std::is_sorted(paints.values.cbegin(), paints.values.cend()));
-        EXPECT_LE(paints.values.back(), 100);
-        // Several steps between the ends, painted while the file was read, before its window came.
+        ASSERT_FALSE(paints.bar.empty());
+        EXPECT_EQ(paints.bar.front().documentWindows, before);
+        EXPECT_EQ(paints.bar.front().value, 0);
+        ASSERT_FALSE(paints.standInPaints.isEmpty());
+        EXPECT_EQ(paints.standInPaints.front(), QStringLiteral("layered.kvt"));
+        std::vector<int> values;
+        for (const OpenPaints::BarPaint &paint : paints.bar)
+            values.push_back(paint.value);
+        EXPECT_TRUE(std::is_sorted(values.cbegin(), values.cend()));
+        EXPECT_LE(values.back(), 100);
+        // Several steps between the ends, painted while the file was read, the name standing in
+        // for the document window that was not there yet.
         std::set<int> between;
-        for (std::size_t i = 0; i < paints.values.size(); ++i)
-            if (paints.values[i] > 0 && paints.values[i] < 100 && paints.barPaints[i] == 0)
-                between.insert(paints.values[i]);
+        for (const OpenPaints::BarPaint &paint : paints.bar)
+            if (paint.value > 0 && paint.value < 100 && paint.documentWindows == before &&
+                paint.standIn == QStringLiteral("layered.kvt"))
+                between.insert(paint.value);
         EXPECT_GE(between.size(), 5U);
-        EXPECT_TRUE(session.window().statusBar()->findChildren<QProgressBar *>().isEmpty());
 
+        EXPECT_TRUE(session.window().statusBar()->findChildren<QProgressBar *>().isEmpty());
+        EXPECT_EQ(standInTitle(session.window()), QString());
+        EXPECT_EQ(documentWindows(session.window()), before + 1);
+        CMdiChild *opened = session.window().activeDocumentWindow();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->titleWithoutMark(), QStringLiteral("layered.kvt"));
+        EXPECT_TRUE(opened->isMaximized());
         EXPECT_EQ(PlanSession::planText(session.project()), expected);
+        // The sheet lists the plan's tasks, and the chart has their bars.
+        PlanSession::settle();
+        EXPECT_EQ(session.sheetRows(), session.planRows());
+        for (int number : {2, 3, 8}) {
+            session.showBar(number);
+            EXPECT_TRUE(session.chartViewportRect().intersects(session.barRect(number))) << number;
+        }
+    }
+}
+
+// Long files that cannot be opened: a saved plan whose tasks include two that are each other's
+// parents (found while the plan is read), opened beside a maximized new plan, and project XML
+// that ends in the middle. The document's name is painted first; when the failure is shown it is
+// gone, with no document window made for the file, and afterwards the area is as it was before
+// the open, the earlier window active and maximized again.
+TEST(OpenProgressSession, LongOpenThatFailsShowsItsMessageWithNoWindowLeft) {
+    const XmlImports imports;
+    QTemporaryDir dir;
+    const QString xmlPath = writeLayeredPlan(dir, QStringLiteral("layered.xml"));
+    const QString damagedPath = dir.filePath(QStringLiteral("damaged.kvt"));
+    {
+        const auto document = readAlone(xmlPath);
+        document->GetStorage()->ExecuteScript(QStringLiteral(
+            "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+            "  (900001, 1, 9001, 'Dig', 'false', 'false'), (900002, 900001, 9002, 'Pour', 'false', 'false');"
+            "UPDATE Tasks SET Parent_ID = 900002 WHERE ID = 900001;"));
+        document->Save(damagedPath);
+    }
+    const QString cutPath = dir.filePath(QStringLiteral("cut.xml"));
+    {
+        QFile whole(xmlPath);
+        QFile cut(cutPath);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        const QByteArray text = whole.readAll();
+        cut.write(text.left(text.size() - 1000));
+    }
+    ASSERT_GE(QFileInfo(damagedPath).size(), COpenProgress::kLongOpenBytes);
+    ASSERT_GE(QFileInfo(cutPath).size(), COpenProgress::kLongOpenBytes);
+
+    struct Case {
+        QString path;
+        bool planBefore;
+        QString headline;
+        QString name;
+    };
+    for (const Case &c : {Case{damagedPath, true, QStringLiteral("Cannot read file"), QStringLiteral("damaged.kvt")},
+                          Case{cutPath, false, QStringLiteral("Unable to import"), QStringLiteral("cut.kvt")}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        PlanSession session;
+        CMdiChild *earlier = nullptr;
+        if (c.planBefore) {
+            ASSERT_TRUE(session.newPlan());
+            earlier = session.window().activeDocumentWindow();
+            ASSERT_TRUE(earlier->isMaximized());
+        }
+        const QList<QMdiSubWindow *> windowsBefore = session.window().ui().mdiArea->subWindowList();
+        QStringList titlesBefore;
+        for (QMdiSubWindow *sub : windowsBefore)
+            titlesBefore << sub->windowTitle();
+        const auto boxes = std::make_shared<BoxesAtTheArea>(session.window());
+        const std::shared_ptr<IMessageBoxSink> previous = setMessageBoxSink(boxes);
+        const auto restoreBoxes = qScopeGuard([previous] { setMessageBoxSink(previous); });
+        OpenPaints paints(session.window());
+
+        EXPECT_EQ(session.window().openDocument(c.path, true), nullptr);
+        PlanSession::settle();
+
+        ASSERT_FALSE(paints.standInPaints.isEmpty());
+        EXPECT_EQ(paints.standInPaints.front(), c.name);
+        ASSERT_EQ(boxes->texts.size(), 1) << boxes->texts.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes->texts[0].startsWith(c.headline + QLatin1Char(' ') + c.path))
+            << boxes->texts[0].toStdString();
+        EXPECT_EQ(boxes->areaTitles[0].join(u'|'), titlesBefore.join(u'|'));
+        EXPECT_EQ(session.window().ui().mdiArea->subWindowList(), windowsBefore);
+        EXPECT_TRUE(session.window().statusBar()->findChildren<QProgressBar *>().isEmpty());
+        EXPECT_EQ(session.window().activeDocumentWindow(), earlier);
+        if (earlier)
+            EXPECT_TRUE(earlier->isMaximized());
     }
 }

@@ -56,11 +56,14 @@ public:
     // (the failure has been shown).
     static CMdiChild *newDocument(QMdiArea *area, IDocumentWindowHost *host, QUndoGroup *undoGroup);
     // ".kvt" and auto-save copies (a 19-character time-stamp suffix) open, anything else is
-    // imported; the path is watched; a window not opened from ".kvt" starts modified.
-    static CMdiChild *openFile(QMdiArea *area, IDocumentWindowHost *host, const QString &path, QUndoGroup *undoGroup);
+    // imported; the path is watched; a window not opened from ".kvt" starts modified. With
+    // nameFirst (a long open) the area shows a window with the document's name before the file
+    // is read (COpeningWindow), which the document window replaces once it is made.
+    static CMdiChild *openFile(QMdiArea *area, IDocumentWindowHost *host, const QString &path, QUndoGroup *undoGroup,
+                               bool nameFirst = false);
     static CMdiChild *importFile(const QString &path, IDocumentWindowHost *host, QMdiArea *area, QUndoGroup *undoGroup);
     static CMdiChild *createDocumentWindow(QMdiArea *area, CDocumentInitializer &initializer,
-                                           IDocumentWindowHost *host, QUndoGroup *undoGroup);
+                                           IDocumentWindowHost *host, QUndoGroup *undoGroup, bool nameFirst = false);
 
     // The window's document, or null.
     IDocument *document() const;

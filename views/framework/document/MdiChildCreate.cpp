@@ -14,6 +14,7 @@
 #include "views/framework/PaneLinking.h"
 #include "views/framework/document/DocumentInitializer.h"
 #include "views/framework/document/DocumentWindowHost.h"
+#include "views/framework/document/OpeningWindow.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 #include "widgets/SplitterEx.h"
 
@@ -24,6 +25,7 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -71,16 +73,17 @@ CMdiChild *CMdiChild::importFile(const QString &path, IDocumentWindowHost *host,
     return createDocumentWindow(area, initializer, host, undoGroup);
 }
 
-CMdiChild *CMdiChild::openFile(QMdiArea *area, IDocumentWindowHost *host, const QString &path, QUndoGroup *undoGroup) {
+CMdiChild *CMdiChild::openFile(QMdiArea *area, IDocumentWindowHost *host, const QString &path, QUndoGroup *undoGroup,
+                               bool nameFirst) {
     const QString suffix = QFileInfo(path).suffix();
     const bool project = suffix == QStringLiteral("kvt");
     CMdiChild *window = nullptr;
     if (project || suffix.size() == kAutoSaveSuffixLength) {
         CDocumentInitializerOpen initializer(path, host);
-        window = createDocumentWindow(area, initializer, host, undoGroup);
+        window = createDocumentWindow(area, initializer, host, undoGroup, nameFirst);
     } else {
         CDocumentInitializerImport initializer(path);
-        window = createDocumentWindow(area, initializer, host, undoGroup);
+        window = createDocumentWindow(area, initializer, host, undoGroup, nameFirst);
     }
     if (!window)
         return nullptr;
@@ -93,11 +96,19 @@ CMdiChild *CMdiChild::openFile(QMdiArea *area, IDocumentWindowHost *host, const 
 }
 
 CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer &initializer,
-                                           IDocumentWindowHost *host, QUndoGroup *undoGroup) {
+                                           IDocumentWindowHost *host, QUndoGroup *undoGroup, bool nameFirst) {
     if (!host || !area)
         return nullptr;
     auto *window = new CMdiChild(host);
+    // Asked before the document's name may stand in the area for the window.
+    const bool firstWindow = area->activeSubWindow() == nullptr;
+    // The document can be shown only once it is complete: it is read and scheduled in one step,
+    // and its parts take the place of the empty ones only when that step has succeeded. Until
+    // then a long open shows its name.
+    std::optional<COpeningWindow> opening;
     try {
+        if (nameFirst)
+            opening.emplace(area, initializer.windowTitle());
         initializer.beforeInitialize(window);
         // An opened project is read and scheduled here; an imported one is scheduled below.
         const bool imported = initializer.kind() != CDocumentInitializer::OpenKind;
@@ -116,7 +127,6 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
             QCoreApplication::sendPostedEvents(engine, QEvent::MetaCall);
         }
 
-        const bool firstWindow = area->activeSubWindow() == nullptr;
         area->addSubWindow(window);
         connect(window, &CMdiChild::OnUpdateUIState, area, [host] { host->updateUIState(); });
         connect(window, &CMdiChild::OnUpdateDynamicMenus, area, [host] { host->updateDynamicMenus(); });
@@ -160,12 +170,19 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
         } else {
             window->applyDefaultSplit();
         }
-        if (expand == 0)
-            window->showMinimized();
-        else if (expand == 1)
-            window->showMaximized();
+        const auto show = [window, expand] {
+            if (expand == 0)
+                window->showMinimized();
+            else if (expand == 1)
+                window->showMaximized();
+            else
+                window->showNormal();
+        };
+        if (opening)
+            opening->giveWayTo(show);
         else
-            window->showNormal();
+            show();
+        opening.reset();
 
         host->subViewActivated();
         host->checkViewButton(window->activeViewId());
@@ -175,6 +192,7 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
         std::exception_ptr failure = std::current_exception();
         window->setWindowModified(false);
         delete window;
+        opening.reset();
         try {
             std::rethrow_exception(failure);
         } catch (const CancelException &) {
