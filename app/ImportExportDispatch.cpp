@@ -10,6 +10,7 @@
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QStringList>
@@ -120,6 +121,9 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
 }
 
 void importThroughPlugin(IScheduleEngine *engine, const QString &path) {
+    // A folder has no type a plug-in could read: say what it is rather than which ending it lacks.
+    if (QFileInfo(path).isDir())
+        throw tr("\"%1\" is a folder, not a project file.").arg(QDir::toNativeSeparators(path));
     const QString name = pluginForSuffix(path, plugin::PluginModeImport, plugin::kPropertyImportExtension);
     // Refused rather than ignored: an ignored file would open as an empty plan.
     if (name.isEmpty())

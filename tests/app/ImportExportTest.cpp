@@ -200,6 +200,10 @@ TEST_F(ImportExportTest, EachEndingTakesItsRouteWithItsProgress) {
         const QString path = write(name, kPlanXml);
         EXPECT_EQ(failure([&] { ::importDocument(document->GetScheduleEngine(), path); }), message);
     }
+    // A folder given as the file is named as one.
+    const QString folder = QFileInfo(write(QStringLiteral("inside.xml"), kPlanXml)).absolutePath();
+    EXPECT_EQ(failure([&] { ::importDocument(document->GetScheduleEngine(), folder); }),
+              QStringLiteral("\"%1\" is a folder, not a project file.").arg(QDir::toNativeSeparators(folder)));
     EXPECT_FALSE(imported());
     EXPECT_TRUE(g_seen.isEmpty());
 }
