@@ -383,6 +383,8 @@ struct IncrementalCase {
     std::vector<IncrementalEdit> edits;
 };
 
+void PrintTo(const IncrementalCase &c, std::ostream *out) { *out << c.name; }
+
 // Makes the case's edits on its plan, each checked, up to the first failed check.
 void replayCase(const IncrementalCase &c, const std::function<bool()> &stop) {
     IncrementalRun run(c.seed);
@@ -454,6 +456,30 @@ TEST(IncrementalSchedule, RandomEditsOnGeneratedPlansGiveTheFullPassResults) {
         EXPECT_GE(served, quint64(steps / 5)) << "plan " << plan;
     }
 }
+
+// Edit sequences that once failed, kept as they were shrunk, each under a name that says what it
+// showed. The plans are scheduled from the current date, as every plan here.
+class IncrementalRegressions : public ::testing::TestWithParam<IncrementalCase> {};
+
+TEST_P(IncrementalRegressions, GiveTheFullPassResults) {
+    replayCase(GetParam(), [] { return ::testing::Test::HasFailure(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shrunk, IncrementalRegressions,
+    ::testing::Values(
+        // A task with all its work done followed a moved "as late as possible" task: its late
+        // dates are its dates from the forward pass, not where it followed to, when a later edit
+        // makes the incremental pass compute them again.
+        IncrementalCase{"FinishedTaskAfterALateTask",
+                        20261214,
+                        180,
+                        {{Edit::Milestone, 71, 0, 0}, {Edit::Percent, 89, 3, 0}, {Edit::Duration, 146, 16, 0}}},
+        IncrementalCase{"FinishedTaskAfterALateTaskSmallerPlan",
+                        12,
+                        70,
+                        {{Edit::Milestone, 19, 0, 0}, {Edit::Percent, 45, 3, 0}, {Edit::Percent, 50, 1, 0}}}),
+    [](const ::testing::TestParamInfo<IncrementalCase> &info) { return std::string(info.param.name); });
 
 // An "as late as possible" task X before S, which P precedes too, while L sets the project
 // finish: X takes its late dates, right before S's late start, and S follows it there. Edits of P
