@@ -8,7 +8,9 @@
 //   3. If the project start (earliest start of the tasks without predecessors) or the project
 //      finish (latest forward finish) moved, every late date may move: the full pass runs instead.
 //   4. Backward, in reverse order: every task recomputed forward, and a predecessor of a task whose
-//      dates (early, late or scheduled) moved, gets its late dates, placement and slack again.
+//      dates (early, late or scheduled) moved, gets its late dates, placement and slack again,
+//      from its forward dates as in the full pass (a late task, and a finished task that the last
+//      pass moved after one).
 //   5. Roll-up: the summary tasks above every task touched, deepest first.
 //
 // The full pass runs instead whenever the change is not known to be local: no earlier complete
@@ -20,6 +22,7 @@
 #include "engine/SchedulingPassDates.h"
 #include "engine/SchedulingSteps.h"
 #include "engine/TaskGraph.h"
+#include "engine/TaskPassInputs.h"
 #include "engine/TaskVertexIndex.h"
 #include "model/Assignment.h"
 #include "model/ICalendar.h"
@@ -89,6 +92,20 @@ bool incrementalUpdateAggregate(CSummaryAggregate &aggregate, const CSummaryAggr
     aggregate.totalLoad += now.totalLoad - before.totalLoad;
     aggregate.actualLoad += now.actualLoad - before.actualLoad;
     return true;
+}
+
+// Whether the task has all its work done and stands elsewhere than the forward pass put it (the
+// last pass moved it after an "as late as possible" task). The backward step makes a finished
+// task's late dates from its scheduled dates, which in the full pass are still the forward ones;
+// no other scheduled date of its own that the step reads can have moved (only a task with
+// predecessors follows, and constraints bound only tasks without). The forward dates are read for
+// finished tasks only, so that the common edit's pass loads nothing more.
+bool incrementalFinishedMoved(CSchedulingSteps &steps, const CScheduleState &state, TaskGraphVertexId v,
+                              const ITask &task) {
+    steps.gather(v);  // what the backward step reads next anyway
+    const CTaskPassInputs &inputs = state.taskInputs[v];
+    return inputs.started && !inputs.remainingWork &&
+           (task.GetStart() != state.forwardStart[v] || task.GetFinish() != state.forwardFinish[v]);
 }
 
 // Order positions paired with their vertices; the heap pops the lowest (forward) or highest
@@ -272,8 +289,20 @@ bool CScheduleEngine::calculateIncrementally() {
                 task->setFinish(state.forwardFinish[v]);
                 if (boost::out_degree(v, graph) != 0)
                     placedLate.push_back(v);
+                steps.backward(v);
+            } else if (incrementalFinishedMoved(steps, state, v, *task)) {
+                // Moved after a late task by the last pass: its late dates are the dates the
+                // forward pass gave, as in the full pass, where the tasks follow only afterwards.
+                // Where the task stands now is for the follow step below to say.
+                const QDateTime start = task->GetStart(), finish = task->GetFinish();
+                task->setStart(state.forwardStart[v]);
+                task->setFinish(state.forwardFinish[v]);
+                steps.backward(v);
+                task->setStart(start);
+                task->setFinish(finish);
+            } else {
+                steps.backward(v);
             }
-            steps.backward(v);
             if (incrementalSameDates(incrementalShare(*task), before.at(task)))
                 continue;
             for (auto [e, eEnd] = boost::in_edges(v, graph); e != eEnd; ++e) {

@@ -5,6 +5,7 @@
 // added; after every flush each task's dates, early and late dates, slack, critical flag and
 // rolled-up durations equal those of a full pass from scratch on the same database. The edits are
 // chained: each incremental pass starts from what the one before left.
+// The edits of a failing plan are shrunk and printed as a regression case for the table below.
 //
 // KVT_RANDOM_STEPS sets the number of edits per plan; KVT_RANDOM_SEED the seed.
 
@@ -17,10 +18,12 @@
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -29,6 +32,26 @@ namespace {
 using kvt::test::LiveDocument;
 
 constexpr std::int64_t kIncrementalHour = 3600;
+
+// One one-task edit: a task (a link for Edit::Link) by identifier and the values the edit takes.
+enum class Edit { None, Duration, Constraint, Link, Percent, Milestone, Remaining, Start, Undo, Redo };
+const char *const kIncrementalEditNames[] = {"None",    "Duration",  "Constraint", "Link",  "Percent",
+                                             "Milestone", "Remaining", "Start",      "Undo", "Redo"};
+
+struct IncrementalEdit {
+    Edit kind = Edit::None;
+    int task = 0;  // Edit::Link: the link
+    int a = 0;     // hours (a duration, remaining duration or lag), days of 8 hours to move a date,
+                   // or an index into the table of percents
+    int b = 0;     // Edit::Constraint: index into kIncrementalConstraints; Edit::Link: the new type or 0
+};
+
+const ETaskConstraintType kIncrementalConstraints[] = {
+    ETaskConstraintType::AsSoonAsPossible,    ETaskConstraintType::AsLateAsPossible,
+    ETaskConstraintType::StartNoEarlierThan,  ETaskConstraintType::StartNoLaterThan,
+    ETaskConstraintType::FinishNoEarlierThan, ETaskConstraintType::FinishNoLaterThan,
+    ETaskConstraintType::MustStartOn,         ETaskConstraintType::MustFinishOn};
+const double kIncrementalPercents[] = {0.0, 25.0, 50.0, 100.0};
 
 int incrementalEnvNumber(const char *name, int fallback) {
     bool ok = false;
@@ -200,48 +223,92 @@ public:
     }
 
     // One random one-task edit, then the flush.
-    void randomEdit() {
+    void randomEdit() { applyEdit(drawEdit()); }
+
+    // A one-task edit drawn from the model as it is now; applyEdit makes it.
+    IncrementalEdit drawEdit() {
+        IncrementalEdit edit;
         const QList<ITask *> tasks = plainTasks();
         if (tasks.isEmpty())
-            return;
-        ITask *task = tasks.at(int(m_random() % tasks.size()));
-        const DBOID id = task->GetID();
+            return edit;
+        edit.task = tasks.at(int(m_random() % tasks.size()))->GetID().value();
         const int choice = int(m_random() % 100);
+        if (choice < 22) {
+            edit = {Edit::Duration, edit.task, int(m_random() % 25)};
+        } else if (choice < 38) {
+            const int days = int(m_random() % 9) - 4;
+            edit = {Edit::Constraint, edit.task, days, int(m_random() % std::size(kIncrementalConstraints))};
+        } else if (choice < 50) {
+            const QList<TaskLink *> &links = m_doc.project().taskLinks().objects();
+            if (links.isEmpty())
+                return {Edit::None};
+            const TaskLink &link = *links.at(int(m_random() % links.size()));
+            edit = {Edit::Link, link.ID.value(), (int(m_random() % 9) - 3) * 2};
+            if (m_random() % 3 == 0)
+                edit.b = 1 + int(m_random() % 4);
+        } else if (choice < 62) {
+            edit = {Edit::Percent, edit.task, int(m_random() % std::size(kIncrementalPercents))};
+        } else if (choice < 68) {
+            edit = {Edit::Milestone, edit.task};
+        } else if (choice < 74) {
+            edit = {Edit::Remaining, edit.task, int(1 + m_random() % 16)};
+        } else if (choice < 82) {
+            edit = {Edit::Start, edit.task, int(m_random() % 5) - 2};
+        } else if (choice < 92) {
+            edit = {m_doc.undoStack().canUndo() ? Edit::Undo : Edit::None};
+        } else {
+            edit = {m_doc.undoStack().canRedo() ? Edit::Redo : Edit::None};
+        }
+        return edit;
+    }
+
+    void applyEdit(const IncrementalEdit &edit) {
+        m_edits.push_back(edit);
+        ITask *task = m_doc.project().tasks().findById(DBOID(edit.task));
+        const bool onTask =
+            edit.kind != Edit::None && edit.kind != Edit::Link && edit.kind != Edit::Undo && edit.kind != Edit::Redo;
+        if (onTask && !task)
+            return;
         try {
-            if (choice < 22) {
-                task->SetDuration(Duration(std::int64_t(m_random() % 25) * kIncrementalHour), false);
-            } else if (choice < 38) {
-                static const ETaskConstraintType kinds[] = {
-                    ETaskConstraintType::AsSoonAsPossible,  ETaskConstraintType::AsLateAsPossible,
-                    ETaskConstraintType::StartNoEarlierThan, ETaskConstraintType::StartNoLaterThan,
-                    ETaskConstraintType::FinishNoEarlierThan, ETaskConstraintType::FinishNoLaterThan,
-                    ETaskConstraintType::MustStartOn,        ETaskConstraintType::MustFinishOn};
-                const QDateTime date = task->GetStart().addSecs(std::int64_t(int(m_random() % 9) - 4) * 8 * kIncrementalHour);
-                engine().editTaskConstraintDate(id, date);
-                engine().editTaskConstraintType(id, kinds[m_random() % std::size(kinds)]);
-            } else if (choice < 50) {
-                const QList<TaskLink *> &links = m_doc.project().taskLinks().objects();
-                if (!links.isEmpty()) {
-                    TaskLink link = *links.at(int(m_random() % links.size()));
-                    link.Lag = (int(m_random() % 9) - 3) * 2 * int(kIncrementalHour);
-                    if (m_random() % 3 == 0)
-                        link.LinkType = 1 + int(m_random() % 4);
+            switch (edit.kind) {
+            case Edit::None:
+                break;
+            case Edit::Duration:
+                task->SetDuration(Duration(std::int64_t(edit.a) * kIncrementalHour), false);
+                break;
+            case Edit::Constraint:
+                engine().editTaskConstraintDate(task->GetID(),
+                                                task->GetStart().addSecs(std::int64_t(edit.a) * 8 * kIncrementalHour));
+                engine().editTaskConstraintType(task->GetID(), kIncrementalConstraints[edit.b]);
+                break;
+            case Edit::Link:
+                if (const TaskLink *found = m_doc.project().taskLinks().findById(DBOID(edit.task))) {
+                    TaskLink link = *found;
+                    link.Lag = edit.a * int(kIncrementalHour);
+                    if (edit.b != 0)
+                        link.LinkType = edit.b;
                     engine().editTaskLink(link.SuccessorID, link);
                 }
-            } else if (choice < 62) {
-                static const double percents[] = {0.0, 25.0, 50.0, 100.0};
-                engine().editTaskPercentComplete(id, percents[m_random() % 4]);
-            } else if (choice < 68) {
+                break;
+            case Edit::Percent:
+                engine().editTaskPercentComplete(task->GetID(), kIncrementalPercents[edit.a]);
+                break;
+            case Edit::Milestone:
                 task->SetMilestone(!task->IsMilestone());
-            } else if (choice < 74) {
-                engine().setTaskRemainingDuration(id, Duration(std::int64_t(1 + m_random() % 16) * kIncrementalHour));
-            } else if (choice < 82) {
-                task->SetStart(task->GetStart().addSecs(std::int64_t(int(m_random() % 5) - 2) * 8 * kIncrementalHour));
-            } else if (choice < 92) {
-                if (m_doc.undoStack().canUndo())
-                    m_doc.undoStack().undo();
-            } else if (m_doc.undoStack().canRedo()) {
+                break;
+            case Edit::Remaining:
+                engine().setTaskRemainingDuration(task->GetID(),
+                                                  Duration(std::int64_t(edit.a) * kIncrementalHour));
+                break;
+            case Edit::Start:
+                task->SetStart(task->GetStart().addSecs(std::int64_t(edit.a) * 8 * kIncrementalHour));
+                break;
+            case Edit::Undo:
+                m_doc.undoStack().undo();
+                break;
+            case Edit::Redo:
                 m_doc.undoStack().redo();
+                break;
             }
         } catch (const std::exception &) {
             // a refused edit changes nothing
@@ -289,25 +356,130 @@ public:
         return engine().incrementalPassCount() - before;
     }
 
+    // The given edits, each checked, up to the first check that stop() says failed.
+    void replay(const std::vector<IncrementalEdit> &edits, const std::function<bool()> &stop) {
+        for (std::size_t i = 0; i < edits.size() && !stop(); ++i) {
+            applyEdit(edits[i]);
+            expectFullPassResults("after edit " + std::to_string(i + 1));
+        }
+    }
+
+    const std::vector<IncrementalEdit> &edits() const { return m_edits; }
+
 private:
     LiveDocument m_doc;
     CXmlDocumentServices m_xml;  // imports project XML; the rest goes to m_doc's services
     std::mt19937 m_random;
+    std::vector<IncrementalEdit> m_edits;  // every edit made, in order
 };
 
 unsigned incrementalSeed() { return unsigned(incrementalEnvNumber("KVT_RANDOM_SEED", 20261214)); }
 
+// A plan generated from a seed, of about that many tasks, and edits made on it in turn.
+struct IncrementalCase {
+    const char *name;
+    unsigned seed;
+    int tasks;
+    std::vector<IncrementalEdit> edits;
+};
+
+void PrintTo(const IncrementalCase &c, std::ostream *out) { *out << c.name; }
+
+// Makes the case's edits on its plan, each checked, up to the first failed check.
+void replayCase(const IncrementalCase &c, const std::function<bool()> &stop) {
+    IncrementalRun run(c.seed);
+    run.importGenerated(c.tasks);
+    run.expectFullPassResults("after the import");
+    run.replay(c.edits, stop);
+}
+
+bool incrementalAnyFailed(const ::testing::TestPartResultArray &results) {
+    for (int i = 0; i < results.size(); ++i)
+        if (results.GetTestPartResult(i).failed())
+            return true;
+    return false;
+}
+
+// True when the case fails; its failures are swallowed.
+bool caseFails(const IncrementalCase &c) {
+    ::testing::TestPartResultArray results;
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    replayCase(c, [&] { return incrementalAnyFailed(results); });
+    return incrementalAnyFailed(results);
+}
+
+// Drops edits while the case still fails, in halves down to one at a time.
+std::vector<IncrementalEdit> shrinkEdits(IncrementalCase c) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t chunk = c.edits.size() / 2; chunk >= 1; chunk /= 2) {
+            for (std::size_t at = 0; at + chunk <= c.edits.size();) {
+                IncrementalCase candidate = c;
+                candidate.edits.erase(candidate.edits.begin() + std::ptrdiff_t(at),
+                                      candidate.edits.begin() + std::ptrdiff_t(at + chunk));
+                if (caseFails(candidate)) {
+                    c = std::move(candidate);
+                    changed = true;
+                } else {
+                    at += chunk;
+                }
+            }
+        }
+    }
+    return c.edits;
+}
+
+std::string describeEdits(const std::vector<IncrementalEdit> &edits) {
+    std::ostringstream out;
+    for (const IncrementalEdit &edit : edits)
+        out << "{Edit::" << kIncrementalEditNames[int(edit.kind)] << ", " << edit.task << ", " << edit.a << ", "
+            << edit.b << "}, ";
+    return out.str();
+}
+
 TEST(IncrementalSchedule, RandomEditsOnGeneratedPlansGiveTheFullPassResults) {
     const int steps = incrementalEnvNumber("KVT_RANDOM_STEPS", 60);
     for (unsigned plan = 0; plan < 3 && !::testing::Test::HasFailure(); ++plan) {
-        IncrementalRun run(incrementalSeed() + plan);
-        run.importGenerated(120 + 60 * int(plan));
+        const unsigned seed = incrementalSeed() + plan;
+        const int tasks = 120 + 60 * int(plan);
+        IncrementalRun run(seed);
+        run.importGenerated(tasks);
         run.expectFullPassResults("after the import");
         const quint64 served = run.editAndCheck(steps);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "failing edits on the plan of seed " << seed << " with " << tasks
+                          << " tasks: " << describeEdits(shrinkEdits({"", seed, tasks, run.edits()}));
+            return;
+        }
         // Most edits are local: the incremental pass must have served a good share of them.
         EXPECT_GE(served, quint64(steps / 5)) << "plan " << plan;
     }
 }
+
+// Edit sequences that once failed, kept as they were shrunk, each under a name that says what it
+// showed. The plans are scheduled from the current date, as every plan here.
+class IncrementalRegressions : public ::testing::TestWithParam<IncrementalCase> {};
+
+TEST_P(IncrementalRegressions, GiveTheFullPassResults) {
+    replayCase(GetParam(), [] { return ::testing::Test::HasFailure(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shrunk, IncrementalRegressions,
+    ::testing::Values(
+        // A task with all its work done followed a moved "as late as possible" task: its late
+        // dates are its dates from the forward pass, not where it followed to, when a later edit
+        // makes the incremental pass compute them again.
+        IncrementalCase{"FinishedTaskAfterALateTask",
+                        20261214,
+                        180,
+                        {{Edit::Milestone, 71, 0, 0}, {Edit::Percent, 89, 3, 0}, {Edit::Duration, 146, 16, 0}}},
+        IncrementalCase{"FinishedTaskAfterALateTaskSmallerPlan",
+                        12,
+                        70,
+                        {{Edit::Milestone, 19, 0, 0}, {Edit::Percent, 45, 3, 0}, {Edit::Percent, 50, 1, 0}}}),
+    [](const ::testing::TestParamInfo<IncrementalCase> &info) { return std::string(info.param.name); });
 
 // An "as late as possible" task X before S, which P precedes too, while L sets the project
 // finish: X takes its late dates, right before S's late start, and S follows it there. Edits of P
