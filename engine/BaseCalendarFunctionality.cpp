@@ -30,14 +30,14 @@ constexpr int kDaysBeforeJump = 7;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The Julian day of 1970-01-01, where msecs since the epoch count from.
-constexpr std::int64_t kEpochJulianDay = 2440588;
+// Where msecs since the epoch count from.
+constexpr std::int64_t kEpoch = BaseCalendarFunctionality::kEpochSeconds;
 
 std::int64_t toSeconds(const QDateTime &m)
 {
     // A UTC moment's wall clock is its time since the epoch: no calendar conversion.
     if (m.timeSpec() == Qt::UTC && m.isValid())
-        return floorDiv(m.toMSecsSinceEpoch(), 1000) + kEpochJulianDay * D;
+        return floorDiv(m.toMSecsSinceEpoch(), 1000) + kEpoch;
     // A null moment has no Julian day: it stands at day 0, outside every window, instead of
     // overflowing the multiplication.
     if (!m.date().isValid())
@@ -47,7 +47,7 @@ std::int64_t toSeconds(const QDateTime &m)
 
 QDateTime toMoment(std::int64_t seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch((seconds - kEpochJulianDay * D) * 1000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch((seconds - kEpoch) * 1000, Qt::UTC);
 }
 
 void requireInWindow(std::int64_t day)
@@ -64,6 +64,16 @@ std::int64_t weeksToSkip(std::int64_t runDays, std::int64_t weekTotal, std::int6
 }
 
 } // namespace
+
+std::int64_t BaseCalendarFunctionality::secondsOf(const QDateTime &moment)
+{
+    return toSeconds(moment);
+}
+
+QDateTime BaseCalendarFunctionality::momentOf(std::int64_t seconds)
+{
+    return toMoment(seconds);
+}
 
 // --- day access ------------------------------------------------------------------------------
 
@@ -253,16 +263,20 @@ std::int64_t BaseCalendarFunctionality::backward(WalkCache *kept, std::int64_t m
     return endDay * D + t;
 }
 
-QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const
+std::int64_t BaseCalendarFunctionality::addWorkTimeSeconds(std::int64_t from, std::int64_t span, bool snap) const
 {
     WalkCache *kept = keptDays();
-    const std::int64_t start = toSeconds(from);
-    if (span.value() >= 0) {
-        const std::int64_t reached = forward(kept, start, span.value());
-        return toMoment(snap ? nearestFuture(kept, reached) : reached);
+    if (span >= 0) {
+        const std::int64_t reached = forward(kept, from, span);
+        return snap ? nearestFuture(kept, reached) : reached;
     }
-    const std::int64_t reached = backward(kept, start, -span.value());
-    return toMoment(snap ? nearestPast(kept, reached) : reached);
+    const std::int64_t reached = backward(kept, from, -span);
+    return snap ? nearestPast(kept, reached) : reached;
+}
+
+QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const
+{
+    return toMoment(addWorkTimeSeconds(toSeconds(from), span.value(), snap));
 }
 
 QDateTime BaseCalendarFunctionality::addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const
@@ -321,14 +335,24 @@ std::int64_t BaseCalendarFunctionality::nearestPast(WalkCache *kept, std::int64_
     return endDay * D + t;
 }
 
+std::int64_t BaseCalendarFunctionality::nearestFutureSeconds(std::int64_t moment) const
+{
+    return nearestFuture(keptDays(), moment);
+}
+
+std::int64_t BaseCalendarFunctionality::nearestPastSeconds(std::int64_t moment) const
+{
+    return nearestPast(keptDays(), moment);
+}
+
 QDateTime BaseCalendarFunctionality::nearestFutureWorktime(const QDateTime &moment) const
 {
-    return toMoment(nearestFuture(keptDays(), toSeconds(moment)));
+    return toMoment(nearestFutureSeconds(toSeconds(moment)));
 }
 
 QDateTime BaseCalendarFunctionality::nearestPastWorktime(const QDateTime &moment) const
 {
-    return toMoment(nearestPast(keptDays(), toSeconds(moment)));
+    return toMoment(nearestPastSeconds(toSeconds(moment)));
 }
 
 // --- working time between two moments --------------------------------------------------------
@@ -337,9 +361,13 @@ Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const
 {
     if (!from.isValid() || !to.isValid())
         return Duration(0);
-    std::int64_t a = toSeconds(from), b = toSeconds(to);
+    return Duration(workTimeBetweenSeconds(toSeconds(from), toSeconds(to)));
+}
+
+std::int64_t BaseCalendarFunctionality::workTimeBetweenSeconds(std::int64_t a, std::int64_t b) const
+{
     if (a == b)
-        return Duration(0);
+        return 0;
     WalkCache *kept = keptDays();
     const bool reversed = a > b;
     if (reversed)
@@ -356,7 +384,7 @@ Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const
         if (tb != 0)
             sum += shiftwalk::workBetween(dayOf(kept, dayB).spans(), 0, tb);
     }
-    return Duration(reversed ? -sum : sum);
+    return reversed ? -sum : sum;
 }
 
 // --- one resolved day ------------------------------------------------------------------------

@@ -43,6 +43,18 @@ public:
         return weekPatternRun(day, first, last);
     }
 
+    // The walks on wall-clock seconds, for a caller that keeps its dates as seconds (the
+    // scheduling pass): the operations below give what these give, converted by momentOf. A
+    // moment is read by secondsOf, which puts a null one at 0.
+    static constexpr std::int64_t kEpochSeconds = 2440588LL * 86400;  // 1970-01-01 00:00
+    static std::int64_t secondsOf(const QDateTime &moment);
+    static QDateTime momentOf(std::int64_t seconds);
+    std::int64_t addWorkTimeSeconds(std::int64_t from, std::int64_t span, bool snap) const;
+    std::int64_t nearestFutureSeconds(std::int64_t moment) const;
+    std::int64_t nearestPastSeconds(std::int64_t moment) const;
+    // Both moments must be dates (workTimeBetween gives 0 when one is not).
+    std::int64_t workTimeBetweenSeconds(std::int64_t from, std::int64_t to) const;
+
     QDateTime addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const override;
     QDateTime addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const override;
     QDateTime nearestFutureWorktime(const QDateTime &moment) const override;
