@@ -279,17 +279,22 @@ QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, cons
     return toMoment(addWorkTimeSeconds(toSeconds(from), span.value(), snap));
 }
 
+std::int64_t BaseCalendarFunctionality::addTimeInsideWorkShiftSeconds(std::int64_t from, std::int64_t &span) const
+{
+    const std::int64_t day = floorDiv(from, D);
+    return day * D + shiftwalk::consumeInsideShiftForward(dayOf(keptDays(), day).spans(), int(from - day * D), span);
+}
+
 QDateTime BaseCalendarFunctionality::addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const
 {
-    WalkCache *kept = keptDays();
     const std::int64_t start = toSeconds(from);
     if (span.value() >= 0) {
         std::int64_t remaining = span.value();
-        const std::int64_t day = floorDiv(start, D);
-        const int t = shiftwalk::consumeInsideShiftForward(dayOf(kept, day).spans(), int(start - day * D), remaining);
+        const std::int64_t reached = addTimeInsideWorkShiftSeconds(start, remaining);
         span = Duration(remaining);
-        return toMoment(day * D + t);
+        return toMoment(reached);
     }
+    WalkCache *kept = keptDays();
     std::int64_t remaining = -span.value();
     const std::int64_t endDay = floorDiv(start - 1, D);
     const int t = shiftwalk::consumeInsideShiftBackward(dayOf(kept, endDay).spans(), int(start - endDay * D), remaining);

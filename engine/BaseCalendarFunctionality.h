@@ -50,6 +50,8 @@ public:
     static std::int64_t secondsOf(const QDateTime &moment);
     static QDateTime momentOf(std::int64_t seconds);
     std::int64_t addWorkTimeSeconds(std::int64_t from, std::int64_t span, bool snap) const;
+    // span >= 0: what is left of it once the shift at from ends (addTimeSpanInsideWorkShift).
+    std::int64_t addTimeInsideWorkShiftSeconds(std::int64_t from, std::int64_t &span) const;
     std::int64_t nearestFutureSeconds(std::int64_t moment) const;
     std::int64_t nearestPastSeconds(std::int64_t moment) const;
     // Both moments must be dates (workTimeBetween gives 0 when one is not).

@@ -228,6 +228,11 @@ CTaskPassView CSchedulingSteps::inputs(TaskGraphVertexId v) {
     if (entry.pass != m_state.inputsPass) {
         entry = gatherTaskPassInputs(*m_graph[v].task, &m_lagCalendar, m_state.assignmentInputs);
         entry.pass = m_state.inputsPass;
+        for (std::uint32_t a = 0; a < entry.assignmentCount; ++a) {
+            CAssignmentPassInputs &assignment = m_state.assignmentInputs[entry.firstAssignment + a];
+            if (assignment.calendar)
+                assignment.walks = walksOf(assignment.calendar);
+        }
     }
     return {entry, std::span<const CAssignmentPassInputs>(m_state.assignmentInputs)
                        .subspan(entry.firstAssignment, entry.assignmentCount)};
