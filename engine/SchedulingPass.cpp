@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <span>
+#include <typeinfo>
 #include <utility>
 
 #include <boost/graph/depth_first_search.hpp>
@@ -557,9 +558,11 @@ void CScheduleEngine::calculateSchedule() {
     state.valid = false;
     state.clearSeeds();  // this pass reads every change made so far
     // The zero-duration milestone mark is what the last pass found: each pass finds it afresh.
+    // CTask is final: a task is one exactly when its type is (the type test costs less than the
+    // cast's search, on every task of the project).
     for (ITask *task : m_project->GetTasksList())
-        if (auto *stored = dynamic_cast<CTask *>(task))
-            stored->ClearZeroDurationMilestone();
+        if (task && typeid(*task) == typeid(CTask))
+            static_cast<CTask *>(task)->ClearZeroDurationMilestone();
     CTaskGraphCache &cache = taskGraph();
     try {
         cache.build();
@@ -624,21 +627,35 @@ void CScheduleEngine::calculateSchedule() {
             state.projectStart = earlierBound(state.projectStart, state.sourceStart[v]);
     }
 
+    // The project finishes with the latest finish, found on the records' seconds unless a finish
+    // is not in seconds.
+    kvt::scheduling::Seconds latest = kvt::scheduling::kNoDate;
+    bool inSeconds = true;
     for (std::size_t i = 0; i < visits; ++i) {
         prefetchAhead(order, i, true);
         const TaskGraphVertexId v = order[i];
         steps.forward(v);
-        state.projectFinish = later(state.projectFinish, graph[v].task->GetFinish());
+        const kvt::scheduling::Seconds finish = state.dates[v].finish;
+        inSeconds = inSeconds && finish != kvt::scheduling::kNotSeconds;
+        latest = kvt::scheduling::laterSeconds(latest, finish);
     }
+    if (inSeconds)
+        state.projectFinish = kvt::scheduling::dateOfSeconds(latest);
+    else
+        for (const TaskGraphVertexId v : order)
+            state.projectFinish = later(state.projectFinish, graph[v].task->GetFinish());
     // The dates the next incremental pass starts from, before the backward walk moves the "as
     // late as possible" tasks.
+    std::size_t finishingLast = 0;
     for (std::size_t v = 0; v < count; ++v) {
         const ITask *task = graph[v].task;
         state.forwardStart[v] = task->GetStart();
         state.forwardFinish[v] = task->GetFinish();
+        finishingLast += state.dates[v].finish == latest;
     }
-    state.finishingLast = std::size_t(std::count(state.forwardFinish.cbegin(), state.forwardFinish.cend(),
-                                                 state.projectFinish));
+    state.finishingLast = inSeconds ? finishingLast
+                                    : std::size_t(std::count(state.forwardFinish.cbegin(),
+                                                             state.forwardFinish.cend(), state.projectFinish));
     kvt::platform::reportProgress(3, 5);
 
     for (std::size_t i = 0; i < visits; ++i) {

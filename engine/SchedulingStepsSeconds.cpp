@@ -89,10 +89,15 @@ bool CSchedulingSteps::forwardBoundsInSeconds(TaskGraphVertexId v, bool mileston
         bound = laterSeconds(bound, x);
         earlyBound = laterSeconds(earlyBound, y);
     }
-    *startBound = dateOfSeconds(start);
-    *finishBound = dateOfSeconds(finish);
-    *earlyStartBound = dateOfSeconds(earlyStart);
-    *earlyFinishBound = dateOfSeconds(earlyFinish);
+    // The bounds come in null: only the ones the links set are made.
+    const auto set = [](QDateTime *bound, Seconds seconds) {
+        if (seconds != kNoDate)
+            *bound = dateOfSeconds(seconds);
+    };
+    set(startBound, start);
+    set(finishBound, finish);
+    set(earlyStartBound, earlyStart);
+    set(earlyFinishBound, earlyFinish);
     return true;
 }
 

@@ -172,8 +172,11 @@ TimePhases::iterator layOutChunkRunInSeconds(ETimePhaseType type, TimePhases::it
                 intervals.append({dateOfSeconds(from), dateOfSeconds(to)});
             chunk.intervals = std::move(intervals);
         }
-        chunk.start = dateOfSeconds(laid.first().first);
-        chunk.finish = dateOfSeconds(moment);
+        // A date that is already the one laid out is not made again.
+        if (exactSeconds(chunk.start) != laid.first().first)
+            chunk.start = dateOfSeconds(laid.first().first);
+        if (exactSeconds(chunk.finish) != moment)
+            chunk.finish = dateOfSeconds(moment);
         laidOut = true;
     }
     if (laidOut)

@@ -156,6 +156,26 @@ TEST(SchedulingPass, ConstraintsOfATaskWithoutLinks) {
     }
 }
 
+TEST(SchedulingPass, ConstraintDateInAnotherSpecIsReadOnItsWallClock) {
+    // T2 (8 h) must start no later than Wed 11:00:00.500 at UTC-1 (12:00:00.5 UTC); the calendar
+    // reads the date's own wall clock, Wed 11:00. T3 (4 h) follows T2; T4 (24 h from Wed 09:00)
+    // sets the project finish, Fri 18:00. Forward: T2 Wed 11:00 - Thu 11:00, T3 Thu 11:00 - 16:00.
+    // Backward: T3 late Fri 14:00 - 18:00 (10 h slack); T2's late finish is bounded by T3 (Fri
+    // 14:00) and by the constraint: 8 h from Wed 11:00, Thu 11:00. Read as 12:00 UTC, T2 would
+    // get an hour of slack.
+    ScheduleFixture f;
+    CTask *t2 = f.task(8, "2024-01-10 11:00");
+    t2->setConstraintType(ETaskConstraintType::StartNoLaterThan);
+    t2->setConstraintDate(QDateTime(QDate(2024, 1, 10), QTime(11, 0, 0, 500), Qt::OffsetFromUTC, -3600));
+    CTask *t3 = f.task(4);
+    CTask *t4 = f.task(24, "2024-01-10 09:00");
+    f.link(t2, t3);
+    f.schedule();
+    check(f, {{t2, "2024-01-10 11:00", "2024-01-11 11:00", "2024-01-10 11:00", "2024-01-11 11:00", 0, 0, true},
+              {t3, "2024-01-11 11:00", "2024-01-11 16:00", "2024-01-12 14:00", "2024-01-12 18:00", 10, 10, false},
+              {t4, "2024-01-10 09:00", "2024-01-12 18:00", "2024-01-10 09:00", "2024-01-12 18:00", 0, 0, true}});
+}
+
 TEST(SchedulingPass, AsSoonAndAsLateAsPossibleStartAtTheCurrentDate) {
     for (ETaskConstraintType type : {ETaskConstraintType::AsSoonAsPossible, ETaskConstraintType::AsLateAsPossible}) {
         ScheduleFixture f;
