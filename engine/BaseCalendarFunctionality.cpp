@@ -263,15 +263,19 @@ std::int64_t BaseCalendarFunctionality::backward(WalkCache *kept, std::int64_t m
     return endDay * D + t;
 }
 
+std::int64_t BaseCalendarFunctionality::SecondsWalks::addWorkTime(std::int64_t from, std::int64_t span, bool snap) const
+{
+    if (span >= 0) {
+        const std::int64_t reached = m_calendar->forward(m_kept, from, span);
+        return snap ? m_calendar->nearestFuture(m_kept, reached) : reached;
+    }
+    const std::int64_t reached = m_calendar->backward(m_kept, from, -span);
+    return snap ? m_calendar->nearestPast(m_kept, reached) : reached;
+}
+
 std::int64_t BaseCalendarFunctionality::addWorkTimeSeconds(std::int64_t from, std::int64_t span, bool snap) const
 {
-    WalkCache *kept = keptDays();
-    if (span >= 0) {
-        const std::int64_t reached = forward(kept, from, span);
-        return snap ? nearestFuture(kept, reached) : reached;
-    }
-    const std::int64_t reached = backward(kept, from, -span);
-    return snap ? nearestPast(kept, reached) : reached;
+    return SecondsWalks(*this).addWorkTime(from, span, snap);
 }
 
 QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const
@@ -279,10 +283,16 @@ QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, cons
     return toMoment(addWorkTimeSeconds(toSeconds(from), span.value(), snap));
 }
 
-std::int64_t BaseCalendarFunctionality::addTimeInsideWorkShiftSeconds(std::int64_t from, std::int64_t &span) const
+std::int64_t BaseCalendarFunctionality::SecondsWalks::addTimeInsideWorkShift(std::int64_t from, std::int64_t &span) const
 {
     const std::int64_t day = floorDiv(from, D);
-    return day * D + shiftwalk::consumeInsideShiftForward(dayOf(keptDays(), day).spans(), int(from - day * D), span);
+    return day * D
+           + shiftwalk::consumeInsideShiftForward(m_calendar->dayOf(m_kept, day).spans(), int(from - day * D), span);
+}
+
+std::int64_t BaseCalendarFunctionality::addTimeInsideWorkShiftSeconds(std::int64_t from, std::int64_t &span) const
+{
+    return SecondsWalks(*this).addTimeInsideWorkShift(from, span);
 }
 
 QDateTime BaseCalendarFunctionality::addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const
@@ -340,6 +350,16 @@ std::int64_t BaseCalendarFunctionality::nearestPast(WalkCache *kept, std::int64_
     return endDay * D + t;
 }
 
+std::int64_t BaseCalendarFunctionality::SecondsWalks::nearestFuture(std::int64_t moment) const
+{
+    return m_calendar->nearestFuture(m_kept, moment);
+}
+
+std::int64_t BaseCalendarFunctionality::SecondsWalks::nearestPast(std::int64_t moment) const
+{
+    return m_calendar->nearestPast(m_kept, moment);
+}
+
 std::int64_t BaseCalendarFunctionality::nearestFutureSeconds(std::int64_t moment) const
 {
     return nearestFuture(keptDays(), moment);
@@ -371,9 +391,15 @@ Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const
 
 std::int64_t BaseCalendarFunctionality::workTimeBetweenSeconds(std::int64_t a, std::int64_t b) const
 {
+    return SecondsWalks(*this).workTimeBetween(a, b);
+}
+
+std::int64_t BaseCalendarFunctionality::SecondsWalks::workTimeBetween(std::int64_t a, std::int64_t b) const
+{
     if (a == b)
         return 0;
-    WalkCache *kept = keptDays();
+    WalkCache *kept = m_kept;
+    const BaseCalendarFunctionality &calendar = *m_calendar;
     const bool reversed = a > b;
     if (reversed)
         std::swap(a, b);
@@ -381,13 +407,13 @@ std::int64_t BaseCalendarFunctionality::workTimeBetweenSeconds(std::int64_t a, s
     const int ta = int(a - dayA * D), tb = int(b - dayB * D);
     std::int64_t sum = 0;
     if (dayA == dayB) {
-        sum = shiftwalk::workBetween(dayOf(kept, dayA).spans(), ta, tb);
+        sum = shiftwalk::workBetween(calendar.dayOf(kept, dayA).spans(), ta, tb);
     } else {
-        sum = shiftwalk::workBetween(dayOf(kept, dayA).spans(), ta, int(D));
+        sum = shiftwalk::workBetween(calendar.dayOf(kept, dayA).spans(), ta, int(D));
         if (dayB - dayA > 1)
-            sum += totalOfDays(kept, dayA + 1, dayB - 1);
+            sum += calendar.totalOfDays(kept, dayA + 1, dayB - 1);
         if (tb != 0)
-            sum += shiftwalk::workBetween(dayOf(kept, dayB).spans(), 0, tb);
+            sum += shiftwalk::workBetween(calendar.dayOf(kept, dayB).spans(), 0, tb);
     }
     return reversed ? -sum : sum;
 }

@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace {
 
 using kvt::scheduling::dateOfSeconds;
@@ -35,15 +37,17 @@ using kvt::scheduling::walkStart;
 
 // The date a link with the given lag (or lead) reaches from a date; a zero lag without the snap
 // moves nothing.
-Seconds shiftByLag(const BaseCalendarFunctionality &calendar, Seconds from, std::int64_t lag, bool snap) {
+using Walks = BaseCalendarFunctionality::SecondsWalks;
+
+Seconds shiftByLag(const Walks &calendar, Seconds from, std::int64_t lag, bool snap) {
     if (lag == 0 && !snap && from != kNoDate)
         return from;
-    return calendar.addWorkTimeSeconds(walkStart(from), lag, snap);
+    return calendar.addWorkTime(walkStart(from), lag, snap);
 }
 
-Seconds reach(const BaseCalendarFunctionality &calendar, Seconds from, std::int64_t lag, LinkReach how) {
+Seconds reach(const Walks &calendar, Seconds from, std::int64_t lag, LinkReach how) {
     const Seconds reached = shiftByLag(calendar, from, lag, how.snap);
-    return how.ahead ? calendar.nearestFutureSeconds(reached) : reached;
+    return how.ahead ? calendar.nearestFuture(reached) : reached;
 }
 
 }  // namespace
@@ -70,6 +74,9 @@ bool CSchedulingSteps::forwardBoundsInSeconds(TaskGraphVertexId v, bool mileston
             (fromFinish ? pred.earlyFinish : pred.earlyStart) == kNotSeconds)
             return false;
     }
+    if (first == last)
+        return true;  // no bound
+    const Walks lagWalks(*m_lagWalks);
     Seconds start = kNoDate, finish = kNoDate, earlyStart = kNoDate, earlyFinish = kNoDate;
     for (const TaskGraphArc *arc = first; arc != last; ++arc) {
         if (!schedulingValidLinkType(arc->type)) {
@@ -82,8 +89,8 @@ bool CSchedulingSteps::forwardBoundsInSeconds(TaskGraphVertexId v, bool mileston
         const Seconds from = fromFinish ? pred.finish : pred.start;
         const Seconds earlyFrom = fromFinish ? pred.earlyFinish : pred.earlyStart;
         const LinkReach how = schedulingLinkReach(arc->type, Duration(arc->lag), milestone, elapsed);
-        const Seconds x = reach(*m_lagWalks, from, arc->lag, how);
-        const Seconds y = earlyFrom == from ? x : reach(*m_lagWalks, earlyFrom, arc->lag, how);
+        const Seconds x = reach(lagWalks, from, arc->lag, how);
+        const Seconds y = earlyFrom == from ? x : reach(lagWalks, earlyFrom, arc->lag, how);
         Seconds &bound = boundsStart ? start : finish;
         Seconds &earlyBound = boundsStart ? earlyStart : earlyFinish;
         bound = laterSeconds(bound, x);
@@ -168,6 +175,7 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
 
     Seconds lateFinishBound = projectFinish, lateStartBound = kNoDate;
     Seconds freeFinishBound = kNoDate, freeStartBound = kNoDate;  // from the successors' early dates
+    const Walks lagWalks(*m_lagWalks);
     for (const TaskGraphArc *arc = first; arc != last; ++arc) {
         if (!schedulingValidLinkType(arc->type)) {
             schedulingWarnLinkType(arc->linkId, arc->type);
@@ -178,8 +186,8 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
         const Seconds lateFrom = fromSuccStart ? succ.lateStart : succ.lateFinish;
         const Seconds earlyFrom = fromSuccStart ? succ.earlyStart : succ.earlyFinish;
         const std::int64_t lead = -std::int64_t(arc->lag);
-        const Seconds late = shiftByLag(*m_lagWalks, lateFrom, lead, false);
-        const Seconds early = earlyFrom == lateFrom ? late : shiftByLag(*m_lagWalks, earlyFrom, lead, false);
+        const Seconds late = shiftByLag(lagWalks, lateFrom, lead, false);
+        const Seconds early = earlyFrom == lateFrom ? late : shiftByLag(lagWalks, earlyFrom, lead, false);
         if (arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish) {
             lateFinishBound = earlierBoundSeconds(lateFinishBound, late);
             freeFinishBound = earlierBoundSeconds(freeFinishBound, early);
@@ -197,13 +205,13 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
         for (const CAssignmentPassInputs &assignment : own.assignments) {
             if (!assignment.calendar)
                 continue;
-            const BaseCalendarFunctionality &walk = *walksOf(assignment.calendar);
+            const Walks walk(*walksOf(assignment.calendar));
             const std::int64_t remaining = assignment.remaining.value();
             Seconds finish = lateFinishBound;
             if (lateStartBound != kNoDate)
-                finish = earlierBoundSeconds(finish, walk.addWorkTimeSeconds(lateStartBound, remaining, false));
-            const Seconds start = walk.addWorkTimeSeconds(walkStart(finish), -remaining, false);
-            finish = walk.addWorkTimeSeconds(start, remaining, false);  // a finish on a shift's end
+                finish = earlierBoundSeconds(finish, walk.addWorkTime(lateStartBound, remaining, false));
+            const Seconds start = walk.addWorkTime(walkStart(finish), -remaining, false);
+            finish = walk.addWorkTime(start, remaining, false);  // a finish on a shift's end
             lateStart = earlierBoundSeconds(lateStart, start);
             lateFinish = laterSeconds(lateFinish, finish);
         }
@@ -222,8 +230,9 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
         dates.finish = exactSeconds(task->GetFinish());
     }
 
-    const auto between = [walks](Seconds a, Seconds b) {
-        return Duration(walks && a != kNoDate && b != kNoDate ? walks->workTimeBetweenSeconds(a, b) : 0);
+    const std::optional<Walks> slackWalks = walks ? std::optional<Walks>(*walks) : std::nullopt;
+    const auto between = [&slackWalks](Seconds a, Seconds b) {
+        return Duration(slackWalks && a != kNoDate && b != kNoDate ? slackWalks->workTimeBetween(a, b) : 0);
     };
     const Duration finishSlack = between(earlyFinish, lateFinish);
     const Duration startSlack = between(earlyStart, lateStart);

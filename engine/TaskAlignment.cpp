@@ -153,6 +153,7 @@ bool sameIntervals(std::span<const std::pair<Seconds, Seconds>> laid, const Date
 TimePhases::iterator layOutChunkRunInSeconds(ETimePhaseType type, TimePhases::iterator position,
                                              TimePhases::iterator end, const BaseCalendarFunctionality &walks,
                                              Seconds moment, QDateTime &reached) {
+    const BaseCalendarFunctionality::SecondsWalks walk(walks);
     bool laidOut = false;
     for (; position != end; ++position) {
         TimePhase &chunk = **position;
@@ -161,8 +162,8 @@ TimePhases::iterator layOutChunkRunInSeconds(ETimePhaseType type, TimePhases::it
         QVarLengthArray<std::pair<Seconds, Seconds>, 8> laid;
         std::int64_t rest = std::max<std::int64_t>(chunk.duration.value(), 0);  // a negative length holds no work
         do {
-            const Seconds from = walks.nearestFutureSeconds(moment);
-            moment = walks.addTimeInsideWorkShiftSeconds(from, rest);
+            const Seconds from = walk.nearestFuture(moment);
+            moment = walk.addTimeInsideWorkShift(from, rest);
             laid.append({from, moment});
         } while (rest > 0);
         if (!sameIntervals(laid, chunk.intervals)) {
