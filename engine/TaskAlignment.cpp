@@ -37,8 +37,8 @@ std::shared_ptr<IConflictReporter> &defaultReporterSlot() {
 
 using kvt::scheduling::dateOfSeconds;
 using kvt::scheduling::exactSeconds;
+using kvt::scheduling::keepLater;
 using kvt::scheduling::kNotSeconds;
-using kvt::scheduling::later;
 using kvt::scheduling::Seconds;
 using kvt::scheduling::walkStart;
 
@@ -48,9 +48,19 @@ bool before(const QDateTime &t, const QDateTime &bound) { return !t.isValid() ||
 // the end of a shift or in non-working time but at the next working moment. A moment without
 // work (a milestone) stays at the end of a shift, where the work before it finished, and moves
 // forward only from inside non-working time.
-QDateTime workingStart(const ICalendar &calendar, const QDateTime &moment, const Duration &work) {
+QDateTime workingStart(const ICalendar &calendar, const BaseCalendarFunctionality *walks, const QDateTime &moment,
+                       const Duration &work) {
     if (!moment.isValid())
         return moment;
+    // The same on the calendar's walks in seconds, when the caller has them: a moment that is
+    // already a working one is given back as it is.
+    if (const Seconds at = walks ? exactSeconds(moment) : kNotSeconds; at != kNotSeconds) {
+        const BaseCalendarFunctionality::SecondsWalks walk(*walks);
+        if (work == Duration(0) && walk.nearestPast(at) == at)
+            return moment;
+        const Seconds next = walk.nearestFuture(at);
+        return next == at ? moment : dateOfSeconds(next);
+    }
     if (work == Duration(0) && calendar.nearestPastWorktime(moment) == moment)
         return moment;
     return calendar.nearestFutureWorktime(moment);
@@ -458,7 +468,7 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
             QDateTime e = a;
             if (layout)
                 layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e, assignment.walks);
-            taskFinish = later(taskFinish, a);
+            keepLater(taskFinish, a);
             continue;
         }
         const Duration remaining = assignment.remaining;
@@ -467,14 +477,18 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
             h = own->addWorkTimeSpan(rightBound, -remaining, false);
         if (finish.isValid())
             g = own->addWorkTimeSpan(finish, -remaining, false);
-        const QDateTime f = workingStart(*own, later(later(later(a, leftBound), h), g), remaining);
+        QDateTime notBefore = a;  // the latest of the dates the work may not start before
+        keepLater(notBefore, leftBound);
+        keepLater(notBefore, h);
+        keepLater(notBefore, g);
+        const QDateTime f = workingStart(*own, assignment.walks, notBefore, remaining);
         taskStart = CScheduleEngine::earlierDate(taskStart, f);
         QDateTime e = f;
         if (layout)
             layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e, assignment.walks);
         else
             e = own->addWorkTimeSpan(f, remaining, false);
-        taskFinish = later(taskFinish, e);
+        keepLater(taskFinish, e);
     }
     if (startOut && startOut->isNull())
         *startOut = taskStart;
