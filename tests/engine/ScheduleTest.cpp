@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -174,6 +175,30 @@ TEST(SchedulingPass, ConstraintDateInAnotherSpecIsReadOnItsWallClock) {
     check(f, {{t2, "2024-01-10 11:00", "2024-01-11 11:00", "2024-01-10 11:00", "2024-01-11 11:00", 0, 0, true},
               {t3, "2024-01-11 11:00", "2024-01-11 16:00", "2024-01-12 14:00", "2024-01-12 18:00", 10, 10, false},
               {t4, "2024-01-10 09:00", "2024-01-12 18:00", "2024-01-10 09:00", "2024-01-12 18:00", 0, 0, true}});
+}
+
+TEST(SchedulingPass, ActualStartInAnotherSpecIsFollowedOnItsWallClock) {
+    // P (8 h done, 8 h to do) started Mon 4 March 09:00 at UTC-1 (10:00 UTC); the calendar reads
+    // its wall clock: the work done fills Mon 09:00-18:00 and the work to do Tue. S (8 h) starts
+    // with P: Mon 09:00 - 18:00 (read as 10:00 UTC it would end Tue 10:00).
+    ScheduleFixture f;
+    CTask *p = f.task(8, "2024-03-04 09:00");
+    auto done = std::make_shared<TimePhase>();
+    done->assignmentId = p->GetID();
+    done->timeType = ETimePhaseType::ActualWork;
+    done->duration = Duration(8 * H);
+    done->load = done->duration.value();
+    TimePhases &phases = p->GetAssignments().first()->GetTimePhases();
+    phases.insert(phases.begin(), done);
+    const QDateTime started(QDate(2024, 3, 4), QTime(9, 0), Qt::OffsetFromUTC, -3600);
+    p->setActualStart(started);
+    CTask *s = f.task(8);
+    f.link(p, s, TaskLink::StartToStart);
+    f.schedule();
+    EXPECT_EQ(p->GetStart(), started);
+    EXPECT_EQ(p->GetFinish(), at("2024-03-05 18:00"));
+    EXPECT_EQ(s->GetStart(), at("2024-03-04 09:00"));
+    EXPECT_EQ(s->GetFinish(), at("2024-03-04 18:00"));
 }
 
 TEST(SchedulingPass, AsSoonAndAsLateAsPossibleStartAtTheCurrentDate) {
