@@ -46,8 +46,8 @@ public:
     }
 
     // The walks on wall-clock seconds, for a caller that keeps its dates as seconds (the
-    // scheduling pass): the operations below give what these give, converted by momentOf. A
-    // moment is read by secondsOf, which puts a null one at 0.
+    // scheduling pass): each gives the seconds of what its QDateTime form below gives (momentOf
+    // makes the moment). secondsOf reads a moment as those forms do, a null one at 0.
     static constexpr std::int64_t kEpochSeconds = 2440588LL * 86400;  // 1970-01-01 00:00
     static std::int64_t secondsOf(const QDateTime &moment);
     static QDateTime momentOf(std::int64_t seconds);

@@ -68,9 +68,9 @@ private:
     CTaskPassView inputs(TaskGraphVertexId v);
 
     // The full pass's steps on seconds (SchedulingStepsSeconds.cpp): the link bounds of forward(v)
-    // from the predecessors' records (into null bounds), and all of backward(v). Each gives false, having done
-    // nothing, when a date it would read is not in seconds or a calendar it would walk is not a
-    // BaseCalendarFunctionality; the step then runs on the tasks' dates.
+    // from the predecessors' records (into null bounds), and all of backward(v). Each gives false,
+    // having done nothing, when a date it would read is not in seconds or a calendar it would walk
+    // is not a BaseCalendarFunctionality; the step then runs on the tasks' dates.
     bool forwardBoundsInSeconds(TaskGraphVertexId v, bool milestone, bool elapsed, QDateTime *startBound,
                                 QDateTime *finishBound, QDateTime *earlyStartBound, QDateTime *earlyFinishBound);
     bool backwardInSeconds(TaskGraphVertexId v);
