@@ -61,10 +61,13 @@ using kvt::scheduling::schedulingLinkReach;
 using kvt::scheduling::schedulingValidLinkType;
 using kvt::scheduling::schedulingWarnLinkType;
 
-// The date a link with the given lag (or lead) reaches from a date. A zero lag without the snap
-// to working time moves nothing: the calendar would give the same whole-second UTC date back.
+// The date a link with the given lag (or lead) reaches from a date. A task without a date (one
+// without work to lay out) bounds nothing through its links. A zero lag without the snap to
+// working time moves nothing: the calendar would give the same whole-second UTC date back.
 QDateTime schedulingShiftByLag(const ICalendar &calendar, const QDateTime &from, const Duration &lag, bool snap) {
-    if (lag == Duration(0) && !snap && from.isValid() && from.timeSpec() == Qt::UTC &&
+    if (!from.isValid())
+        return QDateTime();
+    if (lag == Duration(0) && !snap && from.timeSpec() == Qt::UTC &&
         from.toMSecsSinceEpoch() % 1000 == 0)
         return from;
     return calendar.addWorkTimeSpan(from, lag, snap);

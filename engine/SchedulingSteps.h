@@ -12,7 +12,8 @@
 //   - follow(v): the scheduled dates of a task after a moved "as late as possible" task again.
 //
 // Link arithmetic is in working time of the project calendar. A zero lag moves no date, and a
-// date that equals one already moved by the same link is not moved again.
+// date that equals one already moved by the same link is not moved again. A task without dates
+// (nothing of it is laid out) bounds nothing through its links.
 
 #include "engine/ScheduleState.h"
 #include "engine/TaskGraph.h"

@@ -35,19 +35,19 @@ using kvt::scheduling::schedulingWarnLinkType;
 using kvt::scheduling::Seconds;
 using kvt::scheduling::walkStart;
 
-// The date a link with the given lag (or lead) reaches from a date; a zero lag without the snap
-// moves nothing.
+// The date a link with the given lag (or lead) reaches from a date: none from none (see
+// schedulingShiftByLag); a zero lag without the snap moves nothing.
 using Walks = BaseCalendarFunctionality::SecondsWalks;
 
 Seconds shiftByLag(const Walks &calendar, Seconds from, std::int64_t lag, bool snap) {
-    if (lag == 0 && !snap && from != kNoDate)
+    if (from == kNoDate || (lag == 0 && !snap))
         return from;
-    return calendar.addWorkTime(walkStart(from), lag, snap);
+    return calendar.addWorkTime(from, lag, snap);
 }
 
 Seconds reach(const Walks &calendar, Seconds from, std::int64_t lag, LinkReach how) {
     const Seconds reached = shiftByLag(calendar, from, lag, how.snap);
-    return how.ahead ? calendar.nearestFuture(reached) : reached;
+    return how.ahead && reached != kNoDate ? calendar.nearestFuture(reached) : reached;
 }
 
 }  // namespace

@@ -201,6 +201,31 @@ TEST(SchedulingPass, ActualStartInAnotherSpecIsFollowedOnItsWallClock) {
     EXPECT_EQ(s->GetFinish(), at("2024-03-04 18:00"));
 }
 
+TEST(SchedulingPass, ATaskWithoutWorkBoundsNothingThroughItsLinks) {
+    // T3 has no assignment and so no dates. As the successor of T2 (8 h from Mon 09:00), with and
+    // without a lag, it bounds nothing: T2 keeps Mon 09:00 - 18:00 as late dates (it makes the
+    // project finish). As the predecessor of T4 (8 h) it bounds nothing either: T4 is scheduled.
+    // The pass runs to its end both ways.
+    for (const double lagHours : {0.0, 2.0}) {
+        SCOPED_TRACE(lagHours);
+        ScheduleFixture before;
+        CTask *t2 = before.task(8, "2024-01-08 09:00");
+        CTask *t3 = before.task(-1);
+        before.link(t2, t3, TaskLink::FinishToStart, lagHours);
+        ASSERT_NO_THROW(before.schedule());
+        EXPECT_FALSE(t3->GetStart().isValid());
+        check(before, {{t2, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, 0, true}});
+
+        ScheduleFixture after;
+        CTask *first = after.task(-1);
+        CTask *t4 = after.task(8);
+        after.link(first, t4, TaskLink::FinishToStart, lagHours);
+        ASSERT_NO_THROW(after.schedule());
+        EXPECT_TRUE(t4->GetStart().isValid());
+        EXPECT_EQ(after.standard().workTimeBetween(t4->GetStart(), t4->GetFinish()), Duration(8 * H));
+    }
+}
+
 TEST(SchedulingPass, AsSoonAndAsLateAsPossibleStartAtTheCurrentDate) {
     for (ETaskConstraintType type : {ETaskConstraintType::AsSoonAsPossible, ETaskConstraintType::AsLateAsPossible}) {
         ScheduleFixture f;
