@@ -30,14 +30,14 @@ constexpr int kDaysBeforeJump = 7;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The Julian day of 1970-01-01, where msecs since the epoch count from.
-constexpr std::int64_t kEpochJulianDay = 2440588;
+// Where msecs since the epoch count from.
+constexpr std::int64_t kEpoch = BaseCalendarFunctionality::kEpochSeconds;
 
 std::int64_t toSeconds(const QDateTime &m)
 {
     // A UTC moment's wall clock is its time since the epoch: no calendar conversion.
     if (m.timeSpec() == Qt::UTC && m.isValid())
-        return floorDiv(m.toMSecsSinceEpoch(), 1000) + kEpochJulianDay * D;
+        return floorDiv(m.toMSecsSinceEpoch(), 1000) + kEpoch;
     // A null moment has no Julian day: it stands at day 0, outside every window, instead of
     // overflowing the multiplication.
     if (!m.date().isValid())
@@ -47,7 +47,7 @@ std::int64_t toSeconds(const QDateTime &m)
 
 QDateTime toMoment(std::int64_t seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch((seconds - kEpochJulianDay * D) * 1000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch((seconds - kEpoch) * 1000, Qt::UTC);
 }
 
 void requireInWindow(std::int64_t day)
@@ -64,6 +64,16 @@ std::int64_t weeksToSkip(std::int64_t runDays, std::int64_t weekTotal, std::int6
 }
 
 } // namespace
+
+std::int64_t BaseCalendarFunctionality::secondsOf(const QDateTime &moment)
+{
+    return toSeconds(moment);
+}
+
+QDateTime BaseCalendarFunctionality::momentOf(std::int64_t seconds)
+{
+    return toMoment(seconds);
+}
 
 // --- day access ------------------------------------------------------------------------------
 
@@ -253,29 +263,48 @@ std::int64_t BaseCalendarFunctionality::backward(WalkCache *kept, std::int64_t m
     return endDay * D + t;
 }
 
+std::int64_t BaseCalendarFunctionality::SecondsWalks::addWorkTime(std::int64_t from, std::int64_t span, bool snap) const
+{
+    if (span >= 0) {
+        const std::int64_t reached = m_calendar->forward(m_kept, from, span);
+        return snap ? m_calendar->nearestFuture(m_kept, reached) : reached;
+    }
+    const std::int64_t reached = m_calendar->backward(m_kept, from, -span);
+    return snap ? m_calendar->nearestPast(m_kept, reached) : reached;
+}
+
+std::int64_t BaseCalendarFunctionality::addWorkTimeSeconds(std::int64_t from, std::int64_t span, bool snap) const
+{
+    return SecondsWalks(*this).addWorkTime(from, span, snap);
+}
+
 QDateTime BaseCalendarFunctionality::addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const
 {
-    WalkCache *kept = keptDays();
-    const std::int64_t start = toSeconds(from);
-    if (span.value() >= 0) {
-        const std::int64_t reached = forward(kept, start, span.value());
-        return toMoment(snap ? nearestFuture(kept, reached) : reached);
-    }
-    const std::int64_t reached = backward(kept, start, -span.value());
-    return toMoment(snap ? nearestPast(kept, reached) : reached);
+    return toMoment(addWorkTimeSeconds(toSeconds(from), span.value(), snap));
+}
+
+std::int64_t BaseCalendarFunctionality::SecondsWalks::addTimeInsideWorkShift(std::int64_t from, std::int64_t &span) const
+{
+    const std::int64_t day = floorDiv(from, D);
+    return day * D
+           + shiftwalk::consumeInsideShiftForward(m_calendar->dayOf(m_kept, day).spans(), int(from - day * D), span);
+}
+
+std::int64_t BaseCalendarFunctionality::addTimeInsideWorkShiftSeconds(std::int64_t from, std::int64_t &span) const
+{
+    return SecondsWalks(*this).addTimeInsideWorkShift(from, span);
 }
 
 QDateTime BaseCalendarFunctionality::addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const
 {
-    WalkCache *kept = keptDays();
     const std::int64_t start = toSeconds(from);
     if (span.value() >= 0) {
         std::int64_t remaining = span.value();
-        const std::int64_t day = floorDiv(start, D);
-        const int t = shiftwalk::consumeInsideShiftForward(dayOf(kept, day).spans(), int(start - day * D), remaining);
+        const std::int64_t reached = addTimeInsideWorkShiftSeconds(start, remaining);
         span = Duration(remaining);
-        return toMoment(day * D + t);
+        return toMoment(reached);
     }
+    WalkCache *kept = keptDays();
     std::int64_t remaining = -span.value();
     const std::int64_t endDay = floorDiv(start - 1, D);
     const int t = shiftwalk::consumeInsideShiftBackward(dayOf(kept, endDay).spans(), int(start - endDay * D), remaining);
@@ -321,14 +350,34 @@ std::int64_t BaseCalendarFunctionality::nearestPast(WalkCache *kept, std::int64_
     return endDay * D + t;
 }
 
+std::int64_t BaseCalendarFunctionality::SecondsWalks::nearestFuture(std::int64_t moment) const
+{
+    return m_calendar->nearestFuture(m_kept, moment);
+}
+
+std::int64_t BaseCalendarFunctionality::SecondsWalks::nearestPast(std::int64_t moment) const
+{
+    return m_calendar->nearestPast(m_kept, moment);
+}
+
+std::int64_t BaseCalendarFunctionality::nearestFutureSeconds(std::int64_t moment) const
+{
+    return nearestFuture(keptDays(), moment);
+}
+
+std::int64_t BaseCalendarFunctionality::nearestPastSeconds(std::int64_t moment) const
+{
+    return nearestPast(keptDays(), moment);
+}
+
 QDateTime BaseCalendarFunctionality::nearestFutureWorktime(const QDateTime &moment) const
 {
-    return toMoment(nearestFuture(keptDays(), toSeconds(moment)));
+    return toMoment(nearestFutureSeconds(toSeconds(moment)));
 }
 
 QDateTime BaseCalendarFunctionality::nearestPastWorktime(const QDateTime &moment) const
 {
-    return toMoment(nearestPast(keptDays(), toSeconds(moment)));
+    return toMoment(nearestPastSeconds(toSeconds(moment)));
 }
 
 // --- working time between two moments --------------------------------------------------------
@@ -337,10 +386,20 @@ Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const
 {
     if (!from.isValid() || !to.isValid())
         return Duration(0);
-    std::int64_t a = toSeconds(from), b = toSeconds(to);
+    return Duration(workTimeBetweenSeconds(toSeconds(from), toSeconds(to)));
+}
+
+std::int64_t BaseCalendarFunctionality::workTimeBetweenSeconds(std::int64_t a, std::int64_t b) const
+{
+    return SecondsWalks(*this).workTimeBetween(a, b);
+}
+
+std::int64_t BaseCalendarFunctionality::SecondsWalks::workTimeBetween(std::int64_t a, std::int64_t b) const
+{
     if (a == b)
-        return Duration(0);
-    WalkCache *kept = keptDays();
+        return 0;
+    WalkCache *kept = m_kept;
+    const BaseCalendarFunctionality &calendar = *m_calendar;
     const bool reversed = a > b;
     if (reversed)
         std::swap(a, b);
@@ -348,15 +407,15 @@ Duration BaseCalendarFunctionality::workTimeBetween(const QDateTime &from, const
     const int ta = int(a - dayA * D), tb = int(b - dayB * D);
     std::int64_t sum = 0;
     if (dayA == dayB) {
-        sum = shiftwalk::workBetween(dayOf(kept, dayA).spans(), ta, tb);
+        sum = shiftwalk::workBetween(calendar.dayOf(kept, dayA).spans(), ta, tb);
     } else {
-        sum = shiftwalk::workBetween(dayOf(kept, dayA).spans(), ta, int(D));
+        sum = shiftwalk::workBetween(calendar.dayOf(kept, dayA).spans(), ta, int(D));
         if (dayB - dayA > 1)
-            sum += totalOfDays(kept, dayA + 1, dayB - 1);
+            sum += calendar.totalOfDays(kept, dayA + 1, dayB - 1);
         if (tb != 0)
-            sum += shiftwalk::workBetween(dayOf(kept, dayB).spans(), 0, tb);
+            sum += shiftwalk::workBetween(calendar.dayOf(kept, dayB).spans(), 0, tb);
     }
-    return Duration(reversed ? -sum : sum);
+    return reversed ? -sum : sum;
 }
 
 // --- one resolved day ------------------------------------------------------------------------

@@ -24,6 +24,8 @@
 #include <vector>
 
 class BaseCalendarFunctionality : public ICalendar {
+    struct WalkCache;
+
 public:
     // The resolved day of a date: the calendar's own record (not a copy), the level that produced
     // it and the ID of the exception, work week or standard week that supplied it.
@@ -42,6 +44,37 @@ public:
     {
         return weekPatternRun(day, first, last);
     }
+
+    // The walks on wall-clock seconds, for a caller that keeps its dates as seconds (the
+    // scheduling pass): each gives the seconds of what its QDateTime form below gives (momentOf
+    // makes the moment). secondsOf reads a moment as those forms do, a null one at 0.
+    static constexpr std::int64_t kEpochSeconds = 2440588LL * 86400;  // 1970-01-01 00:00
+    static std::int64_t secondsOf(const QDateTime &moment);
+    static QDateTime momentOf(std::int64_t seconds);
+    std::int64_t addWorkTimeSeconds(std::int64_t from, std::int64_t span, bool snap) const;
+    // span >= 0: what is left of it once the shift at from ends (addTimeSpanInsideWorkShift).
+    std::int64_t addTimeInsideWorkShiftSeconds(std::int64_t from, std::int64_t &span) const;
+    std::int64_t nearestFutureSeconds(std::int64_t moment) const;
+    std::int64_t nearestPastSeconds(std::int64_t moment) const;
+    // Both moments must be dates (workTimeBetween gives 0 when one is not).
+    std::int64_t workTimeBetweenSeconds(std::int64_t from, std::int64_t to) const;
+
+    // The same walks with the open walk scope's kept days looked up once, for a caller that walks
+    // one calendar many times in a row. Valid while nothing renews the scope.
+    class SecondsWalks {
+    public:
+        explicit SecondsWalks(const BaseCalendarFunctionality &calendar)
+            : m_calendar(&calendar), m_kept(calendar.keptDays()) {}
+        std::int64_t addWorkTime(std::int64_t from, std::int64_t span, bool snap) const;
+        std::int64_t addTimeInsideWorkShift(std::int64_t from, std::int64_t &span) const;
+        std::int64_t nearestFuture(std::int64_t moment) const;
+        std::int64_t nearestPast(std::int64_t moment) const;
+        std::int64_t workTimeBetween(std::int64_t from, std::int64_t to) const;
+
+    private:
+        const BaseCalendarFunctionality *m_calendar;
+        WalkCache *m_kept;
+    };
 
     QDateTime addWorkTimeSpan(const QDateTime &from, const Duration &span, bool snap) const override;
     QDateTime addTimeSpanInsideWorkShift(const QDateTime &from, Duration &span) const override;

@@ -38,6 +38,7 @@
 #include <memory>
 #include <utility>
 
+class BaseCalendarFunctionality;
 class CAssignment;
 class CConfigPropertyFilter;
 class CMergedCalendarCache;
@@ -509,10 +510,11 @@ public:
     void alignTask(ITask *task, const CTaskPassView &inputs, const QDateTime &leftBound, const QDateTime &rightBound,
                    bool layout, QDateTime *startOut, QDateTime *finishOut, bool *conflictShown);
     // Lays out the chunks of one type (and the gaps among them) from position on, starting at
-    // moment (which receives the end of the run); returns the position after the run.
+    // moment (which receives the end of the run); returns the position after the run. walks: the
+    // calendar's walks on seconds when the caller has them, which give the same layout.
     static TimePhases::iterator layOutChunkRun(ETimePhaseType type, TimePhases::iterator position,
                                                TimePhases::iterator end, const ICalendar &calendar,
-                                               QDateTime &moment);
+                                               QDateTime &moment, const BaseCalendarFunctionality *walks = nullptr);
     // Lays out the run of work done from position on (its chunks and the gaps among them) inside
     // the recorded dates from..to: each chunk takes the share of the working time between them
     // that its length has of the run, or of the elapsed time when the calendar leaves no working

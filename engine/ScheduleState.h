@@ -14,6 +14,7 @@
 // may have changed since the last pass; `all` when the change is not local (calendars, the project,
 // resources, the structure, anything not understood). GUI thread only.
 
+#include "engine/PassSeconds.h"
 #include "engine/TaskGraph.h"
 #include "engine/TaskPassInputs.h"
 #include "model/Duration.h"
@@ -34,11 +35,15 @@ struct CSummaryAggregate {
     std::int64_t totalLoad = 0, actualLoad = 0;  // sums of many subtasks overflow 32 bits
 };
 
-// The dates of one task as the running full pass left them: what its neighbours' steps read,
-// without reaching into the task. A record fills one cache line of its own, so reading a
-// neighbour's dates costs one load.
+// The dates of one task as the running full pass left them, in seconds (PassSeconds.h): what its
+// neighbours' steps read, without reaching into the task. A date the seconds cannot hold is
+// kNotSeconds, and the steps read the task's date instead. A record fills one cache line of its
+// own, so reading a neighbour's dates costs one load.
 struct alignas(64) CVertexDates {
-    QDateTime start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
+    using Seconds = kvt::scheduling::Seconds;
+    Seconds start = kvt::scheduling::kNoDate, finish = kvt::scheduling::kNoDate;
+    Seconds earlyStart = kvt::scheduling::kNoDate, earlyFinish = kvt::scheduling::kNoDate;
+    Seconds lateStart = kvt::scheduling::kNoDate, lateFinish = kvt::scheduling::kNoDate;
 };
 
 struct CScheduleState {

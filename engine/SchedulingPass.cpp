@@ -27,7 +27,9 @@
 
 #include "engine/CalendarWalkScope.h"
 #include "engine/ElapsedTime.h"
+#include "engine/PassSeconds.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/SchedulingLinks.h"
 #include "engine/SchedulingPassDates.h"
 #include "engine/SchedulingSteps.h"
 #include "engine/TaskGraph.h"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <span>
+#include <typeinfo>
 #include <utility>
 
 #include <boost/graph/depth_first_search.hpp>
@@ -51,18 +54,20 @@
 namespace {
 
 using kvt::scheduling::earlierBound;
+using kvt::scheduling::exactSeconds;
 using kvt::scheduling::later;
+using kvt::scheduling::LinkReach;
+using kvt::scheduling::schedulingLinkReach;
+using kvt::scheduling::schedulingValidLinkType;
+using kvt::scheduling::schedulingWarnLinkType;
 
-bool schedulingValidLinkType(std::int32_t type) { return type >= 1 && type <= 4; }
-
-void schedulingWarnLinkType(std::int32_t linkId, std::int32_t type) {
-    qWarning() << "Scheduling skips link" << linkId << "with unknown type" << type;
-}
-
-// The date a link with the given lag (or lead) reaches from a date. A zero lag without the snap
-// to working time moves nothing: the calendar would give the same whole-second UTC date back.
+// The date a link with the given lag (or lead) reaches from a date. A task without a date (one
+// without work to lay out) bounds nothing through its links. A zero lag without the snap to
+// working time moves nothing: the calendar would give the same whole-second UTC date back.
 QDateTime schedulingShiftByLag(const ICalendar &calendar, const QDateTime &from, const Duration &lag, bool snap) {
-    if (lag == Duration(0) && !snap && from.isValid() && from.timeSpec() == Qt::UTC &&
+    if (!from.isValid())
+        return QDateTime();
+    if (lag == Duration(0) && !snap && from.timeSpec() == Qt::UTC &&
         from.toMSecsSinceEpoch() % 1000 == 0)
         return from;
     return calendar.addWorkTimeSpan(from, lag, snap);
@@ -74,27 +79,6 @@ QDateTime schedulingShiftAgain(const ICalendar &calendar, const QDateTime &from,
     if (from == firstFrom && from.timeSpec() == firstFrom.timeSpec())
         return firstResult;
     return schedulingShiftByLag(calendar, from, lag, snap);
-}
-
-// The date a link reaches on its successor's side, from the predecessor's date. A start reached
-// through a lag lies at a working moment: a lag that ends where a working period ends reaches the
-// start of the next one, for a milestone too. Without a lag a milestone stays on the date it
-// follows (a finish at the end of a day stays there), while work after a finish starts at the
-// next working moment. A finish is reached as it is, and a task of elapsed duration, which runs
-// around the clock, starts at the very date it follows.
-struct LinkReach {
-    bool snap = false;   // the lag is added with the snap to working time
-    bool ahead = false;  // the result moves on to the next working moment
-};
-
-LinkReach schedulingLinkReach(std::int32_t type, const Duration &lag, bool milestone, bool elapsed) {
-    const bool fromFinish = type == TaskLink::FinishToStart || type == TaskLink::FinishToFinish;
-    const bool boundsStart = type == TaskLink::FinishToStart || type == TaskLink::StartToStart;
-    if (!boundsStart || elapsed)
-        return {};
-    if (lag != Duration(0))
-        return {false, true};
-    return {fromFinish && !milestone, false};
 }
 
 QDateTime schedulingReach(const ICalendar &calendar, const QDateTime &from, const Duration &lag, LinkReach reach) {
@@ -230,6 +214,7 @@ CSchedulingSteps::CSchedulingSteps(CScheduleEngine &engine, const TaskGraph &gra
                                    const ICalendar &lagCalendar, CScheduleState &state, bool fullPass)
     : m_engine(engine), m_graph(graph), m_arcs(arcs), m_lagCalendar(lagCalendar), m_state(state),
       m_fullPass(fullPass) {
+    m_lagWalks = walksOf(&lagCalendar);
     const std::size_t count = boost::num_vertices(graph);
     if (m_fullPass)
         m_state.dates.assign(count, CVertexDates());
@@ -247,6 +232,11 @@ CTaskPassView CSchedulingSteps::inputs(TaskGraphVertexId v) {
     if (entry.pass != m_state.inputsPass) {
         entry = gatherTaskPassInputs(*m_graph[v].task, &m_lagCalendar, m_state.assignmentInputs);
         entry.pass = m_state.inputsPass;
+        for (std::uint32_t a = 0; a < entry.assignmentCount; ++a) {
+            CAssignmentPassInputs &assignment = m_state.assignmentInputs[entry.firstAssignment + a];
+            if (assignment.calendar)
+                assignment.walks = walksOf(assignment.calendar);
+        }
     }
     return {entry, std::span<const CAssignmentPassInputs>(m_state.assignmentInputs)
                        .subspan(entry.firstAssignment, entry.assignmentCount)};
@@ -331,6 +321,11 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     const bool elapsed = own.task.calendar == &elapsedTimeCalendar();
     const TaskGraphArc *arc = m_arcs.in.data() + m_arcs.inBegin[v];
     const TaskGraphArc *arcEnd = m_arcs.in.data() + m_arcs.inBegin[v + 1];
+    // The full pass reads its own records of the predecessors (one record a vertex holds all its
+    // dates, so a predecessor is one load away) and walks the links in seconds.
+    if (m_fullPass &&
+        forwardBoundsInSeconds(v, milestone, elapsed, &startBound, &finishBound, &earlyStartBound, &earlyFinishBound))
+        arc = arcEnd;
     for (; arc != arcEnd; ++arc) {
         if (!schedulingValidLinkType(arc->type)) {
             schedulingWarnLinkType(arc->linkId, arc->type);
@@ -338,16 +333,14 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
         }
         const TaskGraphVertexId u = arc->other;
         const Duration lag(arc->lag);
-        // The predecessor's date the link starts from, and the successor's date it bounds.
+        // The predecessor's date the link starts from, and the successor's date it bounds. In a
+        // full pass the predecessor's task holds the dates its forward step gave it.
         const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
         const bool boundsStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
-        // The full pass reads its own record of the predecessor: one record a vertex holds all
-        // its dates, so a predecessor is one load away.
-        const QDateTime &from = m_fullPass ? (fromFinish ? m_state.dates[u].finish : m_state.dates[u].start)
+        const ITask *pred = m_graph[u].task;
+        const QDateTime &from = m_fullPass ? (fromFinish ? pred->GetFinish() : pred->GetStart())
                                            : (fromFinish ? m_state.forwardFinish[u] : m_state.forwardStart[u]);
-        const ITask *pred = m_fullPass ? nullptr : m_graph[u].task;
-        const QDateTime &earlyFrom = fromFinish ? (pred ? pred->GetEarlyFinish() : m_state.dates[u].earlyFinish)
-                                                : (pred ? pred->GetEarlyStart() : m_state.dates[u].earlyStart);
+        const QDateTime &earlyFrom = fromFinish ? pred->GetEarlyFinish() : pred->GetEarlyStart();
         const LinkReach reach = schedulingLinkReach(arc->type, lag, milestone, elapsed);
         const QDateTime x = schedulingReach(m_lagCalendar, from, lag, reach);
         const QDateTime y = schedulingReachAgain(m_lagCalendar, earlyFrom, lag, reach, from, x);
@@ -391,10 +384,10 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     if (m_fullPass) {
         // The forward dates reach forwardStart and forwardFinish after the walk, in vertex order.
         CVertexDates &dates = m_state.dates[v];
-        dates.start = start;
-        dates.finish = finish;
-        dates.earlyStart = earlyStart;
-        dates.earlyFinish = earlyFinish;
+        dates.start = exactSeconds(start);
+        dates.finish = exactSeconds(finish);
+        dates.earlyStart = exactSeconds(earlyStart);
+        dates.earlyFinish = exactSeconds(earlyFinish);
     } else {
         m_state.forwardStart[v] = start;
         m_state.forwardFinish[v] = finish;
@@ -402,6 +395,8 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
 }
 
 void CSchedulingSteps::backward(TaskGraphVertexId v) {
+    if (m_fullPass && backwardInSeconds(v))
+        return;
     auto *task = static_cast<CTask *>(m_graph[v].task);
     const QDateTime &projectFinish = m_state.projectFinish;
     QDateTime lateFinishBound = projectFinish, lateStartBound;
@@ -415,16 +410,10 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
         }
         const Duration lead(-std::int64_t(arc->lag));
         const bool fromSuccStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
-        const QDateTime *lateFrom, *earlyFrom;
-        if (m_fullPass) {
-            const CVertexDates &succ = m_state.dates[arc->other];
-            lateFrom = fromSuccStart ? &succ.lateStart : &succ.lateFinish;
-            earlyFrom = fromSuccStart ? &succ.earlyStart : &succ.earlyFinish;
-        } else {
-            const ITask *succ = m_graph[arc->other].task;
-            lateFrom = fromSuccStart ? &succ->GetLateStart() : &succ->GetLateFinish();
-            earlyFrom = fromSuccStart ? &succ->GetEarlyStart() : &succ->GetEarlyFinish();
-        }
+        // The successor's task holds the dates its steps gave it (in a full pass as well).
+        const ITask *succ = m_graph[arc->other].task;
+        const QDateTime *lateFrom = fromSuccStart ? &succ->GetLateStart() : &succ->GetLateFinish();
+        const QDateTime *earlyFrom = fromSuccStart ? &succ->GetEarlyStart() : &succ->GetEarlyFinish();
         const QDateTime late = schedulingShiftByLag(m_lagCalendar, *lateFrom, lead, false);
         const QDateTime early = schedulingShiftAgain(m_lagCalendar, *earlyFrom, lead, false, *lateFrom, late);
         if (arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish) {
@@ -451,23 +440,13 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
         lateStart = lateFinish;
     task->setLateStart(lateStart);
     task->setLateFinish(lateFinish);
-    // An "as late as possible" task takes its late dates: its successors' late dates bound it,
-    // and its successors follow it (follow(v)).
-    if (task->GetConstraintType() == ETaskConstraintType::AsLateAsPossible && !progress.started) {
-        const QDateTime before = task->GetStart();
-        m_engine.placeAsLateAsPossible(task, lateStartBound, lateFinishBound);
-        if (m_fullPass && m_arcs.outBegin[v] != m_arcs.outBegin[v + 1] && task->GetStart() != before) {
-            if (m_moved.empty())
-                m_moved.assign(boost::num_vertices(m_graph), 0);
-            m_moved[v] = 1;
-        }
-    }
+    placeLate(v, task, progress.started, lateStartBound, lateFinishBound);
     if (m_fullPass) {
         CVertexDates &dates = m_state.dates[v];
-        dates.lateStart = lateStart;
-        dates.lateFinish = lateFinish;
-        dates.start = task->GetStart();
-        dates.finish = task->GetFinish();
+        dates.lateStart = exactSeconds(lateStart);
+        dates.lateFinish = exactSeconds(lateFinish);
+        dates.start = exactSeconds(task->GetStart());
+        dates.finish = exactSeconds(task->GetFinish());
     }
 
     const ICalendar *calendar = own.task.calendar;
@@ -478,15 +457,41 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
     const QDateTime &earlyFinish = task->GetEarlyFinish();
     const Duration finishSlack = between(earlyFinish, lateFinish);
     const Duration startSlack = between(earlyStart, lateStart);
+    Duration freeFinish{0}, freeStart{0};
+    if (freeFinishBound.isValid())
+        freeFinish = between(earlyFinish, freeFinishBound);
+    if (freeStartBound.isValid())
+        freeStart = between(earlyStart, freeStartBound);
+    setSlack(task, done, progress.started, startSlack, finishSlack, freeFinishBound.isValid() ? &freeFinish : nullptr,
+             freeStartBound.isValid() ? &freeStart : nullptr);
+}
+
+void CSchedulingSteps::placeLate(TaskGraphVertexId v, CTask *task, bool started, const QDateTime &startBound,
+                                 const QDateTime &finishBound) {
+    // An "as late as possible" task takes its late dates: its successors' late dates bound it,
+    // and its successors follow it (follow(v)).
+    if (task->GetConstraintType() != ETaskConstraintType::AsLateAsPossible || started)
+        return;
+    const QDateTime before = task->GetStart();
+    m_engine.placeAsLateAsPossible(task, startBound, finishBound);
+    if (m_fullPass && m_arcs.outBegin[v] != m_arcs.outBegin[v + 1] && task->GetStart() != before) {
+        if (m_moved.empty())
+            m_moved.assign(boost::num_vertices(m_graph), 0);
+        m_moved[v] = 1;
+    }
+}
+
+void CSchedulingSteps::setSlack(CTask *task, bool done, bool started, Duration startSlack, Duration finishSlack,
+                                const Duration *freeFinish, const Duration *freeStart) {
     // Once work has begun its start cannot move: the slack is that of the remaining work.
-    const Duration totalSlack = progress.started ? finishSlack : std::min(startSlack, finishSlack);
+    const Duration totalSlack = started ? finishSlack : std::min(startSlack, finishSlack);
     Duration freeSlack = totalSlack;
-    if (freeFinishBound.isValid() || freeStartBound.isValid()) {
+    if (freeFinish || freeStart) {
         Duration free = totalSlack;
-        if (freeFinishBound.isValid())
-            free = std::min(free, between(earlyFinish, freeFinishBound));
-        if (freeStartBound.isValid())
-            free = std::min(free, between(earlyStart, freeStartBound));
+        if (freeFinish)
+            free = std::min(free, *freeFinish);
+        if (freeStart)
+            free = std::min(free, *freeStart);
         freeSlack = free < Duration(0) ? totalSlack : free;
     }
     task->setStartSlack(startSlack);
@@ -519,9 +524,9 @@ bool CSchedulingSteps::follow(TaskGraphVertexId v) {
         const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
         const bool boundsStart = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart;
         const Duration lag(arc->lag);
+        // The predecessor's task holds its dates (in a full pass as its records do).
         const ITask *pred = m_graph[arc->other].task;
-        const QDateTime &from = m_fullPass ? (fromFinish ? m_state.dates[arc->other].finish : m_state.dates[arc->other].start)
-                                           : (fromFinish ? pred->GetFinish() : pred->GetStart());
+        const QDateTime &from = fromFinish ? pred->GetFinish() : pred->GetStart();
         const QDateTime x =
             schedulingReach(m_lagCalendar, from, lag, schedulingLinkReach(arc->type, lag, milestone, elapsed));
         QDateTime &bound = boundsStart ? startBound : finishBound;
@@ -538,8 +543,8 @@ bool CSchedulingSteps::follow(TaskGraphVertexId v) {
     task->setFinish(finish);
     updateTaskAfterPass(*task, own.assignments, m_views);
     if (m_fullPass) {
-        m_state.dates[v].start = start;
-        m_state.dates[v].finish = finish;
+        m_state.dates[v].start = exactSeconds(start);
+        m_state.dates[v].finish = exactSeconds(finish);
         m_moved[v] = 1;
     }
     return true;
@@ -556,9 +561,11 @@ void CScheduleEngine::calculateSchedule() {
     state.valid = false;
     state.clearSeeds();  // this pass reads every change made so far
     // The zero-duration milestone mark is what the last pass found: each pass finds it afresh.
+    // CTask is final: a task is one exactly when its type is (the type test costs less than the
+    // cast's search, on every task of the project).
     for (ITask *task : m_project->GetTasksList())
-        if (auto *stored = dynamic_cast<CTask *>(task))
-            stored->ClearZeroDurationMilestone();
+        if (task && typeid(*task) == typeid(CTask))
+            static_cast<CTask *>(task)->ClearZeroDurationMilestone();
     CTaskGraphCache &cache = taskGraph();
     try {
         cache.build();
@@ -623,20 +630,35 @@ void CScheduleEngine::calculateSchedule() {
             state.projectStart = earlierBound(state.projectStart, state.sourceStart[v]);
     }
 
+    // The project finishes with the latest finish, found on the records' seconds unless a finish
+    // is not in seconds.
+    kvt::scheduling::Seconds latest = kvt::scheduling::kNoDate;
+    bool inSeconds = true;
     for (std::size_t i = 0; i < visits; ++i) {
         prefetchAhead(order, i, true);
         const TaskGraphVertexId v = order[i];
         steps.forward(v);
-        state.projectFinish = later(state.projectFinish, state.dates[v].finish);
+        const kvt::scheduling::Seconds finish = state.dates[v].finish;
+        inSeconds = inSeconds && finish != kvt::scheduling::kNotSeconds;
+        latest = kvt::scheduling::laterSeconds(latest, finish);
     }
+    if (inSeconds)
+        state.projectFinish = kvt::scheduling::dateOfSeconds(latest);
+    else
+        for (const TaskGraphVertexId v : order)
+            state.projectFinish = later(state.projectFinish, graph[v].task->GetFinish());
     // The dates the next incremental pass starts from, before the backward walk moves the "as
     // late as possible" tasks.
+    std::size_t finishingLast = 0;
     for (std::size_t v = 0; v < count; ++v) {
-        state.forwardStart[v] = state.dates[v].start;
-        state.forwardFinish[v] = state.dates[v].finish;
+        const ITask *task = graph[v].task;
+        state.forwardStart[v] = task->GetStart();
+        state.forwardFinish[v] = task->GetFinish();
+        finishingLast += state.dates[v].finish == latest;
     }
-    state.finishingLast = std::size_t(std::count(state.forwardFinish.cbegin(), state.forwardFinish.cend(),
-                                                 state.projectFinish));
+    state.finishingLast = inSeconds ? finishingLast
+                                    : std::size_t(std::count(state.forwardFinish.cbegin(),
+                                                             state.forwardFinish.cend(), state.projectFinish));
     kvt::platform::reportProgress(3, 5);
 
     for (std::size_t i = 0; i < visits; ++i) {

@@ -12,13 +12,19 @@
 //   - follow(v): the scheduled dates of a task after a moved "as late as possible" task again.
 //
 // Link arithmetic is in working time of the project calendar. A zero lag moves no date, and a
-// date that equals one already moved by the same link is not moved again.
+// date that equals one already moved by the same link is not moved again. A task without dates
+// (nothing of it is laid out) bounds nothing through its links.
 
 #include "engine/ScheduleState.h"
 #include "engine/TaskGraph.h"
+#include "model/Duration.h"
 #include "model/TaskSegments.h"
 
+#include <QDateTime>
+
+class BaseCalendarFunctionality;
 class CScheduleEngine;
+class CTask;
 class ICalendar;
 
 class CSchedulingSteps {
@@ -62,6 +68,24 @@ private:
     // until the next vertex's inputs are gathered.
     CTaskPassView inputs(TaskGraphVertexId v);
 
+    // The full pass's steps on seconds (SchedulingStepsSeconds.cpp): the link bounds of forward(v)
+    // from the predecessors' records (into null bounds), and all of backward(v). Each gives false,
+    // having done nothing, when a date it would read is not in seconds or a calendar it would walk
+    // is not a BaseCalendarFunctionality; the step then runs on the tasks' dates.
+    bool forwardBoundsInSeconds(TaskGraphVertexId v, bool milestone, bool elapsed, QDateTime *startBound,
+                                QDateTime *finishBound, QDateTime *earlyStartBound, QDateTime *earlyFinishBound);
+    bool backwardInSeconds(TaskGraphVertexId v);
+    // The calendar's walks on seconds; null when it has none. Tasks mostly share a few calendars:
+    // the last answer is kept.
+    const BaseCalendarFunctionality *walksOf(const ICalendar *calendar);
+    // What backward(v) does once the late dates are set: an "as late as possible" task takes
+    // them, and the slack and critical flag from the working time between the early and late
+    // dates (freeFinish, freeStart: to the free bounds, null without one).
+    void placeLate(TaskGraphVertexId v, CTask *task, bool started, const QDateTime &startBound,
+                   const QDateTime &finishBound);
+    static void setSlack(CTask *task, bool done, bool started, Duration startSlack, Duration finishSlack,
+                         const Duration *freeFinish, const Duration *freeStart);
+
     CScheduleEngine &m_engine;
     const TaskGraph &m_graph;
     const TaskGraphArcs &m_arcs;
@@ -71,4 +95,7 @@ private:
     bool m_conflictShown = false;  // the pass reports one constraint conflict at most
     QList<AssignmentPhasesView> m_views;  // room for the views of one task's assignments
     std::vector<char> m_moved;            // per vertex, once a late task moved: its dates moved
+    const BaseCalendarFunctionality *m_lagWalks = nullptr;  // the lag calendar's walks, if any
+    const ICalendar *m_walksFor = nullptr;                  // the last calendar walksOf answered for
+    const BaseCalendarFunctionality *m_walks = nullptr;     //   and its answer
 };

@@ -14,25 +14,27 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 namespace {
 
-using kvt::scheduling::later;
+using kvt::scheduling::keepLater;
 // The earliest valid date of the subtasks.
-const auto earliest = kvt::scheduling::earlierBound;
+const auto keepEarliest = kvt::scheduling::keepEarlierBound;
 
 }  // namespace
 
 void CScheduleEngine::addToSummaryAggregate(CSummaryAggregate &aggregate, const ITask &sub) {
-    aggregate.start = earliest(aggregate.start, sub.GetStart());
-    aggregate.earlyStart = earliest(aggregate.earlyStart, sub.GetEarlyStart());
-    aggregate.lateStart = earliest(aggregate.lateStart, sub.GetLateStart());
-    aggregate.finish = later(aggregate.finish, sub.GetFinish());
-    aggregate.earlyFinish = later(aggregate.earlyFinish, sub.GetEarlyFinish());
-    aggregate.lateFinish = later(aggregate.lateFinish, sub.GetLateFinish());
-    const auto *child = dynamic_cast<const CTask *>(&sub);
-    if (!child)
+    keepEarliest(aggregate.start, sub.GetStart());
+    keepEarliest(aggregate.earlyStart, sub.GetEarlyStart());
+    keepEarliest(aggregate.lateStart, sub.GetLateStart());
+    keepLater(aggregate.finish, sub.GetFinish());
+    keepLater(aggregate.earlyFinish, sub.GetEarlyFinish());
+    keepLater(aggregate.lateFinish, sub.GetLateFinish());
+    // CTask is final: the type test finds it without the cast's search.
+    if (typeid(sub) != typeid(CTask))
         return;
+    const auto *child = static_cast<const CTask *>(&sub);
     if (child->GetActualPhaseDuration() > Duration(0))
         ++aggregate.startedSubtasks;
     aggregate.actualPhase += child->GetActualPhaseDuration();

@@ -1,9 +1,11 @@
 // The per-task step of the scheduling pass: constraint, conflict report, start of the work and the
 // layout of each assignment's chunks in working time.
 
+#include "engine/BaseCalendarFunctionality.h"
 #include "engine/CalendarWalkScope.h"
 #include "engine/ElapsedTime.h"
 #include "engine/IConflictReporter.h"
+#include "engine/PassSeconds.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/SchedulingPassDates.h"
 #include "engine/TaskPassInputs.h"
@@ -23,6 +25,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -31,7 +35,12 @@ std::shared_ptr<IConflictReporter> &defaultReporterSlot() {
     return reporter;
 }
 
-using kvt::scheduling::later;
+using kvt::scheduling::dateOfSeconds;
+using kvt::scheduling::exactSeconds;
+using kvt::scheduling::keepLater;
+using kvt::scheduling::kNotSeconds;
+using kvt::scheduling::Seconds;
+using kvt::scheduling::walkStart;
 
 bool before(const QDateTime &t, const QDateTime &bound) { return !t.isValid() || t < bound; }
 
@@ -39,9 +48,19 @@ bool before(const QDateTime &t, const QDateTime &bound) { return !t.isValid() ||
 // the end of a shift or in non-working time but at the next working moment. A moment without
 // work (a milestone) stays at the end of a shift, where the work before it finished, and moves
 // forward only from inside non-working time.
-QDateTime workingStart(const ICalendar &calendar, const QDateTime &moment, const Duration &work) {
+QDateTime workingStart(const ICalendar &calendar, const BaseCalendarFunctionality *walks, const QDateTime &moment,
+                       const Duration &work) {
     if (!moment.isValid())
         return moment;
+    // The same on the calendar's walks in seconds, when the caller has them: a moment that is
+    // already a working one is given back as it is.
+    if (const Seconds at = walks ? exactSeconds(moment) : kNotSeconds; at != kNotSeconds) {
+        const BaseCalendarFunctionality::SecondsWalks walk(*walks);
+        if (work == Duration(0) && walk.nearestPast(at) == at)
+            return moment;
+        const Seconds next = walk.nearestFuture(at);
+        return next == at ? moment : dateOfSeconds(next);
+    }
     if (work == Duration(0) && calendar.nearestPastWorktime(moment) == moment)
         return moment;
     return calendar.nearestFutureWorktime(moment);
@@ -121,9 +140,71 @@ void setDefaultConflictReporter(std::shared_ptr<IConflictReporter> reporter) {
     defaultReporterSlot() = std::move(reporter);
 }
 
+namespace {
+
+// Whether the laid out intervals in seconds are the chunk's (as QDateTime's equality has it: the
+// same moments, whatever the spec).
+bool sameIntervals(std::span<const std::pair<Seconds, Seconds>> laid, const DateTimeRanges &intervals) {
+    if (std::size_t(intervals.size()) != laid.size())
+        return false;
+    const auto same = [](const QDateTime &date, Seconds seconds) {
+        return date.isValid() &&
+               date.toMSecsSinceEpoch() == (seconds - BaseCalendarFunctionality::kEpochSeconds) * 1000;
+    };
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const DateTimeRange &interval = intervals[qsizetype(i)];
+        if (!same(interval.first, laid[i].first) || !same(interval.second, laid[i].second))
+            return false;
+    }
+    return true;
+}
+
+// layOutChunkRun on the calendar's walks in seconds, from moment's seconds.
+TimePhases::iterator layOutChunkRunInSeconds(ETimePhaseType type, TimePhases::iterator position,
+                                             TimePhases::iterator end, const BaseCalendarFunctionality &walks,
+                                             Seconds moment, QDateTime &reached) {
+    const BaseCalendarFunctionality::SecondsWalks walk(walks);
+    bool laidOut = false;
+    for (; position != end; ++position) {
+        TimePhase &chunk = **position;
+        if (chunk.timeType != type && chunk.timeType != ETimePhaseType::Gap)
+            break;
+        QVarLengthArray<std::pair<Seconds, Seconds>, 8> laid;
+        std::int64_t rest = std::max<std::int64_t>(chunk.duration.value(), 0);  // a negative length holds no work
+        do {
+            const Seconds from = walk.nearestFuture(moment);
+            moment = walk.addTimeInsideWorkShift(from, rest);
+            laid.append({from, moment});
+        } while (rest > 0);
+        if (!sameIntervals(laid, chunk.intervals)) {
+            DateTimeRanges intervals;
+            intervals.reserve(laid.size());
+            for (const auto &[from, to] : laid)
+                intervals.append({dateOfSeconds(from), dateOfSeconds(to)});
+            chunk.intervals = std::move(intervals);
+        }
+        // A date that is already the one laid out is not made again.
+        if (exactSeconds(chunk.start) != laid.first().first)
+            chunk.start = dateOfSeconds(laid.first().first);
+        if (exactSeconds(chunk.finish) != moment)
+            chunk.finish = dateOfSeconds(moment);
+        laidOut = true;
+    }
+    if (laidOut)
+        reached = dateOfSeconds(moment);
+    return position;
+}
+
+}  // namespace
+
 TimePhases::iterator CScheduleEngine::layOutChunkRun(ETimePhaseType type, TimePhases::iterator position,
                                                      TimePhases::iterator end, const ICalendar &calendar,
-                                                     QDateTime &moment) {
+                                                     QDateTime &moment, const BaseCalendarFunctionality *walks) {
+    if (walks) {
+        const Seconds from = exactSeconds(moment);
+        if (from != kNotSeconds)
+            return layOutChunkRunInSeconds(type, position, end, *walks, walkStart(from), moment);
+    }
     for (; position != end; ++position) {
         TimePhase &chunk = **position;
         if (chunk.timeType != type && chunk.timeType != ETimePhaseType::Gap)
@@ -376,7 +457,8 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
                 if (!layout && delay > 0)
                     a = own->addWorkTimeSpan(a, Duration(delay), false);
             } else if (layout) {
-                position = layOutChunkRun(ETimePhaseType::ActualWork, position, chunks.end(), *own, a);
+                position = layOutChunkRun(ETimePhaseType::ActualWork, position, chunks.end(), *own, a,
+                                          assignment.walks);
             } else {
                 a = own->addWorkTimeSpan(a, actual, false);
             }
@@ -385,8 +467,8 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
             // Nothing left to do: what follows the run holds no work and ends nowhere later.
             QDateTime e = a;
             if (layout)
-                layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e);
-            taskFinish = later(taskFinish, a);
+                layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e, assignment.walks);
+            keepLater(taskFinish, a);
             continue;
         }
         const Duration remaining = assignment.remaining;
@@ -395,14 +477,18 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
             h = own->addWorkTimeSpan(rightBound, -remaining, false);
         if (finish.isValid())
             g = own->addWorkTimeSpan(finish, -remaining, false);
-        const QDateTime f = workingStart(*own, later(later(later(a, leftBound), h), g), remaining);
+        QDateTime notBefore = a;  // the latest of the dates the work may not start before
+        keepLater(notBefore, leftBound);
+        keepLater(notBefore, h);
+        keepLater(notBefore, g);
+        const QDateTime f = workingStart(*own, assignment.walks, notBefore, remaining);
         taskStart = CScheduleEngine::earlierDate(taskStart, f);
         QDateTime e = f;
         if (layout)
-            layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e);
+            layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e, assignment.walks);
         else
             e = own->addWorkTimeSpan(f, remaining, false);
-        taskFinish = later(taskFinish, e);
+        keepLater(taskFinish, e);
     }
     if (startOut && startOut->isNull())
         *startOut = taskStart;

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+class BaseCalendarFunctionality;
 class IAssignment;
 class ICalendar;
 class ITask;
@@ -20,6 +21,8 @@ class ITask;
 struct CAssignmentPassInputs {
     IAssignment *assignment = nullptr;  // never null
     const ICalendar *calendar = nullptr;  // null: the assignment's work is not laid out
+    // The calendar's walks on seconds, when the gathering pass looked them up (null otherwise).
+    const BaseCalendarFunctionality *walks = nullptr;
     Duration actual{0};     // actual work, with the stretches without work before the work to do
     Duration remaining{0};  // remaining work with the gaps after it
     Duration total{0};      // all regular work

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -153,6 +154,75 @@ TEST(SchedulingPass, ConstraintsOfATaskWithoutLinks) {
         f.schedule();
         SCOPED_TRACE(int(row.type));
         check(f, {{t, row.start, row.finish, row.start, row.finish, 0, 0, true}});
+    }
+}
+
+TEST(SchedulingPass, ConstraintDateInAnotherSpecIsReadOnItsWallClock) {
+    // T2 (8 h) must start no later than Wed 11:00:00.500 at UTC-1 (12:00:00.5 UTC); the calendar
+    // reads the date's own wall clock, Wed 11:00. T3 (4 h) follows T2; T4 (24 h from Wed 09:00)
+    // sets the project finish, Fri 18:00. Forward: T2 Wed 11:00 - Thu 11:00, T3 Thu 11:00 - 16:00.
+    // Backward: T3 late Fri 14:00 - 18:00 (10 h slack); T2's late finish is bounded by T3 (Fri
+    // 14:00) and by the constraint: 8 h from Wed 11:00, Thu 11:00. Read as 12:00 UTC, T2 would
+    // get an hour of slack.
+    ScheduleFixture f;
+    CTask *t2 = f.task(8, "2024-01-10 11:00");
+    t2->setConstraintType(ETaskConstraintType::StartNoLaterThan);
+    t2->setConstraintDate(QDateTime(QDate(2024, 1, 10), QTime(11, 0, 0, 500), Qt::OffsetFromUTC, -3600));
+    CTask *t3 = f.task(4);
+    CTask *t4 = f.task(24, "2024-01-10 09:00");
+    f.link(t2, t3);
+    f.schedule();
+    check(f, {{t2, "2024-01-10 11:00", "2024-01-11 11:00", "2024-01-10 11:00", "2024-01-11 11:00", 0, 0, true},
+              {t3, "2024-01-11 11:00", "2024-01-11 16:00", "2024-01-12 14:00", "2024-01-12 18:00", 10, 10, false},
+              {t4, "2024-01-10 09:00", "2024-01-12 18:00", "2024-01-10 09:00", "2024-01-12 18:00", 0, 0, true}});
+}
+
+TEST(SchedulingPass, ActualStartInAnotherSpecIsFollowedOnItsWallClock) {
+    // P (8 h done, 8 h to do) started Mon 4 March 09:00 at UTC-1 (10:00 UTC); the calendar reads
+    // its wall clock: the work done fills Mon 09:00-18:00 and the work to do Tue. S (8 h) starts
+    // with P: Mon 09:00 - 18:00 (read as 10:00 UTC it would end Tue 10:00).
+    ScheduleFixture f;
+    CTask *p = f.task(8, "2024-03-04 09:00");
+    auto done = std::make_shared<TimePhase>();
+    done->assignmentId = p->GetID();
+    done->timeType = ETimePhaseType::ActualWork;
+    done->duration = Duration(8 * H);
+    done->load = done->duration.value();
+    TimePhases &phases = p->GetAssignments().first()->GetTimePhases();
+    phases.insert(phases.begin(), done);
+    const QDateTime started(QDate(2024, 3, 4), QTime(9, 0), Qt::OffsetFromUTC, -3600);
+    p->setActualStart(started);
+    CTask *s = f.task(8);
+    f.link(p, s, TaskLink::StartToStart);
+    f.schedule();
+    EXPECT_EQ(p->GetStart(), started);
+    EXPECT_EQ(p->GetFinish(), at("2024-03-05 18:00"));
+    EXPECT_EQ(s->GetStart(), at("2024-03-04 09:00"));
+    EXPECT_EQ(s->GetFinish(), at("2024-03-04 18:00"));
+}
+
+TEST(SchedulingPass, ATaskWithoutWorkBoundsNothingThroughItsLinks) {
+    // T3 has no assignment and so no dates. As the successor of T2 (8 h from Mon 09:00), with and
+    // without a lag, it bounds nothing: T2 keeps Mon 09:00 - 18:00 as late dates (it makes the
+    // project finish). As the predecessor of T4 (8 h) it bounds nothing either: T4 is scheduled.
+    // The pass runs to its end both ways.
+    for (const double lagHours : {0.0, 2.0}) {
+        SCOPED_TRACE(lagHours);
+        ScheduleFixture before;
+        CTask *t2 = before.task(8, "2024-01-08 09:00");
+        CTask *t3 = before.task(-1);
+        before.link(t2, t3, TaskLink::FinishToStart, lagHours);
+        ASSERT_NO_THROW(before.schedule());
+        EXPECT_FALSE(t3->GetStart().isValid());
+        check(before, {{t2, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, 0, true}});
+
+        ScheduleFixture after;
+        CTask *first = after.task(-1);
+        CTask *t4 = after.task(8);
+        after.link(first, t4, TaskLink::FinishToStart, lagHours);
+        ASSERT_NO_THROW(after.schedule());
+        EXPECT_TRUE(t4->GetStart().isValid());
+        EXPECT_EQ(after.standard().workTimeBetween(t4->GetStart(), t4->GetFinish()), Duration(8 * H));
     }
 }
 
