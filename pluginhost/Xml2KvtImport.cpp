@@ -159,6 +159,10 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
         keepPercentComplete(tasks);
         keepActualDates();
     }
+    // Nothing reads the file's tree again: its memory goes back to the heap before the schedule
+    // and the storage's commit take theirs.
+    projectElement = tasks = nullptr;
+    top = CXmlNode();
     {
         const kvt::platform::CProgressSpan span(0.85, 1);
         bulk.commit();
