@@ -474,7 +474,14 @@ std::optional<Duration> Xml2KvtImportImpl::checkedDuration(CXmlNode *parent, con
 }
 
 bool Xml2KvtImportImpl::boolValue(CXmlNode *parent, const char *name) {
-    return parseBool(text(parent, name).trimmed());
+    CXmlNode *child = childNode(parent, name);
+    if (!child)
+        return false;
+    // A flag as nearly every file writes it, "0" or "1", is read without decoding the text.
+    const char *raw = child->getText();
+    if (m_utf8 && m_codecValid && raw && (raw[0] == '0' || raw[0] == '1') && raw[1] == 0)
+        return raw[0] == '1';
+    return parseBool(decodeText(raw).trimmed());
 }
 
 QDateTime Xml2KvtImportImpl::dateTimeValue(CXmlNode *parent, const char *name) {
