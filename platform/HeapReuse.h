@@ -9,8 +9,9 @@ namespace kvt::platform {
 // kernel takes and a page it clears, so memory freed while a plan is read serves the rest of the
 // read instead. Large pages cut the faults, but only a few are usually at hand: past them the
 // kernel has to gather each one, which costs more than the faults it saves (a plan of 10,000
-// tasks is read 4 % faster with its heap on large pages; one of 100,000 tasks a fifth slower
-// with all of its heap on them, as fast as without with the first 64 MB). The program's window
+// tasks is read a few per cent faster with its heap on large pages when the kernel has them at
+// hand, as slowly as without when it must gather them; one of 100,000 tasks a fifth slower with
+// all of its heap on them, as fast as without with the first 64 MB). The program's window
 // gained nothing from it: opening a plan there costs little in first touches. Does nothing where
 // the C library or the kernel has no such means. Called first thing in main, before any thread
 // starts.
