@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace IETool {
@@ -86,9 +88,44 @@ std::int64_t partValue(const QString &text) {
     return ok ? value : 0;
 }
 
+// Parts of a hostile file cannot overflow: they are held well inside 64 bits.
+std::int64_t clampedPart(std::int64_t v) {
+    return std::clamp<std::int64_t>(v, -(std::int64_t(1) << 40), std::int64_t(1) << 40);
+}
+
 }  // namespace
 
+std::optional<Duration> ExchangeImpl::parsePlainDuration(QStringView text) {
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    if (end - at < 8 || at[0] != u'P' || at[1] != u'T')
+        return std::nullopt;
+    at += 2;
+    // Digits up to the unit letter, at least one and at most limit of them.
+    const auto part = [&at, end](char16_t unit, int limit) -> std::optional<std::int64_t> {
+        std::int64_t value = 0;
+        int digits = 0;
+        for (; at != end && *at >= u'0' && *at <= u'9'; ++at, ++digits) {
+            if (digits == limit)
+                return std::nullopt;
+            value = value * 10 + (*at - u'0');
+        }
+        if (digits == 0 || at == end || *at != unit)
+            return std::nullopt;
+        ++at;
+        return value;
+    };
+    const std::optional<std::int64_t> hours = part(u'H', 15);
+    const std::optional<std::int64_t> minutes = hours ? part(u'M', 15) : std::nullopt;
+    const std::optional<std::int64_t> seconds = minutes ? part(u'S', 11) : std::nullopt;
+    if (!seconds || at != end)
+        return std::nullopt;
+    return Duration(clampedPart(*hours) * 3600 + clampedPart(*minutes) * 60 + *seconds);
+}
+
 Duration ExchangeImpl::parseDuration(const QString &text) {
+    if (const std::optional<Duration> plain = parsePlainDuration(text))
+        return *plain;
     QString rest = text;
     const int pt = rest.indexOf(QLatin1String("PT"));
     if (pt >= 0)
@@ -105,9 +142,7 @@ Duration ExchangeImpl::parseDuration(const QString &text) {
         const double value = rest.mid(m + 1, s - m - 1).toDouble(&ok);
         seconds = ok && std::isfinite(value) && std::fabs(value) < 1e12 ? std::int64_t(value) : 0;
     }
-    // Parts of a hostile file cannot overflow: they are held well inside 64 bits.
-    auto clamp = [](std::int64_t v) { return std::clamp<std::int64_t>(v, -(std::int64_t(1) << 40), std::int64_t(1) << 40); };
-    return Duration(clamp(hours) * 3600 + clamp(minutes) * 60 + clamp(seconds));
+    return Duration(clampedPart(hours) * 3600 + clampedPart(minutes) * 60 + clampedPart(seconds));
 }
 
 QByteArray ExchangeImpl::formatNumber(double value, int precision) {

@@ -11,7 +11,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QTime>
+
+#include <optional>
 
 class IRateGroup;
 class IResource;
@@ -46,6 +49,9 @@ public:
     // "PT%1H%2M%3S" of whole seconds, each part truncated toward zero.
     static QByteArray formatDuration(Duration seconds);
     static Duration parseDuration(const QString &text);
+    // The form the writers use, "PT<h>H<m>M<s>S" with unsigned whole numbers (at most 15 digits of
+    // hours and of minutes, 11 of seconds), read as parseDuration reads it; null for any other text.
+    static std::optional<Duration> parsePlainDuration(QStringView text);
     // Fixed-point with precision decimals, trailing zeros cut; exactly 0 gives "0".
     static QByteArray formatNumber(double value, int precision);
     static QByteArray formatBool(bool value) { return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"); }

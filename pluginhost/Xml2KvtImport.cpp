@@ -159,6 +159,10 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
         keepPercentComplete(tasks);
         keepActualDates();
     }
+    // Nothing reads the file's tree again: its memory goes back to the heap before the schedule
+    // and the storage's commit take theirs.
+    projectElement = tasks = nullptr;
+    top = CXmlNode();
     {
         const kvt::platform::CProgressSpan span(0.85, 1);
         bulk.commit();
@@ -446,15 +450,17 @@ std::optional<Duration> Xml2KvtImportImpl::checkedDuration(CXmlNode *parent, con
     if (value.isEmpty())
         return std::nullopt;
     // The form the writers use: hours, minutes and seconds, each optional, each a whole number
-    // of at most 15 digits (seconds may carry a fraction), the whole or each part signed.
+    // of at most 15 digits (seconds may carry a fraction), the whole or each part signed. Nearly
+    // every file writes all three parts, unsigned and whole: those are read at once.
     static const QRegularExpression form(
         QStringLiteral("^-?PT(?:-?\\d{1,15}H)?(?:-?\\d{1,15}M)?(?:-?\\d{1,15}(?:\\.\\d*)?S)?$"));
-    const QString shown = value.left(64);
-    if (!form.match(value).hasMatch()) {
-        *problem = QStringLiteral("%1 \"%2\" is not a duration; it was not kept").arg(QLatin1String(name), shown);
+    const std::optional<Duration> plain = parsePlainDuration(value);
+    if (!plain && !form.match(value).hasMatch()) {
+        *problem = QStringLiteral("%1 \"%2\" is not a duration; it was not kept").arg(QLatin1String(name), value.left(64));
         return std::nullopt;
     }
-    const Duration duration = parseDuration(value);
+    const Duration duration = plain ? *plain : parseDuration(value);
+    const QString shown = value.left(64);  // shares the text when it is short
     if (duration < Duration(0)) {
         *problem = QStringLiteral("%1 %2 is negative; it was not kept").arg(QLatin1String(name), shown);
         return std::nullopt;
@@ -468,7 +474,14 @@ std::optional<Duration> Xml2KvtImportImpl::checkedDuration(CXmlNode *parent, con
 }
 
 bool Xml2KvtImportImpl::boolValue(CXmlNode *parent, const char *name) {
-    return parseBool(text(parent, name).trimmed());
+    CXmlNode *child = childNode(parent, name);
+    if (!child)
+        return false;
+    // A flag as nearly every file writes it, "0" or "1", is read without decoding the text.
+    const char *raw = child->getText();
+    if (m_utf8 && m_codecValid && raw && (raw[0] == '0' || raw[0] == '1') && raw[1] == 0)
+        return raw[0] == '1';
+    return parseBool(decodeText(raw).trimmed());
 }
 
 QDateTime Xml2KvtImportImpl::dateTimeValue(CXmlNode *parent, const char *name) {

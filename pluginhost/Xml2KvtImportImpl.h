@@ -71,6 +71,8 @@ public:
     static WorkWeek fitStandardWeek(const WorkWeek &week, const QTime &start, const QTime &end);
 
 protected:
+    // Imports the parsed document; top is emptied once everything is read from it, before the
+    // import's end runs the schedule and commits.
     void runParsed(CXmlNode &top);
     void readProject(CXmlNode *project);
     // The lag of a link read from the file, in working time: an elapsed lag (format) is turned

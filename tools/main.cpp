@@ -5,8 +5,8 @@
 //   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp schedules and prints one line per task
 //   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML
 
+#include "platform/HeapReuse.h"
 #include "tools/DocumentDump.h"
-#include "tools/HeapPages.h"
 #include "tools/MppCommands.h"
 #include "tools/XmlCommands.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char *argv[]) {
     // A write beyond the file-size limit fails with an error the tool reports, instead of the
     // signal ending the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
-    useLargePagesForTheHeap();
+    kvt::platform::keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 using IETool::ExchangeImpl;
 namespace codes = IETool::codes;
 
@@ -34,6 +37,39 @@ TEST(ProjectXmlEncoding, Durations) {
     EXPECT_EQ(ExchangeImpl::parseDuration(QStringLiteral("PTxHyMzS")).value(), 0);
     // Parts far beyond any real duration are held instead of overflowing.
     EXPECT_GT(ExchangeImpl::parseDuration(QStringLiteral("PT99999999999999999H0M0S")).value(), 0);
+}
+
+// The writers' form is read directly; any other text is read the general way, to the same value
+// where both could read it.
+TEST(ProjectXmlEncoding, PlainDurationsReadAsTheGeneralForm) {
+    constexpr std::int64_t kHeld = std::int64_t(1) << 40;
+    const struct {
+        const char *text;
+        bool plain;
+        std::int64_t seconds;
+    } cases[] = {{"PT8H30M0S", true, 8 * 3600 + 1800},
+                 {"PT0008H05M09S", true, 8 * 3600 + 5 * 60 + 9},
+                 {"PT0H0M99999999999S", true, 99999999999},
+                 {"PT999999999999999H0M0S", true, kHeld * 3600},
+                 {"PT0H999999999999999M0S", true, kHeld * 60},
+                 {"PT0H0M999999999999S", false, 999999999999},
+                 {"PT9999999999999999H0M0S", false, kHeld * 3600},
+                 {"PT1H0M0.5S", false, 3600},
+                 {"PT1H2M3", false, 3600 + 120},
+                 {"-PT1H0M0S", false, -3600},
+                 {"PT-1H0M0S", false, -3600},
+                 {"PT1M0S", false, 60},
+                 {"PT1H0M0S ", false, 3600},
+                 {"PTH0M0S", false, 0}};
+    for (const auto &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const std::optional<Duration> plain = ExchangeImpl::parsePlainDuration(text);
+        EXPECT_EQ(plain.has_value(), c.plain) << c.text;
+        if (plain) {
+            EXPECT_EQ(plain->value(), c.seconds) << c.text;
+        }
+        EXPECT_EQ(ExchangeImpl::parseDuration(text).value(), c.seconds) << c.text;
+    }
 }
 
 TEST(ProjectXmlEncoding, Booleans) {

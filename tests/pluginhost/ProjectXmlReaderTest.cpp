@@ -246,6 +246,24 @@ TEST(ProjectXmlReader, IntegersAreReadInEverySpelling) {
     }
 }
 
+// Flags are read in every spelling, "0" and "1" as other programs write them and the rest as a
+// boolean reading of the trimmed text takes them.
+TEST(ProjectXmlReader, FlagsAreReadInEverySpelling) {
+    const struct {
+        const char *text;
+        bool estimated;
+    } cases[] = {{"1", true},     {"0", false},      {" 1 ", true},   {"\n0\t", false}, {"true", true},
+                 {"false", false}, {"True", false},  {"10", true},    {"01", true},      {"00", false},
+                 {"&#49;", true},  {"&#48;", false}, {"", false},     {"x1", false},     {"2", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto document = newXmlDocument();
+        const QString more = QStringLiteral("<Estimated>%1</Estimated>").arg(QString::fromUtf8(c.text));
+        ASSERT_EQ(importText(*document, projectXml(task(1, QStringLiteral("1"), more))), QString());
+        EXPECT_EQ(taskByNumber(*document, 1)->IsEstimated(), c.estimated);
+    }
+}
+
 TEST(ProjectXmlReader, FailedImportLeavesTheDocumentAsItWas) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("broken.xml"));

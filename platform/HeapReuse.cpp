@@ -1,5 +1,6 @@
-#include "tools/HeapPages.h"
+#include "platform/HeapReuse.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ with the C library's
@@ -10,16 +11,19 @@
 #include <unistd.h>
 #endif
 
-void useLargePagesForTheHeap() {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kLargePage = std::size_t(2) << 20;
-    constexpr int kReserve = 1 << 30;
-    constexpr int kDefaultTopPad = 128 << 10;
-    // Blocks up to 32 MB come from the heap as well (the default moves that limit as blocks are
-    // freed; setting the options below would fix it at 128 KB instead), and the heap is never
-    // given back while the process lives, which would leave the advised range.
+namespace kvt::platform {
+
+void keepFreedHeapForReuse() {
+#if defined(__GLIBC__)
+    // The default moves the mapping limit up as mapped blocks are freed (and the trimming limit
+    // with it); fixed here, blocks up to 32 MB are reused from the start and nothing is trimmed.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+    constexpr std::uintptr_t kLargePageBytes = std::uintptr_t(64) << 20;
+    constexpr int kReserve = 1 << 30;
+    constexpr int kDefaultTopPad = 128 << 10;
     // The next growth of the heap takes the reserve of address space at once (memory is only used
     // as it is touched); growth after it is as usual, so a system that commits address space
     // strictly never refuses a later block for the reserve's sake.
@@ -34,7 +38,12 @@ void useLargePagesForTheHeap() {
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const auto from = (probed + kLargePage - 1) & ~(kLargePage - 1);
     // The probe lies below the heap's end unless the heap could not grow and it was mapped apart.
-    if (end > from + kLargePage && end - from < 2 * std::uintptr_t(kReserve))
-        madvise(reinterpret_cast<void *>(from), (end - from) & ~(kLargePage - 1), MADV_HUGEPAGE);
+    if (end > from + kLargePage && end - from < 2 * std::uintptr_t(kReserve)) {
+        const std::uintptr_t length = std::min((end - from) & ~(kLargePage - 1), kLargePageBytes);
+        madvise(reinterpret_cast<void *>(from), length, MADV_HUGEPAGE);
+    }
+#endif
 #endif
 }
+
+}  // namespace kvt::platform
