@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <strings.h>
+
 #include <signal.h>
 
 namespace luns {
@@ -16,6 +18,39 @@ namespace {
 int toToolkitTimeout(int ms) { return ms % 1000 == 0 ? ms / 1000 : -ms * 1000; }  // < 0: microseconds
 
 bool isHttps(const char *endpoint) { return endpoint && std::strncmp(endpoint, "https://", 8) == 0; }
+
+using HeaderParser = int (*)(struct soap *, const char *, const char *);
+
+// The toolkit's own header reader, taken from the first context configured (before it is
+// replaced there); every context starts with the same one.
+HeaderParser toolkitHeaderParser(struct soap *soap) {
+    static const HeaderParser parser = soap->fparsehdr;
+    return parser;
+}
+
+// A Content-Length must be a plain count within the answer limit: the toolkit reads a signed or
+// oversized one as a huge unsigned length and tries to allocate that much for an error page.
+bool plainLengthWithin(const char *value, ULONG64 limit) {
+    while (*value == ' ' || *value == '\t')
+        ++value;
+    if (*value < '0' || *value > '9')
+        return false;
+    ULONG64 length = 0;
+    for (; *value >= '0' && *value <= '9'; ++value) {
+        length = length * 10 + ULONG64(*value - '0');
+        if (length > limit)
+            return false;
+    }
+    while (*value == ' ' || *value == '\t')
+        ++value;
+    return *value == '\0';
+}
+
+int checkedHeader(struct soap *soap, const char *key, const char *value) {
+    if (key && value && strcasecmp(key, "Content-Length") == 0 && !plainLengthWithin(value, soap->recv_maxlength))
+        return soap->error = SOAP_LENGTH;
+    return toolkitHeaderParser(soap)(soap, key, value);
+}
 }  // namespace
 
 void configureVersionServiceContext(struct soap *soap, const UpdateCallLimits &limits) {
@@ -29,6 +64,10 @@ void configureVersionServiceContext(struct soap *soap, const UpdateCallLimits &l
     soap->maxlevel = limits.maxDepth;
     soap->maxoccurs = 16;
     soap->socket_flags = MSG_NOSIGNAL;
+    if (soap->fparsehdr != checkedHeader) {
+        toolkitHeaderParser(soap);
+        soap->fparsehdr = checkedHeader;
+    }
 }
 
 LiveUpdateServiceSoap12::LiveUpdateServiceSoap12(const UpdateCallLimits &limits)

@@ -107,6 +107,9 @@ TEST_F(VersionServiceTest, AnswersAreReadOrRefused) {
         {"HTTP 500 page", "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: 13\r\n\r\n"
                           "<html></html>", false, false},
         {"HTTP 404", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, false},
+        {"negative length", "HTTP/1.1 501 Internal\r\nContent-Length: -234\r\n\r\n>", false, false},
+        {"length past the limit", "HTTP/1.1 500 Internal\r\nContent-Length: 18446744073709551615\r\n\r\n<html>",
+         false, false},
     };
     for (const AnswerCase &c : cases) {
         SCOPED_TRACE(c.name);
