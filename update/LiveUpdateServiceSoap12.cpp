@@ -6,8 +6,6 @@
 #include <cstring>
 #include <mutex>
 
-#include <strings.h>
-
 #include <signal.h>
 
 namespace luns {
@@ -29,7 +27,9 @@ HeaderParser toolkitHeaderParser(struct soap *soap) {
 }
 
 // A Content-Length must be a plain count within the answer limit: the toolkit reads a signed or
-// oversized one as a huge unsigned length and tries to allocate that much for an error page.
+// oversized one as a huge unsigned length and tries to allocate that much for an error page. The
+// header is recognised as the toolkit recognises it (its comparison lets any character stand for
+// the hyphen).
 bool plainLengthWithin(const char *value, ULONG64 limit) {
     while (*value == ' ' || *value == '\t')
         ++value;
@@ -47,7 +47,7 @@ bool plainLengthWithin(const char *value, ULONG64 limit) {
 }
 
 int checkedHeader(struct soap *soap, const char *key, const char *value) {
-    if (key && value && strcasecmp(key, "Content-Length") == 0 && !plainLengthWithin(value, soap->recv_maxlength))
+    if (key && value && !soap_tag_cmp(key, "Content-Length") && !plainLengthWithin(value, soap->recv_maxlength))
         return soap->error = SOAP_LENGTH;
     return toolkitHeaderParser(soap)(soap, key, value);
 }

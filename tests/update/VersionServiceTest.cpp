@@ -108,6 +108,7 @@ TEST_F(VersionServiceTest, AnswersAreReadOrRefused) {
                           "<html></html>", false, false},
         {"HTTP 404", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, false},
         {"negative length", "HTTP/1.1 501 Internal\r\nContent-Length: -234\r\n\r\n>", false, false},
+        {"negative length, odd name", "HTTP/1.1 501 Internal\r\nContent@Length: -234\r\n\r\n>", false, false},
         {"length past the limit", "HTTP/1.1 500 Internal\r\nContent-Length: 18446744073709551615\r\n\r\n<html>",
          false, false},
     };
