@@ -6,9 +6,9 @@
 // day.
 //
 // Moments are handled as wall-clock seconds (Julian day x 86,400 + second of the day): forward
-// operations read D 00:00 as the start of D, backward ones as 24:00 of D-1. Results carry the
-// Qt::UTC spec. Day-to-day searches stop with the working-time-absent QString once the day
-// reached leaves the years 1956-2054.
+// operations read D 00:00 as the start of D, backward ones as 24:00 of D-1. Results are Qt::UTC
+// dates. Day-to-day searches stop with the working-time-absent QString once the day reached
+// leaves the years 1956-2054.
 //
 // Whole days are skipped by their cached totals, and where the calendar reports a run of days
 // that follow one weekly pattern (weekPatternRun), whole weeks are skipped at once. While a walk

@@ -4,9 +4,9 @@
 // makes a QDateTime only where a task takes a date.
 //
 // Seconds hold a whole-second UTC date exactly: such a date and the QDateTime momentOf gives back
-// are equal, spec included, and two of them compare as their seconds do. Any other date (another
-// spec, milliseconds, an invalid one that is not null) is marked kNotSeconds, and the step that
-// meets one takes its dates from the tasks instead.
+// are equal, time zone kind (Qt::TimeSpec) included, and two of them compare as their seconds do.
+// Any other date (local time or an offset, milliseconds, an invalid one that is not null) is
+// marked kNotSeconds, and the step that meets one takes its dates from the tasks instead.
 
 #include "engine/BaseCalendarFunctionality.h"
 

@@ -104,7 +104,7 @@ QDateTime schedulingFinishOnBound(const ICalendar *calendar, const QDateTime &fi
     return bound;
 }
 
-// Whether two bounds are the same date (or both absent), spec included.
+// Whether two bounds are the same date (or both absent), time zone kind included.
 bool schedulingSameBound(const QDateTime &a, const QDateTime &b) {
     return a.isValid() == b.isValid() && (!a.isValid() || (a == b && a.timeSpec() == b.timeSpec()));
 }

@@ -143,7 +143,7 @@ void setDefaultConflictReporter(std::shared_ptr<IConflictReporter> reporter) {
 namespace {
 
 // Whether the laid out intervals in seconds are the chunk's (as QDateTime's equality has it: the
-// same moments, whatever the spec).
+// same moments, whatever their time zone kind).
 bool sameIntervals(std::span<const std::pair<Seconds, Seconds>> laid, const DateTimeRanges &intervals) {
     if (std::size_t(intervals.size()) != laid.size())
         return false;
