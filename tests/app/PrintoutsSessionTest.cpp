@@ -8,11 +8,14 @@
 #include "app/PrintUi.h"
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 #include "print/IPrintUi.h"
+#include "print/PrintPreviewDlgEx.h"
 #include "tests/print/PrintFakes.h"
 #include "ui/FileDialogs.h"
 #include "ui/ViewIds.h"
@@ -30,6 +33,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -396,4 +401,188 @@ TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
             << number << "\n" << all.left(600).toStdString();
     }
     EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
+}
+
+// --- printouts of large and sparse plans -------------------------------------------------------------
+
+namespace {
+// A new plan of tasks of a day named "Task 1".."Task n"; chained, each starts when the one before
+// ends. No resources.
+void generatePlan(PlanSession &session, int tasks, bool chained) {
+    ASSERT_TRUE(session.newPlan());
+    IScheduleEngine &engine = *session.child()->document()->GetScheduleEngine();
+    QList<DBOID> ids;
+    for (int i = 0; i < tasks; ++i) {
+        ITask *task = engine.addTask(-1);
+        engine.editTaskName(task->GetID(), QStringLiteral("Task %1").arg(i + 1));
+        engine.editTaskDuration(task->GetID(), Duration(8 * 3600), false);
+        ids << task->GetID();
+    }
+    PlanSession::settle();
+    for (int i = 1; chained && i < tasks; ++i) {
+        TaskLink link(ids[i - 1], ids[i]);
+        link.LinkType = TaskLink::FinishToStart;
+        engine.addTaskPredecessors(ids[i], {link});
+    }
+    PlanSession::settle();
+}
+
+// The numbers n of the "Task n" names a text holds.
+QSet<int> taskNumbersIn(const QString &text) {
+    QSet<int> numbers;
+    static const QRegularExpression name(QStringLiteral("\\bTask (\\d+)\\b"));
+    for (const QRegularExpressionMatch &match : name.globalMatch(text))
+        numbers.insert(match.captured(1).toInt());
+    return numbers;
+}
+}  // namespace
+
+namespace {
+
+// The network diagram printed: every page holds boxes, every box is printed, and the pages are
+// filled (all but a few hold many boxes).
+void expectNetworkPagesFilled(PlanSession &session, FakePrintUi &ui, const QString &file) {
+    showView(session, ViewId::NetworkTaskView);
+    const Printout printout = saveAsPdf(session, file, ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    QSet<int> printed;
+    int fewest = 1000;
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const QSet<int> boxes = taskNumbersIn(printout.pages[page]);
+        EXPECT_FALSE(boxes.isEmpty()) << "page " << page + 1 << " holds no box";
+        fewest = std::min(fewest, int(boxes.size()));
+        printed += boxes;
+    }
+    EXPECT_EQ(printed.size(), 200);
+    EXPECT_LE(printout.pages.size(), 200 / 12) << "fewest boxes on a page: " << fewest;
+    expectBands(printout, session.child()->document()->GetName());
+}
+
+}  // namespace
+
+TEST_F(Printouts, NetworkDiagramOfAGeneratedChainFillsItsPagesWithBoxes) {
+    generatePlan(session, 200, true);
+    expectNetworkPagesFilled(session, ui, QStringLiteral("chain.pdf"));
+}
+
+TEST_F(Printouts, NetworkDiagramOfUnlinkedTasksFillsItsPagesWithBoxes) {
+    generatePlan(session, 200, false);
+    expectNetworkPagesFilled(session, ui, QStringLiteral("unlinked.pdf"));
+}
+
+TEST_F(Printouts, UsageViewsOfAPlanWithoutResourcesPrintNoEmptyGrid) {
+    generatePlan(session, 200, true);
+    // Task Usage: the tasks' sheet, every page naming tasks; no pages of empty periods.
+    showView(session, ViewId::TaskUsageViewGroup);
+    const Printout tasks = saveAsPdf(session, QStringLiteral("task-usage.pdf"), ui);
+    ASSERT_FALSE(tasks.pages.isEmpty());
+    QSet<int> named;
+    for (int page = 0; page < tasks.pages.size(); ++page) {
+        const QSet<int> rows = taskNumbersIn(tasks.pages[page]);
+        EXPECT_FALSE(rows.isEmpty()) << "page " << page + 1 << ":\n" << tasks.pages[page].toStdString();
+        named += rows;
+    }
+    EXPECT_EQ(named.size(), 200);
+    EXPECT_LE(tasks.pages.size(), 20);
+    expectBands(tasks, documentName());
+
+    // Resource Usage: nothing to print is said, and no grid is printed.
+    showView(session, ViewId::ResourceUsageViewGroup);
+    const QString pdf = session.dir.file(QStringLiteral("resource-usage.pdf"));
+    session.files->answers << pdf;
+    session.window().ui().action_File_SaveAs->trigger();
+    PlanSession::settle();
+    QStringList said = ui.warnings;
+    for (const CMessageBoxRequest &box : session.boxes.shown())
+        said << box.text;
+    if (QFileInfo::exists(pdf)) {
+        const Printout resources = readPdf(pdf);
+        EXPECT_LE(resources.pages.size(), 1) << resources.all().toStdString();
+    } else {
+        EXPECT_TRUE(said.contains(QStringLiteral("There is no data for you to print"))) << said.join('\n').toStdString();
+    }
+}
+
+TEST_F(Printouts, TaskUsageOfTheThreeMonthPlanPrintsNoPageWithoutWork) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    showView(session, ViewId::TaskUsageViewGroup);
+    const Printout printout = saveAsPdf(session, QStringLiteral("task-usage-long.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    // A page is the sheet (its column titles) or periods with work in them ("8h").
+    const QRegularExpression work(QStringLiteral("(?<![\\d.])0*[1-9][\\d.]*\\s*h(rs?)?\\b"));
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const QString &text = printout.pages[page];
+        EXPECT_TRUE(text.contains(QStringLiteral("Task Name")) || text.contains(work))
+            << "page " << page + 1 << ":\n" << text.toStdString();
+    }
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+}
+
+TEST_F(Printouts, ResourceGraphPrintsTheResourcesNameAndLegend) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    showView(session, ViewId::ResourseGraphGroup);
+    const Printout printout = saveAsPdf(session, QStringLiteral("graph.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    const QString shown = session.project().GetResourceByNumber(1)->GetName();
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        EXPECT_TRUE(printout.pages[page].contains(shown)) << "page " << page + 1 << ":\n" << printout.pages[page].toStdString();
+        EXPECT_TRUE(printout.pages[page].contains(QStringLiteral("Overallocated:"))) << "page " << page + 1;
+    }
+}
+
+TEST_F(Printouts, PrintingTheResourceGraphOfAPlanWithoutResourcesSaysSo) {
+    generatePlan(session, 3, true);
+    showView(session, ViewId::ResourseGraphGroup);
+    ui.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+    session.window().OnUpdateUIState();
+    session.window().ui().action_File_Print->trigger();
+    PlanSession::settle();
+    QStringList said = ui.warnings;
+    for (const CMessageBoxRequest &box : session.boxes.shown())
+        said << box.text;
+    EXPECT_TRUE(ui.dialogs.isEmpty()) << ui.dialogs.join('|').toStdString();
+    EXPECT_EQ(said, QStringList{QStringLiteral("There is no data for you to print")});
+}
+
+TEST_F(Printouts, ReturnInThePreviewsPageBoxTurnsToThatPage) {
+    typeSixRows();
+    int pageCount = 0;
+    int shownPage = -1;
+    bool stayedOpen = false;
+    ui.onDialog = [&](QDialog &dialog) {
+        auto *preview = qobject_cast<CPrintPreviewDlgEx *>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->show();
+        QApplication::setActiveWindow(preview);
+        PlanSession::settle();
+        pageCount = preview->pageCount();
+        QSpinBox *box = preview->ui().edPagesCount;
+        box->setFocus();
+        QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typedInto, QString::number(pageCount));
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        PlanSession::settle();
+        stayedOpen = preview->isVisible();
+        shownPage = preview->currentPage();
+        preview->hide();
+        return int(QDialog::Rejected);
+    };
+    session.window().OnUpdateUIState();
+    session.window().ui().action_File_PrintPreview->trigger();
+    PlanSession::settle();
+    ASSERT_EQ(ui.dialogs, QStringList{QStringLiteral("dlgPrintPreview")});
+    ASSERT_GE(pageCount, 2);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(shownPage, pageCount - 1);
 }
