@@ -26,9 +26,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -585,4 +587,65 @@ TEST_F(Printouts, ReturnInThePreviewsPageBoxTurnsToThatPage) {
     ASSERT_GE(pageCount, 2);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(shownPage, pageCount - 1);
+}
+
+namespace {
+// The pages of a PDF as images at 72 dots per inch (a pixel a point); empty without pdftoppm.
+QList<QImage> pdfPageImages(const QString &pdf, const QString &folder) {
+    QList<QImage> images;
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        return images;
+    const QString prefix = folder + QStringLiteral("/page");
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, prefix});
+    if (!process.waitForFinished(120000))
+        return images;
+    QStringList files = QDir(folder).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        images << QImage(QDir(folder).filePath(file));
+    return images;
+}
+
+// The rows (or columns) of an image strip that hold ink: anything not near white.
+int inkedPixels(const QImage &image, const QRect &strip) {
+    int inked = 0;
+    const QRect area = strip.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            inked += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
+    return inked;
+}
+}  // namespace
+
+TEST_F(Printouts, GanttOfTheTimephasedPlanIsCompactAndKeepsItsBarsOnThePage) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    const Printout printout = saveAsPdf(session, QStringLiteral("gantt-timephased.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    const QString pdf = session.dir.file(QStringLiteral("gantt-timephased.pdf"));
+    // A few pages of bars are a small file: each bar drawn once, repeated fills one pattern.
+    const qint64 size = QFileInfo(pdf).size();
+    EXPECT_LT(size, 2 * 1024 * 1024) << size << " bytes for " << printout.pages.size() << " pages";
+    EXPECT_LE(printout.pages.size(), 8);
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+    // Nothing is drawn in the page's margins (half an inch, 36 points, on every side): the chart's
+    // bars, progress and split marks end at its frame.
+    const QString folder = session.dir.file(QStringLiteral("gantt-pages"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QList<QImage> images = pdfPageImages(pdf, folder);
+    if (images.isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed";
+    ASSERT_EQ(images.size(), printout.pages.size());
+    constexpr int margin = 36 - 2;
+    for (int page = 0; page < images.size(); ++page) {
+        const QImage &image = images[page];
+        const int w = image.width(), h = image.height();
+        EXPECT_EQ(inkedPixels(image, QRect(w - margin, 0, margin, h)), 0) << "right margin of page " << page + 1;
+        EXPECT_EQ(inkedPixels(image, QRect(0, 0, margin, h)), 0) << "left margin of page " << page + 1;
+        EXPECT_EQ(inkedPixels(image, QRect(0, 0, w, margin)), 0) << "top margin of page " << page + 1;
+        EXPECT_EQ(inkedPixels(image, QRect(0, h - margin, w, margin)), 0) << "bottom margin of page " << page + 1;
+    }
 }

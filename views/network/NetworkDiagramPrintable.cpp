@@ -151,6 +151,7 @@ void CNetworkDiagramPrintable::computePageGrid(const QSize &pageSize, const CPag
     const QSize usable(pageSize.width(), pageSize.height() - legend);
     const double totalWidth = std::ceil(scale * area.width());
     const double totalHeight = std::ceil(scale * area.height());
+    m_printedSize = QSizeF(totalWidth, totalHeight);
     std::vector<double> widths, heights;
     for (int column = 0; column < columns; ++column)
         widths.push_back(std::min(partExtent(m_starts.x, column, usable.width()).second,
@@ -317,8 +318,13 @@ void CNetworkDiagramPrintable::paintPart(int row, int column, QPainter *painter,
     const double scale = scaling().scaleFactor();
     if (!scene || scale <= 0)
         return;
-    const auto [left, width] = partExtent(m_starts.x, column, printableWidth);
-    const auto [top, height] = partExtent(m_starts.y, row, printableHeight);
+    auto [left, width] = partExtent(m_starts.x, column, printableWidth);
+    auto [top, height] = partExtent(m_starts.y, row, printableHeight);
+    // A part of a packed page ends with the diagram: below and right of it is the next strip.
+    if (!m_packed.empty()) {
+        width = std::max(0.0, std::min(width, m_printedSize.width() - left));
+        height = std::max(0.0, std::min(height, m_printedSize.height() - top));
+    }
     // That part at the view's zoom, then in scene units.
     const QRectF zoomed(m_printOrigin.x() + left / scale, m_printOrigin.y() + top / scale, width / scale, height / scale);
     const double zoom = zoomFactor();

@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSizeF>
 #include <QUuid>
 
 #include <memory>
@@ -120,6 +121,7 @@ private:
     PageStarts m_starts;                       // of the page grid last computed
     std::vector<bool> m_pageHasBox;            // row by row, of that grid
     std::vector<std::vector<Piece>> m_packed;  // the printed pages when the grid was packed
+    QSizeF m_printedSize;                      // the printed area in printed pixels, when packed
 
     // The extent (start, length) of a part of the grid along one direction, in printed pixels.
     static std::pair<double, double> partExtent(const std::vector<double> &starts, int index, int page);
