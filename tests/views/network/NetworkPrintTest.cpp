@@ -371,8 +371,8 @@ TEST(NetworkPrintGrid, ThinDiagramsArePrintedInStripsThatFillThePages) {
             for (const Piece &piece : page) {
                 const double w = c.widths[std::size_t(piece.column)];
                 const double h = c.heights[std::size_t(piece.row)];
-                EXPECT_LE(piece.at.x() + (c.heights.size() == 1 ? w : w), usable.width() + 0.5);
-                EXPECT_LE(piece.at.y() + (c.heights.size() == 1 ? h : 0), usable.height() + 0.5);
+                EXPECT_LE(piece.at.x() + w, usable.width() + 0.5);
+                EXPECT_LE(piece.at.y() + h, usable.height() + 0.5);
             }
     }
 }
