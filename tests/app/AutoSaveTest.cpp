@@ -248,6 +248,7 @@ TEST_F(AutoSaveTest, TheRecoveryListNamesTheDocumentOfEachCopy) {
 
     // The next start lists each copy under its document's name and says which button discards.
     CMainWindow next;
+    next.show();
     CAutoSaveDlg *dialog = next.autoSaveDialog();
     ASSERT_TRUE(dialog->isVisible());
     QStringList listed;
