@@ -325,6 +325,8 @@ void CNetworkDiagramPrintable::paintPart(int row, int column, QPainter *painter,
         width = std::max(0.0, std::min(width, m_printedSize.width() - left));
         height = std::max(0.0, std::min(height, m_printedSize.height() - top));
     }
+    if (width <= 0 || height <= 0)
+        return;
     // That part at the view's zoom, then in scene units.
     const QRectF zoomed(m_printOrigin.x() + left / scale, m_printOrigin.y() + top / scale, width / scale, height / scale);
     const double zoom = zoomFactor();
