@@ -264,10 +264,16 @@ void CBaseDocument::AutoSave() {
     // Other documents and other running instances save copies in the same second: a name is
     // claimed by creating the file exclusively (one second later while it is taken), so no copy
     // ever replaces another. A document's own previous copy may be replaced.
+    // The copy's name starts with the document's name, so that the recovery list tells whose
+    // copy it is; characters a file name cannot hold become '_'.
+    QString owner = m_name;
+    for (QChar &c : owner)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
     QDateTime stamp = QDateTime::currentDateTime();
     QString file;
     for (int attempt = 0;; ++attempt, stamp = stamp.addSecs(1)) {
-        file = folder + QStringLiteral("_autotmp.") + stamp.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+        file = folder + owner + QStringLiteral("_autotmp.") + stamp.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
         if (file == m_lastAutoSaveFile)
             break;
         QFile claim(file);

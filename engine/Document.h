@@ -59,10 +59,10 @@ public:
     // path and marks the undo stack clean. Throws when the file cannot be written: the previous
     // file, the path and the modified state stay as they were.
     void Save(const QString &path);
-    // Writes a copy named "_autotmp." + local "yyyy-MM-dd-hh-mm-ss" into AutoSaveFolder() and
-    // removes this document's previous copy. A name another copy holds is never reused: the time
-    // stamp moves on by a second until the name is free. Path, name and modified state are not
-    // touched. Throws like Save.
+    // Writes a copy named the document's name + "_autotmp." + local "yyyy-MM-dd-hh-mm-ss" into
+    // AutoSaveFolder() and removes this document's previous copy. A name another copy holds is
+    // never reused: the time stamp moves on by a second until the name is free. Path, name and
+    // modified state are not touched. Throws like Save.
     void AutoSave();
     // The folder of the auto-save copies: the one set, else "AutoSave/" in the application's
     // local data folder (QStandardPaths). Ends with "/".

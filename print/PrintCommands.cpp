@@ -9,13 +9,15 @@
 #include "print/PrintableObjRender.h"
 #include "ui/ExceptionReport.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 
 namespace {
 QString documentName(IDocument *document) { return document ? document->GetName() : QString(); }
 
-// A renderer ready for the view, or null when there is nothing to print (the printable's
-// message, when it has one, propagates).
+// A renderer ready for the view. A printable with nothing to print raises its own message, or
+// the general one: a print command never ends without a word.
 std::unique_ptr<CPrintableObjRender> preparedRenderer(IPrintable *printable, IDocument *document,
                                                       const QUuid &viewId) {
     if (auto *view = dynamic_cast<IPrintableView *>(printable); view && view->usesDateRange())
@@ -25,7 +27,7 @@ std::unique_ptr<CPrintableObjRender> preparedRenderer(IPrintable *printable, IDo
     renderer->updateLayout();
     renderer->loadViewPageSetup(document, viewId);
     if (!renderer->isPrintable())
-        return nullptr;
+        throw QCoreApplication::translate("", "There is no data for you to print");
     return renderer;
 }
 

@@ -361,10 +361,13 @@ void CPrintDialog::accept() {
 void CPrintDialog::acceptPrinting() {
     if (m_renderer->isPrintable()) {
         emit printIsStarted();
-        if (m_ui.chxToPdf->isChecked())
-            m_renderer->exportToPdf();
-        else
+        if (m_ui.chxToPdf->isChecked()) {
+            // A save given up at the file prompt prints nothing: the dialog stays for another try.
+            if (!m_renderer->exportToPdf())
+                return;
+        } else {
             m_renderer->print();
+        }
     }
     QDialog::accept();
 }

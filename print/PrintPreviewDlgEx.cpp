@@ -17,7 +17,9 @@
 #include "ui/WaitCursorGuard.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -100,6 +102,8 @@ CPrintPreviewDlgEx::CPrintPreviewDlgEx(QWidget *parent, IDocument *document, con
     for (QPushButton *button : {m_ui.btnZoomIn, m_ui.btnZoomOut, m_ui.btnFitAll, m_ui.btnFitByWidth})
         connect(button, &QPushButton::clicked, this, &CPrintPreviewDlgEx::onZoomClicked);
     connect(m_ui.edPagesCount, &QSpinBox::valueChanged, this, &CPrintPreviewDlgEx::onCurrentPageChanged);
+    // Return in the page box goes to the page typed; it must not reach the dialog's buttons.
+    m_ui.edPagesCount->installEventFilter(this);
     connect(m_ui.btnPrint, &QPushButton::clicked, this, &CPrintPreviewDlgEx::onPrintDlg);
     connect(m_ui.btnPageSetup, &QPushButton::clicked, this, &CPrintPreviewDlgEx::onPageSetupDlg);
     connect(m_ui.btnbClose_n_Help, &QDialogButtonBox::helpRequested, this, &CPrintPreviewDlgEx::onHelpRequired);
@@ -128,6 +132,18 @@ CPrintPreviewDlgEx::CPrintPreviewDlgEx(QWidget *parent, IDocument *document, con
 }
 
 CPrintPreviewDlgEx::~CPrintPreviewDlgEx() = default;
+
+bool CPrintPreviewDlgEx::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_ui.edPagesCount && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ui.edPagesCount->interpretText();
+            m_ui.edPagesCount->selectAll();
+            return true;
+        }
+    }
+    return CKvtModalDialog::eventFilter(watched, event);
+}
 
 QPrintPreviewWidget *CPrintPreviewDlgEx::pageView() const { return m_overview ? m_overview : m_single; }
 

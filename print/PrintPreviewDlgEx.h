@@ -32,6 +32,7 @@ public:
     ~CPrintPreviewDlgEx() override;
 
     void setVisible(bool visible) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Ui_dlgPrintPreview &ui() const { return m_ui; }
     // The page view shown (single page or overview).

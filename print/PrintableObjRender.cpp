@@ -292,9 +292,9 @@ void CPrintableObjRender::print() {
     renderPages(progress.get(), m_printer.get(), -1);
 }
 
-void CPrintableObjRender::exportToPdf() {
+bool CPrintableObjRender::exportToPdf() {
     if (!m_printable || !m_printer || !m_printer->isValid())
-        return;
+        return false;
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     IPrintUi *service = ui();
     if (m_printer->outputFileName().isEmpty() && service) {
@@ -304,12 +304,25 @@ void CPrintableObjRender::exportToPdf() {
             m_printer->setOutputFileName(pdfFileName(chosen));
     }
     if (m_printer->outputFileName().isEmpty())
-        return;
+        return false;
     const QString text = tr("Export %1 to in PDF")
                              .arg(QStringLiteral("<b>") + m_printable->title().toHtmlEscaped() + QStringLiteral("</b>"));
     std::unique_ptr<IProgress> progress =
         service ? service->openProgress(IPrintUi::ProgressKind::PdfExport, text) : nullptr;
-    renderPages(progress.get(), m_printer.get(), -1);
+    // The file is written through a printer of its own with this printer's settings: this one
+    // may be a preview's, which paints on it whenever the preview repaints, and a second export
+    // from one preview must not depend on what became of it since the first.
+    QPrinter file(QPrinter::ScreenResolution);
+    file.setOutputFormat(QPrinter::PdfFormat);
+    file.setOutputFileName(m_printer->outputFileName());
+    file.setResolution(m_printer->resolution());
+    file.setPageLayout(m_printer->pageLayout());
+    file.setDocName(m_printer->docName());
+    file.setColorMode(m_printer->colorMode());
+    file.setPrintRange(m_printer->printRange());
+    file.setFromTo(m_printer->fromPage(), m_printer->toPage());
+    renderPages(progress.get(), &file, -1);
+    return true;
 }
 
 void CPrintableObjRender::warn(const QString &message) const {

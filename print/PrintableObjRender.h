@@ -66,7 +66,8 @@ public:
     // Prints on the printer behind a print progress window.
     void print();
     // Writes the PDF file named by the printer, asking for a name when it has none.
-    void exportToPdf();
+    // False when no file was chosen (the user gave up the file prompt) or there is nothing to export.
+    bool exportToPdf();
     // The page loop: progress may be null, printer null means the renderer's; copies -1 means
     // the printer's copy count.
     void renderPages(IProgress *progress, QPrinter *printer, int copies);

@@ -35,7 +35,7 @@ CAutoSaveDlg::CAutoSaveDlg(const QString &folder, const QString &pattern, QWidge
     setWindowTitle(tr("KVT AutoSave"));
     m_label->setText(tr("The program was completed incorrectly. ") + QLatin1Char('\n') +
                      tr("The following files were automatically saved: you can open them or delete. ") +
-                     QLatin1Char('\n') + tr("If you do not need these files - push \"Dicsard\" button."));
+                     QLatin1Char('\n') + tr("If you do not need these files - push the \"Discard\" button."));
     connect(m_buttonBox, &QDialogButtonBox::clicked, this, &CAutoSaveDlg::buttonClicked);
 
     m_model = new CAutoSaveDlgModel(folder, pattern, this);

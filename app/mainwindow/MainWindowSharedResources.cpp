@@ -41,7 +41,7 @@ QStringList sharedPoolPathsOf(const IProject *project) {
 bool sharingPlugInLoadedOrTell() {
     if (isResourceSharingLoaded())
         return true;
-    showInformationMessage(CMainWindow::tr("You must to load plugin for sharing first"));
+    showInformationMessage(CMainWindow::tr("You must load the plug-in for sharing first"));
     return false;
 }
 
@@ -53,11 +53,11 @@ IDocument *CMainWindow::sharedResourcesDocument(bool needsFilePath) {
     CMdiChild *child = activeDocumentWindow();
     IDocument *document = child ? child->document() : nullptr;
     if (!document) {
-        showInformationMessage(tr("You must to create a project first"));
+        showInformationMessage(tr("You must create a project first"));
         return nullptr;
     }
     if (needsFilePath && document->GetFilePath().isEmpty()) {
-        showInformationMessage(tr("You must to save a project first"));
+        showInformationMessage(tr("You must save the project first"));
         return nullptr;
     }
     return document;

@@ -5,10 +5,12 @@
 #include "app/dialogs/AutoSaveDlg.h"
 #include "app/dialogs/AutoSaveDlgModel.h"
 #include "app/mainwindow/MainWindow.h"
+#include "engine/AutoSaveOwnership.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "storage/ComObject.h"
 #include "tests/support/RecordingSinks.h"
 #include "views/framework/document/MdiChild.h"
 
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QProcess>
@@ -110,7 +113,11 @@ TEST_F(AutoSaveTest, TheTickCopiesModifiedDocumentsOnlyAndNeverWhileAModalDialog
     const QStringList copies = copiesIn(temp.path());
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(temp.path() + QLatin1Char('/') + copies[0], modified->baseDocument()->GetLastAutoSaveFile());
-    EXPECT_TRUE(copies[0].contains(QRegularExpression(QStringLiteral("^_autotmp\\.\\d{4}(-\\d\\d){5}$"))));
+    // The copy is named after its document, then the time it was taken.
+    EXPECT_TRUE(copies[0].contains(QRegularExpression(
+        QLatin1Char('^') + QRegularExpression::escape(modified->document()->GetName()) +
+        QStringLiteral("_autotmp\\.\\d{4}(-\\d\\d){5}$"))))
+        << copies[0].toStdString();
     // The document keeps its own path and state.
     EXPECT_TRUE(modified->document()->GetFilePath().isEmpty());
     EXPECT_TRUE(modified->isWindowModified());
@@ -123,7 +130,7 @@ TEST_F(AutoSaveTest, TheTickCopiesModifiedDocumentsOnlyAndNeverWhileAModalDialog
 TEST_F(AutoSaveTest, DocumentsSavedInTheSameSecondGetCopiesOfTheirOwn) {
     // Another instance's copy holds the name of this second.
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    const QString foreign = temp.file(QStringLiteral("_autotmp.") + stamp);
+    const QString foreign = temp.file(CBaseDocument::NameFromPath(QString()) + QStringLiteral("_autotmp.") + stamp);
     ASSERT_TRUE(kvt::test::writeFile(foreign, "another instance's copy"));
     CMainWindow window;
     window.show();
@@ -208,6 +215,62 @@ TEST_F(AutoSaveTest, ASecondStartOffersOnlyTheCopiesOfRunsThatEndedWithoutCleani
     dialog->model()->refresh();
     EXPECT_EQ(dialog->model()->fileNames(), QStringList{QFileInfo(foreign).fileName()});
     discardAll(running);
+}
+
+TEST_F(AutoSaveTest, TheRecoveryListNamesTheDocumentOfEachCopy) {
+    // Two saved plans opened, edited and copied by the tick; the run then ends without cleaning up.
+    CMainWindow window;
+    window.show();
+    QStringList copies;
+    for (const QString &name : {QStringLiteral("Budget"), QStringLiteral("Roadmap")}) {
+        const QString path = temp.file(QStringLiteral("saved/") + name + QStringLiteral(".kvt"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        {
+            auto document = CHeapComObject<CBaseDocument>::Create();
+            document->Initialize();
+            document->Open(QString());
+            document->Save(path);
+        }
+        window.on_file_Open(path);
+        CMdiChild *child = window.activeDocumentWindow();
+        ASSERT_NE(child, nullptr);
+        ASSERT_EQ(child->document()->GetName(), name);
+        child->document()->GetScheduleEngine()->addTask(-1);
+        child->setWindowModified(true);
+    }
+    window.autoSaveDocuments(true);
+    for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList())
+        if (auto *child = qobject_cast<CMdiChild *>(sub))
+            copies << child->baseDocument()->GetLastAutoSaveFile();
+    ASSERT_EQ(copies.size(), 2);
+    for (const QString &copy : copies)
+        AutoSaveOwnership::release(copy);
+
+    // The next start lists each copy under its document's name and says which button discards.
+    CMainWindow next;
+    next.show();
+    CAutoSaveDlg *dialog = next.autoSaveDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    QStringList listed;
+    for (int row = 0; row < dialog->model()->rowCount(); ++row)
+        listed << dialog->model()->data(dialog->model()->index(row, 0)).toString();
+    listed.sort();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Budget_autotmp."))) << listed[0].toStdString();
+    EXPECT_TRUE(listed[1].startsWith(QStringLiteral("Roadmap_autotmp."))) << listed[1].toStdString();
+    const auto *label = dialog->findChild<QLabel *>(QStringLiteral("label"));
+    ASSERT_NE(label, nullptr);
+    const QString discard = dialog->buttonBox()->button(QDialogButtonBox::Discard)->text().remove(QLatin1Char('&'));
+    EXPECT_TRUE(label->text().contains(QLatin1Char('"') + discard + QLatin1Char('"')))
+        << label->text().toStdString() << " / " << discard.toStdString();
+    // The recovered copy opens as a document of the program's own format.
+    dialog->tableView()->setCurrentIndex(dialog->model()->index(0, 0));
+    dialog->buttonBox()->button(QDialogButtonBox::Open)->click();
+    CMdiChild *recovered = next.activeDocumentWindow();
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_TRUE(recovered->isWindowModified());
+    discardAll(next);
+    discardAll(window);
 }
 
 // --- the recovery dialog ------------------------------------------------------------------------

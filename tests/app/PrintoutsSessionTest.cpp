@@ -8,11 +8,14 @@
 #include "app/PrintUi.h"
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 #include "print/IPrintUi.h"
+#include "print/PrintPreviewDlgEx.h"
 #include "tests/print/PrintFakes.h"
 #include "ui/FileDialogs.h"
 #include "ui/ViewIds.h"
@@ -23,13 +26,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -396,4 +403,249 @@ TEST_F(Printouts, DescriptiveNetworkBoxesNameTheirTasksWhole) {
             << number << "\n" << all.left(600).toStdString();
     }
     EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
+}
+
+// --- printouts of large and sparse plans -------------------------------------------------------------
+
+namespace {
+// A new plan of tasks of a day named "Task 1".."Task n"; chained, each starts when the one before
+// ends. No resources.
+void generatePlan(PlanSession &session, int tasks, bool chained) {
+    ASSERT_TRUE(session.newPlan());
+    IScheduleEngine &engine = *session.child()->document()->GetScheduleEngine();
+    QList<DBOID> ids;
+    for (int i = 0; i < tasks; ++i) {
+        ITask *task = engine.addTask(-1);
+        engine.editTaskName(task->GetID(), QStringLiteral("Task %1").arg(i + 1));
+        engine.editTaskDuration(task->GetID(), Duration(8 * 3600), false);
+        ids << task->GetID();
+    }
+    PlanSession::settle();
+    for (int i = 1; chained && i < tasks; ++i) {
+        TaskLink link(ids[i - 1], ids[i]);
+        link.LinkType = TaskLink::FinishToStart;
+        engine.addTaskPredecessors(ids[i], {link});
+    }
+    PlanSession::settle();
+}
+
+// The numbers n of the "Task n" names a text holds.
+QSet<int> taskNumbersIn(const QString &text) {
+    QSet<int> numbers;
+    static const QRegularExpression name(QStringLiteral("\\bTask (\\d+)\\b"));
+    for (const QRegularExpressionMatch &match : name.globalMatch(text))
+        numbers.insert(match.captured(1).toInt());
+    return numbers;
+}
+}  // namespace
+
+namespace {
+
+// The network diagram printed: every page holds boxes, every box is printed, and the pages are
+// filled (all but a few hold many boxes).
+void expectNetworkPagesFilled(PlanSession &session, FakePrintUi &ui, const QString &file) {
+    showView(session, ViewId::NetworkTaskView);
+    const Printout printout = saveAsPdf(session, file, ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    QSet<int> printed;
+    int fewest = 1000;
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const QSet<int> boxes = taskNumbersIn(printout.pages[page]);
+        EXPECT_FALSE(boxes.isEmpty()) << "page " << page + 1 << " holds no box";
+        fewest = std::min(fewest, int(boxes.size()));
+        printed += boxes;
+    }
+    EXPECT_EQ(printed.size(), 200);
+    EXPECT_LE(printout.pages.size(), 200 / 12) << "fewest boxes on a page: " << fewest;
+    expectBands(printout, session.child()->document()->GetName());
+}
+
+}  // namespace
+
+TEST_F(Printouts, NetworkDiagramOfAGeneratedChainFillsItsPagesWithBoxes) {
+    generatePlan(session, 200, true);
+    expectNetworkPagesFilled(session, ui, QStringLiteral("chain.pdf"));
+}
+
+TEST_F(Printouts, NetworkDiagramOfUnlinkedTasksFillsItsPagesWithBoxes) {
+    generatePlan(session, 200, false);
+    expectNetworkPagesFilled(session, ui, QStringLiteral("unlinked.pdf"));
+}
+
+TEST_F(Printouts, UsageViewsOfAPlanWithoutResourcesPrintNoEmptyGrid) {
+    generatePlan(session, 200, true);
+    // Task Usage: the tasks' sheet, every page naming tasks; no pages of empty periods.
+    showView(session, ViewId::TaskUsageViewGroup);
+    const Printout tasks = saveAsPdf(session, QStringLiteral("task-usage.pdf"), ui);
+    ASSERT_FALSE(tasks.pages.isEmpty());
+    QSet<int> named;
+    for (int page = 0; page < tasks.pages.size(); ++page) {
+        const QSet<int> rows = taskNumbersIn(tasks.pages[page]);
+        EXPECT_FALSE(rows.isEmpty()) << "page " << page + 1 << ":\n" << tasks.pages[page].toStdString();
+        named += rows;
+    }
+    EXPECT_EQ(named.size(), 200);
+    EXPECT_LE(tasks.pages.size(), 20);
+    expectBands(tasks, documentName());
+
+    // Resource Usage: nothing to print is said, and no grid is printed.
+    showView(session, ViewId::ResourceUsageViewGroup);
+    const QString pdf = session.dir.file(QStringLiteral("resource-usage.pdf"));
+    session.files->answers << pdf;
+    session.window().ui().action_File_SaveAs->trigger();
+    PlanSession::settle();
+    QStringList said = ui.warnings;
+    for (const CMessageBoxRequest &box : session.boxes.shown())
+        said << box.text;
+    if (QFileInfo::exists(pdf)) {
+        const Printout resources = readPdf(pdf);
+        EXPECT_LE(resources.pages.size(), 1) << resources.all().toStdString();
+    } else {
+        EXPECT_TRUE(said.contains(QStringLiteral("There is no data for you to print"))) << said.join('\n').toStdString();
+    }
+}
+
+TEST_F(Printouts, TaskUsageOfTheThreeMonthPlanPrintsNoPageWithoutWork) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    showView(session, ViewId::TaskUsageViewGroup);
+    const Printout printout = saveAsPdf(session, QStringLiteral("task-usage-long.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    // A page is the sheet (its column titles) or periods with work in them ("8h").
+    const QRegularExpression work(QStringLiteral("(?<![\\d.])0*[1-9][\\d.]*\\s*h(rs?)?\\b"));
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        const QString &text = printout.pages[page];
+        EXPECT_TRUE(text.contains(QStringLiteral("Task Name")) || text.contains(work))
+            << "page " << page + 1 << ":\n" << text.toStdString();
+    }
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+}
+
+TEST_F(Printouts, ResourceGraphPrintsTheResourcesNameAndLegend) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    showView(session, ViewId::ResourseGraphGroup);
+    const Printout printout = saveAsPdf(session, QStringLiteral("graph.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    const QString shown = session.project().GetResourceByNumber(1)->GetName();
+    for (int page = 0; page < printout.pages.size(); ++page) {
+        EXPECT_TRUE(printout.pages[page].contains(shown)) << "page " << page + 1 << ":\n" << printout.pages[page].toStdString();
+        EXPECT_TRUE(printout.pages[page].contains(QStringLiteral("Overallocated:"))) << "page " << page + 1;
+    }
+}
+
+TEST_F(Printouts, PrintingTheResourceGraphOfAPlanWithoutResourcesSaysSo) {
+    generatePlan(session, 3, true);
+    showView(session, ViewId::ResourseGraphGroup);
+    ui.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+    session.window().OnUpdateUIState();
+    session.window().ui().action_File_Print->trigger();
+    PlanSession::settle();
+    QStringList said = ui.warnings;
+    for (const CMessageBoxRequest &box : session.boxes.shown())
+        said << box.text;
+    EXPECT_TRUE(ui.dialogs.isEmpty()) << ui.dialogs.join('|').toStdString();
+    EXPECT_EQ(said, QStringList{QStringLiteral("There is no data for you to print")});
+}
+
+TEST_F(Printouts, ReturnInThePreviewsPageBoxTurnsToThatPage) {
+    typeSixRows();
+    int pageCount = 0;
+    int shownPage = -1;
+    bool stayedOpen = false;
+    ui.onDialog = [&](QDialog &dialog) {
+        auto *preview = qobject_cast<CPrintPreviewDlgEx *>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->show();
+        QApplication::setActiveWindow(preview);
+        PlanSession::settle();
+        pageCount = preview->pageCount();
+        QSpinBox *box = preview->ui().edPagesCount;
+        box->setFocus();
+        QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typedInto, QString::number(pageCount));
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        PlanSession::settle();
+        stayedOpen = preview->isVisible();
+        shownPage = preview->currentPage();
+        preview->hide();
+        return int(QDialog::Rejected);
+    };
+    session.window().OnUpdateUIState();
+    session.window().ui().action_File_PrintPreview->trigger();
+    PlanSession::settle();
+    ASSERT_EQ(ui.dialogs, QStringList{QStringLiteral("dlgPrintPreview")});
+    ASSERT_GE(pageCount, 2);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(shownPage, pageCount - 1);
+}
+
+namespace {
+// The pages of a PDF as images at 72 dots per inch (a pixel a point); empty without pdftoppm.
+QList<QImage> pdfPageImages(const QString &pdf, const QString &folder) {
+    QList<QImage> images;
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        return images;
+    const QString prefix = folder + QStringLiteral("/page");
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, prefix});
+    if (!process.waitForFinished(120000))
+        return images;
+    QStringList files = QDir(folder).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        images << QImage(QDir(folder).filePath(file));
+    return images;
+}
+
+// The rows (or columns) of an image strip that hold ink: anything not near white.
+int inkedPixels(const QImage &image, const QRect &strip) {
+    int inked = 0;
+    const QRect area = strip.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            inked += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
+    return inked;
+}
+}  // namespace
+
+TEST_F(Printouts, GanttOfTheTimephasedPlanIsCompactAndKeepsItsBarsOnThePage) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    const Printout printout = saveAsPdf(session, QStringLiteral("gantt-timephased.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    const QString pdf = session.dir.file(QStringLiteral("gantt-timephased.pdf"));
+    // A few pages of bars are a small file: each bar drawn once, repeated fills one pattern.
+    const qint64 size = QFileInfo(pdf).size();
+    EXPECT_LT(size, 2 * 1024 * 1024) << size << " bytes for " << printout.pages.size() << " pages";
+    EXPECT_LE(printout.pages.size(), 8);
+    for (const QString &name : taskNames(session.project()))
+        EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
+    // Nothing is drawn in the page's margins (half an inch, 36 points, on every side): the chart's
+    // bars, progress and split marks end at its frame.
+    const QString folder = session.dir.file(QStringLiteral("gantt-pages"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QList<QImage> images = pdfPageImages(pdf, folder);
+    if (images.isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed";
+    ASSERT_EQ(images.size(), printout.pages.size());
+    constexpr int margin = 36 - 2;
+    for (int page = 0; page < images.size(); ++page) {
+        const QImage &image = images[page];
+        const int w = image.width(), h = image.height();
+        EXPECT_EQ(inkedPixels(image, QRect(w - margin, 0, margin, h)), 0) << "right margin of page " << page + 1;
+        EXPECT_EQ(inkedPixels(image, QRect(0, 0, margin, h)), 0) << "left margin of page " << page + 1;
+        EXPECT_EQ(inkedPixels(image, QRect(0, 0, w, margin)), 0) << "top margin of page " << page + 1;
+        EXPECT_EQ(inkedPixels(image, QRect(0, h - margin, w, margin)), 0) << "bottom margin of page " << page + 1;
+    }
 }

@@ -11,6 +11,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
+#include "print/PrintDialog.h"
 #include "print/PrintPreviewDlgEx.h"
 #include "print/reports/ReportCatalogue.h"
 #include "print/reports/ReportsDialog.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
@@ -83,5 +86,65 @@ TEST(ReportsSession, TheReportsCommandPreviewsABudgetOfTheOpenPlan) {
     for (ITask *task : session.project().GetTasksList())
         if (task && task->GetID() != DBOID(1))
             EXPECT_TRUE(previewed.contains(task->GetName())) << task->GetName().toStdString();
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+}
+
+// Print to PDF from a report's preview twice: the first save given up at the file prompt (as when
+// the user declines to replace a file and cancels), the second one written.
+TEST(ReportsSession, APreviewedReportPrintsToPdfAfterAGivenUpSave) {
+    const QString path =
+        testDataDir() + QStringLiteral("/mspdi/assignment-assignments/assignment-assignments-project2016-mspdi.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    ASSERT_TRUE(session.openImportedPlan(path));
+    QAction *reports = session.action("action_Reports");
+    ASSERT_NE(reports, nullptr);
+    FakePrintUi ui;
+    IPrintUi::setInstance(&ui);
+    const QString pdf = session.dir.file(QStringLiteral("budget.pdf"));
+    QStringList attempts;
+    bool previewOpenAfterGivingUp = false;
+    ui.onDialog = [&](QDialog &dialog) {
+        if (auto *print = qobject_cast<CPrintDialog *>(&dialog)) {
+            auto *toPdf = print->findChild<QCheckBox *>(QStringLiteral("chxToPdf"));
+            if (toPdf && !toPdf->isChecked())
+                QTest::mouseClick(toPdf, Qt::LeftButton);
+            QTest::mouseClick(print->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            attempts << QString::number(print->result());
+            return print->result();
+        }
+        auto *preview = qobject_cast<CPrintPreviewDlgEx *>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->show();
+        PlanSession::settle();
+        ui.answer.clear();  // the save given up
+        QTest::mouseClick(preview->ui().btnPrint, Qt::LeftButton);
+        PlanSession::settle();
+        previewOpenAfterGivingUp = preview->isVisible();
+        preview->show();
+        ui.answer = pdf;
+        QTest::mouseClick(preview->ui().btnPrint, Qt::LeftButton);
+        PlanSession::settle();
+        preview->hide();
+        return preview->result();
+    };
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CReportsDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        dialog->tree()->setCurrentItem(dialog->itemOf(reports::kBudget));
+        QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    reports->trigger();
+    IPrintUi::setInstance(nullptr);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ui.prompts.size(), 2) << ui.prompts.join('\n').toStdString();
+    EXPECT_TRUE(previewOpenAfterGivingUp);
+    EXPECT_TRUE(ui.warnings.isEmpty()) << ui.warnings.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << attempts.join(',').toStdString();
     EXPECT_TRUE(session.boxes.shown().isEmpty());
 }

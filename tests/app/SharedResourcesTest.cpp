@@ -216,18 +216,18 @@ protected:
 };
 
 TEST_F(SharedResourcesCommandsTest, PreconditionsStopEachCommandWithItsMessage) {
-    const QString noPlugIn = QStringLiteral("You must to load plugin for sharing first");
-    const QString notSaved = QStringLiteral("You must to save a project first");
+    const QString noPlugIn = QStringLiteral("You must load the plug-in for sharing first");
+    const QString notSaved = QStringLiteral("You must save the project first");
     CMainWindowUi &ui = window.ui();
     const struct {
         QAction *action;
         const char *withoutProject;  // null: the command goes on to its questions
         const char *unsaved;
     } commands[] = {
-        {ui.action_Share_Resources, "You must to create a project first", "You must to save a project first"},
-        {ui.action_Shared_Resources_Synchronize_Resource_Pool, "You must to create a project first",
-         "You must to save a project first"},
-        {ui.action_Shared_Resources_Refresh_Resource_data, "You must to create a project first", nullptr},
+        {ui.action_Share_Resources, "You must create a project first", "You must save the project first"},
+        {ui.action_Shared_Resources_Synchronize_Resource_Pool, "You must create a project first",
+         "You must save the project first"},
+        {ui.action_Shared_Resources_Refresh_Resource_data, "You must create a project first", nullptr},
         {ui.action_Shared_Resources_Create_Master_Project_For_Resource_Pool, nullptr, nullptr},
     };
     prompts->accept = false;

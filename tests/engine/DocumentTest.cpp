@@ -229,13 +229,13 @@ TEST_F(DocumentTest, AutoSaveKeepsOnlyTheNewestCopy) {
     document->AutoSave();
     const QString first = document->GetLastAutoSaveFile();
     EXPECT_TRUE(QFileInfo(first).fileName().contains(QRegularExpression(
-        QStringLiteral("^_autotmp\\.\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$"))));
+        QStringLiteral("^unnamed_autotmp\\.\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$"))));
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_TRUE(QFile::exists(foreign));  // the first auto-save removes nothing
 
     // The name has a resolution of one second.
     const QString stamp = QFileInfo(first).fileName();
-    while (QStringLiteral("_autotmp.") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) == stamp)
+    while (QStringLiteral("unnamed_autotmp.") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) == stamp)
         QThread::msleep(50);
     document->AutoSave();
     const QString second = document->GetLastAutoSaveFile();

@@ -277,4 +277,8 @@ TEST_F(PrintDialogTest, DocumentCommandsRunTheirDialogsOnlyWithSomethingToPrint)
     runPrintCommand(nullptr, &printable, nullptr, kView);
     runPrintPreviewCommand(nullptr, &printable, nullptr, kView);
     EXPECT_TRUE(ui.dialogs.isEmpty());
+    // Each command says why nothing opened.
+    ASSERT_EQ(boxes.shown().size(), 2);
+    for (const CMessageBoxRequest &box : boxes.shown())
+        EXPECT_EQ(box.text, QStringLiteral("There is no data for you to print"));
 }

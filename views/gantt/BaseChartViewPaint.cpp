@@ -15,7 +15,10 @@
 
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QLineF>
+#include <QList>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QTimeZone>
 #include <QToolTip>
@@ -68,8 +71,16 @@ void CBaseChartView::drawBackground(QPainter *painter, const QRectF &rect) {
         IDocument *document = m_scene->getDocument();
         IProject *project = document ? document->GetProject() : nullptr;
         ICalendar *calendar = project ? project->GetProjectCalendar() : nullptr;
+        // Adjacent non-working periods are one stretch, and all stretches one fill: a patterned
+        // brush is then set up once for the whole area, not once per period (a printout would
+        // otherwise carry a pattern object per period).
+        QPainterPath shaded;
+        QList<QLineF> lines;
+        double runStart = 0;
+        bool inRun = false;
         QDateTime t = cellStart;
-        for (double x = m_scene->dateTimeToX(t); x < rect.right(); x += width, t = t.addSecs(seconds)) {
+        double x = m_scene->dateTimeToX(t);
+        for (; x < rect.right(); x += width, t = t.addSecs(seconds)) {
             bool working = true;
             if (calendar) {
                 try {
@@ -78,12 +89,22 @@ void CBaseChartView::drawBackground(QPainter *painter, const QRectF &rect) {
                 }
             }
             if (!working) {
-                if (shade)
-                    painter->drawRect(QRectF(x, area.y(), width, area.height()));
+                if (!inRun)
+                    runStart = x;
+                inRun = true;
             } else {
-                painter->drawLine(QPointF(x, area.y()), QPointF(x, area.y() + area.height()));
+                if (inRun && shade)
+                    shaded.addRect(QRectF(runStart, area.y(), x - runStart, area.height()));
+                inRun = false;
+                lines.append(QLineF(x, area.y(), x, area.y() + area.height()));
             }
         }
+        if (inRun && shade)
+            shaded.addRect(QRectF(runStart, area.y(), x - runStart, area.height()));
+        if (!shaded.isEmpty())
+            painter->drawPath(shaded);
+        if (!lines.isEmpty())
+            painter->drawLines(lines);
     }
     if ((flags & DisplayRowLines) && style->showHorizontalLines()) {
         painter->setPen(style->makePen(false));

@@ -4,6 +4,7 @@
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QPaintDevice>
 #include <QPainter>
 
 CBaseGanttAbstractItem::CBaseGanttAbstractItem(CGanttChartContentPEV2 *painter) : m_painter(painter) {}
@@ -40,6 +41,17 @@ void CBaseGanttAbstractItem::setSceneRect(const QRectF &rect) {
 }
 
 void CBaseGanttAbstractItem::replayDrawing(QPainter *painter) {
+    // A printer (or the preview, which paints on one) gets the drawing itself. A recording keeps
+    // the clips its painting set (text in a rectangle clips to it), and a clip set where none was
+    // is replayed as replacing the clip: on a page that would be the chart's frame, and bars and
+    // labels would run past it into the margin and over the time-scale header.
+    const QPaintDevice *device = painter ? painter->device() : nullptr;
+    if (device && (device->devType() == QInternal::Printer || device->devType() == QInternal::Picture)) {
+        painter->save();
+        paintContent(painter);
+        painter->restore();
+        return;
+    }
     if (!hasDrawing()) {
         m_drawing = std::make_unique<QPicture>();
         QPainter recorder(m_drawing.get());

@@ -128,7 +128,9 @@ void CNetworkDiagramPrintable::computePageGrid(const QSize &pageSize, const CPag
     const QRect area = contentRectInView();
     const QList<QRectF> boxes = boxesInArea(area);
     const double scale = scaling.scaleFactor();
-    pageGrid(area, pageSize, scale, legendShown() ? kLegendHeight : 0, pages, columns, boxes, &m_starts);
+    const int legend = legendShown() ? kLegendHeight : 0;
+    pageGrid(area, pageSize, scale, legend, pages, columns, boxes, &m_starts);
+    m_packed.clear();
     // Which pages hold (part of) a box.
     m_pageHasBox.assign(std::size_t(pages.size()), false);
     if (columns <= 0)
@@ -142,9 +144,75 @@ void CNetworkDiagramPrintable::computePageGrid(const QSize &pageSize, const CPag
             for (int column = firstColumn; column <= lastColumn; ++column)
                 m_pageHasBox[std::size_t(row) * std::size_t(columns) + std::size_t(column)] = true;
     }
+    // A diagram fitted to a number of pages keeps its grid; at a percentage a thin diagram is
+    // printed in strips that fill the pages.
+    if (scaling.mode != 0)
+        return;
+    const QSize usable(pageSize.width(), pageSize.height() - legend);
+    const double totalWidth = std::ceil(scale * area.width());
+    const double totalHeight = std::ceil(scale * area.height());
+    m_printedSize = QSizeF(totalWidth, totalHeight);
+    std::vector<double> widths, heights;
+    for (int column = 0; column < columns; ++column)
+        widths.push_back(std::min(partExtent(m_starts.x, column, usable.width()).second,
+                                  totalWidth - m_starts.x[std::size_t(column)]));
+    for (std::size_t row = 0; row < m_starts.y.size(); ++row)
+        heights.push_back(std::min(partExtent(m_starts.y, int(row), usable.height()).second, totalHeight - m_starts.y[row]));
+    m_packed = packPieces(widths, heights, m_pageHasBox, usable, kStripGap);
+    if (m_packed.empty())
+        return;
+    // One page row of the packed pages.
+    pages.clear();
+    for (std::size_t i = 0; i < m_packed.size(); ++i)
+        pages.append(usable);
+    columns = int(m_packed.size());
+}
+
+std::vector<std::vector<CNetworkDiagramPrintable::Piece>>
+CNetworkDiagramPrintable::packPieces(const std::vector<double> &widths, const std::vector<double> &heights,
+                                     const std::vector<bool> &hasBox, const QSize &usable, double gap) {
+    std::vector<std::vector<Piece>> packed;
+    const std::size_t columns = widths.size();
+    const std::size_t rows = heights.size();
+    if (columns == 0 || rows == 0 || hasBox.size() != columns * rows || usable.width() <= 0 || usable.height() <= 0)
+        return packed;
+    double tallest = 0, widest = 0;
+    for (double height : heights)
+        tallest = std::max(tallest, height);
+    for (double width : widths)
+        widest = std::max(widest, width);
+    // Strips below one another when the diagram is one page row of at most half a page; beside
+    // one another when it is one page column of at most half a page across.
+    const bool stacked = rows == 1 && columns > 1 && tallest > 0 && 2 * tallest <= usable.height();
+    const bool sideBySide = !stacked && columns == 1 && rows > 1 && widest > 0 && 2 * widest <= usable.width();
+    if (!stacked && !sideBySide)
+        return packed;
+    const double strip = stacked ? tallest : widest;
+    const double room = stacked ? usable.height() : usable.width();
+    const int perPage = std::max(1, int(std::floor((room + gap) / (strip + gap))));
+    std::vector<Piece> page;
+    for (std::size_t i = 0; i < (stacked ? columns : rows); ++i) {
+        if (!hasBox[i])
+            continue;
+        const double offset = double(page.size()) * (strip + gap);
+        Piece piece;
+        piece.row = stacked ? 0 : int(i);
+        piece.column = stacked ? int(i) : 0;
+        piece.at = stacked ? QPointF(0, offset) : QPointF(offset, 0);
+        page.push_back(piece);
+        if (int(page.size()) == perPage) {
+            packed.push_back(std::move(page));
+            page.clear();
+        }
+    }
+    if (!page.empty())
+        packed.push_back(std::move(page));
+    return packed;
 }
 
 bool CNetworkDiagramPrintable::isGridPagePrinted(int row, int column) {
+    if (!m_packed.empty())
+        return row == 0 && column >= 0 && std::size_t(column) < m_packed.size();
     const std::size_t index = std::size_t(row) * m_starts.x.size() + std::size_t(column);
     return row < 0 || column < 0 || index >= m_pageHasBox.size() || m_pageHasBox[index];
 }
@@ -235,6 +303,43 @@ void CNetworkDiagramPrintable::paintLegend(QPicture &picture, const QList<CNetwo
     }
 }
 
+std::pair<double, double> CNetworkDiagramPrintable::partExtent(const std::vector<double> &starts, int index, int page) {
+    // From the part's start to the next part's, at most a page.
+    if (index < 0 || std::size_t(index) >= starts.size())
+        return std::make_pair(double(index) * page, double(page));
+    const double start = starts[std::size_t(index)];
+    const double next = std::size_t(index) + 1 < starts.size() ? starts[std::size_t(index) + 1] : start + page;
+    return std::make_pair(start, std::min(next - start, double(page)));
+}
+
+void CNetworkDiagramPrintable::paintPart(int row, int column, QPainter *painter, int printableWidth,
+                                         int printableHeight) {
+    CNetWorkTaskSceneEx *scene = printScene();
+    const double scale = scaling().scaleFactor();
+    if (!scene || scale <= 0)
+        return;
+    auto [left, width] = partExtent(m_starts.x, column, printableWidth);
+    auto [top, height] = partExtent(m_starts.y, row, printableHeight);
+    // A part of a packed page ends with the diagram: below and right of it is the next strip.
+    if (!m_packed.empty()) {
+        width = std::max(0.0, std::min(width, m_printedSize.width() - left));
+        height = std::max(0.0, std::min(height, m_printedSize.height() - top));
+    }
+    if (width <= 0 || height <= 0)
+        return;
+    // That part at the view's zoom, then in scene units.
+    const QRectF zoomed(m_printOrigin.x() + left / scale, m_printOrigin.y() + top / scale, width / scale, height / scale);
+    const double zoom = zoomFactor();
+    const QRectF source(zoomed.left() / zoom, zoomed.top() / zoom, zoomed.width() / zoom, zoomed.height() / zoom);
+    const QRectF target(0, 0, width / scale, height / scale);
+    painter->save();
+    painter->scale(scale, scale);
+    painter->setClipRect(target, Qt::IntersectClip);
+    painter->setRenderHint(QPainter::Antialiasing);
+    scene->render(painter, target, source, Qt::KeepAspectRatio);
+    painter->restore();
+}
+
 void CNetworkDiagramPrintable::paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) {
     CNetWorkTaskSceneEx *scene = printScene();
     const double scale = scaling().scaleFactor();
@@ -245,31 +350,23 @@ void CNetworkDiagramPrintable::paintGridPage(int row, int column, QPainter *pain
     const int printableWidth = pageRect.width();
     if (printableHeight <= 0 || printableWidth <= 0)
         return;
-    // The page's part of the printed area (printed pixels from its top-left): from the page's
-    // start to the next page's, at most a page.
-    const auto part = [](const std::vector<double> &starts, int index, int page) {
-        if (index < 0 || std::size_t(index) >= starts.size())
-            return std::make_pair(double(index) * page, double(page));
-        const double start = starts[std::size_t(index)];
-        const double next = std::size_t(index) + 1 < starts.size() ? starts[std::size_t(index) + 1] : start + page;
-        return std::make_pair(start, std::min(next - start, double(page)));
-    };
-    const auto [left, width] = part(m_starts.x, column, printableWidth);
-    const auto [top, height] = part(m_starts.y, row, printableHeight);
-    // That part at the view's zoom, then in scene units.
-    const QRectF zoomed(m_printOrigin.x() + left / scale, m_printOrigin.y() + top / scale, width / scale, height / scale);
-    const double zoom = zoomFactor();
-    const QRectF source(zoomed.left() / zoom, zoomed.top() / zoom, zoomed.width() / zoom, zoomed.height() / zoom);
-    const QRectF target(0, 0, width / scale, height / scale);
     painter->save();
     painter->translate(pageRect.topLeft());
-    painter->scale(scale, scale);
-    painter->setClipRect(target);
-    painter->setRenderHint(QPainter::Antialiasing);
-    scene->render(painter, target, source, Qt::KeepAspectRatio);
-    painter->setClipping(false);
-    if (legend)
+    if (!m_packed.empty()) {
+        if (row == 0 && column >= 0 && std::size_t(column) < m_packed.size())
+            for (const Piece &piece : m_packed[std::size_t(column)]) {
+                painter->save();
+                painter->translate(piece.at);
+                paintPart(piece.row, piece.column, painter, printableWidth, printableHeight);
+                painter->restore();
+            }
+    } else {
+        paintPart(row, column, painter, printableWidth, printableHeight);
+    }
+    if (legend) {
+        painter->scale(scale, scale);
         painter->drawPicture(QPointF(0, std::ceil((pageRect.height() - kLegendHeight) / scale)), *m_legendPicture);
+    }
     painter->restore();
 }
 

@@ -11,11 +11,14 @@
 
 #include <QPicture>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSizeF>
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CNetWorkTaskSceneEx;
@@ -26,6 +29,7 @@ class QGraphicsView;
 class CNetworkDiagramPrintable : public CPrintableView {
 public:
     static constexpr int kLegendHeight = 80;
+    static constexpr double kStripGap = 20;  // printed pixels between strips on one page
 
     CNetworkDiagramPrintable();
     ~CNetworkDiagramPrintable() override;
@@ -53,6 +57,25 @@ public:
     QPoint printOrigin() const { return m_printOrigin; }
     // The page starts of the page grid last computed.
     const PageStarts &pageStarts() const { return m_starts; }
+
+    // A part of the page grid put on a printed page: its grid row and column and where its
+    // top-left goes on the page (printed pixels).
+    struct Piece {
+        int row = 0;
+        int column = 0;
+        QPointF at;
+    };
+    // Packs the parts that hold a box onto pages: a diagram no more than half a page tall (or
+    // wide) is printed in strips, as many to a page as fit, one below (or beside) the other with
+    // a gap; otherwise each part has a page of its own. heights and widths are the parts' sizes
+    // in printed pixels, hasBox tells the parts (row by row) that hold a box. Empty when nothing
+    // is packed.
+    static std::vector<std::vector<Piece>> packPieces(const std::vector<double> &widths,
+                                                       const std::vector<double> &heights,
+                                                       const std::vector<bool> &hasBox, const QSize &usable,
+                                                       double gap);
+    // The pages the packing made (empty when every part has a page of its own).
+    const std::vector<std::vector<Piece>> &packedPages() const { return m_packed; }
     const QPicture *legendPicture() const { return m_legendPicture.get(); }
 
     // IPrintable
@@ -97,4 +120,11 @@ private:
     std::unique_ptr<QPicture> m_legendPicture; // built by createPrintCache
     PageStarts m_starts;                       // of the page grid last computed
     std::vector<bool> m_pageHasBox;            // row by row, of that grid
+    std::vector<std::vector<Piece>> m_packed;  // the printed pages when the grid was packed
+    QSizeF m_printedSize;                      // the printed area in printed pixels, when packed
+
+    // The extent (start, length) of a part of the grid along one direction, in printed pixels.
+    static std::pair<double, double> partExtent(const std::vector<double> &starts, int index, int page);
+    // Paints one part of the grid with its top-left at the painter's origin.
+    void paintPart(int row, int column, QPainter *painter, int printableWidth, int printableHeight);
 };

@@ -419,6 +419,28 @@ int CBaseUsageTimesView::lastColumnThatFits(int first, double width, bool withRo
     return last;
 }
 
+bool CBaseUsageTimesView::printPartHasValues(const QList<int> &sheetRows, int first, int last) {
+    if (!m_model || first < 0 || last < first)
+        return false;
+    const int n = shownCount();
+    // A cell shows a value when its text holds a digit other than 0 ("8h", not "0h" or "").
+    const auto nonZero = [](const QString &text) {
+        for (const QChar c : text)
+            if (c.isDigit() && c != QLatin1Char('0'))
+                return true;
+        return false;
+    };
+    for (int sheetRow : sheetRows) {
+        if (m_sheet && m_sheet->isEmptyRow(sheetRow))
+            continue;
+        for (int k = 0; k < n; ++k)
+            for (int c = first; c <= last; ++c)
+                if (!isColumnHidden(c) && nonZero(m_model->index(sheetRow * n + k, c).data().toString()))
+                    return true;
+    }
+    return false;
+}
+
 void CBaseUsageTimesView::paintPrintPart(QPainter *painter, const QList<int> &sheetRows, int first, int last,
                                         bool withRowHeader, double scale, bool withNames) {
     if (!painter || !m_model || first < 0 || last < first)

@@ -58,6 +58,9 @@ public:
     // the lines and the cells. A page without the sheet beside it asks for the names.
     void paintPrintPart(QPainter *painter, const QList<int> &sheetRows, int first, int last, bool withRowHeader,
                         double scale, bool withNames = false);
+    // Whether a band of the sheet rows (logical) shows a value other than zero in the columns
+    // first..last.
+    bool printPartHasValues(const QList<int> &sheetRows, int first, int last);
     // Width of the row names column on pages without the sheet (unscaled): the sheet's name
     // column, at most 200 pixels; 0 without a sheet.
     int printNamesWidth() const;

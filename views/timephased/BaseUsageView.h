@@ -15,6 +15,7 @@
 #include <QItemSelection>
 
 #include <memory>
+#include <vector>
 
 class CBaseUsageModel;
 class CBaseUsageTimesView;
@@ -149,6 +150,8 @@ protected:
 
     void computePageGrid(const QSize &pageSize, const CPageScaling &scaling, QList<QSize> &pages, int &columns) override;
     void paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) override;
+    // Sheet pages are printed; a grid page only when one of its rows has a value.
+    bool isGridPagePrinted(int row, int column) override;
 
 private:
     // How the grid's columns follow the sheet's pages across.
@@ -157,7 +160,19 @@ private:
         bool shared = false;                    // the first grid part sits on the sheet's last page
         double sharedLeft = 0;                  // where it starts there, scaled
         QList<QPair<int, int>> gridParts;       // first and last grid column of each part
+        // By page row, then grid part: whether a row of that page row has a value in the part's
+        // periods. A grid page without one is left out.
+        std::vector<std::vector<bool>> partHasValues;
+        bool anyValues() const {
+            for (const std::vector<bool> &row : partHasValues)
+                for (bool part : row)
+                    if (part)
+                        return true;
+            return false;
+        }
     };
+    // Fills the layout's partHasValues for the page rows of the page size (the legend taken off).
+    void findPartsWithValues(PrintLayout &layout, const QSize &pageSize, double scale);
     PrintLayout computePrintLayout(int pageWidth, int pageHeight, const CPageScaling &scaling);
     // The project summary task, whose dates the printout covers; null without a project.
     ITask *printedSummaryTask();

@@ -61,6 +61,8 @@ void CBaseUsageView::createPrintCache(IProgress *progress) {
         return;
     m_print = std::make_unique<PrintLayout>(
         computePrintLayout(pageRect().width(), pageRect().height() - legendHeightUsed(), scaling()));
+    findPartsWithValues(*m_print, QSize(pageRect().width(), pageRect().height() - legendHeightUsed()),
+                        scaling().scaleFactor());
 }
 
 void CBaseUsageView::releasePrintCache() {
@@ -143,6 +145,42 @@ void CBaseUsageView::computePageGrid(const QSize &pageSize, const CPageScaling &
         }
     }
     columns = sheetColumns + int(m_print->gridParts.size()) - (m_print->shared ? 1 : 0);
+    findPartsWithValues(*m_print, QSize(pageSize.width(), pageSize.height() - legend), scale);
+}
+
+void CBaseUsageView::findPartsWithValues(PrintLayout &layout, const QSize &pageSize, double scale) {
+    layout.partHasValues.clear();
+    if (!m_companion)
+        return;
+    // The rows of each page row as the sheet's first page column lays them out.
+    _cacheData scratch;
+    const int lastRow = lastPrintRow();
+    const int lastColumn = lastPrintColumn();
+    for (int row = 0;; ++row) {
+        const _pageInfo *page = buildPageInfo(row, 0, pageSize, lastRow, lastColumn, scratch, scale);
+        if (!page)
+            break;
+        QList<int> rows;
+        for (int visual : page->rows)
+            rows.append(page->logicalRow(visual));
+        std::vector<bool> &parts = layout.partHasValues.emplace_back(std::size_t(layout.gridParts.size()), false);
+        for (int part = 0; part < layout.gridParts.size(); ++part) {
+            const auto &[first, last] = layout.gridParts[part];
+            parts[std::size_t(part)] = m_companion->printPartHasValues(rows, first, last);
+        }
+    }
+}
+
+bool CBaseUsageView::isGridPagePrinted(int row, int column) {
+    if (row < 0 || column < 0)
+        return false;
+    if (!m_print || !m_companion || column < m_print->sheetPages)
+        return true;
+    const int part = column - m_print->sheetPages + (m_print->shared ? 1 : 0);
+    if (std::size_t(row) >= m_print->partHasValues.size() || part < 0 ||
+        std::size_t(part) >= m_print->partHasValues[std::size_t(row)].size())
+        return true;
+    return m_print->partHasValues[std::size_t(row)][std::size_t(part)];
 }
 
 QList<int> CBaseUsageView::sheetRowsOfPageRow(int pageRow, const QSize &, const CPageScaling &) {
@@ -163,7 +201,8 @@ void CBaseUsageView::paintGridPage(int row, int column, QPainter *painter, const
     const int sheetPages = m_print->sheetPages;
     if (column < sheetPages) {
         CBaseTableViewWithOutline::paintGridPage(row, column, painter, pageRect);
-        if (column != sheetPages - 1 || !m_print->shared || m_print->gridParts.isEmpty())
+        // A plan without any value in its periods prints the sheet alone, not an empty grid.
+        if (column != sheetPages - 1 || !m_print->shared || m_print->gridParts.isEmpty() || !m_print->anyValues())
             return;
     }
     const int part = column < sheetPages ? 0 : column - sheetPages + (m_print->shared ? 1 : 0);

@@ -194,9 +194,15 @@ TEST_F(NetworkPrintFixture, PagesComeFromTheSceneAtTheZoomAndLeaveTheViewWhereIt
         QList<QSize> pages;
         int columns = 0;
         CNetworkDiagramPrintable::pageGrid(zoomed, QSize(600, 800), 1.0, 80, pages, columns);
-        // Page edges keep off the boxes, so the grid is at least the plain one.
-        EXPECT_GE(printable.horizontalPageCount(), columns);
-        EXPECT_GE(printable.verticalPageCount(), int(pages.size()) / columns);
+        // Page edges keep off the boxes, so the grid is at least the plain one; a thin diagram
+        // printed in strips side by side needs fewer pages than that.
+        if (view->packedPages().empty()) {
+            EXPECT_GE(printable.horizontalPageCount(), columns);
+            EXPECT_GE(printable.verticalPageCount(), int(pages.size()) / columns);
+        } else {
+            EXPECT_EQ(printable.verticalPageCount(), 1);
+            EXPECT_LE(printable.pageCount(), int(pages.size()));
+        }
         EXPECT_LE(printable.pageCount(), printable.horizontalPageCount() * printable.verticalPageCount());
         ASSERT_GE(printable.pageCount(), 1);
         printable.beginPrinting();
@@ -333,4 +339,40 @@ TEST_F(NetworkPrintFixture, NotesOfTheTasksThatHaveABox) {
     const int diagramPages = printable.pageCount();
     printable.setPrintNotes(true);
     EXPECT_EQ(printable.pageCount(), diagramPages + 1);
+}
+
+TEST(NetworkPrintGrid, ThinDiagramsArePrintedInStripsThatFillThePages) {
+    using Piece = CNetworkDiagramPrintable::Piece;
+    const QSize usable(600, 720);
+    const struct {
+        const char *what;
+        std::vector<double> widths, heights;
+        std::vector<bool> hasBox;
+        std::vector<int> perPage;  // parts on each packed page; empty: not packed
+    } cases[] = {
+        // One page row 150 high: four strips a page (4 x 150 + 3 x 20 <= 720), the empty part left out.
+        {"a long chain", {600, 600, 600, 600, 600, 600}, {150}, {true, true, false, true, true, true}, {4, 1}},
+        // One page column 100 wide: five strips side by side.
+        {"a tall column", {100}, {720, 720, 720, 720, 720, 720, 720}, {true, true, true, true, true, true, true}, {5, 2}},
+        // More than half a page tall: each part keeps its page.
+        {"a wide diagram", {600, 600}, {400}, {true, true}, {}},
+        // A grid of pages both ways is never packed.
+        {"a big diagram", {600, 600}, {720, 720}, {true, true, true, true}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::vector<Piece>> pages = CNetworkDiagramPrintable::packPieces(c.widths, c.heights, c.hasBox, usable, 20);
+        std::vector<int> perPage;
+        for (const auto &page : pages)
+            perPage.push_back(int(page.size()));
+        EXPECT_EQ(perPage, c.perPage);
+        // Strips do not overlap and stay on the page.
+        for (const auto &page : pages)
+            for (const Piece &piece : page) {
+                const double w = c.widths[std::size_t(piece.column)];
+                const double h = c.heights[std::size_t(piece.row)];
+                EXPECT_LE(piece.at.x() + w, usable.width() + 0.5);
+                EXPECT_LE(piece.at.y() + h, usable.height() + 0.5);
+            }
+    }
 }

@@ -21,6 +21,10 @@
 #include <cmath>
 #include <exception>
 
+namespace {
+constexpr int kPrintedLegendHeight = 55;  // the legend band below the bars
+}  // namespace
+
 QString CResourseGraphViewEx::title() { return CViewsDispatcher::instance().getViewName(ViewId::ResourseGraphViewEx); }
 
 QDate CResourseGraphViewEx::defaultDateFrom() { return m_table ? m_table->ProfileFirstDay() : QDate(); }
@@ -108,7 +112,9 @@ void CResourseGraphViewEx::createPrintCache(IProgress *progress) {
     const int h0 = m_table->rowHeight(0);
     const int h1 = m_table->rowHeight(1);
     const int h3 = m_table->rowHeight(3);
-    const int barHeight = pageHeight - h0 - h1 - h3 - (printLegend() ? 55 : 0);
+    // The legend band is always printed: without it a page names neither its resource nor what
+    // its colours mean.
+    const int barHeight = pageHeight - h0 - h1 - h3 - kPrintedLegendHeight;
     if (barHeight <= 0)
         return;
     m_picture = std::make_unique<QPicture>();
@@ -142,9 +148,7 @@ void CResourseGraphViewEx::createPrintCache(IProgress *progress) {
         // The scale after the bars: painting the bar row has announced its parameters.
         painter.setClipping(false);
         m_scale->paintScale(&painter, QRect(0, 0, 40, barHeight), h0 + h1);
-        if (printLegend()) {
-            m_legend->PrintLegend(&painter, QRect(0, h0 + h1 + barHeight + h3, width, 55));
-        }
+        m_legend->PrintLegend(&painter, QRect(0, h0 + h1 + barHeight + h3, width, kPrintedLegendHeight));
     }
     if (progress)
         progress->step();
