@@ -7,6 +7,7 @@
 #include "views/gantt/GanttChartContentPE.h"
 #include "views/gantt/GanttDurationText.h"
 #include "views/gantt/GanttItemTypes.h"
+#include "views/gantt/GanttLinkLayer.h"
 #include "views/gantt/GanttTaskItemEx.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
 
@@ -61,15 +62,13 @@ void CBaseGanttLinkItem::updateToolTip() {
 }
 
 void CBaseGanttLinkItem::updateGeometry() {
-    m_segments.clear();
     setToolTipText(QString());
     invalidateToolTip();
     if (m_predecessor && m_successor) {
-        QPolygonF points;
         QPainterPath path;
         QPolygonF arrow;
         CGanttChartContentPEV2::linkPath(m_predecessor->getSceneRect(), m_successor->getSceneRect(), m_linkType, path,
-                                         arrow, &points);
+                                         arrow);
         prepareGeometryChange();
         m_path = path;
         m_arrow = arrow;
@@ -77,17 +76,30 @@ void CBaseGanttLinkItem::updateGeometry() {
         setPaintRect(bounds);
         setSceneRect(bounds);
         setPath(m_path);
-        for (int i = 1; i < points.size(); ++i)
-            m_segments.append(QLineF(points[i - 1], points[i]));
+        if (auto *layer = qgraphicsitem_cast<CGanttLinkLayer *>(parentItem()))
+            layer->cover(boundingRect());
     }
     clearDrawing();
+}
+
+QVector<QLineF> CBaseGanttLinkItem::segments() const {
+    // The path is one polyline: a move, then lines.
+    QVector<QLineF> pieces;
+    for (int i = 1; i < m_path.elementCount(); ++i) {
+        const QPainterPath::Element from = m_path.elementAt(i - 1);
+        const QPainterPath::Element to = m_path.elementAt(i);
+        if (to.isLineTo() && QPointF(from) != QPointF(to))
+            pieces.append(QLineF(from.x, from.y, to.x, to.y));
+    }
+    return pieces;
 }
 
 bool CBaseGanttLinkItem::contains(const QPointF &scenePos) {
     if (!getSceneRect().contains(scenePos))
         return false;
     const QLineF probe(scenePos, scenePos + QPointF(1, 1));
-    for (const QLineF &segment : std::as_const(m_segments))
+    const QVector<QLineF> pieces = segments();
+    for (const QLineF &segment : pieces)
         if (probe.intersects(segment, nullptr) == QLineF::BoundedIntersection)
             return true;
     return m_arrow.containsPoint(scenePos, Qt::OddEvenFill);
@@ -103,4 +115,6 @@ QRectF CBaseGanttLinkItem::boundingRect() const {
     return m_path.boundingRect().united(m_arrow.boundingRect()).adjusted(-2, -2, 2, 2);
 }
 
-void CBaseGanttLinkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) { replayDrawing(painter); }
+// A link is one path and an arrow, drawn as fast as a recorded picture of them would be replayed:
+// no picture is kept, which in a plan of many links would cost more than the link itself.
+void CBaseGanttLinkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) { paintContent(painter); }
