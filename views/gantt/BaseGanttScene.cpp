@@ -307,7 +307,9 @@ void CBaseGanttScene::addItem(CBaseGanttAbstractItem *item) {
         if (item->type() == GanttItemType::Link) {
             CGanttLinkLayer *layer = linkLayer();
             graphics->setParentItem(layer);
-            layer->cover(graphics->boundingRect());
+            // A new link has no route yet: its first geometry update covers it.
+            if (!item->getSceneRect().isEmpty())
+                layer->cover(graphics->boundingRect());
         } else {
             QGraphicsScene::addItem(graphics);
         }

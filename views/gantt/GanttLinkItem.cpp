@@ -62,16 +62,19 @@ void CBaseGanttLinkItem::updateToolTip() {
 }
 
 void CBaseGanttLinkItem::updateGeometry() {
+    m_points.clear();
     setToolTipText(QString());
     invalidateToolTip();
     if (m_predecessor && m_successor) {
         QPainterPath path;
         QPolygonF arrow;
+        QPolygonF points;
         CGanttChartContentPEV2::linkPath(m_predecessor->getSceneRect(), m_successor->getSceneRect(), m_linkType, path,
-                                         arrow);
+                                         arrow, &points);
         prepareGeometryChange();
         m_path = path;
         m_arrow = arrow;
+        m_points = points;
         const QRectF bounds = m_arrow.boundingRect().united(m_path.boundingRect());
         setPaintRect(bounds);
         setSceneRect(bounds);
@@ -83,14 +86,9 @@ void CBaseGanttLinkItem::updateGeometry() {
 }
 
 QVector<QLineF> CBaseGanttLinkItem::segments() const {
-    // The path is one polyline: a move, then lines.
     QVector<QLineF> pieces;
-    for (int i = 1; i < m_path.elementCount(); ++i) {
-        const QPainterPath::Element from = m_path.elementAt(i - 1);
-        const QPainterPath::Element to = m_path.elementAt(i);
-        if (to.isLineTo() && QPointF(from) != QPointF(to))
-            pieces.append(QLineF(from.x, from.y, to.x, to.y));
-    }
+    for (int i = 1; i < m_points.size(); ++i)
+        pieces.append(QLineF(m_points[i - 1], m_points[i]));
     return pieces;
 }
 

@@ -50,6 +50,7 @@ private:
     int m_linkType;                       // 1 FS, 2 SS, 3 FF, 4 SF
     QPainterPath m_path;                  // the routed polyline
     QPolygonF m_arrow;                    // four points, the last equal to the first
+    QPolygonF m_points;                   // the polyline's points; its straight pieces join them
     IDocument *m_document;                // not owned; the tool tip needs it
     const QPen *m_linkPen;                // the chart style's link pen; not owned
 };
