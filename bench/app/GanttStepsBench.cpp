@@ -1,7 +1,7 @@
 // What a user waits for in the Gantt view of a large plan open in the main window, each step
 // timed to the end of its repaint: scrolling the sheet (and the chart with it) a page down, the
 // jump to the last row (ctrl+End), collapsing and expanding a summary task of 10,000 tasks, and
-// one typed edit (a task name). Plans of 10,000 and 100,000 tasks (LayeredPlan.h, in summary
+// one edit of a task name and one of a task duration (its successors move). Plans of 10,000 and 100,000 tasks (LayeredPlan.h, in summary
 // groups of 10,000); wall times in milliseconds as counters, the figure of a step is its slowest
 // repetition. The open itself is BM_OpenPlanInMainWindow.
 
@@ -12,6 +12,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
+#include "model/Duration.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
@@ -71,6 +72,7 @@ void BM_GanttStepsInMainWindow(benchmark::State &state) {
     double collapseMs = 0;
     double expandMs = 0;
     double editMs = 0;
+    double durationMs = 0;
     for (auto _ : state) {
         auto window = std::make_unique<CMainWindow>();
         window->resize(1280, 800);
@@ -101,6 +103,12 @@ void BM_GanttStepsInMainWindow(benchmark::State &state) {
             const DBOID id = document->GetProject()->GetTaskByNumber(2 + turn)->GetID();
             editMs = std::max(editMs, timedStep(*window, [&] { engine->editTaskName(id, QStringLiteral("Renamed %1").arg(turn)); }));
         }
+        for (int turn = 0; turn < 3; ++turn) {
+            const DBOID id = document->GetProject()->GetTaskByNumber(2 + turn)->GetID();
+            durationMs = std::max(durationMs, timedStep(*window, [&] {
+                engine->editTaskDuration(id, Duration(qint64(20 + turn) * 3600), false);
+            }));
+        }
         endMs = timedStep(*window, [bar] { bar->setValue(bar->maximum()); });
         state.PauseTiming();
         for (QMdiSubWindow *sub : window->ui().mdiArea->subWindowList()) {
@@ -117,6 +125,7 @@ void BM_GanttStepsInMainWindow(benchmark::State &state) {
     state.counters["collapse_ms"] = collapseMs;
     state.counters["expand_ms"] = expandMs;
     state.counters["name_edit_ms"] = editMs;
+    state.counters["duration_edit_ms"] = durationMs;
 }
 BENCHMARK(BM_GanttStepsInMainWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,10 +1,11 @@
-// Switching a large plan open in the main window from the Gantt view to Task Usage with the view
-// tool box's button, as the user clicks it: the usage group made, its sheet and time-phased grid
-// filled, the events that follow delivered and the window repainted. Plans of 10,000 tasks
-// (LayeredPlan.h, 1.5 links a task), without resources or with 50 resources and 1 to 3
-// assignments a plain task. Wall time of five runs; as counters the process's CPU time, the
-// command-state refresh the program runs every second (over the usage view), the switch back to
-// the Gantt view and the second switch to Task Usage.
+// Switching a large plan open in the main window from the Gantt view to Task Usage (or Resource
+// Usage) with the view tool box's button, as the user clicks it: the usage group made, its sheet
+// and time-phased grid filled, the events that follow delivered and the window repainted. Plans
+// of 10,000 and 100,000 tasks (LayeredPlan.h, 1.5 links a task), without resources or with 50
+// resources and 1 to 3 assignments a plain task. Wall time of five runs (one at 100,000 tasks);
+// as counters the process's CPU time, the command-state refresh the program runs every second
+// (over the usage view), the switch back to the Gantt view and the second switch to the usage
+// view.
 
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
@@ -19,7 +20,7 @@
 #include "ui/ViewIds.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
-#include "views/timephased/TaskUsageView.h"
+#include "views/timephased/BaseUsageView.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ Timed clickViewButton(CMainWindow &window, const QUuid &viewId) {
     return {double(timer.nsecsElapsed()) / 1e6, double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
 }
 
-void BM_SwitchToTaskUsage(benchmark::State &state) {
+void switchToUsage(benchmark::State &state, const QUuid &usageGroup) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
     (void)registered;
@@ -99,19 +100,19 @@ void BM_SwitchToTaskUsage(benchmark::State &state) {
         child->showMaximized();
         settleWindow(*window);
         state.ResumeTiming();
-        first = clickViewButton(*window, ViewId::TaskUsageViewGroup);
+        first = clickViewButton(*window, usageGroup);
         QElapsedTimer uiState;
         uiState.start();
         window->OnUpdateUIState();
         uiStateMs = double(uiState.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         auto *group = dynamic_cast<CViewGroup *>(child->activeView());
-        if (first.wallMs < 0 || !group || !dynamic_cast<CTaskUsageView *>(group->firstView())) {
-            state.SkipWithError("Task Usage did not open");
+        if (first.wallMs < 0 || !group || !dynamic_cast<CBaseUsageView *>(group->firstView())) {
+            state.SkipWithError("the usage view did not open");
             return;
         }
         back = clickViewButton(*window, ViewId::GanttSheetViewGroup);
-        again = clickViewButton(*window, ViewId::TaskUsageViewGroup);
+        again = clickViewButton(*window, usageGroup);
         for (QMdiSubWindow *sub : window->ui().mdiArea->subWindowList()) {
             sub->setWindowModified(false);
             delete sub;
@@ -126,6 +127,8 @@ void BM_SwitchToTaskUsage(benchmark::State &state) {
     state.counters["again_ms"] = again.wallMs;
     state.counters["ui_state_ms"] = uiStateMs;
 }
+
+void BM_SwitchToTaskUsage(benchmark::State &state) { switchToUsage(state, ViewId::TaskUsageViewGroup); }
 BENCHMARK(BM_SwitchToTaskUsage)
     ->ArgNames({"tasks", "resources"})
     ->Args({10000, 0})
@@ -133,6 +136,23 @@ BENCHMARK(BM_SwitchToTaskUsage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_SwitchToTaskUsage)
+    ->ArgNames({"tasks", "resources"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void BM_SwitchToResourceUsage(benchmark::State &state) { switchToUsage(state, ViewId::ResourceUsageViewGroup); }
+BENCHMARK(BM_SwitchToResourceUsage)
+    ->ArgNames({"tasks", "resources"})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "views/gantt/GanttChartContentPE.h"
 #include "views/gantt/GanttItemTypes.h"
 #include "views/gantt/GanttLinkItem.h"
+#include "views/gantt/GanttLinkLayer.h"
 #include "views/gantt/GanttTaskItemEx.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
 #include "views/gantt/IGanttSceneAction.h"
@@ -302,8 +303,17 @@ void CBaseGanttScene::addItem(CBaseGanttAbstractItem *item) {
     if (!item)
         return;
     QGraphicsItem *graphics = item->graphicsItem();
-    if (graphics && graphics->scene() != this)
-        QGraphicsScene::addItem(graphics);
+    if (graphics && graphics->scene() != this) {
+        if (item->type() == GanttItemType::Link) {
+            CGanttLinkLayer *layer = linkLayer();
+            graphics->setParentItem(layer);
+            // A new link has no route yet: its first geometry update covers it.
+            if (!item->getSceneRect().isEmpty())
+                layer->cover(graphics->boundingRect());
+        } else {
+            QGraphicsScene::addItem(graphics);
+        }
+    }
     if (item->registrationSerial() < 0) {
         item->setRegistrationSerial(m_nextSerial++);
         m_itemPlaces.insert(item, m_items.size());
@@ -367,7 +377,17 @@ QList<CBaseGanttAbstractItem *> &CBaseGanttScene::registeredItems() {
     return m_items;
 }
 
+CGanttLinkLayer *CBaseGanttScene::linkLayer() {
+    if (!m_linkLayer) {
+        m_linkLayer = new CGanttLinkLayer;
+        QGraphicsScene::addItem(m_linkLayer);
+    }
+    return m_linkLayer;
+}
+
 void CBaseGanttScene::clearRegisteredItems() {
+    // Every caller clears the scene next, which deletes the layer with the links in it.
+    m_linkLayer = nullptr;
     m_items.clear();
     m_itemPlaces.clear();
     m_removedPlaces = 0;

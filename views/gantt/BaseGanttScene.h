@@ -21,6 +21,7 @@
 #include <vector>
 
 class CBaseGanttLinkItem;
+class CGanttLinkLayer;
 class CBaseLine;
 class IBaseLine;
 class ICalendar;
@@ -204,6 +205,8 @@ private:
     QList<CBaseGanttAbstractItem *> &registeredItems();
     // Forgets every registered item.
     void clearRegisteredItems();
+    // The parent of the link items, made when the scene has none.
+    CGanttLinkLayer *linkLayer();
     void polishPendingItems();
     // The new current action; the old one is deleted at once or later.
     void replaceAction(QObject *action, bool later);
@@ -237,6 +240,7 @@ private:
     qsizetype m_removedPlaces = 0;                   // null entries in m_items
     QHash<int, QList<CBaseGanttTaskItemEx *>> m_barsByTask;  // registered bars by task, in order
     QHash<qint64, QList<CBaseGanttLinkItem *>> m_linksByTask;  // registered links by either task
+    CGanttLinkLayer *m_linkLayer = nullptr;  // the parent of the link items; owned by the scene
     QHash<qint64, qint64> m_parentAtBuild;           // parent of each task given a row by the last build
     bool m_taskItemsUpdatable = false;               // updateTaskItems may work
     bool m_sceneRectSet = false;                     // applySceneRect set the rectangle once

@@ -7,6 +7,7 @@
 #include "views/gantt/GanttChartContentPE.h"
 #include "views/gantt/GanttDurationText.h"
 #include "views/gantt/GanttItemTypes.h"
+#include "views/gantt/GanttLinkLayer.h"
 #include "views/gantt/GanttTaskItemEx.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
 
@@ -61,33 +62,42 @@ void CBaseGanttLinkItem::updateToolTip() {
 }
 
 void CBaseGanttLinkItem::updateGeometry() {
-    m_segments.clear();
+    m_points.clear();
     setToolTipText(QString());
     invalidateToolTip();
     if (m_predecessor && m_successor) {
-        QPolygonF points;
         QPainterPath path;
         QPolygonF arrow;
+        QPolygonF points;
         CGanttChartContentPEV2::linkPath(m_predecessor->getSceneRect(), m_successor->getSceneRect(), m_linkType, path,
                                          arrow, &points);
         prepareGeometryChange();
         m_path = path;
         m_arrow = arrow;
+        m_points = points;
         const QRectF bounds = m_arrow.boundingRect().united(m_path.boundingRect());
         setPaintRect(bounds);
         setSceneRect(bounds);
         setPath(m_path);
-        for (int i = 1; i < points.size(); ++i)
-            m_segments.append(QLineF(points[i - 1], points[i]));
+        if (auto *layer = qgraphicsitem_cast<CGanttLinkLayer *>(parentItem()))
+            layer->cover(boundingRect());
     }
     clearDrawing();
+}
+
+QVector<QLineF> CBaseGanttLinkItem::segments() const {
+    QVector<QLineF> pieces;
+    for (int i = 1; i < m_points.size(); ++i)
+        pieces.append(QLineF(m_points[i - 1], m_points[i]));
+    return pieces;
 }
 
 bool CBaseGanttLinkItem::contains(const QPointF &scenePos) {
     if (!getSceneRect().contains(scenePos))
         return false;
     const QLineF probe(scenePos, scenePos + QPointF(1, 1));
-    for (const QLineF &segment : std::as_const(m_segments))
+    const QVector<QLineF> pieces = segments();
+    for (const QLineF &segment : pieces)
         if (probe.intersects(segment, nullptr) == QLineF::BoundedIntersection)
             return true;
     return m_arrow.containsPoint(scenePos, Qt::OddEvenFill);
@@ -103,4 +113,6 @@ QRectF CBaseGanttLinkItem::boundingRect() const {
     return m_path.boundingRect().united(m_arrow.boundingRect()).adjusted(-2, -2, 2, 2);
 }
 
-void CBaseGanttLinkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) { replayDrawing(painter); }
+// A link is one path and an arrow, drawn as fast as a recorded picture of them would be replayed:
+// no picture is kept, which in a plan of many links would cost more than the link itself.
+void CBaseGanttLinkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) { paintContent(painter); }

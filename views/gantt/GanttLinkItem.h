@@ -1,7 +1,8 @@
 #pragma once
 // CBaseGanttLinkItem: one dependency drawn as an orthogonal polyline of seven points from the
 // predecessor's bar to the successor's, with a small filled arrow head. It is picked only on its
-// drawn pixels or inside the arrow. Its tool tip names the type, the lag and both tasks.
+// drawn pixels or inside the arrow. Its tool tip names the type, the lag and both tasks. It lives
+// in the scene's link layer (GanttLinkLayer.h).
 
 #include "views/gantt/GanttAbstractItem.h"
 #include "views/gantt/GanttTaskComponentItem.h"
@@ -38,7 +39,8 @@ public:
     GanttUnitPtr successorUnit() const;
     int linkType() const { return m_linkType; }
     const QPolygonF &arrow() const { return m_arrow; }
-    const QVector<QLineF> &segments() const { return m_segments; }
+    // The straight pieces of the polyline.
+    QVector<QLineF> segments() const;
 
 private:
     void updateToolTip() override;
@@ -48,7 +50,7 @@ private:
     int m_linkType;                       // 1 FS, 2 SS, 3 FF, 4 SF
     QPainterPath m_path;                  // the routed polyline
     QPolygonF m_arrow;                    // four points, the last equal to the first
+    QPolygonF m_points;                   // the polyline's points; its straight pieces join them
     IDocument *m_document;                // not owned; the tool tip needs it
     const QPen *m_linkPen;                // the chart style's link pen; not owned
-    QVector<QLineF> m_segments;           // the straight pieces of the polyline
 };

@@ -11,6 +11,7 @@
 #include "views/timephased/BaseUsageModel.h"
 #include "views/timephased/BaseUsageTimesModel.h"
 #include "views/timephased/BaseUsageView.h"
+#include "views/timephased/RowHeaderHold.h"
 #include "views/timephased/UsageTimesViewVHeader.h"
 #include "views/timephased/UsageConstants.h"
 
@@ -136,6 +137,7 @@ void CBaseUsageTimesView::applyBands() {
     if (!m_sheet)
         return;
     const int n = shownCount();
+    holdRowHeaderUpdates(verticalHeader());
     for (int row = 0, rows = verticalHeader()->count(); row < rows; ++row)
         if (isRowHidden(row))
             setRowHidden(row, false);
@@ -163,13 +165,17 @@ void CBaseUsageTimesView::OnShowHideRow(int row, bool hide) {
     const int n = shownCount();
     const int rows = m_model ? m_model->rowCount() : 0;
     for (int r = row * n; r < row * n + n && r < rows; ++r)
-        if (isRowHidden(r) != hide)
+        if (isRowHidden(r) != hide) {
+            // Rows come and go in runs, as the sheet's do.
+            holdRowHeaderUpdates(verticalHeader());
             setRowHidden(r, hide);
+        }
 }
 
 void CBaseUsageTimesView::OnHideShowSection(int kind, bool shown) {
     if (!m_model)
         return;
+    holdRowHeaderUpdates(verticalHeader());
     for (int row = 0, rows = verticalHeader()->count(); row < rows; ++row)
         if (isRowHidden(row))
             setRowHidden(row, false);

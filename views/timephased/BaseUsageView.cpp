@@ -15,6 +15,7 @@
 #include "views/sheet/task/GoToDialogRunner.h"
 #include "views/timephased/BaseUsageModel.h"
 #include "views/timephased/BaseUsageTimesView.h"
+#include "views/timephased/RowHeaderHold.h"
 #include "views/timephased/UsageConstants.h"
 
 #include <QHeaderView>
@@ -92,6 +93,7 @@ void CBaseUsageView::restoreViewState() {
     // The stored header state may hold other row heights or hidden rows: the bands come back.
     if (m_companion) {
         // Rows hidden by the stored state come back; the models hide theirs again.
+        holdRowHeaderUpdates(verticalHeader());
         for (int row = 0, rows = rowCount(); row < rows; ++row)
             if (isRowHidden(row))
                 OnShowHideRow(row, false);
@@ -159,6 +161,7 @@ void CBaseUsageView::setRowHeight(int height) {
         header->setDefaultSectionSize(height);
         header->setMinimumSectionSize(height);
     }
+    holdRowHeaderUpdates(header);
     const int rows = header->count();
     QList<int> hidden;
     for (int row = 0; row < rows; ++row) {
@@ -181,8 +184,11 @@ void CBaseUsageView::setRowHeight(int height) {
 void CBaseUsageView::OnShowHideRow(int row, bool hide) {
     if (row < 0 || row >= rowCount())
         return;
-    if (isRowHidden(row) != hide)
+    if (isRowHidden(row) != hide) {
+        // Rows come and go in runs (a collapsed summary, a rebuilt model).
+        holdRowHeaderUpdates(verticalHeader());
         setRowHidden(row, hide);
+    }
     emit ShowHideRow(row, hide);
 }
 
