@@ -54,8 +54,8 @@ private:
 ProgressWindow importWindow(int maximum) { return ProgressWindow(QStringLiteral("Importing ..."), maximum); }
 
 // What the project XML reader cut, clamped, repaired or left out, said once the project is in: the
-// first lines of its report and how many more there are.
-void showImportReport(ProgressWindow &progress, const QStringList &lines) {
+// first lines of its report and how many more there are, every element not kept under Details.
+void showImportReport(ProgressWindow &progress, const QStringList &lines, const QStringList &details = {}) {
     if (lines.isEmpty())
         return;
     constexpr qsizetype kShown = 20;
@@ -63,7 +63,7 @@ void showImportReport(ProgressWindow &progress, const QStringList &lines) {
     if (lines.size() > kShown)
         text += tr("\n... and %1 more").arg(lines.size() - kShown);
     progress.window()->hide();
-    showWarningMessage(text);
+    execMessageBox(text, details.join(u'\n'), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
 }
 ProgressWindow exportWindow(int maximum) { return ProgressWindow(QStringLiteral("Exporting ..."), maximum); }
 
@@ -112,9 +112,8 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
         showWarningMessage(tr("Parts of the file could not be read and were left out:\n%1").arg(leftOut));
     }
     QStringList changed;
-    for (const QString &line : tool.warnings()) {
-        if (!line.startsWith(QLatin1String("Skipped element")) &&
-            !line.contains(QLatin1String("(UID 0): UID 0 and ID 0 are not both 1 or more")))
+    for (const QString &line : tool.changes()) {
+        if (!line.contains(QLatin1String("(UID 0): UID 0 and ID 0 are not both 1 or more")))
             changed.append(line);
     }
     showImportReport(progress, changed);
@@ -162,7 +161,7 @@ void importDocument(IScheduleEngine *engine, const QString &path) {
         ProgressWindow progress = importWindow(100);
         IETool::ProjectXmlTool tool(engine, &progress.delegate(), IETool::SourceXml);
         tool.importFromFile(path);
-        showImportReport(progress, tool.warnings());
+        showImportReport(progress, tool.warnings(), tool.details());
     } else if (endsWith(path, ".mpp")) {
         importForeignProject(engine, path);
     } else if (isWorkbook(path)) {

@@ -30,6 +30,7 @@ void Kvt2XmlExportImpl::run(QString &target) {
     if (!m_engine)
         return;
     m_project = m_engine->getProject();
+    m_workingTime = WorkingTimeSettings::read(m_engine->getConfig());
     if (!m_project)
         return;
     if (m_fromFile)

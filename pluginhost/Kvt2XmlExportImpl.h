@@ -13,6 +13,7 @@
 
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
+#include "model/ResourceRateUnit.h"
 
 class CXmlNode;
 class IAssignment;
@@ -60,6 +61,9 @@ protected:
 
     IProject *m_project = nullptr;  // the engine's project during a run
     QString m_projectName;          // complete base name of the target file; empty for text
+    WorkingTimeSettings m_workingTime;  // the project's hours per day, week and month
+    // A rate of the rate unit period (a CResourceRate period) per hour, as the file holds rates.
+    double hourlyRate(double rate, int period) const;
 };
 
 }  // namespace IETool

@@ -32,6 +32,12 @@ const QDateTime kOpenFinish(QDate(2049, 12, 31), QTime(23, 59, 6), Qt::UTC);
 
 }  // namespace
 
+double Kvt2XmlExportImpl::hourlyRate(double rate, int period) const {
+    // The file holds every rate per hour; its format codes only name the unit a rate is shown in.
+    const double seconds = secondsPerRateUnit(period, m_workingTime);
+    return seconds > 0 ? rate * 3600 / seconds : rate;
+}
+
 void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
     for (IResource *resource : m_project->GetResourcesList()) {
         if (resource->GetID() == kPlaceholderResourceId)
@@ -64,7 +70,7 @@ void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
         const int period = group ? group->GetRates().DefaultRate.Period : 0;
         if (!material) {
             addValue(r, "OvertimeCost", resourceCost(resource->GetOvertimeCost(), 0));
-            addValue(r, "OvertimeRate", formatNumber(resource->GetOvertimeRate(), kRateDecimals));
+            addValue(r, "OvertimeRate", formatNumber(hourlyRate(resource->GetOvertimeRate(), period), kRateDecimals));
             if (const int format = resourceOvertimeFormat(period))
                 addInt(r, "OvertimeRateFormat", format);
         }
@@ -75,7 +81,7 @@ void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
             addValue(r, "RemainingOvertimeCost", resourceCost(resource->GetRemainingOvertimeCost(), 0));
         addValue(r, "RemainingOvertimeWork", formatDuration(resource->GetRemainingOvertimeWork()));
         addValue(r, "RemainingWork", formatDuration(resource->GetRemainingRegularWork()));
-        addValue(r, "StandardRate", formatNumber(resource->GetStandardRate(), kRateDecimals));
+        addValue(r, "StandardRate", formatNumber(hourlyRate(resource->GetStandardRate(), period), kRateDecimals));
         if (const int format = resourceStandardFormat(period))
             addInt(r, "StandardRateFormat", format);
         addValue(r, "Type", material ? "0" : "1");
@@ -110,12 +116,12 @@ void Kvt2XmlExportImpl::writeRate(CXmlNode *rates, const CResourceRate &rate, co
     const int format = rateFormat(rate.Period);
     addValue(r, "CostPerUse", resourceCost(rate.CostPerUse, 0));
     // Rates keep every decimal they hold: a rate per hour is often a fraction of a cent.
-    addValue(r, "OvertimeRate", formatNumber(rate.OvertimeRate, kRateDecimals));
+    addValue(r, "OvertimeRate", formatNumber(hourlyRate(rate.OvertimeRate, rate.Period), kRateDecimals));
     addInt(r, "OvertimeRateFormat", format);
     addValue(r, "RatesFrom", formatDateTime(rate.StartDate.isValid() ? rate.StartDate : kOpenStart));
     addValue(r, "RatesTo", formatDateTime(rate.FinishDate.isValid() ? rate.FinishDate : kOpenFinish));
     addInt(r, "RateTable", groupName.at(0).unicode() - 65);
-    addValue(r, "StandardRate", formatNumber(rate.StandardRate, kRateDecimals));
+    addValue(r, "StandardRate", formatNumber(hourlyRate(rate.StandardRate, rate.Period), kRateDecimals));
     addInt(r, "StandardRateFormat", format);
 }
 

@@ -13,9 +13,27 @@
 
 #include <QLocale>
 
+#include <cstdint>
+
 namespace IETool {
 
 namespace {
+
+// The overtime a task's assignments recorded as worked; a summary task's is its subtasks'. The
+// overtime entered and not yet worked is not in it.
+Duration actualOvertimeWork(const ITask *task, int depth = 0) {
+    std::int64_t worked = 0;
+    // An outline deeper than any plan holds ends the walk rather than the stack.
+    if (depth > 10000)
+        return Duration(0);
+    for (const ITask *child : task->GetChildren())
+        if (child)
+            worked += actualOvertimeWork(child, depth + 1).value();
+    for (const IAssignment *assignment : task->GetAssignments())
+        if (assignment)
+            worked += assignment->GetActualOvertimeWork().value();
+    return Duration(worked);
+}
 
 // Costs are written in hundredths.
 QByteArray cost(double value, int precision) { return ExchangeImpl::formatNumber(value * 100, precision); }
@@ -52,7 +70,7 @@ void Kvt2XmlExportImpl::writeTasks(CXmlNode *tasks) {
         addValue(t, "ActualDuration", formatDuration(task->GetActualDuration()));
         addValue(t, "ActualFinish", formatDateTime(task->GetActualFinish()));
         addValue(t, "ActualOvertimeCost", cost(task->GetActualOvertimeCost(), 0));
-        addValue(t, "ActualOvertimeWork", formatDuration(task->GetOvertimeWork()));
+        addValue(t, "ActualOvertimeWork", formatDuration(actualOvertimeWork(task)));
         addValue(t, "ActualStart", formatDateTime(task->GetActualStart()));
         addValue(t, "ActualWork", formatDuration(task->GetActualWork()));
         addValue(t, "ConstraintDate", formatDateTime(constraintDate(m_engine, task)));

@@ -54,4 +54,14 @@ QStringList ProjectXmlTool::warnings() const {
     return reader ? reader->warnings() : QStringList();
 }
 
+QStringList ProjectXmlTool::changes() const {
+    const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
+    return reader ? reader->changes() : QStringList();
+}
+
+QStringList ProjectXmlTool::details() const {
+    const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
+    return reader ? reader->details() : QStringList();
+}
+
 }  // namespace IETool

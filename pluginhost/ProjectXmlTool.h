@@ -26,8 +26,13 @@ public:
     void exportToFile(const QString &path);
     QString exportToText();
 
-    // What the last import skipped (empty after an export).
+    // The last import's report (empty after an export): what changed in the plan first, then one
+    // line per place of the file whose elements are not kept.
     QStringList warnings() const;
+    // Its first part alone: what changed in the plan.
+    QStringList changes() const;
+    // Every element not kept, one line each, as the report's details.
+    QStringList details() const;
 
 private:
     IScheduleEngine *m_engine;               // not owned

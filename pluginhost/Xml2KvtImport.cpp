@@ -197,6 +197,14 @@ void Xml2KvtImportImpl::readProject(CXmlNode *project) {
             continue;
         }
         const double converted = double(value) / amount.divisor;
+        // The file's rates per day, week, month and year count its working time.
+        if (converted == std::floor(converted)) {
+            const QLatin1String setting(amount.setting);
+            int &kept = setting == QLatin1String("hours_per_day")    ? m_workingTime.hoursPerDay
+                        : setting == QLatin1String("hours_per_week") ? m_workingTime.hoursPerWeek
+                                                                     : m_workingTime.daysPerMonth;
+            kept = int(converted);
+        }
         m_projectSettings.append({QLatin1String(amount.setting), converted == std::floor(converted)
                                                                      ? QVariant(int(converted))
                                                                      : QVariant(converted)});
@@ -520,10 +528,10 @@ void Xml2KvtImportImpl::reportUnknownChildren(CXmlNode *element, const char *pat
             constexpr unsigned kShownBytes = 400;
             const unsigned length = xmlNameLength(name);
             const QString shown = reportedName(QString::fromUtf8(name, int(std::min(length, kShownBytes))));
-            reportSkipped(QStringLiteral("Skipped element \"%1/%2\"")
-                              .arg(QLatin1String(path), length > kShownBytes && !shown.endsWith(QChar(0x2026))
-                                                            ? shown + QChar(0x2026)
-                                                            : shown));
+            ++m_unknownElements[QLatin1String(path)][length > kShownBytes && !shown.endsWith(QChar(0x2026))
+                                                         ? shown + QChar(0x2026)
+                                                         : shown];
+            ++m_skippedCount;
         }
     }
 }
@@ -575,20 +583,53 @@ bool Xml2KvtImportImpl::schedulableDate(const QDateTime &value) {
     return !value.isValid() || (value >= first && value < last);
 }
 
-QDateTime Xml2KvtImportImpl::dateInRange(const QDateTime &value, const QString &what) {
-    if (schedulableDate(value))
-        return value;
-    throw std::invalid_argument(QStringLiteral("%1 %2 is outside the years 1957-2053 that can be scheduled.")
-                                    .arg(what, QString::fromLatin1(formatDateTime(value)))
-                                    .toStdString());
-}
-
-QStringList Xml2KvtImportImpl::warnings() const {
+QStringList Xml2KvtImportImpl::changes() const {
     QStringList lines;
     for (auto it = m_skipped.cbegin(); it != m_skipped.cend(); ++it)
         lines << (it.value() == 1 ? it.key() : QStringLiteral("%1 (%2 times)").arg(it.key()).arg(it.value()));
     return lines;
 }
+
+QStringList Xml2KvtImportImpl::notKept() const {
+    // What the elements of a place are called in the summary line.
+    const auto kind = [](const QString &path, qsizetype count) {
+        const bool one = count == 1;
+        if (path == QLatin1String("Project"))
+            return one ? QStringLiteral("project property is") : QStringLiteral("project properties are");
+        if (path == QLatin1String("Task"))
+            return one ? QStringLiteral("task field is") : QStringLiteral("task fields are");
+        if (path == QLatin1String("Calendar"))
+            return one ? QStringLiteral("calendar field is") : QStringLiteral("calendar fields are");
+        if (path == QLatin1String("PredecessorLink"))
+            return one ? QStringLiteral("link field is") : QStringLiteral("link fields are");
+        return QStringLiteral("%1 of \"%2\" %3")
+            .arg(one ? QStringLiteral("element") : QStringLiteral("elements"), path,
+                 one ? QStringLiteral("is") : QStringLiteral("are"));
+    };
+    constexpr qsizetype kNamesShown = 6;
+    QStringList lines;
+    for (auto it = m_unknownElements.cbegin(); it != m_unknownElements.cend(); ++it) {
+        const QStringList names = it.value().keys();
+        QString shown = names.first(std::min(kNamesShown, names.size())).join(QStringLiteral(", "));
+        if (names.size() > kNamesShown)
+            shown += QStringLiteral(", \u2026");
+        lines << QStringLiteral("%1 %2 not kept: %3").arg(names.size()).arg(kind(it.key(), names.size()), shown);
+    }
+    return lines;
+}
+
+QStringList Xml2KvtImportImpl::details() const {
+    QStringList lines;
+    for (auto path = m_unknownElements.cbegin(); path != m_unknownElements.cend(); ++path) {
+        for (auto it = path.value().cbegin(); it != path.value().cend(); ++it) {
+            const QString line = QStringLiteral("Skipped element \"%1/%2\"").arg(path.key(), it.key());
+            lines << (it.value() == 1 ? line : QStringLiteral("%1 (%2 times)").arg(line).arg(it.value()));
+        }
+    }
+    return lines;
+}
+
+QStringList Xml2KvtImportImpl::warnings() const { return changes() + notKept(); }
 
 // --- progress ----------------------------------------------------------------------------------
 

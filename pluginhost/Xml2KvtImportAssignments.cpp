@@ -82,8 +82,16 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
                 // A negative index names the default group, as in the rate tables.
                 group = index < 0 ? resource->GetDefaultRateGroup()
                                   : findRateGroup(resource, QString(QChar(char16_t(65 + index))));
-                if (!group)
-                    throw std::runtime_error("Wrong rate group ID while creating Assignment");
+                if (!group) {
+                    const ITask *assigned = m_engine->getTask(*task);
+                    throw std::runtime_error(QStringLiteral("Assignment UID %1 of \"%2\" to task \"%3\": its CostRateTable "
+                                                            "%4 is not a cost rate table of the resource.")
+                                                 .arg(uid)
+                                                 .arg(reportedName(resource->GetName()),
+                                                      reportedName(assigned ? assigned->GetName() : QString()))
+                                                 .arg(index)
+                                                 .toStdString());
+                }
             }
         }
 
@@ -118,6 +126,18 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
         if (group && assignment->GetRateGroupID() != group->GetID())
             assignment->SetRateGroup(group->GetID());
         readOvertimeWork(element, assignment);
+        // The assignment's progress is its time-phased work: a percent that no assignment can have
+        // is named rather than passed over.
+        for (const char *field : {"PercentWorkComplete", "PercentComplete"}) {
+            if (!childNode(element, field))
+                continue;
+            const QString shown = text(element, field).trimmed();
+            bool number = false;
+            const qlonglong percent = shown.toLongLong(&number);
+            if (number && (percent < 0 || percent > 100))
+                reportAssignment(assignment, QStringLiteral("%1 %2 % is outside 0-100 %; it was not kept")
+                                                 .arg(QLatin1String(field), shown.left(64)));
+        }
 
         if (boolValue(element, "MppImport"))
             readForeignTimephasedData(element, assignment);
@@ -137,6 +157,7 @@ void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignm
             reportAssignment(assignment, problem);
         return value;
     };
+    m_keptOvertime = {0, 0};
     const std::optional<Duration> overtime = amount("OvertimeWork");
     const std::optional<Duration> actual = amount("ActualOvertimeWork");
     const std::optional<Duration> toDo = amount("RemainingOvertimeWork");
@@ -158,6 +179,7 @@ void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignm
     // The overtime still to do is the overtime entered that is not worked; a file's own figure
     // that differs from it by more than a minute of rounding is reported.
     const std::int64_t left = std::max<std::int64_t>((overtime ? overtime->value() : 0) - worked, 0);
+    m_keptOvertime = {worked, left};
     if (toDo && std::llabs(toDo->value() - left) > 60)
         reportAssignment(assignment, QStringLiteral("RemainingOvertimeWork %1 h was not kept: the overtime still to do is "
                                                     "the OvertimeWork not worked, %2 h")

@@ -63,8 +63,16 @@ public:
     // The same run on the document's bytes as they stand (any encoding, any bytes).
     void runBytes(QByteArray bytes);
 
-    // What the run skipped: "Skipped element \"Task/Baseline\" (12 times)", "Malformed value ...".
+    // The import report: what changed in the plan (values not kept, dates moved, records left
+    // out), then one line per place of the file whose elements the program has no field for
+    // ("23 project properties are not kept: Author, CurrencyCode, ...").
     QStringList warnings() const;
+    // The two parts of warnings(): "Malformed value ...", "Task \"A\" (UID 3): ..."; and the lines
+    // that sum up the elements not kept.
+    QStringList changes() const;
+    QStringList notKept() const;
+    // Every element not kept, one line each: "Skipped element \"Task/Baseline\" (12 times)".
+    QStringList details() const;
     int skippedCount() const { return m_skippedCount; }
 
     // The project calendar's standard week cut to the working day from start to end.
@@ -86,8 +94,15 @@ protected:
     void readWeekDays(CXmlNode *calendarElement, ICalendar *calendar);
     void readExceptions(CXmlNode *calendarElement, ICalendar *calendar);
     void readWorkWeeks(CXmlNode *calendarElement, ICalendar *calendar);
-    void readWorkingTimes(CXmlNode *dayElement, DayCalendar &day);
+    // The working times of a day element, in order; one that lasts no time or ends before it
+    // starts is left out, and ones that overlap or touch are joined; each is reported under the
+    // calendar and the day ("Monday", "exception \"Holiday\"").
+    void readWorkingTimes(CXmlNode *dayElement, DayCalendar &day, const QString &calendar, const QString &dayName);
     bool readTimePeriod(CXmlNode *element, QDate &start, QDate &finish);
+    // A calendar's exception or work week (what) from start to finish inside the years the
+    // scheduler works in: one that lies outside them is reported and false; one that reaches
+    // beyond them is cut to them and reported.
+    bool keptPeriod(const QString &calendar, const QString &what, QDate &start, QDate &finish);
     void readTasks(CXmlNode *tasks);
     // Each task's parent as an index into the tasks read (kNoParent: under the project summary
     // task), from the outline numbers (number -> index) when they form an outline, else from the
@@ -110,6 +125,9 @@ protected:
     void keepPercentComplete(CXmlNode *tasks);
     void readResources(CXmlNode *project);
     void readRates(CXmlNode *rates, IResource *resource);
+    // A rate per hour, as the file holds every rate, in the rate unit period (a CResourceRate
+    // period) with the document's working time.
+    double fromHourlyRate(double hourly, int period) const;
     void readAssignments(CXmlNode *assignments);
     // The assignment's OvertimeWork and ActualOvertimeWork, kept as its overtime work and the
     // overtime it recorded as worked: the work of a work resource done outside working time; any
@@ -175,9 +193,6 @@ protected:
     void reportCalendarCuts(const QString &calendar, const QStringList &cuts, const QString &part = {});
     void reportAssignment(IAssignment *assignment, const QString &what);
     static QString hoursText(std::int64_t seconds);
-    // The date, or a failure naming what (a task's field) when it lies outside the years the
-    // scheduler works in.
-    QDateTime dateInRange(const QDateTime &value, const QString &what);
     // True for an invalid date and for one inside those years.
     static bool schedulableDate(const QDateTime &value);
 
@@ -212,8 +227,12 @@ protected:
     QHash<int, DBOID> m_assignedTasks;  // XML task UID -> assignment ID
     QHash<int, DBOID> m_resourceUids;   // XML resource UID -> new resource ID
     QSet<int> m_costResourceUids;       // XML UIDs of cost resources, which are not read
+    // The overtime readOvertimeWork kept for the assignment being read: worked, still to do.
+    std::pair<std::int64_t, std::int64_t> m_keptOvertime{0, 0};
 
     QMap<QString, int> m_skipped;  // "what" -> times
+    // Elements the program has no field for: the place ("Project", "Task") -> name -> times.
+    QMap<QString, QMap<QString, int>> m_unknownElements;
     int m_skippedCount = 0;
 };
 

@@ -107,11 +107,21 @@ void Xml2KvtImportImpl::keepPercentComplete(CXmlNode *tasks) {
         if (id == m_taskUids.cend())
             continue;
         ITask *task = m_engine->getTask(*id);
-        // A summary task's progress is its subtasks'.
-        if (!task || !task->GetChildren().isEmpty())
+        if (!task)
             continue;
         const int stored = intValue(element, "PercentComplete", -1);
-        if (stored < 0 || stored > 100)
+        if (stored < 0 || stored > 100) {
+            // A percent no task can have is named, whatever text it came as.
+            const QString shown = text(element, "PercentComplete").trimmed();
+            bool number = false;
+            shown.toLongLong(&number);
+            if (number)
+                reportTask(task->GetName(), uid,
+                           QStringLiteral("PercentComplete %1 % is outside 0-100 %; it was not kept").arg(shown.left(64)));
+            continue;
+        }
+        // A summary task's progress is its subtasks'.
+        if (!task->GetChildren().isEmpty())
             continue;
         std::vector<IAssignment *> assignments;
         std::int64_t total = 0;

@@ -46,6 +46,11 @@ QString groupName(int index) { return QString(QChar(char16_t(65 + index))); }
 
 }  // namespace
 
+double Xml2KvtImportImpl::fromHourlyRate(double hourly, int period) const {
+    const double seconds = secondsPerRateUnit(period, m_workingTime);
+    return seconds > 0 ? hourly * seconds / 3600 : hourly;
+}
+
 void Xml2KvtImportImpl::readResources(CXmlNode *project) {
     CXmlNode *resources = childNode(project, "Resources");
     if (!resources)
@@ -109,12 +114,14 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
             else
                 qDebug("AccrueType is invalid \"%s\":%d", name.toLocal8Bit().constData(), uid);
         }
+        // The file's rates are per hour whatever unit they are shown in: they go into the default
+        // rate in that rate's own unit.
+        const IRateGroup *defaultGroup = resource->GetDefaultRateGroup();
+        const int defaultPeriod = defaultGroup ? defaultGroup->GetRates().DefaultRate.Period : CResourceRate::PerHour;
         if (has("StandardRate"))
-            resource->SetStandardRate(numberValue(element, "StandardRate") *
-                                      rateFactor(intValue(element, "StandardRateFormat")));
+            resource->SetStandardRate(fromHourlyRate(numberValue(element, "StandardRate"), defaultPeriod));
         if (!material && has("OvertimeRate"))
-            resource->SetOvertimeRate(numberValue(element, "OvertimeRate") *
-                                      rateFactor(intValue(element, "OvertimeRateFormat")));
+            resource->SetOvertimeRate(fromHourlyRate(numberValue(element, "OvertimeRate"), defaultPeriod));
         if (has("CostPerUse"))
             resource->SetCostPerUse(numberValue(element, "CostPerUse") / 100);
         if (has("CalendarUID")) {
@@ -173,10 +180,10 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
 
 void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
     for (CXmlNode *element : childNodes(rates, "Rate")) {
-        const double standardRate = numberValue(element, "StandardRate");
-        double overtimeRate = numberValue(element, "OvertimeRate");
+        const double hourlyStandardRate = numberValue(element, "StandardRate");
+        const double hourlyOvertimeRate = numberValue(element, "OvertimeRate");
         const double costPerUse = numberValue(element, "CostPerUse") / 100;
-        if (standardRate == 0 && overtimeRate == 0 && costPerUse == 0)
+        if (hourlyStandardRate == 0 && hourlyOvertimeRate == 0 && costPerUse == 0)
             continue;
         QDateTime from = dateTimeValue(element, "RatesFrom");
         QDateTime to = dateTimeValue(element, "RatesTo");
@@ -185,15 +192,11 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
         if (to.isValid() && to.date() > kOpenFinishLimit)
             to = QDateTime();
         const int index = intValue(element, "RateTable");
+        // Rates are per hour in the file; StandardRateFormat is the unit the row is shown in, and
+        // both rates of the row are held in it.
         const int period = periodFromFormat(intValue(element, "StandardRateFormat"));
-        // A rate holds one period: an overtime rate given in another one is converted to it.
-        if (childNode(element, "OvertimeRateFormat") && overtimeRate != 0) {
-            const int overtimePeriod = periodFromFormat(intValue(element, "OvertimeRateFormat"));
-            const double from = secondsPerRateUnit(overtimePeriod, m_workingTime);
-            const double to = secondsPerRateUnit(period, m_workingTime);
-            if (overtimePeriod != period && from > 0 && to > 0)
-                overtimeRate = overtimeRate / from * to;
-        }
+        const double standardRate = fromHourlyRate(hourlyStandardRate, period);
+        const double overtimeRate = fromHourlyRate(hourlyOvertimeRate, period);
         const int currency = std::max(1, intValue(element, "Currency", 1));
 
         IRateGroup *group = nullptr;

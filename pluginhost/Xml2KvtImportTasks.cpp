@@ -20,7 +20,9 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace IETool {
 
@@ -107,14 +109,14 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         record.name = limitedText(element, "Name", kLineTextLimit, cuts);
         const QString &name = record.name;
         const auto report = [&](const QString &what) { reportTask(name, key.uid, what); };
-        // The date, or a failure naming the task's field; the name is only written out for a failure.
+        // The date, or none with a report line naming the task's field: one date no plan can hold
+        // leaves that value out, not the file.
         const auto inRange = [&](const QDateTime &date, const char *field) {
             if (schedulableDate(date))
                 return date;
-            return dateInRange(date, QStringLiteral("Task \"%1\" (UID %2): %3")
-                                         .arg(reportedName(name))
-                                         .arg(key.uid)
-                                         .arg(QLatin1String(field)));
+            report(QStringLiteral("%1 %2 is outside the years 1957-2053 that can be scheduled; it was not kept")
+                       .arg(QLatin1String(field), QString::fromLatin1(formatDateTime(date))));
+            return QDateTime();
         };
 
         int constraintType = int(ETaskConstraintType::AsSoonAsPossible);
@@ -195,8 +197,16 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
                        .arg(QLatin1String(field), QString::fromLatin1(formatDateTime(date))));
             return QDateTime();
         };
-        if (has("ActualStart"))
-            imported.actualDates = {actualDate("ActualStart"), has("ActualFinish") ? actualDate("ActualFinish") : QDateTime()};
+        if (has("ActualStart") || has("ActualFinish")) {
+            imported.actualDates = {has("ActualStart") ? actualDate("ActualStart") : QDateTime(),
+                                    has("ActualFinish") ? actualDate("ActualFinish") : QDateTime()};
+            // A task finishes only once it has started.
+            if (!imported.actualDates.first.isValid() && imported.actualDates.second.isValid()) {
+                report(QStringLiteral("ActualFinish %1 was not kept: the task has no ActualStart")
+                           .arg(QString::fromLatin1(formatDateTime(imported.actualDates.second))));
+                imported.actualDates.second = QDateTime();
+            }
+        }
         // Durations that no plan can hold are reported and not kept: the task takes its length
         // from its dates or its assignments.
         const auto keptDuration = [&](const char *field) {
@@ -212,7 +222,12 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             if (calendarUid > 0) {
                 const auto it = m_calendarUids.constFind(calendarUid);
                 if (it == m_calendarUids.cend())
-                    throw std::invalid_argument("Task calendar has not been found");
+                    throw std::invalid_argument(QStringLiteral("Task \"%1\" (UID %2): its CalendarUID %3 is not a base "
+                                                               "calendar of the file.")
+                                                    .arg(reportedName(name))
+                                                    .arg(key.uid)
+                                                    .arg(calendarUid)
+                                                    .toStdString());
                 record.calendarId = *it;
             }
         }
@@ -369,6 +384,7 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
         throw std::logic_error("Project XML is read inside a bulk import");
     // Every link is read first, then all are written at once, each task's links together.
     std::vector<TaskLink> links;
+    std::set<std::pair<qint64, qint64>> linked;  // predecessor ID, successor ID
     for (CXmlNode *element : childNodes(tasks, "Task")) {
         const TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
                           boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
@@ -383,7 +399,27 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
                                    "TaskID", "Type"});
             const auto predecessor = m_taskUids.constFind(intValue(linkElement, "PredecessorUID"));
             if (predecessor == m_taskUids.cend())
-                throw std::runtime_error("Wrong task Id while creating task link");
+                throw std::runtime_error(QStringLiteral("Task \"%1\" (UID %2) follows task UID %3, which the file does not "
+                                                        "hold as a task.")
+                                             .arg(reportedName(text(element, "Name")))
+                                             .arg(key.uid)
+                                             .arg(text(linkElement, "PredecessorUID").trimmed().left(64))
+                                             .toStdString());
+            // A task follows another by one link: a second one, or a link of a task to itself, is
+            // named by both tasks' IDs and names and left out.
+            if (*predecessor == *task || !linked.insert({predecessor->value(), task->value()}).second) {
+                const ITask *from = m_engine->getTask(*predecessor);
+                const ITask *to = m_engine->getTask(*task);
+                const auto named = [](const ITask *t) {
+                    return t ? QStringLiteral("task %1 \"%2\"").arg(t->GetNumber()).arg(reportedName(t->GetName()))
+                             : QStringLiteral("a task");
+                };
+                reportSkipped(QStringLiteral("The link from %1 to %2 was not kept: %3")
+                                  .arg(named(from), named(to),
+                                       *predecessor == *task ? QStringLiteral("a task cannot follow itself")
+                                                             : QStringLiteral("the file holds that link more than once")));
+                continue;
+            }
             TaskLink link(*predecessor, *task);
             link.LinkType = codes::linkTypeFromXml(intValue(linkElement, "Type", 1));
             // Tenths of a minute to seconds, held inside the working time the scheduler can lay

@@ -133,6 +133,11 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
     // far apart cost no more than near ones.
     std::vector<Phase> kept;
     kept.reserve(collected.size());
+    // Work that a stretch holds at less than the assignment's units (a contour): a plan works at
+    // the assignment's units, so the rest of the stretch becomes time without work, and that is
+    // said.
+    std::int64_t contourWork = 0;
+    std::int64_t contourIdle = 0;
     for (Phase &phase : collected) {
         if (phase.kind == ETimePhaseType::Gap) {
             kept.push_back(phase);
@@ -166,6 +171,11 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         if (phase.duration == available) {
             kept.push_back(phase);
         } else if (phase.duration < available) {
+            // A minute of rounding in the file is no contour.
+            if ((available - phase.duration).value() > 60) {
+                contourWork += phase.work;
+                contourIdle += (available - phase.duration).value();
+            }
             Phase rest;
             rest.key = phase.key;
             rest.kind = ETimePhaseType::Gap;
@@ -186,6 +196,12 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         }
     }
 
+    if (contourWork > 0)
+        reportAssignment(assignment, QStringLiteral("its work contour cannot be held: %1 h of work done at less than its "
+                                                    "units was laid out at its units, and the %2 h of working time left "
+                                                    "over became time without work, which the task's Duration does not "
+                                                    "count")
+                                         .arg(hoursText(contourWork), hoursText(contourIdle)));
     // Neighbours of one stretch (same key and kind, one starting where the other finishes) become
     // one phase.
     std::vector<Phase> merged;
@@ -268,8 +284,10 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             // Overtime is worked outside the calendar's hours and takes no working time: only the
             // regular part of each amount is laid out.
             // Dates are whole minutes: so are the amounts laid out.
-            const auto regular = [&](std::int64_t work, const char *overtime) {
-                const std::int64_t left = work - parseDuration(text(assignmentElement, overtime)).value();
+            // Only the overtime kept is taken out: an amount reported as not kept leaves the work
+            // as the file gives it.
+            const auto regular = [&](std::int64_t work, std::int64_t overtime) {
+                const std::int64_t left = work - std::min(overtime, work);
                 return left <= 0 ? std::int64_t(0) : (left + 30) / 60 * 60;
             };
             const auto add = [&](ETimePhaseType kind, std::int64_t work) {
@@ -282,13 +300,15 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
                 phase.load = phase.duration.value();
                 merged.push_back(phase);
             };
-            const std::int64_t regularActual = regular(actual, "ActualOvertimeWork");
-            const std::int64_t regularRemaining = regular(remaining, "RemainingOvertimeWork");
+            const std::int64_t regularActual = regular(actual, m_keptOvertime.first);
+            const std::int64_t regularRemaining = regular(remaining, m_keptOvertime.second);
             add(ETimePhaseType::ActualWork, regularActual);
             // The work to do resumes where the file says: the working time between the work done
             // and that moment is a stretch without work.
             const QDateTime taskStart = m_taskDates.value(assignment->GetTaskID()).first;
-            const QDateTime resume = dateTimeValue(assignmentElement, "Resume");
+            QDateTime resume = dateTimeValue(assignmentElement, "Resume");
+            if (!schedulableDate(resume))
+                resume = QDateTime();
             if (calendar && regularActual > 0 && regularRemaining > 0 && taskStart.isValid() && resume.isValid()) {
                 const std::int64_t idle =
                     calendar->workTimeBetween(taskStart, resume).value() - std::llround(double(regularActual) * span);

@@ -44,8 +44,12 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
     document->Open(QString());
     IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
     tool.importFromFile(path);
+    // The report in the window's order: what changed first, then the elements not kept, summed up
+    // and then one by one.
     for (const QString &line : tool.warnings())
         err << "warning: " << line << '\n';
+    for (const QString &line : tool.details())
+        err << "detail: " << line << '\n';
     return document;
 }
 

@@ -257,6 +257,21 @@ TEST_F(ImportExportTest, WhatTheXmlReaderChangedIsShownAfterTheImport) {
                                                     "of 5000 characters was cut to its first 4096")
                                          .arg(QString(100, QLatin1Char('d'))));
     EXPECT_EQ(document->GetProject()->GetTaskByNumber(1)->GetName(), QString(4096, QLatin1Char('d')));
+
+    // What changed leads; the file's properties the program does not keep follow in one line, and
+    // one by one under the details.
+    SetUp();
+    boxes.sink->shown.clear();
+    QString properties = kPlanXml;
+    properties.replace(QStringLiteral("<Name>Plan</Name>"), QStringLiteral("<Author>A</Author><CurrencyCode>EUR</CurrencyCode>"))
+        .replace(QStringLiteral("<Name>Dig</Name>"), QStringLiteral("<Name>Dig</Name><PercentComplete>150</PercentComplete>"));
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("properties.xml"), properties));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Some values of the file were changed or left out:\nTask \"Dig\" (UID 1): "
+                                                    "PercentComplete 150 % is outside 0-100 %; it was not kept\n2 project "
+                                                    "properties are not kept: Author, CurrencyCode"));
+    EXPECT_EQ(boxes.shown()[0].detailedText,
+              QStringLiteral("Skipped element \"Project/Author\"\nSkipped element \"Project/CurrencyCode\""));
 }
 
 TEST_F(ImportExportTest, ExportsTakeTheirRoutes) {

@@ -19,7 +19,7 @@ kvt_test_tz(kvt_project_xml_tests)
 
 # kvt-tool import, export and schedule.
 kvt_test(kvt_project_xml_tool_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlToolTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlToolTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlKeptValuesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.h ${CMAKE_CURRENT_LIST_DIR}/ProjectXmlFixture.cpp
   LIBS kvt_pluginhost)
 target_compile_definitions(kvt_project_xml_tool_tests PRIVATE KVT_TOOL_PATH="$<TARGET_FILE:kvt-tool>")

@@ -177,11 +177,14 @@ TEST(ProjectXmlHostile, ValuesOutOfRangeAreClampedAndReported) {
     ASSERT_EQ(project->GetTaskLinks().size(), 1);
     EXPECT_EQ(project->GetTaskLinks().front()->Lag, -20000 * 3600);
 
-    // Dates the scheduler cannot reach are refused by name.
+    // A date the scheduler cannot reach leaves that value out, by name, and the rest of the file in.
     for (const QString &date : {QStringLiteral("0001-01-01T08:00:00"), QStringLiteral("9999-12-31T17:00:00")}) {
-        const Outcome refused = importBytes(document(dated(1, date, date)).toUtf8());
-        EXPECT_EQ(refused.failure, QStringLiteral("Task \"T1\" (UID 1): Start %1 is outside the years 1957-2053 that "
-                                                  "can be scheduled.").arg(date));
+        const Outcome refused = importBytes(document(dated(1, date, date) + hostileTask(2)).toUtf8());
+        EXPECT_EQ(refused.failure, QString());
+        EXPECT_TRUE(refused.reports(QStringLiteral("Task \"T1\" (UID 1): Start %1 is outside the years 1957-2053 that "
+                                                   "can be scheduled; it was not kept").arg(date)))
+            << refused.reportText().toStdString();
+        EXPECT_EQ(refused.tasks(), 2);
     }
 }
 
@@ -220,8 +223,9 @@ TEST(ProjectXmlHostile, CostResourcesAndRatesInTwoPeriods) {
     EXPECT_EQ(work->GetType(), EResourceType::Work);
     const CResourceRate &rate = work->GetDefaultRateGroup()->GetRates().DefaultRate;
     EXPECT_EQ(rate.Period, CResourceRate::PerDay);
-    EXPECT_DOUBLE_EQ(rate.StandardRate, 0.04087);
-    EXPECT_DOUBLE_EQ(rate.OvertimeRate, 1.375 / 40 * 8);  // per week to per day: 40 and 8 working hours
+    // The file's rates are per hour; the row shows them per day, of 8 working hours.
+    EXPECT_DOUBLE_EQ(rate.StandardRate, 0.04087 * 8);
+    EXPECT_DOUBLE_EQ(rate.OvertimeRate, 1.375 * 8);
 }
 
 TEST(ProjectXmlHostile, PhasesThatMissWorkAreSpreadFromTheAssignment) {

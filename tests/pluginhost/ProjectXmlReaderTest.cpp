@@ -36,7 +36,7 @@ QString importText(CBaseDocument &document, const QString &xml, QStringList *war
         failure = QString::fromUtf8(error.what());
     }
     if (warnings)
-        *warnings = tool.warnings();
+        *warnings = tool.warnings() + tool.details();
     return failure;
 }
 
@@ -120,23 +120,23 @@ TEST(ProjectXmlReader, FailuresAreReportedWithTheirMessages) {
         {QStringLiteral("no markup at all"), "Document is empty or does not have a correct format."},
         {projectXml(task(1, QStringLiteral("1"),
                          QStringLiteral("<PredecessorLink><PredecessorUID>9</PredecessorUID></PredecessorLink>"))),
-         "Wrong task Id while creating task link"},
+         "Task \"T1\" (UID 1) follows task UID 9, which the file does not hold as a task."},
         {projectXml(task(1, QStringLiteral("1")) + task(2, QStringLiteral("3.1"))),
          "Parent task is not correctly specified. Check \"OutlineNumber\" tag for tasks."},
         {QStringLiteral("<xml><Project><CalendarUID>3</CalendarUID><Calendars/></Project></xml>"),
-         "Base calendar of a project was not found."},
+         "The project's CalendarUID 3 is not a base calendar of the file."},
         {projectXml(QString(), calendar.arg(QStringLiteral("<WeekDay><DayType>8</DayType></WeekDay>"), QString())),
-         "Number of days should not be bigger than 7"},
+         "Calendar \"Standard\": DayType 8 is not a day of the week (1 is Sunday, 7 Saturday)."},
         {projectXml(QString(), calendar.arg(QStringLiteral("<WeekDay><DayType>-1</DayType></WeekDay>"), QString())),
-         "Number of days should not be below 0"},
+         "Calendar \"Standard\": DayType -1 is not a day of the week (1 is Sunday, 7 Saturday)."},
         {projectXml(QString(), calendar.arg(QString(), QStringLiteral(
                                                            "<Exceptions><Exception><Type>6</Type><DaysOfWeek>0</DaysOfWeek>"
                                                            "</Exception></Exceptions>"))),
-         "\"DaysOfWeek\" field in a calendar's exception is invalid while type of an exception is \"Weekly\""},
+         "Calendar \"Standard\": exception \"\" recurs weekly on no day of the week (DaysOfWeek 0)."},
         {projectXml(QString(), QString(), QStringLiteral("<Settings/>")),
          "Default end time is less or equal to default start time."},
         {projectXml(task(1, QStringLiteral("1"), QStringLiteral("<CalendarUID>44</CalendarUID>"))),
-         "Task calendar has not been found"},
+         "Task \"T1\" (UID 1): its CalendarUID 44 is not a base calendar of the file."},
         {QStringLiteral("<xml encoding=\"no-such-codec\"><Project><Tasks>") + task(1, QStringLiteral("1")) +
              QStringLiteral("</Tasks></Project></xml>"),
          "Invalid format of a file encoding"},
@@ -280,7 +280,7 @@ TEST(ProjectXmlReader, FailedImportLeavesTheDocumentAsItWas) {
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    EXPECT_EQ(failure, QStringLiteral("Wrong task Id while creating task link"));
+    EXPECT_EQ(failure, QStringLiteral("Task \"T3\" (UID 3) follows task UID 77, which the file does not hold as a task."));
     // The document is as it was before: none open, nothing to undo; it can still open one.
     EXPECT_TRUE(document->GetProject()->GetTasksList().isEmpty());
     EXPECT_FALSE(document->GetUndoStack()->canUndo());
@@ -529,8 +529,10 @@ TEST(ProjectXmlReader, OvertimeWorkedAndToDoSurviveARoundTrip) {
     };
     const QMap<int, QList<qint64>> read = overtimeOf(*document);
     EXPECT_EQ(read.value(1), (QList<qint64>{9 * H, 2 * H, 7 * H, 25 * H}));
-    // More worked than entered: nothing is left to do, and the entered amount stays as it is.
-    EXPECT_EQ(read.value(2), (QList<qint64>{1 * H, 2 * H, 0, 18 * H}));
+    // More worked than entered: nothing is left to do, and the entered amount stays as it is. The
+    // RemainingOvertimeWork not kept leaves the work to do as the file gives it: the task's work
+    // is the file's 24 hours.
+    EXPECT_EQ(read.value(2), (QList<qint64>{1 * H, 2 * H, 0, 24 * H}));
     EXPECT_EQ(read.value(3), (QList<qint64>{0, 0, 0, 0}));
 
     const QString exported = IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToText();

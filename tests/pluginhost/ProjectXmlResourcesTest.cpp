@@ -218,7 +218,8 @@ TEST(ProjectXmlResources, AssignmentFailuresAreReported) {
          QStringLiteral("Resource with UID \"41\" was not found for the Assignment \"6\".")},
         {QStringLiteral("<Assignment><UID>8</UID><TaskUID>7</TaskUID><ResourceUID>40</ResourceUID>"
                         "<CostRateTable>3</CostRateTable></Assignment>"),
-         QStringLiteral("Wrong rate group ID while creating Assignment")},
+         QStringLiteral("Assignment UID 8 of \"Worker\" to task \"Build\": its CostRateTable 3 is not a cost rate table of "
+                        "the resource.")},
     };
     for (const auto &[assignment, message] : cases) {
         auto document = newXmlDocument();

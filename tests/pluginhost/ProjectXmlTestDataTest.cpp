@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kvt::test;
 
 namespace {
@@ -130,14 +132,16 @@ Expected countElements(const QByteArray &bytes) {
     return expected;
 }
 
-const QStringList kReaderMessages = {
-    QStringLiteral("Document is empty or does not have a correct format."),
-    QStringLiteral("Wrong task Id while creating task link"),
-    QStringLiteral("Parent task is not correctly specified. Check \"OutlineNumber\" tag for tasks."),
-    QStringLiteral("Base calendar of a project was not found."),
-    QStringLiteral("Number of days should not be bigger than 7"),
-    QStringLiteral("Task calendar has not been found"),
-    QStringLiteral("Wrong rate group ID while creating Assignment"),
+// The refusals a file of the test data may meet, each naming its object.
+const QList<QRegularExpression> kReaderMessages = {
+    QRegularExpression(QStringLiteral("^Document is empty or does not have a correct format\\.$")),
+    QRegularExpression(QStringLiteral("^Task \".*\" \\(UID -?\\d+\\) follows task UID .*, which the file does not hold as a task\\.$")),
+    QRegularExpression(QStringLiteral("^Parent task is not correctly specified\\. Check \"OutlineNumber\" tag for tasks\\.$")),
+    QRegularExpression(QStringLiteral("^The project's CalendarUID -?\\d+ is not a base calendar of the file\\.$")),
+    QRegularExpression(QStringLiteral("^Calendar \".*\": DayType -?\\d+ is not a day of the week \\(1 is Sunday, 7 Saturday\\)\\.$")),
+    QRegularExpression(QStringLiteral("^Task \".*\" \\(UID -?\\d+\\): its CalendarUID -?\\d+ is not a base calendar of the file\\.$")),
+    QRegularExpression(QStringLiteral("^Assignment UID -?\\d+ of \".*\" to task \".*\": its CostRateTable -?\\d+ is not a cost rate "
+                                      "table of the resource\\.$")),
 };
 
 }  // namespace
@@ -165,7 +169,9 @@ TEST(ProjectXmlTestData, EveryFileImportsWithMatchingCounts) {
         if (!failure.isEmpty()) {
             // A resource calendar based on a calendar the file does not hold ends the import.
             static const QRegularExpression baseMissing(QStringLiteral("^Base calendar of resource \".*\" was not found$"));
-            EXPECT_TRUE(kReaderMessages.contains(failure) || baseMissing.match(failure).hasMatch()) << failure.toStdString();
+            const bool known = std::any_of(kReaderMessages.cbegin(), kReaderMessages.cend(),
+                                           [&failure](const QRegularExpression &known) { return known.match(failure).hasMatch(); });
+            EXPECT_TRUE(known || baseMissing.match(failure).hasMatch()) << failure.toStdString();
             continue;
         }
         ++imported;

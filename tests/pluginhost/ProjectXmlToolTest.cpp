@@ -95,7 +95,8 @@ TEST(KvtToolProjectXml, FailuresGoToStandardErrorWithStatusOne) {
     ASSERT_TRUE(kvt::test::writeFile(reported, QByteArray(kPlan).replace("</Project>", "<Title>t</Title></Project>")));
     run = runTool({QStringLiteral("import"), reported, kvt});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("warning: Skipped element \"Project/Title\""))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("warning: 1 project property is not kept: Title\ndetail: Skipped element "
+                                                "\"Project/Title\""))) << run.err.toStdString();
 
     run = runTool({QStringLiteral("schedule"), dir.file(QStringLiteral("missing.xml"))});
     EXPECT_EQ(run.exitCode, 1);

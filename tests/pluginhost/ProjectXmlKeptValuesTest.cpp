@@ -1,0 +1,391 @@
+// Project XML files whose values the plan cannot take as they stand: each case is imported the
+// way the window does it (the reader in this process) and by kvt-tool as a process, and gives the
+// value its file holds or a report line naming what changed. The report leads with those lines and
+// sums up the file's elements the program has no field for in one line each.
+
+#include "ProjectXmlFixture.h"
+#include "TestSupport.h"
+
+#include "model/IAssignment.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/IRateGroup.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
+#include "model/RateGroupRates.h"
+#include "model/ResourceRate.h"
+#include "pluginhost/ProjectXmlTool.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace kvt::test;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ToolRun runTool(const QStringList &arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const QString kCalendar = QStringLiteral(
+    "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar>%1</Calendar>");
+
+QString document(const QString &tasks, const QString &more = QString(), const QString &calendar = QString()) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><CalendarUID>1</CalendarUID>"
+                          "<Calendars>%2</Calendars><Tasks>%1</Tasks>%3</Project>")
+        .arg(tasks, kCalendar.arg(calendar), more);
+}
+
+// A task of three working days from Monday 6 January 2031, 08:00 to Wednesday 17:00.
+QString task(int uid, const QString &more = QString()) {
+    return QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T%1</Name><OutlineNumber>%1</OutlineNumber>"
+                          "<OutlineLevel>1</OutlineLevel><Start>2031-01-06T08:00:00</Start>"
+                          "<Finish>2031-01-08T17:00:00</Finish><Duration>PT24H0M0S</Duration>%2</Task>")
+        .arg(uid)
+        .arg(more);
+}
+
+// Resource R1 assigned to task 1 with the assignment's children given.
+QString assigned(const QString &assignment, const QString &resource = QString()) {
+    return QStringLiteral("<Resources><Resource><UID>1</UID><ID>1</ID><Name>R1</Name><Type>1</Type>%2</Resource>"
+                          "</Resources><Assignments><Assignment><UID>1</UID><TaskUID>1</TaskUID><ResourceUID>1"
+                          "</ResourceUID><Units>1</Units>%1</Assignment></Assignments>")
+        .arg(assignment, resource);
+}
+
+QString link(int predecessor) {
+    return QStringLiteral("<PredecessorLink><PredecessorUID>%1</PredecessorUID><Type>1</Type></PredecessorLink>")
+        .arg(predecessor);
+}
+
+const IAssignment *firstAssignment(IProject *project) {
+    for (const IAssignment *assignment : project->GetAssignmentsList())
+        if (assignment && assignment->GetResource() && assignment->GetResource()->GetName() == QLatin1String("R1"))
+            return assignment;
+    return nullptr;
+}
+
+const CResourceRate *datedRate(IProject *project) {
+    const IResource *resource = project->GetResourcesList().back();
+    const RateGroupRates &rates = resource->GetDefaultRateGroup()->GetRates();
+    return rates.DatedRates.empty() ? nullptr : &rates.DatedRates.front();
+}
+
+struct Case {
+    const char *name;
+    QString xml;
+    QStringList lines;  // report lines, each given whole
+    std::function<void(IProject *)> check;
+    QStringList exported;  // texts the export of the imported plan holds
+    QStringList absent = {};  // texts it does not hold
+};
+
+std::vector<Case> cases() {
+    const QString work24 = QStringLiteral("<Work>PT24H0M0S</Work><ActualWork>PT8H0M0S</ActualWork>"
+                                          "<RemainingWork>PT16H0M0S</RemainingWork>");
+    const auto hours = [](const Duration &d) { return double(d.value()) / 3600; };
+    return {
+        {"rates are per hour, the format is the unit shown",
+         document(task(1), QStringLiteral("<Resources><Resource><UID>1</UID><ID>1</ID><Name>R1</Name><Type>1</Type>"
+                                          "<Rates><Rate><RatesFrom>2031-01-01T00:00:00</RatesFrom><RateTable>0</RateTable>"
+                                          "<StandardRate>1200</StandardRate><StandardRateFormat>1</StandardRateFormat>"
+                                          "<OvertimeRate>25</OvertimeRate><OvertimeRateFormat>2</OvertimeRateFormat>"
+                                          "</Rate></Rates></Resource></Resources>")),
+         {},
+         [](IProject *project) {
+             const CResourceRate *rate = datedRate(project);
+             ASSERT_NE(rate, nullptr);
+             EXPECT_EQ(rate->Period, CResourceRate::PerMinute);
+             EXPECT_DOUBLE_EQ(rate->StandardRate, 20);  // 1200 an hour
+             EXPECT_DOUBLE_EQ(rate->OvertimeRate, 25.0 / 60);
+         },
+         {QStringLiteral("<StandardRate>1200</StandardRate>"), QStringLiteral("<OvertimeRate>25</OvertimeRate>")}},
+        {"rates per day and week count the working hours",
+         document(task(1), QStringLiteral("<Resources><Resource><UID>1</UID><ID>1</ID><Name>R1</Name><Type>1</Type>"
+                                          "<Rates><Rate><RatesFrom>2031-01-01T00:00:00</RatesFrom><RateTable>0</RateTable>"
+                                          "<StandardRate>6.25</StandardRate><StandardRateFormat>3</StandardRateFormat>"
+                                          "<OvertimeRate>1.375</OvertimeRate><OvertimeRateFormat>4</OvertimeRateFormat>"
+                                          "</Rate></Rates></Resource></Resources>")),
+         {},
+         [](IProject *project) {
+             const CResourceRate *rate = datedRate(project);
+             ASSERT_NE(rate, nullptr);
+             EXPECT_EQ(rate->Period, CResourceRate::PerDay);
+             EXPECT_DOUBLE_EQ(rate->StandardRate, 50);
+             EXPECT_DOUBLE_EQ(rate->OvertimeRate, 11);
+         },
+         {QStringLiteral("<StandardRate>6.25</StandardRate>"), QStringLiteral("<OvertimeRate>1.375</OvertimeRate>")}},
+        {"negative overtime leaves the work as the file has it",
+         document(task(1), assigned(work24 + QStringLiteral("<OvertimeWork>-PT3H0M0S</OvertimeWork>"
+                                                            "<ActualOvertimeWork>-PT3H0M0S</ActualOvertimeWork>"))),
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": OvertimeWork -PT3H0M0S is negative; it was not kept"),
+          QStringLiteral("Assignment of \"R1\" to task \"T1\": ActualOvertimeWork -PT3H0M0S is negative; it was not kept")},
+         [hours](IProject *project) {
+             const IAssignment *a = firstAssignment(project);
+             ASSERT_NE(a, nullptr);
+             EXPECT_DOUBLE_EQ(hours(a->GetActualWork()), 8);
+             EXPECT_DOUBLE_EQ(hours(a->GetWork()), 24);
+             EXPECT_EQ(project->GetTaskByNumber(1)->GetFinish(), QDateTime(QDate(2031, 1, 8), QTime(17, 0), Qt::UTC));
+         },
+         {}},
+        {"remaining overtime not kept leaves the work",
+         document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
+                                                   "<OvertimeWork>PT4H0M0S</OvertimeWork>"
+                                                   "<RemainingOvertimeWork>PT400H0M0S</RemainingOvertimeWork>"))),
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": RemainingOvertimeWork 400 h was not kept: the overtime "
+                         "still to do is the OvertimeWork not worked, 4 h")},
+         [hours](IProject *project) {
+             // The task's work is its regular work and its 4 hours of overtime: the file's 24 hours.
+             ASSERT_NE(firstAssignment(project), nullptr);
+             EXPECT_DOUBLE_EQ(hours(project->GetTaskByNumber(1)->GetWork()), 24);
+             EXPECT_GT(project->GetTaskByNumber(1)->GetDuration().value(), 0);
+         },
+         {QStringLiteral("<ResourceUID>1</ResourceUID>")}},
+        {"overtime entered and not worked is no actual overtime of the task",
+         document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
+                                                   "<OvertimeWork>PT8H0M0S</OvertimeWork>"))),
+         {},
+         [](IProject *project) { EXPECT_GT(firstAssignment(project)->GetOvertimeWork().value(), 0); },
+         {QStringLiteral("<ActualOvertimeWork>PT0H0M0S</ActualOvertimeWork>")},
+         {QStringLiteral("<ActualOvertimeWork>PT8H0M0S</ActualOvertimeWork>")}},
+        {"percent complete out of range on tasks and assignments",
+         document(task(1, QStringLiteral("<PercentComplete>150</PercentComplete>")) +
+                      task(2, QStringLiteral("<PercentComplete>-20</PercentComplete>")) +
+                      task(3, QStringLiteral("<PercentComplete>-2147483648</PercentComplete>")),
+                  assigned(QStringLiteral("<PercentWorkComplete>150</PercentWorkComplete>"))),
+         {QStringLiteral("Task \"T1\" (UID 1): PercentComplete 150 % is outside 0-100 %; it was not kept"),
+          QStringLiteral("Task \"T2\" (UID 2): PercentComplete -20 % is outside 0-100 %; it was not kept"),
+          QStringLiteral("Task \"T3\" (UID 3): PercentComplete -2147483648 % is outside 0-100 %; it was not kept"),
+          QStringLiteral("Assignment of \"R1\" to task \"T1\": PercentWorkComplete 150 % is outside 0-100 %; it was "
+                         "not kept")},
+         [](IProject *project) { EXPECT_EQ(project->GetTaskByNumber(1)->GetPercentComplete(), 0); },
+         {}},
+        {"an actual finish without an actual start",
+         document(task(1, QStringLiteral("<ActualFinish>2031-01-08T17:00:00</ActualFinish>"))),
+         {QStringLiteral("Task \"T1\" (UID 1): ActualFinish 2031-01-08T17:00:00 was not kept: the task has no "
+                         "ActualStart")},
+         [](IProject *project) { EXPECT_FALSE(project->GetTaskByNumber(1)->GetActualFinish().isValid()); },
+         {}},
+        {"a calendar exception that ends before it starts",
+         document(task(1), {},
+                  QStringLiteral("<Exceptions><Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod>"
+                                 "<FromDate>2027-01-12T00:00:00</FromDate><ToDate>2027-01-05T23:59:00</ToDate>"
+                                 "</TimePeriod><Occurrences>1</Occurrences><Name>Back</Name><Type>1</Type>"
+                                 "<DayWorking>0</DayWorking></Exception></Exceptions>")),
+         {QStringLiteral("Calendar \"Standard\": exception \"Back\" from 2027-01-12 to 2027-01-05 ends before it "
+                         "starts; it was not kept")},
+         [](IProject *project) { EXPECT_TRUE(project->GetProjectCalendar()->exceptions().empty()); },
+         {}},
+        {"working times of no length, reversed or overlapping",
+         document(task(1), {},
+                  QStringLiteral("<WeekDays><WeekDay><DayType>2</DayType><DayWorking>1</DayWorking><WorkingTimes>"
+                                 "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime>"
+                                 "<WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
+                                 "<WorkingTime><FromTime>11:00:00</FromTime><ToTime>12:30:00</ToTime></WorkingTime>"
+                                 "<WorkingTime><FromTime>20:00:00</FromTime><ToTime>19:00:00</ToTime></WorkingTime>"
+                                 "</WorkingTimes></WeekDay></WeekDays><Exceptions><Exception><TimePeriod>"
+                                 "<FromDate>2031-01-07T00:00:00</FromDate><ToDate>2031-01-07T23:59:00</ToDate>"
+                                 "</TimePeriod><Name>Short</Name><Type>1</Type><DayWorking>1</DayWorking><WorkingTimes>"
+                                 "<WorkingTime><FromTime>08:00:00</FromTime><ToTime>08:00:00</ToTime></WorkingTime>"
+                                 "</WorkingTimes></Exception></Exceptions>")),
+         {QStringLiteral("Calendar \"Standard\": Monday working time 20:00-19:00 ends before it starts; it was not kept"),
+          QStringLiteral("Calendar \"Standard\": Monday working times 08:00-12:00 and 11:00-12:30 overlap or touch; "
+                         "they were joined into 08:00-12:30"),
+          QStringLiteral("Calendar \"Standard\": exception \"Short\" working time 08:00-08:00 lasts no time; it was not "
+                         "kept")},
+         [](IProject *project) {
+             // Monday 6 January works 08:00-12:30 and 13:00-17:00.
+             EXPECT_EQ(project->GetProjectCalendar()->workTimeBetween(QDateTime(QDate(2031, 1, 6), QTime(0, 0), Qt::UTC),
+                                                                      QDateTime(QDate(2031, 1, 7), QTime(0, 0), Qt::UTC)),
+                       Duration(8 * 3600 + 1800));
+         },
+         {}},
+        {"a link given twice",
+         document(task(1) + task(2, link(1) + link(1))),
+         {QStringLiteral("The link from task 1 \"T1\" to task 2 \"T2\" was not kept: the file holds that link more than "
+                         "once")},
+         [](IProject *project) { EXPECT_EQ(project->GetTaskLinks().size(), 1); },
+         {}},
+        {"a date no plan can hold leaves that value out",
+         document(task(1, QStringLiteral("<ConstraintType>2</ConstraintType><ConstraintDate>2100-01-04T08:00:00"
+                                         "</ConstraintDate>")) +
+                      task(2).replace(QStringLiteral("2031-01-06T08:00:00"), QStringLiteral("0001-01-01T08:00:00")) +
+                      task(3).replace(QStringLiteral("2031-01-08T17:00:00"), QStringLiteral("9999-12-31T17:00:00"))),
+         {QStringLiteral("Task \"T1\" (UID 1): ConstraintDate 2100-01-04T08:00:00 is outside the years 1957-2053 that "
+                         "can be scheduled; it was not kept"),
+          QStringLiteral("Task \"T2\" (UID 2): Start 0001-01-01T08:00:00 is outside the years 1957-2053 that can be "
+                         "scheduled; it was not kept"),
+          QStringLiteral("Task \"T3\" (UID 3): Finish 9999-12-31T17:00:00 is outside the years 1957-2053 that can be "
+                         "scheduled; it was not kept")},
+         [](IProject *project) { EXPECT_EQ(project->GetTasksList().size(), 4); },
+         {}},
+    };
+}
+
+// The report lines of a run, as the window and kvt-tool give them.
+QStringList reportedLines(const QString &err) {
+    QStringList lines;
+    for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(QLatin1String("warning: ")))
+            lines << line.mid(9);
+    return lines;
+}
+
+}  // namespace
+
+TEST(ProjectXmlKeptValues, EachCaseKeepsTheFilesValueOrSaysWhatChanged) {
+    TempDir dir;
+    int index = 0;
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.name);
+        ++index;
+        const QString xml = dir.file(QStringLiteral("case%1.xml").arg(index));
+        ASSERT_TRUE(writeFile(xml, c.xml.toUtf8()));
+
+        // In this process, as the window imports.
+        auto document = newXmlDocument();
+        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+        QString failure;
+        try {
+            tool.importFromFile(xml);
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        ASSERT_EQ(failure, QString());
+        const QStringList report = tool.warnings();
+        for (const QString &line : c.lines)
+            EXPECT_TRUE(report.contains(line)) << line.toStdString() << "\n-- report:\n"
+                                               << report.join(QLatin1Char('\n')).toStdString();
+        c.check(document->GetProject());
+
+        // kvt-tool as a process: the same lines, and the export holds the file's values.
+        const QString kvt = dir.file(QStringLiteral("case%1.kvt").arg(index));
+        ToolRun run = runTool({QStringLiteral("import"), xml, kvt});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(reportedLines(run.err), report);
+        if (c.exported.isEmpty())
+            continue;
+        const QString out = dir.file(QStringLiteral("case%1-out.xml").arg(index));
+        run = runTool({QStringLiteral("export"), kvt, out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QString written = QString::fromUtf8(readFile(out));
+        for (const QString &text : c.exported)
+            EXPECT_TRUE(written.contains(text)) << text.toStdString();
+        for (const QString &text : c.absent)
+            EXPECT_FALSE(written.contains(text)) << text.toStdString();
+    }
+}
+
+// The report leads with what changed in the plan; the file's elements the program has no field
+// for follow, one line for each place, and each of them stays under the details.
+TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
+    TempDir dir;
+    const QString xml = dir.file(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(writeFile(xml, document(task(1, QStringLiteral("<PercentComplete>150</PercentComplete><Baseline/>")),
+                                        QStringLiteral("<Author>A</Author><CurrencyCode>EUR</CurrencyCode><Title>t</Title>"))
+                                   .toUtf8()));
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+    tool.importFromFile(xml);
+    const QStringList expected = {
+        QStringLiteral("Task \"T1\" (UID 1): PercentComplete 150 % is outside 0-100 %; it was not kept"),
+        QStringLiteral("3 project properties are not kept: Author, CurrencyCode, Title"),
+        QStringLiteral("1 task field is not kept: Baseline"),
+    };
+    EXPECT_EQ(tool.warnings(), expected);
+    EXPECT_EQ(tool.details(), QStringList({QStringLiteral("Skipped element \"Project/Author\""),
+                                           QStringLiteral("Skipped element \"Project/CurrencyCode\""),
+                                           QStringLiteral("Skipped element \"Project/Title\""),
+                                           QStringLiteral("Skipped element \"Task/Baseline\"")}));
+    const ToolRun run = runTool({QStringLiteral("import"), xml, dir.file(QStringLiteral("plan.kvt"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(reportedLines(run.err), expected);
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("detail: Skipped element \"Task/Baseline\"\n"))) << run.err.toStdString();
+
+    // A real file: its changed values come first, its many properties in one line.
+    const QString real = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(real))
+        GTEST_SKIP() << testDataSkipReason(real);
+    auto other = newXmlDocument();
+    IETool::ProjectXmlTool reader(other->GetScheduleEngine(), nullptr);
+    reader.importFromFile(real);
+    const QStringList report = reader.warnings();
+    ASSERT_FALSE(report.isEmpty());
+    static const QRegularExpression properties(QStringLiteral("^\\d+ project properties are not kept: Author, "));
+    static const QRegularExpression summed(QStringLiteral("^\\d+ [^\"]+ (is|are) not kept: "));
+    qsizetype first = report.size();
+    for (qsizetype i = report.size(); i > 0 && summed.match(report[i - 1]).hasMatch(); --i)
+        first = i - 1;
+    // Every line before the sums is a change, and one of the sums is the project's properties.
+    ASSERT_LT(first, report.size()) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(report.cbegin() + first, report.cend(),
+                            [](const QString &line) { return properties.match(line).hasMatch(); }))
+        << report.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 0; i < first; ++i) {
+        EXPECT_FALSE(summed.match(report[i]).hasMatch()) << report[i].toStdString();
+        EXPECT_FALSE(report[i].startsWith(QLatin1String("Skipped element"))) << report[i].toStdString();
+    }
+    EXPECT_TRUE(reader.details().contains(QStringLiteral("Skipped element \"Project/Author\"")));
+}
+
+// Every refusal of the reader names its object and says in words what is wrong; the same text
+// comes from kvt-tool, which leaves no file behind.
+TEST(ProjectXmlKeptValues, RefusalsNameTheirObject) {
+    const QString weekly = QStringLiteral("<Exceptions><Exception><TimePeriod><FromDate>2031-01-01T00:00:00</FromDate>"
+                                          "<ToDate>2031-03-01T23:59:00</ToDate></TimePeriod><Name>Fridays</Name>"
+                                          "<Type>6</Type><DaysOfWeek>0</DaysOfWeek></Exception></Exceptions>");
+    const struct {
+        QString xml;
+        const char *message;
+    } refusals[] = {
+        {document(task(1) + task(2, link(9))), "Task \"T2\" (UID 2) follows task UID 9, which the file does not hold as a task."},
+        {document(task(1), {}, QStringLiteral("<WeekDays><WeekDay><DayType>8</DayType></WeekDay></WeekDays>")),
+         "Calendar \"Standard\": DayType 8 is not a day of the week (1 is Sunday, 7 Saturday)."},
+        {document(task(1), {}, weekly),
+         "Calendar \"Standard\": exception \"Fridays\" recurs weekly on no day of the week (DaysOfWeek 0)."},
+        {document(task(1, QStringLiteral("<CalendarUID>44</CalendarUID>"))),
+         "Task \"T1\" (UID 1): its CalendarUID 44 is not a base calendar of the file."},
+        {document(task(1)).replace(QStringLiteral("<CalendarUID>1</CalendarUID>"), QStringLiteral("<CalendarUID>3</CalendarUID>")),
+         "The project's CalendarUID 3 is not a base calendar of the file."},
+        {document(task(1), assigned(QStringLiteral("<CostRateTable>3</CostRateTable>"))),
+         "Assignment UID 1 of \"R1\" to task \"T1\": its CostRateTable 3 is not a cost rate table of the resource."},
+    };
+    TempDir dir;
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.message);
+        auto document = newXmlDocument();
+        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+        QString failure;
+        try {
+            tool.importFromText(refusal.xml);
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        EXPECT_EQ(failure, QString::fromUtf8(refusal.message));
+        const QString xml = dir.file(QStringLiteral("refused.xml"));
+        ASSERT_TRUE(writeFile(xml, refusal.xml.toUtf8()));
+        const QString kvt = dir.file(QStringLiteral("refused.kvt"));
+        const ToolRun run = runTool({QStringLiteral("import"), xml, kvt});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.trimmed(), QString::fromUtf8(refusal.message));
+        EXPECT_FALSE(QFileInfo::exists(kvt));
+    }
+}
