@@ -685,12 +685,6 @@ ITask *CNetWorkTaskSceneEx::insertTaskAfter(int number, const DBOID &parent, boo
         if (task) {
             task->SetParent(parent);
             task->ResizeTask(now, now, ETimePhaseType::RemainingWork);
-            // Scheduled before its duration is set, as a task typed into a sheet is: the duration
-            // set on a task whose start must still move would pin it where the engine put it.
-            engine->recalculate();
-            task = project->GetTaskByNumber(number + 1);
-        }
-        if (task) {
             IConfig *config = m_document->GetConfig();
             const qint64 hours = config ? config->GetProperty(QStringLiteral("@hours_per_day"), 8).toLongLong() : 8;
             task->SetDuration(Duration(hours * 3600), true);

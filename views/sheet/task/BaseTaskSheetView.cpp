@@ -615,17 +615,7 @@ void CBaseTaskSheetView::onGoToTask(int number) {
     for (int row = 0; row < model->rowCount(); ++row) {
         bool ok = false;
         if (model->headerData(row, Qt::Vertical).toString().toInt(&ok) == number && ok) {
-            // The row's first shown cell: a hidden column can be neither selected nor scrolled to.
-            QHeaderView *columns = horizontalHeader();
-            int column = 0;
-            for (int visual = 0; visual < columns->count(); ++visual) {
-                column = columns->logicalIndex(visual);
-                if (!columns->isSectionHidden(column))
-                    break;
-            }
-            const QModelIndex cell = model->index(row, column);
-            setCurrentIndex(cell);
-            scrollTo(cell);
+            setCurrentIndex(model->index(row, 0));
             return;
         }
     }
