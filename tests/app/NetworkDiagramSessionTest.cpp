@@ -6,6 +6,7 @@
 // shown again after reopening; a box's cell edited in place.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgressSession.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "fields/ColumnTypes.h"
@@ -13,6 +14,10 @@
 #include "model/ITask.h"
 #include "ui/ViewIds.h"
 #include "views/framework/document/MdiChild.h"
+#include "storage/GlobalConfig.h"
+#include "views/framework/TasksViewWithMultiSel.h"
+#include "views/network/DescriptiveNetworkTaskView.h"
+#include "views/network/INetworkTaskItemModelTemplate.h"
 #include "views/network/NetworkBoxTable.h"
 #include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/NetworkTaskItemModel.h"
@@ -28,16 +33,26 @@
 #include "views/network/NetworkDiagramChartRenderInfo.h"
 #include "views/network/NetworkDiagramRenderInfo.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QDialogButtonBox>
 #include <QGraphicsView>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <sqlite3.h>
 
 #include <cstring>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -428,4 +443,211 @@ TEST_F(NetworkDiagramSession, ASecondClickOnACellEditsItInPlace) {
     EXPECT_EQ(cells->box(), scene->findItemByNumber(3));
     openGantt();
     EXPECT_EQ(session.sheetRows(), session.planRows());
+}
+
+namespace {
+
+constexpr int kFinishField = 23;
+
+// The point of the box's cell that shows the field, in the diagram's viewport; none when the box
+// has no such cell.
+std::optional<QPoint> cellPoint(CNetworkTaskView &diagram, int number, int field) {
+    CBaseNetworkGraphTaskItem *box = diagram.scene()->findItemByNumber(number);
+    if (!box || !box->itemTemplate())
+        return std::nullopt;
+    QGraphicsView *view = diagram.graphicsView();
+    for (const CBaseNetworkGraphTaskItem::Cell &cell : box->cells())
+        if (box->itemTemplate()->cellField(cell.row, cell.column) == field) {
+            const QPointF inside = box->pos() + box->tableRect().topLeft() + QRectF(cell.rect).center();
+            view->ensureVisible(QRectF(inside, QSizeF(1, 1)));
+            return view->mapFromScene(inside);
+        }
+    return std::nullopt;
+}
+
+// The text of the box table's cell that shows the field.
+QString boxCellText(CNetworkTaskView &diagram, int field) {
+    CNetworkBoxTable *table = diagram.scene()->boxTable();
+    CBaseNetworkGraphTaskItem *box = table ? table->box() : nullptr;
+    if (!box || !box->itemTemplate())
+        return QStringLiteral("<no box>");
+    for (const CBaseNetworkGraphTaskItem::Cell &cell : box->cells())
+        if (box->itemTemplate()->cellField(cell.row, cell.column) == field)
+            return table->model()->data(table->model()->index(cell.row, cell.column), Qt::DisplayRole).toString();
+    return QStringLiteral("<no cell>");
+}
+
+}  // namespace
+
+// A duration typed into a box's Duration cell schedules the task as the same text typed into the
+// sheet does: the finish moves at once in the box, the sheet, the chart and a fresh load.
+TEST_F(NetworkDiagramSession, ADurationTypedIntoABoxMovesTheFinishAtOnce) {
+    typeSurveyPermitsBuild();
+    const QString path = session.dir.file(QStringLiteral("box.kvt"));
+    // The same edit typed into the sheet, for Build: what the box must do for Permits.
+    session.typeInto(3, session.columnOf(ColumnType::Duration), QStringLiteral("3d"));
+    const QDateTime sheetFinish = session.task(3)->GetFinish();
+    ASSERT_EQ(session.task(3)->GetDuration(), Duration(3 * 8 * 3600));
+    ASSERT_EQ(session.task(2)->GetStart(), session.task(3)->GetStart());
+    const QDateTime finishBefore = session.task(2)->GetFinish();
+    ASSERT_NE(finishBefore, sheetFinish);
+
+    openDiagram();
+    clickBox(2);
+    const std::optional<QPoint> durationCell = cellPoint(*diagram(), 2, ColumnType::Duration);
+    ASSERT_TRUE(durationCell.has_value());
+    const QString boxFinishBefore = boxCellText(*diagram(), kFinishField);
+    QGraphicsView *view = diagram()->graphicsView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *durationCell);
+    PlanSession::settle();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *durationCell);
+    auto *delegate = dynamic_cast<CBaseDelegate *>(diagram()->scene()->boxTable()->delegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->currentEditor() != nullptr; }, 3000));
+    const int steps = session.undoStack().index();
+    QWidget *editor = delegate->currentEditor();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("3d"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    PlanSession::settle();
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(session.task(2)->GetDuration(), Duration(3 * 8 * 3600));
+    EXPECT_EQ(session.task(2)->GetFinish(), sheetFinish) << "as the sheet's edit of Build";
+    // The box shows the new finish, the one the box of Build shows.
+    clickBox(2);
+    const QString boxFinish = boxCellText(*diagram(), kFinishField);
+    EXPECT_NE(boxFinish, boxFinishBefore);
+    clickBox(3);
+    EXPECT_EQ(boxCellText(*diagram(), kFinishField), boxFinish);
+
+    openGantt();
+    EXPECT_EQ(session.sheetRows(), session.planRows());
+    EXPECT_EQ(sheetText(session, 2, kFinishField), sheetText(session, 3, kFinishField));
+    EXPECT_EQ(session.savedCopyDisagreement(path), "");
+    // One Ctrl+Z takes the edit back.
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);  // the view switch
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.task(2)->GetFinish(), finishBefore);
+    EXPECT_EQ(session.sheetRows(), session.planRows());
+}
+
+// A task added by a drag on empty space of the descriptive diagram starts on the plan's start, as
+// a task typed into the sheet does, whatever today is.
+TEST_F(NetworkDiagramSession, ATaskDrawnInTheDescriptiveDiagramStartsOnThePlansStart) {
+    // A plan of 2031, far from today.
+    const QString xml = session.dir.file(QStringLiteral("later.xml"));
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>\n<Name>Later</Name>\n"
+                                      "<StartDate>2031-01-06T08:00:00</StartDate>\n<Tasks>\n");
+        for (int t = 1; t <= 3; ++t)
+            text += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>Step %1</Name><OutlineNumber>%1</OutlineNumber>"
+                                   "<OutlineLevel>1</OutlineLevel><Start>2031-01-06T08:00:00</Start>"
+                                   "<Finish>2031-01-06T17:00:00</Finish><Duration>PT8H0M0S</Duration></Task>\n")
+                        .arg(t);
+        file.write((text + QStringLiteral("</Tasks>\n</Project>\n")).toUtf8());
+    }
+    ASSERT_TRUE(session.openImportedPlan(xml));
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    const QDateTime planStart = session.task(1)->GetStart();
+    ASSERT_EQ(planStart.date(), QDate(2031, 1, 6));
+    CTasksViewWithMultiSel::setClock([planStart] { return planStart.addDays(45); });
+    QToolButtonEx *button = session.window().ui().toolBox->viewButton(ViewId::DescriptiveNetworkTaskView);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    PlanSession::settle();
+    auto *descriptive = session.child()->findChild<CDescriptiveNetworkTaskView *>();
+    ASSERT_NE(descriptive, nullptr);
+    ASSERT_TRUE(descriptive->isVisible());
+    QGraphicsView *view = descriptive->graphicsView();
+    // Empty space below the boxes.
+    const QRectF boxes = descriptive->scene()->itemsBoundingRect();
+    const QPoint from = view->mapFromScene(QPointF(boxes.left() + 20, boxes.bottom() + 60));
+    ASSERT_TRUE(view->viewport()->rect().contains(from + QPoint(80, 40)));
+    const int steps = session.undoStack().index();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20 * step, 10 * step)),
+                         QPointF(view->viewport()->mapToGlobal(from + QPoint(20 * step, 10 * step))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 40));
+    PlanSession::settle();
+    CTasksViewWithMultiSel::setClock({});
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 4);
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    ITask *drawn = session.task(4);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetStart(), planStart);
+    openGantt();
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("drawn.kvt"))), "");
+}
+
+// Tools > Options without scroll bars: both network diagrams, the one shown and the one opened
+// afterwards, show none; with them again, both show them as needed.
+TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
+    const QString option = QStringLiteral("@show_scroll_bars");
+    struct Restore {
+        QString name;
+        QVariant value;
+        ~Restore() { CGlobalConfig::instance().SetProperty(name, value); }
+    } restore{option, CGlobalConfig::instance().GetProperty(option, true)};
+    typeSurveyPermitsBuild();
+    openDiagram();
+    auto setOption = [&](bool shown) {
+        auto *poll = new QTimer;
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, [poll, shown] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("chxShowScrollBars"));
+            if (box && box->isChecked() != shown)
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            if (buttons && buttons->button(QDialogButtonBox::Ok))
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll->start();
+        ASSERT_TRUE(session.trigger("action_Tools_Options"));
+        PlanSession::settle();
+    };
+    auto policies = [](CNetworkTaskView *shown) {
+        QGraphicsView *view = shown->graphicsView();
+        return std::pair{view->horizontalScrollBarPolicy(), view->verticalScrollBarPolicy()};
+    };
+    const auto off = std::pair{Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOff};
+    const auto asNeeded = std::pair{Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
+    const QPointer<CNetworkTaskView> network = diagram();
+    EXPECT_EQ(policies(network), asNeeded);
+
+    setOption(false);
+    EXPECT_FALSE(CGlobalConfig::instance().GetProperty(option, true).toBool());
+    EXPECT_EQ(policies(network), off);
+    // Zoomed in far enough to need them, still none.
+    for (int i = 0; i < 4; ++i)
+        trigger("action_Zoom_In");
+    EXPECT_FALSE(network->graphicsView()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(network->graphicsView()->verticalScrollBar()->isVisible());
+    QToolButtonEx *button = session.window().ui().toolBox->viewButton(ViewId::DescriptiveNetworkTaskView);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    PlanSession::settle();
+    auto *descriptive = session.child()->findChild<CDescriptiveNetworkTaskView *>();
+    ASSERT_NE(descriptive, nullptr);
+    EXPECT_EQ(policies(descriptive), off);
+
+    setOption(true);
+    EXPECT_EQ(policies(descriptive), asNeeded);
+    if (network)
+        EXPECT_EQ(policies(network), asNeeded);
 }

@@ -5,12 +5,16 @@
 #include <QEvent>  // PlanSession.h names QEvent::Type
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/UsageGridSession.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "model/IResource.h"
+#include "model/IAssignment.h"
+#include "views/timephased/IUsageModelInterface.h"
+#include "views/timephased/ResourceUsageView.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
 #include "ui/ViewIds.h"
@@ -26,7 +30,10 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
+#include <QWheelEvent>
 
 using namespace kvt::test;
 
@@ -106,4 +113,66 @@ TEST(ResourceGraphSession, FormsPageOpensTheTaskUsageForm) {
     form->form().resourceComboBox->setCurrentIndex(form->form().resourceComboBox->findText(QStringLiteral("Resource 2")));
     EXPECT_EQ(form->resourceId(), session.project().FindResourceByName(QStringLiteral("Resource 2"))->GetID());
     EXPECT_TRUE(form->form().resCompliteWork->text().startsWith(QStringLiteral("Complete Work: ")));
+}
+
+// The resource graph opened from Resource Usage with an assignment row selected shows the
+// resource of that row at once, named in the legend; the wheel steps from there to the
+// neighbouring resources, one a notch, none skipped.
+TEST(ResourceGraphSession, OpenedOnAnAssignmentRowOfResourceUsageShowsItsResource) {
+    const QString path = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importPlanAsProjectFile(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    const QStringList plan = PlanSession::planText(session.project());
+    CViewGroup *usage = openViewGroup(session, ViewId::ResourceUsageViewGroup);
+    ASSERT_NE(usage, nullptr);
+    auto *sheet = dynamic_cast<CResourceUsageView *>(usage->firstView());
+    ASSERT_NE(sheet, nullptr);
+    IResource *second = session.project().FindResourceByName(QStringLiteral("Resource 2"));
+    ASSERT_NE(second, nullptr);
+    // The first assignment row under Resource 2, clicked in its first shown column.
+    int row = -1;
+    for (int r = 0; r < sheet->model()->rowCount() && row < 0; ++r)
+        if (sheet->rowKind(r) == UsageAssignmentRow)
+            if (IAssignment *a = session.project().GetAssignment(sheet->rowObjectId(r)); a && a->GetResourceID() == second->GetID())
+                row = r;
+    ASSERT_GE(row, 0);
+    int column = 0;
+    while (column + 1 < sheet->model()->columnCount() && sheet->isColumnHidden(column))
+        ++column;
+    const QModelIndex cell = sheet->model()->index(row, column);
+    sheet->scrollTo(cell);
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, sheet->visualRect(cell).center());
+    PlanSession::settle();
+
+    CViewGroup *group = openViewGroup(session, ViewId::ResourseGraphGroup);
+    ASSERT_NE(group, nullptr);
+    auto *view = qobject_cast<CResourseGraphViewEx *>(dynamic_cast<QWidget *>(group->firstView()));
+    auto *table = qobject_cast<CResourceGraphTableView *>(dynamic_cast<QWidget *>(group->secondView()));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(view->shownResourceNumber(), second->GetNumber());
+    EXPECT_EQ(table->graphModel()->ResourceId(), second->GetID());
+    EXPECT_TRUE(view->legend()->title()->text().contains(QStringLiteral("Resource 2")))
+        << view->legend()->title()->text().toStdString();
+    EXPECT_TRUE(view->legend()->isEnabled());
+
+    // The wheel: one notch towards the user shows the next resource, back twice the one before.
+    const std::set<int> &list = view->resourceList();
+    const auto at = list.find(second->GetNumber());
+    ASSERT_TRUE(at != list.end() && at != list.begin() && std::next(at) != list.end());
+    auto notch = [&](int delta) {
+        const QPoint inside(view->width() / 2, view->height() / 2);
+        QWheelEvent wheel(QPointF(inside), QPointF(view->mapToGlobal(inside)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        PlanSession::settle();
+        return view->shownResourceNumber();
+    };
+    EXPECT_EQ(notch(-120), *std::next(at));
+    EXPECT_EQ(notch(120), *at);
+    EXPECT_EQ(notch(120), *std::prev(at));
+    EXPECT_EQ(PlanSession::planText(session.project()), plan) << "looking changes nothing";
 }

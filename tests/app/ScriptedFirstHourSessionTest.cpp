@@ -6,6 +6,7 @@
 // the work recorded stays as it was recorded.
 
 #include "tests/app/ProgressSession.h"
+#include "tests/app/UsageGridSession.h"
 
 #include "fields/ColumnTypes.h"
 #include "model/IAssignment.h"
@@ -13,12 +14,33 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "ui/ViewIds.h"
+#include "views/framework/ViewGroup.h"
+#include "views/network/INetworkTaskItemModelTemplate.h"
+#include "views/network/NetworkBoxTable.h"
+#include "views/network/NetworkGraphTaskItem.h"
+#include "views/network/NetworkTaskItemModel.h"
+#include "views/network/NetworkTaskScene.h"
+#include "views/network/NetworkTaskView.h"
+#include "views/sheet/editing/BaseDelegate.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
+#include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QUndoStack>
+
+#include <optional>
 
 using namespace kvt::test;
 
@@ -121,4 +143,112 @@ TEST_F(ScriptedFirstHour, ProgressRecordedOnANewPlanStaysThroughReplacingAndADay
     EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(QLatin1Char('\n')).toStdString(),
               edited.join(QLatin1Char('\n')).toStdString());
     check("reopened");
+}
+
+namespace {
+
+// Keys as a person types them: each to the widget with the focus when it comes; the program gets
+// only the events already waiting between two keys.
+void typeWithoutPause(PlanSession &session, const QString &text) {
+    for (const QChar c : text) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : session.sheet(), c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : session.sheet(), Qt::Key_Return);
+}
+
+// Answers the next modal dialog (Go To) with the ID typed into its "id" field and OK.
+void answerGoTo(int id, bool &answered) {
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, id, &answered] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("id"))) {
+            QTest::keyClicks(field, QString::number(id));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            answered = true;
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start();
+}
+
+}  // namespace
+
+// The same first hour's edits in the other views: resource names typed without a pause, Go To and
+// a duration typed into a box of the network diagram; each lands in the plan, the sheet, the chart
+// and the saved file.
+TEST_F(ScriptedFirstHour, EditsInTheOtherViewsLandToo) {
+    const char *names[] = {"Survey", "Trench", "Pipe"};
+    for (int row = 1; row <= 3; ++row)
+        typeTask(session, row, QString::fromLatin1(names[row - 1]), QString::number(row + 1));
+    const int resources = session.columnOf(kResourceNamesColumn);
+    session.typeInto(1, resources, QStringLiteral("Cara"), Qt::Key_unknown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (const auto &[row, name] : {std::pair{2, "Ann"}, std::pair{3, "Bob"}}) {
+        QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(row, resources));
+        typeWithoutPause(session, QString::fromLatin1(name));
+    }
+    PlanSession::settle();
+    EXPECT_EQ(sheetText(session, 1, kResourceNamesColumn), QStringLiteral("Cara"));
+    EXPECT_EQ(sheetText(session, 2, kResourceNamesColumn), QStringLiteral("Ann"));
+    EXPECT_EQ(sheetText(session, 3, kResourceNamesColumn), QStringLiteral("Bob"));
+    EXPECT_EQ(session.project().GetResourcesList().size(), 4) << "Cara, Ann, Bob and the placeholder";
+    check("resources typed without a pause");
+
+    // Go To task 3.
+    bool answered = false;
+    answerGoTo(3, answered);
+    session.sheet()->setFocus();
+    session.key(Qt::Key_G, Qt::ControlModifier);
+    PlanSession::settle();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(session.sheet()->model()->headerData(session.sheet()->currentIndex().row(), Qt::Vertical).toString(),
+              QStringLiteral("3"));
+    check("go to");
+
+    // Pipe's duration typed into its box: 5 days, the finish moves at once.
+    const QDateTime pipeFinish = session.task(3)->GetFinish();
+    ASSERT_TRUE(clickViewButton(session, ViewId::NetworkTaskView));
+    auto *diagram = session.child()->findChild<CNetworkTaskView *>();
+    ASSERT_NE(diagram, nullptr);
+    QGraphicsView *view = diagram->graphicsView();
+    CBaseNetworkGraphTaskItem *box = diagram->scene()->findItemByNumber(3);
+    ASSERT_NE(box, nullptr);
+    auto pointOf = [&](const QPointF &inside) {
+        view->ensureVisible(QRectF(inside, QSizeF(1, 1)));
+        return view->mapFromScene(inside);
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      pointOf(box->pos() + box->outline().boundingRect().center()));
+    PlanSession::settle();
+    std::optional<QPoint> durationCell;
+    for (const CBaseNetworkGraphTaskItem::Cell &cell : box->cells())
+        if (box->itemTemplate() && box->itemTemplate()->cellField(cell.row, cell.column) == ColumnType::Duration)
+            durationCell = pointOf(box->pos() + box->tableRect().topLeft() + QRectF(cell.rect).center());
+    ASSERT_TRUE(durationCell.has_value());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *durationCell);
+    PlanSession::settle();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *durationCell);
+    auto *delegate = dynamic_cast<CBaseDelegate *>(diagram->scene()->boxTable()->delegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->currentEditor() != nullptr; }, 3000));
+    QTest::keyClick(delegate->currentEditor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(delegate->currentEditor(), QStringLiteral("5d"));
+    QTest::keyClick(delegate->currentEditor(), Qt::Key_Return);
+    PlanSession::settle();
+    EXPECT_EQ(session.task(3)->GetDuration().value(), 5 * kFirstHourDay);
+    EXPECT_EQ(session.task(3)->GetCalendar()->workTimeBetween(session.task(3)->GetStart(), session.task(3)->GetFinish()).value(),
+              5 * kFirstHourDay);
+    EXPECT_GT(session.task(3)->GetFinish(), pipeFinish);
+    ASSERT_NE(openViewGroup(session, ViewId::GanttSheetViewGroup), nullptr);
+    ASSERT_TRUE(session.rebindViews());
+    check("box edit");
+
 }

@@ -9,6 +9,7 @@
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
+#include "tests/app/UsageGridSession.h"
 #include "tests/print/PrintFakes.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
@@ -1027,4 +1028,128 @@ TEST(UsageViewsSession, OvertimeTypedForAnAssignmentKeepsItsWork) {
     session.showBar(1);
     EXPECT_EQ(session.barRect(1), barBefore);
     EXPECT_EQ(freshLoadDisagreement(session, path), "");
+}
+
+namespace {
+
+// Each real assignment's work on the day and in all, a line an assignment.
+QStringList dayWorkText(IProject &project, const QDate &day) {
+    QStringList lines;
+    const QDateTime from(day, QTime(0, 0), Qt::UTC);
+    for (ITask *task : project.GetTasks())
+        for (const IAssignment *assignment : task->GetAssignments())
+            if (assignment->GetResourceID().value() != 1)
+                lines << QStringLiteral("%1/%2 day=%3 work=%4 finish=%5")
+                             .arg(task->GetNumber())
+                             .arg(assignment->GetResource() ? assignment->GetResource()->GetName() : QString())
+                             .arg(assignment->GetWorkInRange(from, from.addDays(1)))
+                             .arg(assignment->GetWork().value())
+                             .arg(assignment->GetFinish().toString(Qt::ISODate));
+    return lines;
+}
+
+// Resource 1's first assignment with work on the day that it also works the day before and after.
+IAssignment *resourceOneWorkingOn(IProject &project, const QDate &day) {
+    const QDateTime from(day, QTime(0, 0), Qt::UTC);
+    for (ITask *task : project.GetTasks())
+        for (IAssignment *assignment : task->GetAssignments())
+            if (assignment->GetResource() && assignment->GetResource()->GetName() == QStringLiteral("Resource 1") &&
+                assignment->GetWorkInRange(from, from.addDays(1)) > 0)
+                return assignment;
+    return nullptr;
+}
+
+}  // namespace
+
+// Work typed into a day of an assignment in Task Usage and in Resource Usage is that day's work:
+// the cell, its task's or resource's row, the Gantt view and a fresh load of the saved file show
+// it; it is one undo step that Ctrl+Z takes back. A text that is no amount of work is refused
+// with a message and changes nothing.
+TEST(UsageViewsSession, WorkTypedIntoADayOfAnAssignmentLands) {
+    const QString path = testDataDir() + kUsagePlan;
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importUsagePlan(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    const QDate day(2008, 11, 20);
+    IAssignment *assignment = resourceOneWorkingOn(session.project(), day);
+    ASSERT_NE(assignment, nullptr);
+    const DBOID assignmentId = assignment->GetID();
+    const int taskNumber = assignment->GetTask()->GetNumber();
+    const QStringList before = dayWorkText(session.project(), day);
+    auto freshLoad = [&] {
+        return savedTextDisagreement(session, session.dir.file(QStringLiteral("copy.kvt")), [&](IProject &project) {
+            return PlanSession::planText(project) + dayWorkText(project, day);
+        });
+    };
+
+    auto tasks = usageHalves<CTaskUsageView, CTaskUsageTimesView>(openUsageGroup(session, ViewId::TaskUsageViewGroup));
+    ASSERT_TRUE(tasks.ok());
+    QModelIndex cell = workCellOf(*tasks.sheet, *tasks.grid, assignmentId, day);
+    ASSERT_TRUE(cell.isValid());
+    ASSERT_EQ(cell.data().toString(), QStringLiteral("7.00h"));
+    const int taskRow = tasks.sheet->taskUsageModel()->rowOfTask(assignment->GetTask()->GetID());
+    const QModelIndex taskCell = cell.siblingAtRow(taskRow * tasks.grid->usageModel()->visibleDetailCount());
+    const double taskDayBefore = taskCell.data().toString().chopped(1).toDouble();
+    const int steps = session.undoStack().index();
+
+    for (const char *typed : {"4", "4h"}) {
+        SCOPED_TRACE(typed);
+        typeIntoGridCell(*tasks.grid, cell, QString::fromLatin1(typed));
+        EXPECT_TRUE(session.boxes.shown().isEmpty()) << boxTexts(session);
+        cell = workCellOf(*tasks.sheet, *tasks.grid, assignmentId, day);
+        EXPECT_EQ(cell.data().toString(), QStringLiteral("4.00h"));
+        EXPECT_EQ(taskCell.data().toString(), QString::number(taskDayBefore - 3, 'f', 2) + QLatin1Char('h'));
+        EXPECT_EQ(session.undoStack().index(), steps + 1) << "one step; the same value again adds none";
+        EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Edit Work"));
+    }
+    const QDateTime from(day, QTime(0, 0), Qt::UTC);
+    IAssignment *edited = session.project().GetAssignment(assignmentId);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_DOUBLE_EQ(edited->GetWorkInRange(from, from.addDays(1)), 4 * 3600);
+    const QStringList after = dayWorkText(session.project(), day);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(freshLoad(), "");
+
+    // A text that is no amount of work: said, nothing changes.
+    typeIntoGridCell(*tasks.grid, cell, QStringLiteral("four"));
+    ASSERT_EQ(session.boxes.shown().size(), 1) << boxTexts(session);
+    session.boxes.sink->shown.clear();
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(dayWorkText(session.project(), day), after);
+    EXPECT_EQ(workCellOf(*tasks.sheet, *tasks.grid, assignmentId, day).data().toString(), QStringLiteral("4.00h"));
+
+    // The Gantt view agrees with the plan; Ctrl+Z there takes the edit back.
+    ASSERT_NE(openUsageGroup(session, ViewId::GanttSheetViewGroup), nullptr);
+    ASSERT_TRUE(session.rebindViews());
+    EXPECT_EQ(session.sheetRows(), session.planRows());
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);  // the view switch
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.undoStack().index(), steps);
+    EXPECT_EQ(dayWorkText(session.project(), day), before);
+    EXPECT_EQ(session.sheetRows(), session.planRows());
+    EXPECT_EQ(freshLoad(), "");
+
+    // Resource Usage: 5h typed into the same day.
+    auto resources =
+        usageHalves<CResourceUsageView, CResourceUsageTimesView>(openUsageGroup(session, ViewId::ResourceUsageViewGroup));
+    ASSERT_TRUE(resources.ok());
+    cell = workCellOf(*resources.sheet, *resources.grid, assignmentId, day);
+    ASSERT_TRUE(cell.isValid());
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("7.00h"));
+    const int resourceSteps = session.undoStack().index();
+    typeIntoGridCell(*resources.grid, cell, QStringLiteral("5h"));
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << boxTexts(session);
+    EXPECT_EQ(workCellOf(*resources.sheet, *resources.grid, assignmentId, day).data().toString(), QStringLiteral("5.00h"));
+    EXPECT_EQ(session.undoStack().index(), resourceSteps + 1);
+    edited = session.project().GetAssignment(assignmentId);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_DOUBLE_EQ(edited->GetWorkInRange(from, from.addDays(1)), 5 * 3600);
+    EXPECT_EQ(freshLoad(), "");
+    ASSERT_NE(openUsageGroup(session, ViewId::GanttSheetViewGroup), nullptr);
+    ASSERT_TRUE(session.rebindViews());
+    EXPECT_EQ(session.sheetRows(), session.planRows());
+    (void)taskNumber;
 }

@@ -5,6 +5,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "storage/ConfigPropertyFilters.h"
+#include "storage/GlobalConfig.h"
 #include "storage/IConfig.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlException.h"
@@ -37,6 +38,7 @@ namespace {
 const QString kNetworkSelectSettings =
     QStringLiteral("SELECT Vertical_Header, Horizontal_Header, Hidden_Objects FROM View_Settings WHERE (View_ID = :View_ID);");
 const QString kNetworkInsertSettings = QStringLiteral("INSERT INTO View_Settings (View_ID) VALUES (:View_ID);");
+const QString kShowScrollBars = QStringLiteral("@show_scroll_bars");
 const QString kNetworkUpdateSettings = QStringLiteral(
     "UPDATE View_Settings SET Vertical_Header = :Vertical_Header, Horizontal_Header = :Horizontal_Header, "
     "Hidden_Objects = :Hidden_Objects WHERE View_ID = :View_ID;");
@@ -63,6 +65,9 @@ CNetworkTaskView::CNetworkTaskView(CNetWorkTaskSceneEx *ownScene, QWidget *paren
     connect(m_scene, &CNetWorkTaskSceneEx::CenterOn, this, &CNetworkTaskView::OnCenterOn);
     connect(m_scene, &CNetWorkTaskSceneEx::OnUpdateUIState, this, &CNetworkTaskView::OnUpdateUIState);
     connect(m_scene, &CNetWorkTaskSceneEx::UpdateSelectedTasks, this, &CNetworkTaskView::OnUpdateSelectedTasks);
+    // Tools > Options shows or hides the scroll bars of every view while it lives.
+    ConnectGlobalConfigProperties(this, SLOT(onShowHideScrollBars(QVariant)))->AddProperty(kShowScrollBars);
+    onShowHideScrollBars(CGlobalConfig::instance().GetProperty(kShowScrollBars, true));
 
     auto own = [this](const char *id, const char *execute, const char *acceptable) {
         registerCommand(QString::fromLatin1(id), execute, acceptable, nullptr, this);
@@ -125,6 +130,7 @@ CNetworkTaskView::~CNetworkTaskView() {
 
 void CNetworkTaskView::initView(IDocument *document) {
     m_document = document;
+    onShowHideScrollBars(CGlobalConfig::instance().GetProperty(kShowScrollBars, true));
     if (IProject *project = document ? document->GetProject() : nullptr) {
         project->RegisterObjectsView(this);
         m_objectsRegistered = true;
@@ -157,6 +163,12 @@ void CNetworkTaskView::initView(IDocument *document) {
         if (auto *source = dynamic_cast<QObject *>(engine))
             connect(source, SIGNAL(onProjectModified(ChangedTablesMap)), this,
                     SLOT(OnProjectModifiedSlot(ChangedTablesMap)));
+}
+
+void CNetworkTaskView::onShowHideScrollBars(const QVariant &value) {
+    const Qt::ScrollBarPolicy policy = value.toBool() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    m_view->setHorizontalScrollBarPolicy(policy);
+    m_view->setVerticalScrollBarPolicy(policy);
 }
 
 const QUuid &CNetworkTaskView::getViewClassId() { return ViewId::NetworkTaskView; }

@@ -98,6 +98,8 @@ protected:
 public slots:
     // One auto-scroll step: 100 pixels towards the pointer when it is outside the viewport.
     void scrollScene();
+    // "@show_scroll_bars" of Tools > Options: both scroll bars as needed when true, never when false.
+    void onShowHideScrollBars(const QVariant &value);
 
 private slots:
     void OnProjectModifiedSlot(const ChangedTablesMap &tables);

@@ -51,28 +51,46 @@ bool CBaseUsageTimesModel::readHours(const QVariant &value, double &hours) {
 
 bool CBaseUsageTimesModel::setWorkInPeriod(const QVariant &value, IAssignment *assignment, const QDateTime &p0,
                                            const QDateTime &p1) {
+    m_refusal.clear();
     double hours = 0;
     qint64 wanted = 0;
-    if (!assignment || !readHours(value, hours) || !workingSeconds(hours, assignment->GetUnits(), wanted))
+    if (!assignment)
         return false;
+    if (!readHours(value, hours)) {
+        m_refusal = tr("The work must be a number of hours, such as 4 or 4h.");
+        return false;
+    }
+    if (!workingSeconds(hours, assignment->GetUnits(), wanted)) {
+        m_refusal = tr("The assignment cannot do that much work.");
+        return false;
+    }
     if (assignment->GetDurationInRange(p0, p1).value() == wanted)
         return false;
     const ICalendar *calendar = assignment->GetCalendar();
     if (!calendar)
         return false;
-    const QDateTime w0 = calendar->nearestFutureWorktime(p0);
+    // A period in which the assignment starts counts from its start: its first day can be
+    // edited like the others.
+    const QDateTime start = assignment->GetStart();
+    QDateTime w0 = calendar->nearestFutureWorktime(p0);
+    if (w0 < start && start < p1)
+        w0 = start;
     const QDateTime w1 = calendar->nearestPastWorktime(p1);
+    if (w0 < start) {
+        m_refusal = tr("The assignment starts after this period: its work can be typed from its start on.");
+        return false;
+    }
     const QDateTime end = calendar->addWorkTimeSpan(w0, Duration(wanted), true);
     const Duration existing = assignment->GetDurationInRange(w0, w1);
     const QDateTime oldEnd = calendar->addWorkTimeSpan(w0, existing, false);
-    if (w0 < assignment->GetStart() || wanted == existing.value())
+    if (wanted == existing.value())
         return false;
     CUndoStackMacroGuard macro(m_document ? m_document->GetUndoStack() : nullptr, tr("Edit Work"));
     const auto add = ETimePhaseType::RemainingWork;
     const auto remove = ETimePhaseType::Gap;
     if (wanted == 0)
         assignment->Resize(w0, w1, QDateTime(), remove);
-    else if (calendar->workTimeBetween(p0, p1).value() < wanted)
+    else if (calendar->workTimeBetween(w0, w1).value() < wanted)
         assignment->Resize(oldEnd, w1, QDateTime(), add);
     else if (assignment->GetFinish() < end)
         assignment->Resize(oldEnd, end < w1 ? end : w1, QDateTime(), add);

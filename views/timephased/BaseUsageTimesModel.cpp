@@ -375,7 +375,9 @@ bool CBaseUsageTimesModel::setData(const QModelIndex &index, const QVariant &val
         default:
             return false;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        // The engine refused the change: nothing was written, the reason is said by the view.
+        m_refusal = QString::fromUtf8(error.what());
         return false;
     }
 }

@@ -19,10 +19,12 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QString>
 
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class IAssignment;
@@ -81,7 +83,8 @@ public:
     QVariant cellForeground(const QModelIndex &index) const;
 
     // The grid edits of an assignment in the period [p0, p1). Texts are hours ("8" or "8h");
-    // an unreadable, negative or non-finite text is refused (false, nothing written).
+    // an unreadable, negative or non-finite text is refused (false, nothing written). A refused
+    // work edit leaves its reason for the view to say (takeRefusal).
     bool setWorkInPeriod(const QVariant &value, IAssignment *assignment, const QDateTime &p0, const QDateTime &p1);
     bool setActualWorkInPeriod(const QVariant &value, IAssignment *assignment, const QDateTime &p0,
                                const QDateTime &p1);
@@ -98,6 +101,8 @@ public:
     static bool readHours(const QVariant &value, double &hours);
 
     IDocument *document() const { return m_document; }
+    // Why the last edit wrote nothing, once; empty when it was not refused (or nothing changed).
+    QString takeRefusal() { return std::exchange(m_refusal, QString()); }
 
 public slots:
     void OnHideShowSection(int kind, bool shown);
@@ -141,6 +146,7 @@ private:
     std::shared_ptr<IUsageModelInterface> m_sheetRows;
     QDateTime m_firstColumnStart;
     int m_columnCount;
+    QString m_refusal;  // the reason of the last refused edit, until the view takes it
     mutable std::unordered_map<BlockKey, RowValues, BlockKeyHash> m_cache;
     mutable std::unordered_map<const ICalendar *, std::vector<signed char>> m_workTimeCache;
 };

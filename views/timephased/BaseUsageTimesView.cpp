@@ -7,6 +7,7 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "storage/IConfig.h"
+#include "ui/MessageBox.h"
 #include "ui/TimeScale.h"
 #include "views/timephased/BaseUsageModel.h"
 #include "views/timephased/BaseUsageTimesModel.h"
@@ -523,4 +524,13 @@ void CBaseUsageTimesView::paintPrintPart(QPainter *painter, const QList<int> &sh
         painter->drawLine(x, 0, x, top);
     }
     painter->restore();
+}
+
+void CBaseUsageTimesView::commitData(QWidget *editor) {
+    if (m_model)
+        m_model->takeRefusal();
+    CBaseTableViewWithExtVHdr::commitData(editor);
+    const QString refusal = m_model ? m_model->takeRefusal() : QString();
+    if (!refusal.isEmpty())
+        showWarningMessage(refusal);
 }

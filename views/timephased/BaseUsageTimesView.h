@@ -99,6 +99,10 @@ private slots:
     // The sheet's rows were listed again or grew: the grid's rows and hidden bands follow.
     void onSheetRowsChanged();
 
+protected slots:
+    // Writes the editor's value; a refused work edit is said in a message.
+    void commitData(QWidget *editor) override;
+
 protected:
     // Installs the model built by the concrete grid, with its detail kinds offered in order.
     void setUsageModel(CBaseUsageTimesModel *model, const std::vector<std::pair<int, bool>> &details);

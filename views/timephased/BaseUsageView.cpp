@@ -438,6 +438,35 @@ void CBaseUsageView::onSelectionChanged(const QItemSelection &selected, const QI
     };
     apply(deselected, false);
     apply(selected, true);
+    // In resource usage an assignment row stands under its resource: views that show one resource
+    // (the resource graph, the resource forms) show that one while the row is selected.
+    if (!tasks && selectionModel()) {
+        ObjectsSelection resources;
+        QSet<int> rows;
+        for (const QModelIndex &index : selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+        for (int row : rows) {
+            const DBOID id = rowObjectId(row);
+            if (!isValid(id))
+                continue;
+            std::optional<DBOID> number;
+            if (rowKind(row) == ownKind) {
+                number = ownNumber(id);
+            } else if (rowKind(row) == 2) {
+                const IAssignment *assignment = kvt::usage::findAssignment(p, id);
+                if (assignment && assignment->GetResourceID().value() != kvt::usage::UnassignedResourceId)
+                    number = ownNumber(assignment->GetResourceID());
+            }
+            if (number)
+                resources.insert(*number);
+        }
+        if (resources != getSelection()) {
+            CObjectsView::clearSelection();
+            for (const DBOID &number : resources)
+                addToSelection(number);
+            ownChanged = true;
+        }
+    }
     if (ownChanged)
         p->synchronizeSelectedObjects(this);
     if (otherChanged)

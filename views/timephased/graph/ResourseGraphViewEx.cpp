@@ -216,7 +216,11 @@ void CResourseGraphViewEx::selectObject(int number) {
 void CResourseGraphViewEx::setSelection(const ObjectsSelection &selection) {
     if (isSameSelection(selection))
         return;
-    const int number = selection.empty() ? 0 : int(selection.begin()->value());
+    int number = selection.empty() ? 0 : int(selection.begin()->value());
+    // No resource chosen elsewhere (a row of no resource selected): the graph stays on a resource,
+    // the one it shows or else the first, so that the legend names it and scrolling starts there.
+    if (number == 0 && !m_resources.empty())
+        number = m_number != 0 ? m_number : *m_resources.begin();
     if (number != m_number)
         SelectResourceNumber(number);
     if (isValid(m_resourceId))
