@@ -5,10 +5,12 @@
 #include "engine/IConflictReporter.h"
 #include "engine/IDocumentServices.h"
 #include "engine/ITrayMessages.h"
+#include "engine/IWarningNotifier.h"
 #include "importlib/ImportProgress.h"
 #include "importlib/ProjectImportLibrary.h"
 #include "ui/DelayedCall.h"
 #include "ui/MessageBox.h"
+#include "ui/TitledWarningMessage.h"
 #include "ui/TrayMessage.h"
 #include "widgets/ConflictDlg.h"
 
@@ -20,6 +22,12 @@ namespace {
 class CTrayMessages : public ITrayMessages {
 public:
     void showTrayMessage(const QString &text) override { ::showTrayMessage(text); }
+};
+
+// The engine's refusals of an edit (a type change of an assigned resource): a warning box.
+class CWarningBoxNotifier : public IWarningNotifier {
+public:
+    void showWarning(const QString &title, const QString &text) override { showTitledWarningMessage(title, text); }
 };
 
 // Message boxes, deferred calls and the import and export dispatch of the program.
@@ -63,11 +71,14 @@ private:
 };
 }  // namespace
 
+void registerWarningNotifier() { setDefaultWarningNotifier(std::make_shared<CWarningBoxNotifier>()); }
+
 void registerGuiServices() {
     static CAppDocumentServices appServices(documentServices());
     setDocumentServices(&appServices);
     setDefaultConflictReporter(std::make_shared<CConflictDialogReporter>());
     setDefaultTrayMessages(std::make_shared<CTrayMessages>());
+    registerWarningNotifier();
     registerPrintUi();
     registerProjectImportLibrary();
     static CImportProgressDialog importProgressDialog;

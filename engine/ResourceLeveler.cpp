@@ -66,7 +66,8 @@ void CResourceLeveler::collect() {
             if (!task || task->IsMilestone())
                 continue;
             for (const TimePhasePtr &phase : assignment->GetTimePhases()) {
-                if (!phase || phase->isOfType(ETimePhaseType::Gap))
+                // Only the work still to do can be levelled: work done is recorded and stays.
+                if (!phase || phase->isOfType(ETimePhaseType::Gap) || phase->isOfType(ETimePhaseType::ActualWork))
                     continue;
                 addAllocation(resource->GetID().value(), phase->start, phase->finish, assignment->GetUnits(),
                               assignment->GetTaskID().value());

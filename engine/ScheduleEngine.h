@@ -443,7 +443,7 @@ public:
     QDateTime wallClockNow() const;
     // Who shows the message of a failed schedule update; null: the registered document services.
     void setMessageServices(IDocumentServices *services) { m_messages = services; }
-    // Who shows the warnings of refused edits; null: the log.
+    // Who shows the warnings of refused edits; null: the default notifier, else the log.
     void setWarningNotifier(std::shared_ptr<IWarningNotifier> notifier) { m_warnings = std::move(notifier); }
     void editResourceStandardRate(const DBOID &resource, double rate) override;
     void editResourceOvertimeRate(const DBOID &resource, double rate) override;

@@ -65,8 +65,8 @@ void CScheduleEngine::editResourceType(const DBOID &resource, EResourceType type
             text += QLatin1Char(' ');
         }
         text += tr("from resource first.");
-        if (m_warnings)
-            m_warnings->showWarning(tr("KVT"), text);
+        if (const std::shared_ptr<IWarningNotifier> warnings = m_warnings ? m_warnings : defaultWarningNotifier())
+            warnings->showWarning(tr("KVT"), text);
         else
             qWarning().noquote() << text;
         return;

@@ -1,4 +1,5 @@
 #include "ui/MessageBox.h"
+#include "ui/TitledWarningMessage.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -94,6 +95,13 @@ void showInformationMessage(const QString &text) {
 
 void showWarningMessage(const QString &text) {
     execMessageBox(text, QString(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void showTitledWarningMessage(const QString &title, const QString &text) {
+    if (text.isEmpty())
+        return;
+    const std::shared_ptr<IMessageBoxSink> sink = currentMessageBoxSink();
+    sink->exec(CMessageBoxRequest{text, QString(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, title});
 }
 
 void showCriticalMessage(const QString &text) {

@@ -469,6 +469,7 @@ void CAssignResourceDialogEx::onAssignClicked() {
                     plan.append({taskId, missing});
             }
             bool changed = false;
+            IScheduleEngine *engine = document() ? document()->GetScheduleEngine() : nullptr;
             for (const auto &[taskId, missing] : plan) {
                 for (const DBOID &resourceId : missing) {
                     ITask *task = assignTaskOrNull(project(), taskId);
@@ -476,7 +477,13 @@ void CAssignResourceDialogEx::onAssignClicked() {
                     if (!task || !resource)
                         continue;
                     // Work at 100 %, material one unit: both are stored as 100.
-                    task->AssignResource(resourceId, QString(), 100.0);
+                    if (engine && task->GetPercentWorkComplete() == 100) {
+                        // A finished task's work is all recorded: the resource joins without work,
+                        // so the work done, the percentages and the dates stay as they were.
+                        engine->assignResourceWithUnits(taskId, resourceId, QString(), 100.0, false);
+                    } else {
+                        task->AssignResource(resourceId, QString(), 100.0);
+                    }
                     changed = true;
                 }
             }

@@ -82,8 +82,6 @@ CCalendarMainDialog::CCalendarMainDialog(IDocument *document, QWidget *parent, b
     buildForm();
     m_transaction = std::make_unique<CUndoStackTransaction>(document ? document->GetUndoStack() : nullptr,
                                                             calendarDialogText("Edit Calendar"));
-    // Work done keeps its dates through what is changed here.
-    recordActualDates(m_project);
     if (isValid(resourceCalendar)) {
         m_calendarId = resourceCalendar;
         m_stack->setCurrentIndex(0);
@@ -110,6 +108,8 @@ CCalendarMainDialog::CCalendarMainDialog(IDocument *document, QWidget *parent, b
     m_exceptions->setCalendar(m_project, m_calendarId);
     m_workWeeks = new CWorkWeeksModel(this);
     m_workWeeks->setCalendar(m_project, m_calendarId);
+    m_exceptions->setBeforeEdit([this] { recordDatesOnce(); });
+    m_workWeeks->setBeforeEdit([this] { recordDatesOnce(); });
     m_exceptionTable->setModel(m_exceptions);
     m_workWeekTable->setModel(m_workWeeks);
     setUpTable(m_exceptionTable);
@@ -121,6 +121,9 @@ CCalendarMainDialog::CCalendarMainDialog(IDocument *document, QWidget *parent, b
     connect(m_exceptions, &QAbstractItemModel::dataChanged, this, qOverload<>(&CCalendarMainDialog::CalendarChanged));
     connect(m_workWeeks, &QAbstractItemModel::dataChanged, this, qOverload<>(&CCalendarMainDialog::CalendarChanged));
     connect(m_month, &QCalendarWidget::clicked, this, &CCalendarMainDialog::DateSelected);
+    // A new exception typed into the table starts on the day the user picked in the month view.
+    connect(m_month, &QCalendarWidget::selectionChanged, m_exceptions,
+            [this] { m_exceptions->setNewRecordDate(m_month->selectedDate()); });
     connect(m_exceptionTable, &QAbstractItemView::doubleClicked, this, &CCalendarMainDialog::ExceptionDblClicked);
     connect(m_workWeekTable, &QAbstractItemView::doubleClicked, this, &CCalendarMainDialog::WorkWeekDblClicked);
     connect(m_exceptionTable, &QAbstractItemView::clicked, this, &CCalendarMainDialog::OnTableClicked);
@@ -250,11 +253,32 @@ ICalendar *CCalendarMainDialog::calendar() const {
     return m_project ? m_project->GetCalendar(m_calendarId) : nullptr;
 }
 
+void CCalendarMainDialog::recordDatesOnce() {
+    // Work done keeps its dates through what is changed here. They are written down with the
+    // first edit, not on opening: a dialog closed without one leaves the undo history as it was.
+    if (m_datesRecorded)
+        return;
+    m_datesRecorded = true;
+    recordActualDates(m_project);
+}
+
 void CCalendarMainDialog::edit(const std::function<void()> &step) {
+    const auto recorded = [&] {
+        const bool first = !m_datesRecorded;
+        try {
+            recordDatesOnce();
+            step();
+        } catch (...) {
+            // The failed step is taken back with the dates written before it.
+            if (first)
+                m_datesRecorded = false;
+            throw;
+        }
+    };
     if (m_transaction)
-        m_transaction->run(step);
+        m_transaction->run(recorded);
     else
-        step();
+        recorded();
 }
 
 void CCalendarMainDialog::addBaseCalendars(QComboBox *box) {

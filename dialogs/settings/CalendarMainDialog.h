@@ -73,6 +73,8 @@ private:
     ICalendar *calendar() const;
     // Runs one edit of the dialog as a step of its macro: a step that fails leaves nothing.
     void edit(const std::function<void()> &step);
+    // Writes the dates of the work done down, once, before the dialog's first edit.
+    void recordDatesOnce();
     void addBaseCalendars(QComboBox *box);
     void selectData(QComboBox *box, const DBOID &id);
     bool exceptionsTabShown() const;
@@ -84,6 +86,7 @@ private:
     CExceptionsModel *m_exceptions = nullptr;
     CWorkWeeksModel *m_workWeeks = nullptr;
     std::unique_ptr<CUndoStackTransaction> m_transaction;
+    bool m_datesRecorded = false;  // the dates of the work done are written down
 
     QStackedWidget *m_stack = nullptr;
     QLabel *m_calendarName = nullptr;

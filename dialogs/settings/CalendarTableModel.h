@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 class ICalendar;
 class IProject;
 
@@ -20,12 +22,20 @@ public:
     // Announces that the calendar changed behind the model (records added, removed or edited):
     // the views read the rows again.
     void refreshRows();
+    // Runs before each edit the table stores (the dialog writes the dates of the work done down
+    // before the first one).
+    void setBeforeEdit(std::function<void()> step) { m_beforeEdit = std::move(step); }
 
 protected:
     // The calendar shown; null when there is none.
     ICalendar *calendar() const;
+    void beforeEdit() const {
+        if (m_beforeEdit)
+            m_beforeEdit();
+    }
 
 private:
     IProject *m_project = nullptr;  // not owned
     DBOID m_calendarId;
+    std::function<void()> m_beforeEdit;  // may be empty
 };

@@ -112,7 +112,9 @@ bool CExceptionsModel::setData(const QModelIndex &index, const QVariant &value, 
         nonworking.useBase = true;
         record.setDayCalendar(nonworking);
         QDate first = calendarToday();
-        if (n > 0) {
+        if (m_newRecordDate.isValid()) {
+            first = m_newRecordDate;
+        } else if (n > 0) {
             const QDate lastFinish = cal->exceptions().at(n - 1)->finish;
             first = (lastFinish.isValid() ? lastFinish : calendarToday()).addDays(1);
         }
@@ -140,7 +142,10 @@ bool CExceptionsModel::setData(const QModelIndex &index, const QVariant &value, 
     }
 
     const int before = rowCount();
-    if (!storeCalendarRecord([&] { isNew ? cal->addException(record) : cal->setException(record); }))
+    if (!storeCalendarRecord([&] {
+            beforeEdit();
+            isNew ? cal->addException(record) : cal->setException(record);
+        }))
         return false;
     if (rowCount() != before) {
         // A new record fills the first blank row; the reserve after it keeps its size.

@@ -1,14 +1,16 @@
 #pragma once
 // The exceptions of one calendar of a project as a table (name, start, finish), followed by a
 // reserve of blank rows. The calendar is read live through the project. Typing into the first
-// blank row creates a nonworking single-date exception; every edit is stored at once through the
-// calendar's setters (one undo step each). A refused edit stores nothing and shows the
-// calendar's text.
+// blank row creates a nonworking single-date exception on the day picked; every edit is stored
+// at once through the calendar's setters (one undo step each). A refused edit stores nothing and
+// shows the calendar's text.
 
 #include "model/DBOID.h"
 #include "model/CalendarTypes.h"
 
 #include "dialogs/settings/CalendarTableModel.h"
+
+#include <QDate>
 
 class ICalendar;
 
@@ -20,6 +22,9 @@ public:
 
     explicit CExceptionsModel(QObject *parent = nullptr);
 
+    // The day a new exception starts and ends on: the day the user picked in the dialog's month
+    // view. Without one, the day after the last exception's finish (today without exceptions).
+    void setNewRecordDate(QDate date) { m_newRecordDate = date; }
 
     // The row of the exception with this one's id, or -1.
     int rowOf(const CalendarException &exception) const;
@@ -35,4 +40,6 @@ public:
 
 private:
     int exceptionCount() const;
+
+    QDate m_newRecordDate;  // null: the day after the last exception
 };

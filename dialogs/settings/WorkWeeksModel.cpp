@@ -160,7 +160,10 @@ bool CWorkWeeksModel::setData(const QModelIndex &index, const QVariant &value, i
     }
 
     const int before = rowCount();
-    if (!storeCalendarRecord([&] { isNew ? cal->addWorkWeek(record) : cal->setWorkWeek(record); }))
+    if (!storeCalendarRecord([&] {
+            beforeEdit();
+            isNew ? cal->addWorkWeek(record) : cal->setWorkWeek(record);
+        }))
         return false;
     if (rowCount() != before) {
         // A new week fills the first blank row; the reserve after it keeps its size.

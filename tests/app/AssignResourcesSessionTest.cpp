@@ -5,6 +5,7 @@
 // the sheet's selection and lets go of a document whose window closes.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgressSession.h"
 
 #include "app/mainwindow/MainWindowTools.h"
 #include "dialogs/objects/AssignResourceDialogEx.h"
@@ -229,6 +230,48 @@ TEST_F(AssignResourcesSession, AssignWithUnitsRemoveAndReplaceOnTheMainWindow) {
     PlanSession::settle();
     EXPECT_FALSE(session.action("action_Assign_Resources")->isChecked());
     EXPECT_EQ(session.window().tools()->assignResourcesDialog(), nullptr);
+}
+
+TEST_F(AssignResourcesSession, AssigningToAFinishedTaskKeepsItsWorkDoneAsRecorded) {
+    typeTask(session, 1, QStringLiteral("Dig"), QStringLiteral("4"));
+    session.typeInto(1, session.columnOf(kResourceNamesField), QStringLiteral("Ann"), Qt::Key_Return);
+    recordProgress(session, 1, "action_100_percent");
+    ITask *dig = session.task(1);
+    ASSERT_NE(dig, nullptr);
+    ASSERT_EQ(dig->GetPercentComplete(), 100);
+    ASSERT_EQ(dig->GetPercentWorkComplete(), 100);
+    const QDateTime finish = dig->GetFinish();
+    const QStringList done = progressText(session.project());
+
+    // Dig selected, Tools > Assign Resources, Bob typed into the window and assigned.
+    session.clickRowHeader(1);
+    CAssignResourceDialogEx *window = openWindow();
+    ASSERT_NE(window, nullptr);
+    // The first blank row follows Ann's.
+    typeIntoCell(window, 1, CAssignResourceTableModelEx::NameColumn, QStringLiteral("Bob"));
+    ASSERT_TRUE(isValid(resourceId(QStringLiteral("Bob"))));
+    const int steps = session.undoStack().index();
+    clickCell(window, rowOf(window, QStringLiteral("Bob")), 0);
+    click(window->assignButton());
+
+    // Bob is on the task; the task is still done, finishes when it did, and Ann's work is hers.
+    dig = session.task(1);
+    EXPECT_EQ(undoTexts(steps), QStringList({QStringLiteral("Assign Resource")}));
+    EXPECT_TRUE(sheetResources(1).contains(QStringLiteral("Bob"))) << sheetResources(1).toStdString();
+    EXPECT_TRUE(barLabel(1).contains(QStringLiteral("Bob"))) << barLabel(1).toStdString();
+    EXPECT_EQ(dig->GetPercentComplete(), 100);
+    EXPECT_EQ(dig->GetPercentWorkComplete(), 100);
+    EXPECT_EQ(dig->GetFinish(), finish);
+    const QStringList after = progressText(session.project());
+    ASSERT_FALSE(after.isEmpty());
+    QString expected = done.first();
+    expected.replace(QLatin1Char('}'), QStringLiteral(",Bob=0s}"));
+    EXPECT_EQ(after.first(), expected);
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().first().text.toStdString();
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(savedProgressDisagreement(session, session.dir.file(QStringLiteral("finished.kvt"))), "");
+    window->reject();
+    PlanSession::settle();
 }
 
 TEST_F(AssignResourcesSession, ClosingTheBoundOfTwoDocumentsLetsGoOfItAndTheOtherIsTakenUp) {

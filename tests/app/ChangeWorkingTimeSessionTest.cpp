@@ -4,6 +4,7 @@
 // save and reopen keeps it, and Cancel changes nothing.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgressSession.h"
 #include "tests/app/ScriptedDialogs.h"
 
 #include "dialogs/settings/TableView.h"
@@ -11,8 +12,10 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -20,6 +23,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -194,4 +198,113 @@ TEST_F(ChangeWorkingTimeSession, CancelChangesNothing) {
     EXPECT_EQ(task().GetFinish(), finish);
     EXPECT_EQ(session.planRows(), plan);
     EXPECT_EQ(session.disagreement(), "");
+}
+
+namespace {
+
+// Clicks the day in the month view, as a person does; false when the month shown lacks it.
+bool clickDay(QCalendarWidget *month, const QDate &day) {
+    auto *view = month->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    if (!view || month->yearShown() != day.year() || month->monthShown() != day.month())
+        return false;
+    // Days 8 to 21 of the month shown appear once among the date cells; the header row and the
+    // week-number column are left out.
+    const int firstRow = month->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+    const int firstColumn = month->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    for (int row = firstRow; row < view->model()->rowCount(); ++row)
+        for (int column = firstColumn; column < view->model()->columnCount(); ++column) {
+            const QModelIndex cell = view->model()->index(row, column);
+            if (cell.data().toInt() != day.day())
+                continue;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            PlanSession::settle();
+            return month->selectedDate() == day;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ChangeWorkingTimeSession, ANewExceptionStartsOnTheDayClickedAndLandsInThePlan) {
+    const QDateTime start = task().GetStart();
+    // A working Monday among the 8th to the 21st of the plan's first month, inside the task or
+    // after it.
+    QDate monday(start.date().year(), start.date().month(), 8);
+    while (monday.dayOfWeek() != 1)
+        monday = monday.addDays(1);
+    ASSERT_GT(calendar().workTimeDuration(monday), Duration(0));
+    const int entries = session.undoStack().count();
+
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        auto *month = namedChild<QCalendarWidget>(&dialog, "calendarWidget");
+        if (!month)
+            return int(QDialog::Rejected);
+        month->setCurrentPage(monday.year(), monday.month());
+        EXPECT_TRUE(clickDay(month, monday));
+        QTest::mouseClick(namedChild<QTabWidget>(&dialog, "tabWidget")->tabBar(), Qt::LeftButton, {},
+                          namedChild<QTabWidget>(&dialog, "tabWidget")->tabBar()->tabRect(0).center());
+        PlanSession::settle();
+        typeIntoTableCell(namedChild<CTableView>(&dialog, "tableExceptions"), 0, 0, QStringLiteral("Holiday"));
+        EXPECT_EQ(calendar().exceptions().size(), 1);
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
+    });
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+
+    // The exception is the clicked Monday, a day off now; one undo step; the plan follows it.
+    ASSERT_EQ(calendar().exceptions().size(), 1);
+    EXPECT_EQ(calendar().exceptions().first()->name, QStringLiteral("Holiday"));
+    EXPECT_EQ(calendar().exceptions().first()->start, monday);
+    EXPECT_EQ(calendar().exceptions().first()->finish, monday);
+    EXPECT_EQ(calendar().workTimeDuration(monday), Duration(0));
+    EXPECT_EQ(session.undoStack().count(), entries + 1);
+    EXPECT_EQ(calendar().workTimeBetween(task().GetStart(), task().GetFinish()), Duration(40 * CwtHours));
+    EXPECT_EQ(session.disagreement(), "");
+    const QString saved = session.dir.file(QStringLiteral("holiday.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+    ASSERT_TRUE(session.openPlan(saved));
+    EXPECT_EQ(calendar().workTimeDuration(monday), Duration(0));
+}
+
+TEST_F(ChangeWorkingTimeSession, CancelKeepsTheUndoAndRedoHistory) {
+    // Build half done, then an edit typed and undone: Redo is offered.
+    recordProgress(session, 1, "action_50_percent");
+    ASSERT_EQ(task().GetPercentComplete(), 50);
+    const QStringList progress = progressText(session.project());
+    const int name = session.columnOf(ColumnType::Name);
+    session.typeInto(2, name, QStringLiteral("Paint"), Qt::Key_Return);
+    ASSERT_NE(session.task(2), nullptr);
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(session.task(2), nullptr);
+    ASSERT_TRUE(session.undoStack().canRedo());
+    const int entries = session.undoStack().count();
+    const int index = session.undoStack().index();
+    const QStringList plan = session.planRows();
+
+    // The dialog opened, looked at and cancelled.
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        return pressDialogButton(dialog, QDialogButtonBox::Cancel);
+    });
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(session.undoStack().count(), entries);
+    EXPECT_EQ(session.undoStack().index(), index);
+    EXPECT_TRUE(session.undoStack().canRedo());
+    EXPECT_EQ(session.planRows(), plan);
+    EXPECT_EQ(progressText(session.project()), progress);
+    EXPECT_EQ(session.disagreement(), "");
+
+    // Ctrl+Y still brings the undone edit back.
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_NE(session.task(2), nullptr);
+    EXPECT_EQ(session.task(2)->GetName(), QStringLiteral("Paint"));
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(savedProgressDisagreement(session, session.dir.file(QStringLiteral("redone.kvt"))), "");
 }

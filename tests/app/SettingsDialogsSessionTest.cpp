@@ -7,6 +7,7 @@
 #include <QEvent>
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgressSession.h"
 #include "tests/dialogs/fields/DialogDriver.h"
 
 #include "dialogs/settings/LevelingDialog.h"
@@ -360,4 +361,60 @@ TEST_F(SettingsSession, AutomaticLevelingFollowsTheNextTimeChoiceForWhatItCannot
     CGlobalConfig::instance().SetProperty(QStringLiteral("@leveling_exception"), 0);
     session.action("action_Tools_Leveling_exceptions")->trigger();
     EXPECT_EQ(CGlobalConfig::instance().GetProperty(QStringLiteral("@leveling_exception")).toInt(), 2);
+}
+
+TEST_F(SettingsSession, LevelingOffersCommandsForTheWorkToDoAndLeavesTheWorkDoneAlone) {
+    const GlobalRestore restore({kLevelingMode});
+    CGlobalConfig::instance().SetProperty(QStringLiteral("@leveling_calculation"), 3);
+    // Ann on Dig (done), Pour (half done) and Paint (not started), all from the plan's start: her
+    // work done on Dig and Pour overlaps, and Paint overlaps Pour's work still to do.
+    int row = 1;
+    for (const char *name : {"Dig", "Pour", "Paint"}) {
+        typeTask(session, row, QString::fromLatin1(name), QStringLiteral("4"));
+        session.typeInto(row, session.columnOf(kResourceNamesColumn), QStringLiteral("Ann"), Qt::Key_Return);
+        ++row;
+    }
+    ASSERT_NE(session.task(3), nullptr);
+    recordProgress(session, 1, "action_100_percent");
+    recordProgress(session, 2, "action_50_percent");
+    ASSERT_EQ(session.task(1)->GetPercentComplete(), 100);
+    ASSERT_EQ(session.task(2)->GetPercentComplete(), 50);
+    const QStringList progress = progressText(session.project());
+    const QDateTime pourFinish = session.task(2)->GetFinish();
+    const QDateTime paintFinish = session.task(3)->GetFinish();
+    const int steps = session.undoStack().count();
+
+    QStringList conflictTasks;
+    QStringList commandRows;
+    whenModal<CLevelingDialog>([&](CLevelingDialog *dialog) {
+        auto *resources = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxResource"));
+        EXPECT_EQ(resources->currentText(), QStringLiteral("Ann"));
+        QAbstractItemModel *conflicts = dialog->findChild<QTableView *>(QStringLiteral("tableViewOverAllocates"))->model();
+        for (int r = 0; r < conflicts->rowCount(); ++r)
+            conflictTasks << conflicts->index(r, 2).data().toString();
+        QAbstractItemModel *commands = dialog->findChild<QTableView *>(QStringLiteral("tableViewCommands"))->model();
+        for (int r = 0; r < commands->rowCount(); ++r)
+            commandRows << commands->index(r, 0).data().toString() + QLatin1Char('|') +
+                               commands->index(r, 1).data().toString();
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    session.action("action_Tools_Level_resources")->trigger();
+    PlanSession::settle();
+
+    // The conflict is Pour's work to do against Paint; Dig's work done is none of it.
+    EXPECT_FALSE(conflictTasks.isEmpty());
+    EXPECT_FALSE(conflictTasks.contains(QStringLiteral("Dig"))) << conflictTasks.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(conflictTasks.contains(QStringLiteral("Paint"))) << conflictTasks.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(commandRows.size(), 1);
+    EXPECT_TRUE(commandRows.first().startsWith(QStringLiteral("Paint|"))) << commandRows.first().toStdString();
+
+    // OK delayed Paint's work as one undo step; the work done stayed as recorded.
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
+    EXPECT_GT(session.task(3)->GetFinish(), paintFinish);
+    EXPECT_EQ(session.task(2)->GetFinish(), pourFinish);
+    EXPECT_EQ(progressText(session.project()).mid(0, 2), progress.mid(0, 2));
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(savedProgressDisagreement(session, session.dir.file(QStringLiteral("leveled-progress.kvt"))), "");
 }

@@ -4,6 +4,7 @@
 
 #include "tests/app/PlanSession.h"
 
+#include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "ui/ViewIds.h"
@@ -23,6 +24,7 @@
 #include <QGraphicsView>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -31,15 +33,17 @@ using namespace kvt::test;
 
 namespace {
 
-// One notch of the wheel with Ctrl held over the middle of the widget: up (away from the user)
-// or down.
-void ctrlWheel(QWidget *viewport, bool up) {
-    const QPoint at = viewport->rect().center();
+// One notch of the wheel with Ctrl held over a point of the widget: up (away from the user) or
+// down.
+void ctrlWheelAt(QWidget *viewport, QPoint at, bool up) {
     QWheelEvent event(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, up ? 120 : -120),
                       Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &event);
     PlanSession::settle();
 }
+
+// The same over the middle of the widget.
+void ctrlWheel(QWidget *viewport, bool up) { ctrlWheelAt(viewport, viewport->rect().center(), up); }
 
 // A wheel notch down, then two up: the view's scale (larger when zoomed in) falls, then rises
 // above where it started from the lower level.
@@ -106,4 +110,44 @@ TEST(WheelZoomSession, CtrlWheelUpZoomsEveryViewIn) {
     ASSERT_NE(graph, nullptr);
     ASSERT_NE(graph->graphModel(), nullptr);
     expectUpZoomsIn(graph->viewport(), [graph] { return 1.0 / graph->graphModel()->TimeUnit(); }, "resource graph");
+}
+
+TEST(WheelZoomSession, CtrlWheelOnTheGanttChartKeepsTheDateUnderThePointer) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    session.typeInto(1, name, QStringLiteral("Dig"), Qt::Key_Tab);
+    session.key(Qt::Key_A, Qt::ControlModifier);
+    session.typeHere(QStringLiteral("5"), Qt::Key_Return);
+    ASSERT_NE(session.task(1), nullptr);
+
+    // Format > Scroll To Task on the task's row, then the pointer over the middle of its bar.
+    session.clickRowHeader(1);
+    ASSERT_TRUE(session.trigger("action_Scroll_To_Task"));
+    QWidget *viewport = session.chart()->viewport();
+    const QRect bar = session.barRect(1);
+    ASSERT_FALSE(bar.isEmpty());
+    ASSERT_TRUE(session.chartViewportRect().contains(bar.center()));
+    const QPoint at(bar.center().x(), bar.center().y());
+    const auto dateAt = [&] {
+        return session.scene()->xToDateTime(session.chart()->mapToScene(at).x());
+    };
+    const QDateTime under = dateAt();
+    const QStringList plan = PlanSession::planText(session.project());
+
+    // Up twice, down once, down once more: after each notch the same moment is under the pointer
+    // (to within one pixel of the scale in force), and the bar is still there.
+    for (const bool up : {true, true, false, false}) {
+        SCOPED_TRACE(up ? "wheel up" : "wheel down");
+        ctrlWheelAt(viewport, at, up);
+        const double perPixel = double(session.scene()->xToDateTime(session.chart()->mapToScene(at).x() + 1)
+                                           .toSecsSinceEpoch() - dateAt().toSecsSinceEpoch());
+        EXPECT_LE(std::abs(double(dateAt().toSecsSinceEpoch() - under.toSecsSinceEpoch())), 2 * perPixel + 1)
+            << dateAt().toString(Qt::ISODate).toStdString() << " under the pointer, was "
+            << under.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(session.barRect(1).intersects(session.chartViewportRect())) << "the bar left the chart";
+        EXPECT_EQ(session.disagreement(), "");
+    }
+    EXPECT_EQ(PlanSession::planText(session.project()), plan);
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("zoomed.kvt"))), "");
 }

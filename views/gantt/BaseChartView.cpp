@@ -236,9 +236,30 @@ void CBaseChartView::wheelEvent(QWheelEvent *event) {
     // Turning the wheel away from the user zooms in (shorter periods), as in the other views.
     const int index = std::clamp(m_zoomIndex - event->angleDelta().y() / 120, 0, int(m_zoomLevels.size()) - 1);
     if (index != m_zoomIndex) {
+        // The date under the pointer stays under it.
+        const QPoint at = event->position().toPoint();
+        const QDateTime anchor = m_scene ? m_scene->xToDateTime(mapToScene(at).x()) : QDateTime();
         m_zoomIndex = index;
         if (m_scene)
             m_scene->onZoomLevelChanged();
+        // The scroll bar takes the scene's new width first.
+        QCoreApplication::processEvents();
+        if (m_scene && anchor.isValid()) {
+            QScrollBar *bar = horizontalScrollBar();
+            const double shift = m_scene->dateTimeToX(anchor) - mapToScene(at).x();
+            const int wanted = bar->value() + int(std::lround(shift));
+            // The scene grows where the kept date needs room, as scrolling past its edge does.
+            QRectF rect = m_scene->sceneRect();
+            if (wanted < bar->minimum())
+                rect.setLeft(rect.left() - (bar->minimum() - wanted));
+            else if (wanted > bar->maximum())
+                rect.setWidth(rect.width() + (wanted - bar->maximum()));
+            if (rect != m_scene->sceneRect()) {
+                m_scene->applySceneRect(rect);
+                QCoreApplication::processEvents();
+            }
+            bar->setValue(bar->value() + int(std::lround(m_scene->dateTimeToX(anchor) - mapToScene(at).x())));
+        }
     }
     event->accept();
 }

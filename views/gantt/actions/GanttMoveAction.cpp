@@ -210,8 +210,10 @@ void CBaseGanttSceneMoveAction::showToolTipAt(const QPointF &) {
     } else {
         header = ganttMoveTr("Task");
         labels = {ganttMoveTr("Start"), ganttMoveTr("Finish")};
-        values = wholeTaskMove() ? movedDates() : QList<QDateTime>{scene()->xToDateTime(frame.left()),
-                                                                   scene()->xToDateTime(frame.right())};
+        values = wholeTaskMove()                ? movedDates()
+                 : m_mode == GanttDrag::MoveRemainder ? remainderDates()
+                                                      : QList<QDateTime>{scene()->xToDateTime(frame.left()),
+                                                                         scene()->xToDateTime(frame.right())};
     }
     ganttSetUpValuePopup(table(), header, labels);
     for (unsigned row = 0; row < unsigned(values.size()); ++row)
@@ -246,6 +248,23 @@ QList<QDateTime> CBaseGanttSceneMoveAction::movedDates() {
         return {day, day.addSecs(unit->GetFinish().toSecsSinceEpoch() - unit->GetStart().toSecsSinceEpoch())};
     const QDateTime start = calendar->nearestFutureWorktime(day);
     return {start, calendar->addWorkTimeSpan(start, unit->GetDuration(), false)};
+}
+
+QList<QDateTime> CBaseGanttSceneMoveAction::remainderDates() {
+    IBaseGanttSceneUnit *unit = m_item->unit().get();
+    const ICalendar *calendar = unit->GetCalendar();
+    const QDateTime day = dayAtX(feedbackRect().left());
+    if (!calendar)
+        return {day, unit->GetFinish()};
+    // The drop puts a gap from the progress date to the end of the working time before the day
+    // under the frame's left edge (as the task's split does): the work still to do resumes at
+    // the next working moment and keeps its working time.
+    const QDateTime from = calendar->nearestPastWorktime(unit->GetProgressDate());
+    const QDateTime to = calendar->nearestPastWorktime(day);
+    if (!(from < to))
+        return {calendar->nearestFutureWorktime(unit->GetProgressDate()), unit->GetFinish()};
+    const Duration toDo = calendar->workTimeBetween(from, unit->GetFinish());
+    return {calendar->nearestFutureWorktime(to), calendar->addWorkTimeSpan(to, toDo, false)};
 }
 
 bool CBaseGanttSceneMoveAction::commitTaskBar() {

@@ -63,6 +63,9 @@ private:
     bool followsPredecessors();
     // The start and finish the whole-task move would give, as the popup shows them.
     QList<QDateTime> movedDates();
+    // The start of the work still to do and the task's finish that moving the remainder gives,
+    // as the popup shows them.
+    QList<QDateTime> remainderDates();
     // The task edit of the drop; true when it was made.
     bool commitTaskBar();
 
