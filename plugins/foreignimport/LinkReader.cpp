@@ -75,8 +75,8 @@ bool CMppReader::readLinks(FPM::CProject &project, CVMPProtection &protection, C
         ++tally.declared;
         const int row = data.FindOffset(head.s32(4));
         CVIStream *record = row < 0 ? nullptr : data.GetItem(row);
-        // A link record holds the two tasks, the type and the lag in its first 20 bytes.
-        if (!record || !record->IsOpen() || record->Size() < 20) {
+        // A record the stream does not hold is reported; one cut short refuses the file below.
+        if (!record || !record->IsOpen()) {
             ++tally.missing;
             continue;
         }
