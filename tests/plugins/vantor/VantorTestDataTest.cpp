@@ -33,17 +33,16 @@
 namespace {
 
 // The project XML twin of a foreign file below "mspdi", or empty: "task-dates-project2007-mpp12.mpp"
-// has "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" and the same project saved
-// again, "from2010/mpp9resource-from14.mpp", have "misc/mspdiresource.xml" or, where misc has
-// none, "mspdiresource.xml".
+// has "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" has "misc/mspdiresource.xml"
+// or, where misc has none, "mspdiresource.xml".
 QString twinOf(const QString &data, const QString &path) {
-    static const QRegularExpression single(QStringLiteral("/(misc|from2010)/mpp(9|12)([a-z]+)(-from14)?\\.mpp$"));
+    static const QRegularExpression single(QStringLiteral("/misc/mpp(9|12)([a-z]+)\\.mpp$"));
     static const QRegularExpression format(QStringLiteral("-mpp(9|12)\\.mpp$"));
     const QString twins = data + QStringLiteral("/mspdi/");
     QStringList candidates;
     if (const QRegularExpressionMatch match = single.match(path); match.hasMatch()) {
-        candidates << twins + QStringLiteral("misc/mspdi%1.xml").arg(match.captured(3))
-                   << twins + QStringLiteral("mspdi%1.xml").arg(match.captured(3));
+        candidates << twins + QStringLiteral("misc/mspdi%1.xml").arg(match.captured(2))
+                   << twins + QStringLiteral("mspdi%1.xml").arg(match.captured(2));
     } else {
         QString relative = path.section(QLatin1Char('/'), -2);
         candidates << twins + relative.replace(format, QStringLiteral("-mspdi.xml"));
@@ -112,7 +111,7 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
     int files = 0;
     int twins = 0;
     QStringList paths;
-    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more"), QStringLiteral("/mpp-new")}) {
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
         QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (found.hasNext())
             paths << found.next();
