@@ -4,11 +4,13 @@
 
 #include "plugins/foreignimport/MppReader.h"
 
+#include "plugins/foreignimport/CompactRecords.h"
 #include "plugins/foreignimport/ExtProjManager.h"
 #include "plugins/foreignimport/FileDates.h"
 #include "plugins/foreignimport/HyperlinkValue.h"
 #include "plugins/foreignimport/IoException.h"
 #include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/RecordsNotRead.h"
 #include "plugins/foreignimport/TableIndexes.h"
 #include "plugins/foreignimport/TableStorage.h"
 #include "plugins/foreignimport/ValueBytes.h"
@@ -18,6 +20,7 @@
 #include "plugins/foreignimport/model/Resources.h"
 #include "plugins/foreignimport/model/Tasks.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -86,10 +89,21 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
     const QString tableName = QStringLiteral("TBkndAssn");
     CTableStorage table;
     if (!table.Open(root, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"), tableName, version,
-                    protection, 34))
+                    protection, 34)) {
+        m_position = {tableName, -1, table.Error()};
         return false;
+    }
+    // The compact layout of a file re-saved by the 2010 writer, as its task table showed.
+    const bool compact = m_compactLayout && IsCompactTable(table.Rows(), RecordTable::Assignments);
+    if (compact)
+        RenumberCompactFields(table.MetaMap(), RecordTable::Assignments, version);
     std::map<int, int> rows;
     BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Rows);
+    // Records the index names that the record stream does not hold are reported.
+    RecordTally tally;
+    tally.declared = table.Meta().GetCount();
+    tally.missing = std::max(0, tally.declared - int(rows.size()));
+    tally.read = int(rows.size());
 
     const int uidOffset = resolved->GetUniqueIdOffset(CExtProjManager::Null());
     FPM::CTasks &tasks = *project.GetTasks();
@@ -107,7 +121,8 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
         if (!record->IsOpen())
             continue;
         m_position = {tableName, key, QStringLiteral("fixed record")};
-        ValueBytes f(*record);
+        ValueBytes f = compact ? ValueBytes(ExpandCompactRecord(*record, RecordTable::Assignments, version, table, key))
+                               : ValueBytes(*record);
         if (f.size() < ShortestFixedRecord)
             throw CVIOException(CVIOException::ReadError, "CVIStream>>value");
         f.padTo(FixedRecordSize);
@@ -343,6 +358,7 @@ bool CMppReader::readAssignments(FPM::CProject &project, CVMPProtection &protect
             *task->GetRemainingOvertimeWork() = remaining;
     }
     m_position = {};
+    ReportRecordsNotRead(project, L"assignment records", tally);
     if (badSets > 0)
         if (FPM::CApplication *application = project.GetApplication())
             application->GetImportReport().Skip(L"time-phased work with bad intervals", badSets);

@@ -14,6 +14,7 @@
 #include "plugins/foreignimport/PropsMap.h"
 #include "plugins/foreignimport/PropsMapSource.h"
 #include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/RecordsNotRead.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Project.h"
 
@@ -196,9 +197,28 @@ private:
             };
             for (const auto &[table, read] : tables) {
                 current = QLatin1String(table);
-                if (!read())
-                    throw Refusal{tr("The table \"%1\" of the file is missing or cannot be read.").arg(current)};
+                if (!read()) {
+                    // A reader that found the table's streams wanting names the stream.
+                    const CMppReader::Position &at = reader.GetPosition();
+                    QString why = at.table == current && !at.field.isEmpty()
+                                      ? at.field
+                                      : tr("the table is missing or one of its streams cannot be read");
+                    if (why.endsWith(QLatin1Char('.')))
+                        why.chop(1);
+                    throw Refusal{tr("The file cannot be opened: %1 cannot be read, the file may be damaged. Open it "
+                                     "in the program that made it, save it again or as a project XML file, and open "
+                                     "that file.\nDetails: table \"%2\": %3.")
+                                      .arg(tableContents(current), current, why)};
+                }
             }
+        } catch (const CRecordsNotRead &error) {
+            // The table is there and whole enough to count its records, but none could be read.
+            const CMppReader::Position &at = reader.GetPosition();
+            throw Refusal{tr("The file cannot be opened: %1 cannot be read. Open it in the program that made it, save "
+                             "it again or as a project XML file, and open that file.\n"
+                             "Details: table \"%2\", field \"%3\": %4.")
+                              .arg(tableContents(at.table.isEmpty() ? current : at.table),
+                                   at.table.isEmpty() ? current : at.table, at.field, QString::fromUtf8(error.what()))};
         } catch (const CVException &error) {
             // The user learns what the file holds that cannot be read and what to do; the
             // reader's position follows as details. A read that fails before the reader names its

@@ -8,6 +8,7 @@
 #include "plugins/foreignimport/FixedDataStreams.h"
 #include "plugins/foreignimport/FixedMetaStreams.h"
 #include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/RecordsNotRead.h"
 #include "plugins/foreignimport/ValueBytes.h"
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/ExternalRelations.h"
@@ -60,18 +61,26 @@ bool CMppReader::readLinks(FPM::CProject &project, CVMPProtection &protection, C
     FPM::CTasks &tasks = *project.GetTasks();
     FPM::CTaskDependencies &links = *tasks.GetDependencies();
     int missing = 0;
+    RecordTally tally;
     for (int i = 0; i < meta.GetCount(); ++i) {
         CVIStream *item = meta.GetItem(i);
         if (!item->IsOpen())
             continue;
         m_position = {tableName, -1, QStringLiteral("fixed meta")};
+        // A link row is marked by a zero first half-word; the 2007 to 2013 writers leave the
+        // half-word after it as it was, so it tells nothing.
         const ValueBytes head(*item);
-        if (head.s32(0) != 0)
+        if (head.u16(0) != 0)
             continue;
+        ++tally.declared;
         const int row = data.FindOffset(head.s32(4));
         CVIStream *record = row < 0 ? nullptr : data.GetItem(row);
-        if (!record || !record->IsOpen())
+        // A record the stream does not hold is reported; one cut short refuses the file below.
+        if (!record || !record->IsOpen()) {
+            ++tally.missing;
             continue;
+        }
+        ++tally.read;
         m_position.field = QStringLiteral("link record");
         const ValueBytes link(*record);
         const int from = link.s32(4), to = link.s32(8);
@@ -109,6 +118,7 @@ bool CMppReader::readLinks(FPM::CProject &project, CVMPProtection &protection, C
         successor->GetPredecessorTasks()->Add(dependency);
     }
     m_position = {};
+    ReportRecordsNotRead(project, L"link records", tally);
     if (missing > 0)
         if (FPM::CApplication *application = project.GetApplication())
             application->GetImportReport().Skip(L"link to a missing task", missing);

@@ -66,6 +66,9 @@ public:
 
 protected:
     Position m_position;
+    // Whether the task table holds its records in the compact layout; the assignment table of
+    // the same file holds them so too.
+    bool m_compactLayout = false;
 
 private:
     bool readCalendars(FPM::CProject &, CVMPProtection &, CompoundEntry &, CExtProjManager &, bool poolMode,

@@ -16,9 +16,11 @@
 #include "plugins/foreignimport/MemoryStream.h"
 #include "plugins/foreignimport/PropsMap.h"
 #include "plugins/foreignimport/Protection.h"
+#include "plugins/foreignimport/RecordsNotRead.h"
 #include "plugins/foreignimport/TableIndexes.h"
 #include "plugins/foreignimport/TableStorage.h"
 #include "plugins/foreignimport/ValueBytes.h"
+#include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Calendars.h"
 #include "plugins/foreignimport/model/Project.h"
 #include "plugins/foreignimport/model/Resources.h"
@@ -270,8 +272,10 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
     const QString tableName = QStringLiteral("TBkndRsc");
     CTableStorage table;
     if (!table.Open(root, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"), tableName, version,
-                    protection, 37))
+                    protection, 37)) {
+        m_position = {tableName, -1, table.Error()};
         return false;
+    }
     if (version == 12) {
         if (!table.OpenSecondMeta(49))
             return false;
@@ -294,6 +298,30 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
 
     std::map<int, int> rows;
     BuildUniqueIdIndex(table.Rows(), rows, UniqueIdIndexKind::Rows);
+    // Records the index names that the record stream does not hold, or holds cut short of the
+    // length the table's other records have (blank rows of 8 or 16 bytes aside), are reported; so
+    // are values cut at the next one.
+    RecordTally tally;
+    tally.declared = table.Meta().GetCount();
+    tally.missing = std::max(0, tally.declared - int(rows.size()));
+    tally.read = int(rows.size());
+    {
+        std::map<int, int> sizes;
+        for (const auto &entry : rows)
+            if (CVIStream *record = table.Rows().GetItem(entry.second); record->IsOpen() && record->Size() > 16)
+                ++sizes[record->Size()];
+        if (sizes.size() > 1) {
+            const auto most = std::max_element(sizes.begin(), sizes.end(),
+                                               [](const auto &a, const auto &b) { return a.second < b.second; });
+            for (const auto &[size, count] : sizes)
+                if (size < most->first && most->second > 1)
+                    tally.missing += count;
+        }
+    }
+    if (const int contradicting = table.Values().ContradictingLengths(); contradicting > 0)
+        if (FPM::CApplication *application = project.GetApplication())
+            application->GetImportReport().Skip(
+                L"the part of a resource value whose length ran into the next value or past its stream", contradicting);
 
     // The calendar of each resource: the first calendar naming it, looked up once; and the
     // unique ids taken, for the calendars made for resources without one.
@@ -395,5 +423,6 @@ bool CMppReader::readResources(FPM::CProject &project, CVMPProtection &protectio
             resources.Add(resource.release());
     }
     m_position = {};
+    ReportRecordsNotRead(project, L"resource records", tally);
     return true;
 }

@@ -22,6 +22,8 @@ public:
     // format version (9 or 12). False when a storage or stream is missing or does not load.
     bool Open(CompoundEntry &root, const QString &storage, const QString &table, int version,
               CVMPProtection &protection, int fixedItemSizeHint);
+    // Why the last Open failed, naming the stream, in words.
+    const QString &Error() const { return m_error; }
     // Also loads "Fixed2Meta" with its hint; false when it is missing or does not load.
     bool OpenSecondMeta(int itemSizeHint);
     // The table's own stream of that name, or null.
@@ -43,4 +45,5 @@ private:
     CVFMetaStreams m_fixedMeta;
     CVFMetaStreams m_secondMeta;
     CVFDataStreams m_rows;
+    QString m_error;
 };

@@ -4,6 +4,7 @@
 
 #include "plugins/foreignimport/MppReader.h"
 
+#include "plugins/foreignimport/CompactRecords.h"
 #include "plugins/foreignimport/CompoundEntry.h"
 #include "plugins/foreignimport/CustomFieldTables.h"
 #include "plugins/foreignimport/ExtProjManager.h"
@@ -12,6 +13,7 @@
 #include "plugins/foreignimport/HyperlinkValue.h"
 #include "plugins/foreignimport/MemoryStream.h"
 #include "plugins/foreignimport/PropsMap.h"
+#include "plugins/foreignimport/RecordsNotRead.h"
 #include "plugins/foreignimport/Protection.h"
 #include "plugins/foreignimport/TableIndexes.h"
 #include "plugins/foreignimport/TableStorage.h"
@@ -254,8 +256,16 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
     const QString tableName = QStringLiteral("TBkndTask");
     CTableStorage table;
     if (!table.Open(root, version == 9 ? QStringLiteral("   19") : QStringLiteral("   112"), tableName, version,
-                    protection, 47))
+                    protection, 47)) {
+        m_position = {tableName, -1, table.Error()};
         return false;
+    }
+    // Files re-saved by the 2010 writer keep their task records in the compact layout; the
+    // assignments of such a file are compact too.
+    const bool compact = IsCompactTable(table.Rows(), RecordTable::Tasks);
+    m_compactLayout = compact;
+    if (compact)
+        RenumberCompactFields(table.MetaMap(), RecordTable::Tasks, version);
     if (version == 12) {
         CVIStream *props = table.Stream(QStringLiteral("Props"));
         if (!props)
@@ -281,12 +291,26 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
                 L"the part of a task value whose length ran into the next value or past its stream", contradicting);
     }
 
+    // What the index declares: its items less those it marks deleted (0x02) or as the table's
+    // own blank rows (0x04), which hold no task.
+    RecordTally tally;
+    for (int i = 0; i < table.Meta().GetCount(); ++i) {
+        CVIStream *m = table.Meta().GetItem(i);
+        m->Seek(CVIStream::FromBegin, 0);
+        quint8 first = 0;
+        if (!m->IsOpen() || m->Size() < 1 || m->Read(&first, 1) != 1 || !(first & 0x06))
+            ++tally.declared;
+    }
+    int accounted = 0;  // declared records met below, read or not
+
     // Tasks by ID; a later row of the same ID replaces the earlier one.
     std::map<int, std::unique_ptr<FPM::CTask>> byId;
     TaskRowReader reader(version == 9 ? TaskFormat9 : TaskFormat12, project, table, m_position);
     for (const auto &[key, index] : rows) {
-        if (key < 0 || (uidOffset != 0 && key == 0))
+        if (key < 0 || (uidOffset != 0 && key == 0)) {
+            ++accounted;
             continue;
+        }
         m_position = {tableName, key, QStringLiteral("fixed meta")};
         quint32 metaFlags = 0, metaFlags12 = 0;
         std::unique_ptr<ValueBytes> meta;
@@ -297,11 +321,16 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             metaFlags = meta->u32(8);
             metaFlags12 = meta->u32(12);
         }
+        if (!meta || !(meta->u8(0) & 0x04))
+            ++accounted;
         CVIStream *record = table.Rows().GetItem(index);
-        if (!record->IsOpen())
+        if (!record->IsOpen()) {
+            ++tally.missing;
             continue;
+        }
         m_position.field = QStringLiteral("fixed record");
-        const ValueBytes fixed(*record);
+        const ValueBytes fixed =
+            compact ? ValueBytes(ExpandCompactRecord(*record, RecordTable::Tasks, version, table, key)) : ValueBytes(*record);
         auto task = std::make_unique<FPM::CTask>();
         task->SetUID(key + uidOffset);
         if (fixed.size() == 8 && (metaFlags == 4 || metaFlags == 0)) {
@@ -325,10 +354,19 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             if (metaFlags & 0x40)
                 flags |= 0x1;
             task->SetTaskFlags(flags);
+            if (fixed.size() < FullTaskRecord && key != 0)
+                ++tally.unknownLayout;
             if (fixed.size() >= FullTaskRecord) {
+                if (key != 0)
+                    ++tally.read;
                 reader.read(*task, key, fixed);
                 if (meta) {
                     task->SetIsMilestone(meta->u8(8) & 0x20);
+                    // The flag only shows the task as a milestone: a task that has a duration
+                    // keeps it and its dates, and the report says the flag is not kept.
+                    if (task->GetIsMilestone() && task->GetDuration()->getDuration() != 0)
+                        reportTask(project, L"milestone flag of a task with a duration (the task keeps its duration "
+                                            L"and dates)");
                     task->SetHideBar(meta->u8(10) & 0x80);
                     task->SetRollUp(meta->u8(10) & 0x08);
                     task->SetEffortDriven(meta->u8(11) & 0x10);
@@ -337,7 +375,11 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
                 }
                 ReadTaskCustomFields(project, *task, key, version, table.Values(), customFields, m_position.field);
             }
+        } else if (fixed.size() == 8 || metaFlags == 4) {
+            // A blank row of another kind, or one whose record runs on to the next: nothing to read.
+            continue;
         } else {
+            ++tally.missing;
             continue;
         }
         auto &slot = byId[task->GetTaskUID()];
@@ -346,6 +388,14 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
         slot = std::move(task);
     }
     m_position = {};
+    tally.missing += std::max(0, tally.declared - accounted);
+    // A table of which no task could be read refuses the file rather than open it empty.
+    if (NoRecordRead(tally)) {
+        m_position = {tableName, -1, QStringLiteral("fixed record")};
+        throw CRecordsNotRead(RecordsNotReadSentence(L"task records", tally.unknownLayout + tally.missing,
+                                                     tally.declared, tally.unknownLayout > 0));
+    }
+    ReportRecordsNotRead(project, L"task records", tally);
 
     // A blank row takes the parent of the next task that is not blank.
     int nextParent = 0;

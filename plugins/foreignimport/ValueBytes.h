@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 class ValueBytes {
 public:
@@ -18,6 +19,7 @@ public:
         m_bytes.resize(std::max(stream.Size(), 0));
         m_bytes.resize(std::max(stream.Read(m_bytes.data(), int(m_bytes.size())), 0));
     }
+    explicit ValueBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
     int size() const { return int(m_bytes.size()); }
     // Zero bytes appended up to `length`, for records whose writer left trailing fields out.
     void padTo(int length) {

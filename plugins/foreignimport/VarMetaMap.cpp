@@ -25,6 +25,19 @@ void CVVMetaMap::GetFieldTypes(int uniqueId, std::vector<int> &types) const {
         types.push_back(at->fieldType);
 }
 
+void CVVMetaMap::RenumberFieldTypes(const std::function<int(int)> &renumber) {
+    for (Item &item : m_items)
+        item.fieldType = renumber(item.fieldType);
+    std::stable_sort(m_items.begin(), m_items.end(), [](const Item &a, const Item &b) {
+        return std::pair(a.uniqueId, a.fieldType) < std::pair(b.uniqueId, b.fieldType);
+    });
+    m_items.erase(std::unique(m_items.begin(), m_items.end(),
+                              [](const Item &a, const Item &b) {
+                                  return a.uniqueId == b.uniqueId && a.fieldType == b.fieldType;
+                              }),
+                  m_items.end());
+}
+
 int CVVMetaMap::GetUniqueId(int index) const {
     if (index < 0 || index >= GetUniqueIdCount())
         return -1;

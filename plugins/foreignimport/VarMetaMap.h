@@ -29,6 +29,9 @@ public:
     // Every item's offset in file order, repeats included.
     const std::vector<int> &GetOffsets() const { return m_offsets; }
     const QString &Error() const { return m_error; }
+    // Gives every item the field type `renumber` makes of its own; where two items of a row then
+    // share a type, the one that had the lower type wins.
+    void RenumberFieldTypes(const std::function<int(int)> &renumber);
 
 protected:
     struct Item {

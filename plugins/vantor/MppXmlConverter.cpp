@@ -61,6 +61,8 @@ CPluginString MppXmlConverter::convert() {
     }
     for (const auto &[kind, count] : application->GetImportReport().Skipped())
         m_warnings.push_back(mppxml::toUtf8(kind) + ": " + std::to_string(count) + " left out");
+    for (const std::wstring &sentence : application->GetImportReport().Notes())
+        m_warnings.push_back(mppxml::toUtf8(sentence));
     try {
         return convertApplication(*application);
     } catch (const std::runtime_error &) {

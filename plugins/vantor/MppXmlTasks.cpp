@@ -64,7 +64,9 @@ void writeTask(CXmlNode *tasks, FPM::CTask &task) {
     if (task.GetActualDuration()->getDuration() > 0)
         putTaskText(element, "ActualDuration", mppxml::formatWork(*task.GetActualDuration()));
     element->child("Estimated")->setText(mppxml::formatBool(task.GetDurationEstimated()));
-    element->child("Milestone")->setText(mppxml::formatBool(task.GetIsMilestone()));
+    // A milestone here has no duration: a task flagged as one that has a duration keeps the
+    // duration and its dates (the reader reports the flag left out).
+    element->child("Milestone")->setText(mppxml::formatBool(task.GetIsMilestone() && duration.getDuration() == 0));
     element->child("Expanded")->setText(mppxml::formatBool(task.GetExpanded()));
     putTaskText(element, "Hyperlink", mppxml::escapeText(task.GetHyperlink()));
     putTaskText(element, "HyperlinkAddress", mppxml::escapeText(task.GetHyperlinkAddress()));

@@ -333,6 +333,8 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
         // sum differs from the stored work by up to 0.04 hours.
         {QStringLiteral("RemainingTotal"), QStringLiteral("timephased.mpp"), QStringLiteral("rounded day values")},
         {QStringLiteral("RemainingTotal"), QStringLiteral("resource.mpp"), QStringLiteral("rounded day values")},
+        {QStringLiteral("RemainingTotal"), QStringLiteral("timephased-from14.mpp"), QStringLiteral("rounded day values")},
+        {QStringLiteral("RemainingTotal"), QStringLiteral("resource-from14.mpp"), QStringLiteral("rounded day values")},
     };
     // The twins written by 2010 leave out the remaining time-phased work of these assignments.
     known.push_back({QStringLiteral("RemainingTotal"), QStringLiteral("assignment-assignments-project2010-"),
@@ -378,7 +380,7 @@ TEST(AssignmentReaderTestData, AssignmentsMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 130);  // every file with a twin
+    EXPECT_EQ(compared, 144);  // every file with a twin
 }
 
 // The generated whole project opens with every table read: tasks, links, two assignments a task

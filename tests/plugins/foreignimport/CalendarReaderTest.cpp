@@ -337,7 +337,7 @@ TEST(CalendarReaderTestData, CalendarsMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 130);  // every file with a twin
+    EXPECT_EQ(compared, 144);  // every file with a twin
 }
 
 TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
@@ -384,7 +384,7 @@ TEST(ResourceReaderTestData, ResourcesMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 130);  // every file with a twin
+    EXPECT_EQ(compared, 144);  // every file with a twin
 }
 
 TEST(CalendarReader9, WeekDaysExceptionsAndBaseLinks) {

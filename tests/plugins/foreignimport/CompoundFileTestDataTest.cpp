@@ -46,7 +46,7 @@ TEST(CompoundFileTestData, EveryFileListsLikeLibgsfAndNamesItsFormat) {
     if (!QFileInfo(mppFolder()).isDir())
         GTEST_SKIP() << kvt::test::testDataSkipReason(mppFolder());
     const QStringList files = kvt::test::foreignTestFiles(kvt::test::testDataDir());
-    EXPECT_EQ(files.size(), 139);
+    EXPECT_EQ(files.size(), 154);
     for (const QString &path : files) {
         SCOPED_TRACE(path.toStdString());
         CVFileIOStream source;

@@ -20,7 +20,7 @@ namespace kvt::test {
 
 QStringList foreignTestFiles(const QString &data) {
     QStringList files;
-    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more"), QStringLiteral("/mpp-new")}) {
         QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (found.hasNext())
             files << found.next();
@@ -36,7 +36,7 @@ int foreignTestFileFormat(const QString &path) {
 
 std::vector<TwinFile> filesWithTwins(const QString &data) {
     static const QRegularExpression feature(QStringLiteral("^([a-z]+-[a-z-]+)-project(\\d+)-mpp(9|12)\\.mpp$"));
-    static const QRegularExpression single(QStringLiteral("^mpp(9|12)([a-z]+)\\.mpp$"));
+    static const QRegularExpression single(QStringLiteral("^mpp(9|12)([a-z]+)(-from14)?\\.mpp$"));
     std::vector<TwinFile> files;
     for (const QString &path : foreignTestFiles(data)) {
             const QString name = QFileInfo(path).fileName();

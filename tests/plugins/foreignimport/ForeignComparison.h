@@ -78,7 +78,7 @@ std::map<int, Record> modelAssignments(FPM::CProject &project);
 // The rows either assignment record holds.
 std::vector<CompareRow> assignmentRows(const Record &expected, const Record &actual);
 
-// Every binary project file of "mpp" and "mpp-more" under `data`, in name order.
+// Every binary project file of "mpp", "mpp-more" and "mpp-new" under `data`, in name order.
 QStringList foreignTestFiles(const QString &data);
 // The format a test file was saved in by its name: 12 or 9.
 int foreignTestFileFormat(const QString &path);
@@ -88,9 +88,10 @@ struct TwinFile {
     QString mpp;
     QString twin;
 };
-// Every file of "mpp" and "mpp-more" under `data` that has a twin, in name order: the feature files
-// ("<feature>-project<YEAR>-mpp<N>.mpp", twin "mspdi/<feature>/<feature>-project<YEAR>-mspdi.xml")
-// and the single files of "mpp-more/misc" ("mpp<N><topic>.mpp", twin "mspdi/misc/mspdi<topic>.xml"
+// Every file of "mpp", "mpp-more" and "mpp-new" under `data` that has a twin, in name order: the
+// feature files ("<feature>-project<YEAR>-mpp<N>.mpp", twin
+// "mspdi/<feature>/<feature>-project<YEAR>-mspdi.xml") and the single files of "misc" and
+// "from2010" ("mpp<N><topic>.mpp" or "mpp<N><topic>-from14.mpp", twin "mspdi/misc/mspdi<topic>.xml"
 // or "mspdi/mspdi<topic>.xml").
 std::vector<TwinFile> filesWithTwins(const QString &data);
 

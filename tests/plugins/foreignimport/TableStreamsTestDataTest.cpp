@@ -187,7 +187,7 @@ TEST(TableStreamsTestData, EveryTableAndPropertyStreamLoads) {
             }
         }
     }
-    EXPECT_EQ(seen, 139);
-    EXPECT_GT(tables, 139 * 3);
-    EXPECT_GT(maps, 139 * 5);
+    EXPECT_EQ(seen, 154);
+    EXPECT_GT(tables, 154 * 3);
+    EXPECT_GT(maps, 154 * 5);
 }

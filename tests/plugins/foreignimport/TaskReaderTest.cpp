@@ -516,7 +516,7 @@ TEST(TaskReaderTestData, TasksMatchTheirTwins) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 130);  // every file with a twin
+    EXPECT_EQ(compared, 144);  // every file with a twin
 }
 
 // Files without twins: the data-links file has three tasks and no task links; the outline-code
