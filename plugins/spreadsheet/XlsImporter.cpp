@@ -19,13 +19,13 @@ QString cellName(const Worksheet &sheet, int row, int column) {
     return QStringLiteral("%1!%2%3").arg(sheet.name(), Worksheet::columnName(column)).arg(row);
 }
 
-// True when no cell of the row holds anything: such a row inside the used range (one reaching
-// far below the data, say) is no row of the table and is passed over without a word.
+// True when no cell of the row holds more than spaces: such a row inside the used range (one
+// reaching far below the data, say) is no row of the table and is passed over without a word.
 bool blankRow(const Worksheet &sheet, int row) {
     if (row > sheet.rowCount())
         return true;
     for (const auto &[column, cell] : sheet.row(row)) {
-        if (!sheet.formulaR1C1(row, column).isEmpty())
+        if (!sheet.formulaR1C1(row, column).trimmed().isEmpty())
             return false;
     }
     return true;

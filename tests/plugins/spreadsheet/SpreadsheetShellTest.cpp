@@ -259,8 +259,8 @@ TEST_F(SpreadsheetShellTest, WhatTheImportLeftOutComesBackWithTheTree) {
 }
 
 // Workbooks as other spreadsheet programs leave them, imported through the wizard: a cell the
-// sheet's table does not use makes no row incomplete, and rows with nothing in them below the
-// data, where the used range reaches, are no rows left out. Each case: the tasks that come in and
+// sheet's table does not use makes no row incomplete, and rows with nothing but spaces in them,
+// down to where the used range reaches, are no rows left out. Each case: the tasks that come in and
 // the message handed back.
 TEST_F(SpreadsheetShellTest, UnusedColumnsAndEmptyRowsLeaveNoTaskOutAndNoMessage) {
     if (!SpreadsheetTest::hasOpenpyxl())
@@ -281,11 +281,13 @@ elif case == "texts-right":
     ws["K2"] = "remark"
     ws["M5"] = "x"
 elif case == "range-to-1000":
-    ws.cell(row=1000, column=8).value = ""
+    ws.cell(row=1000, column=8).value = " "
     ws.cell(row=1000, column=1).font = Font(bold=True)
 elif case == "blank-rows-between":
     ws.insert_rows(4, 3)
-    ws.cell(row=1000, column=8).value = ""
+    ws.cell(row=1000, column=2).value = "  "
+elif case == "number-far-below":
+    ws.cell(row=1000, column=10).value = 5
 book.save(sys.argv[1])
 print("saved")
 )";
@@ -298,6 +300,9 @@ print("saved")
         {"texts-right", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
         {"range-to-1000", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
         {"blank-rows-between", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
+        // A row that holds something, though no task: named, alone.
+        {"number-far-below", {"Task 1", "Task 2", "Task 3", "Task 4"},
+         "Rows not imported because a required cell is empty: Task_Table row 1000."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
