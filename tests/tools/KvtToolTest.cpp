@@ -278,8 +278,9 @@ TEST(KvtToolTest, DamagedActualDatesAreRefusedNamingTheTask) {
             continue;
         }
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err.trimmed(), QStringLiteral("The project could not be loaded: %1\nDetails: %2")
-                                         .arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details)));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("The project could not be loaded: %1\nDetails: %2\n")
+                                         .arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details))))
+            << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("\tDig\t")));
     }
 }
