@@ -14,8 +14,11 @@ QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngi
 
 // The text of a column of the row when the row has it; empty otherwise.
 QString columnText(const CSqlQuery &row, const char *column) {
-    const int index = row.columnIndex(QLatin1StringView(column));
-    return index < 0 ? QString() : row.value(index).toString();
+    for (int index = 0; index < row.columnCount(); ++index) {
+        if (row.columnName(index) == QLatin1StringView(column))
+            return row.value(index).toString();
+    }
+    return QString();
 }
 
 // 'task 2 "Dig"', or 'task 2' without a name.
