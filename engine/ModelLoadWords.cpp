@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <sqlite3.h>
+
 namespace kvt::load {
 
 namespace {
@@ -15,8 +17,9 @@ QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngi
 // The text of a column of the row when the row has it; empty otherwise.
 QString columnText(const CSqlQuery &row, const char *column) {
     for (int index = 0; index < row.columnCount(); ++index) {
+        // A name stored as binary data is no text to show.
         if (row.columnName(index) == QLatin1StringView(column))
-            return row.value(index).toString();
+            return row.columnType(index) == SQLITE_BLOB ? QString() : row.value(index).toString();
     }
     return QString();
 }
