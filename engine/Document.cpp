@@ -4,6 +4,7 @@
 #include "engine/ScheduleEngine.h"
 #include "model/Project.h"
 #include "platform/ProgressReport.h"
+#include "platform/ReplacingFile.h"
 #include "storage/MessageError.h"
 #include "storage/ComObject.h"
 #include "storage/Config.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -214,7 +214,7 @@ void CBaseDocument::ReplaceResourcePoolFile() {
     // The pool file is replaced in one step: written beside itself, then renamed over it, so a
     // failure leaves the previous pool file whole.
     QFile saved(m_filePath);
-    QSaveFile target(pool);
+    ReplacingFile target(pool);
     QString failure;
     if (!saved.open(QIODevice::ReadOnly))
         failure = saved.errorString();

@@ -45,14 +45,16 @@ void CScheduleEngine::LoadModel() {
         return;
     } catch (const CModelLoadError &error) {
         clearModel();
-        throw CModelLoadError(loadFailure(error.message()));
+        throw CModelLoadError(loadFailure(error.words()), error.details());
     } catch (const CSqlException &error) {
         qDebug() << "SQL exception: " << error.message() << " in query " << error.script();
         clearModel();
-        throw CModelLoadError(loadFailure(error.message()));
+        throw CModelLoadError(loadFailure(QCoreApplication::translate("CScheduleEngine", "its data cannot be read.")),
+                              error.message());
     } catch (const std::exception &error) {
         clearModel();
-        throw CModelLoadError(loadFailure(QString::fromUtf8(error.what())));
+        throw CModelLoadError(loadFailure(QCoreApplication::translate("CScheduleEngine", "a part of it is not valid.")),
+                              QString::fromUtf8(error.what()));
     }
 }
 
@@ -72,5 +74,6 @@ void CScheduleEngine::LoadProject() {
         found = true;
     });
     if (!found)
-        throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "the Projects table holds no project row."));
+        throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "the file holds no project."),
+                              QStringLiteral("the Projects table holds no project row."));
 }

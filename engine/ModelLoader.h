@@ -23,17 +23,26 @@
 #include <map>
 #include <stdexcept>
 
-// The document's model could not be read; the message says which row and why (translated).
+// The document's model could not be read. The words say which object and what is wrong in the
+// user's terms (translated); the details name the table, row and column for whoever mends the
+// file. message() and what() give both: the words, then a line "Details: " and the details.
 class CProject;
 
 class CModelLoadError : public std::runtime_error {
 public:
-    explicit CModelLoadError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
+    explicit CModelLoadError(const QString &words, const QString &details = QString())
+        : std::runtime_error(joined(words, details).toStdString()), m_words(words), m_details(details) {}
+    QString message() const { return joined(m_words, m_details); }
+    const QString &words() const { return m_words; }
+    const QString &details() const { return m_details; }
+
+    static QString joined(const QString &words, const QString &details) {
+        return details.isEmpty() ? words : words + QStringLiteral("\nDetails: ") + details;
+    }
 
 private:
-    QString m_message;  // the translated message
+    QString m_words;    // translated
+    QString m_details;  // the stored names
 };
 
 namespace kvt::load {
@@ -76,6 +85,18 @@ QDateTime toDateTime(const QVariant &value);
 
 // toDateTime of the column at that index, reading the stored form straight from its bytes.
 QDateTime dateTimeAt(const CSqlQuery &row, int index);
+// The same for a column that must hold a date when it holds anything: NULL and an empty text read
+// as no date; a text that is no date, a number or a blob throws CModelLoadError naming the object.
+QDateTime checkedDateTime(const CSqlQuery &row, int index, const char *table, const char *column);
+
+// The object a row of a stored table holds, in words ('task 2 "Dig"', 'the link from task 2 to
+// task 3'), for the messages that refuse it; id is the row's identifier.
+QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id);
+// A stored column's name in words: "Actual_Finish" -> "actual finish".
+QString columnInWords(const char *column);
+// Throws CModelLoadError: '<object>: <problem>' in words, the table, row and column in the details.
+[[noreturn]] void refuseRow(const CSqlQuery &row, const char *table, const QVariant &id, const QString &problem,
+                            const QString &details);
 
 // A code column checked against [low, high]; throws CModelLoadError naming table, row and column.
 int checkedCode(const CSqlQuery &row, const char *table, const char *column, int low, int high);

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <climits>
+#include <exception>
 #include <unordered_set>
 #include <vector>
 
@@ -259,8 +260,18 @@ void CScheduleEngine::loadCalendarRows(const std::vector<CalendarRow> &rows) {
         }
         calendar->assignBaseCalendarID(row.base);
         calendar->setName(row.name);
-        applyWorkWeeks(*calendar, read.weeks[row.id.value()]);
-        applyExceptions(*calendar, read.exceptions[row.id.value()]);
+        try {
+            applyWorkWeeks(*calendar, read.weeks[row.id.value()]);
+            applyExceptions(*calendar, read.exceptions[row.id.value()]);
+        } catch (const CModelLoadError &) {
+            throw;
+        } catch (const std::exception &error) {
+            // The calendar's own checks speak of its operations: the user is told which calendar.
+            const QString object = row.name.isEmpty() ? tr("Calendar %1").arg(row.id.value())
+                                                      : tr("Calendar %1 \"%2\"").arg(row.id.value()).arg(row.name);
+            throw CModelLoadError(object + tr(": its work weeks, working times or exceptions are not valid."),
+                                  QStringLiteral("Calendars row %1: %2").arg(row.id.value()).arg(QString::fromUtf8(error.what())));
+        }
     }
 }
 

@@ -182,14 +182,35 @@ QDateTime dateTimeAt(const CSqlQuery &row, int index) {
 
 namespace {
 
+QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
+
+QVariant rowId(const CSqlQuery &row, int idIndex) {
+    return idIndex >= 0 ? row.value(idIndex) : row.value(QStringLiteral("ID"));
+}
+
 [[noreturn]] void refuse(const CSqlQuery &row, const char *table, const char *column, const QString &value,
                          int idIndex = -1) {
-    const QVariant id = idIndex >= 0 ? row.value(idIndex) : row.value(QStringLiteral("ID"));
-    throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "%1 row %2: %3 holds the invalid value \"%4\".")
-                              .arg(QString::fromLatin1(table), id.toString(), QString::fromLatin1(column), value));
+    refuseRow(row, table, rowId(row, idIndex), tr("the %1 \"%2\" is not valid.").arg(columnInWords(column), value),
+              QStringLiteral("%1 holds the invalid value \"%2\".").arg(QString::fromLatin1(column), value));
 }
 
 }  // namespace
+
+QDateTime checkedDateTime(const CSqlQuery &row, int index, const char *table, const char *column) {
+    const int type = row.columnType(index);
+    if (type == SQLITE_NULL)
+        return {};
+    if (type == SQLITE_TEXT) {
+        const QDateTime value = dateTimeAt(row, index);
+        if (value.isValid() || row.textAt(index).trimmed().isEmpty())
+            return value;
+    }
+    // A number, a blob or a text that is no date: no value this program wrote. Read as no date it
+    // would move the task and everything after it without a word.
+    const QString stored = row.value(index).toString();
+    refuseRow(row, table, row.value(QStringLiteral("ID")), tr("the %1 \"%2\" is not a date.").arg(columnInWords(column), stored),
+              QStringLiteral("%1 holds \"%2\", which is not a date.").arg(QString::fromLatin1(column), stored));
+}
 
 int checkedCodeOr(const CSqlQuery &row, const char *table, const char *column, int low, int high, int nullValue) {
     return checkedCodeOr(row, row.columnIndex(QLatin1StringView(column)), table, column, low, high, nullValue);
@@ -245,9 +266,8 @@ bool checkedFlag(const CSqlQuery &row, int index, const char *table, const char 
 QString checkedText(const CSqlQuery &row, int index, const char *table, const char *column) {
     if (row.columnType(index) != SQLITE_BLOB)
         return row.textAt(index);
-    const QVariant id = row.value(QStringLiteral("ID"));
-    throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "%1 row %2: %3 holds binary data, not text.")
-                              .arg(QString::fromLatin1(table), id.toString(), QString::fromLatin1(column)));
+    refuseRow(row, table, row.value(QStringLiteral("ID")), tr("the %1 holds binary data, not text.").arg(columnInWords(column)),
+              QStringLiteral("%1 holds binary data, not text.").arg(QString::fromLatin1(column)));
 }
 
 QString checkedText(const CSqlQuery &row, const char *table, const char *column) {

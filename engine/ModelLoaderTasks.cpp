@@ -8,7 +8,10 @@
 #include "model/Project.h"
 #include "model/Task.h"
 
+#include <QCoreApplication>
+
 #include <optional>
+#include <utility>
 
 
 using namespace kvt::load;
@@ -73,11 +76,11 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     task.taskType = fromStored<ETaskType>(checkedCode(row, c.taskType, "Tasks", "Task_Type", 1, 5));
     task.constraintType =
         fromStored<ETaskConstraintType>(checkedCode(row, c.constraintType, "Tasks", "Constraint_Type", 1, 8));
-    task.constraintDate = dateTimeAt(row, c.constraintDate);
-    task.actualStart = dateTimeAt(row, c.actualStart);
-    task.actualFinish = dateTimeAt(row, c.actualFinish);
+    task.constraintDate = checkedDateTime(row, c.constraintDate, "Tasks", "Constraint_Date");
+    task.actualStart = checkedDateTime(row, c.actualStart, "Tasks", "Actual_Start");
+    task.actualFinish = checkedDateTime(row, c.actualFinish, "Tasks", "Actual_Finish");
     if (c.actualStop >= 0)
-        task.actualStop = dateTimeAt(row, c.actualStop);
+        task.actualStop = checkedDateTime(row, c.actualStop, "Tasks", "Actual_Stop");
     task.priority = checkedCode(row, c.priority, "Tasks", "Priority", 0, 1000);
     task.estimated = checkedFlag(row, c.estimated, "Tasks", "Estimated_Flag");
     task.milestone = checkedFlag(row, c.milestone, "Tasks", "Milestone_Flag");
@@ -96,6 +99,19 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     task.expanded = checkedFlag(row, c.expanded, "Tasks_Attributes", "Expanded_Flag", c.attributesRow);
     task.rollup = checkedFlag(row, c.rollup, "Tasks_Attributes", "Rollup_Flag", c.attributesRow);
     return task;
+}
+
+// A stored task whose actual finish lies before its actual start: no edit stores such a pair, and
+// scheduled as it stands the task would end before it began, moving its successors.
+void checkActualDates(const CSqlQuery &row, const TaskColumns &c, const TaskRecord &task) {
+    if (!task.actualStart.isValid() || !task.actualFinish.isValid() || !(task.actualFinish < task.actualStart))
+        return;
+    const QString start = task.actualStart.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    const QString finish = task.actualFinish.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    refuseRow(row, "Tasks", row.value(c.id),
+              QCoreApplication::translate("CScheduleEngine", "its actual finish %1 is before its actual start %2.").arg(finish, start),
+              QStringLiteral("Actual_Finish \"%1\" is before Actual_Start \"%2\".")
+                  .arg(row.value(c.actualFinish).toString(), row.value(c.actualStart).toString()));
 }
 
 TaskRecord readTaskRecord(const CSqlQuery &row) { return readTaskRecord(row, TaskColumns(row)); }
@@ -128,7 +144,9 @@ void CScheduleEngine::LoadTasks() {
     forEachRow(m_storage, kTaskRows + QLatin1Char(';'), [&](const CSqlQuery &row) {
         if (!columns)
             columns.emplace(row);
-        tasks.add(new CTask(&tasks, static_cast<IScheduleEngine *>(this), readTaskRecord(row, *columns)));
+        TaskRecord record = readTaskRecord(row, *columns);
+        checkActualDates(row, *columns, record);
+        tasks.add(new CTask(&tasks, static_cast<IScheduleEngine *>(this), std::move(record)));
     });
 }
 

@@ -19,7 +19,7 @@ namespace kvt::load {
 
 namespace {
 
-[[noreturn]] void refuseReference(const QString &message) { throw CModelLoadError(message); }
+[[noreturn]] void refuseReference(const QString &words, const QString &details) { throw CModelLoadError(words, details); }
 
 QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
 
@@ -27,9 +27,10 @@ QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngi
 
 void checkProjectCalendar(CProject &project) {
     if (project.calendars().objects().isEmpty())
-        refuseReference(tr("the Calendars table holds no calendar."));
+        refuseReference(tr("the file holds no calendar."), QStringLiteral("the Calendars table holds no calendar."));
     if (!project.calendars().findById(project.GetCalendarID()))
-        refuseReference(tr("the project calendar %1 does not exist.").arg(project.GetCalendarID().value()));
+        refuseReference(tr("the project's calendar (number %1) is missing.").arg(project.GetCalendarID().value()),
+                        QStringLiteral("Projects: Calendar_ID %1 names no row of Calendars.").arg(project.GetCalendarID().value()));
 }
 
 void checkTaskParents(CProject &project) {
@@ -43,14 +44,20 @@ void checkTaskParents(CProject &project) {
         for (const ITask *at = task; at && state[at->GetID().value()] != 2;) {
             char &seen = state[at->GetID().value()];
             if (seen == 1)
-                refuseReference(tr("Tasks row %1: its parents form a cycle.").arg(at->GetID().value()));
+                refuseReference(tr("Task %1 \"%2\" is its own summary task, through the tasks above it.")
+                                    .arg(at->GetID().value())
+                                    .arg(at->GetName()),
+                                QStringLiteral("Tasks row %1: its parents form a cycle.").arg(at->GetID().value()));
             seen = 1;
             walk.push_back(at);
             if (!isValid(at->GetParentID()))
                 break;
             const ITask *parent = project.tasks().findById(at->GetParentID());
             if (!parent)
-                refuseReference(tr("Tasks row %1: the parent task %2 does not exist.")
+                refuseReference(tr("Task %1 \"%2\": its summary task %3 is missing.")
+                                    .arg(QString::number(at->GetID().value()), at->GetName(),
+                                         QString::number(at->GetParentID().value())),
+                                QStringLiteral("Tasks row %1: the parent task %2 does not exist.")
                                     .arg(at->GetID().value())
                                     .arg(at->GetParentID().value()));
             at = parent;
@@ -66,11 +73,13 @@ void checkAssignmentReferences(CProject &project) {
         if (!assignment)
             continue;
         if (!project.tasks().findById(assignment->GetTaskID()))
-            refuseReference(tr("Assignments row %1: the task %2 does not exist.")
+            refuseReference(tr("An assignment names task %1, which is missing.").arg(assignment->GetTaskID().value()),
+                            QStringLiteral("Assignments row %1: the task %2 does not exist.")
                                 .arg(assignment->GetID().value())
                                 .arg(assignment->GetTaskID().value()));
         if (!project.resources().findById(assignment->GetResourceID()))
-            refuseReference(tr("Assignments row %1: the resource %2 does not exist.")
+            refuseReference(tr("An assignment names resource %1, which is missing.").arg(assignment->GetResourceID().value()),
+                            QStringLiteral("Assignments row %1: the resource %2 does not exist.")
                                 .arg(assignment->GetID().value())
                                 .arg(assignment->GetResourceID().value()));
     }
@@ -79,7 +88,10 @@ void checkAssignmentReferences(CProject &project) {
 void checkResourceCalendars(CProject &project) {
     for (const IResource *resource : project.resources().objects()) {
         if (resource && !project.calendars().findById(resource->GetCalendarID()))
-            refuseReference(tr("Resources row %1: the calendar %2 does not exist.")
+            refuseReference(tr("Resource %1 \"%2\": its calendar (number %3) is missing.")
+                                .arg(QString::number(resource->GetID().value()), resource->GetName(),
+                                     QString::number(resource->GetCalendarID().value())),
+                            QStringLiteral("Resources row %1: the calendar %2 does not exist.")
                                 .arg(resource->GetID().value())
                                 .arg(resource->GetCalendarID().value()));
     }

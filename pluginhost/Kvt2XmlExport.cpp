@@ -5,10 +5,10 @@
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "platform/ReplacingFile.h"
 #include "sdk/XmlNode.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -59,7 +59,7 @@ void Kvt2XmlExportImpl::run(QString &target) {
         return;
     }
     // Written beside the target and renamed over it: a failure leaves the previous file whole.
-    QSaveFile file(target);
+    ReplacingFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.c_str(), text.length()) != qint64(text.length()) ||
         !file.commit()) {
         file.cancelWriting();

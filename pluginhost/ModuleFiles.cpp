@@ -1,10 +1,11 @@
 #include "pluginhost/ModuleFiles.h"
 
+#include "platform/ReplacingFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace plugin {
 
@@ -33,7 +34,7 @@ QString copyModuleFile(const QString &source, const QString &target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return tr("Cannot read \"%1\": %2").arg(source, in.errorString());
-    QSaveFile out(target);
+    ReplacingFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return tr("Cannot write \"%1\": %2").arg(target, out.errorString());
     while (!in.atEnd()) {

@@ -3,6 +3,7 @@
 #include "pluginhost/ExchangeRecords.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
+#include "platform/ReplacingFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,10 +69,11 @@ void Xls2XmlImpl::run(QString &target, const QString &workbookPath) {
         target = plugin::fromPluginUtf8(text);
         return;
     }
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it: a failure leaves the previous file whole.
+    ReplacingFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.c_str(), qint64(text.length())) != qint64(text.length()) ||
+        !file.commit())
         throw std::runtime_error("Can't open file for writing " + local8Bit(target) + "\n");
-    file.write(text.c_str(), text.length());
 }
 
 QString XmlXlsConverter::xlsToXml(const QString &workbookPath) {

@@ -1,10 +1,10 @@
 #include "storage/KVTStreamFile.h"
 
+#include "platform/ReplacingFile.h"
 #include "storage/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 #include <QtEndian>
 
@@ -160,7 +160,7 @@ bool CKVTStreamFile::Write(QIODevice &device) const {
 
 bool CKVTStreamFile::SaveAs(const QString &path) {
     m_saveError.clear();
-    QSaveFile file(path);
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_saveError = fileWriteProblem(path, file);
         return false;

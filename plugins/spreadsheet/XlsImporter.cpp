@@ -19,14 +19,28 @@ QString cellName(const Worksheet &sheet, int row, int column) {
     return QStringLiteral("%1!%2%3").arg(sheet.name(), Worksheet::columnName(column)).arg(row);
 }
 
+// True when no cell of the row holds more than spaces: such a row inside the used range (one
+// reaching far below the data, say) is no row of the table and is passed over without a word.
+bool blankRow(const Worksheet &sheet, int row) {
+    if (row > sheet.rowCount())
+        return true;
+    for (const auto &[column, cell] : sheet.row(row)) {
+        if (!sheet.formulaR1C1(row, column).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 // Walks the cells of one row from the used range's first column to one past its last; returns
 // false when a cell that may not be empty is empty inside the used range (the row is dropped).
+// Only the table's own columns (1 to tableColumns) can be required: a column the sheet does not
+// use may be empty, whatever another row holds there.
 template <typename MayBeEmpty, typename Take>
-bool readRow(const Worksheet &sheet, const UsedRange &range, int row, MayBeEmpty mayBeEmpty, Take take) {
+bool readRow(const Worksheet &sheet, const UsedRange &range, int row, int tableColumns, MayBeEmpty mayBeEmpty, Take take) {
     const int last = range.firstColumn + range.columnCount;
     for (int column = range.firstColumn; column <= last; ++column) {
         const QString formula = sheet.formulaR1C1(row, column);
-        if (formula.isEmpty() && !mayBeEmpty(column))
+        if (formula.isEmpty() && column <= tableColumns && !mayBeEmpty(column))
             return column >= last;
         take(column, formula);
     }
@@ -90,11 +104,13 @@ double XlsImporter::cellNumber(const Worksheet &sheet, int row, int column, cons
 void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) {
     const UsedRange range = sheet.usedRange();
     for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
+        if (blankRow(sheet, row))
+            continue;
         int id = 0;
         QString name, duration, start, finish, predecessors, notes;
         int level = 0;
         const bool kept = readRow(
-            sheet, range, row, [](int column) { return column == 6 || column == 8; },
+            sheet, range, row, 8, [](int column) { return column == 6 || column == 8; },
             [&](int column, const QString &formula) {
                 switch (column) {
                 case 1: id = cellInt(sheet, row, 1); break;
@@ -179,13 +195,15 @@ void XlsImporter::numberOutlines(Tables &t) {
 void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tables &t) {
     const UsedRange range = sheet.usedRange();
     for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
+        if (blankRow(sheet, row))
+            continue;
         int id = 0;
         int type = 1;
         double maxUnits = 0;
         double costPerUse = 0;
         QString texts[13];
         const bool kept = readRow(
-            sheet, range, row,
+            sheet, range, row, 12,
             [&](int column) { return column == 3 || (column >= 5 && column <= 8) || column == 12 || (column == 9 && type == 0); },
             [&](int column, const QString &formula) {
                 if (column <= 12)
@@ -248,9 +266,11 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
 void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments, Tables &t) {
     const UsedRange range = sheet.usedRange();
     for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
+        if (blankRow(sheet, row))
+            continue;
         QString taskName, resourceName, percent, work, units;
         const bool kept = readRow(
-            sheet, range, row, [](int) { return false; },
+            sheet, range, row, 5, [](int) { return false; },
             [&](int column, const QString &formula) {
                 switch (column) {
                 case 1: taskName = formula; break;

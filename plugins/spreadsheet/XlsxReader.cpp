@@ -17,7 +17,25 @@ constexpr zip_uint64_t kRatioFreeBytes = 16ull << 20;
 constexpr zip_uint64_t kMaxRatio = 100;
 constexpr int kMaxDepth = 64;
 
-[[noreturn]] void refuse(const QString &message) { throw XlsxError(message.toStdString()); }
+// A refusal in words; the names inside the file, when they help whoever mends it, after "Details: ".
+[[noreturn]] void refuse(const QString &message, const QString &details = QString()) {
+    throw XlsxError((details.isEmpty() ? message : message + QStringLiteral("\nDetails: ") + details).toStdString());
+}
+
+// What is wrong with a part of the workbook, in words.
+enum class Problem { Missing, Damaged, TooLarge, Declaration, TooDeep, TooLong };
+
+QString problemInWords(Problem problem) {
+    switch (problem) {
+    case Problem::Missing: return QStringLiteral("is missing.");
+    case Problem::Damaged: return QStringLiteral("is damaged.");
+    case Problem::TooLarge: return QStringLiteral("is larger than this program reads.");
+    case Problem::Declaration: return QStringLiteral("holds a document type declaration, which no workbook holds.");
+    case Problem::TooDeep: return QStringLiteral("is nested deeper than any workbook is.");
+    case Problem::TooLong: return QStringLiteral("holds a text longer than a cell takes (32,767 characters).");
+    }
+    return QStringLiteral("cannot be read.");
+}
 
 struct ZipCloser {
     void operator()(zip_t *zip) const { zip_discard(zip); }
@@ -50,13 +68,33 @@ private:
     void storeCell(Worksheet &sheet, int row, int column, WorkbookCell cell);
     QString attribute(const QXmlStreamReader &xml, const char *name) const;
     QString elementText(QXmlStreamReader &xml, const QString &part);
+    // Refuses the workbook: what is wrong with the part in words, the stored names as details.
+    [[noreturn]] void refusePart(const QString &part, Problem problem, const QString &details) const;
 
     zip_t *m_zip;
+    QHash<QString, QString> m_sheetOfPart;  // part -> the name of the sheet it holds
     std::vector<QString> m_strings;
     std::vector<StyleXf> m_xfs;
     int m_depth = 0;
     qsizetype m_cells = 0;  // cells of the sheets read so far
 };
+
+void Reader::refusePart(const QString &part, Problem problem, const QString &details) const {
+    QString object;
+    if (m_sheetOfPart.contains(part))
+        object = QStringLiteral("the sheet \"%1\"").arg(m_sheetOfPart.value(part));
+    else if (part == QLatin1String("xl/sharedStrings.xml"))
+        object = QStringLiteral("its table of shared texts");
+    else if (part == QLatin1String("xl/styles.xml"))
+        object = QStringLiteral("its table of cell formats");
+    else if (part == QLatin1String("xl/workbook.xml"))
+        object = QStringLiteral("its list of sheets");
+    else if (part == QLatin1String("xl/_rels/workbook.xml.rels"))
+        object = QStringLiteral("its list of parts");
+    else
+        object = QStringLiteral("a part of it");
+    refuse(QStringLiteral("The workbook cannot be imported: %1 %2").arg(object, problemInWords(problem)), details);
+}
 
 QByteArray Reader::entry(const QString &name, bool required, bool *found) {
     const QByteArray utf8 = name.toUtf8();
@@ -65,21 +103,21 @@ QByteArray Reader::entry(const QString &name, bool required, bool *found) {
         *found = index >= 0;
     if (index < 0) {
         if (required)
-            refuse(QStringLiteral("The workbook has no part \"%1\".").arg(name));
+            refusePart(name, Problem::Missing, QStringLiteral("The workbook has no part \"%1\".").arg(name));
         return {};
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
         !(stat.valid & ZIP_STAT_COMP_SIZE))
-        refuse(QStringLiteral("The part \"%1\" of the workbook cannot be read.").arg(name));
+        refusePart(name, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook cannot be read.").arg(name));
     if (stat.size > kMaxEntryBytes)
-        refuse(QStringLiteral("The part \"%1\" of the workbook unpacks to %2 bytes, more than %3.").arg(name).arg(stat.size).arg(kMaxEntryBytes));
+        refusePart(name, Problem::TooLarge, QStringLiteral("The part \"%1\" of the workbook unpacks to %2 bytes, more than %3.").arg(name).arg(stat.size).arg(kMaxEntryBytes));
     if (stat.size > kRatioFreeBytes && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > kMaxRatio)
-        refuse(QStringLiteral("The part \"%1\" of the workbook unpacks more than %2 times its packed size.").arg(name).arg(kMaxRatio));
+        refusePart(name, Problem::TooLarge, QStringLiteral("The part \"%1\" of the workbook unpacks more than %2 times its packed size.").arg(name).arg(kMaxRatio));
     zip_file_t *file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
     if (!file)
-        refuse(QStringLiteral("The part \"%1\" of the workbook cannot be opened: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
+        refusePart(name, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook cannot be opened: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
     QByteArray data;
     data.resize(static_cast<qsizetype>(stat.size));
     zip_uint64_t done = 0;
@@ -98,9 +136,9 @@ QByteArray Reader::entry(const QString &name, bool required, bool *found) {
     const QString error = failed ? QString::fromUtf8(zip_file_strerror(file)) : QString();
     zip_fclose(file);
     if (failed)
-        refuse(QStringLiteral("The part \"%1\" of the workbook is damaged: %2").arg(name, error));
+        refusePart(name, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook is damaged: %2").arg(name, error));
     if (done != stat.size || longer)
-        refuse(QStringLiteral("The part \"%1\" of the workbook does not hold the size it claims.").arg(name));
+        refusePart(name, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook does not hold the size it claims.").arg(name));
     return data;
 }
 
@@ -114,10 +152,10 @@ bool Reader::next(QXmlStreamReader &xml, const QString &part) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            refuse(QStringLiteral("The part \"%1\" of the workbook holds a document type declaration.").arg(part));
+            refusePart(part, Problem::Declaration, QStringLiteral("The part \"%1\" of the workbook holds a document type declaration.").arg(part));
         case QXmlStreamReader::StartElement:
             if (++m_depth > kMaxDepth)
-                refuse(QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
+                refusePart(part, Problem::TooDeep, QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
             return true;
         case QXmlStreamReader::EndElement:
             --m_depth;
@@ -127,7 +165,7 @@ bool Reader::next(QXmlStreamReader &xml, const QString &part) {
         }
     }
     if (xml.hasError())
-        refuse(QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2 (line %3)")
+        refusePart(part, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2 (line %3)")
                    .arg(part, xml.errorString())
                    .arg(xml.lineNumber()));
     return false;
@@ -150,7 +188,7 @@ QString Reader::elementText(QXmlStreamReader &xml, const QString &part) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++m_depth > kMaxDepth)
-                refuse(QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
+                refusePart(part, Problem::TooDeep, QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
             ++level;
             break;
         case QXmlStreamReader::EndElement:
@@ -160,16 +198,16 @@ QString Reader::elementText(QXmlStreamReader &xml, const QString &part) {
         case QXmlStreamReader::Characters:
             text += xml.text();
             if (text.size() > Worksheet::kMaxTextLength * 4)
-                refuse(QStringLiteral("The part \"%1\" of the workbook holds a text longer than 32,767 characters.").arg(part));
+                refusePart(part, Problem::TooLong, QStringLiteral("The part \"%1\" of the workbook holds a text longer than 32,767 characters.").arg(part));
             break;
         case QXmlStreamReader::DTD:
-            refuse(QStringLiteral("The part \"%1\" of the workbook holds a document type declaration.").arg(part));
+            refusePart(part, Problem::Declaration, QStringLiteral("The part \"%1\" of the workbook holds a document type declaration.").arg(part));
         default:
             break;
         }
     }
     if (xml.hasError())
-        refuse(QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2").arg(part, xml.errorString()));
+        refusePart(part, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2").arg(part, xml.errorString()));
     return text;
 }
 
@@ -190,7 +228,7 @@ void Reader::readStrings() {
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::StartElement) {
                 if (++level + m_depth > kMaxDepth)
-                    refuse(QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
+                    refusePart(part, Problem::TooDeep, QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
                 if (xml.name() == QLatin1String("rPh"))
                     inPhonetic = true;
                 else if (xml.name() == QLatin1String("t") && !inPhonetic)
@@ -201,7 +239,8 @@ void Reader::readStrings() {
                 --level;
             }
             if (text.size() > Worksheet::kMaxTextLength)
-                refuse(QStringLiteral("Shared string %1 of the workbook is longer than 32,767 characters.").arg(m_strings.size()));
+                refusePart(part, Problem::TooLong,
+                           QStringLiteral("Shared string %1 of the workbook is longer than 32,767 characters.").arg(m_strings.size()));
         }
         --m_depth;
         m_strings.push_back(text);
@@ -358,11 +397,11 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
                 continue;
             }
             if (token == QXmlStreamReader::DTD)
-                refuse(QStringLiteral("The part \"%1\" of the workbook holds a document type declaration.").arg(part));
+                refusePart(part, Problem::Declaration, QStringLiteral("The part \"%1\" of the workbook holds a document type declaration.").arg(part));
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (++m_depth > kMaxDepth)
-                refuse(QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
+                refusePart(part, Problem::TooDeep, QStringLiteral("The part \"%1\" of the workbook is nested more than %2 levels deep.").arg(part).arg(kMaxDepth));
             if (xml.name() == QLatin1String("f"))
                 refuse(where() + QStringLiteral(" holds a formula; formulas are not imported."));
             if (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")) {
@@ -373,7 +412,7 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
             }
         }
         if (xml.hasError())
-            refuse(QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2").arg(part, xml.errorString()));
+            refusePart(part, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2").arg(part, xml.errorString()));
         if (!hasValue) {
             if (!cell.format.isEmpty() || cell.bold || cell.wrap)
                 storeCell(sheet, cellRow, cellColumn, cell);
@@ -464,7 +503,9 @@ Workbook Reader::read(const QStringList &wanted) {
         if (!wanted.isEmpty() && !wanted.contains(ref.name, Qt::CaseInsensitive))
             continue;
         if (!targets.contains(ref.id))
-            refuse(QStringLiteral("The workbook names no part for the sheet \"%1\".").arg(ref.name));
+            refuse(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(ref.name),
+                   QStringLiteral("The workbook names no part for the sheet \"%1\".").arg(ref.name));
+        m_sheetOfPart.insert(targets.value(ref.id), ref.name);
         Worksheet &sheet = book.addSheet(ref.name);
         readSheet(sheet, targets.value(ref.id));
     }
@@ -482,7 +523,8 @@ Workbook readZip(zip_t *zip, const QStringList &sheetNames) {
     zip_error_init_with_code(&error, code);
     const QString text = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
-    refuse(QStringLiteral("%1 is not a readable .xlsx workbook: %2").arg(what, text));
+    refuse(QStringLiteral("%1 is not an .xlsx workbook, or it is damaged.").arg(what),
+           QStringLiteral("%1 is not a readable .xlsx workbook: %2").arg(what, text));
 }
 
 void refuseLegacy(const QByteArray &head) {

@@ -1,5 +1,7 @@
 #include "plugins/spreadsheet/XlsxWriter.h"
 
+#include "platform/ReplacingFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +114,9 @@ void save(const Workbook &book, const QString &path) {
     const QFileInfo target(path);
     QString temporaryPath;
     {
-        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+        // A short name of its own: one built from the target's would be too long beside a target
+        // whose name is as long as the file system takes.
+        QTemporaryFile reserve(ReplacingFile::temporaryTemplateIn(target.absolutePath()));
         reserve.setAutoRemove(false);
         if (!reserve.open())
             throw std::runtime_error(QStringLiteral("The workbook cannot be saved in \"%1\": %2")

@@ -159,21 +159,27 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
     ASSERT_EQ(open(), QString());
     const struct {
         const char *sql;
-        const char *message;
+        const char *words;    // what the user reads
+        const char *details;  // the stored names, after "Details: "
     } cases[] = {
-        {"DELETE FROM Projects;", "the Projects table holds no project row."},
-        {"DELETE FROM Calendars;", "the Calendars table holds no calendar."},
-        {"DELETE FROM Projects; DELETE FROM Calendars;", "the Projects table holds no project row."},
-        {"UPDATE Projects SET Calendar_ID = 99;", "the project calendar 99 does not exist."},
-        {"DELETE FROM Tasks WHERE ID = 4;", "Assignments row 2: the task 4 does not exist."},
-        {"DELETE FROM Resources WHERE ID = 2;", "Assignments row 2: the resource 2 does not exist."},
-        {"UPDATE Resources SET Calendar_ID = 98 WHERE ID = 2;", "Resources row 2: the calendar 98 does not exist."},
+        {"DELETE FROM Projects;", "the file holds no project.", "the Projects table holds no project row."},
+        {"DELETE FROM Calendars;", "the file holds no calendar.", "the Calendars table holds no calendar."},
+        {"DELETE FROM Projects; DELETE FROM Calendars;", "the file holds no project.", "the Projects table holds no project row."},
+        {"UPDATE Projects SET Calendar_ID = 99;", "the project's calendar (number 99) is missing.",
+         "Projects: Calendar_ID 99 names no row of Calendars."},
+        {"DELETE FROM Tasks WHERE ID = 4;", "An assignment names task 4, which is missing.",
+         "Assignments row 2: the task 4 does not exist."},
+        {"DELETE FROM Resources WHERE ID = 2;", "An assignment names resource 2, which is missing.",
+         "Assignments row 2: the resource 2 does not exist."},
+        {"UPDATE Resources SET Calendar_ID = 98 WHERE ID = 2;", "Resource 2 \"Ann\": its calendar (number 98) is missing.",
+         "Resources row 2: the calendar 98 does not exist."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(kvt::test::writeFile(path, original));
         editImage(path, QString::fromUtf8(c.sql));
-        EXPECT_EQ(open(), QStringLiteral("The project could not be loaded: ") + QString::fromUtf8(c.message));
+        EXPECT_EQ(open(), QStringLiteral("The project could not be loaded: %1\nDetails: %2")
+                              .arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details)));
     }
     for (const char *table : {"Issues", "Tasks", "Resources"}) {
         SCOPED_TRACE(table);
@@ -196,27 +202,40 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
     const QByteArray withRows = kvt::test::readFile(path);
     const struct {
         const char *sql;
-        const char *message;  // '*' stands for any text
+        const char *words;    // what the user reads; '*' stands for any text
+        const char *details;  // the table, row and column, after "Details: "
     } cases[] = {
         {"UPDATE Tasks SET Parent_ID = 3 WHERE ID = 2; UPDATE Tasks SET Parent_ID = 2 WHERE ID = 3;",
-         "Tasks row 2: its parents form a cycle."},
-        {"UPDATE Tasks SET Parent_ID = 4 WHERE ID = 1;", "Tasks row 1: its parents form a cycle."},
-        {"UPDATE Tasks SET Parent_ID = 77 WHERE ID = 3;", "Tasks row 3: the parent task 77 does not exist."},
-        {"UPDATE Tasks SET Parent_ID = 6 WHERE ID = 4;", "Tasks row 4: the parent task 6 does not exist."},
-        {"UPDATE Tasks SET Milestone_Flag = 'trve' WHERE ID = 3;", "Tasks row 3: Milestone_Flag holds the invalid value \"trve\"."},
-        {"UPDATE Tasks SET Estimated_Flag = 2 WHERE ID = 2;", "Tasks row 2: Estimated_Flag holds the invalid value \"2\"."},
+         "Task 2 \"Dig\" is its own summary task, through the tasks above it.", "Tasks row 2: its parents form a cycle."},
+        {"UPDATE Tasks SET Parent_ID = 4 WHERE ID = 1;", "Task 1 \"Summary\" is its own summary task, through the tasks above it.",
+         "Tasks row 1: its parents form a cycle."},
+        {"UPDATE Tasks SET Parent_ID = 77 WHERE ID = 3;", "Task 3 \"Pour\": its summary task 77 is missing.",
+         "Tasks row 3: the parent task 77 does not exist."},
+        {"UPDATE Tasks SET Parent_ID = 6 WHERE ID = 4;", "Task 4 \"Paint\": its summary task 6 is missing.",
+         "Tasks row 4: the parent task 6 does not exist."},
+        {"UPDATE Tasks SET Milestone_Flag = 'trve' WHERE ID = 3;", "Task 3 \"Pour\": the milestone flag \"trve\" is not valid.",
+         "Tasks row 3: Milestone_Flag holds the invalid value \"trve\"."},
+        {"UPDATE Tasks SET Estimated_Flag = 2 WHERE ID = 2;", "Task 2 \"Dig\": the estimated flag \"2\" is not valid.",
+         "Tasks row 2: Estimated_Flag holds the invalid value \"2\"."},
         {"UPDATE Tasks SET Ignore_Resource_Calendars = 'yes' WHERE ID = 4;",
+         "Task 4 \"Paint\": the ignore resource calendars \"yes\" is not valid.",
          "Tasks row 4: Ignore_Resource_Calendars holds the invalid value \"yes\"."},
         {"UPDATE Tasks_Attributes SET Rollup_Flag = 'Falsf' WHERE Task_ID = 2;",
+         "Task 2 \"Dig\": the rollup flag \"Falsf\" is not valid.",
          "Tasks_Attributes row 40: Rollup_Flag holds the invalid value \"Falsf\"."},
         {"UPDATE Resource_Rate_Groups SET Default_Flag = 'Trux' WHERE ID = 2;",
+         "Rate table \"A\" of resource 2: the default flag \"Trux\" is not valid.",
          "Resource_Rate_Groups row 2: Default_Flag holds the invalid value \"Trux\"."},
         {"UPDATE Day_Calendars SET Use_Base = 'maybe' WHERE ID = (SELECT MIN(ID) FROM Day_Calendars);",
+         "Day * of work week *: the use base \"maybe\" is not valid.",
          "Day_Calendars row *: Use_Base holds the invalid value \"maybe\"."},
         {"UPDATE Time_Phased SET Duration = -28800 WHERE ID = 50;",
+         "The work by day of assignment 2: the duration \"-28800\" is not valid.",
          "Time_Phased row 50: Duration holds the invalid value \"-28800\"."},
-        {"UPDATE Time_Phased SET Load = -1 WHERE ID = 50;", "Time_Phased row 50: Load holds the invalid value \"-1\"."},
+        {"UPDATE Time_Phased SET Load = -1 WHERE ID = 50;", "The work by day of assignment 2: the load \"-1\" is not valid.",
+         "Time_Phased row 50: Load holds the invalid value \"-1\"."},
         {"UPDATE Time_Phased SET Overtime_Flag = 'x' WHERE ID = 50;",
+         "The work by day of assignment 2: the overtime flag \"x\" is not valid.",
          "Time_Phased row 50: Overtime_Flag holds the invalid value \"x\"."},
     };
     for (const auto &c : cases) {
@@ -225,7 +244,7 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
         editImage(path, QString::fromUtf8(c.sql));
         const QString message = open();
         const QRegularExpression expected(QRegularExpression::wildcardToRegularExpression(
-            QStringLiteral("The project could not be loaded: ") + QString::fromUtf8(c.message)));
+            QStringLiteral("The project could not be loaded: %1\nDetails: %2").arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details))));
         EXPECT_TRUE(expected.match(message).hasMatch()) << message.toStdString();
     }
     // The stored forms every edit and the initial data write still open.
@@ -234,6 +253,47 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
                     "UPDATE Tasks SET Milestone_Flag = 1, Estimated_Flag = '' WHERE ID = 3;"
                     "UPDATE Tasks SET Milestone_Flag = 'False', Estimated_Flag = 'FALSE' WHERE ID = 4;");
     EXPECT_EQ(open(), QString());
+}
+
+// Actual dates no edit writes: a finish before the start, a text or a number that is no date.
+// Read as they stand they would move the task and its successors without a word; each file is
+// refused naming the task in words and the stored row in the details. Dates in order, and no
+// date at all, still open.
+TEST_F(DamagedDocumentTest, ActualDatesThatAreNoDatesOrOutOfOrderAreRefused) {
+    const struct {
+        const char *sql;
+        const char *words;    // empty: the file opens
+        const char *details;
+    } cases[] = {
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = '2010-02-26T15:00:00' WHERE ID = 2;",
+         "Task 2 \"Dig\": its actual finish 2010-02-26 15:00 is before its actual start 2010-03-01 08:00.",
+         "Tasks row 2: Actual_Finish \"2010-02-26T15:00:00\" is before Actual_Start \"2010-03-01T08:00:00\"."},
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = 'notadate' WHERE ID = 3;",
+         "Task 3 \"Pour\": the actual finish \"notadate\" is not a date.",
+         "Tasks row 3: Actual_Finish holds \"notadate\", which is not a date."},
+        {"UPDATE Tasks SET Actual_Start = 20100301 WHERE ID = 4;", "Task 4 \"Paint\": the actual start \"20100301\" is not a date.",
+         "Tasks row 4: Actual_Start holds \"20100301\", which is not a date."},
+        {"UPDATE Tasks SET Actual_Start = 2.5 WHERE ID = 4;", "Task 4 \"Paint\": the actual start \"2.5\" is not a date.",
+         "Tasks row 4: Actual_Start holds \"2.5\", which is not a date."},
+        {"UPDATE Tasks SET Constraint_Type = 4, Constraint_Date = '2010-13-45T08:00:00' WHERE ID = 3;",
+         "Task 3 \"Pour\": the constraint date \"2010-13-45T08:00:00\" is not a date.",
+         "Tasks row 3: Constraint_Date holds \"2010-13-45T08:00:00\", which is not a date."},
+        // Every task's dates reversed: the first task read is named.
+        {"UPDATE Tasks SET Actual_Start = '2010-03-02T08:00:00', Actual_Finish = '2010-03-01T17:00:00';",
+         "Task 1 \"Summary\": its actual finish 2010-03-01 17:00 is before its actual start 2010-03-02 08:00.",
+         "Tasks row 1: Actual_Finish \"2010-03-01T17:00:00\" is before Actual_Start \"2010-03-02T08:00:00\"."},
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = '2010-03-01T08:00:00' WHERE ID = 2;", "", ""},
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01 08:00:00', Actual_Finish = '' WHERE ID = 2;", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(kvt::test::writeFile(path, original));
+        editImage(path, QString::fromUtf8(c.sql));
+        const QString expected = *c.words ? QStringLiteral("The project could not be loaded: %1\nDetails: %2")
+                                                .arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details))
+                                          : QString();
+        EXPECT_EQ(open(), expected);
+    }
 }
 
 // Single bytes of the database image flipped at random (a fixed seed): an image that fails

@@ -83,8 +83,9 @@ TEST_F(EngineLoadTest, DayNumberOutOfRangeIsRefusedNamingTheRow) {
         broken->initialize(true);
         FAIL() << "the load must fail";
     } catch (const CModelLoadError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("The project could not be loaded: Day_Calendars row 700: Day_Number "
-                                                  "holds the invalid value \"9\"."));
+        EXPECT_EQ(error.words(), QStringLiteral("The project could not be loaded: Day 9 of work week 70: the day number "
+                                                "\"9\" is not valid."));
+        EXPECT_EQ(error.details(), QStringLiteral("Day_Calendars row 700: Day_Number holds the invalid value \"9\"."));
     }
     EXPECT_TRUE(broken->project()->calendars().objects().isEmpty());
 }

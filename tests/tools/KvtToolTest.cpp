@@ -6,6 +6,7 @@
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -234,4 +235,79 @@ TEST(KvtToolTest, AHugeTaskNameIsCutWithAWarning) {
     EXPECT_LT(QFileInfo(kvt).size(), 1 << 20);
     const ToolRun schedule = runTool({QStringLiteral("schedule"), kvt});
     EXPECT_TRUE(schedule.out.contains(QStringLiteral("\t%1\t").arg(QString(4096, QLatin1Char('n'))))) << schedule.err.toStdString();
+}
+
+// Actual dates no edit writes (a finish before the start, a text or a number that is no date):
+// the schedule is refused with the task in words and the stored row after "Details: ", never
+// printed with the task and its successors moved. Dates in order schedule as before.
+TEST(KvtToolTest, DamagedActualDatesAreRefusedNamingTheTask) {
+    const char *plan =
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+        "  (2, 1, 1, 'Dig', 'false', 'false'), (3, 1, 2, 'Pour', 'false', 'false');"
+        "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (1, 2, 3, 1, 0);";
+    struct Case {
+        const char *update, *words, *details;  // words empty: the schedule is printed
+    } cases[] = {
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01T10:00:00', Actual_Finish = '2010-03-01T08:00:00' WHERE ID = 2;",
+         "Task 2 \"Dig\": its actual finish 2010-03-01 08:00 is before its actual start 2010-03-01 10:00.",
+         "Tasks row 2: Actual_Finish \"2010-03-01T08:00:00\" is before Actual_Start \"2010-03-01T10:00:00\"."},
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = 'notadate' WHERE ID = 2;",
+         "Task 2 \"Dig\": the actual finish \"notadate\" is not a date.",
+         "Tasks row 2: Actual_Finish holds \"notadate\", which is not a date."},
+        {"UPDATE Tasks SET Actual_Start = 1267430400 WHERE ID = 3;", "Task 3 \"Pour\": the actual start \"1267430400\" is not a date.",
+         "Tasks row 3: Actual_Start holds \"1267430400\", which is not a date."},
+        {"UPDATE Tasks SET Actual_Start = '2010-03-02T08:00:00', Actual_Finish = '2010-03-01T08:00:00';",
+         "Task 1 \"Summary\": its actual finish 2010-03-01 08:00 is before its actual start 2010-03-02 08:00.",
+         "Tasks row 1: Actual_Finish \"2010-03-01T08:00:00\" is before Actual_Start \"2010-03-02T08:00:00\"."},
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = '2010-03-01T17:00:00' WHERE ID = 2;", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.update);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("dates.kvt"));
+        {
+            CSqlStorage storage(nullptr);
+            storage.Open(QString());
+            storage.ExecuteScript(QString::fromLatin1(plan) + QString::fromLatin1(c.update));
+            storage.Save(path);
+        }
+        const ToolRun run = runTool({QStringLiteral("schedule"), path});
+        if (!*c.words) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.out.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("The project could not be loaded: %1\nDetails: %2\n")
+                                         .arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details))))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("\tDig\t")));
+    }
+}
+
+// Import and export onto existing files whose names are 249 to 255 bytes long, the longest the
+// file system takes: each is replaced with the new content, and nothing else is left beside it.
+TEST(KvtToolTest, ImportAndExportReplaceFilesWithTheLongestNames) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("in.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Tasks><Task><UID>7</UID><ID>1</ID>"
+                                          "<Name>Survey</Name></Task></Tasks></Project>\n"));
+    for (const int length : {249, 252, 255}) {
+        SCOPED_TRACE(length);
+        kvt::test::TempDir target;
+        const QString kvt = target.file(QString(length - 4, QLatin1Char('k')) + QStringLiteral(".kvt"));
+        const QString exported = target.file(QString(length - 4, QLatin1Char('x')) + QStringLiteral(".xml"));
+        ASSERT_TRUE(kvt::test::writeFile(kvt, "old")) << "the file system takes the name";
+        ASSERT_TRUE(kvt::test::writeFile(exported, "old"));
+
+        const ToolRun import = runTool({QStringLiteral("import"), xml, kvt});
+        EXPECT_EQ(import.exitCode, 0) << import.err.toStdString();
+        const ToolRun schedule = runTool({QStringLiteral("schedule"), kvt});
+        EXPECT_TRUE(schedule.out.contains(QStringLiteral("\tSurvey\t"))) << schedule.err.toStdString();
+
+        const ToolRun exportRun = runTool({QStringLiteral("export"), kvt, exported});
+        EXPECT_EQ(exportRun.exitCode, 0) << exportRun.err.toStdString();
+        EXPECT_TRUE(kvt::test::readFile(exported).contains("<Name>Survey</Name>"));
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
 }

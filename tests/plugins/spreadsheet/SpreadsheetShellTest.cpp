@@ -258,6 +258,73 @@ TEST_F(SpreadsheetShellTest, WhatTheImportLeftOutComesBackWithTheTree) {
     }
 }
 
+// Workbooks as other spreadsheet programs leave them, imported through the wizard: a cell the
+// sheet's table does not use makes no row incomplete, and rows with nothing but spaces in them,
+// down to where the used range reaches, are no rows left out. Each case: the tasks that come in and
+// the message handed back.
+TEST_F(SpreadsheetShellTest, UnusedColumnsAndEmptyRowsLeaveNoTaskOutAndNoMessage) {
+    if (!SpreadsheetTest::hasOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/deps installs it)";
+    const char script[] = R"(
+import sys, datetime, openpyxl
+from openpyxl.styles import Font
+book = openpyxl.Workbook()
+ws = book.active
+ws.title = "Task_Table"
+ws.append(["ID", "Name", "Duration", "Start", "Finish", "Predecessors", "Outline Level", "Notes"])
+for i in range(1, 5):
+    ws.append([i, "Task %d" % i, "1d", "2011.01.0%d 08:00:00" % (2 + i), "2011.01.0%d 17:00:00" % (2 + i), None, 1, None])
+case = sys.argv[2]
+if case == "number-in-I4":
+    ws["I4"] = 7
+elif case == "texts-right":
+    ws["K2"] = "remark"
+    ws["M5"] = "x"
+elif case == "range-to-1000":
+    ws.cell(row=1000, column=8).value = " "
+    ws.cell(row=1000, column=1).font = Font(bold=True)
+elif case == "blank-rows-between":
+    ws.insert_rows(4, 3)
+    ws.cell(row=1000, column=2).value = "  "
+elif case == "number-far-below":
+    ws.cell(row=1000, column=10).value = 5
+book.save(sys.argv[1])
+print("saved")
+)";
+    const struct {
+        const char *name;
+        QStringList tasks;  // the names that come in, in order
+        const char *message;
+    } cases[] = {
+        {"number-in-I4", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
+        {"texts-right", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
+        {"range-to-1000", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
+        {"blank-rows-between", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
+        // A row that holds something, though no task: named, alone.
+        {"number-far-below", {"Task 1", "Task 2", "Task 3", "Task 4"},
+         "Rows not imported because a required cell is empty: Task_Table row 1000."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromUtf8(workbook("made.xlsx").c_str());
+        QString error;
+        ASSERT_FALSE(SpreadsheetTest::runPython(QString::fromUtf8(script), {file, QString::fromLatin1(c.name)}, &error).isNull())
+            << error.toStdString();
+        XlsPathData path;
+        path.path = file.toUtf8().toStdString();
+        XlsImportExportData read;
+        Seen seen;
+        whenShown(Action::Finish, seen);
+        ASSERT_TRUE(prepare("Import", &path, &read));
+        EXPECT_EQ(QString::fromUtf8(read.warnings.c_str()), QString::fromUtf8(c.message));
+        CXmlNode *tasks = read.root.findOrCreatePath("Project/Tasks");
+        QStringList names;
+        for (unsigned i = 0; i < tasks->childCount(); ++i)
+            names << QString::fromUtf8(tasks->childAt(i)->child("Name")->getText());
+        EXPECT_EQ(names, c.tasks);
+    }
+}
+
 TEST_F(SpreadsheetShellTest, WizardResultCodesAndPage) {
     QExportWizard wizard(workbook("x.xlsx"), CXmlNode(), nullptr);
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Export/Import Wizard"));

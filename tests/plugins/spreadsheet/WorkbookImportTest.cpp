@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -131,12 +133,13 @@ TEST(WorkbookImport, ResourcesAndTheUsedRange) {
     EXPECT_EQ(text(list->childAt(1), "CostPerUse"), QStringLiteral("0"));
     EXPECT_TRUE(importer.lossMessage().contains(QStringLiteral("Resource_Table!K4"))) << importer.lossMessage().toStdString();
 
-    // A cell right of the table widens the used range: every row empty in that column is dropped.
+    // A cell right of the table widens the used range; that column is none of the table's, so the
+    // rows empty there stay.
     resources.setFormulaR1C1(2, 13, QStringLiteral("extra"));
     CXmlNode wider;
     XlsImporter again(&wider);
     ASSERT_TRUE(again.importWorkbook(book));
-    EXPECT_EQ(wider.findOrCreatePath("Project/Resources")->childCount(), 1u);
+    EXPECT_EQ(wider.findOrCreatePath("Project/Resources")->childCount(), 2u);
 }
 
 TEST(WorkbookImport, NothingReadEmptiesTheRoot) {
@@ -313,4 +316,26 @@ TEST(WorkbookImport, ManyRowsWithLongTextsAllComeThrough) {
         EXPECT_EQ(text(list->childAt(i), "Name").size(), 3000 + int(i) + 2) << i;
         EXPECT_EQ(text(list->childAt(i), "Notes").size(), 20000) << i;
     }
+}
+
+// A workbook saved over an existing file whose name is 255 bytes long, the longest the file
+// system takes: the file is replaced, reads back, and no temporary file is left beside it.
+TEST(WorkbookImport, AWorkbookReplacesAFileWithTheLongestName) {
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(250, QLatin1Char('w')) + QStringLiteral(".xlsx"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly)) << "the file system takes the name";
+        old.write("old");
+    }
+    Workbook book = taskBook();
+    fillRow(*book.sheet(QStringLiteral("Task_Table")), 2,
+            {"1", "Survey", "1d", "2010.03.01 08:00:00", "2010.03.01 17:00:00", nullptr, "1", nullptr});
+    XlsxWriter::save(book, path);
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importFrom(path));
+    EXPECT_EQ(text(root.findOrCreatePath("Project/Tasks")->childAt(0), "Name"), QStringLiteral("Survey"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

@@ -37,6 +37,10 @@ struct OpenFailureText {
 };
 
 OpenFailureText describeOpenFailure(const QString &message) {
+    // A refusal that says what is wrong in words and names the stored rows after "Details: ".
+    const QString detailsMark = QStringLiteral("\nDetails: ");
+    if (const qsizetype at = message.indexOf(detailsMark); at >= 0)
+        return {message.left(at), message.mid(at + detailsMark.size())};
     const QString unreadable = storageText("Cannot open the file. %1").arg(QString());
     if (message.startsWith(unreadable))  // missing, a folder, no permission: said plainly already
         return {message.mid(unreadable.size()).trimmed(), QString()};

@@ -1,0 +1,42 @@
+#pragma once
+// A file that replaces its target in one step: it is written beside the target under a short name
+// of its own and renamed over the target by commit(), so a failure at any point leaves the file
+// that was there whole. The temporary name does not grow with the target's: a target whose name
+// is as long as the file system takes can still be replaced (a name built from the target's plus
+// a suffix would be refused there). A symbolic link is followed: the file it names is replaced.
+// An existing target's permissions carry over; a new file gets the process's default ones.
+//   ReplacingFile file(path);
+//   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+//       report(file.errorString());  // the target is as it was
+// Destroyed without commit(), the temporary file is removed.
+
+#include <QFile>
+#include <QString>
+
+class ReplacingFile : public QFile {
+public:
+    explicit ReplacingFile(const QString &target);
+    ~ReplacingFile() override;
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // Creates the temporary file beside the target; only write modes are taken.
+    bool open(OpenMode mode) override;
+    // Flushes the written bytes to the disk and renames the temporary file over the target.
+    // False (the target unchanged, the temporary file removed) when a write failed or any of
+    // these steps did.
+    bool commit();
+    // Drops what was written: the temporary file is removed and the target stays as it was.
+    void cancelWriting();
+    // The file that commit() replaces.
+    const QString &targetName() const { return m_target; }
+
+    // A template for QTemporaryFile in the folder: short whatever the names in the folder are.
+    static QString temporaryTemplateIn(const QString &folder) { return folder + QStringLiteral("/.kvt-XXXXXX.tmp"); }
+
+private:
+    void discardTemporary();
+
+    QString m_target;
+    QString m_temporary;
+};
