@@ -12,6 +12,7 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -266,8 +267,17 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
         if (isEmptyValue(value))
             break;
         const QDateTime date = dateOf(value);
+        // A task cannot finish its work before it started it: such a pair would end the task before
+        // it began, and a document holding one is refused when it is opened again.
+        const auto *stored = dynamic_cast<const CTask *>(task);
+        const QDateTime recordedStart = stored ? stored->GetRecordedActualStart() : QDateTime();
+        const QDateTime recordedFinish = stored ? stored->GetRecordedActualFinish() : QDateTime();
         if (!date.isValid())
             warn(QT_TRANSLATE_NOOP("", "You have entered invalid date"));
+        else if (field == 4147 && recordedFinish.isValid() && recordedFinish < date)
+            warn(QT_TRANSLATE_NOOP("", "The actual start cannot be after the actual finish."));
+        else if (field == 4148 && recordedStart.isValid() && date < recordedStart)
+            warn(QT_TRANSLATE_NOOP("", "The actual finish cannot be before the actual start."));
         else if (field == 4147)
             task->SetActualStart(date);
         else

@@ -3,6 +3,7 @@
 
 #include "TaskEditFixture.h"
 
+#include "fields/FieldServices.h"
 #include "fields/IFieldEditDocument.h"
 #include "fields/ResourceAssignText.h"
 #include "fields/ResourceFieldAccess.h"
@@ -168,3 +169,38 @@ TEST_F(FieldEditingDocumentTest, LinkAndUnlinkTasksAreOneStepEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the warnings field edits show, for its lifetime.
+class CWarningsSeen : public IFieldServices {
+public:
+    CWarningsSeen() { setFieldServices(this); }
+    ~CWarningsSeen() override { setFieldServices(nullptr); }
+    void showWarningMessage(const QString &text) override { warnings << text; }
+    Qt::KeyboardModifiers keyboardModifiers() const override { return Qt::NoModifier; }
+    QStringList warnings;
+};
+
+}  // namespace
+
+// An actual finish before the actual start (or a start after the finish) is refused with a word and
+// stores nothing: a document holding such a pair is refused when it is opened again.
+TEST_F(FieldEditingDocumentTest, ActualDatesOutOfOrderAreRefusedAndNotStored) {
+    CWarningsSeen seen;
+    const QString stored = QStringLiteral("SELECT Actual_Start || '|' || Actual_Finish FROM Tasks WHERE ID = 3");
+    setTaskFieldValue(4147, f.task(3), &document, QDateTime(QDate(2026, 3, 10), QTime(8, 0), Qt::UTC));
+    setTaskFieldValue(4148, f.task(3), &document, QDateTime(QDate(2026, 3, 12), QTime(17, 0), Qt::UTC));
+    f.settle();
+    const QStringList before = rows(*f.storage, stored);
+    const int steps = f.undoStack.count();
+    EXPECT_TRUE(seen.warnings.isEmpty()) << seen.warnings.join('\n').toStdString();
+
+    setTaskFieldValue(4148, f.task(3), &document, QDateTime(QDate(2026, 3, 9), QTime(17, 0), Qt::UTC));
+    setTaskFieldValue(4147, f.task(3), &document, QDateTime(QDate(2026, 3, 13), QTime(8, 0), Qt::UTC));
+    f.settle();
+    EXPECT_EQ(seen.warnings, QStringList({QStringLiteral("The actual finish cannot be before the actual start."),
+                                          QStringLiteral("The actual start cannot be after the actual finish.")}));
+    EXPECT_EQ(rows(*f.storage, stored), before);
+    EXPECT_EQ(f.undoStack.count(), steps);
+}
