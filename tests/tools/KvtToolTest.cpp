@@ -193,6 +193,24 @@ TEST(KvtToolTest, Mpp2XmlCarriesWorkDoneAndOvertime) {
     }
 }
 
+// A task of a foreign file flagged as a milestone that has a duration keeps the duration and its
+// dates in the schedule; the flag, which here would make it a task without duration, is named as
+// left out.
+TEST(KvtToolTest, AMilestoneFlagKeepsTheDurationAndDatesOfItsTask) {
+    const QString data = kvt::test::testDataDir();
+    const QString file = data + QStringLiteral("/mpp-new/misc/mpp9task.mpp");
+    if (data.isEmpty() || !QFileInfo::exists(file))
+        GTEST_SKIP() << kvt::test::testDataSkipReason(file);
+    const ToolRun converted = runTool({QStringLiteral("mpp2xml"), file});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_TRUE(converted.err.contains(QStringLiteral("warning: milestone flag of a task with a duration")))
+        << converted.err.toStdString();
+    const ToolRun run = runTool({QStringLiteral("schedule"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\tTask #1\t1\t2006-08-23T08:00:00\t2006-08-29T17:00:00\t")))
+        << run.out.toStdString();
+}
+
 // A name stored as a blob is no text: the document is refused with the table, row and column.
 TEST(KvtToolTest, ATextColumnHoldingABlobIsRefusedByRow) {
     struct Case {
