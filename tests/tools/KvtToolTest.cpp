@@ -193,6 +193,31 @@ TEST(KvtToolTest, Mpp2XmlCarriesWorkDoneAndOvertime) {
     }
 }
 
+// A task of a foreign file flagged as a milestone that has a duration keeps the duration and its
+// dates in the converted project XML and in the schedule; the flag, which here would make it a
+// task without duration, is named as left out.
+TEST(KvtToolTest, AMilestoneFlagKeepsTheDurationAndDatesOfItsTask) {
+    const QString data = kvt::test::testDataDir();
+    const QString file = data + QStringLiteral("/mpp-new/misc/mpp9task.mpp");
+    if (data.isEmpty() || !QFileInfo::exists(file))
+        GTEST_SKIP() << kvt::test::testDataSkipReason(file);
+    const ToolRun converted = runTool({QStringLiteral("mpp2xml"), file});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_TRUE(converted.err.contains(QStringLiteral("warning: milestone flag of a task with a duration")))
+        << converted.err.toStdString();
+    const qsizetype task = converted.out.indexOf(QStringLiteral("<Name>Task #1</Name>"));
+    ASSERT_GE(task, 0) << converted.out.toStdString();
+    const qsizetype begin = converted.out.lastIndexOf(QStringLiteral("<Task>"), task);
+    const QString element = converted.out.mid(begin, converted.out.indexOf(QStringLiteral("</Task>"), task) - begin);
+    EXPECT_TRUE(element.contains(QStringLiteral("<Duration>PT40H0M0S</Duration>"))) << element.toStdString();
+    EXPECT_TRUE(element.contains(QStringLiteral("<Finish>2006-08-29T17:00:00</Finish>"))) << element.toStdString();
+    EXPECT_TRUE(element.contains(QStringLiteral("<Milestone>0</Milestone>"))) << element.toStdString();
+    const ToolRun run = runTool({QStringLiteral("schedule"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\tTask #1\t1\t2006-08-23T08:00:00\t2006-08-29T17:00:00\t")))
+        << run.out.toStdString();
+}
+
 // A name stored as a blob is no text: the document is refused with the table, row and column.
 TEST(KvtToolTest, ATextColumnHoldingABlobIsRefusedByRow) {
     struct Case {

@@ -1,6 +1,6 @@
 // The schedule of every project XML file of the shared test data (mspdi) as `kvt-tool schedule`
 // prints it, compared with the output recorded in tests/tools/schedules (record-schedules writes
-// it); every foreign project file (mpp, mpp-more) that has a project XML twin schedules as its twin did. Date-times from the recording day on can only come from the clock (a plan without tasks
+// it); every foreign project file (mpp, mpp-more, mpp-new) that has a project XML twin schedules as its twin did. Date-times from the recording day on can only come from the clock (a plan without tasks
 // starts at the next working moment), so they are compared as "now" on both sides.
 
 #include "TestSupport.h"
@@ -55,16 +55,17 @@ QDate recordingDay(const QDir &recorded) {
         QString::fromLatin1(kvt::test::readFile(recorded.filePath(QStringLiteral("RECORDED")))).trimmed(), Qt::ISODate);
 }
 
-// Every foreign project file of "mpp" and "mpp-more" that has a project XML twin, with the twin's
-// path below "mspdi": "task-dates-project2007-mpp12.mpp" is the twin of
-// "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" that of "misc/mspdiresource.xml"
-// or, where misc has none, of "mspdiresource.xml".
+// Every foreign project file of "mpp", "mpp-more" and "mpp-new" that has a project XML twin, with
+// the twin's path below "mspdi": "task-dates-project2007-mpp12.mpp" is the twin of
+// "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" and the same project saved again,
+// "from2010/mpp9resource-from14.mpp", that of "misc/mspdiresource.xml" or, where misc has none, of
+// "mspdiresource.xml".
 std::vector<std::pair<QString, QString>> foreignFilesWithTwins(const QString &data) {
     static const QRegularExpression format(QStringLiteral("-mpp(9|12)\\.mpp$"));
-    static const QRegularExpression single(QStringLiteral("^misc/mpp(9|12)([a-z]+)\\.mpp$"));
+    static const QRegularExpression single(QStringLiteral("^(misc|from2010)/mpp(9|12)([a-z]+)(-from14)?\\.mpp$"));
     const QDir twins(data + QStringLiteral("/mspdi"));
     std::vector<std::pair<QString, QString>> pairs;
-    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more"), QStringLiteral("/mpp-new")}) {
         const QDir foreign(data + folder);
         QDirIterator files(foreign.path(), {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -72,8 +73,8 @@ std::vector<std::pair<QString, QString>> foreignFilesWithTwins(const QString &da
             QString relative = foreign.relativeFilePath(input);
             QStringList candidates;
             if (const QRegularExpressionMatch match = single.match(relative); match.hasMatch())
-                candidates << QStringLiteral("misc/mspdi%1.xml").arg(match.captured(2))
-                           << QStringLiteral("mspdi%1.xml").arg(match.captured(2));
+                candidates << QStringLiteral("misc/mspdi%1.xml").arg(match.captured(3))
+                           << QStringLiteral("mspdi%1.xml").arg(match.captured(3));
             else
                 candidates << relative.replace(format, QStringLiteral("-mspdi.xml"));
             for (const QString &twin : candidates) {
@@ -127,7 +128,7 @@ TEST(ScheduleOutput, EveryForeignFileSchedulesAsItsTwin) {
                   maskClockDates(expected, recordedOn).toStdString());
         ++pairs;
     }
-    EXPECT_EQ(pairs, 126);
+    EXPECT_EQ(pairs, 135);
 }
 
 // Every task of every foreign file with a twin starts and finishes as the twin says.
@@ -161,7 +162,7 @@ TEST(ScheduleOutput, EveryForeignFileGivesItsTwinsTaskDates) {
         }
         ++files;
     }
-    EXPECT_EQ(files, 130);
+    EXPECT_EQ(files, 144);
 }
 
 TEST(ScheduleOutput, EveryTestFileSchedulesAsRecorded) {

@@ -33,16 +33,17 @@
 namespace {
 
 // The project XML twin of a foreign file below "mspdi", or empty: "task-dates-project2007-mpp12.mpp"
-// has "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" has "misc/mspdiresource.xml"
-// or, where misc has none, "mspdiresource.xml".
+// has "task-dates-project2007-mspdi.xml"; "misc/mpp9resource.mpp" and the same project saved
+// again, "from2010/mpp9resource-from14.mpp", have "misc/mspdiresource.xml" or, where misc has
+// none, "mspdiresource.xml".
 QString twinOf(const QString &data, const QString &path) {
-    static const QRegularExpression single(QStringLiteral("/misc/mpp(9|12)([a-z]+)\\.mpp$"));
+    static const QRegularExpression single(QStringLiteral("/(misc|from2010)/mpp(9|12)([a-z]+)(-from14)?\\.mpp$"));
     static const QRegularExpression format(QStringLiteral("-mpp(9|12)\\.mpp$"));
     const QString twins = data + QStringLiteral("/mspdi/");
     QStringList candidates;
     if (const QRegularExpressionMatch match = single.match(path); match.hasMatch()) {
-        candidates << twins + QStringLiteral("misc/mspdi%1.xml").arg(match.captured(2))
-                   << twins + QStringLiteral("mspdi%1.xml").arg(match.captured(2));
+        candidates << twins + QStringLiteral("misc/mspdi%1.xml").arg(match.captured(3))
+                   << twins + QStringLiteral("mspdi%1.xml").arg(match.captured(3));
     } else {
         QString relative = path.section(QLatin1Char('/'), -2);
         candidates << twins + relative.replace(format, QStringLiteral("-mspdi.xml"));
@@ -106,12 +107,15 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
         // 3.9 h; the overtime worked stays as recorded.
         {"misc/mpp9assignmentfields.mpp", 1, "ActualWork", "work done laid out again to the percent complete kept"},
         {"misc/mpp12assignmentfields.mpp", 1, "ActualWork", "work done laid out again to the percent complete kept"},
+        // The same project saved again.
+        {"from2010/mpp9assignmentfields-from14.mpp", 1, "ActualWork", "work done laid out again to the percent complete kept"},
+        {"from2010/mpp12assignmentfields-from14.mpp", 1, "ActualWork", "work done laid out again to the percent complete kept"},
     };
     kvt::test::TempDir dir;
     int files = 0;
     int twins = 0;
     QStringList paths;
-    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more")}) {
+    for (const QString &folder : {QStringLiteral("/mpp"), QStringLiteral("/mpp-more"), QStringLiteral("/mpp-new")}) {
         QDirIterator found(data + folder, {QStringLiteral("*.mpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (found.hasNext())
             paths << found.next();
@@ -166,8 +170,8 @@ TEST(VantorTestData, EveryFileConvertsToXmlTheHostImports) {
             }
         }
     }
-    EXPECT_EQ(files, 139);
-    EXPECT_EQ(twins, 130);
+    EXPECT_EQ(files, 154);
+    EXPECT_EQ(twins, 144);
 }
 
 // The assignments of the assignment-fields files work overtime: the host keeps the overtime
