@@ -10,6 +10,8 @@
 #include "DensePlan.h"
 #include "SavedPlans.h"
 
+#include "MainWindowBenchDocuments.h"
+
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
 #include "engine/IDocument.h"
@@ -102,11 +104,7 @@ void BM_StartToIdleWithDensePlan(benchmark::State &state) {
             state.SkipWithError("the plan did not open");
             return;
         }
-        for (QMdiSubWindow *sub : window->ui().mdiArea->subWindowList()) {
-            sub->setWindowModified(false);
-            delete sub;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeMainWindowBenchDocuments(*window);
         window.reset();
         state.ResumeTiming();
     }

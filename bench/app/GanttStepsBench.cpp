@@ -8,6 +8,8 @@
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
 
+#include "MainWindowBenchDocuments.h"
+
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
@@ -111,11 +113,7 @@ void BM_GanttStepsInMainWindow(benchmark::State &state) {
         }
         endMs = timedStep(*window, [bar] { bar->setValue(bar->maximum()); });
         state.PauseTiming();
-        for (QMdiSubWindow *sub : window->ui().mdiArea->subWindowList()) {
-            sub->setWindowModified(false);
-            delete sub;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeMainWindowBenchDocuments(*window);
         window.reset();
         state.ResumeTiming();
     }

@@ -9,6 +9,8 @@
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
 
+#include "MainWindowBenchDocuments.h"
+
 #include "app/GuiServices.h"
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
@@ -47,14 +49,6 @@ QString mainWindowBenchPlan(int tasks) {
             .importFromText(kvt::bench::LayeredPlan(tasks).projectXml());
         document->Save(path);
     });
-}
-
-void closeMainWindowBenchDocuments(CMainWindow &window) {
-    for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList()) {
-        sub->setWindowModified(false);
-        delete sub;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A main window of the size the benchmarks open plans in, shown and settled, before timing starts.

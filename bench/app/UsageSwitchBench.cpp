@@ -10,6 +10,8 @@
 #include "LayeredPlan.h"
 #include "SavedPlans.h"
 
+#include "MainWindowBenchDocuments.h"
+
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowToolBox.h"
@@ -113,11 +115,7 @@ void switchToUsage(benchmark::State &state, const QUuid &usageGroup) {
         }
         back = clickViewButton(*window, ViewId::GanttSheetViewGroup);
         again = clickViewButton(*window, usageGroup);
-        for (QMdiSubWindow *sub : window->ui().mdiArea->subWindowList()) {
-            sub->setWindowModified(false);
-            delete sub;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeMainWindowBenchDocuments(*window);
         window.reset();
         state.ResumeTiming();
     }
