@@ -404,3 +404,27 @@ TEST(ProjectXmlKeptValues, RefusalsNameTheirObject) {
         EXPECT_FALSE(QFileInfo::exists(kvt));
     }
 }
+
+// An assignment's work in the file counts its overtime: a plan written out and read back keeps
+// its work and overtime, and reading it back reports nothing.
+TEST(ProjectXmlKeptValues, OvertimeSurvivesWritingAndReadingBack) {
+    const QString xml = document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S"
+                                                                  "</RemainingWork><OvertimeWork>PT4H0M0S</OvertimeWork>")));
+    auto first = newXmlDocument();
+    IETool::ProjectXmlTool(first->GetScheduleEngine(), nullptr).importFromText(xml);
+    const QString written = IETool::ProjectXmlTool(first->GetScheduleEngine(), nullptr).exportToText();
+    auto second = newXmlDocument();
+    IETool::ProjectXmlTool reader(second->GetScheduleEngine(), nullptr);
+    reader.importFromText(written);
+    EXPECT_EQ(reader.changes(), QStringList()) << written.toStdString();
+    for (IProject *project : {first->GetProject(), second->GetProject()}) {
+        EXPECT_EQ(project->GetTaskByNumber(1)->GetWork(), Duration(24 * 3600));
+        const IAssignment *assignment = firstAssignment(project);
+        ASSERT_NE(assignment, nullptr);
+        EXPECT_EQ(assignment->GetOvertimeWork(), Duration(4 * 3600));
+        EXPECT_EQ(assignment->GetWork(), Duration(20 * 3600));
+    }
+    EXPECT_EQ(IETool::ProjectXmlTool(second->GetScheduleEngine(), nullptr).exportToText().count(
+                  QStringLiteral("<Work>PT24H0M0S</Work>")),
+              written.count(QStringLiteral("<Work>PT24H0M0S</Work>")));
+}
