@@ -405,8 +405,8 @@ TEST(ProjectXmlKeptValues, RefusalsNameTheirObject) {
     }
 }
 
-// An assignment's work in the file counts its overtime: a plan written out and read back keeps
-// its work and overtime, and reading it back reports nothing.
+// An assignment's work in the file counts its overtime, as its task's does: a plan written out
+// and read back keeps its work and overtime, and reading it back reports nothing.
 TEST(ProjectXmlKeptValues, OvertimeSurvivesWritingAndReadingBack) {
     const QString xml = document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S"
                                                                   "</RemainingWork><OvertimeWork>PT4H0M0S</OvertimeWork>")));
@@ -424,7 +424,12 @@ TEST(ProjectXmlKeptValues, OvertimeSurvivesWritingAndReadingBack) {
         EXPECT_EQ(assignment->GetOvertimeWork(), Duration(4 * 3600));
         EXPECT_EQ(assignment->GetWork(), Duration(20 * 3600));
     }
-    EXPECT_EQ(IETool::ProjectXmlTool(second->GetScheduleEngine(), nullptr).exportToText().count(
-                  QStringLiteral("<Work>PT24H0M0S</Work>")),
-              written.count(QStringLiteral("<Work>PT24H0M0S</Work>")));
+    // The file's assignment counts its overtime in its work, as its task does.
+    QString assignmentXml;
+    for (const QString &part : written.split(QStringLiteral("<Assignment>")))
+        if (part.contains(QStringLiteral("<ResourceName>R1</ResourceName>")))
+            assignmentXml = part.section(QStringLiteral("</Assignment>"), 0, 0);
+    EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<Work>PT24H0M0S</Work>"))) << assignmentXml.toStdString();
+    EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<RemainingWork>PT24H0M0S</RemainingWork>")))
+        << assignmentXml.toStdString();
 }
