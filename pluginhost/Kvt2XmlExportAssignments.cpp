@@ -74,7 +74,7 @@ void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
         setValue(a, "ActualCost", formatNumber(assignment->GetActualCost(), 0));
         setValue(a, "ActualOvertimeCost", formatNumber(assignment->GetActualOvertimeCost(), 0));
         setValue(a, "ActualOvertimeWork", formatDuration(assignment->GetActualOvertimeWork()));
-        setValue(a, "ActualWork", formatDuration(assignment->GetActualWork()));
+        setValue(a, "ActualWork", formatDuration(assignment->GetActualWork() + assignment->GetActualOvertimeWork()));
         setValue(a, "Cost", formatNumber(assignment->GetCost(), 0));
         // The rate group by its letter, as the rate tables name it, so a reader keeps the choice.
         const bool placeholder = assignment->GetResourceID() == kPlaceholderResource;
@@ -89,7 +89,8 @@ void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
         setValue(a, "PercentWorkComplete", QByteArray::number(percentWorkComplete(assignment)));
         setValue(a, "RemainingOvertimeCost", formatNumber(assignment->GetRemainingOvertimeCost(), 0));
         setValue(a, "RemainingOvertimeWork", formatDuration(assignment->GetRemainingOvertimeWork()));
-        setValue(a, "RemainingWork", formatDuration(assignment->GetRemainingWork()));
+        setValue(a, "RemainingWork",
+                 formatDuration(assignment->GetRemainingWork() + assignment->GetRemainingOvertimeWork()));
         setValue(a, "ResourceName", resource ? escapeText(resource->GetName()) : QByteArray());
         setValue(a, "ResourceUID",
                  QByteArray::number(placeholder ? kPlaceholderResourceUid : assignment->GetResourceID().value()));
@@ -97,7 +98,8 @@ void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
         setValue(a, "TaskUID", QByteArray::number(task->GetID().value()));
         setValue(a, "UID", QByteArray::number(assignment->GetID().value()));
         setValue(a, "Units", formatNumber(assignment->GetUnits() / 100, 3));
-        setValue(a, "Work", formatDuration(assignment->GetWork()));
+        // A file's work counts the overtime in it, as a reader takes it out again.
+        setValue(a, "Work", formatDuration(assignment->GetWork() + assignment->GetTotalOvertimeWork()));
         writeAssignmentTimephasedData(a, assignment);
     }
 }

@@ -277,9 +277,15 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         for (const Phase &phase : merged)
             (phase.kind == ETimePhaseType::ActualWork ? phasedActual : phasedRemaining) += phase.work;
         constexpr std::int64_t kTolerance = 60;  // a minute of rounding in the file
+        // Phases hold the amount, or its regular part where the overtime kept is worked beside
+        // them (as this program writes them).
+        const auto holds = [&](std::int64_t phased, std::int64_t work, std::int64_t overtime) {
+            return std::llabs(phased - work) <= kTolerance ||
+                   (overtime > 0 && std::llabs(phased - (work - std::min(overtime, work))) <= kTolerance);
+        };
         // Amounts of nothing say nothing: phases are never replaced by an empty list.
-        if (actual + remaining > 0 &&
-            (std::llabs(phasedActual - actual) > kTolerance || std::llabs(phasedRemaining - remaining) > kTolerance)) {
+        if (actual + remaining > 0 && (!holds(phasedActual, actual, m_keptOvertime.first) ||
+                                       !holds(phasedRemaining, remaining, m_keptOvertime.second))) {
             merged.clear();
             // Overtime is worked outside the calendar's hours and takes no working time: only the
             // regular part of each amount is laid out.

@@ -73,6 +73,18 @@ TEST(ProjectXmlBulkImport, LeavesNoUndoStepNoLogAndRowsThatMatchTheModel) {
     EXPECT_EQ(second->GetName(), QStringLiteral("Step 3"));
 }
 
+TEST(ProjectXmlBulkImport, ALinkGivenTwiceIsWrittenOnceAndNamedByBothTasks) {
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+    tool.importFromText(plan({"2>3", "2>3", "3>4"}));
+    EXPECT_EQ(count(document->GetStorage(), QStringLiteral("Tasks_Linkage")), 2);
+    EXPECT_TRUE(tool.warnings().contains(QStringLiteral(
+        "The link from task 2 \"Step 2\" to task 3 \"Step 3\" was not kept: the file holds that link more than once")))
+        << tool.warnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(document->GetUndoStack()->canUndo());
+    EXPECT_TRUE(document->CheckConsistency());
+}
+
 TEST(ProjectXmlBulkImport, ACycleAmongTheLinksRefusesTheDocumentAndKeepsTheProject) {
     auto document = newXmlDocument();
     try {
@@ -98,11 +110,17 @@ TEST(ProjectXmlBulkImport, ALinkRowTheDatabaseRefusesRollsBackAndLeavesTheUndoLo
     ISqlStorage *storage = document->GetStorage();
     const QString allTriggers = QStringLiteral("sqlite_master WHERE type = 'trigger'");
     const int triggers = count(storage, allTriggers);
-    // The same predecessor twice: the second row breaks the links' uniqueness.
-    EXPECT_ANY_THROW(IETool::ProjectXmlTool(engine, nullptr).importFromText(plan({"2>3", "2>3"})));
+    // A guard that refuses one link row stands for any row the database refuses: the import
+    // filters what it can tell is wrong, the database has the last word.
+    const auto guard = [&](const char *sql) { storage->GetQuery(QString::fromLatin1(sql))->execute(); };
+    guard("CREATE TEMP TRIGGER refuse_link BEFORE INSERT ON Tasks_Linkage "
+          "BEGIN SELECT RAISE(ABORT, 'this link is refused'); END;");
+    EXPECT_ANY_THROW(IETool::ProjectXmlTool(engine, nullptr).importFromText(plan({"2>3"})));
+    guard("DROP TRIGGER refuse_link;");
     EXPECT_EQ(count(storage, allTriggers), triggers);
     EXPECT_EQ(count(storage, QStringLiteral("Tasks")), 1);
     EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 0);
+    EXPECT_FALSE(document->GetUndoStack()->canUndo());
     EXPECT_TRUE(document->CheckConsistency());
 
     IETool::ProjectXmlTool(engine, nullptr).importFromText(plan({"2>3"}));

@@ -102,6 +102,15 @@ std::vector<Case> cases() {
     const QString work24 = QStringLiteral("<Work>PT24H0M0S</Work><ActualWork>PT8H0M0S</ActualWork>"
                                           "<RemainingWork>PT16H0M0S</RemainingWork>");
     const auto hours = [](const Duration &d) { return double(d.value()) / 3600; };
+    // Weekdays from 08:00 to 17:00 with an hour's break, so the task's dates lie in working time.
+    QString eightToFive = QStringLiteral("<WeekDays>");
+    for (int day = 2; day <= 6; ++day)
+        eightToFive += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>1</DayWorking><WorkingTimes>"
+                                      "<WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
+                                      "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime>"
+                                      "</WorkingTimes></WeekDay>")
+                           .arg(day);
+    eightToFive += QStringLiteral("</WeekDays>");
     return {
         {"rates are per hour, the format is the unit shown",
          document(task(1), QStringLiteral("<Resources><Resource><UID>1</UID><ID>1</ID><Name>R1</Name><Type>1</Type>"
@@ -134,8 +143,10 @@ std::vector<Case> cases() {
          },
          {QStringLiteral("<StandardRate>6.25</StandardRate>"), QStringLiteral("<OvertimeRate>1.375</OvertimeRate>")}},
         {"negative overtime leaves the work as the file has it",
-         document(task(1), assigned(work24 + QStringLiteral("<OvertimeWork>-PT3H0M0S</OvertimeWork>"
-                                                            "<ActualOvertimeWork>-PT3H0M0S</ActualOvertimeWork>"))),
+         document(task(1),
+                  assigned(work24 + QStringLiteral("<OvertimeWork>-PT3H0M0S</OvertimeWork>"
+                                                   "<ActualOvertimeWork>-PT3H0M0S</ActualOvertimeWork>")),
+                  eightToFive),
          {QStringLiteral("Assignment of \"R1\" to task \"T1\": OvertimeWork -PT3H0M0S is negative; it was not kept"),
           QStringLiteral("Assignment of \"R1\" to task \"T1\": ActualOvertimeWork -PT3H0M0S is negative; it was not kept")},
          [hours](IProject *project) {
@@ -158,7 +169,8 @@ std::vector<Case> cases() {
              EXPECT_DOUBLE_EQ(hours(project->GetTaskByNumber(1)->GetWork()), 24);
              EXPECT_GT(project->GetTaskByNumber(1)->GetDuration().value(), 0);
          },
-         {QStringLiteral("<ResourceUID>1</ResourceUID>")}},
+         // The export renumbers the resource; the assignment is there with its overtime.
+         {QStringLiteral("<ResourceName>R1</ResourceName>"), QStringLiteral("<OvertimeWork>PT4H0M0S</OvertimeWork>")}},
         {"overtime entered and not worked is no actual overtime of the task",
          document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
                                                    "<OvertimeWork>PT8H0M0S</OvertimeWork>"))),
@@ -329,7 +341,9 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
     reader.importFromFile(real);
     const QStringList report = reader.warnings();
     ASSERT_FALSE(report.isEmpty());
-    static const QRegularExpression properties(QStringLiteral("^\\d+ project properties are not kept: Author, "));
+    // The names are summed up in the order the reader holds them (by name); the line shows the
+    // first few and the details all of them.
+    static const QRegularExpression properties(QStringLiteral("^\\d+ project properties are not kept: \\w+, \\w+, "));
     static const QRegularExpression summed(QStringLiteral("^\\d+ [^\"]+ (is|are) not kept: "));
     qsizetype first = report.size();
     for (qsizetype i = report.size(); i > 0 && summed.match(report[i - 1]).hasMatch(); --i)
@@ -344,6 +358,7 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
         EXPECT_FALSE(report[i].startsWith(QLatin1String("Skipped element"))) << report[i].toStdString();
     }
     EXPECT_TRUE(reader.details().contains(QStringLiteral("Skipped element \"Project/Author\"")));
+    EXPECT_TRUE(reader.details().contains(QStringLiteral("Skipped element \"Project/CurrencyCode\"")));
 }
 
 // Every refusal of the reader names its object and says in words what is wrong; the same text
@@ -388,4 +403,33 @@ TEST(ProjectXmlKeptValues, RefusalsNameTheirObject) {
         EXPECT_EQ(run.err.trimmed(), QString::fromUtf8(refusal.message));
         EXPECT_FALSE(QFileInfo::exists(kvt));
     }
+}
+
+// An assignment's work in the file counts its overtime, as its task's does: a plan written out
+// and read back keeps its work and overtime, and reading it back reports nothing.
+TEST(ProjectXmlKeptValues, OvertimeSurvivesWritingAndReadingBack) {
+    const QString xml = document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S"
+                                                                  "</RemainingWork><OvertimeWork>PT4H0M0S</OvertimeWork>")));
+    auto first = newXmlDocument();
+    IETool::ProjectXmlTool(first->GetScheduleEngine(), nullptr).importFromText(xml);
+    const QString written = IETool::ProjectXmlTool(first->GetScheduleEngine(), nullptr).exportToText();
+    auto second = newXmlDocument();
+    IETool::ProjectXmlTool reader(second->GetScheduleEngine(), nullptr);
+    reader.importFromText(written);
+    EXPECT_EQ(reader.changes(), QStringList()) << written.toStdString();
+    for (IProject *project : {first->GetProject(), second->GetProject()}) {
+        EXPECT_EQ(project->GetTaskByNumber(1)->GetWork(), Duration(24 * 3600));
+        const IAssignment *assignment = firstAssignment(project);
+        ASSERT_NE(assignment, nullptr);
+        EXPECT_EQ(assignment->GetOvertimeWork(), Duration(4 * 3600));
+        EXPECT_EQ(assignment->GetWork(), Duration(20 * 3600));
+    }
+    // The file's assignment counts its overtime in its work, as its task does.
+    QString assignmentXml;
+    for (const QString &part : written.split(QStringLiteral("<Assignment>")))
+        if (part.contains(QStringLiteral("<ResourceName>R1</ResourceName>")))
+            assignmentXml = part.section(QStringLiteral("</Assignment>"), 0, 0);
+    EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<Work>PT24H0M0S</Work>"))) << assignmentXml.toStdString();
+    EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<RemainingWork>PT24H0M0S</RemainingWork>")))
+        << assignmentXml.toStdString();
 }
