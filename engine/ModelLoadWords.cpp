@@ -12,7 +12,7 @@ namespace kvt::load {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
+QString loadWordsTr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
 
 // The text of a column of the row when the row has it; empty otherwise.
 QString columnText(const CSqlQuery &row, const char *column) {
@@ -26,7 +26,7 @@ QString columnText(const CSqlQuery &row, const char *column) {
 
 // 'task 2 "Dig"', or 'task 2' without a name.
 QString named(const char *noun, const QString &id, const QString &name) {
-    const QString object = tr(noun) + QLatin1Char(' ') + id;
+    const QString object = loadWordsTr(noun) + QLatin1Char(' ') + id;
     return name.isEmpty() ? object : object + QStringLiteral(" \"") + name + QLatin1Char('"');
 }
 
@@ -47,29 +47,29 @@ QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) 
     if (key == QLatin1String("Calendars"))
         return named("calendar", number, columnText(row, "Name"));
     if (key == QLatin1String("Calendar_Exceptions"))
-        return tr("the exception \"%1\" of calendar %2").arg(columnText(row, "Name"), columnText(row, "Calendar_ID"));
+        return loadWordsTr("the exception \"%1\" of calendar %2").arg(columnText(row, "Name"), columnText(row, "Calendar_ID"));
     if (key == QLatin1String("Work_Weeks"))
-        return tr("the work week \"%1\" of calendar %2").arg(columnText(row, "Name"), columnText(row, "Calendar_ID"));
+        return loadWordsTr("the work week \"%1\" of calendar %2").arg(columnText(row, "Name"), columnText(row, "Calendar_ID"));
     if (key == QLatin1String("Day_Calendars")) {
         const QString week = columnText(row, "Work_Week_ID");
         if (!week.isEmpty())
-            return tr("day %1 of work week %2").arg(columnText(row, "Day_Number"), week);
-        return tr("the working times of calendar exception %1").arg(columnText(row, "Calendar_Exception_ID"));
+            return loadWordsTr("day %1 of work week %2").arg(columnText(row, "Day_Number"), week);
+        return loadWordsTr("the working times of calendar exception %1").arg(columnText(row, "Calendar_Exception_ID"));
     }
     if (key == QLatin1String("Time_Shifts"))
-        return tr("a working time of a calendar day");
+        return loadWordsTr("a working time of a calendar day");
     if (key == QLatin1String("Tasks_Linkage"))
-        return tr("the link from task %1 to task %2")
+        return loadWordsTr("the link from task %1 to task %2")
             .arg(columnText(row, "Predecessor_Task_ID"), columnText(row, "Successor_Task_ID"));
     if (key == QLatin1String("Assignments"))
-        return tr("the assignment of resource %1 to task %2").arg(columnText(row, "Resource_ID"), columnText(row, "Task_ID"));
+        return loadWordsTr("the assignment of resource %1 to task %2").arg(columnText(row, "Resource_ID"), columnText(row, "Task_ID"));
     if (key == QLatin1String("Resource_Rate_Groups"))
-        return tr("rate table \"%1\" of resource %2").arg(columnText(row, "Rate_Group_Name"), columnText(row, "Resource_ID"));
+        return loadWordsTr("rate table \"%1\" of resource %2").arg(columnText(row, "Rate_Group_Name"), columnText(row, "Resource_ID"));
     if (key == QLatin1String("Resource_Rates"))
-        return tr("a rate of a resource's rate table");
+        return loadWordsTr("a rate of a resource's rate table");
     if (key == QLatin1String("Time_Phased") || key == QLatin1String("Actual_Overtime_Work"))
-        return tr("the work by day of assignment %1").arg(columnText(row, "Assignment_ID"));
-    return tr("a record of the project");
+        return loadWordsTr("the work by day of assignment %1").arg(columnText(row, "Assignment_ID"));
+    return loadWordsTr("a record of the project");
 }
 
 QString columnInWords(const char *column) {

@@ -182,7 +182,7 @@ QDateTime dateTimeAt(const CSqlQuery &row, int index) {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
+QString loaderRowTr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
 
 QVariant rowId(const CSqlQuery &row, int idIndex) {
     return idIndex >= 0 ? row.value(idIndex) : row.value(QStringLiteral("ID"));
@@ -190,7 +190,7 @@ QVariant rowId(const CSqlQuery &row, int idIndex) {
 
 [[noreturn]] void refuse(const CSqlQuery &row, const char *table, const char *column, const QString &value,
                          int idIndex = -1) {
-    refuseRow(row, table, rowId(row, idIndex), tr("the %1 \"%2\" is not valid.").arg(columnInWords(column), value),
+    refuseRow(row, table, rowId(row, idIndex), loaderRowTr("the %1 \"%2\" is not valid.").arg(columnInWords(column), value),
               QStringLiteral("%1 holds the invalid value \"%2\".").arg(QString::fromLatin1(column), value));
 }
 
@@ -208,7 +208,7 @@ QDateTime checkedDateTime(const CSqlQuery &row, int index, const char *table, co
     // A number, a blob or a text that is no date: no value this program wrote. Read as no date it
     // would move the task and everything after it without a word.
     const QString stored = row.value(index).toString();
-    refuseRow(row, table, row.value(QStringLiteral("ID")), tr("the %1 \"%2\" is not a date.").arg(columnInWords(column), stored),
+    refuseRow(row, table, row.value(QStringLiteral("ID")), loaderRowTr("the %1 \"%2\" is not a date.").arg(columnInWords(column), stored),
               QStringLiteral("%1 holds \"%2\", which is not a date.").arg(QString::fromLatin1(column), stored));
 }
 
@@ -266,7 +266,7 @@ bool checkedFlag(const CSqlQuery &row, int index, const char *table, const char 
 QString checkedText(const CSqlQuery &row, int index, const char *table, const char *column) {
     if (row.columnType(index) != SQLITE_BLOB)
         return row.textAt(index);
-    refuseRow(row, table, row.value(QStringLiteral("ID")), tr("the %1 holds binary data, not text.").arg(columnInWords(column)),
+    refuseRow(row, table, row.value(QStringLiteral("ID")), loaderRowTr("the %1 holds binary data, not text.").arg(columnInWords(column)),
               QStringLiteral("%1 holds binary data, not text.").arg(QString::fromLatin1(column)));
 }
 
