@@ -6,6 +6,12 @@
 #include <QGraphicsScene>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
+
+namespace {
+// Room around an item's bounds for what its painting reaches past them (caps, shadow lines).
+constexpr double kPrintSlack = 16.0;
+}  // namespace
 
 CBaseGanttAbstractItem::CBaseGanttAbstractItem(CGanttChartContentPEV2 *painter) : m_painter(painter) {}
 
@@ -47,7 +53,17 @@ void CBaseGanttAbstractItem::replayDrawing(QPainter *painter) {
     // labels would run past it into the margin and over the time-scale header.
     const QPaintDevice *device = painter ? painter->device() : nullptr;
     if (device && (device->devType() == QInternal::Printer || device->devType() == QInternal::Picture)) {
+        // An item wholly outside the page's chart area is left out: drawn, it would be clipped away
+        // but still be written into the printout.
+        const QGraphicsItem *item = graphicsItem();
+        if (item && painter->hasClipping() &&
+            !item->boundingRect().adjusted(-kPrintSlack, -kPrintSlack, kPrintSlack, kPrintSlack).intersects(
+                painter->clipBoundingRect()))
+            return;
         painter->save();
+        // The painting starts from a fresh painter's pen and brush, as a recording does.
+        painter->setPen(QPen());
+        painter->setBrush(Qt::NoBrush);
         paintContent(painter);
         painter->restore();
         return;

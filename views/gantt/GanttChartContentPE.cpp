@@ -6,6 +6,7 @@
 #include "views/gantt/GanttBarRenderInfo.h"
 #include "views/gantt/IBaseGanttScene.h"
 #include "views/gantt/IBaseGanttSceneUnit.h"
+#include "views/gantt/PrintedBrush.h"
 
 #include <QPainter>
 #include <QTimeZone>
@@ -169,12 +170,14 @@ void CGanttChartContentPEV2::paintStyledBar(QPainter *painter, const QRectF &bar
     const QRectF body = bar.united(startCap).united(endCap);
     painter->save();
     painter->setPen(critical ? m_criticalPathInstruments->pen : style->makePen(false));
-    painter->setBrush(styleBrush(style, barHeight()));
+    painter->setBrush(printedBrush(painter, styleBrush(style, barHeight()), body));
     painter->drawRoundedRect(body, 4, 4, Qt::AbsoluteSize);
     if (critical) {
-        painter->setBrush(m_criticalPathInstruments->brush);
+        painter->setBrush(printedBrush(painter, m_criticalPathInstruments->brush, body));
         painter->drawRoundedRect(body, 4, 4, Qt::AbsoluteSize);
     }
+    // A fill brush stays set only for its fill (see clearPrintedFill).
+    clearPrintedFill(painter);
     painter->setPen(QPen(kShadow, 0));
     painter->drawLine(QPointF(bar.x() + 1, bar.bottom() + 1), QPointF(bar.right() - 1, bar.bottom() + 1));
     if (auto *withCaps = dynamic_cast<CGanttBarRenderInfo_X3 *>(style)) {
@@ -198,19 +201,21 @@ void CGanttChartContentPEV2::paintCap(CGanttBarRenderInfo *part, QPainter *paint
     painter->save();
     painter->setClipRect(rect.adjusted(0, 0, penWidth, penWidth), Qt::IntersectClip);
     painter->setPen(part->makePen(false));
-    painter->setBrush(styleBrush(part, rect.height()));
     const QRectF whole(isStart ? rect.left() - rect.width() : rect.left(), rect.top(), 2 * rect.width(),
                        rect.height());
+    painter->setBrush(printedBrush(painter, styleBrush(part, rect.height()), whole));
     painter->drawRoundedRect(whole, 2, 2, Qt::AbsoluteSize);
+    clearPrintedFill(painter);
     painter->restore();
 }
 
 void CGanttChartContentPEV2::paintStyledRect(QPainter *painter, const QRectF &rect, CGanttBarRenderInfo *part) {
     if (!painter || !part || rect.isEmpty())
         return;
-    painter->setBrush(styleBrush(part, rect.height()));
+    painter->setBrush(printedBrush(painter, styleBrush(part, rect.height()), rect));
     painter->setPen(part->makePen(false));
     painter->drawRect(rect);
+    clearPrintedFill(painter);
 }
 
 void CGanttChartContentPEV2::paintStyledProgress(QPainter *painter, double y, const GanttDates &dates,
@@ -234,12 +239,13 @@ void CGanttChartContentPEV2::paintMilestone(QPainter *painter, const QPointF &po
                              QPointF(rect.x(), rect.y() + rect.height() / 2)});
     painter->save();
     painter->setPen(critical ? m_criticalPathInstruments->pen : style->makePen(false));
-    painter->setBrush(styleBrush(style, rect.height()));
+    painter->setBrush(printedBrush(painter, styleBrush(style, rect.height()), rect));
     painter->drawPolygon(diamond, Qt::OddEvenFill);
     if (critical) {
-        painter->setBrush(m_criticalPathInstruments->brush);
+        painter->setBrush(printedBrush(painter, m_criticalPathInstruments->brush, rect));
         painter->drawPolygon(diamond, Qt::OddEvenFill);
     }
+    clearPrintedFill(painter);
     painter->restore();
 }
 
@@ -260,12 +266,13 @@ void CGanttChartContentPEV2::paintStyledSummary(QPainter *painter, const QRectF 
     critical = critical && m_criticalPathInstruments;
     painter->save();
     painter->setPen(critical ? m_criticalPathInstruments->pen : style->makePen(false));
-    painter->setBrush(styleBrush(style, rect.height()));
+    painter->setBrush(printedBrush(painter, styleBrush(style, rect.height()), rect));
     painter->drawRoundedRect(rect, 4, 4);
     if (critical) {
-        painter->setBrush(m_criticalPathInstruments->brush);
+        painter->setBrush(printedBrush(painter, m_criticalPathInstruments->brush, rect));
         painter->drawRoundedRect(rect, 4, 4);
     }
+    clearPrintedFill(painter);
     painter->setPen(QPen(kShadow, 0));
     painter->drawLine(QPointF(rect.x() + 4, rect.bottom() + 1), QPointF(rect.right() - 4, rect.bottom() + 1));
     painter->restore();
