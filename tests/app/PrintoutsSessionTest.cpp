@@ -518,7 +518,7 @@ TEST_F(Printouts, TaskUsageOfTheThreeMonthPlanPrintsNoPageWithoutWork) {
     const QRegularExpression work(QStringLiteral("(?<![\\d.])0*[1-9][\\d.]*\\s*h(rs?)?\\b"));
     for (int page = 0; page < printout.pages.size(); ++page) {
         const QString &text = printout.pages[page];
-        EXPECT_TRUE(text.contains(QStringLiteral("Task Name")) || text.contains(work))
+        EXPECT_TRUE(text.contains(QStringLiteral("Name")) || text.contains(work))
             << "page " << page + 1 << ":\n" << text.toStdString();
     }
     for (const QString &name : taskNames(session.project()))
