@@ -86,6 +86,7 @@ Printout saveAsPdf(PlanSession &session, const QString &name, FakePrintUi &ui) {
     session.window().ui().action_File_SaveAs->trigger();
     PlanSession::settle();
     EXPECT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
+    if (qEnvironmentVariableIsSet("KVT_KEEP_PDF")) QFile::copy(pdf, QStringLiteral("/tmp/printfix-") + name);
     return readPdf(pdf);
 }
 
