@@ -195,7 +195,9 @@ TEST_F(NetworkPrintFixture, PagesComeFromTheSceneAtTheZoomAndLeaveTheViewWhereIt
         int columns = 0;
         CNetworkDiagramPrintable::pageGrid(zoomed, QSize(600, 800), 1.0, 80, pages, columns);
         // Page edges keep off the boxes, so the grid is at least the plain one; a thin diagram
-        // printed in strips side by side needs fewer pages than that.
+        // printed in strips side by side needs fewer pages than that. Counting the pages lays
+        // them out.
+        ASSERT_GE(printable.pageCount(), 1);
         if (view->packedPages().empty()) {
             EXPECT_GE(printable.horizontalPageCount(), columns);
             EXPECT_GE(printable.verticalPageCount(), int(pages.size()) / columns);
