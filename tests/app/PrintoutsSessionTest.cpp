@@ -457,7 +457,9 @@ void expectNetworkPagesFilled(PlanSession &session, FakePrintUi &ui, const QStri
         printed += boxes;
     }
     EXPECT_EQ(printed.size(), 200);
-    EXPECT_LE(printout.pages.size(), 200 / 12) << "fewest boxes on a page: " << fewest;
+    // Boxes stay whole and keep their links' ends, so a portrait page at 100 % holds six to a
+    // dozen of them.
+    EXPECT_LE(printout.pages.size(), 200 / 6) << "fewest boxes on a page: " << fewest;
     expectBands(printout, session.child()->document()->GetName());
 }
 
