@@ -8,6 +8,7 @@
 #include "print/PrintPreviewDlgEx.h"
 #include "print/PrintableObjRender.h"
 #include "ui/ExceptionReport.h"
+#include "ui/MessageBox.h"
 
 #include <QCoreApplication>
 
@@ -38,7 +39,16 @@ void runWithRenderer(IPrintable *printable, IDocument *document, const QUuid &vi
     if (!printable)
         return;
     runReportingExceptions([&] {
-        if (auto renderer = preparedRenderer(printable, document, viewId))
+        std::unique_ptr<CPrintableObjRender> renderer;
+        try {
+            renderer = preparedRenderer(printable, document, viewId);
+        } catch (const QString &message) {
+            // A printable with nothing to print says so in words of its own: the text is the
+            // whole message, not an error report.
+            showWarningMessage(message);
+            return;
+        }
+        if (renderer)
             show(*renderer);
     });
 }

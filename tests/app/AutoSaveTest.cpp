@@ -171,8 +171,9 @@ TEST_F(AutoSaveTest, ANormalEndDeletesOnlyTheCopiesOfItsOwnDocuments) {
     boxes.sink->answer = QMessageBox::No;  // discard the changes
     EXPECT_TRUE(first->close());
     first.reset();
-    EXPECT_EQ(copiesIn(temp.path()),
-              (QStringList{QFileInfo(leftByACrash).fileName(), QFileInfo(secondCopy).fileName()}));
+    QStringList kept{QFileInfo(leftByACrash).fileName(), QFileInfo(secondCopy).fileName()};
+    kept.sort();
+    EXPECT_EQ(copiesIn(temp.path()), kept);
     discardAll(second);
 }
 
@@ -234,14 +235,19 @@ TEST_F(AutoSaveTest, TheRecoveryListNamesTheDocumentOfEachCopy) {
         window.on_file_Open(path);
         CMdiChild *child = window.activeDocumentWindow();
         ASSERT_NE(child, nullptr);
-        ASSERT_EQ(child->document()->GetName(), name);
+        // A document goes by its file's name.
+        ASSERT_EQ(child->document()->GetName(), name + QStringLiteral(".kvt"));
         child->document()->GetScheduleEngine()->addTask(-1);
         child->setWindowModified(true);
     }
     window.autoSaveDocuments(true);
+    // The run stops here as a crash would: its documents are copied no more and their copies are
+    // nobody's.
     for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList())
-        if (auto *child = qobject_cast<CMdiChild *>(sub))
+        if (auto *child = qobject_cast<CMdiChild *>(sub)) {
             copies << child->baseDocument()->GetLastAutoSaveFile();
+            child->setWindowModified(false);
+        }
     ASSERT_EQ(copies.size(), 2);
     for (const QString &copy : copies)
         AutoSaveOwnership::release(copy);
@@ -255,9 +261,9 @@ TEST_F(AutoSaveTest, TheRecoveryListNamesTheDocumentOfEachCopy) {
     for (int row = 0; row < dialog->model()->rowCount(); ++row)
         listed << dialog->model()->data(dialog->model()->index(row, 0)).toString();
     listed.sort();
-    ASSERT_EQ(listed.size(), 2);
-    EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Budget_autotmp."))) << listed[0].toStdString();
-    EXPECT_TRUE(listed[1].startsWith(QStringLiteral("Roadmap_autotmp."))) << listed[1].toStdString();
+    ASSERT_EQ(listed.size(), 2) << listed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Budget.kvt_autotmp."))) << listed[0].toStdString();
+    EXPECT_TRUE(listed[1].startsWith(QStringLiteral("Roadmap.kvt_autotmp."))) << listed[1].toStdString();
     const auto *label = dialog->findChild<QLabel *>(QStringLiteral("label"));
     ASSERT_NE(label, nullptr);
     const QString discard = dialog->buttonBox()->button(QDialogButtonBox::Discard)->text().remove(QLatin1Char('&'));

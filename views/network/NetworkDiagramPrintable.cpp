@@ -159,6 +159,30 @@ void CNetworkDiagramPrintable::computePageGrid(const QSize &pageSize, const CPag
     for (std::size_t row = 0; row < m_starts.y.size(); ++row)
         heights.push_back(std::min(partExtent(m_starts.y, int(row), usable.height()).second, totalHeight - m_starts.y[row]));
     m_packed = packPieces(widths, heights, m_pageHasBox, usable, kStripGap);
+    if (m_packed.empty()) {
+        // Any other diagram: each part that holds a box is cut down to its boxes (and the ends of
+        // their links), and the parts share pages.
+        std::vector<QRectF> content(m_pageHasBox.size());
+        const double margin = kStripGap / 2;
+        for (const QRectF &box : boxes) {
+            const QRectF printed(scale * box.left(), scale * box.top(), scale * box.width(), scale * box.height());
+            const int firstColumn = networkPageAt(m_starts.x, printed.left());
+            const int lastColumn = networkPageAt(m_starts.x, printed.right());
+            const int firstRow = networkPageAt(m_starts.y, printed.top());
+            const int lastRow = networkPageAt(m_starts.y, printed.bottom());
+            for (int row = firstRow; row <= lastRow; ++row)
+                for (int column = firstColumn; column <= lastColumn; ++column) {
+                    const QRectF part(m_starts.x[std::size_t(column)], m_starts.y[std::size_t(row)],
+                                      widths[std::size_t(column)], heights[std::size_t(row)]);
+                    const QRectF inPart = printed.adjusted(-margin, -margin, margin, margin)
+                                              .intersected(part)
+                                              .translated(-part.topLeft());
+                    QRectF &into = content[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
+                    into = into.isEmpty() ? inPart : into.united(inPart);
+                }
+        }
+        m_packed = packBoxParts(content, std::size_t(columns), usable, kStripGap);
+    }
     if (m_packed.empty())
         return;
     // One page row of the packed pages.
@@ -207,6 +231,47 @@ CNetworkDiagramPrintable::packPieces(const std::vector<double> &widths, const st
     }
     if (!page.empty())
         packed.push_back(std::move(page));
+    return packed;
+}
+
+std::vector<std::vector<CNetworkDiagramPrintable::Piece>>
+CNetworkDiagramPrintable::packBoxParts(const std::vector<QRectF> &content, std::size_t columns, const QSize &usable,
+                                       double gap) {
+    std::vector<std::vector<Piece>> packed;
+    if (columns == 0 || usable.width() <= 0 || usable.height() <= 0)
+        return packed;
+    std::vector<Piece> page;
+    double x = 0, y = 0, shelf = 0;
+    std::size_t parts = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const QRectF &rect = content[i];
+        if (rect.isEmpty())
+            continue;
+        ++parts;
+        if (!page.empty() && x + rect.width() > usable.width()) {
+            // The next shelf.
+            x = 0;
+            y += shelf + gap;
+            shelf = 0;
+        }
+        if (!page.empty() && y + rect.height() > usable.height()) {
+            packed.push_back(std::move(page));
+            page.clear();
+            x = y = shelf = 0;
+        }
+        Piece piece;
+        piece.row = int(i / columns);
+        piece.column = int(i % columns);
+        piece.at = QPointF(x, y);
+        piece.source = rect;
+        page.push_back(piece);
+        x += rect.width() + gap;
+        shelf = std::max(shelf, rect.height());
+    }
+    if (!page.empty())
+        packed.push_back(std::move(page));
+    if (packed.size() >= parts)
+        packed.clear();
     return packed;
 }
 
@@ -357,6 +422,10 @@ void CNetworkDiagramPrintable::paintGridPage(int row, int column, QPainter *pain
             for (const Piece &piece : m_packed[std::size_t(column)]) {
                 painter->save();
                 painter->translate(piece.at);
+                if (!piece.source.isEmpty()) {
+                    painter->setClipRect(QRectF(QPointF(0, 0), piece.source.size()), Qt::IntersectClip);
+                    painter->translate(-piece.source.topLeft());
+                }
                 paintPart(piece.row, piece.column, painter, printableWidth, printableHeight);
                 painter->restore();
             }

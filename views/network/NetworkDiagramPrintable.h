@@ -64,6 +64,8 @@ public:
         int row = 0;
         int column = 0;
         QPointF at;
+        // The printed part of it (printed pixels from the part's top-left); empty for all of it.
+        QRectF source;
     };
     // Packs the parts that hold a box onto pages: a diagram no more than half a page tall (or
     // wide) is printed in strips, as many to a page as fit, one below (or beside) the other with
@@ -74,6 +76,12 @@ public:
                                                        const std::vector<double> &heights,
                                                        const std::vector<bool> &hasBox, const QSize &usable,
                                                        double gap);
+    // Packs the parts that hold a box onto pages as shelves: each part cut down to its boxes
+    // (rectangles relative to the part's top-left, in printed pixels, one list per part row by
+    // row), put beside the previous one while it fits across, else below it, else on the next
+    // page, with a gap between them. Empty when that saves no page over one page a part.
+    static std::vector<std::vector<Piece>> packBoxParts(const std::vector<QRectF> &content, std::size_t columns,
+                                                        const QSize &usable, double gap);
     // The pages the packing made (empty when every part has a page of its own).
     const std::vector<std::vector<Piece>> &packedPages() const { return m_packed; }
     const QPicture *legendPicture() const { return m_legendPicture.get(); }

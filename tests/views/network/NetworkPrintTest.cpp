@@ -195,7 +195,9 @@ TEST_F(NetworkPrintFixture, PagesComeFromTheSceneAtTheZoomAndLeaveTheViewWhereIt
         int columns = 0;
         CNetworkDiagramPrintable::pageGrid(zoomed, QSize(600, 800), 1.0, 80, pages, columns);
         // Page edges keep off the boxes, so the grid is at least the plain one; a thin diagram
-        // printed in strips side by side needs fewer pages than that.
+        // printed in strips side by side needs fewer pages than that. Counting the pages lays
+        // them out.
+        ASSERT_GE(printable.pageCount(), 1);
         if (view->packedPages().empty()) {
             EXPECT_GE(printable.horizontalPageCount(), columns);
             EXPECT_GE(printable.verticalPageCount(), int(pages.size()) / columns);
@@ -373,6 +375,45 @@ TEST(NetworkPrintGrid, ThinDiagramsArePrintedInStripsThatFillThePages) {
                 const double h = c.heights[std::size_t(piece.row)];
                 EXPECT_LE(piece.at.x() + w, usable.width() + 0.5);
                 EXPECT_LE(piece.at.y() + h, usable.height() + 0.5);
+            }
+    }
+}
+
+TEST(NetworkPrintGrid, PartsCutDownToTheirBoxesSharePagesAsShelves) {
+    using Piece = CNetworkDiagramPrintable::Piece;
+    const QSize usable(600, 720);
+    const struct {
+        const char *what;
+        std::vector<QRectF> content;  // the boxes of each part, row by row, two parts a row
+        std::vector<int> perPage;     // parts on each packed page; empty: not packed
+    } cases[] = {
+        // Parts of one box row each, 150 high and nearly a page wide: four shelves a page.
+        {"sparse parts", {QRectF(0, 300, 580, 150), QRectF(0, 10, 580, 150), QRectF(0, 0, 580, 150), QRectF(),
+                          QRectF(0, 500, 580, 150), QRectF(0, 0, 580, 150)},
+         {4, 1}},
+        // Narrow parts go beside one another on a shelf: 280 + 20 + 280 fits 600.
+        {"narrow parts", {QRectF(0, 0, 280, 300), QRectF(10, 0, 280, 300), QRectF(0, 0, 280, 300), QRectF(0, 0, 280, 300)},
+         {4}},
+        // Full parts save no page: each keeps its own.
+        {"full parts", {QRectF(0, 0, 600, 720), QRectF(0, 0, 600, 720), QRectF(0, 0, 600, 700), QRectF()}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::vector<Piece>> pages = CNetworkDiagramPrintable::packBoxParts(c.content, 2, usable, 20);
+        std::vector<int> perPage;
+        for (const auto &page : pages)
+            perPage.push_back(int(page.size()));
+        EXPECT_EQ(perPage, c.perPage);
+        // Pieces show their part's boxes, stay on the page and do not overlap.
+        for (const auto &page : pages)
+            for (std::size_t i = 0; i < page.size(); ++i) {
+                const Piece &piece = page[i];
+                EXPECT_EQ(piece.source, c.content[std::size_t(piece.row) * 2 + std::size_t(piece.column)]);
+                const QRectF placed(piece.at, piece.source.size());
+                EXPECT_LE(placed.right(), usable.width() + 0.5);
+                EXPECT_LE(placed.bottom(), usable.height() + 0.5);
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(placed.intersects(QRectF(page[j].at, page[j].source.size())));
             }
     }
 }

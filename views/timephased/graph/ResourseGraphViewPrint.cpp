@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPixmap>
 #include <QScrollBar>
 
 #include <cmath>
@@ -207,14 +206,13 @@ void CResourseGraphViewEx::paintGridPage(int row, int column, QPainter *painter,
     const double factor = scaling().scaleFactor();
     if (!(factor > 0) || rect.isEmpty())
         return;
-    QPixmap pixmap(rect.size());
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter picturePainter(&pixmap);
-        picturePainter.scale(factor, factor);
-        const int shiftX = column * int(std::ceil(rect.width() / factor));
-        const int shiftY = row * int(std::ceil(rect.height() / factor));
-        picturePainter.drawPicture(-shiftX, -shiftY, *m_picture);
-    }
-    painter->drawPixmap(0, 0, pixmap);
+    // Replayed onto the page itself, so that the printout keeps its texts (the resource's name,
+    // the legend, the dates) as text, clipped to this page's part of the picture.
+    painter->save();
+    painter->setClipRect(QRect(QPoint(0, 0), rect.size()), Qt::IntersectClip);
+    painter->scale(factor, factor);
+    const int shiftX = column * int(std::ceil(rect.width() / factor));
+    const int shiftY = row * int(std::ceil(rect.height() / factor));
+    painter->drawPicture(-shiftX, -shiftY, *m_picture);
+    painter->restore();
 }
