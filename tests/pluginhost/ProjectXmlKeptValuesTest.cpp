@@ -4,6 +4,7 @@
 // sums up the file's elements the program has no field for in one line each.
 
 #include "ProjectXmlFixture.h"
+#include "ToolRun.h"
 #include "TestSupport.h"
 
 #include "model/IAssignment.h"
@@ -28,22 +29,6 @@
 using namespace kvt::test;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-ToolRun runTool(const QStringList &arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 const QString kCalendar = QStringLiteral(
     "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar>%1</Calendar>");

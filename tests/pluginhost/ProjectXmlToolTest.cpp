@@ -1,6 +1,7 @@
 // kvt-tool import, export and schedule on a hand-written project XML file.
 
 #include "ProjectXmlFixture.h"
+#include "ToolRun.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -11,23 +12,10 @@
 
 #include <sys/resource.h>
 
+using kvt::test::runTool;
+using kvt::test::ToolRun;
+
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-ToolRun runTool(const QStringList &arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 const char *kPlan = R"XML(<?xml version="1.0" encoding="UTF-8"?>
 <Project xmlns="http://schemas.microsoft.com/project">

@@ -1,6 +1,7 @@
 // Runs kvt-tool on a saved document and on files it cannot open.
 
 #include "TestSupport.h"
+#include "ToolRun.h"
 
 #include "model/Project.h"
 #include "storage/SqlQuery.h"
@@ -13,25 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-ToolRun runTool(const QStringList &arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-}  // namespace
+using kvt::test::runTool;
+using kvt::test::ToolRun;
 
 TEST(KvtToolTest, DumpsASavedDocument) {
     kvt::test::TempDir dir;
