@@ -636,7 +636,12 @@ TEST_F(Printouts, GanttOfTheTimephasedPlanIsCompactAndKeepsItsBarsOnThePage) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVT_PRINTOUT_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KVT_PRINTOUT_SANITIZED)
     // Known open fault: the clang sanitizer build still writes this printout at about 134 MB, where
     // the gcc build writes 1.4 MB; its cause is not found yet.
     GTEST_SKIP() << "the sanitizer build's Gantt PDF is still 134 MB (known open fault)";
