@@ -1,5 +1,5 @@
-// Go To on the task sheet of the Gantt view as a person runs it: Ctrl+G, an ID typed, OK, on a plan
-// longer than the window.
+// Typing into the task sheet of the Gantt view as a person does, and Go To as a person runs it:
+// Ctrl+G, an ID typed, OK, on a plan longer than the window.
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
@@ -42,7 +42,75 @@ QString longPlanXml(int tasks) {
     return xml;
 }
 
+// Keys typed at once: each goes to the widget with the focus when it comes, with no turn of the
+// event loop (no timer, no deferred call) between them.
+void typeAtOnce(PlanSession &session, const QString &text, Qt::Key end) {
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : session.sheet(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : session.sheet(), end);
+}
+
+// The plan's resources' names, sorted.
+QStringList resourceNames(PlanSession &session) {
+    QStringList names;
+    for (const IResource *resource : session.project().GetResourcesList())
+        if (resource)
+            names << resource->GetName();
+    names.sort();
+    return names;
+}
+
 }  // namespace
+
+// Resource names typed into three rows, each a click on the row's cell and the name typed at once
+// with Return. Return moves the cell below, so the next click lands on the current, selected cell:
+// a second click on it waits to tell a double click, and the keys typed meanwhile open the editor
+// with the first of them, none lost.
+TEST(SheetTypingSession, ResourceNamesTypedAtOnceLandWhole) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    const char *tasks[] = {"Survey", "Trench", "Pipe"};
+    for (int row = 1; row <= 3; ++row)
+        session.typeInto(row, name, QString::fromLatin1(tasks[row - 1]), Qt::Key_Return);
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    const int resources = session.columnOf(kResourceNamesColumn);
+    ASSERT_GE(resources, 0);
+    const QStringList before = resourceNames(session);
+    const char *names[] = {"Cara", "Ann", "Bob"};
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(names[row - 1]);
+        const QModelIndex cell = session.sheet()->model()->index(row, resources);
+        if (row > 1)
+            ASSERT_EQ(session.sheet()->currentIndex(), cell) << "Return moved to the cell below";
+        QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(row, resources));
+        typeAtOnce(session, QString::fromLatin1(names[row - 1]), Qt::Key_Return);
+        PlanSession::settle();
+        EXPECT_EQ(sheetText(session, row, kResourceNamesColumn), QString::fromLatin1(names[row - 1]));
+        EXPECT_EQ(session.disagreement(), "");
+    }
+    // A while later (past a double click's wait) nothing else opens or changes.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    PlanSession::settle();
+    EXPECT_EQ(session.sheet()->openCellEditor(), nullptr) << "no editor opens late";
+    // A second click on a cell with no key after it still opens the editor once the wait is over.
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(3, resources));
+    PlanSession::settle();
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(3, resources));
+    EXPECT_EQ(session.sheet()->openCellEditor(), nullptr) << "a double click may still come";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.sheet()->openCellEditor() != nullptr; }, 3000));
+    if (QWidget *editor = session.sheet()->openCellEditor())
+        QTest::keyClick(editor, Qt::Key_Escape);
+    PlanSession::settle();
+    QStringList expected = before;
+    expected << QStringLiteral("Ann") << QStringLiteral("Bob") << QStringLiteral("Cara");
+    expected.sort();
+    EXPECT_EQ(resourceNames(session), expected) << "no resource named after a part of a name";
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(sheetText(session, row, kResourceNamesColumn), QString::fromLatin1(names[row - 1]));
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed.kvt"))), "");
+}
 
 // Ctrl+G, an ID typed, OK: the task's row is selected and scrolled into sight, the chart beside
 // it scrolls along; the plan does not change.
