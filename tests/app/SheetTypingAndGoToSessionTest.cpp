@@ -112,6 +112,75 @@ TEST(SheetTypingSession, ResourceNamesTypedAtOnceLandWhole) {
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed.kvt"))), "");
 }
 
+// A double click on the current cell opens Task Information and nothing else, however long the
+// dialog stays up: the first click's wait for a second one ends with the second press, so no cell
+// editor opens behind the dialog. A single click on that cell later is a click again: its editor
+// opens once no double click follows, and what is typed into it lands.
+TEST(SheetTypingSession, ADoubleClickOpensOnlyTaskInformationAndALaterClickEditsTheCell) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    const char *tasks[] = {"Survey", "Trench", "Pipe"};
+    for (int row = 1; row <= 3; ++row)
+        session.typeInto(row, name, QString::fromLatin1(tasks[row - 1]), Qt::Key_Return);
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    const QPoint at = session.cellCenter(2, name);
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    PlanSession::settle();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_EQ(session.sheet()->openCellEditor(), nullptr);
+    const QStringList plan = PlanSession::planText(session.project());
+
+    // The dialog is read for longer than a double click's wait, then closed with Escape.
+    bool shown = false;
+    bool editorBehind = false;
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        shown = true;
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        editorBehind = session.sheet()->openCellEditor() != nullptr;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    poll->start();
+    // A double click as the user makes it: QTest sends only its second half to a widget.
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    PlanSession::settle();
+    ASSERT_TRUE(shown) << "no dialog came up";
+    EXPECT_FALSE(editorBehind) << "a cell editor opened behind the dialog";
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    PlanSession::settle();
+    EXPECT_EQ(session.sheet()->openCellEditor(), nullptr);
+    EXPECT_EQ(PlanSession::planText(session.project()), plan);
+
+    // A click on the same cell a while later opens its editor with the name selected.
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.sheet()->openCellEditor() != nullptr; }, 3000))
+        << "the click opened no editor";
+    PlanSession::settle();
+    QWidget *editor = session.sheet()->openCellEditor();
+    ASSERT_NE(editor, nullptr);
+    auto *typing = qobject_cast<QLineEdit *>(editor);
+    if (!typing)
+        typing = editor->findChild<QLineEdit *>();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_EQ(typing->selectedText(), QStringLiteral("Trench"));
+    QTest::keyClicks(typing, QStringLiteral("Ditch"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    PlanSession::settle();
+    EXPECT_EQ(session.task(2)->GetName(), QStringLiteral("Ditch"));
+    EXPECT_EQ(sheetText(session, 2, ColumnType::Name), QStringLiteral("Ditch"));
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("ditch.kvt"))), "");
+}
+
 // Ctrl+G, an ID typed, OK: the task's row is selected and scrolled into sight, the chart beside
 // it scrolls along; the plan does not change.
 TEST(SheetTypingSession, GoToSelectsTheTaskAndScrollsToIt) {

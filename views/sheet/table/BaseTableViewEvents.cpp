@@ -26,12 +26,15 @@ bool CBaseTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent 
     // The wait for a double click after a click on the selected cell is kept here rather than in
     // the item view: there a key typed during the wait opens no editor and is lost to the keyboard
     // search ("Ann" typed at once became "nn", or nothing).
+    // Every request counts, a press's (no trigger) too: only the release that ends a double click
+    // follows a double click; a click made later on the same cell is a click again.
     const EditTrigger last = m_lastEditTrigger;
-    if (trigger != NoEditTriggers)
-        m_lastEditTrigger = trigger;
+    m_lastEditTrigger = trigger;
     if (trigger != SelectedClicked) {
-        if (trigger != NoEditTriggers)
-            m_secondClickWait.stop();
+        // Any other request ends the wait, a press's too: a second press within it starts a
+        // double click or another click, and the first click's editor is not wanted then.
+        m_secondClickWait.stop();
+        m_clickedCell = QPersistentModelIndex();
         return CBaseTableViewWithExtVHdr::edit(index, trigger, event);
     }
     // An open editor takes the focus, the delegate takes its mouse event (an outline symbol).
