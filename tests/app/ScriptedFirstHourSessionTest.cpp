@@ -192,6 +192,9 @@ TEST_F(ScriptedFirstHour, EditsInTheOtherViewsLandToo) {
     session.typeInto(1, resources, QStringLiteral("Cara"), Qt::Key_unknown);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     for (const auto &[row, name] : {std::pair{2, "Ann"}, std::pair{3, "Bob"}}) {
+        // Return moved to this row's cell: the click lands on the current cell, the keys follow.
+        PlanSession::settle();
+        ASSERT_EQ(session.sheet()->currentIndex(), session.sheet()->model()->index(row, resources));
         QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(row, resources));
         typeWithoutPause(session, QString::fromLatin1(name));
     }
@@ -239,7 +242,13 @@ TEST_F(ScriptedFirstHour, EditsInTheOtherViewsLandToo) {
     auto *delegate = dynamic_cast<CBaseDelegate *>(diagram->scene()->boxTable()->delegate());
     ASSERT_NE(delegate, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->currentEditor() != nullptr; }, 3000));
-    QTest::keyClick(delegate->currentEditor(), Qt::Key_A, Qt::ControlModifier);
+    // The editor opens with its text selected, as in the sheet: the keys replace it.
+    auto *typing = qobject_cast<QLineEdit *>(delegate->currentEditor());
+    if (!typing)
+        typing = delegate->currentEditor()->findChild<QLineEdit *>();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_FALSE(typing->text().isEmpty());
+    EXPECT_EQ(typing->selectedText(), typing->text());
     QTest::keyClicks(delegate->currentEditor(), QStringLiteral("5d"));
     QTest::keyClick(delegate->currentEditor(), Qt::Key_Return);
     PlanSession::settle();
