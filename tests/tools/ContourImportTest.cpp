@@ -54,7 +54,7 @@ const ContourCase kCases[] = {
     // work, which the duration does not count.
     {"mspdi/misc/mspdiresource.xml", "Contoured Task", 57 * 3600 + 8 * 60 + 24, 300, "2006-09-08T09:08:24", 40 * 3600,
      "Assignment of \"Wade Golden\" to task \"Contoured Task\": its work contour cannot be held: its 40 h of work were "
-     "spread evenly over the same 57.08333333 h of working time, so that it keeps its dates; its units changed from "
+     "spread evenly over the same 57.08 h of working time, so that it keeps its dates; its units changed from "
      "100 % to 70.073 %"},
     {"mpp-more/misc/mpp9resource.mpp", "Contoured Task", 57 * 3600 + 8 * 60 + 24, 5, "2006-09-08T09:08:24", 40 * 3600,
      "Assignment of \"Wade Golden\" to task \"Contoured Task\": its work contour cannot be held: its 40 h of work were "
