@@ -66,7 +66,7 @@ private:
 
 // Runs the step on the first modal dialog of type T once it is up.
 template <typename T>
-void whenModal(std::function<void(T &)> step) {
+void whenOptionsOrInformationUp(std::function<void(T &)> step) {
     auto *timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, step] {
         if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
@@ -81,7 +81,7 @@ void whenModal(std::function<void(T &)> step) {
 // Tools > Options, the Calendar tab clicked, the hours typed over the box's value, OK clicked.
 void setHoursPerDay(PlanSession &session, int hours) {
     bool answered = false;
-    whenModal<COptionsDialogEx>([&](COptionsDialogEx &dialog) {
+    whenOptionsOrInformationUp<COptionsDialogEx>([&](COptionsDialogEx &dialog) {
         auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("tbMainWidget"));
         auto *page = dialog.findChild<QWidget *>(QStringLiteral("tbCalendar"));
         auto *box = dialog.findChild<QSpinBox *>(QStringLiteral("spbHoursPerDay"));
@@ -107,7 +107,7 @@ void setHoursPerDay(PlanSession &session, int hours) {
 // The duration Task Information shows for the selected task.
 QString taskInformationDuration(PlanSession &session) {
     QString shown = QStringLiteral("<no dialog>");
-    whenModal<QDialog>([&](QDialog &dialog) {
+    whenOptionsOrInformationUp<QDialog>([&](QDialog &dialog) {
         if (auto *duration = dialog.findChild<QSpinBox *>(QStringLiteral("durationEditor")))
             shown = duration->text();
         dialog.reject();
