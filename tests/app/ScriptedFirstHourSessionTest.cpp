@@ -186,7 +186,7 @@ void answerGoTo(int id, bool &answered) {
 }  // namespace
 
 // The same first hour's edits in the other views: resource names typed without a pause, Go To and
-// a duration typed into a box of the network diagram, work typed into a day of Task Usage; each lands in the plan, the sheet, the chart
+// a duration typed into a box of the network diagram; each lands in the plan, the sheet, the chart
 // and the saved file.
 TEST_F(ScriptedFirstHour, EditsInTheOtherViewsLandToo) {
     const char *names[] = {"Survey", "Trench", "Pipe"};
