@@ -444,3 +444,97 @@ TEST_F(ChangeWorkingTimeSession, OkAfterAnUndoIsOneStepThatUndoesAndRedoes) {
     EXPECT_EQ(task().GetFinish(), moved);
     EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
 }
+
+namespace {
+
+// Clicks the date cell of the selected row and, once its editor has opened, types the text and
+// Return, as a person does.
+void typeDateCell(QTableView *table, int row, int column, const QString &text) {
+    const QModelIndex cell = table->model()->index(row, column);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    // A click on a selected row opens the editor after the double-click time.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || editor == table) {
+        QTest::keyClicks(table, text.left(1));
+        editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != table) << "no editor opened";
+        QTest::keyClicks(editor, text.mid(1));
+    } else {
+        QTest::keyClicks(editor, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    PlanSession::settle();
+}
+
+}  // namespace
+
+TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableOneIsRefused) {
+    const QDateTime finish = task().GetFinish();
+    const QDate midweek = wednesday();
+    ASSERT_TRUE(midweek.isValid());
+    const int entries = session.undoStack().count();
+    QStringList refusals;
+    QDate afterArrow;
+
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
+        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Midweek"));
+        ICalendar &days = calendar();
+        EXPECT_EQ(days.exceptions().size(), 1);
+        // The finish typed as "d MMM yyyy", then the start in ISO form.
+        typeDateCell(exceptions, 0, 2, midweek.addDays(1).toString(QStringLiteral("d MMM yyyy")));
+        typeDateCell(exceptions, 0, 1, midweek.toString(QStringLiteral("yyyy-MM-dd")));
+        if (!days.exceptions().isEmpty()) {
+            EXPECT_EQ(days.exceptions().first()->start, midweek);
+            EXPECT_EQ(days.exceptions().first()->finish, midweek.addDays(1));
+        }
+        // A text that reads as no date is refused in words; the finish stays.
+        const int shownBefore = int(session.boxes.shown().size());
+        typeDateCell(exceptions, 0, 2, QStringLiteral("24 Foo 2026"));
+        PlanSession::settle();
+        for (qsizetype i = shownBefore; i < session.boxes.shown().size(); ++i)
+            refusals.append(session.boxes.shown().at(i).text);
+        if (!days.exceptions().isEmpty())
+            EXPECT_EQ(days.exceptions().first()->finish, midweek.addDays(1));
+        // The arrow keys still step a section: the finish's first section one up, Return.
+        const QModelIndex cell = exceptions->model()->index(0, 2);
+        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {}, exceptions->visualRect(cell).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QWidget *editor = QApplication::focusWidget();
+        if (editor && editor != exceptions) {
+            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::keyClick(editor, Qt::Key_Return);
+            PlanSession::settle();
+        } else {
+            ADD_FAILURE() << "a click on the selected cell opened no editor";
+        }
+        if (!days.exceptions().isEmpty())
+            afterArrow = days.exceptions().first()->finish;
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
+    });
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(dialogs.done());
+
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.first().contains(QStringLiteral("24 Foo 2026"))) << refusals.first().toStdString();
+    // Down on the day section goes a day back or a month back; either way it moved from the
+    // typed finish and was kept.
+    EXPECT_NE(afterArrow, midweek.addDays(1));
+    EXPECT_LT(afterArrow, midweek.addDays(1));
+
+    // The exception is in the plan: the Wednesday is off, the task ends later; one undo step.
+    ASSERT_EQ(calendar().exceptions().size(), 1);
+    EXPECT_EQ(calendar().exceptions().first()->start, midweek);
+    EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+    EXPECT_GT(task().GetFinish(), finish);
+    EXPECT_EQ(session.undoStack().count(), entries + 1);
+    EXPECT_EQ(session.disagreement(), "");
+    const QString saved = session.dir.file(QStringLiteral("typed.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+    ASSERT_TRUE(session.openPlan(saved));
+    EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+}
