@@ -15,10 +15,10 @@ namespace {
 
 QString dateTypingTr(const char *text) { return QCoreApplication::translate("CDateTyping", text); }
 
-QLineEdit *lineOf(QDateTimeEdit &edit) { return edit.findChild<QLineEdit *>(); }
+QLineEdit *dateTypingLine(QDateTimeEdit &edit) { return edit.findChild<QLineEdit *>(); }
 
 // Keys that move between sections or step a value: the typed text ends with them.
-bool isNavigation(int key) {
+bool endsDateTyping(int key) {
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -37,7 +37,7 @@ bool isNavigation(int key) {
     }
 }
 
-bool isPrintable(const QKeyEvent &event) {
+bool isDateTypingText(const QKeyEvent &event) {
     const QString text = event.text();
     return !text.isEmpty() && text.at(0).isPrint() && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
@@ -91,7 +91,7 @@ void CDateTyping::beforeKey(QDateTimeEdit &edit, const QKeyEvent &event) {
         finish(edit);
         return;
     }
-    if (isNavigation(event.key())) {
+    if (endsDateTyping(event.key())) {
         // Arrow keys edit the sections: whatever was typed stays as the sections took it.
         reset();
         return;
@@ -100,22 +100,22 @@ void CDateTyping::beforeKey(QDateTimeEdit &edit, const QKeyEvent &event) {
         m_typed.chop(1);
         return;
     }
-    if (!isPrintable(event))
+    if (!isDateTypingText(event))
         return;
     if (m_typed.isEmpty())
         m_before = edit.dateTime();
-    QLineEdit *line = lineOf(edit);
+    QLineEdit *line = dateTypingLine(edit);
     m_textBefore = line ? line->text() : QString();
     m_cursorBefore = line ? line->cursorPosition() : 0;
     m_selectedBefore = line ? line->selectedText() : QString();
 }
 
 void CDateTyping::afterKey(QDateTimeEdit &edit, const QKeyEvent &event) {
-    if (!isPrintable(event) || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+    if (!isDateTypingText(event) || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         return;
     m_typed += event.text();
     // A key the sections did not take leaves text, cursor and selection as they were.
-    QLineEdit *line = lineOf(edit);
+    QLineEdit *line = dateTypingLine(edit);
     if (line && line->text() == m_textBefore && line->cursorPosition() == m_cursorBefore &&
         line->selectedText() == m_selectedBefore)
         m_refusedKey = true;
