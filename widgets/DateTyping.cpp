@@ -128,7 +128,8 @@ bool CDateTyping::finish(QDateTimeEdit &edit) {
     const bool refusedKey = m_refusedKey;
     const QDateTime before = m_before;
     reset();
-    const QDateTime moment = read(typed, edit.displayFormat(), edit.dateTime());
+    // The time of day the editor showed before the keys went into its sections.
+    const QDateTime moment = read(typed, edit.displayFormat(), before.isValid() ? before : edit.dateTime());
     if (moment.isValid()) {
         QDateTime value = moment;
         if (edit.dateTime().timeSpec() != Qt::UTC)
