@@ -97,6 +97,7 @@ void CDateTyping::beforeKey(QDateTimeEdit &edit, const QKeyEvent &event) {
         return;
     }
     if (event.key() == Qt::Key_Backspace) {
+        // Once the box shows the typed text, Backspace takes its last character back.
         m_typed.chop(1);
         return;
     }
@@ -111,14 +112,22 @@ void CDateTyping::beforeKey(QDateTimeEdit &edit, const QKeyEvent &event) {
 }
 
 void CDateTyping::afterKey(QDateTimeEdit &edit, const QKeyEvent &event) {
+    QLineEdit *line = dateTypingLine(edit);
+    if (event.key() == Qt::Key_Backspace && m_refusedKey) {
+        if (line)
+            line->setText(m_typed);
+        return;
+    }
     if (!isDateTypingText(event) || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         return;
     m_typed += event.text();
     // A key the sections did not take leaves text, cursor and selection as they were.
-    QLineEdit *line = dateTypingLine(edit);
     if (line && line->text() == m_textBefore && line->cursorPosition() == m_cursorBefore &&
         line->selectedText() == m_selectedBefore)
         m_refusedKey = true;
+    // Once the sections no longer follow, the box shows what was typed, as it was typed.
+    if (m_refusedKey && line)
+        line->setText(m_typed);
 }
 
 bool CDateTyping::finish(QDateTimeEdit &edit) {

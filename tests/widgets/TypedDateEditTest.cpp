@@ -71,7 +71,12 @@ protected:
 };
 
 TEST_F(TypedDateEditTest, AWholeDateTypedIsTheDate) {
-    type(QStringLiteral("24 Nov 2008"));
+    // While typed, the box shows the text as typed; Backspace takes a character back.
+    QTest::keyClicks(&edit, QStringLiteral("24 Nov 2008x"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), QStringLiteral("24 Nov 2008"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(edit.date(), QDate(2008, 11, 24));
     EXPECT_EQ(edit.property("date").toDate(), QDate(2008, 11, 24));
     EXPECT_TRUE(boxes.shown().isEmpty());
