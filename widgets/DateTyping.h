@@ -6,7 +6,8 @@
 // focus out, the value read) a text that reads as a whole date in the display format, the
 // locale's short or long format, "d MMM yyyy" or ISO "yyyy-MM-dd" becomes the editor's value.
 // A text the section editing took in full stays as the sections made it (arrow keys, a day typed
-// into its section); a text neither reads is refused in words and the value before it comes back.
+// into its section). Once a key does not fit the sections, the box shows the text as typed; a
+// text that reads as no date is refused in words and the value before it comes back.
 
 #include <QDateTime>
 #include <QString>
