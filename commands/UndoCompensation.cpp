@@ -27,9 +27,13 @@ private:
 }  // namespace
 
 const QUndoCommand *innermostNewMacro(QUndoStack *stack) {
-    if (!stack || stack->count() == 0)
+    if (!stack)
         return nullptr;
-    const QUndoCommand *command = stack->command(stack->count() - 1);
+    // A parked macro of the document's stack is not on the stack yet.
+    const auto *kvtStack = qobject_cast<const CKvtUndoStack *>(stack);
+    if (!kvtStack && stack->count() == 0)
+        return nullptr;
+    const QUndoCommand *command = kvtStack ? kvtStack->lastCommand() : stack->command(stack->count() - 1);
     while (command && command->childCount() > 0)
         command = command->child(command->childCount() - 1);
     return command;

@@ -63,7 +63,7 @@ CUndoStackTransaction::~CUndoStackTransaction() {
 void CUndoStackTransaction::closeMacro() {
     m_ended = true;
     if (auto *kvtStack = qobject_cast<CKvtUndoStack *>(m_undoStack))
-        kvtStack->endDeferredMacro();
+        kvtStack->endDeferredMacro(m_committed);
     else
         m_undoStack->endMacro();
     m_undoStack->setProperty(MacroDepth, m_undoStack->property(MacroDepth).toInt() - 1);

@@ -9,7 +9,9 @@
 //   transaction.commit();   // or nothing: the destructor rolls everything back
 //
 // On the document's stack (CKvtUndoStack) the macro enters the stack only with the first edit:
-// a transaction that records nothing leaves no entry and keeps the redo history.
+// a transaction that records nothing leaves no entry and keeps the redo history. When the stack
+// holds commands to redo at that first edit, the macro is parked off the stack until commit, so a
+// transaction that is not committed keeps the redo history too.
 // An outermost transaction rolls the stack back to its start index (the commands leave the stack
 // and cannot be redone). A transaction opened inside another open macro (a dialog opened from a
 // dialog) cannot roll the stack back; it takes its part back with a compensating command inside

@@ -10,15 +10,23 @@
 // macro when it comes up and records nothing must leave both histories as they were. Commands
 // reach an open deferred macro when they are pushed through pushUndoCommand (or when a macro is
 // begun inside it); a command pushed past it lands beside it on the stack.
+//
+// A deferred macro whose first command comes while the stack holds commands to redo is parked:
+// it is built on a private stack, so the redo history stays until the macro is kept. Ending it
+// with keep pushes it onto this stack as one entry (which then drops the redo history, as any
+// new edit does); ending it without keep undoes it and leaves this stack as it was.
 
 #include <QString>
 #include <QUndoStack>
+
+#include <memory>
 
 class CKvtUndoStack : public QUndoStack {
     Q_OBJECT
 
 public:
     explicit CKvtUndoStack(QObject *parent = nullptr);
+    ~CKvtUndoStack() override;
 
     // QUndoStack::beginMacro, then onBeginMacro(). A deferred macro waiting for its first
     // command enters the stack first.
@@ -35,11 +43,20 @@ public:
     // open macro it is an ordinary macro.
     void beginDeferredMacro(const QString &text);
     // Ends the deferred macro (onEndMacro). False when no command came: nothing was recorded.
-    bool endDeferredMacro();
-    // Lets the waiting deferred macro enter the stack; does nothing without one.
+    // A parked macro is pushed onto the stack when keep is true, else undone and deleted; a macro
+    // on the stack stays there either way (the caller rolls the stack back).
+    bool endDeferredMacro(bool keep = true);
+    // Lets the waiting deferred macro enter the stack (or park); does nothing without one.
     void openDeferredMacro();
-    // The deferred macro once it is on the stack; null while it waits (or without one).
+    // The deferred macro once it has entered the stack or parked; null while it waits (or
+    // without one).
     const QUndoCommand *deferredMacro() const { return m_deferredMacro; }
+    // Whether the open deferred macro is parked off the stack.
+    bool isParked() const { return bool(m_parked); }
+    // The newest top-level command: the parked macro while there is one, else the stack's last.
+    const QUndoCommand *lastCommand() const;
+    // QUndoStack::push, into the parked macro while there is one.
+    void pushCommand(QUndoCommand *command);
 
 signals:
     void onBeginMacro();
@@ -50,7 +67,8 @@ private:
     bool m_deferred = false;                   // a deferred macro is announced and not ended
     bool m_deferredWaiting = false;            // ... and has not entered the stack yet
     QString m_deferredText;
-    const QUndoCommand *m_deferredMacro = nullptr;  // owned by the stack
+    const QUndoCommand *m_deferredMacro = nullptr;  // owned by the stack or by m_parked
+    std::unique_ptr<QUndoStack> m_parked;      // holds the parked deferred macro; null otherwise
 };
 
 // QUndoStack::push, after a waiting deferred macro of a CKvtUndoStack has entered the stack so

@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/ExceptionTimeShiftsModel.h"
 #include "ui/MessageBox.h"
+#include "widgets/TypedDateEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -234,14 +235,14 @@ void CCalendarExceptionEditDlg::buildForm() {
     // Range of recurrence.
     auto *range = exceptionNamed(new QGroupBox(exceptionText("Range of recurrence"), this), "groupBoxRecurrenceRange");
     auto *rangeLayout = new QGridLayout(range);
-    m_start = exceptionNamed(new QDateEdit(range), "dateEditStartDate");
+    m_start = exceptionNamed(new CTypedDateEdit(range), "dateEditStartDate");
     m_start->setCalendarPopup(true);
     m_endAfter = exceptionNamed(new QRadioButton(exceptionText("End after:"), range), "radioButtonEnd_After");
     m_occurrences = spinBox(range, "spinBoxOccurrences", 0, 99);
     m_occurrences->setEnabled(false);
     m_endBy = exceptionNamed(new QRadioButton(exceptionText("End by:"), range), "radioButtonEnd_By");
     m_endBy->setChecked(true);
-    m_end = exceptionNamed(new QDateEdit(range), "dateEditEndDate");
+    m_end = exceptionNamed(new CTypedDateEdit(range), "dateEditEndDate");
     m_end->setCalendarPopup(true);
     rangeLayout->addWidget(label(range, "label_5", "Start"), 0, 0);
     rangeLayout->addWidget(m_start, 0, 1);

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -87,6 +88,20 @@ void CLevelingDialog::OnResourceSelected(int index) {
         m_conflicts->setResource(m_leveler->resourceTasks(id), max);
         m_commands->setCommands(&m_leveler->commands(), id);
         m_commandTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // The list holds every resource's commands: the selected resource's first one becomes
+        // the current cell, in view, so that keys typed into the grid change its commands.
+        QModelIndex first;
+        for (int row = 0; row < m_commands->rowCount() && !first.isValid(); ++row) {
+            const QModelIndex kind = m_commands->index(row, 1);
+            if (m_commands->flags(kind).testFlag(Qt::ItemIsSelectable))
+                first = kind;
+        }
+        if (first.isValid()) {
+            m_commandTable->setCurrentIndex(first);
+            m_commandTable->scrollTo(first);
+        } else {
+            m_commandTable->selectionModel()->clear();
+        }
     });
 }
 

@@ -308,3 +308,233 @@ TEST_F(ChangeWorkingTimeSession, CancelKeepsTheUndoAndRedoHistory) {
     EXPECT_EQ(session.disagreement(), "");
     EXPECT_EQ(savedProgressDisagreement(session, session.dir.file(QStringLiteral("redone.kvt"))), "");
 }
+
+TEST_F(ChangeWorkingTimeSession, CancelAfterEditsInTheDialogKeepsTheUndoAndRedoHistory) {
+    // Two edits typed into the sheet, the second undone: Redo brings it back, Undo takes the first.
+    const int name = session.columnOf(ColumnType::Name);
+    session.typeInto(2, name, QStringLiteral("Paint"), Qt::Key_Return);
+    session.typeInto(3, name, QStringLiteral("Clean"), Qt::Key_Return);
+    ASSERT_NE(session.task(3), nullptr);
+    const QStringList twoTasks = session.planRows();
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(session.task(3), nullptr);
+    ASSERT_TRUE(session.undoStack().canRedo());
+    const int entries = session.undoStack().count();
+    const int index = session.undoStack().index();
+    const QStringList plan = session.planRows();
+    const QStringList chart = session.chartItems();
+    const QDateTime finish = task().GetFinish();
+    const QDate midweek = wednesday();
+    ASSERT_TRUE(midweek.isValid());
+
+    // A day off on the Wednesday and a new calendar, then Cancel.
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
+        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Midweek"));
+        dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [&](QDialog &editor) {
+            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(midweek);
+            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(midweek);
+            return pressDialogButton(editor, QDialogButtonBox::Ok);
+        });
+        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
+                          exceptions->visualRect(exceptions->model()->index(0, 0)).center());
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
+        dialogs.expect(QStringLiteral("NewCalendarDlg"), [&](QDialog &create) {
+            return pressDialogButton(create, QDialogButtonBox::Ok);
+        });
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonCreateNewCalendar"));
+        EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+        return pressDialogButton(dialog, QDialogButtonBox::Cancel);
+    });
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(dialogs.done());
+
+    // Everything as before the dialog: the plan, the chart, both histories.
+    EXPECT_TRUE(calendar().exceptions().isEmpty());
+    EXPECT_EQ(calendarNamed(QStringLiteral("New_Calendar")), nullptr);
+    EXPECT_EQ(task().GetFinish(), finish);
+    EXPECT_EQ(session.planRows(), plan);
+    EXPECT_EQ(session.chartItems(), chart);
+    EXPECT_EQ(session.undoStack().count(), entries);
+    EXPECT_EQ(session.undoStack().index(), index);
+    EXPECT_TRUE(session.undoStack().canRedo());
+    EXPECT_EQ(session.disagreement(), "");
+
+    // Ctrl+Y brings the undone task back, and the saved file has it.
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Y, Qt::ControlModifier);
+    PlanSession::settle();
+    ASSERT_NE(session.task(3), nullptr);
+    EXPECT_EQ(session.task(3)->GetName(), QStringLiteral("Clean"));
+    EXPECT_EQ(session.planRows(), twoTasks);
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("redone.kvt"))), "");
+
+    // Ctrl+Z twice takes back the redone task and the step before it.
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    PlanSession::settle();
+    EXPECT_EQ(session.task(3), nullptr);
+    EXPECT_EQ(session.task(2), nullptr);
+    EXPECT_EQ(session.disagreement(), "");
+}
+
+TEST_F(ChangeWorkingTimeSession, OkAfterAnUndoIsOneStepThatUndoesAndRedoes) {
+    const int name = session.columnOf(ColumnType::Name);
+    session.typeInto(2, name, QStringLiteral("Paint"), Qt::Key_Return);
+    ASSERT_NE(session.task(2), nullptr);
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(session.task(2), nullptr);
+    ASSERT_TRUE(session.undoStack().canRedo());
+    const int index = session.undoStack().index();
+    const QStringList plan = session.planRows();
+    const QDateTime finish = task().GetFinish();
+    const QDate midweek = wednesday();
+    ASSERT_TRUE(midweek.isValid());
+
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
+        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Midweek"));
+        dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [&](QDialog &editor) {
+            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(midweek);
+            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(midweek);
+            return pressDialogButton(editor, QDialogButtonBox::Ok);
+        });
+        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
+                          exceptions->visualRect(exceptions->model()->index(0, 0)).center());
+        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
+    });
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(dialogs.done());
+
+    // One new step in place of the undone one; the Wednesday is off and the task ends later.
+    ASSERT_EQ(session.undoStack().count(), index + 1);
+    EXPECT_EQ(session.undoStack().text(index), QStringLiteral("Edit Calendar"));
+    EXPECT_FALSE(session.undoStack().canRedo());
+    EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+    const QDateTime moved = task().GetFinish();
+    EXPECT_GT(moved, finish);
+    EXPECT_EQ(session.disagreement(), "");
+    const QString saved = session.dir.file(QStringLiteral("midweek.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+
+    // Undo and redo of that step.
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    PlanSession::settle();
+    EXPECT_TRUE(calendar().exceptions().isEmpty());
+    EXPECT_EQ(task().GetFinish(), finish);
+    EXPECT_EQ(session.planRows(), plan);
+    EXPECT_EQ(session.disagreement(), "");
+    session.key(Qt::Key_Y, Qt::ControlModifier);
+    PlanSession::settle();
+    EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+    EXPECT_EQ(task().GetFinish(), moved);
+    EXPECT_EQ(session.disagreement(), "");
+    ASSERT_TRUE(session.openPlan(saved));
+    EXPECT_EQ(task().GetFinish(), moved);
+    EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+}
+
+namespace {
+
+// Clicks the date cell of the selected row and, once its editor has opened, types the text and
+// Return, as a person does.
+void typeDateCell(QTableView *table, int row, int column, const QString &text) {
+    const QModelIndex cell = table->model()->index(row, column);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    // A click on a selected row opens the editor after the double-click time.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || editor == table) {
+        QTest::keyClicks(table, text.left(1));
+        editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != table) << "no editor opened";
+        QTest::keyClicks(editor, text.mid(1));
+    } else {
+        QTest::keyClicks(editor, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    PlanSession::settle();
+}
+
+}  // namespace
+
+TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableOneIsRefused) {
+    const QDateTime finish = task().GetFinish();
+    const QDate midweek = wednesday();
+    ASSERT_TRUE(midweek.isValid());
+    const int entries = session.undoStack().count();
+    QStringList refusals;
+    QDate afterArrow;
+
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
+        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Midweek"));
+        ICalendar &days = calendar();
+        EXPECT_EQ(days.exceptions().size(), 1);
+        // The finish typed as "d MMM yyyy", then the start in ISO form.
+        typeDateCell(exceptions, 0, 2, midweek.addDays(1).toString(QStringLiteral("d MMM yyyy")));
+        typeDateCell(exceptions, 0, 1, midweek.toString(QStringLiteral("yyyy-MM-dd")));
+        if (!days.exceptions().isEmpty()) {
+            EXPECT_EQ(days.exceptions().first()->start, midweek);
+            EXPECT_EQ(days.exceptions().first()->finish, midweek.addDays(1));
+        }
+        // A text that reads as no date is refused in words; the finish stays.
+        const int shownBefore = int(session.boxes.shown().size());
+        typeDateCell(exceptions, 0, 2, QStringLiteral("24 Foo 2026"));
+        PlanSession::settle();
+        for (qsizetype i = shownBefore; i < session.boxes.shown().size(); ++i)
+            refusals.append(session.boxes.shown().at(i).text);
+        if (!days.exceptions().isEmpty())
+            EXPECT_EQ(days.exceptions().first()->finish, midweek.addDays(1));
+        // The arrow keys still step a section: the finish's first section one up, Return.
+        const QModelIndex cell = exceptions->model()->index(0, 2);
+        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {}, exceptions->visualRect(cell).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QWidget *editor = QApplication::focusWidget();
+        if (editor && editor != exceptions) {
+            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::keyClick(editor, Qt::Key_Return);
+            PlanSession::settle();
+        } else {
+            ADD_FAILURE() << "a click on the selected cell opened no editor";
+        }
+        if (!days.exceptions().isEmpty())
+            afterArrow = days.exceptions().first()->finish;
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
+    });
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(dialogs.done());
+
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.first().contains(QStringLiteral("24 Foo 2026"))) << refusals.first().toStdString();
+    // Down on the day section goes a day back or a month back; either way it moved from the
+    // typed finish and was kept.
+    EXPECT_NE(afterArrow, midweek.addDays(1));
+    EXPECT_LT(afterArrow, midweek.addDays(1));
+
+    // The exception is in the plan: the Wednesday is off, the task ends later; one undo step.
+    ASSERT_EQ(calendar().exceptions().size(), 1);
+    EXPECT_EQ(calendar().exceptions().first()->start, midweek);
+    EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+    EXPECT_GT(task().GetFinish(), finish);
+    EXPECT_EQ(session.undoStack().count(), entries + 1);
+    EXPECT_EQ(session.disagreement(), "");
+    const QString saved = session.dir.file(QStringLiteral("typed.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+    ASSERT_TRUE(session.openPlan(saved));
+    EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+}

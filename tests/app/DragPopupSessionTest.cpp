@@ -1,10 +1,12 @@
 // The popup of a bar dragged on the real main window's Gantt chart shows the dates the drop gives:
 // the unfinished part of a task half done, dragged right past a weekend, says where its work
-// resumes and where the task finishes, and the drop lands there; the sheet, the chart and a fresh
-// load of the saved file agree.
+// resumes and where the task finishes, and the drop lands there; the middle segment of a split
+// task says where it starts and finishes; the sheet, the chart and a fresh load of the saved file
+// agree.
 
 #include "tests/app/ProgressSession.h"
 
+#include "model/ICalendar.h"
 #include "model/ITask.h"
 #include "views/gantt/BaseGanttChartView.h"
 #include "views/gantt/BaseGanttScene.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QUndoStack>
 
 using namespace kvt::test;
@@ -82,4 +85,111 @@ TEST(DragPopupSession, TheRemainderOfATaskHalfDoneShowsWhereItsWorkResumesAndThe
     EXPECT_EQ(task->GetPercentComplete(), 50);
     EXPECT_EQ(session.disagreement(), "");
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("moved.kvt"))), "");
+}
+
+namespace {
+
+// Splits the task's bar with Split Task: a press on the bar at `from` dragged to `to` takes the
+// days between out of the work.
+void splitBar(PlanSession &session, int taskNumber, const QDateTime &from, const QDateTime &to) {
+    QAction *split = session.action("action_Edit_Split_Task");
+    ASSERT_NE(split, nullptr);
+    session.window().OnUpdateUIState();
+    ASSERT_TRUE(split->isEnabled());
+    split->trigger();
+    PlanSession::settle();
+    const int y = session.barRect(taskNumber).center().y();
+    const QPoint press(viewportX(session, from), y);
+    const QPoint release(viewportX(session, to), y);
+    session.sendToChart(QEvent::MouseMove, press, Qt::NoButton, Qt::NoButton);
+    session.sendToChart(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        session.sendToChart(QEvent::MouseMove, press + (release - press) * step / 4, Qt::NoButton, Qt::LeftButton);
+    session.sendToChart(QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+    PlanSession::settle();
+}
+
+}  // namespace
+
+TEST(DragPopupSession, TheMiddleSegmentOfASplitTaskShowsTheDatesItsDropGives) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    typeTask(session, 1, QStringLiteral("Pour"), QStringLiteral("6"));
+    ITask *task = session.task(1);
+    ASSERT_NE(task, nullptr);
+    const QDateTime start = task->GetStart();
+    session.showBar(1);
+
+    // Three segments with gaps of several days between them.
+    splitBar(session, 1, start.addDays(1).addSecs(4 * 3600), start.addDays(5).addSecs(4 * 3600));
+    task = session.task(1);
+    CBaseGanttTaskItemEx *item = session.scene()->getTaskItemByTaskId(task->GetID());
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->segments().size(), 2) << "the first split did not happen";
+    const QDateTime second = item->segments().at(1)->start();
+    splitBar(session, 1, second.addDays(1).addSecs(4 * 3600), second.addDays(5).addSecs(4 * 3600));
+    item = session.scene()->getTaskItemByTaskId(session.task(1)->GetID());
+    ASSERT_EQ(item->segments().size(), 3) << "the second split did not happen";
+    ASSERT_EQ(session.disagreement(), "");
+
+    // The middle segment dragged by days and hours, right and left; the last drag right takes up
+    // the whole gap after it, and the segment joins the last one.
+    struct Drag {
+        const char *what;
+        int days;
+        int hours;
+        int segmentsAfter;
+    };
+    const Drag drags[] = {{"a day to the right", 1, 2, 3},
+                          {"a day to the left", -1, -2, 3},
+                          {"two days to the left", -2, 1, 3},
+                          {"two days to the right", 2, 3, 3},
+                          {"to the end of the gap", 3, 3, 2}};
+    for (const Drag &drag : drags) {
+        SCOPED_TRACE(drag.what);
+        session.showBar(1);
+        item = session.scene()->getTaskItemByTaskId(session.task(1)->GetID());
+        ASSERT_EQ(item->segments().size(), 3);
+        const QDateTime from = item->segments().at(1)->start();
+        const QDateTime until = item->segments().at(1)->finish();
+        const int steps = session.undoStack().count();
+        const int y = session.barRect(1).center().y();
+        const QPoint press((viewportX(session, from) + viewportX(session, until)) / 2, y);
+        const int offset = viewportX(session, from.addSecs(drag.days * 86400 + drag.hours * 3600)) -
+                           viewportX(session, from);
+        const QPoint to = press + QPoint(offset, 0);
+        session.sendToChart(QEvent::MouseMove, press, Qt::NoButton, Qt::NoButton);
+        session.sendToChart(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 6; ++step)
+            session.sendToChart(QEvent::MouseMove, press + (to - press) * step / 6, Qt::NoButton, Qt::LeftButton);
+        CBaseGanttSceneMoveAction *move = chartMove(session);
+        ASSERT_NE(move, nullptr) << "no move under way";
+        ASSERT_EQ(move->mode(), int(GanttDrag::MoveMiddleSegment));
+        move->showToolTipAt(QPointF(to));
+        // The popup's values, Start then Finish.
+        QStringList shown;
+        const QRegularExpression bold(QStringLiteral("<b>([^<]*)</b>"));
+        for (const QRegularExpressionMatch &match : bold.globalMatch(move->shownPopup()))
+            shown.append(match.captured(1));
+        session.sendToChart(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        PlanSession::settle();
+
+        // The segment lies where the popup said; the sheet, the chart and the file agree.
+        item = session.scene()->getTaskItemByTaskId(session.task(1)->GetID());
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->segments().size(), drag.segmentsAfter);
+        EXPECT_EQ(session.undoStack().count(), steps + 1);
+        const QDateTime movedStart = item->segments().at(1)->start();
+        // Joined to the last segment, it ends where its working time from its start ends.
+        const ICalendar *calendar = session.task(1)->GetCalendar();
+        const QDateTime movedFinish =
+            drag.segmentsAfter == 3 ? item->segments().at(1)->finish()
+                                    : calendar->addWorkTimeSpan(movedStart, calendar->workTimeBetween(from, until), false);
+        EXPECT_EQ(shown.join(QStringLiteral(" / ")).toStdString(),
+                  (move->dateText(movedStart) + QStringLiteral(" / ") + move->dateText(movedFinish)).toStdString());
+        EXPECT_EQ(session.disagreement(), "");
+        if (drag.segmentsAfter != 3)
+            break;
+    }
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("segments.kvt"))), "");
 }

@@ -418,3 +418,105 @@ TEST_F(SettingsSession, LevelingOffersCommandsForTheWorkToDoAndLeavesTheWorkDone
     EXPECT_EQ(session.disagreement(), "");
     EXPECT_EQ(savedProgressDisagreement(session, session.dir.file(QStringLiteral("leveled-progress.kvt"))), "");
 }
+
+TEST_F(SettingsSession, TheLevelingGridOpensOnTheSelectedResourcesCommands) {
+    const GlobalRestore restore({kLevelingMode});
+    CGlobalConfig::instance().SetProperty(QStringLiteral("@leveling_calculation"), 3);
+    // Ann on Alpha and Beta, Bob on Gamma and Delta, all at once: both over-allocated.
+    const int nameColumn = session.columnOf(ColumnType::Name);
+    const QStringList names = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma"),
+                               QStringLiteral("Delta")};
+    for (int row = 1; row <= names.size(); ++row) {
+        session.typeInto(row, nameColumn, names.at(row - 1), Qt::Key_Tab);
+        session.key(Qt::Key_A, Qt::ControlModifier);
+        session.typeHere(QStringLiteral("2"), Qt::Key_Return);
+    }
+    IResource *ann = engine()->insertResource(1);
+    ann->SetName(QStringLiteral("Ann"));
+    IResource *bob = engine()->insertResource(2);
+    bob->SetName(QStringLiteral("Bob"));
+    const int annId = ann->GetID().value();
+    const int bobId = bob->GetID().value();
+    for (int number = 1; number <= 4; ++number)
+        session.task(number)->AssignResource(number <= 2 ? ann->GetID() : bob->GetID(), QString(), 100.0);
+    PlanSession::settle();
+    ASSERT_EQ(session.disagreement(), "");
+
+    // Each resource picked in turn from the keyboard: the grid's current cell is that resource's
+    // first command, in view. On Bob's, "S" and Return make it a split; OK applies it.
+    struct Seen {
+        QString resource;
+        int row = -1;  // the grid's current row
+        bool inView = false;
+    };
+    QList<Seen> seen;
+    int splitRow = -1;
+    whenModal<CLevelingDialog>([&](CLevelingDialog *dialog) {
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        auto *resources = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxResource"));
+        auto *commands = dialog->findChild<QTableView *>(QStringLiteral("tableViewCommands"));
+        if (resources->count() != 2) {
+            ADD_FAILURE() << "over-allocated resources listed: " << resources->count();
+            dialog->reject();
+            return;
+        }
+        resources->setFocus();
+        for (int turn = 0; turn < 2; ++turn) {
+            if (turn == 1)
+                QTest::keyClick(resources, Qt::Key_Down);
+            PlanSession::settle();
+            const QModelIndex current = commands->currentIndex();
+            Seen now{resources->currentText()};
+            now.row = current.isValid() ? current.row() : -1;
+            now.inView = current.isValid() && commands->viewport()->rect().intersects(commands->visualRect(current));
+            seen.append(now);
+        }
+        // Tab to the grid and type.
+        for (int tabs = 0; tabs < 4 && QApplication::focusWidget() != commands; ++tabs) {
+            QWidget *before = QApplication::focusWidget();
+            QTest::keyClick(before, Qt::Key_Tab);
+            if (QApplication::focusWidget() == before)
+                break;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), commands);
+        QTest::keyClicks(commands, QStringLiteral("S"));
+        QWidget *editor = QApplication::focusWidget();
+        if (editor && editor != commands) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            PlanSession::settle();
+        } else {
+            ADD_FAILURE() << "typing opened no editor";
+        }
+        splitRow = commands->currentIndex().row();
+        QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    IDocument *document = session.child()->document();
+    const IDocument::ManualLevelingCallback shown = document->GetManualLevelingCallback();
+    CResourceLeveler::Commands applied;
+    document->SetManualLevelingCallback([&](CResourceLeveler *leveler) {
+        const bool accepted = shown(leveler);
+        applied = leveler->commands();
+        return accepted;
+    });
+    const int steps = session.undoStack().count();
+    session.action("action_Tools_Level_resources")->trigger();
+    PlanSession::settle();
+    document->SetManualLevelingCallback(shown);
+
+    // The rows seen were Ann's, then Bob's; the split went to Bob's command.
+    ASSERT_EQ(seen.size(), 2);
+    ASSERT_FALSE(applied.empty());
+    const auto resourceOfRow = [&](int row) { return row >= 0 && row < int(applied.size()) ? applied[row].resourceId : 0; };
+    EXPECT_EQ(seen[0].resource, QStringLiteral("Ann"));
+    EXPECT_EQ(resourceOfRow(seen[0].row), annId);
+    EXPECT_TRUE(seen[0].inView);
+    EXPECT_EQ(seen[1].resource, QStringLiteral("Bob"));
+    EXPECT_EQ(resourceOfRow(seen[1].row), bobId);
+    EXPECT_TRUE(seen[1].inView);
+    ASSERT_EQ(resourceOfRow(splitRow), bobId);
+    EXPECT_EQ(applied[splitRow].kind, int(LevelingCommand::Split));
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("leveled-bob.kvt"))), "");
+}

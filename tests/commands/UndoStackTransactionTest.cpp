@@ -170,15 +170,68 @@ TEST_P(Transaction, ATransactionThatRecordsNothingKeepsTheRedoHistory) {
     m_undoStack->undo();
     settle();
 
-    // A macro opened and closed inside it with nothing in it is no undo step either (the stack
-    // dropped its redo history as the macro came in).
+    // A macro opened and closed inside it with nothing in it is no undo step either, and the
+    // redo history stays.
     {
         CUndoStackTransaction transaction(stack(), QStringLiteral("Edit Task"));
         { CUndoStackMacroGuard nothing(stack(), QStringLiteral("Edit Task Duration")); }
         transaction.commit();
     }
     EXPECT_EQ(m_undoStack->index(), index);
-    EXPECT_EQ(m_undoStack->count(), index);
+    EXPECT_EQ(m_undoStack->count(), index + 1);
+    EXPECT_TRUE(m_undoStack->canRedo());
+}
+
+TEST_P(Transaction, EditsTakenBackAfterAnUndoKeepTheRedoHistory) {
+    if (!withStack())
+        GTEST_SKIP() << "without a stack there is no history";
+    addTask(10);
+    m_engine->editTaskName(DBOID(10), "named");
+    m_undoStack->undo();
+    settle();
+    const int index = m_undoStack->index();
+    const int count = m_undoStack->count();
+    ASSERT_TRUE(m_undoStack->canRedo());
+
+    // Taken back: the edits go, both histories stay.
+    {
+        CUndoStackTransaction transaction(stack(), QStringLiteral("Edit Task"));
+        transaction.run([&] { m_engine->getTask(DBOID(10))->SetName(QStringLiteral("dialog")); });
+        {
+            CUndoStackTransaction inner(stack(), QStringLiteral("Edit Task"));
+            inner.run([&] { m_engine->getTask(DBOID(10))->SetName(QStringLiteral("inner")); });
+        }
+        settle();
+        EXPECT_EQ(stored(10, "Task_Name"), "dialog");
+        EXPECT_EQ(m_undoStack->count(), count);
+    }
+    settle();
+    EXPECT_EQ(stored(10, "Task_Name"), "");
+    EXPECT_EQ(m_undoStack->index(), index);
+    EXPECT_EQ(m_undoStack->count(), count);
+    m_undoStack->redo();
+    settle();
+    EXPECT_EQ(stored(10, "Task_Name"), "named");
+    m_undoStack->undo();
+    settle();
+
+    // Committed: one entry in place of the redo history, which undoes and redoes.
+    {
+        CUndoStackTransaction transaction(stack(), QStringLiteral("Edit Task"));
+        transaction.run([&] { m_engine->getTask(DBOID(10))->SetName(QStringLiteral("kept")); });
+        transaction.commit();
+    }
+    settle();
+    EXPECT_EQ(m_undoStack->count(), index + 1);
+    EXPECT_EQ(m_undoStack->text(index), QStringLiteral("Edit Task"));
+    EXPECT_FALSE(m_undoStack->canRedo());
+    EXPECT_EQ(stored(10, "Task_Name"), "kept");
+    m_undoStack->undo();
+    settle();
+    EXPECT_EQ(stored(10, "Task_Name"), "");
+    m_undoStack->redo();
+    settle();
+    EXPECT_EQ(stored(10, "Task_Name"), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(UndoStack, Transaction, ::testing::Values(true, false),

@@ -1,5 +1,7 @@
 #include "views/gantt/actions/GanttMoveAction.h"
 
+#include "model/DateTimeRange.h"
+#include "model/Duration.h"
 #include "model/ICalendar.h"
 #include "model/ITask.h"
 #include "print/HtmlTableGenerator.h"
@@ -210,10 +212,14 @@ void CBaseGanttSceneMoveAction::showToolTipAt(const QPointF &) {
     } else {
         header = ganttMoveTr("Task");
         labels = {ganttMoveTr("Start"), ganttMoveTr("Finish")};
-        values = wholeTaskMove()                ? movedDates()
-                 : m_mode == GanttDrag::MoveRemainder ? remainderDates()
-                                                      : QList<QDateTime>{scene()->xToDateTime(frame.left()),
-                                                                         scene()->xToDateTime(frame.right())};
+        if (wholeTaskMove())
+            values = movedDates();
+        else if (m_mode == GanttDrag::MoveRemainder)
+            values = remainderDates();
+        else if ((m_mode & 0x2000) && m_segmentIndex >= 0)
+            values = segmentDates();
+        else
+            values = {scene()->xToDateTime(frame.left()), scene()->xToDateTime(frame.right())};
     }
     ganttSetUpValuePopup(table(), header, labels);
     for (unsigned row = 0; row < unsigned(values.size()); ++row)
@@ -265,6 +271,39 @@ QList<QDateTime> CBaseGanttSceneMoveAction::remainderDates() {
         return {calendar->nearestFutureWorktime(unit->GetProgressDate()), unit->GetFinish()};
     const Duration toDo = calendar->workTimeBetween(from, unit->GetFinish());
     return {calendar->nearestFutureWorktime(to), calendar->addWorkTimeSpan(to, toDo, false)};
+}
+
+QList<QDateTime> CBaseGanttSceneMoveAction::segmentDates() {
+    IBaseGanttSceneUnit *unit = m_item->unit().get();
+    const QRectF frame = feedbackRect();
+    const QDateTime newStart = dayAtX(frame.left());
+    const QDateTime newFinish = dayAtX(frame.right());
+    const DateTimeRanges &chunks = unit->GetChunks();
+    const ICalendar *calendar = unit->GetCalendar();
+    if (!calendar || m_segmentIndex >= chunks.size())
+        return {newStart, newFinish};
+    // The drop hands the days under the frame's edges to the task's chunk shift: dragged left,
+    // the segment starts at the first working moment of the day under the left edge (never before
+    // the previous segment's end); dragged right, it moves by the working time from its finish to
+    // the end of the working time before the day under the right edge. Either way it keeps its
+    // working time.
+    const DateTimeRange old = chunks.at(m_segmentIndex);
+    const QDateTime s0 = calendar->nearestFutureWorktime(old.first);
+    const QDateTime f0 = calendar->nearestPastWorktime(old.second);
+    const Duration work = calendar->workTimeBetween(s0, f0);
+    QDateTime start;
+    if (newStart < old.first) {
+        start = calendar->nearestFutureWorktime(newStart);
+        if (m_segmentIndex > 0) {
+            const QDateTime previousEnd = calendar->nearestFutureWorktime(chunks.at(m_segmentIndex - 1).second);
+            if (start < previousEnd)
+                start = previousEnd;
+        }
+    } else {
+        const Duration shift = calendar->workTimeBetween(f0, calendar->nearestPastWorktime(newFinish));
+        start = calendar->addWorkTimeSpan(s0, shift, true);
+    }
+    return {start, calendar->addWorkTimeSpan(start, work, false)};
 }
 
 bool CBaseGanttSceneMoveAction::commitTaskBar() {

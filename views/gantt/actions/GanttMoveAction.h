@@ -66,6 +66,8 @@ private:
     // The start of the work still to do and the task's finish that moving the remainder gives,
     // as the popup shows them.
     QList<QDateTime> remainderDates();
+    // The start and finish of the dragged segment after the drop, as the popup shows them.
+    QList<QDateTime> segmentDates();
     // The task edit of the drop; true when it was made.
     bool commitTaskBar();
 

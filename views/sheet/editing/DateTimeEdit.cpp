@@ -10,6 +10,8 @@
 #include "views/sheet/editing/ExtendedCalendarWidget.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace {
 // The same wall-clock date and time with the UTC spec the model's dates carry.
@@ -44,7 +46,30 @@ void CDateTimeEdit::showCalendarInPopup() {
     m_popup = popup;
 }
 
+QVariant CDateTimeEdit::editorData() const {
+    // The delegate reads the value as the edit ends, on Return or as focus leaves.
+    m_typing.finish(*const_cast<CDateTimeEdit *>(this));
+    return dateTime();
+}
+
+void CDateTimeEdit::keyPressEvent(QKeyEvent *event) {
+    m_typing.beforeKey(*this, *event);
+    QDateTimeEdit::keyPressEvent(event);
+    m_typing.afterKey(*this, *event);
+}
+
+void CDateTimeEdit::focusInEvent(QFocusEvent *event) {
+    m_typing.reset();
+    QDateTimeEdit::focusInEvent(event);
+}
+
+void CDateTimeEdit::focusOutEvent(QFocusEvent *event) {
+    m_typing.finish(*this);
+    QDateTimeEdit::focusOutEvent(event);
+}
+
 void CDateTimeEdit::setEditorData(const QVariant &value) {
+    m_typing.reset();
     dropCell();
     QObject::disconnect(m_engineConnection);
     m_engineConnection = {};

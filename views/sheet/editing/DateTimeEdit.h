@@ -7,10 +7,14 @@
 // Forms write the editor data on every reload: the pop-up is made once and then only pointed at
 // another calendar (or told that calendars changed), so a reload neither rebuilds it nor deletes a
 // widget, which must not happen while the application installs a new style.
+//
+// A whole date typed the way a person writes it ("24 Nov 2008" into a "dd.MM.yyyy" cell) is read
+// when the edit ends (CDateTyping); section editing with the arrow keys stays.
 
 #include "model/DBOID.h"
 #include "storage/SqlTypes.h"
 #include "views/sheet/editing/BaseEditorData.h"
+#include "widgets/DateTyping.h"
 
 #include <QDateTimeEdit>
 #include <QPointer>
@@ -27,9 +31,15 @@ class CDateTimeEdit : public QDateTimeEdit, private CBaseEditorData {
 public:
     explicit CDateTimeEdit(QWidget *parent = nullptr);
 
-    QVariant editorData() const { return dateTime(); }
+    // The value, once a whole date typed into the editor has been read.
+    QVariant editorData() const;
     // A CDateTimeEditData with its document and calendar, or any value as a date-time.
     void setEditorData(const QVariant &value);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private slots:
     void onProjectModified(const ChangedTablesMap &tables);
@@ -47,4 +57,5 @@ private:
     IDocument *m_document = nullptr;             // the document of the calendar; not owned
     DBOID m_calendarId;                          // invalid: no calendar
     QPointer<CExtendedCalendarWidget> m_popup;   // the installed pop-up calendar; Qt's pop-up frame owns it
+    mutable CDateTyping m_typing;                // the whole date being typed, read when the edit ends
 };

@@ -1,0 +1,58 @@
+// A date typed whole into the sheet's Start cell of the real main window, the way a person writes
+// it, lands as that date (with the time of day the cell showed); a text that is no date is
+// refused in words and the start stays. Sheet, chart and a fresh load of the saved file agree.
+
+#include "tests/app/PlanSession.h"
+#include "tests/app/ProgressSession.h"
+
+#include "fields/ColumnTypes.h"
+#include "model/ITask.h"
+
+#include <gtest/gtest.h>
+
+#include <QUndoStack>
+
+using namespace kvt::test;
+
+namespace {
+
+// The Start column of the task sheet.
+constexpr e_ColumnType TypedStartColumn = 0x0016;
+
+}  // namespace
+
+TEST(TypedDatesSession, AStartTypedAsADayMonthAndYearLandsAndANonDateIsRefused) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    typeTask(session, 1, QStringLiteral("Pour"), QStringLiteral("2"));
+    ITask *task = session.task(1);
+    ASSERT_NE(task, nullptr);
+    const QDateTime start = task->GetStart();
+    const int column = session.columnOf(TypedStartColumn);
+    ASSERT_GE(column, 0);
+
+    // A week later, as "d MMM yyyy" (a working day: the start's weekday).
+    const QDate later = start.date().addDays(7);
+    const int steps = session.undoStack().count();
+    session.typeInto(1, column, later.toString(QStringLiteral("d MMM yyyy")));
+    task = session.task(1);
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+    EXPECT_EQ(task->GetStart(), QDateTime(later, start.time(), Qt::UTC));
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
+    EXPECT_EQ(session.disagreement(), "");
+
+    // In ISO form, back to where it was.
+    session.typeInto(1, column, start.date().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(session.task(1)->GetStart(), start);
+    EXPECT_EQ(session.disagreement(), "");
+
+    // A text that reads as no date: said, and the start stays.
+    session.typeInto(1, column, QStringLiteral("24 Foo 2026"));
+    PlanSession::settle();
+    ASSERT_EQ(session.boxes.shown().size(), 1);
+    EXPECT_TRUE(session.boxes.shown().first().text.contains(QStringLiteral("24 Foo 2026")))
+        << session.boxes.shown().first().text.toStdString();
+    EXPECT_EQ(session.task(1)->GetStart(), start);
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed-start.kvt"))), "");
+}
