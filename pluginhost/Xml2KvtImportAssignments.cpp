@@ -173,6 +173,26 @@ void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignm
         }
         return;
     }
+    // The file's Work counts the overtime in it, and some of it has to stay regular work for the
+    // assignment to have working time: overtime that leaves none is not kept, and neither is any
+    // overtime worked or still to do beside it, so the assignment keeps its Work as regular work.
+    // (Files this program wrote before its Work counted the overtime come here too when their
+    // overtime was at least the regular work: the line names what was left out.)
+    QString unreadable;
+    const std::optional<Duration> work = checkedDuration(element, "Work", &unreadable);
+    if (overtime && *overtime > Duration(0) && work && *overtime >= *work) {
+        reportAssignment(assignment, QStringLiteral("OvertimeWork %1 h was not kept: it is not less than the "
+                                                    "assignment's Work of %2 h, which counts the overtime; the "
+                                                    "work stays %2 h of regular work")
+                                         .arg(hoursText(overtime->value()), hoursText(work->value())));
+        for (const auto &[name, value] :
+             {std::pair{"ActualOvertimeWork", actual}, std::pair{"RemainingOvertimeWork", toDo}}) {
+            if (value && *value > Duration(0))
+                reportAssignment(assignment, QStringLiteral("%1 %2 h was not kept: the OvertimeWork was not kept")
+                                                 .arg(QLatin1String(name), hoursText(value->value())));
+        }
+        return;
+    }
     if (overtime && *overtime > Duration(0))
         assignment->SetOvertimeWork(*overtime);
     const std::int64_t worked = actual && *actual > Duration(0) ? keepActualOvertimeWork(element, assignment, *actual) : 0;

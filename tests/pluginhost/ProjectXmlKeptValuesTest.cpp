@@ -156,6 +156,44 @@ std::vector<Case> cases() {
          },
          // The export renumbers the resource; the assignment is there with its overtime.
          {QStringLiteral("<ResourceName>R1</ResourceName>"), QStringLiteral("<OvertimeWork>PT4H0M0S</OvertimeWork>")}},
+        {"overtime not less than the work leaves the work as regular work",
+         document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
+                                                   "<OvertimeWork>PT80H0M0S</OvertimeWork>"
+                                                   "<RemainingOvertimeWork>PT80H0M0S</RemainingOvertimeWork>")),
+                  eightToFive),
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": OvertimeWork 80 h was not kept: it is not less than "
+                         "the assignment's Work of 24 h, which counts the overtime; the work stays 24 h of regular work"),
+          QStringLiteral("Assignment of \"R1\" to task \"T1\": RemainingOvertimeWork 80 h was not kept: the "
+                         "OvertimeWork was not kept")},
+         [hours](IProject *project) {
+             const IAssignment *a = firstAssignment(project);
+             ASSERT_NE(a, nullptr);
+             EXPECT_DOUBLE_EQ(hours(a->GetWork()), 24);
+             EXPECT_EQ(a->GetOvertimeWork(), Duration(0));
+             EXPECT_DOUBLE_EQ(hours(project->GetTaskByNumber(1)->GetWork()), 24);
+             EXPECT_EQ(project->GetTaskByNumber(1)->GetFinish(), QDateTime(QDate(2031, 1, 8), QTime(17, 0), Qt::UTC));
+         },
+         {QStringLiteral("<ResourceName>R1</ResourceName>"), QStringLiteral("<Work>PT24H0M0S</Work>")},
+         {QStringLiteral("<OvertimeWork>PT80H0M0S</OvertimeWork>"), QStringLiteral("<Work>PT104H0M0S</Work>")}},
+        {"overtime worked as large as the work done",
+         document(task(1), assigned(QStringLiteral("<Work>PT8H0M0S</Work><ActualWork>PT8H0M0S</ActualWork>"
+                                                   "<RemainingWork>PT0H0M0S</RemainingWork>"
+                                                   "<OvertimeWork>PT8H0M0S</OvertimeWork>"
+                                                   "<ActualOvertimeWork>PT8H0M0S</ActualOvertimeWork>")),
+                  eightToFive),
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": OvertimeWork 8 h was not kept: it is not less than "
+                         "the assignment's Work of 8 h, which counts the overtime; the work stays 8 h of regular work"),
+          QStringLiteral("Assignment of \"R1\" to task \"T1\": ActualOvertimeWork 8 h was not kept: the "
+                         "OvertimeWork was not kept")},
+         [hours](IProject *project) {
+             const IAssignment *a = firstAssignment(project);
+             ASSERT_NE(a, nullptr);
+             EXPECT_DOUBLE_EQ(hours(a->GetWork()), 8);
+             EXPECT_DOUBLE_EQ(hours(a->GetActualWork()), 8);
+             EXPECT_EQ(a->GetActualOvertimeWork(), Duration(0));
+             EXPECT_GT(project->GetTaskByNumber(1)->GetDuration().value(), 0);
+         },
+         {QStringLiteral("<ResourceName>R1</ResourceName>")}},
         {"overtime entered and not worked is no actual overtime of the task",
          document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
                                                    "<OvertimeWork>PT8H0M0S</OvertimeWork>"))),
