@@ -219,6 +219,18 @@ std::vector<Case> cases() {
                          "ActualStart")},
          [](IProject *project) { EXPECT_FALSE(project->GetTaskByNumber(1)->GetActualFinish().isValid()); },
          {}},
+        {"an actual finish before the actual start",
+         document(task(1, QStringLiteral("<ActualStart>2031-01-06T08:00:00</ActualStart>"
+                                         "<ActualFinish>2031-01-03T17:00:00</ActualFinish>")),
+                  assigned(work24), eightToFive),
+         {QStringLiteral("Task \"T1\" (UID 1): ActualFinish 2031-01-03T17:00:00 lies before ActualStart "
+                         "2031-01-06T08:00:00 and was not kept")},
+         [](IProject *project) {
+             EXPECT_EQ(project->GetTaskByNumber(1)->GetActualStart(), QDateTime(QDate(2031, 1, 6), QTime(8, 0), Qt::UTC));
+             EXPECT_FALSE(project->GetTaskByNumber(1)->GetActualFinish().isValid());
+         },
+         // The imported file opens again to be exported, with the start kept.
+         {QStringLiteral("<ActualStart>2031-01-06T08:00:00</ActualStart>")}},
         {"a calendar exception that ends before it starts",
          document(task(1), {},
                   QStringLiteral("<Exceptions><Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod>"
