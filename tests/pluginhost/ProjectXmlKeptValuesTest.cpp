@@ -354,6 +354,8 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
     tool.importFromFile(xml);
     const QStringList expected = {
         QStringLiteral("Task \"T1\" (UID 1): PercentComplete 150 % is outside 0-100 %; it was not kept"),
+        QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Start 2031-01-06T08:00:00 to 2031-01-06T09:00:00: "
+                       "the file's Start lies outside the working time of calendar \"Standard\""),
         QStringLiteral("3 project properties are not kept: Author, CurrencyCode, Title"),
         QStringLiteral("1 task field is not kept: Baseline"),
     };
@@ -394,6 +396,54 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
     }
     EXPECT_TRUE(reader.details().contains(QStringLiteral("Skipped element \"Project/Author\"")));
     EXPECT_TRUE(reader.details().contains(QStringLiteral("Skipped element \"Project/CurrencyCode\"")));
+}
+
+// Where the schedule moves a task from the file's Start or Finish, the report names the task and
+// both dates, and why where the file's date lies outside its calendar's working time; a minute of
+// rounding is no move. In the window's reader and through kvt-tool alike.
+TEST(ProjectXmlKeptValues, MovedDatesAreNamedFromWhatToWhat) {
+    QString nineToFive = QStringLiteral("<WeekDays>");
+    for (int day = 2; day <= 6; ++day)
+        nineToFive += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>1</DayWorking><WorkingTimes>"
+                                     "<WorkingTime><FromTime>09:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime>"
+                                     "</WorkingTimes></WeekDay>")
+                          .arg(day);
+    nineToFive += QStringLiteral("</WeekDays>");
+    const auto dated = [](int uid, const char *start, const char *finish, const QString &more = QString()) {
+        return task(uid, more)
+            .replace(QStringLiteral("2031-01-06T08:00:00"), QLatin1String(start))
+            .replace(QStringLiteral("2031-01-08T17:00:00"), QLatin1String(finish));
+    };
+    const QString xml = document(dated(1, "2031-01-06T08:00:00", "2031-01-08T17:00:00") +     // an hour early
+                                     dated(2, "2031-01-04T09:00:00", "2031-01-07T17:00:00") +  // a Saturday
+                                     dated(3, "2031-01-06T08:59:30", "2031-01-08T17:00:00") +  // rounding
+                                     dated(4, "2031-01-06T09:00:00", "2031-01-08T17:00:00", link(1)) +
+                                     dated(5, "2031-01-06T09:00:00", "2031-01-08T17:00:00"),
+                                 {}, nineToFive);
+    const QStringList expected = {
+        QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Start 2031-01-06T08:00:00 to 2031-01-06T09:00:00: "
+                       "the file's Start lies outside the working time of calendar \"Standard\""),
+        QStringLiteral("Task \"T2\" (UID 2): the schedule moved its Start 2031-01-04T09:00:00 to 2031-01-06T09:00:00: "
+                       "the file's Start lies outside the working time of calendar \"Standard\""),
+        // Its predecessor finishes when it was to start.
+        QStringLiteral("Task \"T4\" (UID 4): the schedule moved its Start 2031-01-06T09:00:00 to 2031-01-09T09:00:00 "
+                       "and its Finish 2031-01-08T17:00:00 to 2031-01-13T17:00:00"),
+    };
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+    tool.importFromText(xml);
+    EXPECT_EQ(tool.changes(), expected);
+    EXPECT_EQ(tool.warnings(), expected);
+    IProject *project = document->GetProject();
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(project->GetTaskByNumber(number)->GetStart(), QDateTime(QDate(2031, 1, 6), QTime(9, 0), Qt::UTC));
+
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("moved.xml"));
+    ASSERT_TRUE(writeFile(path, xml.toUtf8()));
+    const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("moved.kvt"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(reportedLines(run.err), expected);
 }
 
 // Every refusal of the reader names its object and says in words what is wrong; the same text
