@@ -517,4 +517,23 @@ TEST(ProjectXmlKeptValues, OvertimeSurvivesWritingAndReadingBack) {
     EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<Work>PT24H0M0S</Work>"))) << assignmentXml.toStdString();
     EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<RemainingWork>PT24H0M0S</RemainingWork>")))
         << assignmentXml.toStdString();
+
+    // Earlier versions wrote the assignment's work without its overtime, and time phases of that
+    // regular work: such a file reads back as it was written, without a line.
+    QString older = written;
+    const QString olderAssignment = QString(assignmentXml)
+                                        .replace(QStringLiteral("<Work>PT24H0M0S</Work>"), QStringLiteral("<Work>PT20H0M0S</Work>"))
+                                        .replace(QStringLiteral("<RemainingWork>PT24H0M0S</RemainingWork>"),
+                                                 QStringLiteral("<RemainingWork>PT20H0M0S</RemainingWork>"));
+    older.replace(assignmentXml, olderAssignment);
+    ASSERT_NE(older, written);
+    auto third = newXmlDocument();
+    IETool::ProjectXmlTool olderReader(third->GetScheduleEngine(), nullptr);
+    olderReader.importFromText(older);
+    EXPECT_EQ(olderReader.changes(), QStringList());
+    const IAssignment *assignment = firstAssignment(third->GetProject());
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_EQ(assignment->GetOvertimeWork(), Duration(4 * 3600));
+    EXPECT_EQ(assignment->GetWork(), Duration(20 * 3600));
+    EXPECT_EQ(third->GetProject()->GetTaskByNumber(1)->GetWork(), Duration(24 * 3600));
 }
