@@ -12,6 +12,8 @@
 #include "model/ModelEnums.h"
 #include "sdk/XmlNode.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -195,11 +197,33 @@ void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignm
     }
     if (overtime && *overtime > Duration(0))
         assignment->SetOvertimeWork(*overtime);
-    const std::int64_t worked = actual && *actual > Duration(0) ? keepActualOvertimeWork(element, assignment, *actual) : 0;
+    // Overtime worked is part of the overtime and of the work done: more than either has is kept
+    // only up to the smaller of them.
+    std::optional<Duration> worked = actual;
+    if (worked && *worked > Duration(0)) {
+        const std::optional<Duration> done = checkedDuration(element, "ActualWork", &unreadable);
+        std::int64_t bound = worked->value();
+        QStringList within;
+        for (const auto &[name, value] : {std::pair{"OvertimeWork", overtime}, std::pair{"ActualWork", done}}) {
+            if (!value)
+                continue;
+            bound = std::min(bound, value->value());
+            within << QStringLiteral("the %1 of %2 h").arg(QLatin1String(name), hoursText(value->value()));
+        }
+        if (bound < worked->value()) {
+            const QString kept = bound > 0 ? QStringLiteral(": %1 h was kept").arg(hoursText(bound))
+                                           : QStringLiteral(" was not kept");
+            reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h%2: overtime worked is part of %3")
+                                             .arg(hoursText(worked->value()), kept, within.join(QStringLiteral(" and "))));
+            worked = Duration(bound);
+        }
+    }
+    const std::int64_t workedKept =
+        worked && *worked > Duration(0) ? keepActualOvertimeWork(element, assignment, *worked) : 0;
     // The overtime still to do is the overtime entered that is not worked; a file's own figure
     // that differs from it by more than a minute of rounding is reported.
-    const std::int64_t left = std::max<std::int64_t>((overtime ? overtime->value() : 0) - worked, 0);
-    m_keptOvertime = {worked, left};
+    const std::int64_t left = std::max<std::int64_t>((overtime ? overtime->value() : 0) - workedKept, 0);
+    m_keptOvertime = {workedKept, left};
     if (toDo && std::llabs(toDo->value() - left) > 60)
         reportAssignment(assignment, QStringLiteral("RemainingOvertimeWork %1 h was not kept: the overtime still to do is "
                                                     "the OvertimeWork not worked, %2 h")
