@@ -12,8 +12,6 @@
 #include "model/ModelEnums.h"
 #include "sdk/XmlNode.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -197,25 +195,19 @@ void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignm
     }
     if (overtime && *overtime > Duration(0))
         assignment->SetOvertimeWork(*overtime);
-    // Overtime worked is part of the overtime and of the work done: more than either has is kept
-    // only up to the smaller of them.
+    // The file's ActualWork counts the overtime worked: more overtime worked than that is kept
+    // only up to it. (Overtime worked beyond the overtime entered is the program's own record and
+    // stays, as a plan written out and read back has it.)
     std::optional<Duration> worked = actual;
     if (worked && *worked > Duration(0)) {
         const std::optional<Duration> done = checkedDuration(element, "ActualWork", &unreadable);
-        std::int64_t bound = worked->value();
-        QStringList within;
-        for (const auto &[name, value] : {std::pair{"OvertimeWork", overtime}, std::pair{"ActualWork", done}}) {
-            if (!value)
-                continue;
-            bound = std::min(bound, value->value());
-            within << QStringLiteral("the %1 of %2 h").arg(QLatin1String(name), hoursText(value->value()));
-        }
-        if (bound < worked->value()) {
-            const QString kept = bound > 0 ? QStringLiteral(": %1 h was kept").arg(hoursText(bound))
-                                           : QStringLiteral(" was not kept");
-            reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h%2: overtime worked is part of %3")
-                                             .arg(hoursText(worked->value()), kept, within.join(QStringLiteral(" and "))));
-            worked = Duration(bound);
+        if (done && *done < *worked) {
+            const QString kept = *done > Duration(0) ? QStringLiteral(": %1 h was kept").arg(hoursText(done->value()))
+                                                     : QStringLiteral(" was not kept");
+            reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h%2: the ActualWork of %3 h counts the "
+                                                        "overtime worked")
+                                             .arg(hoursText(worked->value()), kept, hoursText(done->value())));
+            worked = *done;
         }
     }
     const std::int64_t workedKept =

@@ -194,20 +194,20 @@ std::vector<Case> cases() {
              EXPECT_GT(project->GetTaskByNumber(1)->GetDuration().value(), 0);
          },
          {QStringLiteral("<ResourceName>R1</ResourceName>")}},
-        {"overtime worked beyond the overtime and the work done",
-         document(task(1), assigned(work24 + QStringLiteral("<OvertimeWork>PT4H0M0S</OvertimeWork>"
+        {"overtime worked beyond the work done",
+         document(task(1), assigned(work24 + QStringLiteral("<OvertimeWork>PT10H0M0S</OvertimeWork>"
                                                             "<ActualOvertimeWork>PT10H0M0S</ActualOvertimeWork>")),
                   eightToFive),
-         {QStringLiteral("Assignment of \"R1\" to task \"T1\": ActualOvertimeWork 10 h: 4 h was kept: overtime "
-                         "worked is part of the OvertimeWork of 4 h and the ActualWork of 8 h")},
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": ActualOvertimeWork 10 h: 8 h was kept: the ActualWork "
+                         "of 8 h counts the overtime worked")},
          [hours](IProject *project) {
              const IAssignment *a = firstAssignment(project);
              ASSERT_NE(a, nullptr);
-             EXPECT_DOUBLE_EQ(hours(a->GetActualOvertimeWork()), 4);
-             EXPECT_DOUBLE_EQ(hours(a->GetOvertimeWork()), 4);
+             EXPECT_DOUBLE_EQ(hours(a->GetActualOvertimeWork()), 8);
+             EXPECT_DOUBLE_EQ(hours(a->GetOvertimeWork()), 10);
              EXPECT_DOUBLE_EQ(hours(project->GetTaskByNumber(1)->GetWork()), 24);
          },
-         {QStringLiteral("<ActualOvertimeWork>PT4H0M0S</ActualOvertimeWork>")}},
+         {QStringLiteral("<ActualOvertimeWork>PT8H0M0S</ActualOvertimeWork>")}},
         {"overtime entered and not worked is no actual overtime of the task",
          document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
                                                    "<OvertimeWork>PT8H0M0S</OvertimeWork>"))),
