@@ -101,6 +101,21 @@ protected:
         EXPECT_TRUE(seen);
         EXPECT_EQ(session.task(kPour)->GetPercentComplete(), percent.toInt());
     }
+    // Pour's progress dragged on the chart from where its work done ends to the bar's right end.
+    void progressDraggedToTheEnd() {
+        session.showBar(kPour);
+        const QRect bar = session.barRect(kPour);
+        ASSERT_FALSE(bar.isEmpty());
+        const QPoint from(bar.left() + 2, bar.center().y());
+        const QPoint to(bar.right() + 4, bar.center().y());
+        session.sendToChart(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        session.sendToChart(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 6; ++step)
+            session.sendToChart(QEvent::MouseMove, from + (to - from) * step / 6, Qt::NoButton, Qt::LeftButton);
+        session.sendToChart(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        PlanSession::settle();
+        EXPECT_EQ(session.task(kPour)->GetPercentComplete(), 100);
+    }
     QStringList boxTexts() const {
         QStringList texts;
         for (const auto &box : session.boxes.shown())
@@ -163,6 +178,9 @@ TEST_F(ActualDateRoutes, NoRouteStoresAnActualFinishBeforeTheActualStart) {
          {{"opened", earlierFile},
           {"100 % typed", [this] { percentInTrackingDialog(QStringLiteral("100")); }},
           {"day off", dayOff("Flood")}},
+         {}},
+        {"a file's finish before the start, progress dragged to the end on the chart, a day off added",
+         {{"opened", earlierFile}, {"progress dragged", [this] { progressDraggedToTheEnd(); }}, {"day off", dayOff("Flood")}},
          {}},
         {"a finish typed within the task, half done in the Tracking dialog, a day off added",
          {{"finish typed", finishTyped(1)},
