@@ -97,7 +97,7 @@ void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
         setValue(a, "TaskName", escapeText(task->GetName()));
         setValue(a, "TaskUID", QByteArray::number(task->GetID().value()));
         setValue(a, "UID", QByteArray::number(assignment->GetID().value()));
-        setValue(a, "Units", formatNumber(assignment->GetUnits() / 100, 3));
+        setValue(a, "Units", formatNumber(assignment->GetUnits() / 100, 5));
         // A file's work counts the overtime in it, as a reader takes it out again.
         setValue(a, "Work", formatDuration(assignment->GetWork() + assignment->GetTotalOvertimeWork()));
         writeAssignmentTimephasedData(a, assignment);

@@ -573,7 +573,8 @@ void Xml2KvtImportImpl::reportAssignment(IAssignment *assignment, const QString 
 }
 
 QString Xml2KvtImportImpl::hoursText(std::int64_t seconds) {
-    return QString::number(double(seconds) / 3600, 'g', 10);
+    // Hours to the hundredth, as a project manager reads them ("37.33", not "37.325416667").
+    return QString::number(double(std::llround(double(seconds) / 36)) / 100, 'g', 12);
 }
 
 bool Xml2KvtImportImpl::schedulableDate(const QDateTime &value) {

@@ -144,6 +144,11 @@ protected:
     void readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);
     void readSpreadsheetTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);
     void readForeignTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment);
+    // Contoured work (a share of the working time between a stretch's dates) as the plan holds
+    // it: even work at the units that spread the assignment's work over the same working time
+    // (done and to do), so that the task keeps its duration and finish. Sets those units and
+    // reports the change; returns them (in %).
+    double evenOutContour(IAssignment *assignment, std::int64_t work, std::int64_t actualTime, std::int64_t remainingTime);
 
     // --- element access --------------------------------------------------------------------
     // The first direct child of that name (case-insensitive), or null; never creates one.

@@ -6,6 +6,7 @@
 
 #include "engine/ElapsedTime.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/ScheduleEngine.h"
 #include "engine/TimePhase.h"
 #include "model/IAssignment.h"
 #include "model/ICalendar.h"
@@ -38,6 +39,7 @@ struct Phase {
     Duration duration{0};
     std::int64_t load = 0;
     std::int64_t work = 0;  // the file's value: work at the assignment's units
+    bool idle = false;      // the working time a stretch of contoured work leaves without work
 };
 
 TimePhases toTimePhases(const std::vector<Phase> &phases, const DBOID &assignment) {
@@ -74,6 +76,76 @@ bool kindFromType(int type, bool allowGap, ETimePhaseType &kind) {
 
 const char *kDebugDateFormat = "dd.MM.yyyy  hh:mm:ss.zzz";
 
+// Contoured phases made even: the rests of the stretches go, and the stretches of work share the
+// working time span (in seconds) by their work; stretches of one kind that meet become one. Gaps
+// between stretches stay as they are.
+void evenContourPhases(std::vector<Phase> &phases, std::int64_t span) {
+    std::int64_t total = 0;
+    for (const Phase &phase : phases)
+        total += phase.kind == ETimePhaseType::Gap ? 0 : phase.work;
+    if (total <= 0 || span <= 0)
+        return;
+    std::vector<Phase> even;
+    even.reserve(phases.size());
+    std::int64_t done = 0;
+    std::int64_t laidOut = 0;
+    for (Phase phase : phases) {
+        if (phase.idle)
+            continue;
+        if (phase.kind != ETimePhaseType::Gap) {
+            done += phase.work;
+            const auto end = std::int64_t(std::llround(double(done) / double(total) * double(span)));
+            phase.duration = Duration(end - laidOut);
+            phase.load = phase.duration.value();
+            laidOut = end;
+            if (phase.duration <= Duration(0))
+                continue;
+            if (!even.empty() && even.back().kind == phase.kind) {
+                Phase &last = even.back();
+                last.duration += phase.duration;
+                last.load += phase.load;
+                last.work += phase.work;
+                last.finish = phase.finish;
+                continue;
+            }
+        }
+        even.push_back(phase);
+    }
+    phases = std::move(even);
+}
+
+// The work the plan computes from the phases at units made the target work of each kind: units
+// are kept to a thousandth of a percent, which over a long stretch is a few seconds of work, so
+// the last phase of a kind that holds a few seconds too much gives them up to time without work
+// right after it (its finish stays).
+void fitWorkAtUnits(std::vector<Phase> &phases, double units, std::int64_t actual, std::int64_t remaining) {
+    if (units <= 0)
+        return;
+    const auto workAt = [units](std::int64_t duration) { return std::int64_t(units * double(duration) / 100.0); };
+    for (const auto &[kind, target] :
+         {std::pair{ETimePhaseType::ActualWork, actual}, std::pair{ETimePhaseType::RemainingWork, remaining}}) {
+        std::size_t last = phases.size();
+        std::int64_t laidOut = 0;
+        for (std::size_t i = 0; i < phases.size(); ++i)
+            if (phases[i].kind == kind) {
+                laidOut += phases[i].duration.value();
+                last = i;
+            }
+        if (last == phases.size() || target <= 0 || workAt(laidOut) <= target)
+            continue;
+        std::int64_t fitted = laidOut;
+        while (fitted > 0 && laidOut - fitted < 60 && workAt(fitted - 1) >= target)
+            --fitted;
+        const std::int64_t spare = laidOut - fitted;
+        if (spare <= 0 || phases[last].duration.value() <= spare)
+            continue;
+        phases[last].duration = Duration(phases[last].duration.value() - spare);
+        phases[last].load = phases[last].duration.value();
+        phases.insert(phases.begin() + std::ptrdiff_t(last) + 1,
+                      Phase{phases[last].key, ETimePhaseType::Gap, {}, {}, Duration(spare), spare, 0});
+    }
+}
+
 }  // namespace
 
 void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
@@ -88,6 +160,7 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
     const double units = assignment->GetUnits();
     const double span = material || units <= 0 ? 1.0 : 100.0 / units;
     std::vector<Phase> collected;
+    std::int64_t elements = 0;
     for (CXmlNode *element : childNodes(assignmentElement, "TimephasedData")) {
         Phase phase;
         if (!kindFromType(intValue(element, "Type"), false, phase.kind))
@@ -96,6 +169,7 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         phase.start = dateTimeValue(element, "Start");
         phase.finish = dateTimeValue(element, "Finish");
         phase.work = parseDuration(text(element, "Value")).value();
+        ++elements;
         // Negative work would stretch the task; dates the scheduler cannot reach cannot be laid out.
         if (phase.work < 0) {
             reportAssignment(assignment, QStringLiteral("TimephasedData UID %1 holds negative work %2 h; it was left out")
@@ -179,6 +253,7 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             Phase rest;
             rest.key = phase.key;
             rest.kind = ETimePhaseType::Gap;
+            rest.idle = true;
             rest.duration = available - phase.duration;
             rest.load = rest.duration.value();
             rest.work = 0;
@@ -187,6 +262,12 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             phase.finish = rest.start;
             kept.push_back(phase);
             kept.push_back(rest);
+        } else if ((phase.duration - available).value() <= 60) {
+            // A minute of rounding (units kept to a thousandth of a percent, whole seconds) is
+            // no more work than the stretch holds.
+            phase.duration = available;
+            phase.load = available.value();
+            kept.push_back(phase);
         } else {
             // More work than working time: the element cannot be placed.
             reportAssignment(assignment, QStringLiteral("TimephasedData UID %1 holds %2 h of work in %3 h of working "
@@ -196,7 +277,35 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         }
     }
 
-    if (contourWork > 0)
+    // The working time the contoured stretches span, their rests included: the plan's even work
+    // fills it, so that the task keeps the file's duration and finish.
+    std::int64_t contourSpan = 0;
+    if (contourWork > 0) {
+        for (const Phase &phase : kept)
+            contourSpan += phase.kind != ETimePhaseType::Gap || phase.idle ? phase.duration.value() : 0;
+        // Work that the file lets run to the assignment's Finish past its last stretch runs there.
+        const QDateTime finish = dateTimeValue(assignmentElement, "Finish");
+        if (calendar && !kept.empty() && kept.back().finish.isValid() && schedulableDate(finish) &&
+            finish > kept.back().finish) {
+            const Duration tail = calendar->workTimeBetween(kept.back().finish, finish);
+            if (tail > Duration(0)) {
+                Phase rest;
+                rest.key = kept.back().key;
+                rest.kind = ETimePhaseType::Gap;
+                rest.idle = true;
+                rest.start = kept.back().finish;
+                rest.finish = finish;
+                rest.duration = tail;
+                rest.load = tail.value();
+                kept.push_back(rest);
+                contourSpan += tail.value();
+            }
+        }
+    }
+    // A material's units are a quantity and the placeholder's phases are the task's own time:
+    // their contour keeps its rests as time without work.
+    const bool evenOut = contourWork > 0 && !material && units > 0 && assignment->GetResourceID() != DBOID(1);
+    if (contourWork > 0 && !evenOut)
         reportAssignment(assignment, QStringLiteral("its work contour cannot be held: %1 h of work done at less than its "
                                                     "units was laid out at its units, and the %2 h of working time left "
                                                     "over became time without work, which the task's Duration does not "
@@ -209,7 +318,8 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
     for (const Phase &phase : kept) {
         if (!merged.empty()) {
             Phase &last = merged.back();
-            if (last.key == phase.key && last.kind == phase.kind && last.finish == phase.start) {
+            if (last.key == phase.key && last.kind == phase.kind && last.idle == phase.idle &&
+                last.finish == phase.start) {
                 last.duration += phase.duration;
                 last.load += phase.load;
                 last.work += phase.work;
@@ -256,6 +366,8 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         refused |= !problem.isEmpty();
         return value;
     };
+    // The file's work done and to do where the phases hold them (to a rounding of their values).
+    std::optional<std::pair<std::int64_t, std::int64_t>> fileWork;
     const std::optional<Duration> done = amount("ActualWork");
     const std::optional<Duration> toDo = amount("RemainingWork");
     std::optional<Duration> total = amount("Work");
@@ -276,13 +388,18 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         std::int64_t phasedRemaining = 0;
         for (const Phase &phase : merged)
             (phase.kind == ETimePhaseType::ActualWork ? phasedActual : phasedRemaining) += phase.work;
-        constexpr std::int64_t kTolerance = 60;  // a minute of rounding in the file
+        // A minute of rounding in the file, or a second an element where there are more (the
+        // fractions of a second of each value are dropped).
+        const std::int64_t tolerance = std::max<std::int64_t>(60, elements);
         // Phases hold the amount, or its regular part where the overtime kept is worked beside
         // them (as this program writes them).
         const auto holds = [&](std::int64_t phased, std::int64_t work, std::int64_t overtime) {
-            return std::llabs(phased - work) <= kTolerance ||
-                   (overtime > 0 && std::llabs(phased - (work - std::min(overtime, work))) <= kTolerance);
+            return std::llabs(phased - work) <= tolerance ||
+                   (overtime > 0 && std::llabs(phased - (work - std::min(overtime, work))) <= tolerance);
         };
+        if (m_keptOvertime.first == 0 && m_keptOvertime.second == 0 &&
+            std::llabs(phasedActual - actual) <= tolerance && std::llabs(phasedRemaining - remaining) <= tolerance)
+            fileWork = std::pair{actual, remaining};
         // Amounts of nothing say nothing: phases are never replaced by an empty list.
         if (actual + remaining > 0 && (!holds(phasedActual, actual, m_keptOvertime.first) ||
                                        !holds(phasedRemaining, remaining, m_keptOvertime.second))) {
@@ -336,7 +453,64 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
                                                   hoursText(actual), hoursText(remaining), overtime));
         }
     }
+    if (evenOut) {
+        // The work the phases now hold, or the file's own amounts where the phases hold those.
+        std::pair<std::int64_t, std::int64_t> work{0, 0};
+        if (fileWork)
+            work = *fileWork;
+        else
+            for (const Phase &phase : merged) {
+                if (phase.kind == ETimePhaseType::ActualWork)
+                    work.first += phase.work;
+                else if (phase.kind == ETimePhaseType::RemainingWork)
+                    work.second += phase.work;
+            }
+        evenContourPhases(merged, contourSpan);
+        if (work.first + work.second > 0 && contourSpan > 0) {
+            std::int64_t actualTime = 0;
+            std::int64_t remainingTime = 0;
+            for (const Phase &phase : merged)
+                (phase.kind == ETimePhaseType::ActualWork ? actualTime : remainingTime) +=
+                    phase.kind == ETimePhaseType::Gap ? 0 : phase.duration.value();
+            fitWorkAtUnits(merged, evenOutContour(assignment, work.first + work.second, actualTime, remainingTime),
+                           work.first, work.second);
+        }
+    }
     m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(merged, assignment->GetID()));
+}
+
+double Xml2KvtImportImpl::evenOutContour(IAssignment *assignment, std::int64_t work, std::int64_t actualTime,
+                                         std::int64_t remainingTime) {
+    const double before = assignment->GetUnits();
+    const std::int64_t span = actualTime + remainingTime;
+    if (work <= 0 || span <= 0)
+        return before;
+    // Units are kept to a thousandth of a percent: the least that give the whole work (as the
+    // plan computes it, in whole seconds) over the span.
+    const auto workAt = [&](std::int64_t thousandths) {
+        const double units = double(thousandths) / 1000.0;
+        return std::int64_t(units * double(actualTime) / 100.0) + std::int64_t(units * double(remainingTime) / 100.0);
+    };
+    std::int64_t chosen = std::llround(double(work) * 100.0 / double(span) * 1000.0);
+    for (int step = 0; step < 50 && workAt(chosen) < work; ++step)
+        ++chosen;
+    for (int step = 0; step < 50 && chosen > 1 && workAt(chosen - 1) >= work; ++step)
+        --chosen;
+    const double units = double(chosen) / 1000.0;
+    if (units <= 0)
+        return before;
+    // The units alone: the effort-driven rule of a units edit would share the task's work anew
+    // among the assignments read so far.
+    if (auto *engine = dynamic_cast<CScheduleEngine *>(m_engine))
+        engine->editAssignmentUnitsOnly(assignment->GetID(), units);
+    else
+        assignment->SetUnits(units);
+    reportAssignment(assignment, QStringLiteral("its work contour cannot be held: its %1 h of work were spread evenly "
+                                                "over the same %2 h of working time, so that it keeps its dates; its "
+                                                "units changed from %3 % to %4 %")
+                                     .arg(hoursText(work), hoursText(span), QString::fromLatin1(formatNumber(before, 3)),
+                                          QString::fromLatin1(formatNumber(assignment->GetUnits(), 3))));
+    return assignment->GetUnits();
 }
 
 void Xml2KvtImportImpl::readSpreadsheetTimephasedData(CXmlNode *assignmentElement, IAssignment *assignment) {
@@ -374,7 +548,9 @@ void Xml2KvtImportImpl::readForeignTimephasedData(CXmlNode *assignmentElement, I
     const ICalendar *calendar = assignment->GetCalendar();
     std::vector<Phase> first;
     std::vector<Phase> second;
+    std::int64_t elements = 0;
     for (CXmlNode *element : childNodes(assignmentElement, "TimephasedData")) {
+        ++elements;
         Phase phase;
         if (!kindFromType(intValue(element, "Type"), true, phase.kind))
             continue;
@@ -419,6 +595,32 @@ void Xml2KvtImportImpl::readForeignTimephasedData(CXmlNode *assignmentElement, I
         const Duration delay = calendar->workTimeBetween(assignedTaskStart, assignmentStart);
         if (delay > Duration(0))
             phases.insert(phases.begin(), Phase{0, ETimePhaseType::Gap, {}, {}, delay, 0});
+    }
+    // The phases give the working time of each stretch, and the assignment its Work: where the
+    // work a contour gives that time is not the work at the assignment's units, the units are
+    // those that spread the work evenly over the same time.
+    const IResource *resource = assignment->GetResource();
+    const bool material = resource && resource->GetType() == EResourceType::Material;
+    if (!material && assignment->GetResourceID() != DBOID(1) && assignment->GetUnits() > 0 &&
+        childNode(assignmentElement, "Work")) {
+        QString problem;
+        const std::optional<Duration> total = checkedDuration(assignmentElement, "Work", &problem);
+        std::int64_t actualTime = 0;
+        std::int64_t remainingTime = 0;
+        for (const Phase &phase : phases)
+            (phase.kind == ETimePhaseType::ActualWork ? actualTime : remainingTime) +=
+                phase.kind == ETimePhaseType::Gap ? 0 : phase.duration.value();
+        const std::int64_t time = actualTime + remainingTime;
+        // Overtime is worked outside the phases' working time.
+        const std::int64_t work =
+            total ? total->value() - std::min(total->value(), m_keptOvertime.first + m_keptOvertime.second) : 0;
+        const std::int64_t atUnits = std::llround(double(time) * assignment->GetUnits() / 100.0);
+        if (problem.isEmpty() && work > 0 && time > 0 &&
+            std::llabs(atUnits - work) > std::max<std::int64_t>(60, elements)) {
+            const double units = evenOutContour(assignment, work, actualTime, remainingTime);
+            const auto done = std::int64_t(units * double(actualTime) / 100.0);
+            fitWorkAtUnits(phases, units, done, work - done);
+        }
     }
     m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(phases, assignment->GetID()));
     if (assignedTaskStart.isValid()) {

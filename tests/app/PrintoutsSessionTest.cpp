@@ -29,10 +29,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QList>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
@@ -42,6 +45,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace kvt::test;
 
@@ -630,22 +635,59 @@ int inkedPixels(const QImage &image, const QRect &strip) {
             inked += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
     return inked;
 }
+
+// Ink of the chart's bars: the blue of the bodies and split marks, the yellow of progress bars,
+// the green of the caps. Not the sheet's black text and green check marks, nor the pale blue of
+// the non-working shading.
+bool isBarInk(QRgb pixel) {
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    const bool blue = b >= 180 && b - r >= 60 && std::abs(r - g) <= 24;
+    const bool yellow = r >= 140 && g >= 140 && b <= 60 && std::abs(r - g) <= 40;
+    const bool green = g >= 180 && g - r >= 80 && g - b >= 80;
+    return blue || yellow || green;
+}
+
+// The chart's time-scale header on a page image: the rows in the page's top quarter that hold a run
+// of the header cells' light grey, from the left of the leftmost run to the right of the rightmost.
+// Its left and right are the chart frame's. Empty on a page without a chart.
+QRect timeScaleHeader(const QImage &image) {
+    constexpr QRgb kCellGrey = 0xffefefef;  // the time-scale cells' default fill
+    constexpr int kShortestRun = 12;        // a cell's fill, not a text's grey edge
+    QRect header;
+    for (int y = 0; y < image.height() / 4; ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = image.pixel(x, y) == kCellGrey ? run + 1 : 0;
+            if (run >= kShortestRun)
+                header |= QRect(x - run + 1, y, run, 1);
+        }
+    }
+    return header;
+}
+
+// The points of bar ink outside the chart's frame (left or right of the time-scale header), or on
+// the header itself; bar ink on a page without a header is all outside.
+QList<QPoint> barInkOutsideTheChart(const QImage &image) {
+    constexpr int kEdge = 3;  // a bar's rounded end may blend into the frame's edge
+    const QRect header = timeScaleHeader(image);
+    QList<QPoint> outside;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isBarInk(image.pixel(x, y)))
+                continue;
+            const bool beside = header.isEmpty() || x < header.left() - kEdge || x > header.right() + kEdge;
+            const bool onHeader = !header.isEmpty() && header.contains(x, y);
+            if (beside || onHeader)
+                outside << QPoint(x, y);
+        }
+    return outside;
+}
 }  // namespace
 
 TEST_F(Printouts, GanttOfTheTimephasedPlanIsCompactAndKeepsItsBarsOnThePage) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVT_PRINTOUT_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(KVT_PRINTOUT_SANITIZED)
-    // Known open fault: the clang sanitizer build still writes this printout at about 134 MB, where
-    // the gcc build writes 1.4 MB; its cause is not found yet.
-    GTEST_SKIP() << "the sanitizer build's Gantt PDF is still 134 MB (known open fault)";
-#endif
     ASSERT_TRUE(session.openImportedPlan(plan));
     const Printout printout = saveAsPdf(session, QStringLiteral("gantt-timephased.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
@@ -672,5 +714,12 @@ TEST_F(Printouts, GanttOfTheTimephasedPlanIsCompactAndKeepsItsBarsOnThePage) {
         EXPECT_EQ(inkedPixels(image, QRect(0, 0, margin, h)), 0) << "left margin of page " << page + 1;
         EXPECT_EQ(inkedPixels(image, QRect(0, 0, w, margin)), 0) << "top margin of page " << page + 1;
         EXPECT_EQ(inkedPixels(image, QRect(0, h - margin, w, margin)), 0) << "bottom margin of page " << page + 1;
+        // Nor outside the chart's frame: no bar runs past the chart's right edge, into the sheet on
+        // its left or over the time-scale header.
+        const QList<QPoint> stray = barInkOutsideTheChart(image);
+        EXPECT_TRUE(stray.isEmpty()) << stray.size() << " points of bars outside the chart on page " << page + 1
+                                     << ", the first at " << stray.value(0).x() << "," << stray.value(0).y()
+                                     << "; the header spans " << timeScaleHeader(image).left() << ".."
+                                     << timeScaleHeader(image).right();
     }
 }

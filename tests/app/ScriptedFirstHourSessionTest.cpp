@@ -24,6 +24,10 @@
 #include "views/network/NetworkTaskView.h"
 #include "views/sheet/editing/BaseDelegate.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
+#include "views/timephased/BaseUsageTimesModel.h"
+#include "views/timephased/BaseUsageTimesView.h"
+#include "views/timephased/BaseUsageView.h"
+#include "views/timephased/IUsageModelInterface.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +196,9 @@ TEST_F(ScriptedFirstHour, EditsInTheOtherViewsLandToo) {
     session.typeInto(1, resources, QStringLiteral("Cara"), Qt::Key_unknown);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     for (const auto &[row, name] : {std::pair{2, "Ann"}, std::pair{3, "Bob"}}) {
+        // Return moved to this row's cell: the click lands on the current cell, the keys follow.
+        PlanSession::settle();
+        ASSERT_EQ(session.sheet()->currentIndex(), session.sheet()->model()->index(row, resources));
         QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(row, resources));
         typeWithoutPause(session, QString::fromLatin1(name));
     }
@@ -239,7 +246,13 @@ TEST_F(ScriptedFirstHour, EditsInTheOtherViewsLandToo) {
     auto *delegate = dynamic_cast<CBaseDelegate *>(diagram->scene()->boxTable()->delegate());
     ASSERT_NE(delegate, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->currentEditor() != nullptr; }, 3000));
-    QTest::keyClick(delegate->currentEditor(), Qt::Key_A, Qt::ControlModifier);
+    // The editor opens with its text selected, as in the sheet: the keys replace it.
+    auto *typing = qobject_cast<QLineEdit *>(delegate->currentEditor());
+    if (!typing)
+        typing = delegate->currentEditor()->findChild<QLineEdit *>();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_FALSE(typing->text().isEmpty());
+    EXPECT_EQ(typing->selectedText(), typing->text());
     QTest::keyClicks(delegate->currentEditor(), QStringLiteral("5d"));
     QTest::keyClick(delegate->currentEditor(), Qt::Key_Return);
     PlanSession::settle();
@@ -251,4 +264,74 @@ TEST_F(ScriptedFirstHour, EditsInTheOtherViewsLandToo) {
     ASSERT_TRUE(session.rebindViews());
     check("box edit");
 
+    // Trench's second working day in Task Usage: 4h typed into Ann's Work cell, Return. One undo
+    // step; the grid's assignment and task rows, the Gantt view and a fresh load hold 4 hours less.
+    const DBOID trenchId = session.task(2)->GetID();
+    ASSERT_EQ(session.task(2)->GetAssignments().size(), 1);
+    const DBOID annOnTrench = session.task(2)->GetAssignments().first()->GetID();
+    const std::int64_t trenchWork = session.task(2)->GetWork().value();
+    const QDateTime trenchFinish = session.task(2)->GetFinish();
+    QDate secondDay = session.task(2)->GetStart().date().addDays(1);
+    while (session.task(2)->GetCalendar()->isDayOff(secondDay))
+        secondDay = secondDay.addDays(1);
+    auto trenchDay = [&](IProject &project) {
+        const QDateTime from(secondDay, QTime(0, 0), Qt::UTC);
+        QStringList lines;
+        for (const IAssignment *assignment : project.GetTask(trenchId)->GetAssignments())
+            lines << QString::number(assignment->GetWorkInRange(from, from.addDays(1)));
+        return lines;
+    };
+    // The window is the active one again, as a click on it makes it after the dialogs.
+    session.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&session.window()));
+    CViewGroup *usage = openViewGroup(session, ViewId::TaskUsageViewGroup);
+    ASSERT_NE(usage, nullptr);
+    auto *usageSheet = dynamic_cast<CBaseUsageView *>(usage->firstView());
+    auto *usageGrid = dynamic_cast<CBaseUsageTimesView *>(usage->secondView());
+    ASSERT_TRUE(usageSheet && usageGrid);
+    auto taskDayText = [&] {
+        for (int row = 0; row < usageSheet->model()->rowCount(); ++row)
+            if (usageSheet->rowKind(row) == UsageTaskRow && usageSheet->rowObjectId(row) == trenchId)
+                return workCellOf(*usageSheet, *usageGrid, annOnTrench, secondDay)
+                    .siblingAtRow(row * usageGrid->usageModel()->visibleDetailCount())
+                    .data()
+                    .toString();
+        return QString();
+    };
+    const QModelIndex dayCell = workCellOf(*usageSheet, *usageGrid, annOnTrench, secondDay);
+    ASSERT_TRUE(dayCell.isValid());
+    EXPECT_EQ(dayCell.data().toString(), QStringLiteral("8.00h"));
+    EXPECT_EQ(taskDayText(), QStringLiteral("8.00h"));
+    const int steps = session.undoStack().index();
+    typeIntoGridCell(*usageGrid, dayCell, QStringLiteral("4h"));
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Edit Work"));
+    EXPECT_EQ(workCellOf(*usageSheet, *usageGrid, annOnTrench, secondDay).data().toString(), QStringLiteral("4.00h"));
+    EXPECT_EQ(taskDayText(), QStringLiteral("4.00h"));
+    EXPECT_EQ(session.task(2)->GetWork().value(), trenchWork - 4 * 3600);
+    EXPECT_EQ(session.task(2)->GetFinish(), trenchFinish) << "the other days keep their work";
+    EXPECT_EQ(trenchDay(session.project()), QStringList{QString::number(4 * 3600)});
+    EXPECT_EQ(savedTextDisagreement(session, path, trenchDay), "");
+
+    // Trench's first day cleared: the work begins there, so it is refused with a message and
+    // nothing changes (the task keeps its start, its work and its undo history).
+    const QStringList planBefore = PlanSession::planText(session.project());
+    const QModelIndex firstCell = workCellOf(*usageSheet, *usageGrid, annOnTrench, session.task(2)->GetStart().date());
+    ASSERT_TRUE(firstCell.isValid());
+    typeIntoGridCell(*usageGrid, firstCell, QStringLiteral("0"));
+    ASSERT_EQ(session.boxes.shown().size(), 1);
+    EXPECT_TRUE(session.boxes.shown().first().text.contains(QStringLiteral("move its task's start")))
+        << session.boxes.shown().first().text.toStdString();
+    session.boxes.sink->shown.clear();
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(workCellOf(*usageSheet, *usageGrid, annOnTrench, session.task(2)->GetStart().date()).data().toString(),
+              QStringLiteral("8.00h"));
+    EXPECT_EQ(session.task(2)->GetWork().value(), trenchWork - 4 * 3600);
+    EXPECT_FALSE(session.task(2)->IsMilestone());
+    EXPECT_EQ(PlanSession::planText(session.project()), planBefore);
+    EXPECT_EQ(savedTextDisagreement(session, path, trenchDay), "");
+    ASSERT_NE(openViewGroup(session, ViewId::GanttSheetViewGroup), nullptr);
+    ASSERT_TRUE(session.rebindViews());
+    check("usage grid edits");
 }

@@ -1,5 +1,5 @@
-// Go To on the task sheet of the Gantt view as a person runs it: Ctrl+G, an ID typed, OK, on a plan
-// longer than the window.
+// Typing into the task sheet of the Gantt view as a person does, and Go To as a person runs it:
+// Ctrl+G, an ID typed, OK, on a plan longer than the window.
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
@@ -42,7 +42,144 @@ QString longPlanXml(int tasks) {
     return xml;
 }
 
+// Keys typed at once: each goes to the widget with the focus when it comes, with no turn of the
+// event loop (no timer, no deferred call) between them.
+void typeAtOnce(PlanSession &session, const QString &text, Qt::Key end) {
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : session.sheet(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : session.sheet(), end);
+}
+
+// The plan's resources' names, sorted.
+QStringList resourceNames(PlanSession &session) {
+    QStringList names;
+    for (const IResource *resource : session.project().GetResourcesList())
+        if (resource)
+            names << resource->GetName();
+    names.sort();
+    return names;
+}
+
 }  // namespace
+
+// Resource names typed into three rows, each a click on the row's cell and the name typed at once
+// with Return. Return moves the cell below, so the next click lands on the current, selected cell:
+// a second click on it waits to tell a double click, and the keys typed meanwhile open the editor
+// with the first of them, none lost.
+TEST(SheetTypingSession, ResourceNamesTypedAtOnceLandWhole) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    const char *tasks[] = {"Survey", "Trench", "Pipe"};
+    for (int row = 1; row <= 3; ++row)
+        session.typeInto(row, name, QString::fromLatin1(tasks[row - 1]), Qt::Key_Return);
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    const int resources = session.columnOf(kResourceNamesColumn);
+    ASSERT_GE(resources, 0);
+    const QStringList before = resourceNames(session);
+    const char *names[] = {"Cara", "Ann", "Bob"};
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(names[row - 1]);
+        const QModelIndex cell = session.sheet()->model()->index(row, resources);
+        if (row > 1)
+            ASSERT_EQ(session.sheet()->currentIndex(), cell) << "Return moved to the cell below";
+        QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(row, resources));
+        typeAtOnce(session, QString::fromLatin1(names[row - 1]), Qt::Key_Return);
+        PlanSession::settle();
+        EXPECT_EQ(sheetText(session, row, kResourceNamesColumn), QString::fromLatin1(names[row - 1]));
+        EXPECT_EQ(session.disagreement(), "");
+    }
+    // A while later (past a double click's wait) nothing else opens or changes.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    PlanSession::settle();
+    EXPECT_EQ(session.sheet()->openCellEditor(), nullptr) << "no editor opens late";
+    // A second click on a cell with no key after it still opens the editor once the wait is over.
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(3, resources));
+    PlanSession::settle();
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(3, resources));
+    EXPECT_EQ(session.sheet()->openCellEditor(), nullptr) << "a double click may still come";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.sheet()->openCellEditor() != nullptr; }, 3000));
+    if (QWidget *editor = session.sheet()->openCellEditor())
+        QTest::keyClick(editor, Qt::Key_Escape);
+    PlanSession::settle();
+    QStringList expected = before;
+    expected << QStringLiteral("Ann") << QStringLiteral("Bob") << QStringLiteral("Cara");
+    expected.sort();
+    EXPECT_EQ(resourceNames(session), expected) << "no resource named after a part of a name";
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(sheetText(session, row, kResourceNamesColumn), QString::fromLatin1(names[row - 1]));
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed.kvt"))), "");
+}
+
+// A double click on the current cell opens Task Information and nothing else, however long the
+// dialog stays up: the first click's wait for a second one ends with the second press, so no cell
+// editor opens behind the dialog. A single click on that cell later is a click again: its editor
+// opens once no double click follows, and what is typed into it lands.
+TEST(SheetTypingSession, ADoubleClickOpensOnlyTaskInformationAndALaterClickEditsTheCell) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    const char *tasks[] = {"Survey", "Trench", "Pipe"};
+    for (int row = 1; row <= 3; ++row)
+        session.typeInto(row, name, QString::fromLatin1(tasks[row - 1]), Qt::Key_Return);
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
+    const QPoint at = session.cellCenter(2, name);
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    PlanSession::settle();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_EQ(session.sheet()->openCellEditor(), nullptr);
+    const QStringList plan = PlanSession::planText(session.project());
+
+    // The dialog is read for longer than a double click's wait, then closed with Escape.
+    bool shown = false;
+    bool editorBehind = false;
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        shown = true;
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        editorBehind = session.sheet()->openCellEditor() != nullptr;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    poll->start();
+    // A double click as the user makes it: QTest sends only its second half to a widget.
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    PlanSession::settle();
+    ASSERT_TRUE(shown) << "no dialog came up";
+    EXPECT_FALSE(editorBehind) << "a cell editor opened behind the dialog";
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    PlanSession::settle();
+    EXPECT_EQ(session.sheet()->openCellEditor(), nullptr);
+    EXPECT_EQ(PlanSession::planText(session.project()), plan);
+
+    // A click on the same cell a while later opens its editor with the name selected.
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.sheet()->openCellEditor() != nullptr; }, 3000))
+        << "the click opened no editor";
+    PlanSession::settle();
+    QWidget *editor = session.sheet()->openCellEditor();
+    ASSERT_NE(editor, nullptr);
+    auto *typing = qobject_cast<QLineEdit *>(editor);
+    if (!typing)
+        typing = editor->findChild<QLineEdit *>();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_EQ(typing->selectedText(), QStringLiteral("Trench"));
+    QTest::keyClicks(typing, QStringLiteral("Ditch"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    PlanSession::settle();
+    EXPECT_EQ(session.task(2)->GetName(), QStringLiteral("Ditch"));
+    EXPECT_EQ(sheetText(session, 2, ColumnType::Name), QStringLiteral("Ditch"));
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("ditch.kvt"))), "");
+}
 
 // Ctrl+G, an ID typed, OK: the task's row is selected and scrolled into sight, the chart beside
 // it scrolls along; the plan does not change.

@@ -268,11 +268,19 @@ TEST(ProjectXmlCompare, EveryFileSurvivesExportAndImport) {
                 gained.removeIf([](const QString &line) { return line.startsWith(QLatin1String("3 'Completed Task'")); });
         // A limit: the idle time that closes a contoured assignment's last stretch is not
         // written (only stretches with work are), so such a task finishes that much earlier.
+        // Another: contoured work is held as even work at units of a thousandth of a percent,
+        // and its stretches read back at those units may give or take a second of work.
         if (path.endsWith(QLatin1String("/mspditimephased.xml")) || path.endsWith(QLatin1String("/mspditimephasedsegments.xml"))) {
             static const QRegularExpression finish(QStringLiteral(" finish \\S+"));
+            static const QRegularExpression work(QStringLiteral(" work (\\d+)"));
             for (QStringList *lines : {&lost, &gained})
-                for (QString &line : *lines)
+                for (QString &line : *lines) {
                     line.remove(finish);
+                    const QRegularExpressionMatch seconds = work.match(line);
+                    if (seconds.hasMatch())
+                        line.replace(seconds.capturedStart(), seconds.capturedLength(),
+                                     QStringLiteral(" work %1 min").arg((seconds.captured(1).toLongLong() + 30) / 60));
+                }
             lost.sort();
             gained.sort();
         }

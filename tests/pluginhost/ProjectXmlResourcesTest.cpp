@@ -255,9 +255,10 @@ TEST(ProjectXmlResources, StandardPhasesAreFittedToWorkingTime) {
              phase(1, "2031-01-07T09:00:00", "2031-01-08T09:00:00", "PT8H0M0S") +
              phase(1, "2031-01-08T09:00:00", "2031-01-09T09:00:00", "PT8H0M0S"),
          QStringLiteral("1:28800:28800 2:57600:57600")},
-        // Eight hours over two working days: the rest of the stretch has no work.
+        // Eight hours over two working days (a contour): even work over both days, at the units
+        // that give eight hours there.
         {phase(1, "2031-01-06T09:00:00", "2031-01-07T18:00:00", "PT8H0M0S"),
-         QStringLiteral("2:28800:28800 3:28800:28800")},
+         QStringLiteral("2:57600:57600")},
         // More work than working time cannot be placed; a stretch without value is a gap.
         {phase(1, "2031-01-06T09:00:00", "2031-01-06T18:00:00", "PT20H0M0S") +
              phase(1, "2031-01-07T09:00:00", "2031-01-07T18:00:00", "PT0H0M0S") +

@@ -68,6 +68,10 @@ CNetworkTaskView::CNetworkTaskView(CNetWorkTaskSceneEx *ownScene, QWidget *paren
     // Tools > Options shows or hides the scroll bars of every view while it lives.
     ConnectGlobalConfigProperties(this, SLOT(onShowHideScrollBars(QVariant)))->AddProperty(kShowScrollBars);
     onShowHideScrollBars(CGlobalConfig::instance().GetProperty(kShowScrollBars, true));
+    // The settings that turn stored seconds into the durations the boxes show.
+    CConfigPropertyFilter *figures = ConnectGlobalConfigProperties(this, SLOT(OnShownFiguresChanged()));
+    for (const char *name : {"@hours_per_day", "@hours_per_week", "@days_per_month", "@duration_precision"})
+        figures->AddProperty(QString::fromLatin1(name));
 
     auto own = [this](const char *id, const char *execute, const char *acceptable) {
         registerCommand(QString::fromLatin1(id), execute, acceptable, nullptr, this);
@@ -306,6 +310,13 @@ void CNetworkTaskView::OnShowSummaryTask(const QVariant &) {
         m_scene->taskTreeModified();
     else
         m_rebuildPending = true;
+}
+
+void CNetworkTaskView::OnShownFiguresChanged() {
+    if (m_shown)
+        m_scene->taskDataModified();
+    else
+        m_refreshPending = true;
 }
 
 void CNetworkTaskView::showEvent(QShowEvent *event) {

@@ -106,6 +106,9 @@ private slots:
     // "show_summary_task" changed: the diagram is rebuilt at once while it is shown, else at its
     // next show.
     void OnShowSummaryTask(const QVariant &value);
+    // Hours per day, per week, days per month or decimal digits of Tools > Options changed: the
+    // boxes take the new figures at once while the diagram is shown, else at its next show.
+    void OnShownFiguresChanged();
     void OnGoTo();
     void OnZoomIn();
     void OnZoomOut();

@@ -85,12 +85,30 @@ bool CBaseUsageTimesModel::setWorkInPeriod(const QVariant &value, IAssignment *a
     const QDateTime oldEnd = calendar->addWorkTimeSpan(w0, existing, false);
     if (wanted == existing.value())
         return false;
+    // More work than the period holds at the assignment's units fills the period; the user is
+    // told how much it holds, and a period already full is left as it is.
+    const qint64 room = w0 < w1 ? calendar->workTimeBetween(w0, w1).value() : 0;
+    if (room < wanted) {
+        const QVariant most = hoursText(double(room) * assignment->GetUnits() / 100.0);
+        m_refusal = tr("This period holds at most %1 of this assignment's work.")
+                        .arg(most.isNull() ? QStringLiteral("0h") : most.toString());
+        if (room <= existing.value() || !(oldEnd < w1))
+            return false;
+    }
+    // Clearing the period where the assignment's work begins would take the whole assignment
+    // with it (the engine removes a chain from its start only up to a limit, and the task would
+    // not move): a later start is the task's to say.
+    if (wanted == 0 && !(start < w0)) {
+        m_refusal = tr("The assignment's work begins in this period: to start it later, move its task's start "
+                       "instead of clearing this period.");
+        return false;
+    }
     CUndoStackMacroGuard macro(m_document ? m_document->GetUndoStack() : nullptr, tr("Edit Work"));
     const auto add = ETimePhaseType::RemainingWork;
     const auto remove = ETimePhaseType::Gap;
     if (wanted == 0)
         assignment->Resize(w0, w1, QDateTime(), remove);
-    else if (calendar->workTimeBetween(w0, w1).value() < wanted)
+    else if (room <= wanted)
         assignment->Resize(oldEnd, w1, QDateTime(), add);
     else if (assignment->GetFinish() < end)
         assignment->Resize(oldEnd, end < w1 ? end : w1, QDateTime(), add);

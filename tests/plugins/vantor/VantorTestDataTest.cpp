@@ -207,7 +207,7 @@ TEST(VantorTestData, OvertimeOfAssignmentsIsKept) {
         EXPECT_TRUE(report.contains(QStringLiteral(
             "Task \"Task One\" (UID 1): PercentComplete 6 % was kept; the work done of its assignments gave 16 %, so it "
             "was laid out again to the percent kept (work done: \"Resource One\" 0.9 h became 3.05 h, \"Resource Two\" "
-            "3 h became 0.5375 h)")))
+            "3 h became 0.54 h)")))
             << report.toStdString();
         ITask *task = nullptr;
         for (ITask *candidate : document->GetProject()->GetTasksList())

@@ -117,7 +117,18 @@ TEST_F(UsageGridEdits, EveryWorkEditIsOneStep) {
         EXPECT_EQ(undoStack().count(), ++count) << step.typed;
         const double shown = step.shownSeconds < 0 ? double(dayHours) : double(step.shownSeconds);
         EXPECT_EQ(text(WorkSection, column), CBaseUsageTimesModel::hoursText(shown).toString()) << step.typed;
+        // More than the day holds fills it and says how much it holds.
+        EXPECT_EQ(model->takeRefusal().contains(QStringLiteral("holds at most")), step.shownSeconds < 0) << step.typed;
     }
+    // The day full already: the same amount again says so and adds no step.
+    ASSERT_TRUE(model->setData(cell(WorkSection, column), QStringLiteral("20")));
+    EXPECT_EQ(text(WorkSection, column), CBaseUsageTimesModel::hoursText(double(dayHours)).toString());
+    EXPECT_FALSE(model->setData(cell(WorkSection, column), QStringLiteral("20")));
+    EXPECT_TRUE(model->takeRefusal().contains(QStringLiteral("holds at most")));
+    EXPECT_EQ(undoStack().count(), ++count);
+    ASSERT_TRUE(model->setData(cell(WorkSection, column), QStringLiteral("1")));
+    EXPECT_EQ(undoStack().count(), ++count);
+    EXPECT_EQ(text(WorkSection, column), QStringLiteral("1.00h"));
     // The last working day: more than it holds now moves the finish later.
     const QDateTime finish = assignment()->GetFinish();
     const int last = int(firstDay.daysTo(finish.date()));

@@ -6,6 +6,7 @@
 #include "fields/FieldKinds.h"
 #include "fields/UserColumnsStorage.h"
 #include "storage/Config.h"
+#include "storage/GlobalConfig.h"
 #include "ui/DelayedCall.h"
 #include "ui/ExceptionReport.h"
 #include "ui/MainFrame.h"
@@ -16,6 +17,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -62,15 +64,27 @@ CBaseTableModel::CBaseTableModel(QObject *parent, IDocument *document)
     registerDelayedFunctionType();
     if (m_document) {
         if (auto *config = dynamic_cast<CConfig *>(m_document->GetConfig()))
-            connect(config, &CConfig::OnPropertyChanged, this, [this](const QVariant &value, const QString &name) {
-                // The cells read the settings as they are drawn: only a new value changes them.
-                const auto reported = m_reportedProperties.constFind(name);
-                if (reported != m_reportedProperties.constEnd() && reported.value() == value)
-                    return;
-                m_reportedProperties.insert(name, value);
-                relayout();
-            });
+            connect(config, &CConfig::OnPropertyChanged, this, &CBaseTableModel::onSettingChanged);
+        // The program-wide settings that turn stored seconds into the durations and numbers the
+        // cells show: the document's configuration passes them on without a signal of its own.
+        connect(&CGlobalConfig::instance(), &CGlobalConfig::OnPropertyChanged, this,
+                [this](const QVariant &value, const QString &name) {
+                    static const QStringList shownInCells{
+                        QStringLiteral("@hours_per_day"), QStringLiteral("@hours_per_week"),
+                        QStringLiteral("@days_per_month"), QStringLiteral("@duration_precision")};
+                    if (shownInCells.contains(name))
+                        onSettingChanged(value, name);
+                });
     }
+}
+
+void CBaseTableModel::onSettingChanged(const QVariant &value, const QString &name) {
+    // The cells read the settings as they are drawn: only a new value changes them.
+    const auto reported = m_reportedProperties.constFind(name);
+    if (reported != m_reportedProperties.constEnd() && reported.value() == value)
+        return;
+    m_reportedProperties.insert(name, value);
+    relayout();
 }
 
 CBaseTableModel::~CBaseTableModel() = default;

@@ -152,6 +152,8 @@ protected:
     bool isValidIndex(const QModelIndex &index) const;
 
 private:
+    // A setting the cells show was written: the views draw again when its value is new.
+    void onSettingChanged(const QVariant &value, const QString &name);
     bool setCellFont(const QModelIndex &index, const QVariant &value);
     bool setCellAlignment(const QModelIndex &index, const QVariant &value);
     bool setCellColor(const QModelIndex &index, const QVariant &value, bool background);

@@ -16,6 +16,7 @@
 #include "views/framework/Scrollable.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
 
+#include <QBasicTimer>
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QSet>
@@ -39,6 +40,7 @@ class CBaseTableView : public CBaseTableViewWithExtVHdr,
     Q_INTERFACES(IView ICmdUITarget IScrollable ITableCellFormatSupport ITableRowInsert)
 
 public:
+    using CBaseTableViewWithExtVHdr::edit;  // edit(index), beside the trigger override below
     // Column types the view knows by number.
     enum ColumnTypes {
         IndicatorsColumn = 2,
@@ -227,6 +229,10 @@ protected slots:
 
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // A click on the selected cell opens its editor once no double click follows; a key typed
+    // in that wait opens the editor at once, with that key.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -265,4 +271,7 @@ private:
     bool m_pressOnSelection = false;           // ... and whether on a cell selected before
     CFindReplaceSettings m_findSettings;       // the view's find and replace state
     QPersistentModelIndex m_returnedCell;      // an edit ended there with Return, not written yet
+    QBasicTimer m_secondClickWait;             // running after a click on the selected cell
+    QPersistentModelIndex m_clickedCell;       // ... that cell
+    EditTrigger m_lastEditTrigger = NoEditTriggers;  // the trigger of the edit asked for last
 };

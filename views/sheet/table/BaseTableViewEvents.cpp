@@ -20,6 +20,46 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimerEvent>
+
+bool CBaseTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+    // The wait for a double click after a click on the selected cell is kept here rather than in
+    // the item view: there a key typed during the wait opens no editor and is lost to the keyboard
+    // search ("Ann" typed at once became "nn", or nothing).
+    // Every request counts, a press's (no trigger) too: only the release that ends a double click
+    // follows a double click; a click made later on the same cell is a click again.
+    const EditTrigger last = m_lastEditTrigger;
+    m_lastEditTrigger = trigger;
+    if (trigger != SelectedClicked) {
+        // Any other request ends the wait, a press's too: a second press within it starts a
+        // double click or another click, and the first click's editor is not wanted then.
+        m_secondClickWait.stop();
+        m_clickedCell = QPersistentModelIndex();
+        return CBaseTableViewWithExtVHdr::edit(index, trigger, event);
+    }
+    // An open editor takes the focus, the delegate takes its mouse event (an outline symbol).
+    if (CBaseTableViewWithExtVHdr::edit(index, NoEditTriggers, event))
+        return true;
+    // The release that ends a double click opens nothing.
+    if (!(editTriggers() & SelectedClicked) || last == DoubleClicked || !index.isValid() ||
+        !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    m_clickedCell = index;
+    m_secondClickWait.start(QApplication::doubleClickInterval(), this);
+    return true;
+}
+
+void CBaseTableView::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != m_secondClickWait.timerId()) {
+        CBaseTableViewWithExtVHdr::timerEvent(event);
+        return;
+    }
+    m_secondClickWait.stop();
+    const QModelIndex clicked = m_clickedCell;
+    m_clickedCell = QPersistentModelIndex();
+    if (clicked.isValid() && clicked == currentIndex() && state() != EditingState)
+        edit(clicked);
+}
 
 void CBaseTableView::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_F2) {
