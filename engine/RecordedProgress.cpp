@@ -54,7 +54,13 @@ void recordActualDates(IProject *project) {
     }
     for (const ActualDates &recorded : dates) {
         try {
-            if (ITask *task = project->GetTask(recorded.task))
+            // A finish typed before the task's start, with no actual start typed: the start the
+            // task shows is not written down behind it, so the stored pair stays in order.
+            const auto *stored = dynamic_cast<const CTask *>(project->GetTask(recorded.task));
+            const QDateTime finish =
+                recorded.finish.isValid() ? recorded.finish : (stored ? stored->GetRecordedActualFinish() : QDateTime());
+            const bool startInOrder = !finish.isValid() || !(finish < recorded.start);
+            if (ITask *task = startInOrder ? project->GetTask(recorded.task) : nullptr)
                 task->SetActualStart(recorded.start);
             if (ITask *task = recorded.finish.isValid() ? project->GetTask(recorded.task) : nullptr)
                 task->SetActualFinish(recorded.finish);

@@ -5,7 +5,14 @@
 
 #include "commands/IssueEdits.h"
 #include "commands/TaskFieldEdits.h"
+#include "model/ITask.h"
 #include "model/Project.h"
+#include "model/Task.h"
+#include "storage/MessageError.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
 
 #include <cmath>
 #include <stdexcept>
@@ -53,12 +60,32 @@ void CScheduleEngine::editTaskConstraintDate(const DBOID &task, const QDateTime 
                   &CTask::setConstraintDate, tr("Edit Task Constraint Date"), true);
 }
 
+namespace {
+
+// The actual dates stored for a task stay in order, whichever route writes them: opening a
+// document refuses a task whose actual finish lies before its actual start.
+void checkActualDatesInOrder(ITask *task, const QDateTime &start, const QDateTime &finish) {
+    if (!start.isValid() || !finish.isValid() || !(finish < start))
+        return;
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
+    throw CMessageError(QCoreApplication::translate("CScheduleEngine",
+                                                    "Task \"%1\": its actual finish %2 cannot be before its actual "
+                                                    "start %3.")
+                            .arg(task ? task->GetName() : QString(), finish.toString(format), start.toString(format)));
+}
+
+}  // namespace
+
 bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &date) {
+    if (const auto *stored = dynamic_cast<const CTask *>(getTask(task)))
+        checkActualDatesInOrder(getTask(task), date, stored->GetRecordedActualFinish());
     return editTaskField(editContext(), task, "Actual_Start", date, &TaskRecord::actualStart, &CTask::setActualStart,
                   tr("Edit Task Actual Start Date"), true);
 }
 
 bool CScheduleEngine::editTaskActualFinish(const DBOID &task, const QDateTime &date) {
+    if (const auto *stored = dynamic_cast<const CTask *>(getTask(task)))
+        checkActualDatesInOrder(getTask(task), stored->GetRecordedActualStart(), date);
     return editTaskField(editContext(), task, "Actual_Finish", date, &TaskRecord::actualFinish, &CTask::setActualFinish,
                   tr("Edit Task Actual Finish Date"), true);
 }

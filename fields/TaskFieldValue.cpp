@@ -278,6 +278,11 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
             warn(QT_TRANSLATE_NOOP("", "The actual start cannot be after the actual finish."));
         else if (field == 4148 && recordedStart.isValid() && date < recordedStart)
             warn(QT_TRANSLATE_NOOP("", "The actual finish cannot be before the actual start."));
+        // Without a typed actual start the task's work starts at its start, which is then its
+        // actual start: a finish before it would show, and store, the pair reversed.
+        else if (field == 4148 && !recordedStart.isValid() && task->GetStart().isValid() && date < task->GetStart())
+            warn(QT_TRANSLATE_NOOP("", "The actual finish cannot be before the task's start; type its actual start "
+                                       "first."));
         else if (field == 4147)
             task->SetActualStart(date);
         else

@@ -171,6 +171,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     reportProgress(m_share + base);
     reportProgressText(QStringLiteral("Please wait end of process ..."));
     m_engine->markProjectModified(true);
+    reportMovedDates();
 }
 
 void Xml2KvtImportImpl::readProject(CXmlNode *project) {

@@ -173,13 +173,49 @@ void Xml2KvtImportImpl::readOvertimeWork(CXmlNode *element, IAssignment *assignm
         }
         return;
     }
+    // The file's Work counts the overtime in it, and some of it has to stay regular work for the
+    // assignment to have working time: overtime that leaves none is not kept, and neither is any
+    // overtime worked or still to do beside it, so the assignment keeps its Work as regular work.
+    // (Files this program wrote before its Work counted the overtime come here too when their
+    // overtime was at least the regular work: the line names what was left out.)
+    QString unreadable;
+    const std::optional<Duration> work = checkedDuration(element, "Work", &unreadable);
+    if (overtime && *overtime > Duration(0) && work && *overtime >= *work) {
+        reportAssignment(assignment, QStringLiteral("OvertimeWork %1 h was not kept: it is not less than the "
+                                                    "assignment's Work of %2 h, which counts the overtime; the "
+                                                    "work stays %2 h of regular work")
+                                         .arg(hoursText(overtime->value()), hoursText(work->value())));
+        for (const auto &[name, value] :
+             {std::pair{"ActualOvertimeWork", actual}, std::pair{"RemainingOvertimeWork", toDo}}) {
+            if (value && *value > Duration(0))
+                reportAssignment(assignment, QStringLiteral("%1 %2 h was not kept: the OvertimeWork was not kept")
+                                                 .arg(QLatin1String(name), hoursText(value->value())));
+        }
+        return;
+    }
     if (overtime && *overtime > Duration(0))
         assignment->SetOvertimeWork(*overtime);
-    const std::int64_t worked = actual && *actual > Duration(0) ? keepActualOvertimeWork(element, assignment, *actual) : 0;
+    // The file's ActualWork counts the overtime worked: more overtime worked than that is kept
+    // only up to it. (Overtime worked beyond the overtime entered is the program's own record and
+    // stays, as a plan written out and read back has it.)
+    std::optional<Duration> worked = actual;
+    if (worked && *worked > Duration(0)) {
+        const std::optional<Duration> done = checkedDuration(element, "ActualWork", &unreadable);
+        if (done && *done < *worked) {
+            const QString kept = *done > Duration(0) ? QStringLiteral(": %1 h was kept").arg(hoursText(done->value()))
+                                                     : QStringLiteral(" was not kept");
+            reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h%2: the ActualWork of %3 h counts the "
+                                                        "overtime worked")
+                                             .arg(hoursText(worked->value()), kept, hoursText(done->value())));
+            worked = *done;
+        }
+    }
+    const std::int64_t workedKept =
+        worked && *worked > Duration(0) ? keepActualOvertimeWork(element, assignment, *worked) : 0;
     // The overtime still to do is the overtime entered that is not worked; a file's own figure
     // that differs from it by more than a minute of rounding is reported.
-    const std::int64_t left = std::max<std::int64_t>((overtime ? overtime->value() : 0) - worked, 0);
-    m_keptOvertime = {worked, left};
+    const std::int64_t left = std::max<std::int64_t>((overtime ? overtime->value() : 0) - workedKept, 0);
+    m_keptOvertime = {workedKept, left};
     if (toDo && std::llabs(toDo->value() - left) > 60)
         reportAssignment(assignment, QStringLiteral("RemainingOvertimeWork %1 h was not kept: the overtime still to do is "
                                                     "the OvertimeWork not worked, %2 h")

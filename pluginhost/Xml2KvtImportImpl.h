@@ -119,6 +119,9 @@ protected:
     // assignments are read, so that the schedule keeps work done at its dates; actual dates of
     // tasks without work done, or an ActualFinish of a task with work left, are reported.
     void keepActualDates();
+    // Names each task whose Start or Finish the schedule moved from the file's by a minute or
+    // more, from what to what, and why where the file's dates lie outside working time.
+    void reportMovedDates();
     // Keeps the PercentComplete of each task that its assignments' work done does not give: their
     // work done is laid out again to it, and the report names the task, both percents and the
     // work done that moved.

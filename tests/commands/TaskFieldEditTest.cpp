@@ -5,6 +5,7 @@
 #include "CommandsFixture.h"
 
 #include "commands/EditValueText.h"
+#include "storage/MessageError.h"
 #include "storage/SqlException.h"
 
 #include <QUuid>
@@ -186,6 +187,41 @@ TEST_P(TaskFieldEdits, ARefusedUpdateChangesNothing) {
     // The stack and the storage still work afterwards.
     m_engine->editTaskPriority(id, 900);
     EXPECT_EQ(stored(10, "Priority"), "900");
+}
+
+// Opening a document refuses a task whose actual finish lies before its actual start: no edit
+// stores such a pair, whichever of the two dates it writes.
+TEST_P(TaskFieldEdits, ActualDatesOutOfOrderAreRefusedAndChangeNothing) {
+    CTask *task = addTask(10);
+    const DBOID id = task->GetID();
+    m_engine->editTaskActualStart(id, kDate);
+    settle();
+    const QStringList before = dumpTables(*m_storage);
+    const int stepsBefore = steps();
+    try {
+        m_engine->editTaskActualFinish(id, kDate.addSecs(-60));
+        ADD_FAILURE() << "a finish before the start was stored";
+    } catch (const CMessageError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Task \"%1\": its actual finish 2010-05-04 07:59 cannot be before its actual start "
+                                 "2010-05-04 08:00.")
+                      .arg(task->GetName()));
+    }
+    EXPECT_EQ(dumpTables(*m_storage), before);
+    EXPECT_EQ(steps(), stepsBefore);
+
+    // With the finish written down, a start after it is refused the same way.
+    m_engine->editTaskActualFinish(id, kDate.addDays(1));
+    settle();
+    const QStringList withFinish = dumpTables(*m_storage);
+    EXPECT_THROW(m_engine->editTaskActualStart(id, kDate.addDays(2)), CMessageError);
+    EXPECT_EQ(dumpTables(*m_storage), withFinish);
+    EXPECT_EQ(task->GetRecordedActualStart(), kDate);
+    // Dates in order, or one of them cleared, are taken.
+    m_engine->editTaskActualStart(id, kDate.addDays(1));
+    m_engine->editTaskActualStart(id, QDateTime());
+    m_engine->editTaskActualFinish(id, kDate.addDays(-3));
+    EXPECT_EQ(task->GetRecordedActualFinish(), kDate.addDays(-3));
 }
 
 TEST_P(TaskFieldEdits, AnUnknownTaskIsRefusedBeforeAnythingChanges) {

@@ -156,6 +156,58 @@ std::vector<Case> cases() {
          },
          // The export renumbers the resource; the assignment is there with its overtime.
          {QStringLiteral("<ResourceName>R1</ResourceName>"), QStringLiteral("<OvertimeWork>PT4H0M0S</OvertimeWork>")}},
+        {"overtime not less than the work leaves the work as regular work",
+         document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
+                                                   "<OvertimeWork>PT80H0M0S</OvertimeWork>"
+                                                   "<RemainingOvertimeWork>PT80H0M0S</RemainingOvertimeWork>")),
+                  eightToFive),
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": OvertimeWork 80 h was not kept: it is not less than "
+                         "the assignment's Work of 24 h, which counts the overtime; the work stays 24 h of regular work"),
+          QStringLiteral("Assignment of \"R1\" to task \"T1\": RemainingOvertimeWork 80 h was not kept: the "
+                         "OvertimeWork was not kept")},
+         [hours](IProject *project) {
+             const IAssignment *a = firstAssignment(project);
+             ASSERT_NE(a, nullptr);
+             EXPECT_DOUBLE_EQ(hours(a->GetWork()), 24);
+             EXPECT_EQ(a->GetOvertimeWork(), Duration(0));
+             EXPECT_DOUBLE_EQ(hours(project->GetTaskByNumber(1)->GetWork()), 24);
+             EXPECT_EQ(project->GetTaskByNumber(1)->GetFinish(), QDateTime(QDate(2031, 1, 8), QTime(17, 0), Qt::UTC));
+         },
+         {QStringLiteral("<ResourceName>R1</ResourceName>"), QStringLiteral("<Work>PT24H0M0S</Work>")},
+         {QStringLiteral("<OvertimeWork>PT80H0M0S</OvertimeWork>"), QStringLiteral("<Work>PT104H0M0S</Work>")}},
+        {"overtime worked as large as the work done",
+         document(task(1), assigned(QStringLiteral("<Work>PT8H0M0S</Work><ActualWork>PT8H0M0S</ActualWork>"
+                                                   "<RemainingWork>PT0H0M0S</RemainingWork>"
+                                                   "<OvertimeWork>PT8H0M0S</OvertimeWork>"
+                                                   "<ActualOvertimeWork>PT8H0M0S</ActualOvertimeWork>")),
+                  eightToFive),
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": OvertimeWork 8 h was not kept: it is not less than "
+                         "the assignment's Work of 8 h, which counts the overtime; the work stays 8 h of regular work"),
+          QStringLiteral("Assignment of \"R1\" to task \"T1\": ActualOvertimeWork 8 h was not kept: the "
+                         "OvertimeWork was not kept")},
+         [hours](IProject *project) {
+             const IAssignment *a = firstAssignment(project);
+             ASSERT_NE(a, nullptr);
+             EXPECT_DOUBLE_EQ(hours(a->GetWork()), 8);
+             EXPECT_DOUBLE_EQ(hours(a->GetActualWork()), 8);
+             EXPECT_EQ(a->GetActualOvertimeWork(), Duration(0));
+             EXPECT_GT(project->GetTaskByNumber(1)->GetDuration().value(), 0);
+         },
+         {QStringLiteral("<ResourceName>R1</ResourceName>")}},
+        {"overtime worked beyond the work done",
+         document(task(1), assigned(work24 + QStringLiteral("<OvertimeWork>PT10H0M0S</OvertimeWork>"
+                                                            "<ActualOvertimeWork>PT10H0M0S</ActualOvertimeWork>")),
+                  eightToFive),
+         {QStringLiteral("Assignment of \"R1\" to task \"T1\": ActualOvertimeWork 10 h: 8 h was kept: the ActualWork "
+                         "of 8 h counts the overtime worked")},
+         [hours](IProject *project) {
+             const IAssignment *a = firstAssignment(project);
+             ASSERT_NE(a, nullptr);
+             EXPECT_DOUBLE_EQ(hours(a->GetActualOvertimeWork()), 8);
+             EXPECT_DOUBLE_EQ(hours(a->GetOvertimeWork()), 10);
+             EXPECT_DOUBLE_EQ(hours(project->GetTaskByNumber(1)->GetWork()), 24);
+         },
+         {QStringLiteral("<ActualOvertimeWork>PT8H0M0S</ActualOvertimeWork>")}},
         {"overtime entered and not worked is no actual overtime of the task",
          document(task(1), assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"
                                                    "<OvertimeWork>PT8H0M0S</OvertimeWork>"))),
@@ -181,6 +233,18 @@ std::vector<Case> cases() {
                          "ActualStart")},
          [](IProject *project) { EXPECT_FALSE(project->GetTaskByNumber(1)->GetActualFinish().isValid()); },
          {}},
+        {"an actual finish before the actual start",
+         document(task(1, QStringLiteral("<ActualStart>2031-01-06T08:00:00</ActualStart>"
+                                         "<ActualFinish>2031-01-03T17:00:00</ActualFinish>")),
+                  assigned(work24), eightToFive),
+         {QStringLiteral("Task \"T1\" (UID 1): ActualFinish 2031-01-03T17:00:00 lies before ActualStart "
+                         "2031-01-06T08:00:00 and was not kept")},
+         [](IProject *project) {
+             EXPECT_EQ(project->GetTaskByNumber(1)->GetActualStart(), QDateTime(QDate(2031, 1, 6), QTime(8, 0), Qt::UTC));
+             EXPECT_FALSE(project->GetTaskByNumber(1)->GetActualFinish().isValid());
+         },
+         // The imported file opens again to be exported, with the start kept.
+         {QStringLiteral("<ActualStart>2031-01-06T08:00:00</ActualStart>")}},
         {"a calendar exception that ends before it starts",
          document(task(1), {},
                   QStringLiteral("<Exceptions><Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod>"
@@ -304,6 +368,8 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
     tool.importFromFile(xml);
     const QStringList expected = {
         QStringLiteral("Task \"T1\" (UID 1): PercentComplete 150 % is outside 0-100 %; it was not kept"),
+        QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Start 2031-01-06T08:00:00 to 2031-01-06T09:00:00: "
+                       "the file's Start lies outside the working time of calendar \"Standard\""),
         QStringLiteral("3 project properties are not kept: Author, CurrencyCode, Title"),
         QStringLiteral("1 task field is not kept: Baseline"),
     };
@@ -344,6 +410,54 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
     }
     EXPECT_TRUE(reader.details().contains(QStringLiteral("Skipped element \"Project/Author\"")));
     EXPECT_TRUE(reader.details().contains(QStringLiteral("Skipped element \"Project/CurrencyCode\"")));
+}
+
+// Where the schedule moves a task from the file's Start or Finish, the report names the task and
+// both dates, and why where the file's date lies outside its calendar's working time; a minute of
+// rounding is no move. In the window's reader and through kvt-tool alike.
+TEST(ProjectXmlKeptValues, MovedDatesAreNamedFromWhatToWhat) {
+    QString nineToFive = QStringLiteral("<WeekDays>");
+    for (int day = 2; day <= 6; ++day)
+        nineToFive += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>1</DayWorking><WorkingTimes>"
+                                     "<WorkingTime><FromTime>09:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime>"
+                                     "</WorkingTimes></WeekDay>")
+                          .arg(day);
+    nineToFive += QStringLiteral("</WeekDays>");
+    const auto dated = [](int uid, const char *start, const char *finish, const QString &more = QString()) {
+        return task(uid, more)
+            .replace(QStringLiteral("2031-01-06T08:00:00"), QLatin1String(start))
+            .replace(QStringLiteral("2031-01-08T17:00:00"), QLatin1String(finish));
+    };
+    const QString xml = document(dated(1, "2031-01-06T08:00:00", "2031-01-08T17:00:00") +     // an hour early
+                                     dated(2, "2031-01-04T09:00:00", "2031-01-07T17:00:00") +  // a Saturday
+                                     dated(3, "2031-01-06T08:59:30", "2031-01-08T17:00:00") +  // rounding
+                                     dated(4, "2031-01-06T09:00:00", "2031-01-08T17:00:00", link(1)) +
+                                     dated(5, "2031-01-06T09:00:00", "2031-01-08T17:00:00"),
+                                 {}, nineToFive);
+    const QStringList expected = {
+        QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Start 2031-01-06T08:00:00 to 2031-01-06T09:00:00: "
+                       "the file's Start lies outside the working time of calendar \"Standard\""),
+        QStringLiteral("Task \"T2\" (UID 2): the schedule moved its Start 2031-01-04T09:00:00 to 2031-01-06T09:00:00: "
+                       "the file's Start lies outside the working time of calendar \"Standard\""),
+        // Its predecessor finishes when it was to start.
+        QStringLiteral("Task \"T4\" (UID 4): the schedule moved its Start 2031-01-06T09:00:00 to 2031-01-09T09:00:00 "
+                       "and its Finish 2031-01-08T17:00:00 to 2031-01-13T17:00:00"),
+    };
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+    tool.importFromText(xml);
+    EXPECT_EQ(tool.changes(), expected);
+    EXPECT_EQ(tool.warnings(), expected);
+    IProject *project = document->GetProject();
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(project->GetTaskByNumber(number)->GetStart(), QDateTime(QDate(2031, 1, 6), QTime(9, 0), Qt::UTC));
+
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("moved.xml"));
+    ASSERT_TRUE(writeFile(path, xml.toUtf8()));
+    const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("moved.kvt"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(reportedLines(run.err), expected);
 }
 
 // Every refusal of the reader names its object and says in words what is wrong; the same text
@@ -417,4 +531,23 @@ TEST(ProjectXmlKeptValues, OvertimeSurvivesWritingAndReadingBack) {
     EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<Work>PT24H0M0S</Work>"))) << assignmentXml.toStdString();
     EXPECT_TRUE(assignmentXml.contains(QStringLiteral("<RemainingWork>PT24H0M0S</RemainingWork>")))
         << assignmentXml.toStdString();
+
+    // Earlier versions wrote the assignment's work without its overtime, and time phases of that
+    // regular work: such a file reads back as it was written, without a line.
+    QString older = written;
+    const QString olderAssignment = QString(assignmentXml)
+                                        .replace(QStringLiteral("<Work>PT24H0M0S</Work>"), QStringLiteral("<Work>PT20H0M0S</Work>"))
+                                        .replace(QStringLiteral("<RemainingWork>PT24H0M0S</RemainingWork>"),
+                                                 QStringLiteral("<RemainingWork>PT20H0M0S</RemainingWork>"));
+    older.replace(assignmentXml, olderAssignment);
+    ASSERT_NE(older, written);
+    auto third = newXmlDocument();
+    IETool::ProjectXmlTool olderReader(third->GetScheduleEngine(), nullptr);
+    olderReader.importFromText(older);
+    EXPECT_EQ(olderReader.changes(), QStringList());
+    const IAssignment *assignment = firstAssignment(third->GetProject());
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_EQ(assignment->GetOvertimeWork(), Duration(4 * 3600));
+    EXPECT_EQ(assignment->GetWork(), Duration(20 * 3600));
+    EXPECT_EQ(third->GetProject()->GetTaskByNumber(1)->GetWork(), Duration(24 * 3600));
 }

@@ -1,0 +1,211 @@
+// Actual dates recorded by the routes a user has on the real main window stay in order: the
+// Tracking table's Actual Start and Actual Finish cells, the Tracking commands and Change Working
+// Time (which writes down the dates of the work done). After each step the sheet, the chart and a
+// fresh load of the saved file agree, so no route saves a task whose actual finish lies before its
+// actual start, a file that opening refuses.
+
+#include "tests/app/ProgressSession.h"
+
+#include "model/ICalendar.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
+#include "model/Task.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QTime>
+#include <QTimer>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+using namespace kvt::test;
+
+namespace {
+
+class ActualDateRoutes : public ::testing::Test {
+protected:
+    void SetUp() override { path = session.dir.file(QStringLiteral("actual.kvt")); }
+
+    // Dig and Pour, four days each, with the Tracking table shown.
+    void typePlan() {
+        ASSERT_TRUE(session.newPlan());
+        typeTask(session, 1, QStringLiteral("Dig"), QStringLiteral("4"));
+        typeTask(session, 2, QStringLiteral("Pour"), QStringLiteral("4"));
+        ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
+    }
+    // The working day nearest to Pour's start, days before (negative) or after it.
+    QDate workingDay(int days) const {
+        const ICalendar *calendar = session.project().GetProjectCalendar();
+        QDate day = session.task(kPour)->GetStart().date().addDays(days);
+        while (calendar && calendar->isDayOff(day))
+            day = day.addDays(days < 0 ? -1 : 1);
+        return day;
+    }
+    void type(int column, const QDate &day) {
+        session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()), session.columnOf(column),
+                         day.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    // Every task's stored actual dates in order, the views agreeing with the plan and the saved
+    // file opening as the plan stands.
+    void check(const QString &step) {
+        SCOPED_TRACE(step.toStdString());
+        for (const ITask *task : session.project().GetTasksList()) {
+            const auto *stored = dynamic_cast<const CTask *>(task);
+            if (stored && stored->GetRecordedActualStart().isValid() && stored->GetRecordedActualFinish().isValid())
+                EXPECT_LE(stored->GetRecordedActualStart(), stored->GetRecordedActualFinish()) << task->GetName().toStdString();
+        }
+        EXPECT_EQ(session.disagreement(), "");
+        try {
+            EXPECT_EQ(savedProgressDisagreement(session, path), "");
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << "the saved file did not open: " << error.what();
+        }
+    }
+    // The Tracking dialog on Pour: its % complete typed over, Return.
+    void percentInTrackingDialog(const QString &percent) {
+        session.clickRowHeader(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()));
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String("trackingDialog"))
+                return;
+            poll.stop();
+            seen = true;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditPercentComplete"));
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, percent);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start();
+        ASSERT_TRUE(session.trigger("action_Tracking_Form"));
+        poll.stop();
+        PlanSession::settle();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(session.task(kPour)->GetPercentComplete(), percent.toInt());
+    }
+    // Pour's progress dragged on the chart from where its work done ends to the bar's right end.
+    void progressDraggedToTheEnd() {
+        session.showBar(kPour);
+        const QRect bar = session.barRect(kPour);
+        ASSERT_FALSE(bar.isEmpty());
+        const QPoint from(bar.left() + 2, bar.center().y());
+        const QPoint to(bar.right() + 4, bar.center().y());
+        session.sendToChart(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        session.sendToChart(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 6; ++step)
+            session.sendToChart(QEvent::MouseMove, from + (to - from) * step / 6, Qt::NoButton, Qt::LeftButton);
+        session.sendToChart(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        PlanSession::settle();
+        EXPECT_EQ(session.task(kPour)->GetPercentComplete(), 100);
+    }
+    QStringList boxTexts() const {
+        QStringList texts;
+        for (const auto &box : session.boxes.shown())
+            texts << box.text;
+        return texts;
+    }
+
+    static constexpr int kPour = 2;
+    PlanSession session;
+    QString path;
+};
+
+TEST_F(ActualDateRoutes, NoRouteStoresAnActualFinishBeforeTheActualStart) {
+    const QString beforeStart = QStringLiteral("The actual finish cannot be before the task's start; type its actual "
+                                               "start first.");
+    const QString beforeActualStart = QStringLiteral("The actual finish cannot be before the actual start.");
+    struct Step {
+        const char *what;
+        std::function<void()> run;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        QStringList boxes;  // the messages the steps show
+    };
+    const auto finishTyped = [this](int days) { return [this, days] { type(kActualFinishColumn, workingDay(days)); }; };
+    const auto startTyped = [this](int days) { return [this, days] { type(kActualStartColumn, workingDay(days)); }; };
+    const auto tracking = [this](const char *command) { return [this, command] { recordProgress(session, kPour, command); }; };
+    const auto dayOff = [this](const char *name) {
+        return [this, name] {
+            EXPECT_TRUE(addDayOff(session, QString::fromLatin1(name), workingDay(1)));
+        };
+    };
+    // A done task of a file whose actual finish lies before its start, without an actual start (as
+    // an earlier version let a user type it), opened in the window.
+    const auto earlierFile = [this] {
+        const QString earlier = session.dir.file(QStringLiteral("earlier.kvt"));
+        ASSERT_TRUE(session.task(kPour)->SetActualFinish(QDateTime(workingDay(-1), QTime(17, 0), Qt::UTC)));
+        ASSERT_TRUE(session.child()->saveTo(earlier));
+        ASSERT_TRUE(session.openPlan(earlier));
+        ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
+    };
+    const std::vector<Case> cases = {
+        {"a file's finish before the start, the task marked done, a day off added",
+         {{"opened", earlierFile}, {"100 %", tracking("action_100_percent")}, {"day off", dayOff("Flood")}},
+         {}},
+        {"a finish typed before the start, the task marked done, a day off added",
+         {{"finish typed", finishTyped(-1)}, {"100 %", tracking("action_100_percent")}, {"day off", dayOff("Flood")}},
+         {beforeStart}},
+        {"a finish typed before a typed actual start",
+         {{"start typed", startTyped(0)}, {"finish typed", finishTyped(-1)}, {"day off", dayOff("Flood")}},
+         {beforeActualStart}},
+        {"a finish typed within the task, progress taken back, a day off added",
+         {{"finish typed", finishTyped(1)},
+          {"100 %", tracking("action_100_percent")},
+          {"50 %", tracking("action_50_percent")},
+          {"day off", dayOff("Storm")}},
+         {}},
+        {"a file's finish before the start, done in the Tracking dialog, a day off added",
+         {{"opened", earlierFile},
+          {"100 % typed", [this] { percentInTrackingDialog(QStringLiteral("100")); }},
+          {"day off", dayOff("Flood")}},
+         {}},
+        {"a file's finish before the start, progress dragged to the end on the chart, a day off added",
+         {{"opened", earlierFile}, {"progress dragged", [this] { progressDraggedToTheEnd(); }}, {"day off", dayOff("Flood")}},
+         {}},
+        {"a finish typed within the task, half done in the Tracking dialog, a day off added",
+         {{"finish typed", finishTyped(1)},
+          {"50 % typed", [this] { percentInTrackingDialog(QStringLiteral("50")); }},
+          {"day off", dayOff("Storm")}},
+         {}},
+        {"the Tracking commands with a day off between them",
+         {{"50 %", tracking("action_50_percent")},
+          {"day off", dayOff("Flood")},
+          {"to the current date", tracking("action_current_date_percent")},
+          {"100 %", tracking("action_100_percent")},
+          {"second day off", dayOff("Storm")},
+          {"0 %", tracking("action_0_percent")}},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typePlan();
+        session.boxes.sink->shown.clear();
+        for (const Step &step : c.steps) {
+            step.run();
+            check(QString::fromLatin1(step.what));
+        }
+        EXPECT_EQ(boxTexts(), c.boxes);
+    }
+}
+
+}  // namespace
