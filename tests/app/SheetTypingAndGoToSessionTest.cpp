@@ -60,6 +60,13 @@ QStringList resourceNames(PlanSession &session) {
     return names;
 }
 
+// Three tasks typed into the sheet's Name column, each with Return.
+void typeSurveyTrenchAndPipe(PlanSession &session, int name) {
+    const char *tasks[] = {"Survey", "Trench", "Pipe"};
+    for (int row = 1; row <= 3; ++row)
+        session.typeInto(row, name, QString::fromLatin1(tasks[row - 1]), Qt::Key_Return);
+}
+
 }  // namespace
 
 // Resource names typed into three rows, each a click on the row's cell and the name typed at once
@@ -70,9 +77,7 @@ TEST(SheetTypingSession, ResourceNamesTypedAtOnceLandWhole) {
     PlanSession session;
     ASSERT_TRUE(session.newPlan());
     const int name = session.columnOf(ColumnType::Name);
-    const char *tasks[] = {"Survey", "Trench", "Pipe"};
-    for (int row = 1; row <= 3; ++row)
-        session.typeInto(row, name, QString::fromLatin1(tasks[row - 1]), Qt::Key_Return);
+    typeSurveyTrenchAndPipe(session, name);
     ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
     const int resources = session.columnOf(kResourceNamesColumn);
     ASSERT_GE(resources, 0);
@@ -120,9 +125,7 @@ TEST(SheetTypingSession, ADoubleClickOpensOnlyTaskInformationAndALaterClickEdits
     PlanSession session;
     ASSERT_TRUE(session.newPlan());
     const int name = session.columnOf(ColumnType::Name);
-    const char *tasks[] = {"Survey", "Trench", "Pipe"};
-    for (int row = 1; row <= 3; ++row)
-        session.typeInto(row, name, QString::fromLatin1(tasks[row - 1]), Qt::Key_Return);
+    typeSurveyTrenchAndPipe(session, name);
     ASSERT_EQ(session.project().GetLastTaskNumber(), 3);
     const QPoint at = session.cellCenter(2, name);
     QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
