@@ -75,8 +75,11 @@ QVariant dateData(e_ColumnType field, ITask *task, IFieldEditDocument *document,
     QDateTime date = dateValue(field, task);
     IProject *project = document ? document->GetProject() : nullptr;
     if (hideUnset && !date.isValid()) {
-        // An empty cell opens on today at the plan's default start of the working day (its end for
-        // a finish), so that a date typed without a time gets the time such a date gets elsewhere.
+        if (!task)
+            return QVariant::fromValue(CDateTimeEditData());
+        // A task's empty cell opens on today at the plan's default start of the working day (its
+        // end for a finish), in the document's format and calendar, so that a date typed without a
+        // time gets the time such a date gets elsewhere rather than the clock's.
         const QTime time = project ? (isFinishDateField(field) ? project->GetDefaultEndTime() : project->GetDefaultStartTime())
                                    : QTime();
         date = QDateTime(QDate::currentDate(), time.isValid() ? time : QTime(0, 0), Qt::UTC);
