@@ -224,7 +224,7 @@ TEST_F(ActualDateRoutes, ActualDatesTypedIntoEmptyCellsKeepTheTypedTime) {
         {"actual finish with a time", kActualFinishColumn, 1, "dd.MM.yyyy H:mm", QTime(17, 0)},
         {"actual start in the sheet's form", kActualStartColumn, 0, "dd.MM.yyyy H:mm:ss", QTime(9, 45)},
         {"actual start as d MMM yyyy with a time", kActualStartColumn, 0, "d MMM yyyy HH:mm", QTime(10, 30)},
-        {"actual finish with a time", kActualFinishColumn, 1, "d MMM yyyy HH:mm", QTime(15, 0)},
+        {"actual finish as d MMM yyyy with a time", kActualFinishColumn, 1, "d MMM yyyy HH:mm", QTime(15, 0)},
         {"actual finish with a time and seconds", kActualFinishColumn, 1, "d MMM yyyy HH:mm:ss", QTime(16, 45)},
         {"actual start alone", kActualStartColumn, 0, "d MMM yyyy", QTime()},
         {"actual finish alone", kActualFinishColumn, 1, "d MMM yyyy", QTime()},
@@ -260,7 +260,7 @@ TEST_F(ActualDateRoutes, AnActualFinishTypedOnAHalfDoneAssignedTaskLands) {
     struct Case {
         const char *name;
         bool percentTyped;  // else the Tracking command
-        int days;           // the finish, from Pour's start
+        int days;           // the finish, from Pour's start; -1: the first day off after it
         QTime time;         // typed with the date; null: none
     };
     const std::vector<Case> cases = {
@@ -273,7 +273,7 @@ TEST_F(ActualDateRoutes, AnActualFinishTypedOnAHalfDoneAssignedTaskLands) {
         {"finish after the working day", false, 1, QTime(20, 0)},
         {"finish in the done part", false, 0, QTime(11, 0)},
         {"finish at the end of the task", true, 3, QTime(18, 0)},
-        {"finish on a weekend", true, 4, QTime(12, 0)},
+        {"finish on a day off", true, -1, QTime(12, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +292,9 @@ TEST_F(ActualDateRoutes, AnActualFinishTypedOnAHalfDoneAssignedTaskLands) {
         ASSERT_EQ(session.task(kPour)->GetPercentComplete(), 50);
         check(QStringLiteral("half done"));
         session.boxes.sink->shown.clear();
-        const QDate day = c.days == 4 ? QDate(2026, 12, 19) : workingDay(c.days);
+        QDate day = workingDay(c.days < 0 ? 0 : c.days);
+        while (c.days < 0 && !session.project().GetProjectCalendar()->isDayOff(day))
+            day = day.addDays(1);
         session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()),
                          session.columnOf(kActualFinishColumn),
                          day.toString(QStringLiteral("dd.MM.yyyy")) +
@@ -300,7 +302,8 @@ TEST_F(ActualDateRoutes, AnActualFinishTypedOnAHalfDoneAssignedTaskLands) {
         const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
         ASSERT_NE(pour, nullptr);
         EXPECT_EQ(boxTexts(), QStringList());
-        EXPECT_EQ(pour->GetRecordedActualFinish().date(), day);
+        EXPECT_EQ(pour->GetRecordedActualFinish(),
+                  QDateTime(day, c.time.isNull() ? session.project().GetDefaultEndTime() : c.time, Qt::UTC));
         check(QStringLiteral("finish typed"));
     }
 }
