@@ -54,6 +54,14 @@ QDateTime dateValue(e_ColumnType field, const ITask *task) {
     }
 }
 
+// The finish dates: typed without a time, they mean the end of that working day.
+bool isFinishDateField(e_ColumnType field) {
+    switch (field) {
+    case 23: case 4108: case 4127: case 4129: case 4148: return true;
+    default: return false;
+    }
+}
+
 QVariant spinBoxData(const QString &text, IFieldEditDocument *document, QAbstractItemModel *model,
                      const QModelIndex &cell) {
     CSpinBoxEditorData data(model, cell, text);
@@ -64,13 +72,22 @@ QVariant spinBoxData(const QString &text, IFieldEditDocument *document, QAbstrac
 
 QVariant dateData(e_ColumnType field, ITask *task, IFieldEditDocument *document, bool hideUnset,
                   QAbstractItemModel *model, const QModelIndex &cell) {
-    const QDateTime date = dateValue(field, task);
-    if (hideUnset && !date.isValid())
-        return QVariant::fromValue(CDateTimeEditData());
+    QDateTime date = dateValue(field, task);
+    IProject *project = document ? document->GetProject() : nullptr;
+    if (hideUnset && !date.isValid()) {
+        if (!task)
+            return QVariant::fromValue(CDateTimeEditData());
+        // A task's empty cell opens on today at the plan's default start of the working day (its
+        // end for a finish), in the document's format and calendar, so that a date typed without a
+        // time gets the time such a date gets elsewhere rather than the clock's.
+        const QTime time = project ? (isFinishDateField(field) ? project->GetDefaultEndTime() : project->GetDefaultStartTime())
+                                   : QTime();
+        date = QDateTime(QDate::currentDate(), time.isValid() ? time : QTime(0, 0), Qt::UTC);
+    }
     DBOID calendar;
     if (ICalendar *own = task ? task->GetCalendar() : nullptr)
         calendar = own->getID();
-    else if (IProject *project = document ? document->GetProject() : nullptr)
+    else if (project)
         calendar = project->GetCalendarID();
     CDateTimeEditData data(calendar, date, document ? document->GetDocument() : nullptr);
     data.model = model;

@@ -51,8 +51,8 @@ QDateTime CDateTyping::read(const QString &typed, const QString &displayFormat, 
     const QLocale locale;
     const QTime time = base.isValid() ? base.time() : QTime(0, 0);
     // Dates alone first (they keep the time of day shown): the date part of the display format,
-    // the locale's short and long dates, "d MMM yyyy" and ISO; then the display format and the
-    // locale's date-time forms. Each must take the whole text.
+    // the locale's short and long dates, "d MMM yyyy" and ISO; then the display format, the
+    // locale's date-time forms and each of those dates with a time. Each must take the whole text.
     const qsizetype timeAt = displayFormat.indexOf(QRegularExpression(QStringLiteral("[hHmsaAzt]")));
     const QString datePart = displayFormat.left(timeAt < 0 ? displayFormat.size() : timeAt).trimmed();
     const QStringList dates = {datePart, locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
@@ -66,8 +66,12 @@ QDateTime CDateTyping::read(const QString &typed, const QString &displayFormat, 
         if (day.isValid())
             return QDateTime(day, time, Qt::UTC);
     }
-    const QStringList withTime = {displayFormat, locale.dateTimeFormat(QLocale::ShortFormat),
-                                  locale.dateTimeFormat(QLocale::LongFormat)};
+    // A time may follow any of those dates, with or without its seconds ("15.12.2026 17:00").
+    QStringList withTime = {displayFormat, locale.dateTimeFormat(QLocale::ShortFormat),
+                            locale.dateTimeFormat(QLocale::LongFormat)};
+    for (const QString &format : dates)
+        if (!format.isEmpty())
+            withTime << format + QStringLiteral(" h:mm:ss") << format + QStringLiteral(" h:mm");
     for (const QString &format : withTime) {
         if (format.isEmpty())
             continue;

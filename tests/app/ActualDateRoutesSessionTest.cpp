@@ -208,4 +208,104 @@ TEST_F(ActualDateRoutes, NoRouteStoresAnActualFinishBeforeTheActualStart) {
     }
 }
 
+// Actual dates typed with the keys into the Tracking table's empty ("NA") cells: a date typed with
+// a time of day keeps that time; a date typed alone takes the start of the working day for an
+// actual start and its end for an actual finish, never the clock's time.
+TEST_F(ActualDateRoutes, ActualDatesTypedIntoEmptyCellsKeepTheTypedTime) {
+    struct Case {
+        const char *name;
+        int column;
+        int days;             // from Pour's start
+        const char *format;   // what is typed
+        QTime expected;       // null: the default start (actual start) or end (actual finish) of day
+    };
+    const std::vector<Case> cases = {
+        {"actual start with a time", kActualStartColumn, 0, "dd.MM.yyyy HH:mm", QTime(10, 30)},
+        {"actual finish with a time", kActualFinishColumn, 1, "dd.MM.yyyy H:mm", QTime(17, 0)},
+        {"actual start in the sheet's form", kActualStartColumn, 0, "dd.MM.yyyy H:mm:ss", QTime(9, 45)},
+        {"actual start as d MMM yyyy with a time", kActualStartColumn, 0, "d MMM yyyy HH:mm", QTime(10, 30)},
+        {"actual finish as d MMM yyyy with a time", kActualFinishColumn, 1, "d MMM yyyy HH:mm", QTime(15, 0)},
+        {"actual finish with a time and seconds", kActualFinishColumn, 1, "d MMM yyyy HH:mm:ss", QTime(16, 45)},
+        {"actual start alone", kActualStartColumn, 0, "d MMM yyyy", QTime()},
+        {"actual finish alone", kActualFinishColumn, 1, "d MMM yyyy", QTime()},
+        {"actual start alone in the sheet's form", kActualStartColumn, 0, "dd.MM.yyyy", QTime()},
+        {"actual finish alone in the sheet's form", kActualFinishColumn, 1, "dd.MM.yyyy", QTime()},
+        {"actual start as ISO with a time", kActualStartColumn, 0, "yyyy-MM-dd hh:mm", QTime(11, 15)},
+        {"actual finish as ISO alone", kActualFinishColumn, 2, "yyyy-MM-dd", QTime()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typePlan();
+        session.boxes.sink->shown.clear();
+        const QDate day = workingDay(c.days);
+        session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()), session.columnOf(c.column),
+                         QDateTime(day, c.expected.isNull() ? QTime(12, 0) : c.expected, Qt::UTC)
+                             .toString(QString::fromLatin1(c.format)));
+        const bool start = c.column == kActualStartColumn;
+        const QTime time = !c.expected.isNull() ? c.expected
+                           : start             ? session.project().GetDefaultStartTime()
+                                               : session.project().GetDefaultEndTime();
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_EQ(start ? pour->GetRecordedActualStart() : pour->GetRecordedActualFinish(), QDateTime(day, time, Qt::UTC));
+        EXPECT_TRUE(sheetText(session, kPour, c.column).contains(time.toString(QStringLiteral("H:mm"))))
+            << sheetText(session, kPour, c.column).toStdString();
+        EXPECT_EQ(boxTexts(), QStringList());
+        check(QStringLiteral("typed"));
+    }
+}
+
+// An actual finish typed on a half-done task that has a resource lands, or the user is told why.
+TEST_F(ActualDateRoutes, AnActualFinishTypedOnAHalfDoneAssignedTaskLands) {
+    struct Case {
+        const char *name;
+        bool percentTyped;  // else the Tracking command
+        int days;           // the finish, from Pour's start; -1: the first day off after it
+        QTime time;         // typed with the date; null: none
+    };
+    const std::vector<Case> cases = {
+        {"percent typed, finish within the task", true, 2, QTime()},
+        {"percent typed, finish past the task", true, 6, QTime()},
+        {"Tracking command, finish within the task", false, 2, QTime()},
+        {"Tracking command, finish on the first day", false, 0, QTime()},
+        {"Tracking command, finish past the task", false, 6, QTime()},
+        {"finish before the working day", false, 2, QTime(6, 3)},
+        {"finish after the working day", false, 1, QTime(20, 0)},
+        {"finish in the done part", false, 0, QTime(11, 0)},
+        {"finish at the end of the task", true, 3, QTime(18, 0)},
+        {"finish on a day off", true, -1, QTime(12, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(session.newPlan());
+        typeTask(session, 1, QStringLiteral("Dig"), QStringLiteral("4"));
+        typeTask(session, 2, QStringLiteral("Pour"), QStringLiteral("4"));
+        session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()),
+                         session.columnOf(kResourceNamesColumn), QStringLiteral("Ann"));
+        ASSERT_EQ(session.task(kPour)->GetAssignments().size(), 1);
+        ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
+        if (c.percentTyped)
+            session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()), session.columnOf(4117),
+                             QStringLiteral("50"));
+        else
+            recordProgress(session, kPour, "action_50_percent");
+        ASSERT_EQ(session.task(kPour)->GetPercentComplete(), 50);
+        check(QStringLiteral("half done"));
+        session.boxes.sink->shown.clear();
+        QDate day = workingDay(c.days < 0 ? 0 : c.days);
+        while (c.days < 0 && !session.project().GetProjectCalendar()->isDayOff(day))
+            day = day.addDays(1);
+        session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()),
+                         session.columnOf(kActualFinishColumn),
+                         day.toString(QStringLiteral("dd.MM.yyyy")) +
+                             (c.time.isNull() ? QString() : c.time.toString(QStringLiteral(" H:mm"))));
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(pour->GetRecordedActualFinish(),
+                  QDateTime(day, c.time.isNull() ? session.project().GetDefaultEndTime() : c.time, Qt::UTC));
+        check(QStringLiteral("finish typed"));
+    }
+}
+
 }  // namespace

@@ -294,10 +294,9 @@ TEST_F(DateTimeEditTest, DayOffOpensOnTheNextWorkingTime) {
     editor.setEditorData(QVariant::fromValue(CDateTimeEditData(calendarId(), at(19, 10), doc.document.get())));
     EXPECT_EQ(editor.dateTime(), calendar()->nearestFutureWorktime(at(19, 10)));
     EXPECT_FALSE(calendar()->isDayOff(editor.date()));
-    EXPECT_EQ(editor.displayFormat(),
-              doc.document->GetConfig()
-                  ->GetProperty(QStringLiteral("date_time_format"), QStringLiteral("dd.MM.yyyy h:mm:ss"))
-                  .toString());
+    // The document's setting, or the cells' default where it is empty.
+    const QString format = doc.document->GetConfig()->GetProperty(QStringLiteral("date_time_format"), QString()).toString();
+    EXPECT_EQ(editor.displayFormat(), format.isEmpty() ? QStringLiteral("dd.MM.yyyy h:mm:ss") : format);
     EXPECT_EQ(editor.editorData().toDateTime(), editor.dateTime());
 
     doc.document->GetConfig()->SetProperty(QStringLiteral("date_time_format"), QStringLiteral("yyyy-MM-dd hh:mm"));

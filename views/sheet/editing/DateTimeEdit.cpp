@@ -89,12 +89,11 @@ void CDateTimeEdit::setEditorData(const QVariant &value) {
                 shown = days->nearestFutureWorktime(shown);
         }
         setDateTime(shown);
-        IConfig *config = data.document ? data.document->GetConfig() : nullptr;
-        const QString format =
-            config ? config->GetProperty(QStringLiteral("date_time_format"), QStringLiteral("dd.MM.yyyy h:mm:ss")).toString()
-                   : QString();
-        if (!format.isEmpty())
-            setDisplayFormat(format);
+        // An empty setting is the default, as in the cells the editor opens on.
+        if (IConfig *config = data.document ? data.document->GetConfig() : nullptr) {
+            const QString format = config->GetProperty(QStringLiteral("date_time_format"), QString()).toString();
+            setDisplayFormat(format.isEmpty() ? QStringLiteral("dd.MM.yyyy h:mm:ss") : format);
+        }
         followCell(this, data.model, data.row, data.column, [this] { onModelDataChanged(); });
     }
     if (calendarPopup() && calendarWidget()) {
