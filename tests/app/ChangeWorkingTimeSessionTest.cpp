@@ -72,22 +72,6 @@ protected:
         return {};
     }
 
-    // A day off named "Midweek" typed into the dialog's exceptions grid, its dates set in Details.
-    void addDayOff(QDialog &dialog, const QDate &day) {
-        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
-        PlanSession::settle();
-        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
-        typeIntoTableCell(exceptions, 0, 0, QStringLiteral("Midweek"));
-        dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [day](QDialog &editor) {
-            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(day);
-            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(day);
-            return pressDialogButton(editor, QDialogButtonBox::Ok);
-        });
-        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
-                          exceptions->visualRect(exceptions->model()->index(0, 0)).center());
-        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
-    }
-
     PlanSession session;
     ScriptedDialogs dialogs;
 };
@@ -346,7 +330,7 @@ TEST_F(ChangeWorkingTimeSession, CancelAfterEditsInTheDialogKeepsTheUndoAndRedoH
 
     // A day off on the Wednesday and a new calendar, then Cancel.
     dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
-        addDayOff(dialog, midweek);
+        typeDayOff(dialogs, dialog, QStringLiteral("Midweek"), midweek);
         dialogs.expect(QStringLiteral("NewCalendarDlg"), [&](QDialog &create) {
             return pressDialogButton(create, QDialogButtonBox::Ok);
         });
@@ -403,7 +387,7 @@ TEST_F(ChangeWorkingTimeSession, OkAfterAnUndoIsOneStepThatUndoesAndRedoes) {
     ASSERT_TRUE(midweek.isValid());
 
     dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
-        addDayOff(dialog, midweek);
+        typeDayOff(dialogs, dialog, QStringLiteral("Midweek"), midweek);
         return pressDialogButton(dialog, QDialogButtonBox::Ok);
     });
     session.action("action_Tools_ChangeWorkingTime")->trigger();

@@ -172,21 +172,25 @@ bool replaceResource(PlanSession &session, int taskNumber, const QString &replac
     return clicked && chosen;
 }
 
+void typeDayOff(ScriptedDialogs &dialogs, QDialog &dialog, const QString &name, const QDate &day) {
+    namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+    PlanSession::settle();
+    auto *exceptions = namedChild<QTableView>(&dialog, "tableExceptions");
+    typeIntoTableCell(exceptions, 0, 0, name);
+    dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [day](QDialog &editor) {
+        namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(day);
+        namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(day);
+        return pressDialogButton(editor, QDialogButtonBox::Ok);
+    });
+    QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
+                      exceptions->visualRect(exceptions->model()->index(0, 0)).center());
+    clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
+}
+
 bool addDayOff(PlanSession &session, const QString &name, const QDate &day) {
     ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
-        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
-        PlanSession::settle();
-        auto *exceptions = namedChild<QTableView>(&dialog, "tableExceptions");
-        typeIntoTableCell(exceptions, 0, 0, name);
-        dialogs.expect(QStringLiteral("CalendarExceptionEditDialog"), [&](QDialog &editor) {
-            namedChild<QDateEdit>(&editor, "dateEditStartDate")->setDate(day);
-            namedChild<QDateEdit>(&editor, "dateEditEndDate")->setDate(day);
-            return pressDialogButton(editor, QDialogButtonBox::Ok);
-        });
-        QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {},
-                          exceptions->visualRect(exceptions->model()->index(0, 0)).center());
-        clickButton(namedChild<QPushButton>(&dialog, "pushButtonDetails"));
+        typeDayOff(dialogs, dialog, name, day);
         return pressDialogButton(dialog, QDialogButtonBox::Ok);
     });
     QAction *command = session.action("action_Tools_ChangeWorkingTime");

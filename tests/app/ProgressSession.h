@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -59,5 +60,9 @@ bool replaceResource(PlanSession &session, int taskNumber, const QString &replac
 // Tools > Change Working Time on the project calendar: a nonworking exception of that name typed
 // into the exceptions table, dated to the day in its editor, OK. False when a dialog was missing.
 bool addDayOff(PlanSession &session, const QString &name, const QDate &day);
+
+// Inside an open Change Working Time dialog: a nonworking exception of that name typed into the
+// exceptions table and dated to the day in its editor (Details), the dialog left open.
+void typeDayOff(ScriptedDialogs &dialogs, QDialog &dialog, const QString &name, const QDate &day);
 
 }  // namespace kvt::test
