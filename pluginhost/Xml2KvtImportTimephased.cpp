@@ -40,6 +40,14 @@ struct Phase {
     std::int64_t load = 0;
     std::int64_t work = 0;  // the file's value: work at the assignment's units
     bool idle = false;      // the working time a stretch of contoured work leaves without work
+
+    // The next phase of the same stretch taken into this one.
+    void extendBy(const Phase &next) {
+        duration += next.duration;
+        load += next.load;
+        work += next.work;
+        finish = next.finish;
+    }
 };
 
 TimePhases toTimePhases(const std::vector<Phase> &phases, const DBOID &assignment) {
@@ -101,11 +109,7 @@ void evenContourPhases(std::vector<Phase> &phases, std::int64_t span) {
             if (phase.duration <= Duration(0))
                 continue;
             if (!even.empty() && even.back().kind == phase.kind) {
-                Phase &last = even.back();
-                last.duration += phase.duration;
-                last.load += phase.load;
-                last.work += phase.work;
-                last.finish = phase.finish;
+                even.back().extendBy(phase);
                 continue;
             }
         }
@@ -320,10 +324,7 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             Phase &last = merged.back();
             if (last.key == phase.key && last.kind == phase.kind && last.idle == phase.idle &&
                 last.finish == phase.start) {
-                last.duration += phase.duration;
-                last.load += phase.load;
-                last.work += phase.work;
-                last.finish = phase.finish;
+                last.extendBy(phase);
                 continue;
             }
         }
