@@ -212,19 +212,21 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 4106: return COST(GetFixedCost);
     case 4107: return dateText(task->GetBaselineStart(), document, option, raw);
     case 4108: return dateText(task->GetBaselineFinish(), document, option, raw);
+    // A variance is negative where the plan is ahead of its baseline: shown whatever its sign once
+    // there is a baseline.
     case 4109:
         if (hideUnset && !task->GetBaselineStart().isValid())
             return {};
-        return durationText(task, task->GetStartVariance(), kTextAutomatic, hideUnset, raw);
+        return durationText(task, task->GetStartVariance(), kTextAutomatic, false, raw);
     case 4110:
         if (hideUnset && !task->GetBaselineFinish().isValid())
             return {};
-        return durationText(task, task->GetFinishVariance(), kTextAutomatic, hideUnset, raw);
+        return durationText(task, task->GetFinishVariance(), kTextAutomatic, false, raw);
     case 4111: return durationText(task, task->GetBaselineWork(), kTextAutomatic, hideUnset, raw);
     case 4112:
         if (hideUnset && task->GetBaselineWork().value() < 0)
             return {};
-        return durationText(task, task->GetWorkVariance(), kTextAutomatic, hideUnset, raw);
+        return durationText(task, task->GetWorkVariance(), kTextAutomatic, false, raw);
     case 4113:
     case 4114:
         if (hideUnset && task->GetBaselineCost() < 0.0)

@@ -33,7 +33,7 @@ CAutoSaveDlg::CAutoSaveDlg(const QString &folder, const QString &pattern, QWidge
     layout->addWidget(m_label, 0, 0);
 
     setWindowTitle(tr("KVT AutoSave"));
-    m_label->setText(tr("The program was completed incorrectly. ") + QLatin1Char('\n') +
+    m_label->setText(tr("The program did not end normally last time. ") + QLatin1Char('\n') +
                      tr("The following files were automatically saved: you can open them or delete. ") +
                      QLatin1Char('\n') + tr("If you do not need these files - push the \"Discard\" button."));
     connect(m_buttonBox, &QDialogButtonBox::clicked, this, &CAutoSaveDlg::buttonClicked);
@@ -63,6 +63,9 @@ void CAutoSaveDlg::buttonClicked(QAbstractButton *button) {
             if (const int row = currentRow(); row >= 0)
                 AutoSaveOwnership::removeLeftover(m_model->filePath(row));
             m_model->refresh();
+            // Nothing left to offer: the box has done its work.
+            if (m_model->rowCount() == 0)
+                accept();
             break;
         default:
             break;

@@ -76,7 +76,7 @@ QString CAutoSaveDlgModel::sizeText(qint64 size) {
     if (size < 0)
         return QString::number(qint32(quint32(quint64(size) & 0xffffffffu))) + QStringLiteral("B");
     if (size > 1048576)
-        return QString::number(float(double(size) / 1048576.0), 'f', 2) + QStringLiteral("mB");
+        return QString::number(float(double(size) / 1048576.0), 'f', 2) + QStringLiteral("MB");
     if (size > 1024)
         return QString::number(float(double(size) / 1024.0), 'f', 2) + QStringLiteral("kB");
     return QString::number(size) + QStringLiteral("B");

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -66,15 +67,25 @@ QString CMainWindow::openFileFilter() {
 
 QString CMainWindow::openFileFilter(const QList<QPair<QString, QString>> &importers) {
     QStringList filters{projectDocumentsFilter(), tr("Microsoft XML Files (*.xml);;")};
-    QString allFiles = QStringLiteral("All Files (*.mpp *.xml *.xls");
+    // "All Files" lists every pattern the dialog can open once: the documents, project XML, then each import
+    // plug-in's patterns (those its filter names and its extension).
+    QStringList patterns{QStringLiteral("*.kvt"), QStringLiteral("*.xml")};
+    const auto addPattern = [&patterns](const QString &pattern) {
+        if (!pattern.isEmpty() && !patterns.contains(pattern, Qt::CaseInsensitive))
+            patterns.append(pattern);
+    };
+    static const QRegularExpression inParentheses(QStringLiteral("\\(([^)]*)\\)"));
     for (const auto &[filter, extension] : importers) {
         if (!filter.isEmpty())
             filters.append(filter);
+        for (auto match = inParentheses.globalMatch(filter); match.hasNext();)
+            for (const QString &pattern : match.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                addPattern(pattern);
         if (!extension.isEmpty())
-            allFiles += QStringLiteral(" *.") + extension;
+            addPattern(QStringLiteral("*.") + extension);
     }
     filters.sort();
-    filters.append(allFiles + QStringLiteral(");;"));
+    filters.append(QStringLiteral("All Files (%1);;").arg(patterns.join(QLatin1Char(' '))));
     QString text = filters.join(QString());
     const qsizetype last = text.lastIndexOf(QStringLiteral(";;"));
     if (last > 0)

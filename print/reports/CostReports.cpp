@@ -74,8 +74,8 @@ void generateEarnedValueReport(CReportsModel *model, IDocument *document, QTextD
                         const double baseline = task->GetBaselineCost();
                         if (baseline >= 0) {
                             const double earned = baseline * task->GetPercentComplete() / 100.0;
-                            bcwp = QString::number(earned, 'g', 6);
-                            cw = QString::number(earned - task->GetActualRegularCost(), 'g', 6);
+                            bcwp = costAmountText(model, earned);
+                            cw = costAmountText(model, earned - task->GetActualRegularCost());
                         }
                         return QStringList{taskNumberText(task),
                                            taskCellText(FieldName, task, model),

@@ -7,7 +7,9 @@
 #include "print/HtmlTableGenerator.h"
 #include "print/reports/ReportsModel.h"
 #include "storage/IConfig.h"
-#include "ui/TextDateTime.h"
+#include "fields/FieldDocumentAdapter.h"
+#include "fields/TaskFieldText.h"
+#include "storage/Currency.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -24,13 +26,38 @@ QString columnTitle(const CReportsModel *model, int id) {
     return model ? model->getColumnName(id, true) : QString();
 }
 
+namespace {
+// Cost fields: a report prints their amount whatever it is, 0 included; a baseline cost and its
+// variance stay empty on a task without a baseline.
+bool isCostField(int id) {
+    return (id >= FieldCost && id <= 0x0006) || (id >= 0x0009 && id <= 0x000B) || id == FieldFixedCost ||
+           id == FieldBaselineCost || id == FieldVarianceCost;
+}
+}  // namespace
+
+QString costCellText(int id, ITask *task, const CReportsModel *model) {
+    IDocument *document = model ? model->document() : nullptr;
+    if (!task || !document)
+        return {};
+    if ((id == FieldBaselineCost || id == FieldVarianceCost) && task->GetBaselineCost() < 0.0)
+        return {};
+    CFieldDocumentAdapter fields(document);
+    // The common costs of a summary sum its subtree, as the sheets show them.
+    const QVariant summed(id != FieldFixedCost && id != FieldBaselineCost && id != FieldVarianceCost);
+    return taskFieldText(id, task, &fields, false, &summed, false).toHtmlEscaped();
+}
+
+QString costAmountText(const CReportsModel *model, double amount) {
+    IDocument *document = model ? model->document() : nullptr;
+    IConfig *config = document ? document->GetConfig() : nullptr;
+    return config ? FormatCurrencyValue(config, amount).toHtmlEscaped() : QString::number(amount, 'f', 2);
+}
+
 QString taskCellText(int id, ITask *task, const CReportsModel *model) {
     if (!task) return {};
+    if (isCostField(id))
+        return costCellText(id, task, model);
     switch (id) {
-        case FieldStart:
-            return textDateTime(task->GetStart());
-        case FieldFinish:
-            return textDateTime(task->GetFinish());
         case FieldPredecessors: {
             IDocument *document = model ? model->document() : nullptr;
             IProject *project = document ? document->GetProject() : nullptr;
@@ -44,6 +71,7 @@ QString taskCellText(int id, ITask *task, const CReportsModel *model) {
             return names;
         }
         default:
+            // Dates in the document's date format, other values as the sheets show them.
             return model ? model->getTaskFieldText(id, task, QVariant()).toHtmlEscaped()
                          : QString();
     }

@@ -50,9 +50,14 @@ constexpr int kMaxTableRows = 65535;
 
 // The model's long column title of the field.
 QString columnTitle(const CReportsModel *model, int id);
-// The cell text of a task field, escaped: Start and Finish as text dates, Predecessors as the
-// predecessors' names each followed by "; ", any other field as the task sheets show it.
+// The cell text of a task field, escaped: Predecessors as the predecessors' names each followed by
+// "; ", costs as costCellText, any other field (dates in the document's format) as the sheets show it.
 QString taskCellText(int id, ITask *task, const CReportsModel *model);
+// A cost field's text as a report prints it: the amount, 0 included (empty without a baseline for
+// the baseline cost and its variance).
+QString costCellText(int id, ITask *task, const CReportsModel *model);
+// An amount in the document's currency format.
+QString costAmountText(const CReportsModel *model, double amount);
 // The task's number.
 QString taskNumberText(ITask *task);
 // The task's notes, escaped.

@@ -286,7 +286,7 @@ TEST(AutoSaveDlgModel, SizeTexts) {
         qint64 size;
         const char *text;
     } rows[] = {{0, "0B"},          {1024, "1024B"},         {1025, "1.00kB"},     {1048576, "1024.00kB"},
-                {1048577, "1.00mB"}, {5 * 1048576 + 524288, "5.50mB"}, {-1, "-1B"}};
+                {1048577, "1.00MB"}, {5 * 1048576 + 524288, "5.50MB"}, {-1, "-1B"}};
     for (const auto &row : rows)
         EXPECT_EQ(CAutoSaveDlgModel::sizeText(row.size), QLatin1String(row.text)) << row.size;
 }
@@ -356,11 +356,9 @@ TEST_F(AutoSaveDlgTest, OpenEmitsTheChosenRowsPathAndDiscardDeletesOnlyIt) {
     dialog.tableView()->setCurrentIndex(dialog.model()->index(0, 0));
     button(dialog, QDialogButtonBox::Discard)->click();
     EXPECT_EQ(dialog.model()->rowCount(), 0);
-    EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_FALSE(QFile::exists(second));
-
-    button(dialog, QDialogButtonBox::Cancel)->click();
+    // The box closes once Discard has emptied it.
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -184,11 +184,14 @@ TEST_F(MainWindowTest, StartsWithoutDocumentCommandsAndWithTheLocalFileMenu) {
 
 TEST_F(MainWindowTest, OpenFilterListsSortedPlugInFiltersAndAllFilesLast) {
     EXPECT_EQ(CMainWindow::openFileFilter({}),
-              QStringLiteral("Microsoft XML Files (*.xml);;Quorvel Project Plans (*.kvt);;All Files (*.mpp *.xml *.xls)"));
+              QStringLiteral("Microsoft XML Files (*.xml);;Quorvel Project Plans (*.kvt);;All Files (*.kvt *.xml)"));
+    // "All Files" holds the documents and every plug-in's patterns, each once.
     EXPECT_EQ(CMainWindow::openFileFilter({{QStringLiteral("Microsoft Project Files (*.mpp);;"), QStringLiteral("mpp")},
-                                           {QStringLiteral("Microsoft Excel Files (*.xls);;"), QStringLiteral("xls")}}),
-              QStringLiteral("Microsoft Excel Files (*.xls);;Microsoft Project Files (*.mpp);;Microsoft XML Files "
-                             "(*.xml);;Quorvel Project Plans (*.kvt);;All Files (*.mpp *.xml *.xls *.mpp *.xls)"));
+                                           {QStringLiteral("Microsoft Excel Files (*.xlsx *.xls);;"),
+                                            QStringLiteral("xlsx")}}),
+              QStringLiteral("Microsoft Excel Files (*.xlsx *.xls);;Microsoft Project Files (*.mpp);;Microsoft XML "
+                             "Files (*.xml);;Quorvel Project Plans (*.kvt);;All Files (*.kvt *.xml *.mpp *.xlsx "
+                             "*.xls)"));
     // A plug-in without filter or extension adds nothing.
     EXPECT_EQ(CMainWindow::openFileFilter({{QString(), QString()}}), CMainWindow::openFileFilter({}));
 }

@@ -26,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -41,6 +42,10 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -545,12 +550,46 @@ TEST_F(Printouts, TaskUsageOfTheThreeMonthPlanPrintsNoPageWithoutWork) {
         EXPECT_TRUE(printout.all().contains(name)) << name.toStdString();
 }
 
-TEST_F(Printouts, ResourceGraphPrintsTheResourcesNameAndLegend) {
+// Page Setup's Print Legend decides whether the graph's legend (the resource's name and what its
+// colours mean) is printed: off by default, ticked with the mouse on the View tab.
+TEST_F(Printouts, ResourceGraphPrintsItsLegendWhenPageSetupAsks) {
     const QString plan = testDataDir() + kThreeMonthPlan;
     if (!QFileInfo::exists(plan))
         GTEST_SKIP() << testDataSkipReason(plan);
     ASSERT_TRUE(session.openImportedPlan(plan));
     showView(session, ViewId::ResourseGraphGroup);
+    const Printout plain = saveAsPdf(session, QStringLiteral("graph-plain.pdf"), ui);
+    ASSERT_FALSE(plain.pages.isEmpty());
+    expectBands(plain, documentName());
+    EXPECT_FALSE(plain.all().contains(QStringLiteral("Overallocated:"))) << plain.all().toStdString();
+
+    bool boxEnabled = false;
+    ui.onDialog = [&](QDialog &dialog) {
+        auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("PrintLegend"));
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        if (!box || !tabs || !buttons)
+            return int(QDialog::Rejected);
+        dialog.resize(700, 600);
+        dialog.show();
+        PlanSession::settle();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->widget(tab)->isAncestorOf(box))
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+        PlanSession::settle();
+        boxEnabled = box->isEnabled() && box->isVisible();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        PlanSession::settle();
+        dialog.hide();
+        return dialog.result();
+    };
+    session.window().OnUpdateUIState();
+    session.window().ui().action_File_PageSetup->trigger();
+    PlanSession::settle();
+    ui.onDialog = nullptr;
+    EXPECT_TRUE(boxEnabled);
+
     const Printout printout = saveAsPdf(session, QStringLiteral("graph.pdf"), ui);
     ASSERT_FALSE(printout.pages.isEmpty());
     expectBands(printout, documentName());

@@ -159,7 +159,7 @@ TEST_F(TaskFieldTextTest, SheetTextsWithoutAndWithBaseline) {
         {4106, money(50), money(50)},
         {4107, "", baselineStart},
         {4108, "", baselineFinish},
-        {4109, "", ""},  // a negative variance is hidden
+        {4109, "", "-1 Day(s)"},  // ahead of the baseline: a negative variance, shown
         {4110, "", "1 Hr(s)"},
         {4111, "", "4.75 Day(s)"},
         {4112, "", "2 Hr(s)"},

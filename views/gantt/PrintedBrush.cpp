@@ -91,14 +91,27 @@ QBrush printedBrush(QPainter *painter, const QBrush &brush, const QRectF &shape)
     const auto stopAt = [&](double t) {
         stretched.setColorAt((t - low) / (high - low), onPaper(colourAt(stops, spreadPosition(t, spread))));
     };
+    // Where a repeat ends the fill jumps from the gradient's last colour back to its first: the last
+    // colour goes just before the jump, the first on it.
+    const double jump = (high - low) * 1e-6;
+    const auto endOfRepeatAt = [&](double t) {
+        stretched.setColorAt((t - jump - low) / (high - low), onPaper(colourAt(stops, 1.0)));
+    };
+    const auto isRepeatEnd = [&](double t) { return spread == QGradient::RepeatSpread && t == std::floor(t); };
     stopAt(low);
     // The gradient's own stops and, where it repeats, the ends of each repeat inside the shape.
-    for (double period = std::floor(low); period <= high; period += 1.0)
+    for (double period = std::floor(low); period <= high; period += 1.0) {
         for (const QGradientStop &stop : stops)
             for (double t : {period + stop.first, period + 1.0 - stop.first})
                 if (t > low && t < high)
                     stopAt(t);
-    stopAt(high);
+        if (period > low && period < high && isRepeatEnd(period))
+            endOfRepeatAt(period);
+    }
+    if (isRepeatEnd(high))
+        stretched.setColorAt(1.0, onPaper(colourAt(stops, 1.0)));
+    else
+        stopAt(high);
     stretched.setSpread(QGradient::PadSpread);
     return QBrush(stretched);
 }

@@ -18,7 +18,6 @@
 #include "print/reports/WorkingWeeksReport.h"
 #include "storage/IConfig.h"
 #include "tests/support/TestSupport.h"
-#include "ui/TextDateTime.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -72,7 +71,7 @@ protected:
     // The row of the eight-column task reports as the report must show it.
     QStringList eightColumns(ITask *task) {
         return {QString::number(task->GetNumber()), task->GetName(),
-                textDateTime(task->GetStart()),     textDateTime(task->GetFinish()),
+                field(FieldStart, task),     field(FieldFinish, task),
                 field(FieldDuration, task),         predecessorNames(project(), task),
                 field(FieldResourceNames, task),    task->GetNotes()};
     }
@@ -108,7 +107,7 @@ TEST_F(ReportsContentTest, ProjectInfoTakesDatesCostsAndWorkFromTheSummaryTaskAn
                   (QStringList{QStringLiteral("Project Dates"), QStringLiteral("Cost")}));
         EXPECT_EQ(read[0].rows[1][0],
                   QStringLiteral("Start Date: %1\nFinish Date: %2\nDuration: %3")
-                      .arg(textDateTime(summary->GetStart()), textDateTime(summary->GetFinish()),
+                      .arg(field(FieldStart, summary), field(FieldFinish, summary),
                            field(FieldDuration, summary)));
         EXPECT_EQ(read[0].rows[1][1],
                   QStringLiteral("Total Cost: %1\nActual Cost: %2")
@@ -200,8 +199,8 @@ TEST_F(ReportsContentTest, EarnedValueAfterABaselineAndProgressComputesBcwpAndCw
         QString bcwp, cw;
         if (task->GetBaselineCost() >= 0) {
             const double earned = task->GetBaselineCost() * task->GetPercentComplete() / 100.0;
-            bcwp = QString::number(earned, 'g', 6);
-            cw = QString::number(earned - task->GetActualRegularCost(), 'g', 6);
+            bcwp = money(earned);
+            cw = money(earned - task->GetActualRegularCost());
         }
         return QStringList{number,
                            task->GetName(),
@@ -259,11 +258,39 @@ TEST_F(ReportsContentTest, TaskListReportsListTheirTasksInListOrderWithEveryColu
     for (ITask *task : tasks())
         if (task->IsMilestone())
             wanted << QStringList{QString::number(task->GetNumber()), task->GetName(),
-                                  textDateTime(task->GetStart()), predecessorNames(project(), task),
+                                  field(FieldStart, task), predecessorNames(project(), task),
                                   task->GetNotes()};
     ASSERT_EQ(tables().size(), 1);
     EXPECT_EQ(tables()[0].rows, wanted);
     EXPECT_FALSE(plainText().contains(QStringLiteral("GMT")));
+}
+
+// Dates print in the document's date format, and costs print their amount, 0 included.
+TEST_F(ReportsContentTest, DatesFollowTheDocumentsFormatAndCostsOfNothingPrintAsZero) {
+    KVT_IMPORT_OR_SKIP("mspdi/mspditimephased.xml");
+    document()->GetConfig()->SetProperty(QStringLiteral("date_time_format"), QStringLiteral("yyyy-MM-dd hh:mm"));
+    generate(kUnstartedTasks);
+    const QRegularExpression shownForm(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"));
+    int dated = 0;
+    for (const ReportTable &table : tables())
+        for (const QStringList &row : table.rows.mid(1))
+            for (int column : {2, 3})
+                if (row.size() > column && !row[column].isEmpty()) {
+                    EXPECT_TRUE(shownForm.match(row[column]).hasMatch()) << row[column].toStdString();
+                    ++dated;
+                }
+    EXPECT_GT(dated, 0);
+
+    generate(kBudget);
+    const QString zero = money(0.0);
+    int zeros = 0;
+    for (const QStringList &row : tables().value(0).rows.mid(1)) {
+        ASSERT_EQ(row.size(), 7);
+        for (int column : {2, 4})  // Fixed Cost and Cost: never blank
+            EXPECT_FALSE(row[column].isEmpty()) << row.join('|').toStdString();
+        zeros += row[2] == zero ? 1 : 0;
+    }
+    EXPECT_GT(zeros, 0) << "tasks without a fixed cost print " << zero.toStdString();
 }
 
 TEST_F(ReportsContentTest, ReportsByMonthGroupTheTasksByTheirFinishMonthInOrder) {
@@ -331,8 +358,8 @@ TEST_F(ReportsContentTest, WhoDoesWhatListsTheTasksOfEachResourceUnderItsBanner)
             if (task && !isProjectSummaryTask(task))
                 rows << QStringList{QString::number(task->GetNumber()),
                                     task->GetName(),
-                                    textDateTime(task->GetStart()),
-                                    textDateTime(task->GetFinish()),
+                                    field(FieldStart, task),
+                                    field(FieldFinish, task),
                                     field(FieldDuration, task),
                                     predecessorNames(project(), task),
                                     field(FieldCost, task),
@@ -417,8 +444,8 @@ TEST_F(ReportsContentTest, ToDoListListsATaskUnderEveryWeekItOverlaps) {
             if (task->GetStart() < week.addDays(7) && task->GetFinish() > week) {
                 rows << QStringList{QString::number(task->GetNumber()),
                                     task->GetName(),
-                                    textDateTime(task->GetStart()),
-                                    textDateTime(task->GetFinish()),
+                                    field(FieldStart, task),
+                                    field(FieldFinish, task),
                                     field(FieldDuration, task),
                                     predecessorNames(project(), task),
                                     task->GetNotes()};
@@ -580,9 +607,6 @@ TEST(ReportBlocksTest, DayTextsOfShiftsWholeDaysAndDaysOff) {
     EXPECT_EQ(dayText(&whole), QStringLiteral("<b>24h</b>"));
     EXPECT_EQ(dayText(&off), QStringLiteral("<b>Nonworking day</b>"));
     EXPECT_EQ(dayText(nullptr), QString());
-    EXPECT_EQ(textDateTime(QDateTime(QDate(2009, 1, 5), QTime(8, 0), Qt::UTC)),
-              QStringLiteral("Mon Jan 5 08:00:00 2009"));
-    EXPECT_EQ(textDateTime(QDateTime()), QString());
 }
 
 TEST(ReportBlocksTest, ColumnTablesAreWellFormedAndLongListsGoOnInFurtherTablesWithTheirHeader) {

@@ -8,6 +8,8 @@
 #include "print/PrintableTextDocument.h"
 #include "print/reports/ReportBlocks.h"
 #include "print/reports/ReportCatalogue.h"
+#include "storage/Currency.h"
+#include "storage/IConfig.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -61,7 +63,20 @@ QList<ITask *> ReportsTest::tasks() const {
 }
 
 QString ReportsTest::field(int id, ITask *task) const {
-    return m_model->getTaskFieldText(id, task, QVariant());
+    const QString shown = m_model->getTaskFieldText(id, task, QVariant());
+    // A report prints a cost of 0 that the sheet leaves blank; a baseline cost and its variance stay
+    // blank on a task without a baseline.
+    const bool cost = id == reports::FieldCost || id == reports::FieldActualCost || id == reports::FieldFixedCost ||
+                      id == reports::FieldBaselineCost || id == reports::FieldVarianceCost;
+    const bool noBaseline = (id == reports::FieldBaselineCost || id == reports::FieldVarianceCost) &&
+                            task->GetBaselineCost() < 0.0;
+    if (cost && shown.isEmpty() && !noBaseline)
+        return money(0.0);
+    return shown;
+}
+
+QString ReportsTest::money(double amount) const {
+    return FormatCurrencyValue(m_document->GetConfig(), amount);
 }
 
 QTextDocument *ReportsTest::generate(const QUuid &id, const QVariant &parameter) {

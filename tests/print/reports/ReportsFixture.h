@@ -52,6 +52,8 @@ protected:
     QList<ITask *> tasks() const;
     // The field text as the sheets show it (the report model's).
     QString field(int id, ITask *task) const;
+    // An amount in the document's currency format.
+    QString money(double amount) const;
 
     // Generates the report into a new text document, kept as text().
     QTextDocument *generate(const QUuid &id, const QVariant &parameter = QVariant());

@@ -70,6 +70,42 @@ TEST(PrintedBrush, OnPaperAMirroredGradientIsOnePlainGradientOverTheShapeWithThe
     painter.end();
 }
 
+// Each spread prints as it draws on screen: the printed brush, painted over the same shape, gives the
+// colours the screen brush gives, across several repeats (only the pixel where a repeat jumps is left out).
+TEST(PrintedBrush, EverySpreadPrintsTheColoursTheScreenShows) {
+    TempDir dir;
+    PdfPrinter pdf(dir.file(QStringLiteral("spreads.pdf")));
+    QPainter printing(&pdf.printer);
+    const QRectF shape(5, 0, 70, 10);  // 0.25 to 3.75 lengths of a gradient 20 wide
+    for (const QGradient::Spread spread : {QGradient::PadSpread, QGradient::RepeatSpread, QGradient::ReflectSpread}) {
+        QLinearGradient gradient(0.0, 0.0, 20.0, 0.0);
+        gradient.setColorAt(0.0, QColor(200, 20, 20));
+        gradient.setColorAt(0.4, QColor(20, 200, 20));
+        gradient.setColorAt(1.0, QColor(20, 20, 200));
+        gradient.setSpread(spread);
+        const QBrush screen(gradient);
+        const QBrush printed = printedBrush(&printing, screen, shape);
+        ASSERT_NE(printed.gradient(), nullptr) << spread;
+        const auto paint = [&](const QBrush &brush) {
+            QImage image(80, 10, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.fillRect(shape, brush);
+            return image;
+        };
+        const QImage onScreen = paint(screen), onPaper = paint(printed);
+        for (int x = 6; x < 74; ++x) {
+            if (spread == QGradient::RepeatSpread && x % 20 <= 1)
+                continue;
+            const QColor a = onScreen.pixelColor(x, 5), b = onPaper.pixelColor(x, 5);
+            EXPECT_NEAR(a.red(), b.red(), 12) << "spread " << spread << " x " << x;
+            EXPECT_NEAR(a.green(), b.green(), 12) << "spread " << spread << " x " << x;
+            EXPECT_NEAR(a.blue(), b.blue(), 12) << "spread " << spread << " x " << x;
+        }
+    }
+    printing.end();
+}
+
 // A page of bars as the chart prints them: each bar's end cap filled inside a clip of its own, then
 // the next bar's transformation. Each fill is written once, however many saves, restores, clips and
 // moves follow it.

@@ -111,9 +111,9 @@ void CResourseGraphViewEx::createPrintCache(IProgress *progress) {
     const int h0 = m_table->rowHeight(0);
     const int h1 = m_table->rowHeight(1);
     const int h3 = m_table->rowHeight(3);
-    // The legend band is always printed: without it a page names neither its resource nor what
-    // its colours mean.
-    const int barHeight = pageHeight - h0 - h1 - h3 - kPrintedLegendHeight;
+    // The legend band (the resource's name and what the colours mean) is printed when the page setup asks.
+    const bool withLegend = printLegend();
+    const int barHeight = pageHeight - h0 - h1 - h3 - (withLegend ? kPrintedLegendHeight : 0);
     if (barHeight <= 0)
         return;
     m_picture = std::make_unique<QPicture>();
@@ -147,7 +147,8 @@ void CResourseGraphViewEx::createPrintCache(IProgress *progress) {
         // The scale after the bars: painting the bar row has announced its parameters.
         painter.setClipping(false);
         m_scale->paintScale(&painter, QRect(0, 0, 40, barHeight), h0 + h1);
-        m_legend->PrintLegend(&painter, QRect(0, h0 + h1 + barHeight + h3, width, kPrintedLegendHeight));
+        if (withLegend)
+            m_legend->PrintLegend(&painter, QRect(0, h0 + h1 + barHeight + h3, width, kPrintedLegendHeight));
     }
     if (progress)
         progress->step();
