@@ -60,6 +60,8 @@ CPageSetupDialogEx::CPageSetupDialogEx(const QString &fileName, QWidget *parent,
         QStringLiteral("(\\b%1\\b)|(\\d+)").arg(QRegularExpression::escape(autoText())));
     m_ui.FirstPageNumber->setValidator(new QRegularExpressionValidator(pattern, m_ui.FirstPageNumber));
 
+    // A view whose page setup was never stored prints with the defaults: the dialog shows those.
+    m_options = CPageSetupOptions::printDefaults();
     CPageSetupOptions::_settings::instance().find(m_document, m_viewId, m_options);
     m_openedBlob = m_options.toByteArray();
     loadControls();

@@ -151,12 +151,14 @@ TEST_F(PageSetupDialogTest, OkStoresWithOneUndoStepBackToTheSetupAsOpened) {
         EXPECT_EQ(unchanged->result(), QDialog::Accepted);
         EXPECT_EQ(undo->count(), 1);  // OK without changes still stores
     }
+    // What it stores is what the view printed with before: the header and footer kept.
+    EXPECT_EQ(stored(), CPageSetupOptions::printDefaults());
     const CPageSetupOptions opened = stored();
     auto setup = dialog();
     const Ui_PageSetupDialog &form = setup->ui();
     form.headerTabs->setCurrentIndex(1);
     form.insertPageNumberH->click();
-    EXPECT_EQ(setup->options().CenterHeader, QStringLiteral("&[Page]"));  // copied at once for the preview
+    EXPECT_EQ(setup->options().CenterHeader, QStringLiteral("&[File]&[Page]"));  // copied at once for the preview
     form.footerTabs->setCurrentIndex(2);
     form.insertFileNameF->click();
     form.Lanscape->click();
@@ -167,7 +169,7 @@ TEST_F(PageSetupDialogTest, OkStoresWithOneUndoStepBackToTheSetupAsOpened) {
     ASSERT_EQ(undo->count(), 2);
 
     CPageSetupOptions now = stored();
-    EXPECT_EQ(now.CenterHeader, QStringLiteral("&[Page]"));
+    EXPECT_EQ(now.CenterHeader, QStringLiteral("&[File]&[Page]"));
     EXPECT_EQ(now.RightFooter, QStringLiteral("&[File]"));
     EXPECT_EQ(now.Orientation, 1);
     EXPECT_DOUBLE_EQ(now.LeftMargin, 1.5);
