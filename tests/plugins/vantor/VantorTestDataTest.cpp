@@ -282,8 +282,8 @@ struct PeerDifference {
 // Each file of "mpp-peer" opens with what an independent reader of these files reads from it: each
 // task by its ID (the file's row number) with its name, dates, duration, percent complete and
 // milestone flag, no task on a blank row of the file, and each assignment the file holds (task ID,
-// resource or none, work, units) once. The placeholder rows of summary tasks, which hold no work,
-// are the program's own and not counted.
+// resource or none, work, units) once. An assignment counts as the program saves it to project
+// XML: with its time-phased work (the placeholder rows of summary tasks hold none).
 TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
     static const PeerDifference differences[] = {
         // A summary task's percent complete is rolled up from its subtasks' work time, each of
@@ -294,6 +294,12 @@ TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
         // and a task without a resource holds its duration as the work of the placeholder row.
         {"mpp12subproject.mpp", 2, "assignment", "inserted project not read: a plain task holds its duration"},
         {"mpp12subproject.mpp", 3, "assignment", "inserted project not read: a plain task holds its duration"},
+        // A milestone's assignment to no resource is the placeholder row without work: it holds no
+        // time-phased work, and the program's project XML leaves it out.
+        {"slack9.mpp", 5, "assignment", "placeholder row without work"},
+        {"slack9.mpp", 10, "assignment", "placeholder row without work"},
+        {"slack9.mpp", 15, "assignment", "placeholder row without work"},
+        {"mpp12baseline.mpp", 7, "assignment", "placeholder row without work"},
     };
     const auto differs = [](const QString &file, int task, const char *field) {
         return std::any_of(std::begin(differences), std::end(differences), [&](const PeerDifference &d) {
@@ -359,7 +365,7 @@ TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
                 continue;
             for (const IAssignment *assignment : task->GetAssignments()) {
                 const bool none = assignment->GetResourceID() == CTask::UnassignedResourceID || !assignment->GetResource();
-                if (none && task->IsSummary() && assignment->GetWork() == Duration(0))
+                if (assignment->GetTimePhases().empty())
                     continue;
                 ours << QStringList{QString::number(id), none ? QString() : assignment->GetResource()->GetName(),
                                     QString::number(assignment->GetWork().value() / 60),
