@@ -152,14 +152,15 @@ void alignLate(const ITask *task, std::span<const CAssignmentPassInputs> assignm
 }
 
 // The bounds a task's own constraint puts on its late dates. The forward pass applies a
-// constraint only to a task without predecessors, so the backward pass does the same: "no later
-// than" dates cap the late dates, "must" dates hold the task where the forward pass put it.
+// constraint only to a task without predecessors, but for a "must" date, which holds any task, so
+// the backward pass does the same: "no later than" dates cap the late dates, "must" dates hold the
+// task where the forward pass put it.
 enum class LatePin { None, Scheduled };
 
 LatePin constrainLate(const ITask *task, const CTaskPassInputs &inputs, QDateTime *startBound,
                       QDateTime *finishBound) {
     if (inputs.predecessorsInHierarchy)
-        return LatePin::None;
+        return mustConstraintHolds(*task) ? LatePin::Scheduled : LatePin::None;
     const QDateTime &date = task->GetConstraintDate();
     const ICalendar *calendar = inputs.calendar;
     switch (task->GetConstraintType()) {

@@ -158,6 +158,8 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
         default:
             break;
         }
+    } else if (!done && mustConstraintHolds(*task)) {
+        pinned = true;
     }
     if (startCap == kNotSeconds || finishCap == kNotSeconds)
         return false;

@@ -44,6 +44,16 @@ using kvt::scheduling::walkStart;
 
 bool before(const QDateTime &t, const QDateTime &bound) { return !t.isValid() || t < bound; }
 
+}  // namespace
+
+bool mustConstraintHolds(const ITask &task) {
+    const ETaskConstraintType type = task.GetConstraintType();
+    return task.GetConstraintDate().isValid() &&
+           (type == ETaskConstraintType::MustStartOn || type == ETaskConstraintType::MustFinishOn);
+}
+
+namespace {
+
 // Where work of the given length that may begin at the moment does begin: work never starts at
 // the end of a shift or in non-working time but at the next working moment. A moment without
 // work (a milestone) stays at the end of a shift, where the work before it finished, and moves
@@ -325,15 +335,21 @@ void CScheduleEngine::alignTask(ITask *task, const QDateTime &leftBound, const Q
               conflictShown);
 }
 
-void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const QDateTime &leftBound,
-                                const QDateTime &rightBound, bool layout, QDateTime *startOut, QDateTime *finishOut,
+void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const QDateTime &linkLeftBound,
+                                const QDateTime &linkRightBound, bool layout, QDateTime *startOut, QDateTime *finishOut,
                                 bool *conflictShown) {
     QDateTime start, finish;
     bool conflict = false;
     const QDateTime &t = task->GetConstraintDate();
     const ICalendar *calendar = inputs.task.calendar;
+    // A must start on or must finish on constraint holds the task on its date whatever its links
+    // say: a link that would move it leaves it there (its slack turns negative). No conflict is
+    // raised for that: the pass runs again on every change, and the slack shows it.
+    const bool mustHold = mustConstraintHolds(*task) && calendar;
+    const QDateTime leftBound = mustHold ? QDateTime() : linkLeftBound;
+    const QDateTime rightBound = mustHold ? QDateTime() : linkRightBound;
 
-    if (inputs.task.predecessorsInHierarchy) {
+    if (inputs.task.predecessorsInHierarchy && !mustHold) {
         if (leftBound.isValid())
             start = leftBound;
     } else {

@@ -41,6 +41,9 @@ struct CTaskPassInputs {
 // the calendar of the task's project (null: asked of the task).
 CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *projectCalendar,
                                      std::vector<CAssignmentPassInputs> &assignments);
+// Whether a task is held on its date by a must start on or must finish on constraint, whatever its
+// links say (a task with links before it, its own or a summary task's, ignores other constraints).
+bool mustConstraintHolds(const ITask &task);
 
 class CTask;
 struct AssignmentPhasesView;

@@ -624,7 +624,12 @@ void Xml2KvtImportImpl::readForeignTimephasedData(CXmlNode *assignmentElement, I
         }
     }
     m_engine->setAssignmentTimePhases(assignment->GetID(), toTimePhases(phases, assignment->GetID()));
-    if (assignedTaskStart.isValid()) {
+    // The task starts where the file's work starts; a must start on or must finish on date the
+    // file gives holds the task itself, links or not, and stays.
+    const ITask *task = assignment->GetTask();
+    const bool must = task && (task->GetConstraintType() == ETaskConstraintType::MustStartOn ||
+                               task->GetConstraintType() == ETaskConstraintType::MustFinishOn);
+    if (assignedTaskStart.isValid() && !must) {
         m_engine->editTaskConstraintType(assignment->GetTaskID(), ETaskConstraintType::StartNoEarlierThan);
         m_engine->editTaskConstraintDate(assignment->GetTaskID(), assignedTaskStart);
     }

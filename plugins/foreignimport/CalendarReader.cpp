@@ -388,9 +388,14 @@ bool CMppReader::readCalendars(FPM::CProject &project, CVMPProtection &protectio
         row->Seek(CVIStream::FromBegin, 0);
         int uid = 0, baseUid = 0, resourceUid = 0;
         *row >> uid >> baseUid >> resourceUid;
-        // Writers from 2013 on give a base calendar the base 0 where older ones give -1.
-        if (baseUid == 0 && !rows.count(0))
+        // Writers from 2013 on give a base calendar the base 0 and the resource 0 where older
+        // ones give -1 to both: a base calendar is no resource's, not that of the resource 0
+        // ("Unassigned"), whose name it would take.
+        if (baseUid == 0 && !rows.count(0)) {
             baseUid = -1;
+            if (resourceUid == 0)
+                resourceUid = -1;
+        }
         auto calendar = std::make_unique<FPM::CCalendar>();
         calendar->SetUID(offset + uid);
         calendar->SetUIDBaseCalendar(offset + baseUid);

@@ -62,4 +62,11 @@ bool CTableStorage::OpenSecondMeta(int itemSizeHint) {
     return stream && m_secondMeta.Load(stream, itemSizeHint, QStringLiteral("Fixed2Meta"));
 }
 
+bool CTableStorage::OpenSecondRows(CVMPDecrypter *decrypter) {
+    CVIStream *meta = Stream(QStringLiteral("Fixed2Meta"));
+    CVIStream *data = Stream(QStringLiteral("Fixed2Data"));
+    return meta && data && m_secondMeta.Load(meta, 0, QStringLiteral("Fixed2Meta")) &&
+           m_secondRows.Load(&m_secondMeta, data, decrypter, QStringLiteral("Fixed2Data"));
+}
+
 CVIStream *CTableStorage::Stream(const QString &name) { return m_table ? openStream(*m_table, name) : nullptr; }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class CompoundEntry;
+class CVMPDecrypter;
 class CVMPProtection;
 
 class CTableStorage {
@@ -26,6 +27,9 @@ public:
     const QString &Error() const { return m_error; }
     // Also loads "Fixed2Meta" with its hint; false when it is missing or does not load.
     bool OpenSecondMeta(int itemSizeHint);
+    // Also loads "Fixed2Meta" (its item size from its length) and the rows of "Fixed2Data" it
+    // cuts, row i beside row i of the fixed data; false when either is missing or does not load.
+    bool OpenSecondRows(CVMPDecrypter *decrypter);
     // The table's own stream of that name, or null.
     CVIStream *Stream(const QString &name);
 
@@ -35,6 +39,7 @@ public:
     CVFDataStreams &Rows() { return m_rows; }
     CVFMetaStreams &Meta() { return m_fixedMeta; }
     CVFMetaStreams &SecondMeta() { return m_secondMeta; }
+    CVFDataStreams &SecondRows() { return m_secondRows; }
     // The value of a row's field, positioned at its start; theNullStream when absent.
     CVIStream *Value(int uniqueId, int fieldType) { return m_values->GetItem(uniqueId, fieldType); }
 
@@ -45,5 +50,6 @@ private:
     CVFMetaStreams m_fixedMeta;
     CVFMetaStreams m_secondMeta;
     CVFDataStreams m_rows;
+    CVFDataStreams m_secondRows;
     QString m_error;
 };

@@ -24,8 +24,13 @@
 #include "plugins/foreignimport/model/Tasks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -233,6 +238,51 @@ void reportTask(FPM::CProject &project, const std::wstring &kind) {
         application->GetImportReport().Skip(kind);
 }
 
+// A row of the task table as read, in unique-id order: its task (an empty row for a blank one)
+// and the key that places it among the rows (format 12; NaN where the row has none).
+struct TaskRow {
+    std::unique_ptr<FPM::CTask> task;
+    double place = std::numeric_limits<double>::quiet_NaN();
+    bool blank = false;
+    bool keyedBlank = false;  // a blank row of the 16-byte kind, which only the keys place
+};
+
+// Format-12 writers keep a task's ID (its row number) in the record, but a writer that deletes
+// rows leaves the records it did not touch with their old IDs: the rows' keys keep their order,
+// so the rows that are not deleted are numbered 1, 2, ... in that order (the project's own row
+// 0). Without a usable key for every row the stored IDs stay. True when the rows were numbered.
+bool numberRowsByPlace(std::vector<TaskRow> &rows) {
+    std::set<double> places;
+    for (const TaskRow &row : rows)
+        if (!std::isfinite(row.place) || row.place <= 0 || !places.insert(row.place).second)
+            return false;
+    std::vector<TaskRow *> order;
+    for (TaskRow &row : rows)
+        order.push_back(&row);
+    std::sort(order.begin(), order.end(), [](const TaskRow *a, const TaskRow *b) { return a->place < b->place; });
+    const bool projectRow = order.front()->task->GetUID() == 0;
+    for (std::size_t i = 1; projectRow && i < order.size(); ++i)
+        if (order[i]->task->GetUID() == 0)
+            return false;
+    if (!projectRow && std::any_of(rows.begin(), rows.end(), [](const TaskRow &row) { return row.task->GetUID() == 0; }))
+        return false;
+    int id = projectRow ? 0 : 1;
+    for (TaskRow *row : order)
+        row->task->SetTaskUID(id++);
+    return true;
+}
+
+// "4", "1 and 3", "1, 3 and 7".
+std::wstring listNumbers(const std::vector<int> &numbers) {
+    std::wstring text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? L" and " : L", ";
+        text += std::to_wstring(numbers[i]);
+    }
+    return text;
+}
+
 }  // namespace
 
 bool CMppReader::ReadTasksMPP9(FPM::CProject &project, CVMPProtection &protection, CompoundEntry &root,
@@ -303,8 +353,9 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
     }
     int accounted = 0;  // declared records met below, read or not
 
-    // Tasks by ID; a later row of the same ID replaces the earlier one.
-    std::map<int, std::unique_ptr<FPM::CTask>> byId;
+    // The rows' keys of the second fixed table (format 12), which place the rows.
+    const bool placed = version == 12 && uidOffset == 0 && table.OpenSecondRows(protection.GetFixedDataDecrypter());
+    std::vector<TaskRow> found;
     TaskRowReader reader(version == 9 ? TaskFormat9 : TaskFormat12, project, table, m_position);
     for (const auto &[key, index] : rows) {
         if (key < 0 || (uidOffset != 0 && key == 0)) {
@@ -333,10 +384,19 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             compact ? ValueBytes(ExpandCompactRecord(*record, RecordTable::Tasks, version, table, key)) : ValueBytes(*record);
         auto task = std::make_unique<FPM::CTask>();
         task->SetUID(key + uidOffset);
+        TaskRow row;
         if (fixed.size() == 8 && (metaFlags == 4 || metaFlags == 0)) {
             task->SetTaskUID(fixed.s32(4));
             task->SetType(FPM::CTask::eEmptyRow);
             task->SetOutlineLevel(-1);
+            row.blank = true;
+        } else if (placed && fixed.size() == 16 && metaFlags == 4) {
+            // A blank row of a format-12 writer: ID and unique id, then its key.
+            task->SetTaskUID(fixed.s32(4));
+            task->SetType(FPM::CTask::eEmptyRow);
+            task->SetOutlineLevel(-1);
+            row.blank = row.keyedBlank = true;
+            row.place = fixed.real(8);
         } else if (fixed.size() > 16 && metaFlags != 4) {
             task->SetTaskUID(fixed.s32(4));
             if (fixed.size() >= 40) {
@@ -382,11 +442,38 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             ++tally.missing;
             continue;
         }
-        auto &slot = byId[task->GetTaskUID()];
+        if (placed && !row.keyedBlank) {
+            // The second record of a row: a 16-byte identifier, then the row's key.
+            if (CVIStream *second = table.SecondRows().GetItem(index); second->IsOpen() && second->Size() >= 24)
+                row.place = ValueBytes(*second).real(16);
+        }
+        row.task = std::move(task);
+        found.push_back(std::move(row));
+    }
+    if (!placed || found.empty() || !numberRowsByPlace(found))
+        std::erase_if(found, [](const TaskRow &row) { return row.keyedBlank; });
+    // Tasks by ID; a later row of the same ID replaces the earlier one.
+    std::map<int, std::unique_ptr<FPM::CTask>> byId;
+    std::set<int> blankUids;
+    for (TaskRow &row : found) {
+        if (row.blank)
+            blankUids.insert(row.task->GetUID());
+        auto &slot = byId[row.task->GetTaskUID()];
         if (slot)
             reportTask(project, L"task with a repeated ID");
-        slot = std::move(task);
+        slot = std::move(row.task);
     }
+    // The file's blank rows hold no task: their IDs stay free, and the tasks keep theirs.
+    std::vector<int> blankIds;
+    for (const auto &[id, task] : byId)
+        if (blankUids.count(task->GetUID()) && id > 0)
+            blankIds.push_back(id);
+    if (!blankIds.empty())
+        if (FPM::CApplication *application = project.GetApplication())
+            application->GetImportReport().Note(
+                (blankIds.size() == 1 ? L"Row " + listNumbers(blankIds) + L" of the file is blank"
+                                      : L"Rows " + listNumbers(blankIds) + L" of the file are blank") +
+                L": no task has that ID, and the tasks keep the IDs the file gives them.");
     m_position = {};
     tally.missing += std::max(0, tally.declared - accounted);
     // A table of which no task could be read refuses the file rather than open it empty.

@@ -103,13 +103,12 @@ TEST(ScheduleRules, StartsOnAShiftEndMoveToTheNextWorkingStart) {
 }
 
 TEST(ScheduleRules, ConstraintsIgnoredForwardDoNotPinTheLateDates) {
-    // A (8 h) Mon; B (8 h) and C (16 h) follow A. B's constraint dated Mon 09:00 is ignored, as
-    // B has a predecessor: B Tue 09-18, C Tue-Wed (Wed, Wed-Thu with the holiday). Backward,
-    // B's late dates come from the project finish alone: one day of slack.
+    // A (8 h) Mon; B (8 h) and C (16 h) follow A. B's "no later than" constraint dated Mon 09:00
+    // is ignored, as B has a predecessor: B Tue 09-18, C Tue-Wed (Wed, Wed-Thu with the holiday).
+    // Backward, B's late dates come from the project finish alone: one day of slack. ("Must"
+    // dates hold a task with predecessors: MustDatesHoldATaskAgainstItsLinks.)
     for (bool holiday : {false, true}) {
-        for (ETaskConstraintType type :
-             {ETaskConstraintType::StartNoLaterThan, ETaskConstraintType::FinishNoLaterThan,
-              ETaskConstraintType::MustStartOn, ETaskConstraintType::MustFinishOn}) {
+        for (ETaskConstraintType type : {ETaskConstraintType::StartNoLaterThan, ETaskConstraintType::FinishNoLaterThan}) {
             SCOPED_TRACE(std::to_string(int(type)) + (holiday ? " holiday" : " standard"));
             ScheduleFixture f;
             if (holiday)
@@ -131,6 +130,45 @@ TEST(ScheduleRules, ConstraintsIgnoredForwardDoNotPinTheLateDates) {
                           {c, "2024-01-10 09:00", "2024-01-11 18:00", "2024-01-10 09:00", "2024-01-11 18:00", 0, true}});
             }
         }
+    }
+}
+
+TEST(ScheduleRules, MustDatesHoldATaskAgainstItsLinks) {
+    // A (8 h) Mon; B (8 h) and C (16 h) follow A: C Tue-Wed ends the project Wed 18:00. B's must
+    // start on or must finish on date holds it whatever A says: on Mon, which A's finish would
+    // forbid, A's late dates fall before B's start and A's slack turns negative (-8 h); on Wed,
+    // later than A lets it start, A keeps C's bound and no slack. B's late dates are its dates.
+    const struct {
+        ETaskConstraintType type;
+        const char *date, *start, *finish;
+        double aSlackHours;
+    } cases[] = {
+        {ETaskConstraintType::MustStartOn, "2024-01-08 09:00", "2024-01-08 09:00", "2024-01-08 18:00", -8},
+        {ETaskConstraintType::MustFinishOn, "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", -8},
+        {ETaskConstraintType::MustStartOn, "2024-01-10 09:00", "2024-01-10 09:00", "2024-01-10 18:00", 0},
+        {ETaskConstraintType::MustFinishOn, "2024-01-10 18:00", "2024-01-10 09:00", "2024-01-10 18:00", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.type)) + " " + c.date);
+        ScheduleFixture f;
+        CTask *a = f.task(8, "2024-01-08 09:00");
+        CTask *b = f.task(8);
+        CTask *cc = f.task(16);
+        b->setConstraintType(c.type);
+        b->setConstraintDate(at(c.date));
+        f.link(a, b);
+        f.link(a, cc);
+        f.schedule();
+        EXPECT_EQ(b->GetStart(), at(c.start));
+        EXPECT_EQ(b->GetFinish(), at(c.finish));
+        EXPECT_EQ(b->GetEarlyStart(), at(c.start));
+        EXPECT_EQ(b->GetLateStart(), at(c.start));
+        EXPECT_EQ(b->GetLateFinish(), at(c.finish));
+        EXPECT_EQ(b->GetTotalSlack(), Duration(0));
+        EXPECT_EQ(a->GetTotalSlack(), Duration(std::int64_t(c.aSlackHours * H)));
+        EXPECT_EQ(a->IsCritical(), true);
+        EXPECT_EQ(cc->GetStart(), at("2024-01-09 09:00"));
+        EXPECT_EQ(cc->GetFinish(), at("2024-01-10 18:00"));
     }
 }
 

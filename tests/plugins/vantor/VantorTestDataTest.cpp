@@ -1,6 +1,7 @@
 // Every foreign project file of the shared test data through the converter: the document is
 // well-formed for xmllint and the host's project XML reader imports it, with the progress of each
-// task its project XML twin records.
+// task its project XML twin records; the files without a twin ("mpp-peer") open with the tasks
+// and assignments an independent reader of these files reads from them.
 
 #include "TestSupport.h"
 #include "engine/Document.h"
@@ -8,11 +9,13 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "pluginhost/ExchangeImpl.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "plugins/vantor/MppXmlConverter.h"
 #include "storage/ComObject.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +32,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -236,6 +240,144 @@ TEST(VantorTestData, OvertimeOfAssignmentsIsKept) {
         EXPECT_EQ(task->GetOvertimeWork().value(), 29 * H);
         EXPECT_EQ(task->GetWork().value(), 103 * H);
         EXPECT_EQ(task->GetPlannedOvertimeWork().value(), 29 * H);
+    }
+}
+
+// A new document with a foreign project file imported into it, scheduled as the import leaves it;
+// the import's report goes to `report`.
+std::shared_ptr<CBaseDocument> importForeignFile(const QString &path, QStringList &report) {
+    const CPluginString xml = MppXmlConverter(path.toStdWString(), nullptr).convert();
+    auto document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    document->Open(QString());
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr, IETool::SourceForeignProject);
+    tool.importFromText(QString::fromUtf8(xml.c_str(), qsizetype(xml.length())));
+    report = tool.warnings();
+    return document;
+}
+
+// The rows of an independent reader's values (mpp-peer/NAME.expected.tsv) of one kind ("task" or
+// "assignment"), each split into its cells, the kind first.
+std::vector<QStringList> peerRows(const QString &path, const QString &kind) {
+    std::vector<QStringList> rows;
+    for (const QString &line : QString::fromUtf8(kvt::test::readFile(path)).split(QLatin1Char('\n'))) {
+        QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.first() == kind)
+            rows.push_back(cells);
+    }
+    return rows;
+}
+
+QString minuteText(const QDateTime &date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-ddTHH:mm")) : QString(); }
+
+// A value of a file of "mpp-peer" that the program does not open as the independent reader reads
+// it: the file, the task's ID, the field ("assignment" for an assignment of the task) and why.
+struct PeerDifference {
+    const char *file;
+    int task;
+    const char *field;
+    const char *reason;
+};
+
+// Each file of "mpp-peer" opens with what an independent reader of these files reads from it: each
+// task by its ID (the file's row number) with its name, dates, duration, percent complete and
+// milestone flag, no task on a blank row of the file, and each assignment the file holds (task ID,
+// resource or none, work, units) once. An assignment counts as the program saves it to project
+// XML: with its time-phased work (the placeholder rows of summary tasks hold none).
+TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
+    static const PeerDifference differences[] = {
+        // A summary task's percent complete is rolled up from its subtasks' work time, each of
+        // their assignments counted (Subtask 5 has two): 104 h of 208 h, 50 %. The file's writer
+        // weighs the subtasks by their durations: 104 h of 184 h, 57 %.
+        {"mpp12baseline.mpp", 1, "percent complete", "summary roll-up over the assignments' work time"},
+        // The inserted projects' files are not beside this file: their rows open as plain tasks,
+        // and a task without a resource holds its duration as the work of the placeholder row.
+        {"mpp12subproject.mpp", 2, "assignment", "inserted project not read: a plain task holds its duration"},
+        {"mpp12subproject.mpp", 3, "assignment", "inserted project not read: a plain task holds its duration"},
+        // A milestone's assignment to no resource is the placeholder row without work: it holds no
+        // time-phased work, and the program's project XML leaves it out.
+        {"slack9.mpp", 5, "assignment", "placeholder row without work"},
+        {"slack9.mpp", 10, "assignment", "placeholder row without work"},
+        {"slack9.mpp", 15, "assignment", "placeholder row without work"},
+        {"mpp12baseline.mpp", 7, "assignment", "placeholder row without work"},
+    };
+    const auto differs = [](const QString &file, int task, const char *field) {
+        return std::any_of(std::begin(differences), std::end(differences), [&](const PeerDifference &d) {
+            return file == QLatin1String(d.file) && d.task == task && qstrcmp(d.field, field) == 0;
+        });
+    };
+    const QString data = kvt::test::testDataDir();
+    const QString folder = data + QStringLiteral("/mpp-peer");
+    if (data.isEmpty() || !QFileInfo(folder).isDir())
+        GTEST_SKIP() << kvt::test::testDataSkipReason(folder);
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.mpp")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString expected = folder + QLatin1Char('/') + file.chopped(4) + QStringLiteral(".expected.tsv");
+        ASSERT_TRUE(QFileInfo::exists(expected));
+        QStringList report;
+        std::shared_ptr<CBaseDocument> document;
+        try {
+            document = importForeignFile(folder + QLatin1Char('/') + file, report);
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << "not opened: " << error.what();
+            continue;
+        }
+        std::map<int, ITask *> byId;
+        for (ITask *task : document->GetProject()->GetTasksList())
+            byId[task->GetNumber()] = task;
+        // id uid name outline start finish duration percent milestone summary ...
+        for (const QStringList &row : peerRows(expected, QStringLiteral("task"))) {
+            ASSERT_GE(row.size(), 11);
+            const int id = row[1].toInt();
+            if (id == 0)
+                continue;  // the project's own row, which the program shows as the project
+            const auto found = byId.find(id);
+            if (row[3].isEmpty() && row[5].isEmpty()) {
+                EXPECT_TRUE(found == byId.end()) << "row " << id << " is blank in the file, yet task "
+                                             << (found != byId.end() ? found->second->GetName().toStdString() : "")
+                                             << " has its ID";
+                continue;
+            }
+            if (found == byId.end()) {
+                ADD_FAILURE() << "no task " << id << " \"" << row[3].toStdString() << "\"";
+                continue;
+            }
+            const ITask &task = *found->second;
+            SCOPED_TRACE("task " + std::to_string(id));
+            EXPECT_EQ(task.GetName().toStdString(), row[3].toStdString());
+            EXPECT_EQ(minuteText(task.GetStart()).toStdString(), row[5].toStdString()) << "start";
+            EXPECT_EQ(minuteText(task.GetFinish()).toStdString(), row[6].toStdString()) << "finish";
+            EXPECT_EQ(task.GetDuration().value() / 60, row[7].toLongLong()) << "duration in minutes";
+            if (!differs(file, id, "percent complete"))
+                EXPECT_EQ(task.GetPercentComplete(), row[8].toInt()) << "percent complete";
+            EXPECT_EQ(task.IsMilestone(), row[9] == QLatin1String("true")) << "milestone";
+        }
+        // task ID, resource (empty: none), work in minutes, units in percent
+        QStringList theirs, ours;
+        for (const QStringList &row : peerRows(expected, QStringLiteral("assignment")))
+            if (!differs(file, row.value(1).toInt(), "assignment"))
+                theirs << row.mid(1).join(QLatin1Char('\t'));
+        for (const auto &[id, task] : byId) {
+            if (id == 0 || differs(file, id, "assignment"))
+                continue;
+            for (const IAssignment *assignment : task->GetAssignments()) {
+                const bool none = assignment->GetResourceID() == CTask::UnassignedResourceID || !assignment->GetResource();
+                if (assignment->GetTimePhases().empty())
+                    continue;
+                ours << QStringList{QString::number(id), none ? QString() : assignment->GetResource()->GetName(),
+                                    QString::number(assignment->GetWork().value() / 60),
+                                    QString::number(qRound(assignment->GetUnits()))}
+                            .join(QLatin1Char('\t'));
+            }
+        }
+        theirs.sort();
+        ours.sort();
+        EXPECT_EQ(ours.join(QLatin1Char('\n')).toStdString(), theirs.join(QLatin1Char('\n')).toStdString())
+            << "assignments; the import's report:\n"
+            << report.join(QLatin1Char('\n')).toStdString();
     }
 }
 
