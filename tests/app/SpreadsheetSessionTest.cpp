@@ -189,7 +189,12 @@ TEST_F(SpreadsheetSession, AnXlsWorkbookOpensAsTheXlsxItWasMadeFrom) {
     ASSERT_TRUE(QFile::copy(data + QStringLiteral("merged.xls"), merged));
     WizardDriver finish(QWizard::FinishButton);
     ASSERT_TRUE(session.openPlan(merged)) << messages().toStdString();
-    EXPECT_EQ(PlanSession::planText(session.project()).size(), 2);
+    QStringList names;
+    for (ITask *task : session.project().GetTasksList()) {
+        names << task->GetName();
+        EXPECT_TRUE(task->GetPredecessors().empty()) << task->GetName().toStdString();
+    }
+    EXPECT_EQ(names.join(u',').toStdString(), "Summary,Task 1,Task 3");  // the project summary first
     EXPECT_TRUE(messages().contains(QStringLiteral("Task_Table row 3 (cell C3 is merged into B3:C3)"))) << messages().toStdString();
     EXPECT_TRUE(messages().contains(QStringLiteral("Task_Table row 4 (ID 2 is on Task_Table row 3, which was not imported)")))
         << messages().toStdString();
