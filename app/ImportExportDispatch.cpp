@@ -28,7 +28,7 @@ bool endsWith(const QString &path, const char *ending) {
     return path.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
 }
 
-// Workbooks go through the spreadsheet bridge; the plug-in refuses ".xls" with its message.
+// Workbooks (".xlsx" and ".xls") go through the spreadsheet bridge.
 bool isWorkbook(const QString &path) { return endsWith(path, ".xlsx") || endsWith(path, ".xls"); }
 
 // The progress window of one route, with its delegate.

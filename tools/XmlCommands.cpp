@@ -10,6 +10,7 @@
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
 #include "tools/MppCommands.h"
+#include "tools/WorkbookCommands.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -35,6 +36,14 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
         tool.importFromText(foreignProjectXml(path, err));
         for (const QString &line : tool.warnings())
             err << "warning: " << line << '\n';
+        return document;
+    }
+    if (isWorkbookPath(path)) {
+        const QString xml = workbookProjectXml(path, err);
+        document->Open(QString());
+        // As the window does: what the workbook import left out is said, not the reader's notes on
+        // the elements of the workbook's own tree.
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).importFromText(xml);
         return document;
     }
     if (!CXmlDocumentServices::isProjectXml(path)) {

@@ -1,6 +1,7 @@
 // kvt-tool: command-line aid for tests and diagnosis.
 //   kvt-tool dump FILE.kvt              prints the document as text
-//   kvt-tool import IN.xml OUT.kvt      imports project XML into a new document and saves it
+//   kvt-tool import IN.xml OUT.kvt      imports project XML (or a .mpp, .xlsx or .xls file) into a new
+//                                       document and saves it
 //   kvt-tool export IN.kvt OUT.xml      writes a document as project XML
 //   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp schedules and prints one line per task
 //   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML

@@ -99,4 +99,31 @@ QString render(double value, const QString &format) {
     return (negative && !allZero ? QStringLiteral("-") : QString()) + prefix + number + suffix;
 }
 
+QString builtInFormat(int id) {
+    switch (id) {
+    case 0: return {};
+    case 1: return QStringLiteral("0");
+    case 2: return QStringLiteral("0.00");
+    case 3: return QStringLiteral("#,##0");
+    case 4: return QStringLiteral("#,##0.00");
+    case 9: return QStringLiteral("0%");
+    case 10: return QStringLiteral("0.00%");
+    case 11: return QStringLiteral("0.00E+00");
+    case 14: return QStringLiteral("yyyy-mm-dd");
+    case 15: return QStringLiteral("d-mmm-yy");
+    case 16: return QStringLiteral("d-mmm");
+    case 17: return QStringLiteral("mmm-yy");
+    case 18: return QStringLiteral("h:mm AM/PM");
+    case 19: return QStringLiteral("h:mm:ss AM/PM");
+    case 20: return QStringLiteral("h:mm");
+    case 21: return QStringLiteral("h:mm:ss");
+    case 22: return QStringLiteral("yyyy-mm-dd h:mm");
+    case 45: return QStringLiteral("mm:ss");
+    case 46: return QStringLiteral("[h]:mm:ss");
+    case 47: return QStringLiteral("mmss.0");
+    case 49: return QStringLiteral("@");
+    default: return {};
+    }
+}
+
 }  // namespace NumberFormatText

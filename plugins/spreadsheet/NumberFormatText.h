@@ -8,4 +8,7 @@
 
 namespace NumberFormatText {
 QString render(double value, const QString &format);
+// The code of a built-in number format (the ids workbooks use without writing the code); empty
+// for General and for ids without one.
+QString builtInFormat(int id);
 }

@@ -254,6 +254,20 @@ double Worksheet::columnWidth(int column) const {
     return column >= 1 && static_cast<size_t>(column) <= m_widths.size() ? m_widths[static_cast<size_t>(column - 1)] : 0;
 }
 
+void Worksheet::addMergedRange(const CellRange &range) {
+    if (m_merged.size() < size_t(kMaxMergedRanges))
+        m_merged.push_back(range);
+}
+
+const CellRange *Worksheet::mergedInto(int row, int column) const {
+    for (const CellRange &range : m_merged) {
+        if (row >= range.firstRow && row <= range.lastRow && column >= range.firstColumn && column <= range.lastColumn &&
+            (row != range.firstRow || column != range.firstColumn))
+            return &range;
+    }
+    return nullptr;
+}
+
 UsedRange Worksheet::usedRange() const {
     int firstRow = 0;
     int lastRow = 0;

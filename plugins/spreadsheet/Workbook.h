@@ -27,6 +27,14 @@ struct WorkbookCell {
     QString format;        // number format in file notation; empty: General
 };
 
+// A block of cells, both corners included (a merged area of a sheet).
+struct CellRange {
+    int firstRow = 1;
+    int firstColumn = 1;
+    int lastRow = 1;
+    int lastColumn = 1;
+};
+
 struct UsedRange {
     int firstRow = 1;
     int firstColumn = 1;
@@ -77,6 +85,13 @@ public:
     // Cells written to the sheet so far.
     qsizetype cellCount() const { return m_cellCount; }
 
+    // Merged areas as the file gives them: the top-left cell holds the value, the others none.
+    // They only name why a cell is empty: past kMaxMergedRanges a sheet keeps no more of them.
+    static constexpr int kMaxMergedRanges = 65536;
+    void addMergedRange(const CellRange &range);
+    // The merged area a cell lies in other than as its top-left cell; null when none.
+    const CellRange *mergedInto(int row, int column) const;
+
     // "B7" -> row 7, column 2; false for anything that is not a cell address inside the sheet.
     static bool parseAddress(const QString &address, int *row, int *column);
     static QString columnName(int column);
@@ -88,6 +103,7 @@ private:
     std::vector<Row> m_rows;
     qsizetype m_cellCount = 0;
     std::vector<double> m_widths;
+    std::vector<CellRange> m_merged;
 };
 
 class Workbook {

@@ -1,10 +1,13 @@
 #include "plugins/spreadsheet/XlsImporter.h"
 
 #include "plugins/spreadsheet/CellConversions.h"
+#include "plugins/spreadsheet/XlsReader.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 #include "sdk/XmlNode.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +22,15 @@ QString cellName(const Worksheet &sheet, int row, int column) {
     return QStringLiteral("%1!%2%3").arg(sheet.name(), Worksheet::columnName(column)).arg(row);
 }
 
-// True when no cell of the row holds more than spaces: such a row inside the used range (one
-// reaching far below the data, say) is no row of the table and is passed over without a word.
-bool blankRow(const Worksheet &sheet, int row) {
+// True when no cell of the table's own columns (1 to tableColumns) holds more than spaces: such a
+// row inside the used range (one reaching far below the data, or holding only a stray cell right
+// of the table) is no row of the table and is passed over without a word.
+bool blankRow(const Worksheet &sheet, int row, int tableColumns) {
     if (row > sheet.rowCount())
         return true;
     for (const auto &[column, cell] : sheet.row(row)) {
+        if (column > tableColumns)
+            break;
         if (!sheet.formulaR1C1(row, column).trimmed().isEmpty())
             return false;
     }
@@ -32,16 +38,20 @@ bool blankRow(const Worksheet &sheet, int row) {
 }
 
 // Walks the cells of one row from the used range's first column to one past its last; returns
-// false when a cell that may not be empty is empty inside the used range (the row is dropped).
-// Only the table's own columns (1 to tableColumns) can be required: a column the sheet does not
-// use may be empty, whatever another row holds there.
+// false when a cell that may not be empty is empty inside the used range (the row is dropped;
+// *emptyColumn names that cell's column). Only the table's own columns (1 to tableColumns) can be
+// required: a column the sheet does not use may be empty, whatever another row holds there.
 template <typename MayBeEmpty, typename Take>
-bool readRow(const Worksheet &sheet, const UsedRange &range, int row, int tableColumns, MayBeEmpty mayBeEmpty, Take take) {
+bool readRow(const Worksheet &sheet, const UsedRange &range, int row, int tableColumns, int *emptyColumn, MayBeEmpty mayBeEmpty,
+             Take take) {
     const int last = range.firstColumn + range.columnCount;
+    *emptyColumn = 0;
     for (int column = range.firstColumn; column <= last; ++column) {
         const QString formula = sheet.formulaR1C1(row, column);
-        if (formula.isEmpty() && column <= tableColumns && !mayBeEmpty(column))
+        if (formula.isEmpty() && column <= tableColumns && !mayBeEmpty(column)) {
+            *emptyColumn = column;
             return column >= last;
+        }
         take(column, formula);
     }
     return true;
@@ -67,6 +77,8 @@ struct XlsImporter::Tables {
     QHash<int, int> resourceUidById;
     QHash<QString, int> resourceTypeByName;
     QHash<QString, QString> materialLabelByName;
+    QSet<int> droppedTaskRows;
+    QSet<int> droppedResourceRows;
 };
 
 XlsImporter::XlsImporter(CXmlNode *root) : m_root(root) {}
@@ -104,13 +116,14 @@ double XlsImporter::cellNumber(const Worksheet &sheet, int row, int column, cons
 void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) {
     const UsedRange range = sheet.usedRange();
     for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
-        if (blankRow(sheet, row))
+        if (blankRow(sheet, row, 8))
             continue;
         int id = 0;
+        int emptyColumn = 0;
         QString name, duration, start, finish, predecessors, notes;
         int level = 0;
         const bool kept = readRow(
-            sheet, range, row, 8, [](int column) { return column == 6 || column == 8; },
+            sheet, range, row, 8, &emptyColumn, [](int column) { return column == 6 || column == 8; },
             [&](int column, const QString &formula) {
                 switch (column) {
                 case 1: id = cellInt(sheet, row, 1); break;
@@ -135,7 +148,8 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
         // A task is found by its ID: a row without one (a used range that starts right of the
         // ID column, or no whole number there) cannot become a task.
         if (!kept || id < 1) {
-            dropRow(sheet, row);
+            dropRow(sheet, row, kept ? 0 : emptyColumn);
+            t.droppedTaskRows.insert(row);
             continue;
         }
         CXmlNode *task = tasks->addChild("Task");
@@ -195,15 +209,16 @@ void XlsImporter::numberOutlines(Tables &t) {
 void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tables &t) {
     const UsedRange range = sheet.usedRange();
     for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
-        if (blankRow(sheet, row))
+        if (blankRow(sheet, row, 12))
             continue;
         int id = 0;
+        int emptyColumn = 0;
         int type = 1;
         double maxUnits = 0;
         double costPerUse = 0;
         QString texts[13];
         const bool kept = readRow(
-            sheet, range, row, 12,
+            sheet, range, row, 12, &emptyColumn,
             [&](int column) { return column == 3 || (column >= 5 && column <= 8) || column == 12 || (column == 9 && type == 0); },
             [&](int column, const QString &formula) {
                 if (column <= 12)
@@ -240,7 +255,8 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
                 }
             });
         if (!kept) {
-            dropRow(sheet, row);
+            dropRow(sheet, row, emptyColumn);
+            t.droppedResourceRows.insert(row);
             continue;
         }
         CXmlNode *resource = resources->addChild("Resource");
@@ -266,11 +282,12 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
 void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments, Tables &t) {
     const UsedRange range = sheet.usedRange();
     for (int row = 2; row < range.firstRow + range.rowCount; ++row) {
-        if (blankRow(sheet, row))
+        if (blankRow(sheet, row, 5))
             continue;
+        int emptyColumn = 0;
         QString taskName, resourceName, percent, work, units;
         const bool kept = readRow(
-            sheet, range, row, 5, [](int) { return false; },
+            sheet, range, row, 5, &emptyColumn, [](int) { return false; },
             [&](int column, const QString &formula) {
                 switch (column) {
                 case 1: taskName = formula; break;
@@ -282,11 +299,27 @@ void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments,
                 }
             });
         if (!kept) {
-            dropRow(sheet, row);
+            dropRow(sheet, row, emptyColumn);
             continue;
         }
         const int taskId = t.taskIdByName.value(taskName, 0);
         const int resourceId = t.resourceIdByName.value(resourceName, 0);
+        // An assignment needs its task, and a resource it names that a row was left out for.
+        const int taskRow = t.taskUidById.value(taskId, 0);
+        const int resourceRow = t.resourceUidById.value(resourceId, 0);
+        QString missing;
+        if (!t.taskIdByName.contains(taskName) || taskRow == 0)
+            missing = QStringLiteral("no task row is named \"%1\"").arg(taskName.left(64));
+        else if (t.droppedTaskRows.contains(taskRow))
+            missing = QStringLiteral("task \"%1\" is on Task_Table row %2, which was not imported").arg(taskName.left(64)).arg(taskRow);
+        else if (resourceRow != 0 && t.droppedResourceRows.contains(resourceRow))
+            missing = QStringLiteral("resource \"%1\" is on Resource_Table row %2, which was not imported").arg(resourceName.left(64)).arg(resourceRow);
+        if (!missing.isEmpty()) {
+            ++m_leftOutAssignmentCount;
+            if (m_leftOutAssignments.size() < kListed)
+                m_leftOutAssignments << QStringLiteral("%1 row %2 (%3)").arg(sheet.name()).arg(row).arg(missing);
+            continue;
+        }
         CXmlNode *assignment = assignments->addChild("Assignment");
         assignment->addChild("XlsImport", "1");
         assignment->addChild("IsNull", "0");
@@ -316,15 +349,20 @@ void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments,
 }
 
 bool XlsImporter::importFrom(const QString &path) {
-    const Workbook book = XlsxReader::read(path, {QStringLiteral("Task_Table"), QStringLiteral("Resource_Table"),
-                                                  QStringLiteral("Assignment_Table")});
-    return importWorkbook(book);
+    const QStringList sheets{QStringLiteral("Task_Table"), QStringLiteral("Resource_Table"), QStringLiteral("Assignment_Table")};
+    // The file's first bytes tell an .xls workbook from an .xlsx one, whatever its name ends in.
+    QFile file(path);
+    const bool xls = file.open(QIODevice::ReadOnly) && XlsReader::looksLikeXls(file.read(8));
+    file.close();
+    return importWorkbook(xls ? XlsReader::read(path, sheets) : XlsxReader::read(path, sheets));
 }
 
 bool XlsImporter::importWorkbook(const Workbook &book) {
     m_droppedRows.clear();
     m_zeroedCells.clear();
-    m_droppedCount = m_zeroedCount = 0;
+    m_leftOutLinks.clear();
+    m_leftOutAssignments.clear();
+    m_droppedCount = m_zeroedCount = m_leftOutLinkCount = m_leftOutAssignmentCount = 0;
     Tables t;
     CXmlNode *project = m_root->child("Project");
     if (const Worksheet *sheet = book.sheet(QStringLiteral("Task_Table"))) {
@@ -348,10 +386,29 @@ bool XlsImporter::importWorkbook(const Workbook &book) {
         CXmlNode *task = tasks->childAt(i);
         const int uid = task->child("UID")->getTextInt();
         put(task, "OutlineNumber", t.outlineNumberByUid.value(uid));
-        for (unsigned k = 0; k < task->childCount(); ++k) {
+        for (unsigned k = 0; k < task->childCount();) {
             CXmlNode *link = task->childAt(k);
-            if (link->hasName("PredecessorLink"))
-                link->child("PredecessorUID")->setText(t.taskUidById.value(link->child("PredecessorID")->getTextInt(), 0));
+            if (!link->hasName("PredecessorLink")) {
+                ++k;
+                continue;
+            }
+            // A link to a task no row gave, or to a row left out, is left out and named.
+            const int predecessorId = link->child("PredecessorID")->getTextInt();
+            const int predecessorRow = t.taskUidById.value(predecessorId, 0);
+            QString missing;
+            if (predecessorRow == 0)
+                missing = QStringLiteral("no task row has the ID %1").arg(predecessorId);
+            else if (t.droppedTaskRows.contains(predecessorRow))
+                missing = QStringLiteral("ID %1 is on Task_Table row %2, which was not imported").arg(predecessorId).arg(predecessorRow);
+            if (missing.isEmpty()) {
+                link->child("PredecessorUID")->setText(predecessorRow);
+                ++k;
+                continue;
+            }
+            task->removeChildAt(k);
+            ++m_leftOutLinkCount;
+            if (m_leftOutLinks.size() < kListed)
+                m_leftOutLinks << QStringLiteral("Task_Table row %1 (%2)").arg(uid).arg(missing);
         }
     }
     CXmlNode *assignments = project->child("Assignments");
@@ -375,10 +432,22 @@ void XlsImporter::zeroCell(const Worksheet &sheet, int row, int column) {
         m_zeroedCells << cellName(sheet, row, column);
 }
 
-void XlsImporter::dropRow(const Worksheet &sheet, int row) {
+void XlsImporter::dropRow(const Worksheet &sheet, int row, int emptyColumn) {
     ++m_droppedCount;
-    if (m_droppedRows.size() < kListed)
-        m_droppedRows << QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+    if (m_droppedRows.size() >= kListed)
+        return;
+    QString place = QStringLiteral("%1 row %2").arg(sheet.name()).arg(row);
+    // A required cell covered by a merged area holds nothing of its own: say which area.
+    if (const CellRange *merged = emptyColumn > 0 ? sheet.mergedInto(row, emptyColumn) : nullptr) {
+        place += QStringLiteral(" (cell %1%2 is merged into %3%4:%5%6)")
+                     .arg(Worksheet::columnName(emptyColumn))
+                     .arg(row)
+                     .arg(Worksheet::columnName(merged->firstColumn))
+                     .arg(merged->firstRow)
+                     .arg(Worksheet::columnName(merged->lastColumn))
+                     .arg(merged->lastRow);
+    }
+    m_droppedRows << place;
 }
 
 namespace {
@@ -399,5 +468,11 @@ QString XlsImporter::lossMessage() const {
         parts << QStringLiteral("Rows not imported because a required cell is empty: %1.").arg(listedPlaces(m_droppedRows, m_droppedCount));
     if (m_zeroedCount > 0)
         parts << QStringLiteral("Cells read as 0 because they hold no number: %1.").arg(listedPlaces(m_zeroedCells, m_zeroedCount));
+    if (m_leftOutLinkCount > 0)
+        parts << QStringLiteral("Links not imported because the task they follow was not imported: %1.")
+                     .arg(listedPlaces(m_leftOutLinks, m_leftOutLinkCount));
+    if (m_leftOutAssignmentCount > 0)
+        parts << QStringLiteral("Assignments not imported because their task or resource was not imported: %1.")
+                     .arg(listedPlaces(m_leftOutAssignments, m_leftOutAssignmentCount));
     return parts.join(u'\n');
 }

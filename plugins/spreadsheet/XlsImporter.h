@@ -5,8 +5,8 @@
 // UIDs and adds each assignment's timephased work. The UID of every element is its sheet row.
 //   XlsImporter importer(&root);
 //   importer.setStartTime("08:00:00"); importer.setEndTime("17:00:00");
-//   importer.importFrom(path);         // throws XlsxError for a workbook it refuses: root unchanged
-//   QString note = importer.lossMessage();  // rows dropped and cells read as 0, in one message
+//   importer.importFrom(path);         // .xlsx or .xls; throws XlsxError for a workbook it refuses: root unchanged
+//   QString note = importer.lossMessage();  // rows, links and assignments left out, cells read as 0
 // Every text put into the tree is UTF-8 and XML-escaped.
 
 #include "plugins/spreadsheet/Workbook.h"
@@ -28,7 +28,9 @@ public:
     // True when at least one task or resource name was read; false (the root emptied) when none.
     bool importFrom(const QString &path);
     bool importWorkbook(const Workbook &book);
-    // The rows the last import dropped and the cells it read as 0, as one message; empty when none.
+    // The rows the last import dropped (a required cell under a merged area named), the cells it
+    // read as 0, and the links and assignments left out because they refer to a task or resource
+    // no row gave, as one message; empty when none.
     // Each list names its first kListed places and counts the rest.
     QString lossMessage() const;
     static constexpr qsizetype kListed = 50;
@@ -41,7 +43,7 @@ private:
     void numberOutlines(Tables &t);
     int cellInt(const Worksheet &sheet, int row, int column);
     double cellNumber(const Worksheet &sheet, int row, int column, const QString &text);
-    void dropRow(const Worksheet &sheet, int row);
+    void dropRow(const Worksheet &sheet, int row, int emptyColumn);
     void zeroCell(const Worksheet &sheet, int row, int column);
 
     CXmlNode *m_root;
@@ -50,6 +52,10 @@ private:
     QString m_endTime;
     QStringList m_droppedRows;
     QStringList m_zeroedCells;
+    QStringList m_leftOutLinks;
+    QStringList m_leftOutAssignments;
     qsizetype m_droppedCount = 0;
     qsizetype m_zeroedCount = 0;
+    qsizetype m_leftOutLinkCount = 0;
+    qsizetype m_leftOutAssignmentCount = 0;
 };

@@ -64,7 +64,10 @@ void XlsPluginImpl::release() { delete this; }
 CPluginString XlsPluginImpl::getProperty(const CPluginString &key) {
     if (key == kImportExtension || key == kExportExtension)
         return "xlsx";
-    if (key == kImportFilter || key == kExportFilter)
+    // Both workbook kinds are read; only .xlsx is written.
+    if (key == kImportFilter)
+        return "Microsoft Excel Files (*.xlsx *.xls);;";
+    if (key == kExportFilter)
         return "Microsoft Excel Files (*.xlsx);;";
     return CPluginString();
 }

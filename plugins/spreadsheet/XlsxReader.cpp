@@ -1,5 +1,7 @@
 #include "plugins/spreadsheet/XlsxReader.h"
 
+#include "plugins/spreadsheet/NumberFormatText.h"
+
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -247,33 +249,6 @@ void Reader::readStrings() {
     }
 }
 
-QString builtInFormat(int id) {
-    switch (id) {
-    case 0: return {};
-    case 1: return QStringLiteral("0");
-    case 2: return QStringLiteral("0.00");
-    case 3: return QStringLiteral("#,##0");
-    case 4: return QStringLiteral("#,##0.00");
-    case 9: return QStringLiteral("0%");
-    case 10: return QStringLiteral("0.00%");
-    case 11: return QStringLiteral("0.00E+00");
-    case 14: return QStringLiteral("yyyy-mm-dd");
-    case 15: return QStringLiteral("d-mmm-yy");
-    case 16: return QStringLiteral("d-mmm");
-    case 17: return QStringLiteral("mmm-yy");
-    case 18: return QStringLiteral("h:mm AM/PM");
-    case 19: return QStringLiteral("h:mm:ss AM/PM");
-    case 20: return QStringLiteral("h:mm");
-    case 21: return QStringLiteral("h:mm:ss");
-    case 22: return QStringLiteral("yyyy-mm-dd h:mm");
-    case 45: return QStringLiteral("mm:ss");
-    case 46: return QStringLiteral("[h]:mm:ss");
-    case 47: return QStringLiteral("mmss.0");
-    case 49: return QStringLiteral("@");
-    default: return {};
-    }
-}
-
 void Reader::readStyles() {
     const QString part = QStringLiteral("xl/styles.xml");
     const QByteArray data = entry(part, false);
@@ -311,7 +286,7 @@ void Reader::readStyles() {
         } else if (inCellXfs && name == QLatin1String("xf")) {
             StyleXf xf;
             const int id = attribute(xml, "numFmtId").toInt();
-            xf.format = formats.contains(id) ? formats.value(id) : builtInFormat(id);
+            xf.format = formats.contains(id) ? formats.value(id) : NumberFormatText::builtInFormat(id);
             const int font = attribute(xml, "fontId").toInt();
             if (font > 0 && static_cast<size_t>(font) < fonts.size()) {
                 xf.bold = fonts[static_cast<size_t>(font)].first;
@@ -361,6 +336,14 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
         }
         if (name == QLatin1String("f"))
             refuse(where() + QStringLiteral(" holds a formula; formulas are not imported."));
+        if (name == QLatin1String("mergeCell")) {
+            const QStringList corners = attribute(xml, "ref").split(u':');
+            CellRange merged;
+            if (corners.size() == 2 && Worksheet::parseAddress(corners[0], &merged.firstRow, &merged.firstColumn) &&
+                Worksheet::parseAddress(corners[1], &merged.lastRow, &merged.lastColumn))
+                sheet.addMergedRange(merged);
+            continue;
+        }
         if (name != QLatin1String("c"))
             continue;
         const QString ref = attribute(xml, "r");
@@ -529,7 +512,7 @@ Workbook readZip(zip_t *zip, const QStringList &sheetNames) {
 
 void refuseLegacy(const QByteArray &head) {
     if (head.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
-        refuse(QStringLiteral("This is an .xls workbook: open it in the spreadsheet program, save it as .xlsx and import that file."));
+        refuse(QStringLiteral("This is an .xls workbook, not an .xlsx one: XlsReader reads it."));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -161,6 +162,42 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
     EXPECT_EQ(PlanSession::planText(session.project()).join(QLatin1Char('\n')).toStdString(),
               planned.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+// An .xls workbook that LibreOffice made from an exported .xlsx opens through the wizard as the
+// same plan as that .xlsx (tasks, durations, dates, links, assignments). One whose task row lost
+// its duration under a merged cell opens without that row and without the link to it, and says
+// both with their sheet, row and cell.
+TEST_F(SpreadsheetSession, AnXlsWorkbookOpensAsTheXlsxItWasMadeFrom) {
+    const QString data = QStringLiteral(KVT_SPREADSHEET_TEST_DATA "/");
+    QStringList plans[2];
+    for (int i = 0; i < 2; ++i) {
+        // Copied under names of their own: File > Open matches open windows by the name without its ending.
+        const QString workbook = session.dir.file(i == 0 ? QStringLiteral("exported.xlsx") : QStringLiteral("converted.xls"));
+        ASSERT_TRUE(QFile::copy(data + (i == 0 ? QStringLiteral("long.xlsx") : QStringLiteral("long.xls")), workbook));
+        WizardDriver finish(QWizard::FinishButton);
+        ASSERT_TRUE(session.openPlan(workbook)) << messages().toStdString();
+        EXPECT_EQ(finish.title, QStringLiteral("Import Wizard"));
+        plans[i] = PlanSession::planText(session.project());
+    }
+    EXPECT_EQ(plans[0].size(), 100);
+    EXPECT_TRUE(plans[0].join(u'\n').contains(QStringLiteral("{Person"))) << "assignments came in";
+    EXPECT_EQ(plans[1].join(u'\n').toStdString(), plans[0].join(u'\n').toStdString());
+    EXPECT_EQ(messages().toStdString(), "");
+
+    const QString merged = session.dir.file(QStringLiteral("merged.xls"));
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("merged.xls"), merged));
+    WizardDriver finish(QWizard::FinishButton);
+    ASSERT_TRUE(session.openPlan(merged)) << messages().toStdString();
+    QStringList names;
+    for (ITask *task : session.project().GetTasksList()) {
+        names << task->GetName();
+        EXPECT_TRUE(task->GetPredecessors().empty()) << task->GetName().toStdString();
+    }
+    EXPECT_EQ(names.join(u',').toStdString(), "Summary,Task 1,Task 3");  // the project summary first
+    EXPECT_TRUE(messages().contains(QStringLiteral("Task_Table row 3 (cell C3 is merged into B3:C3)"))) << messages().toStdString();
+    EXPECT_TRUE(messages().contains(QStringLiteral("Task_Table row 4 (ID 2 is on Task_Table row 3, which was not imported)")))
+        << messages().toStdString();
 }
 
 // A workbook whose task sheet has a row without ID: the plan opens with the other rows, and the

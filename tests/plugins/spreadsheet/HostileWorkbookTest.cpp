@@ -105,7 +105,10 @@ TEST(HostileWorkbook, DeclarationsBombsLiesAndDamagedArchives) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray whole = written.readAll();
     EXPECT_TRUE(importMessage(whole.left(whole.size() / 2), &root).contains(QStringLiteral("not a readable .xlsx workbook")));
-    EXPECT_TRUE(importMessage(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\0'), &root).contains(QStringLiteral(".xls workbook")));
+    // An .xls signature over nothing an .xls holds goes to the .xls reader, which says what is wrong.
+    EXPECT_TRUE(importMessage(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\0'), &root)
+                    .startsWith(QStringLiteral("The workbook cannot be imported: the file is damaged.")));
+    EXPECT_THROW(XlsxReader::readData(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\0')), XlsxError);
     EXPECT_EQ(root.childCount(), 1u);
     EXPECT_THROW(XlsxReader::readData(QByteArray()), XlsxError);
 

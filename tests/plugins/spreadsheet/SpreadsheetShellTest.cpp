@@ -111,7 +111,7 @@ TEST_F(SpreadsheetShellTest, AnswersKeysAndProperties) {
                                          {"EXPORT", false}, {"", false}, {"Import ", false}})
         EXPECT_EQ(plugin->supportsAlgorithm(key), supported) << key;
     for (const auto &[key, value] : {std::pair{"Import.Extension", "xlsx"}, {"Export.Extension", "xlsx"},
-                                     {"Import.Filter", "Microsoft Excel Files (*.xlsx);;"},
+                                     {"Import.Filter", "Microsoft Excel Files (*.xlsx *.xls);;"},
                                      {"Export.Filter", "Microsoft Excel Files (*.xlsx);;"},
                                      {"Plugin.DependencyFiles", ""}, {"", ""}, {"import.extension", ""}})
         EXPECT_EQ(plugin->getProperty(key), CPluginString(value)) << key;
@@ -259,8 +259,8 @@ TEST_F(SpreadsheetShellTest, WhatTheImportLeftOutComesBackWithTheTree) {
 }
 
 // Workbooks as other spreadsheet programs leave them, imported through the wizard: a cell the
-// sheet's table does not use makes no row incomplete, and rows with nothing but spaces in them,
-// down to where the used range reaches, are no rows left out. Each case: the tasks that come in and
+// sheet's table does not use makes no row incomplete, and rows with nothing but spaces in them, or
+// nothing but cells right of the table, down to where the used range reaches, are no rows left out. Each case: the tasks that come in and
 // the message handed back.
 TEST_F(SpreadsheetShellTest, UnusedColumnsAndEmptyRowsLeaveNoTaskOutAndNoMessage) {
     if (!SpreadsheetTest::hasOpenpyxl())
@@ -288,6 +288,8 @@ elif case == "blank-rows-between":
     ws.cell(row=1000, column=2).value = "  "
 elif case == "number-far-below":
     ws.cell(row=1000, column=10).value = 5
+elif case == "text-in-AA1000":
+    ws["AA1000"] = "x"
 book.save(sys.argv[1])
 print("saved")
 )";
@@ -300,9 +302,9 @@ print("saved")
         {"texts-right", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
         {"range-to-1000", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
         {"blank-rows-between", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
-        // A row that holds something, though no task: named, alone.
-        {"number-far-below", {"Task 1", "Task 2", "Task 3", "Task 4"},
-         "Rows not imported because a required cell is empty: Task_Table row 1000."},
+        // A row that holds nothing but a cell right of the table is no row of it either.
+        {"number-far-below", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
+        {"text-in-AA1000", {"Task 1", "Task 2", "Task 3", "Task 4"}, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +324,44 @@ print("saved")
         for (unsigned i = 0; i < tasks->childCount(); ++i)
             names << QString::fromUtf8(tasks->childAt(i)->child("Name")->getText());
         EXPECT_EQ(names, c.tasks);
+    }
+}
+
+// An .xls workbook made from an exported .xlsx by LibreOffice comes through the wizard as the same
+// tree with the same message; so does a workbook whose task row lost its duration under a merged
+// cell, whose later link to that row is left out and named instead of refusing the workbook.
+TEST_F(SpreadsheetShellTest, XlsWorkbooksComeThroughTheWizardAsTheirXlsx) {
+    const auto import = [this](const QString &file, QString *warnings) {
+        XlsPathData path;
+        path.path = file.toUtf8().toStdString();
+        XlsImportExportData read;
+        Seen seen;
+        whenShown(Action::Finish, seen);
+        EXPECT_EQ(thrownBy([&] { EXPECT_TRUE(prepare("Import", &path, &read)); }), "") << file.toStdString();
+        EXPECT_EQ(seen.wizards, 1);
+        *warnings = QString::fromUtf8(read.warnings.c_str());
+        return QString::fromUtf8(read.root.toString(0).c_str());
+    };
+    const QString data = QStringLiteral(KVT_SPREADSHEET_TEST_DATA "/");
+    const struct {
+        const char *name;
+        const char *warnings;
+    } cases[] = {
+        {"plan", ""},
+        {"long", ""},
+        {"merged", "Rows not imported because a required cell is empty: Task_Table row 3 (cell C3 is merged into B3:C3).\n"
+                   "Links not imported because the task they follow was not imported: Task_Table row 4 (ID 2 is on "
+                   "Task_Table row 3, which was not imported)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString fromXlsx, fromXls;
+        const QString xlsx = import(data + QLatin1String(c.name) + QStringLiteral(".xlsx"), &fromXlsx);
+        const QString xls = import(data + QLatin1String(c.name) + QStringLiteral(".xls"), &fromXls);
+        EXPECT_TRUE(xls.contains(QStringLiteral("<Task>")));
+        EXPECT_EQ(xls.toStdString(), xlsx.toStdString());
+        EXPECT_EQ(fromXls.toStdString(), c.warnings);
+        EXPECT_EQ(fromXlsx.toStdString(), c.warnings);
     }
 }
 

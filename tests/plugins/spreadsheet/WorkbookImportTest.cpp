@@ -54,6 +54,7 @@ TEST(WorkbookImport, TaskRowsLinksOutlinesAndDroppedRows) {
     Worksheet &assignments = book.addSheet(QStringLiteral("Assignment_Table"));
     fillRow(assignments, 1, {"Task Name", "Resource Name", "% Work Complete", "Work", "Units"});
     fillRow(assignments, 2, {"Dropped", "Nobody", "25%", "8.5 hrs", "150%"});
+    fillRow(assignments, 3, {"A", "Nobody", "25%", "8.5 hrs", "150%"});
 
     CXmlNode root;
     XlsImporter importer(&root);
@@ -80,7 +81,8 @@ TEST(WorkbookImport, TaskRowsLinksOutlinesAndDroppedRows) {
         if (link->hasName("PredecessorLink"))
             links.emplace_back(link->child("PredecessorID")->getTextInt(), link->child("Type")->getTextInt());
     }
-    EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 3}, {5, 0}}));
+    // The link to ID 3, whose row was dropped, is left out and named.
+    EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{2, 1}, {4, 3}, {5, 0}}));
     CXmlNode *d = list->childAt(2);
     EXPECT_EQ(text(d, "Start"), QString());
     EXPECT_EQ(text(d, "Duration"), QStringLiteral("PT0H90M0S"));
@@ -91,22 +93,28 @@ TEST(WorkbookImport, TaskRowsLinksOutlinesAndDroppedRows) {
     const char *numbers[] = {"1", "2", "2.1", "3", "3.1", "3.1.1"};
     for (unsigned i = 0; i < 6; ++i)
         EXPECT_EQ(text(list->childAt(i), "OutlineNumber"), QString::fromLatin1(numbers[i])) << i;
-    // PredecessorUID: ID 4 is on row 5; ID 3 (dropped) still has its row 4.
+    // PredecessorUID: ID 7 is on row 8.
     for (unsigned i = 0; i < d->childCount(); ++i) {
         CXmlNode *link = d->childAt(i);
         if (link->hasName("PredecessorLink") && link->child("PredecessorID")->getTextInt() == 7) {
             EXPECT_EQ(text(link, "PredecessorUID"), QStringLiteral("8"));
         }
     }
-    // The assignment names the dropped task: it still gets that row's UID and its dates.
+    // The assignment of the dropped task is left out and named; the other gets its task's row as
+    // UID and its dates.
+    ASSERT_EQ(root.findOrCreatePath("Project/Assignments")->childCount(), 1u);
     CXmlNode *assignment = root.findOrCreatePath("Project/Assignments")->childAt(0);
-    EXPECT_EQ(text(assignment, "TaskUID"), QStringLiteral("4"));
+    EXPECT_EQ(text(assignment, "TaskUID"), QStringLiteral("2"));
     EXPECT_EQ(text(assignment, "ResourceUID"), QStringLiteral("0"));
     EXPECT_EQ(text(assignment, "Units"), QStringLiteral("150.00"));  // not divided: no such resource
     EXPECT_EQ(text(assignment, "PercentWorkComplete"), QStringLiteral("25"));
     EXPECT_EQ(text(assignment, "TimephasedData/Value"), QStringLiteral("PT8H30M0S"));
-    EXPECT_EQ(text(assignment, "TimephasedData/Start"), QString());  // the row stopped before its start
-    EXPECT_TRUE(importer.lossMessage().contains(QStringLiteral("Task_Table row 4"))) << importer.lossMessage().toStdString();
+    EXPECT_EQ(text(assignment, "TimephasedData/Start"), QStringLiteral("2010-03-01T08:00:00"));
+    const QString losses = importer.lossMessage();
+    EXPECT_TRUE(losses.contains(QStringLiteral("Task_Table row 4"))) << losses.toStdString();
+    EXPECT_TRUE(losses.contains(QStringLiteral("Task_Table row 3 (ID 3 is on Task_Table row 4, which was not imported)"))) << losses.toStdString();
+    EXPECT_TRUE(losses.contains(QStringLiteral("Assignment_Table row 2 (task \"Dropped\" is on Task_Table row 4, which was not imported)")))
+        << losses.toStdString();
 }
 
 TEST(WorkbookImport, ResourcesAndTheUsedRange) {
@@ -249,34 +257,42 @@ TEST(WorkbookImport, TaskRowsWithoutIdAreLeftOutAndNamed) {
     }
 }
 
-// One number in column IV on each of 100,000 rows: the sheet holds those cells only, and the
-// rows, which have no ID, are left out with one message that names the first and counts the rest.
-TEST(WorkbookImport, SparseRowsHoldOnlyTheirCellsAndAreCountedWhenLeftOut) {
+// One number in column IV on each of 100,000 rows, and a name in column B on every odd row: the
+// sheet holds those cells only. Rows with nothing but the far cell are no rows of the table and
+// cost nothing; the named rows, which have no ID, are left out with one message that names the
+// first and counts the rest.
+TEST(WorkbookImport, SparseRowsHoldOnlyTheirCellsAndCellsRightOfTheTableCostNoRow) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sparse.xlsx"));
     constexpr int kRows = 100000;
     {
         Workbook book;
         Worksheet &sheet = book.addSheet(QStringLiteral("Task_Table"));
-        for (int row = 1; row <= kRows; ++row)
+        for (int row = 1; row <= kRows; ++row) {
             sheet.setFormulaR1C1(row, 256, row);
+            if (row % 2 == 1)
+                sheet.setFormulaR1C1(row, 2, QStringLiteral("Named"));
+        }
         XlsxWriter::save(book, path);
     }
     const Workbook read = XlsxReader::read(path);
     const Worksheet &sheet = *read.sheet(QStringLiteral("Task_Table"));
-    EXPECT_EQ(sheet.cellCount(), kRows);
+    EXPECT_EQ(sheet.cellCount(), kRows + kRows / 2);
     ASSERT_EQ(sheet.row(kRows).size(), 1u);
     EXPECT_EQ(sheet.row(kRows).front().first, 256);
     EXPECT_EQ(sheet.value(kRows, 256), QString::number(kRows));
 
     CXmlNode root;
     XlsImporter importer(&root);
-    EXPECT_FALSE(importer.importWorkbook(read));
+    importer.importWorkbook(read);
+    EXPECT_EQ(root.findOrCreatePath("Project/Tasks")->childCount(), 0u);
     const QString message = importer.lossMessage();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Rows not imported because a required cell is empty: Task_Table row 2, "
-                                                  "Task_Table row 3,")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Rows not imported because a required cell is empty: Task_Table row 3, "
+                                                  "Task_Table row 5,")))
         << message.left(300).toStdString();
-    EXPECT_TRUE(message.endsWith(QStringLiteral(" and %1 more.").arg(kRows - 1 - XlsImporter::kListed))) << message.right(300).toStdString();
+    // Rows 3 to 99,999 by twos.
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" and %1 more.").arg(kRows / 2 - 1 - XlsImporter::kListed))) << message.right(300).toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Task_Table row 4,")));
 }
 
 // 1,500 task rows with long names and notes all come through a written workbook whole.
@@ -338,4 +354,52 @@ TEST(WorkbookImport, AWorkbookReplacesAFileWithTheLongestName) {
     ASSERT_TRUE(importer.importFrom(path));
     EXPECT_EQ(text(root.findOrCreatePath("Project/Tasks")->childAt(0), "Name"), QStringLiteral("Survey"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A task row left out (its duration under a merged cell) takes with it the links and assignments
+// that refer to it, each named with its row and why, instead of leaving references to a task the
+// tree does not hold; so do links to IDs no row has and assignments of tasks no row names, and an
+// assignment of a resource whose row was left out.
+TEST(WorkbookImport, ReferencesToRowsLeftOutAreLeftOutAndNamed) {
+    QLocale::setDefault(QLocale::c());
+    Workbook book = taskBook();
+    Worksheet &tasks = *book.sheet(QStringLiteral("Task_Table"));
+    fillRow(tasks, 2, {"1", "One", "1d", "2010.03.01 08:00:00", "2010.03.01 17:00:00", nullptr, "1", nullptr});
+    fillRow(tasks, 3, {"2", "Two", nullptr, "2010.03.02 08:00:00", "2010.03.02 17:00:00", nullptr, "1", nullptr});
+    tasks.addMergedRange({3, 2, 3, 3});
+    fillRow(tasks, 4, {"3", "Three", "1d", "2010.03.03 08:00:00", "2010.03.03 17:00:00", "1;2;9FS", "1", nullptr});
+    Worksheet &resources = book.addSheet(QStringLiteral("Resource_Table"));
+    fillRow(resources, 1, {"ID", "Name"});
+    fillRow(resources, 2, {"1", "Ann", nullptr, "Work", nullptr, nullptr, nullptr, nullptr, "100%", "10", "0", nullptr});
+    fillRow(resources, 3, {"2", "Bob", nullptr, "Work", nullptr, nullptr, nullptr, nullptr, nullptr, "10", "0", nullptr});
+    Worksheet &assignments = book.addSheet(QStringLiteral("Assignment_Table"));
+    fillRow(assignments, 1, {"Task Name", "Resource Name", "% Work Complete", "Work", "Units"});
+    fillRow(assignments, 2, {"One", "Ann", "0", "8 hrs", "100%"});
+    fillRow(assignments, 3, {"Two", "Ann", "0", "8 hrs", "100%"});
+    fillRow(assignments, 4, {"Three", "Bob", "0", "8 hrs", "100%"});
+    fillRow(assignments, 5, {"Four", "Ann", "0", "8 hrs", "100%"});
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importWorkbook(book));
+
+    CXmlNode *list = root.findOrCreatePath("Project/Tasks");
+    ASSERT_EQ(list->childCount(), 2u);
+    CXmlNode *three = list->childAt(1);
+    QStringList links;
+    for (unsigned i = 0; i < three->childCount(); ++i) {
+        if (three->childAt(i)->hasName("PredecessorLink"))
+            links << text(three->childAt(i), "PredecessorUID");
+    }
+    EXPECT_EQ(links, QStringList{QStringLiteral("2")});  // row 2, task One
+    CXmlNode *kept = root.findOrCreatePath("Project/Assignments");
+    ASSERT_EQ(kept->childCount(), 1u);
+    EXPECT_EQ(text(kept->childAt(0), "TaskUID"), QStringLiteral("2"));
+    EXPECT_EQ(importer.lossMessage().toStdString(),
+              "Rows not imported because a required cell is empty: Task_Table row 3 (cell C3 is merged into B3:C3), "
+              "Resource_Table row 3.\n"
+              "Links not imported because the task they follow was not imported: Task_Table row 4 (ID 2 is on Task_Table "
+              "row 3, which was not imported), Task_Table row 4 (no task row has the ID 9).\n"
+              "Assignments not imported because their task or resource was not imported: Assignment_Table row 3 (task "
+              "\"Two\" is on Task_Table row 3, which was not imported), Assignment_Table row 4 (resource \"Bob\" is on "
+              "Resource_Table row 3, which was not imported), Assignment_Table row 5 (no task row is named \"Four\").");
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The workbook route of kvt-tool: ".xlsx" and ".xls" files are read as the program's File > Open
+// reads them (the spreadsheet import with the default day of 08:00 to 17:00) and handed on as
+// project XML; what the import left out goes to standard error as "warning: ..." lines.
+
+#include <QString>
+
+class QTextStream;
+
+// Whether the path names a workbook (".xlsx" or ".xls", any case).
+bool isWorkbookPath(const QString &path);
+// The project XML of a workbook. Throws XlsxError with the import's refusal, or
+// std::runtime_error when the workbook holds no task or resource.
+QString workbookProjectXml(const QString &path, QTextStream &err);
