@@ -88,9 +88,26 @@ std::vector<TaskLink> CTaskDependencyParser::readLinks(const QString &text, bool
 void CTaskDependencyParser::setPredecessors(const QString &text) {
     if (!task)
         return;
-    const std::vector<TaskLink> links = readLinks(text, true);
-    task->RemoveAllPredecessors();
-    task->AddPredecessors(links);
+    // The shown text carries numbers only: a predecessor still listed keeps its link as it is
+    // (type and lag included), so that the text typed back as shown changes nothing.
+    std::vector<TaskLink> links = readLinks(text, true);
+    std::vector<DBOID> removed;
+    for (const TaskLink *existing : task->GetPredecessors()) {
+        if (!existing)
+            continue;
+        auto kept = std::find_if(links.begin(), links.end(), [existing](const TaskLink &link) {
+            return link.PredecessorID == existing->PredecessorID;
+        });
+        if (kept != links.end())
+            links.erase(kept);
+        else
+            removed.push_back(existing->PredecessorID);
+    }
+    for (const DBOID &predecessor : removed)
+        task->RemovePredecessor(predecessor);
+    // Nothing new to add is no edit: a task with actual work refuses any addition, even of nothing.
+    if (!links.empty())
+        task->AddPredecessors(links);
 }
 
 void CTaskDependencyParser::setSuccessors(const QString &text) {

@@ -2,7 +2,7 @@
 // CTaskDependencyParser: a task's predecessors and successors as texts of task numbers ('3;5;12',
 // ascending, each once, no blanks) and the reverse, which turns an edited text into link edits.
 // Link type and lag never appear in the texts; links made from a text are finish-to-start links
-// without lag.
+// without lag, and links to tasks a text still lists stay as they are.
 //
 //   CTaskDependencyParser parser(project, task);
 //   QString shown = parser.predecessorsText;
@@ -26,7 +26,8 @@ class CTaskDependencyParser {
 public:
     CTaskDependencyParser(IProject *project, ITask *task);
 
-    // Replaces every predecessor link by finish-to-start links to the listed tasks.
+    // Makes the listed tasks the only predecessors: links from tasks still listed stay as they are
+    // (type and lag included), links from tasks no longer listed are removed, new ones are added.
     void setPredecessors(const QString &text);
     // Makes the listed tasks the only successors: links to tasks still listed stay as they are,
     // links to tasks no longer listed are removed, new ones are added.

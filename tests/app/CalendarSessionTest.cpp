@@ -17,9 +17,11 @@
 #include "print/PrintableObjRender.h"
 #include "storage/ComObject.h"
 #include "ui/ViewIds.h"
+#include "views/calendar/CalendarDayLanes.h"
 #include "views/calendar/CalendarModel.h"
 #include "views/calendar/CalendarTableView.h"
 #include "views/calendar/CalendarView.h"
+#include "views/calendar/RenderArea.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "views/framework/TaskDialogLauncher.h"
 #include "views/framework/document/MdiChild.h"
@@ -38,6 +40,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace kvt::test;
 
@@ -232,4 +237,128 @@ TEST(CalendarSession, RecurringExceptionDaysShowAsDaysOff) {
         coloured += pixel == QColor(Qt::green) || pixel == QColor(Qt::gray) ? 1 : 0;
     }
     EXPECT_EQ(coloured, 0) << other.toString(Qt::ISODate).toStdString();
+}
+
+namespace {
+
+// The rows of the image where the colour lies between x1 and x2; sorted, each once.
+QList<int> rowsWithColour(const QImage &image, int x1, int x2, const QColor &colour) {
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = std::max(0, x1); x < std::min(image.width(), x2); ++x)
+            if (image.pixelColor(x, y) == colour) {
+                rows.append(y);
+                break;
+            }
+    return rows;
+}
+
+}  // namespace
+
+// In a window of a user's size, a task of a crowded plan dragged by its bar: the live box runs on
+// the lane of the bar dragged, the dropped task is shown where it now lies, and a day with more
+// tasks than lanes says how many more there are and which.
+TEST(CalendarSession, ATaskDraggedInACrowdedPlanStaysInSight) {
+    const QString path = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    session.window().resize(1440, 900);
+    PlanSession::settle();
+    const QString saved = session.dir.file(QStringLiteral("plan.kvt"));
+    importAsProjectFile(path, saved);
+    ASSERT_TRUE(session.openPlan(saved));
+    CCalendarView *view = openCalendar(session);
+    ASSERT_NE(view, nullptr);
+    CCalendarModel &model = *view->model();
+    CCalendarTableView &table = *view->tableView();
+    ITask *task = session.task(5);
+    ASSERT_NE(task, nullptr);
+    const DBOID id = task->GetID();
+    const QDate from = task->GetStart().date();
+    const int level = model.taskLevel(id);
+    ASSERT_GE(level, 0);
+    const qint64 offset = model.startDate().daysTo(from);
+    ASSERT_TRUE(offset >= 0 && offset < 21) << "task 5 is not in the first three weeks shown";
+    const int fromRow = int(offset / 7);
+    ASSERT_LT(level, calendarShownLevels(table.rowHeight(fromRow), model.highestLevelOn(from)));
+
+    // Pressed on the bar's top edge and dragged a week later, the live box runs on the bar's lane.
+    QWidget *viewport = table.viewport();
+    const QPoint press = cellPoint(*view, from, 0.5f, calendarBarTop(level) - 2);
+    ASSERT_EQ(table.hitTest(press.x(), press.y()).zone, CCalendarTableView::ZoneMove);
+    const QDate to = from.addDays(7);
+    const QPoint release = cellPoint(*view, to, 0.1f, calendarBarTop(level) + 7);
+    sendMouse(viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, (press + release) / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
+    const QImage live = table.overlay()->grab().toImage();
+    const QList<int> boxRows = rowsWithColour(live, release.x() + 2, release.x() + 30, QColor(Qt::blue));
+    ASSERT_FALSE(boxRows.isEmpty()) << "no live box";
+    const int laneTop = table.rowViewportPosition(fromRow + 1) + calendarBarTop(level);
+    // The box's top line (two pixels wide) lies on the bar's top edge.
+    EXPECT_EQ(boxRows.first(), laneTop - 1) << "box at " << boxRows.first() << ", lane at " << laneTop;
+    sendMouse(viewport, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+    PlanSession::settle();
+    viewport->grab();
+    PlanSession::settle();
+
+    // The task moved a week; the calendar shows its week and its bar.
+    task = session.task(5);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetStart().date(), to);
+    ASSERT_TRUE(model.isListed(id));
+    const qint64 shownAt = model.startDate().daysTo(task->GetStart().date());
+    ASSERT_TRUE(shownAt >= 0 && shownAt < 28) << "the task's start is in none of the weeks shown";
+    const int row = int(shownAt / 7);
+    const int newLevel = model.taskLevel(id);
+    EXPECT_LT(newLevel, calendarShownLevels(table.rowHeight(row), model.highestLevelOn(task->GetStart().date())))
+        << "lane " << newLevel << " of a row " << table.rowHeight(row) << " high";
+    EXPECT_TRUE(table.rowViewportPosition(row) + calendarBarTop(newLevel) + 15 <= viewport->height())
+        << "the bar lies below the grid";
+    EXPECT_EQ(table.selectedTaskIds().isEmpty() ? model.currentTask() : table.selectedTaskIds().last(), id);
+
+    // A day whose tasks do not all fit says how many more there are; its tool tip names them.
+    view->OnGoToDate(from);
+    PlanSession::settle();
+    QSize size = view->size();
+    view->resize(size.width(), size.height() - 1);
+    view->resize(size);
+    PlanSession::settle();
+    QDate crowded;
+    int shown = 0;
+    for (int day = 0; day < 28 && !crowded.isValid(); ++day) {
+        const QDate date = model.startDate().addDays(day);
+        shown = calendarShownLevels(table.rowHeight(day / 7), model.highestLevelOn(date));
+        if (shown <= model.highestLevelOn(date))
+            crowded = date;
+    }
+    ASSERT_TRUE(crowded.isValid()) << "no day with more tasks than lanes";
+    int hidden = 0;
+    for (const DBOID &listed : model.tasksOn(crowded))
+        hidden += model.taskLevel(listed) >= shown ? 1 : 0;
+    const QPoint mark = cellPoint(*view, crowded, 0.5f, calendarBarTop(shown) + 7);
+    EXPECT_EQ(table.hitTest(mark.x(), mark.y()).zone, CCalendarTableView::ZoneDateStrip);
+    EXPECT_EQ(int(table.hiddenTasksAt(mark).size()), hidden);
+    sendMouse(viewport, QEvent::MouseMove, mark, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(table.toolTip().startsWith(QStringLiteral("%1 more task").arg(hidden))) << table.toolTip().toStdString();
+    const QImage grid = viewport->grab().toImage();
+    const QRect markRect = calendarMoreMarkRect(
+        QRect(table.columnViewportPosition(int(model.startDate().daysTo(crowded) % 7)),
+              table.rowViewportPosition(int(model.startDate().daysTo(crowded) / 7)), table.columnWidth(0),
+              table.rowHeight(0)),
+        shown);
+    int ink = 0;
+    for (int x = markRect.left(); x <= markRect.right(); ++x)
+        for (int y = markRect.top(); y <= markRect.bottom(); ++y)
+            ink += grid.pixelColor(x, y).lightness() < 80 ? 1 : 0;
+    EXPECT_GT(ink, 10) << "no mark drawn";
+
+    // The Gantt view and a fresh load agree with the move.
+    auto *box = session.window().findChild<CMainWindowToolBox *>();
+    box->viewButton(ViewId::GanttSheetViewGroup)->click();
+    PlanSession::settle();
+    ASSERT_TRUE(session.rebindViews());
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("moved.kvt"))), "");
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().first().text.toStdString();
 }

@@ -12,6 +12,7 @@
 #include "views/gantt/BaseGanttScene.h"
 #include "views/gantt/GanttChunkItem.h"
 #include "views/gantt/GanttTaskItemEx.h"
+#include "views/gantt/actions/GanttChunkResizer.h"
 #include "views/gantt/actions/GanttDragRules.h"
 #include "views/gantt/actions/GanttMoveAction.h"
 #include "views/gantt/actions/GanttTracker.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QTest>
 #include <QUndoStack>
 
 using namespace kvt::test;
@@ -192,4 +194,75 @@ TEST(DragPopupSession, TheMiddleSegmentOfASplitTaskShowsTheDatesItsDropGives) {
             break;
     }
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("segments.kvt"))), "");
+}
+
+namespace {
+
+// A QTest mouse event on the chart's viewport, the chart's pointer set to the same place first.
+void testMouse(PlanSession &session, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QWidget *viewport = session.chart()->viewport();
+    session.pointer.position = viewport->mapToGlobal(at);
+    session.pointer.held = held;
+    if (type == QEvent::MouseButtonPress)
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    else if (type == QEvent::MouseButtonRelease)
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    else
+        QTest::mouseMove(viewport, at);
+}
+
+}  // namespace
+
+// A bar's end dragged one day's width to the right: the frame, the popup and the drop all give the
+// next working day.
+TEST(DragPopupSession, ABarsEndDraggedADayRightEndsOnTheDayTheFrameShows) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    typeTask(session, 1, QStringLiteral("Pour"), QStringLiteral("3"));
+    ITask *task = session.task(1);
+    ASSERT_NE(task, nullptr);
+    const QDateTime finish = task->GetFinish();
+    const ICalendar *calendar = task->GetCalendar();
+    ASSERT_NE(calendar, nullptr);
+    QDate next = finish.date().addDays(1);
+    while (calendar->isDayOff(next))
+        next = next.addDays(1);
+    session.showBar(1);
+    CBaseGanttTaskItemEx *item = session.scene()->getTaskItemByTaskId(task->GetID());
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->segments().size(), 1);
+    const QRectF handle = item->segments().first()->endHandle();
+    ASSERT_FALSE(handle.isEmpty());
+    const QPoint press = session.chart()->mapFromScene(handle.center());
+    const int shift = viewportX(session, QDateTime(next, finish.time(), Qt::UTC)) - viewportX(session, finish);
+    const QPoint to = press + QPoint(shift, 0);
+    const int steps = session.undoStack().count();
+
+    testMouse(session, QEvent::MouseMove, press, Qt::NoButton);
+    testMouse(session, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        testMouse(session, QEvent::MouseMove, press + (to - press) * step / 5, Qt::LeftButton);
+    auto *tracker = session.scene()->findChild<CBaseGanttSceneTracker *>();
+    auto *resizer = tracker ? dynamic_cast<CBaseGanttSceneChunkResizer *>(tracker->currentAction()) : nullptr;
+    ASSERT_NE(resizer, nullptr) << "no resize under way";
+    // The day the frame ends in, as the time scale shows it.
+    const QRectF frame = resizer->feedbackRect();
+    const QDate framed = session.scene()->xToDateTime(frame.right() - 0.5).date();
+    EXPECT_EQ(framed, next);
+    resizer->showToolTipAt(session.chart()->mapToScene(to));
+    const QString popup = resizer->shownPopup();
+    testMouse(session, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    PlanSession::settle();
+
+    task = session.task(1);
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
+    EXPECT_EQ(task->GetFinish().date(), framed);
+    EXPECT_TRUE(popup.contains(framed.toString(Qt::TextDate))) << popup.toStdString();
+    EXPECT_EQ(calendar->workTimeBetween(task->GetStart(), task->GetFinish()).value(),
+              calendar->workTimeBetween(task->GetStart(), finish).value() +
+                  calendar->workTimeBetween(QDateTime(next, QTime(0, 0), Qt::UTC),
+                                            QDateTime(next.addDays(1), QTime(0, 0), Qt::UTC))
+                      .value());
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("resized.kvt"))), "");
 }

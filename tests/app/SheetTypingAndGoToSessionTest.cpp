@@ -4,11 +4,13 @@
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
 
+#include "engine/Document.h"
 #include "fields/ColumnTypes.h"
 #include "model/IAssignment.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 #include "views/gantt/BaseGanttChartView.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 
@@ -18,9 +20,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
@@ -251,4 +255,166 @@ TEST(SheetTypingSession, GoToSelectsTheTaskAndScrollsToIt) {
         EXPECT_EQ(session.disagreement(), "");
     }
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("long.kvt"))), "");
+}
+
+namespace {
+
+// A chain of the given number of one-day tasks, each finish-to-start after the one before, as
+// project XML: task n runs n - 1 working days after the first.
+QString chainPlanXml(int tasks) {
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>\n<Name>Chain</Name>\n"
+                                 "<StartDate>2031-01-06T08:00:00</StartDate>\n<Tasks>\n");
+    for (int t = 1; t <= tasks; ++t) {
+        xml += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>Step %1</Name><OutlineNumber>%1</OutlineNumber>"
+                              "<OutlineLevel>1</OutlineLevel><Start>2031-01-06T08:00:00</Start>"
+                              "<Finish>2031-01-06T17:00:00</Finish><Duration>PT8H0M0S</Duration>")
+                   .arg(t);
+        if (t > 1)
+            xml += QStringLiteral("<PredecessorLink><PredecessorUID>%1</PredecessorUID><Type>1</Type></PredecessorLink>")
+                       .arg(t - 1);
+        xml += QStringLiteral("</Task>\n");
+    }
+    xml += QStringLiteral("</Tasks>\n</Project>\n");
+    return xml;
+}
+
+// Answers the next modal dialog with keys only, as a person does: the text typed into the
+// widget with the focus, then Return.
+void answerNextDialogWithKeys(const QString &text, bool *answered, QString *focused) {
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, text, answered, focused] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The window system activates a dialog it shows (the offscreen platform leaves it to us).
+        QApplication::setActiveWindow(dialog);
+        QWidget *focus = QApplication::focusWidget();
+        *focused = focus ? focus->objectName() + QLatin1Char(' ') + QString::fromLatin1(focus->metaObject()->className())
+                         : QStringLiteral("nothing");
+        if (!focus || !dialog->isAncestorOf(focus))
+            focus = dialog;
+        QTest::keyClicks(focus, text);
+        QTest::keyClick(focus, Qt::Key_Return);
+        *answered = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start();
+}
+
+}  // namespace
+
+// In a window of a user's size, Ctrl+G, 35, Return on a plan whose task 35 lies below the rows in
+// sight and weeks after the first week shown: the row and its bar come into sight.
+TEST(SheetTypingSession, GoToWithTheKeysBringsTheRowAndItsBarIntoSight) {
+    PlanSession session;
+    session.window().resize(1440, 900);
+    PlanSession::settle();
+    const QString xml = session.dir.file(QStringLiteral("chain.xml"));
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(chainPlanXml(200).toUtf8());
+    }
+    ASSERT_TRUE(session.openImportedPlan(xml));
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 200);
+    ASSERT_GE(session.task(1)->GetStart().daysTo(session.task(35)->GetStart()), 28);
+    const QStringList plan = PlanSession::planText(session.project());
+    CBaseGanttSheetView &sheet = *session.sheet();
+    const QRect before = session.barRect(35);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_FALSE(session.chartViewportRect().intersects(before)) << "task 35 is in sight already";
+
+    bool answered = false;
+    QString focused;
+    answerNextDialogWithKeys(QStringLiteral("35"), &answered, &focused);
+    sheet.setFocus();
+    session.key(Qt::Key_G, Qt::ControlModifier);
+    PlanSession::settle();
+    ASSERT_TRUE(answered) << "the keys went to " << focused.toStdString();
+
+    const QModelIndex current = sheet.currentIndex();
+    ASSERT_TRUE(current.isValid());
+    ASSERT_EQ(sheet.model()->headerData(current.row(), Qt::Vertical).toString(), QStringLiteral("35"))
+        << "the keys went to " << focused.toStdString();
+    EXPECT_TRUE(sheet.viewport()->rect().contains(sheet.visualRect(current))) << "the row is in sight";
+    const QRect bar = session.barRect(35);
+    EXPECT_TRUE(session.chartViewportRect().contains(bar))
+        << "bar " << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height() << " outside the chart";
+    EXPECT_EQ(PlanSession::planText(session.project()), plan);
+    // The chart of a long plan lays out the bars near the rows in sight only: the sheet is compared.
+    EXPECT_EQ(session.sheetRows(), session.planRows());
+}
+
+namespace {
+
+// Each task's predecessors as "number:type:lag", the task's own number first; one line a task.
+QStringList linkText(IProject &project) {
+    QStringList lines;
+    for (int number = 1; number <= project.GetLastTaskNumber(); ++number) {
+        ITask *task = project.GetTaskByNumber(number);
+        QStringList links;
+        for (const TaskLink *link : task ? task->GetPredecessors() : QList<TaskLink *>())
+            if (const ITask *predecessor = link ? project.GetTask(link->PredecessorID) : nullptr)
+                links << QStringLiteral("%1:%2:%3").arg(predecessor->GetNumber()).arg(link->LinkType).arg(link->Lag);
+        links.sort();
+        lines << QStringLiteral("%1 <- %2").arg(number).arg(links.join(QLatin1Char(',')));
+    }
+    return lines;
+}
+
+int rowOfNumber(PlanSession &session, int number) {
+    QAbstractItemModel *model = session.sheet()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->headerData(row, Qt::Vertical).toString() == QString::number(number))
+            return row;
+    return -1;
+}
+
+}  // namespace
+
+// The Predecessors cell typed back as it shows keeps every link with its type and lag, and the
+// dates; a number added beside a kept one adds a finish-to-start link and keeps the other.
+TEST(SheetTypingSession, PredecessorsTypedBackAsShownKeepTheirLinks) {
+    const QString path = testDataDir() + QStringLiteral("/mspdi/task-links/task-links-project2010-mspdi.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    ASSERT_TRUE(session.openImportedPlan(path));
+    const int predecessors = session.columnOf(0x1028);  // the Predecessors field
+    ASSERT_GE(predecessors, 0);
+    const QStringList plan = PlanSession::planText(session.project());
+    const QStringList links = linkText(session.project());
+    // Tasks 4 to 10 follow with a lag, 12 start-to-finish, 14 start-to-start, 16 finish-to-finish.
+    for (int number : {4, 12, 14, 16}) {
+        SCOPED_TRACE(number);
+        const int row = rowOfNumber(session, number);
+        ASSERT_GE(row, 0);
+        const QString shown = session.sheet()->model()->index(row, predecessors).data().toString();
+        ASSERT_EQ(shown, QString::number(number - 1));
+        session.typeInto(row, predecessors, shown, Qt::Key_Return);
+        PlanSession::settle();
+        EXPECT_EQ(linkText(session.project()).join('\n').toStdString(), links.join('\n').toStdString());
+        EXPECT_EQ(PlanSession::planText(session.project()).join('\n').toStdString(), plan.join('\n').toStdString());
+        EXPECT_EQ(session.disagreement(), "");
+        EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().first().text.toStdString();
+    }
+
+    const int row = rowOfNumber(session, 16);
+    session.typeInto(row, predecessors, QStringLiteral("1;15"), Qt::Key_Return);
+    PlanSession::settle();
+    QStringList wanted = links;
+    const int line = int(wanted.indexOf(QRegularExpression(QStringLiteral("^16 <- .*"))));
+    ASSERT_GE(line, 0);
+    QStringList kept = {wanted[line].mid(6), QStringLiteral("1:%1:0").arg(int(TaskLink::FinishToStart))};
+    kept.sort();
+    wanted[line] = QStringLiteral("16 <- ") + kept.join(QLatin1Char(','));
+    EXPECT_EQ(linkText(session.project()).join('\n').toStdString(), wanted.join('\n').toStdString());
+    EXPECT_EQ(session.sheet()->model()->index(row, predecessors).data().toString(), QStringLiteral("1;15"));
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("links.kvt"))), "");
+    const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(session.dir.file(QStringLiteral("links.kvt")), QString());
+    EXPECT_EQ(linkText(*fresh->GetProject()).join('\n').toStdString(), wanted.join('\n').toStdString());
 }

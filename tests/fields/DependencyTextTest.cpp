@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 using namespace kvt::test;
 
 namespace {
@@ -41,23 +44,45 @@ TEST_F(DependencyTextTest, TextsListNumbersAscendingOnce) {
     EXPECT_TRUE(CTaskDependencyParser(&project, tasks[0].get()).predecessorsText.isEmpty());
 }
 
-TEST_F(DependencyTextTest, PredecessorsAreReplacedByFinishToStartLinks) {
-    // Commas separate the numbers as semicolons do.
-    for (const QString &text : {QStringLiteral(" 3; 5 ;007"), QStringLiteral("3,5, 7"), QStringLiteral("3;5,7")}) {
-        SCOPED_TRACE(text.toStdString());
+struct PredecessorEdit {
+    const char *text;
+    std::vector<std::array<int, 3>> existing;  // predecessor number, link type, lag
+    QStringList calls;
+};
+
+// Predecessors still listed keep their links, type and lag included; only those left out are
+// removed and only new ones are added, as finish-to-start links without lag. The text shown,
+// typed back, changes nothing.
+TEST_F(DependencyTextTest, PredecessorsStillListedKeepTheirLinks) {
+    const PredecessorEdit cases[] = {
+        {"3", {{3, 3, 0}}, {}},
+        {"3;5", {{5, 1, 0}, {3, 2, 3600}}, {}},
+        {"3", {{3, 2, 3600}, {5, 3, -7200}}, {QStringLiteral("t17.RemovePredecessor(15)")}},
+        {"3;12", {{3, 3, 0}, {5, 1, 0}},
+         {QStringLiteral("t17.RemovePredecessor(15)"), QStringLiteral("t17.AddPredecessors(22>17/1/0)")}},
+        {"5", {{3, 3, 0}}, {QStringLiteral("t17.RemovePredecessor(13)"), QStringLiteral("t17.AddPredecessors(15>17/1/0)")}},
+        // Commas separate the numbers as semicolons do; blanks are dropped; "007" is task 7.
+        {" 3; 5 ;007", {{3, 2, 3600}}, {QStringLiteral("t17.AddPredecessors(15>17/1/0 17>17/1/0)")}},
+        {"3,5, 7", {}, {QStringLiteral("t17.AddPredecessors(13>17/1/0 15>17/1/0 17>17/1/0)")}},
+        {"3;5,7", {{7, 4, 0}}, {QStringLiteral("t17.AddPredecessors(13>17/1/0 15>17/1/0)")}},
+    };
+    for (const PredecessorEdit &c : cases) {
+        SCOPED_TRACE(c.text);
         log.calls.clear();
-        task->predecessors = {link(3, 7, 2, 3600)};
-        CTaskDependencyParser(&project, task).setPredecessors(text);
-        EXPECT_EQ(log.calls, QStringList({QStringLiteral("t17.RemoveAllPredecessors"),
-                                          QStringLiteral("t17.AddPredecessors(13>17/1/0 15>17/1/0 17>17/1/0)")}));
+        task->predecessors.clear();
+        for (const auto &[number, type, lag] : c.existing)
+            task->predecessors.append(link(number, 7, type, lag));
+        CTaskDependencyParser(&project, task).setPredecessors(QString::fromLatin1(c.text));
+        EXPECT_EQ(log.calls, c.calls);
     }
 }
 
 TEST_F(DependencyTextTest, EmptyTextRemovesEveryLink) {
     for (const QString &text : {QString(), QStringLiteral("   ")}) {
         log.calls.clear();
+        task->predecessors = {link(3, 7, 2, 3600), link(5, 7)};
         CTaskDependencyParser(&project, task).setPredecessors(text);
-        EXPECT_EQ(log.calls, QStringList({QStringLiteral("t17.RemoveAllPredecessors"), QStringLiteral("t17.AddPredecessors()")}));
+        EXPECT_EQ(log.calls, QStringList({QStringLiteral("t17.RemovePredecessor(13)"), QStringLiteral("t17.RemovePredecessor(15)")}));
     }
     task->successors = {link(7, 9), link(7, 10)};
     log.calls.clear();
@@ -106,8 +131,9 @@ TEST_F(DependencyTextTest, RefusedTextsChangeNothing) {
 
 TEST_F(DependencyTextTest, RefusalsOfTheTaskPassOnAfterTheRemoval) {
     task->refuseLinks = true;
+    task->predecessors = {link(5, 7)};
     EXPECT_THROW(CTaskDependencyParser(&project, task).setPredecessors(QStringLiteral("3")), std::logic_error);
-    EXPECT_EQ(log.calls, QStringList({QStringLiteral("t17.RemoveAllPredecessors")}));
+    EXPECT_EQ(log.calls, QStringList({QStringLiteral("t17.RemovePredecessor(15)")}));
 }
 
 }  // namespace

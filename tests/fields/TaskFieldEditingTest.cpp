@@ -143,7 +143,7 @@ TEST_F(TaskFieldEditingTest, EditingTable) {
         {4117, false, true, "line", QStringLiteral("50"), {QStringLiteral("SetPercentComplete(50)"), kMark}},
         {4119, false, true, "line", QStringLiteral("100 %"), {QStringLiteral("SetPercentWorkComplete(100)"), kMark}},
         {4120, true, true, "line", QStringLiteral("20%"), {QStringLiteral("SetPhysicalPercentComplete(20)"), kMark}},
-        {4136, true, true, "line", QStringLiteral(" 3 "), {QStringLiteral("t20.RemoveAllPredecessors"), QStringLiteral("t20.AddPredecessors(13>20/1/0)"), kMark}},
+        {4136, true, true, "line", QStringLiteral(" 3 "), {QStringLiteral("t20.AddPredecessors(13>20/1/0)"), kMark}},
         {4137, true, true, "line", QStringLiteral("4"), {QStringLiteral("t20.AddSuccessors(20>14/1/0)"), kMark}},
         {4138, true, true, "combo", QStringLiteral("Crane"), {QStringLiteral("Assign Resource(s)[AssignResource(3,,100),recalculate]"), kMark}},
         {4147, false, true, "date", kDay, {QStringLiteral("SetActualStart(%1)").arg(day), kMark}},

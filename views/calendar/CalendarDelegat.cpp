@@ -7,6 +7,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "views/calendar/CalendarDayGeometry.h"
+#include "views/calendar/CalendarDayLanes.h"
 #include "views/calendar/CalendarModel.h"
 
 #include <QCoreApplication>
@@ -189,9 +190,16 @@ void CCalendarDelegat::paintTasks(QPainter *painter, const QRect &cell, const CC
     if (!project)
         return;
     const QDate date = value.date.date();
+    int highest = -1;
+    for (const CCalendarDelegatData::Entry &entry : value.entries)
+        highest = std::max(highest, entry.level);
+    const int shown = calendarShownLevels(cell.height(), highest);
+    int hidden = 0;
     for (const CCalendarDelegatData::Entry &entry : value.entries) {
-        if (cell.height() < 20 * entry.level + 20)
+        if (entry.level >= shown) {
+            ++hidden;
             continue;
+        }
         ITask *task = entryTask(project, entry.taskId);
         if (!task)
             return;
@@ -205,6 +213,12 @@ void CCalendarDelegat::paintTasks(QPainter *painter, const QRect &cell, const CC
         else if (date == finish)
             segment = SegmentWhole;
         paintTaskBar(painter, cell, task, segment, entry.level, entry.selected, date, column, model);
+    }
+    if (hidden > 0 && m_pass == PaintAll) {
+        // The day lists more tasks than its cell holds: it says how many are left out.
+        painter->setPen(QPen(Qt::black, 1));
+        painter->drawText(calendarMoreMarkRect(cell, shown), Qt::AlignRight | Qt::AlignVCenter,
+                          QCoreApplication::translate("CCalendarDelegat", "+%1 more").arg(hidden));
     }
 }
 

@@ -7,9 +7,11 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "views/calendar/CalendarDayGeometry.h"
+#include "views/calendar/CalendarDayLanes.h"
 #include "views/calendar/CalendarDelegatData.h"
 #include "views/calendar/CalendarModel.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -37,8 +39,20 @@ void CCalendarDelegat::paintLabels(QPainter *painter, const QRect &cell, const C
     // The rest of the week row from this cell on.
     painter->setClipRect(QRect(left, cell.top(), width * (7 - column) + 1, cell.height()), Qt::ReplaceClip);
     const QFontMetrics metrics(painter->font());
+    int highest = -1;
+    for (const CCalendarDelegatData::Entry &entry : value.entries)
+        highest = std::max(highest, entry.level);
+    const int shown = calendarShownLevels(cell.height(), highest);
+    int hidden = 0;
+    for (const CCalendarDelegatData::Entry &entry : value.entries)
+        hidden += entry.level >= shown ? 1 : 0;
+    if (hidden > 0) {
+        painter->setPen(QPen(Qt::black, 1));
+        painter->drawText(calendarMoreMarkRect(cell, shown), Qt::AlignRight | Qt::AlignVCenter,
+                          QCoreApplication::translate("CCalendarDelegat", "+%1 more").arg(hidden));
+    }
     for (const CCalendarDelegatData::Entry &entry : value.entries) {
-        if (cell.height() < 20 * entry.level + 20)
+        if (entry.level >= shown)
             continue;
         ITask *task = entryTask(project, entry.taskId);
         if (!task)

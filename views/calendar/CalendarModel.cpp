@@ -46,6 +46,13 @@ const std::vector<DBOID> &CCalendarModel::tasksOn(const QDate &date) const {
     return found == m_dayTasks.end() ? kNoTasks : found->second;
 }
 
+int CCalendarModel::highestLevelOn(const QDate &date) const {
+    int highest = -1;
+    for (const DBOID &id : tasksOn(date))
+        highest = std::max(highest, taskLevel(id));
+    return highest;
+}
+
 QVariant CCalendarModel::data(const QModelIndex &index, int role) const {
     CCalendarDelegatData value;
     if (role != Qt::DisplayRole || !index.isValid())

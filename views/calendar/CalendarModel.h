@@ -69,6 +69,8 @@ public:
     bool isListed(DBOID id) const { return m_taskLevels.count(id) != 0; }
     // The tasks listed on a day, in listing order.
     const std::vector<DBOID> &tasksOn(const QDate &date) const;
+    // The highest level of the tasks listed on a day; -1 for a day without tasks.
+    int highestLevelOn(const QDate &date) const;
     // Records a bar's extents (the delegate, while painting).
     BarExtent &barExtent(DBOID id) { return m_barExtents[id]; }
     const std::map<DBOID, BarExtent> &barExtents() const { return m_barExtents; }

@@ -10,6 +10,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "ui/SignalsUnBlock.h"
+#include "views/calendar/CalendarDayLanes.h"
 #include "views/calendar/CalendarModel.h"
 #include "views/calendar/CalendarPointer.h"
 #include "views/calendar/RenderArea.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -102,6 +104,14 @@ CCalendarTableView::Hit CCalendarTableView::hitTest(int x, int y) const {
         return hit;
     }
     const int level = (inRow - 20) / 20;
+    const QDate day = calendar->dateAt(row, column);
+    const int highest = calendar->highestLevelOn(day);
+    const int shown = calendarShownLevels(rowHeight(row), highest);
+    if (shown <= highest && level >= shown) {
+        // The lanes the day has no room for: its "+N more" mark, which starts no drag.
+        hit.zone = ZoneDateStrip;
+        return hit;
+    }
     hit.task = calendar->taskAt(row, column, x, level);
     if (!isValid(hit.task)) {
         hit.zone = ZoneAdd;
@@ -120,6 +130,46 @@ CCalendarTableView::Hit CCalendarTableView::hitTest(int x, int y) const {
     }
     hit.zone = ZoneLink;
     return hit;
+}
+
+QList<DBOID> CCalendarTableView::hiddenTasksAt(const QPoint &point) const {
+    QList<DBOID> hidden;
+    CCalendarModel *calendar = calendarModel();
+    const int row = rowAt(point.y());
+    const int column = columnAt(point.x());
+    if (!calendar || row < 0 || column < 0)
+        return hidden;
+    const int inRow = point.y() - rowViewportPosition(row);
+    const QDate day = calendar->dateAt(row, column);
+    const int shown = calendarShownLevels(rowHeight(row), calendar->highestLevelOn(day));
+    if (inRow < calendarBarTop(shown) - 3)
+        return hidden;
+    for (const DBOID &id : calendar->tasksOn(day))
+        if (calendar->taskLevel(id) >= shown)
+            hidden.append(id);
+    return hidden;
+}
+
+QString CCalendarTableView::hiddenTasksText(const QPoint &point) const {
+    const QList<DBOID> hidden = hiddenTasksAt(point);
+    if (hidden.isEmpty())
+        return {};
+    QStringList lines;
+    lines << tr("%n more task(s) on this day:", "", int(hidden.size()));
+    const int listed = 12;
+    for (const DBOID &id : hidden.mid(0, listed))
+        if (ITask *task = taskOf(m_document, id))
+            lines << tr("ID %1: %2").arg(task->GetNumber()).arg(task->GetName());
+    if (hidden.size() > listed)
+        lines << QStringLiteral("…");
+    lines << tr("Go To (Ctrl+G) with a task's ID shows the task in its week.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+DBOID CCalendarTableView::takeTaskToShow() {
+    const DBOID id = m_taskToShow;
+    m_taskToShow = INVALID_DBOID;
+    return id;
 }
 
 // --- Qt handlers ----------------------------------------------------------------------------------------
@@ -183,6 +233,7 @@ void CCalendarTableView::resizeEvent(QResizeEvent *event) {
                     horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0);
     m_overlay->resize(viewport()->size());
     const int height = std::max(84, event->size().height() / 4);
+    setVerticalScrollMode(ScrollPerItem);
     verticalHeader()->setMinimumSectionSize(height);
     setRowsTo(height);
 }
@@ -288,7 +339,9 @@ void CCalendarTableView::moveTo(QMouseEvent *event) {
     const Hit hit = hitTest(at.x(), at.y());
     ITask *task = taskOf(m_document, hit.task);
     // A task name is shown as it is, never read as markup.
-    const QString name = task ? task->GetName() : QString();
+    QString name = task ? task->GetName() : QString();
+    if (!task)
+        name = hiddenTasksText(at);
     setToolTip(Qt::mightBeRichText(name) ? QStringLiteral("<qt>%1</qt>").arg(name.toHtmlEscaped()) : name);
     if (event->buttons() & Qt::LeftButton) {
         followPointer(at);
@@ -380,7 +433,9 @@ void CCalendarTableView::releaseDrag(const QPoint &at, int mode) {
         const QDateTime start = calendarMoveStart(this, at, task);
         if (start.isValid() && start != task->GetStart()) {
             m_pressedTask = INVALID_DBOID;
+            const DBOID moved = task->GetID();
             task->SetStart(start);
+            m_taskToShow = moved;
         }
         return;
     }
@@ -393,6 +448,7 @@ void CCalendarTableView::releaseDrag(const QPoint &at, int mode) {
         const QDateTime start = task->GetStart();
         if (!to.isValid())
             return;
+        const DBOID resized = task->GetID();
         if (finish < to) {
             m_pressedTask = INVALID_DBOID;
             task->ResizeTask(finish, to, ETimePhaseType(2));
@@ -402,6 +458,7 @@ void CCalendarTableView::releaseDrag(const QPoint &at, int mode) {
             m_pressedTask = INVALID_DBOID;
             task->ResizeTask(to, finish, ETimePhaseType(3));
         }
+        m_taskToShow = resized;
         return;
     }
     default:

@@ -8,6 +8,7 @@
 #include "model/DBOID.h"
 
 #include <QList>
+#include <QString>
 #include <QTableView>
 
 class IDocument;
@@ -33,6 +34,14 @@ public:
     RenderArea *overlay() const { return m_overlay; }
     CCalendarModel *calendarModel() const;
     Hit hitTest(int x, int y) const;
+
+    // The tasks of the day under the point that its cell has no room for, when the point lies on
+    // or below the day's "+N more" mark; none otherwise.
+    QList<DBOID> hiddenTasksAt(const QPoint &point) const;
+    // What the mark's tool tip says: how many tasks, which, and where to see them; empty off a mark.
+    QString hiddenTasksText(const QPoint &point) const;
+    // The task a drop moved or resized, to be shown after the rebuild the edit brings; taken once.
+    DBOID takeTaskToShow();
 
     const QList<DBOID> &selectedTaskIds() const { return m_selectedTaskIds; }
     int dragMode() const { return m_dragMode; }
@@ -75,4 +84,5 @@ private:
     int m_dragMode = ZoneDateStrip;
     IDocument *m_document = nullptr;  // not owned
     QList<DBOID> m_selectedTaskIds;
+    DBOID m_taskToShow;  // moved or resized by the last drop, until the view shows it
 };

@@ -136,6 +136,9 @@ void CCalendarView::refresh() {
     if (m_visible) {
         m_model->OnShowSummaryTask();
         m_refreshPending = false;
+        // A rebuild shows the weeks of the earliest task; a task the user has just moved or
+        // resized is shown instead, so that it does not vanish from under the pointer.
+        showTaskAfterEdit();
     } else {
         m_refreshPending = true;
     }
@@ -188,16 +191,40 @@ void CCalendarView::OnGoTo() {
     runner(request);
 }
 
+void CCalendarView::showTaskAfterEdit() {
+    const DBOID id = m_tableView->takeTaskToShow();
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (!isValid(id) || !project || !m_model || !m_model->isListed(id))
+        return;
+    ITask *task = nullptr;
+    try {
+        task = project->GetTask(id);
+    } catch (const std::exception &) {
+        return;
+    }
+    if (task)
+        OnGoToTask(task->GetNumber());
+}
+
 void CCalendarView::OnGoToTask(int number) {
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     ITask *task = project ? project->GetTaskByNumber(number) : nullptr;
     if (!task || !m_model)
         return;
     const int level = m_model->showTask(task->GetID());
-    const int needed = m_tableView->rowViewportPosition(0) + 20 * level + 39;
+    // Room for the task's lane and for the "+N more" mark below it.
+    m_tableView->verticalScrollBar()->setValue(0);
+    const int needed = m_tableView->rowViewportPosition(0) + 20 * level + 59;
     if (m_tableView->rowHeight(0) < needed)
         for (int row = 0; row < m_model->rowCount(); ++row)
             m_tableView->setRowHeight(row, needed);
+    // A lane lower than the grid is high: the grid scrolls down to it by pixels (the rows go back
+    // to a quarter of the grid each, scrolled by weeks, when the grid is resized).
+    const int below = m_tableView->rowViewportPosition(0) + 20 * level + 43 - m_tableView->viewport()->height();
+    if (below > 0) {
+        m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_tableView->verticalScrollBar()->setValue(below);
+    }
 }
 
 void CCalendarView::OnGoToDate(QDate date) {

@@ -148,6 +148,8 @@ protected:
 
 private:
     void refresh();
+    // Shows the task the last drop moved or resized (OnGoToTask), when there is one.
+    void showTaskAfterEdit();
     void runTaskInformation(bool notesPage);
     void runQuickDialog(int dialog);
     void setProgress(int percent, bool toNow);

@@ -4,6 +4,7 @@
 #include "fields/DurationParser.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "views/calendar/CalendarDayLanes.h"
 #include "views/calendar/CalendarModel.h"
 #include "views/calendar/CalendarPointer.h"
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -194,7 +196,9 @@ void RenderArea::paintMoveFeedback(QPainter &painter) const {
     paintBox(painter, moveText(), false);
     if (source->HasPredecessorsInHierarchy())
         return;  // the task stays where it is: no bar follows the pointer
-    const int level = barBand(tableView, taskAnchorPoint(tableView, sourceTask)).level;
+    // The box runs on the lane of the bar dragged, over the bar's own height.
+    CCalendarModel *calendar = calendarModelOf(tableView);
+    const int level = std::max(0, calendar ? calendar->taskLevel(sourceTask) : 0);
     painter.setPen(QPen(QBrush(Qt::blue), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const CalendarCellGeometry cell = cellGeometry(tableView, pointer);
     if (cell.row < 0)
@@ -204,7 +208,7 @@ void RenderArea::paintMoveFeedback(QPainter &painter) const {
     const int room = rowWidth - pointer.x();
     const int rows = tableView->model() ? tableView->model()->rowCount() : 0;
     auto band = [&](int row, int x, int length) {
-        const int top = tableView->rowViewportPosition(row) + 20 * level + 25;
+        const int top = tableView->rowViewportPosition(row) + calendarBarTop(level);
         painter.drawRect(QRect(x, top, length, 14));
     };
     if (length <= room) {

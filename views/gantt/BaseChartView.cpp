@@ -228,6 +228,17 @@ void CBaseChartView::OnGoToDate(QDate date) {
         horizontalScrollBar()->setValue(int(m_scene->dateTimeToX(atMidnight(date))));
 }
 
+void CBaseChartView::OnGoToDates(QDateTime start, QDateTime finish) {
+    if (!m_scene || !start.isValid())
+        return;
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    const double left = m_scene->dateTimeToX(start);
+    const double right = finish.isValid() ? m_scene->dateTimeToX(finish) : left;
+    if (shown.left() <= left && right <= shown.right())
+        return;
+    OnGoToDate(start.date());
+}
+
 void CBaseChartView::wheelEvent(QWheelEvent *event) {
     if (!(event->modifiers() & Qt::ControlModifier)) {
         QGraphicsView::wheelEvent(event);

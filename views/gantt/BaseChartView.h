@@ -15,6 +15,7 @@
 #include "views/gantt/TaskBarStyleTable.h"
 #include "views/gantt/TimeScaleLevel.h"
 
+#include <QDateTime>
 #include <QGraphicsView>
 #include <QList>
 #include <QUuid>
@@ -125,6 +126,8 @@ public:
 
 public slots:
     void OnGoToDate(QDate date);
+    // Shows the day of start at the left edge unless the whole of start to finish is in sight.
+    void OnGoToDates(QDateTime start, QDateTime finish);
     void ZoomOut();
     void ZoomIn();
     bool OnZoomIn();

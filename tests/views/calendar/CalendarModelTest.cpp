@@ -185,7 +185,9 @@ TEST_F(CalendarModelTest, ShortCellsSkipHighLevelsAndSplitGapsStayOutlines) {
     for (int level = 0; level < 4; ++level) {
         const DBOID id = tasks[size_t(level)]->GetID();
         ASSERT_EQ(model.taskLevel(id), level);
-        EXPECT_EQ(model.barExtents().count(id), level < 3 ? 1u : 0u) << level;
+        // A 60-pixel day holds two lanes in full; with tasks on four levels the second one
+        // carries the "+3 more" mark instead of a bar.
+        EXPECT_EQ(model.barExtents().count(id), level < 1 ? 1u : 0u) << level;
     }
     QStyleOptionViewItem option;
     EXPECT_EQ(delegate.sizeHint(option, model.index(0, 0)).height(), 100);

@@ -405,7 +405,9 @@ TEST(GanttChunkResizer, EndsTheSegmentAtTheMidnightAfterTheDropDay) {
     chart.hover(handle);
     chart.press(handle);
     chart.moveTo(drop);
-    EXPECT_DOUBLE_EQ(resizer->feedbackRect().right(), drop.x());
+    // The frame ends where the drop ends the task: at the end of the day's work.
+    EXPECT_EQ(dragIso(resizer->finishAt(drop.x())), "2027-01-07 18:00");
+    EXPECT_DOUBLE_EQ(resizer->feedbackRect().right(), chart.scene().dateTimeToX(resizer->finishAt(drop.x())));
     resizer->showToolTipAt(drop);
     EXPECT_TRUE(resizer->shownPopup().contains(QDate(2027, 1, 7).toString(Qt::TextDate)));
     EXPECT_TRUE(resizer->shownPopup().contains(QStringLiteral("4 Day")));
@@ -417,6 +419,31 @@ TEST(GanttChunkResizer, EndsTheSegmentAtTheMidnightAfterTheDropDay) {
     chart.undo().undo();
     LiveDocument::settle();
     EXPECT_EQ(dragIso(task->GetFinish()), "2027-01-05 18:00");
+}
+
+// A finish at the end of a day's work is drawn on the day's right edge, where the next day
+// begins: the drop ends the task on the day whose end lies nearest the pointer.
+TEST(GanttChunkResizer, TheDropDayIsTheDayWhoseEndLiesNearest) {
+    DragActionChart chart;
+    chart.addFree("Free", 16);
+    auto *resizer = chart.action<CBaseGanttSceneChunkResizer>(GanttActionKind::SegmentResize);
+    const double friday = chart.x(at("2027-01-08 00:00"));
+    const double saturday = chart.x(at("2027-01-09 00:00"));
+    const struct {
+        double x;
+        const char *finish;
+    } cases[] = {
+        {friday, "2027-01-07 18:00"},
+        {friday + 3, "2027-01-07 18:00"},
+        {friday + (saturday - friday) * 0.4, "2027-01-07 18:00"},
+        {friday + (saturday - friday) * 0.6, "2027-01-08 18:00"},
+        {saturday - 3, "2027-01-08 18:00"},
+        {(saturday + chart.x(at("2027-01-10 00:00"))) / 2, "2027-01-08 18:00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(dragIso(resizer->finishAt(c.x)), c.finish);
+    }
 }
 
 TEST(GanttChunkResizer, AMiddleSegmentEndStopsAtTheNextSegment) {

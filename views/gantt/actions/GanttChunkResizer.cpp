@@ -66,11 +66,29 @@ void CBaseGanttSceneChunkResizer::begin(CBaseGanttAbstractItem *item, const QPoi
     }
 }
 
+QDateTime CBaseGanttSceneChunkResizer::finishAt(double x) {
+    QDateTime day = GanttDrag::dayStart(scene()->xToDateTime(x));
+    if (!day.isValid())
+        return day;
+    // Nearer the day's start (the end of the day before) than its end: the day before.
+    if (x - scene()->dateTimeToX(day) < scene()->dateTimeToX(day.addDays(1)) - x)
+        day = day.addDays(-1);
+    IDocument *document = scene()->getDocument();
+    IProject *project = document ? document->GetProject() : nullptr;
+    const ICalendar *calendar = project ? project->GetProjectCalendar() : nullptr;
+    const QDateTime finish = GanttDrag::snapFinishDate(day.addSecs(12 * 3600), calendar);
+    return finish.isValid() ? finish : day.addDays(1);
+}
+
 QRectF CBaseGanttSceneChunkResizer::feedbackRect() {
     if (!m_segment)
         return QRectF();
     QRectF rect = m_segment->getPaintRect();
-    rect.setWidth(m_x - rect.left());
+    // The frame ends where the drop ends the segment, never past the next segment.
+    const QDateTime finish = finishAt(m_x);
+    const double right = GanttDrag::limitResizeX(finish.isValid() ? scene()->dateTimeToX(finish) : m_x,
+                                                 m_hasLimit != 0.0, m_limitX);
+    rect.setWidth(right - rect.left());
     return rect.normalized();
 }
 
@@ -130,7 +148,7 @@ void CBaseGanttSceneChunkResizer::showToolTipAt(const QPointF &scenePos) {
     IDocument *document = scene()->getDocument();
     IProject *project = document ? document->GetProject() : nullptr;
     const ICalendar *calendar = project ? project->GetProjectCalendar() : nullptr;
-    const QDateTime finish = GanttDrag::snapFinishDate(scene()->xToDateTime(scenePos.x()), calendar);
+    const QDateTime finish = finishAt(scenePos.x());
     const Duration work = calendar ? calendar->workTimeBetween(m_segment->unit()->GetStart(), finish) : Duration(0);
     CHtmlTableGenerator &popup = table();
     popup.setCellText(0, 1, finish.date().toString(Qt::TextDate));
@@ -146,6 +164,6 @@ void CBaseGanttSceneChunkResizer::commit() {
     IBaseGanttSceneUnit *unit = m_segment->unit().get();
     CBaseGanttTaskItemEx *bar = m_segment->taskBar();
     const bool last = !bar || m_segmentIndex + 1 >= bar->segments().size();
-    const QDateTime end = GanttDrag::resizedSegmentEnd(scene()->xToDateTime(m_x), unit->GetFinish(), last);
+    const QDateTime end = GanttDrag::resizedSegmentEnd(finishAt(m_x).addSecs(-1), unit->GetFinish(), last);
     unit->ResizeTaskChunk(m_segmentIndex, end);
 }

@@ -3,10 +3,12 @@
 // handle at its right end (for a task of one segment, the task's finish). A magenta frame shows
 // the new extent, which may not pass the next segment's start; the popup shows the new finish and
 // the duration from the task's start. A left release within the bar's height that changed the
-// end resizes the segment to the midnight that ends the day under the pointer. The tracker starts
+// end resizes the segment to the midnight that ends the day whose end lies nearest the pointer. The tracker starts
 // it on a press in the resize zone of a segment.
 
 #include "views/gantt/actions/GanttTaskAction.h"
+
+#include <QDateTime>
 
 class CBaseGanttChunkItemEx;
 
@@ -39,6 +41,10 @@ public:
     int segmentIndex() const { return m_segmentIndex; }
     // Scene x of the new right end.
     double endX() const { return m_x; }
+    // The finish a drop at the scene x gives: the end of work of the day whose end lies nearest
+    // x (a bar's finish at the end of a day's work is drawn on that day's right edge), or the
+    // last working time before it on a day off. The frame, the popup and the drop all take it.
+    QDateTime finishAt(double x);
 
 private:
     void updateAt(double px);

@@ -26,6 +26,7 @@
 #include "views/sheet/task/TaskRowEdits.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -615,7 +616,17 @@ void CBaseTaskSheetView::onGoToTask(int number) {
     for (int row = 0; row < model->rowCount(); ++row) {
         bool ok = false;
         if (model->headerData(row, Qt::Vertical).toString().toInt(&ok) == number && ok) {
-            setCurrentIndex(model->index(row, 0));
+            const QModelIndex index = model->index(row, 0);
+            setCurrentIndex(index);
+            // The dialog holds the focus while it answers, and a sheet beside a chart scrolls to its
+            // current row only with the focus: the row is brought into sight here, the chart
+            // following it row for row and to the task's dates.
+            QTableView::scrollTo(index);
+            notifyLinkedScrollables(Qt::Vertical, verticalScrollBar()->value());
+            const ITask *task = project() ? project()->GetTaskByNumber(number) : nullptr;
+            if (m_companionChart && task)
+                QMetaObject::invokeMethod(m_companionChart, "OnGoToDates", Q_ARG(QDateTime, task->GetStart()),
+                                          Q_ARG(QDateTime, task->GetFinish()));
             return;
         }
     }
