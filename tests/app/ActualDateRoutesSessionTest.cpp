@@ -5,6 +5,9 @@
 // actual start, a file that opening refuses.
 
 #include "tests/app/ProgressSession.h"
+#ifdef KVT_TOOL_PATH
+#include "tests/support/ToolRun.h"
+#endif
 
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -20,7 +23,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QString>
 #include <QTest>
 #include <QTime>
@@ -35,17 +37,15 @@ using namespace kvt::test;
 
 namespace {
 
-// The value kvt-tool's dump of a saved file prints for a column of the task named ("NULL" for
-// none); empty when the tool, the task or the column is missing.
-QString dumpedTaskValue(const QString &file, const QString &taskName, const QString &column) {
 #ifdef KVT_TOOL_PATH
-    QProcess tool;
-    tool.start(QStringLiteral(KVT_TOOL_PATH), {QStringLiteral("dump"), file});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return {};
+// The value kvt-tool's dump of a saved file prints for a column of the task named ("NULL" for
+// none); empty when the task or the column is missing.
+QString dumpedTaskValue(const QString &file, const QString &taskName, const QString &column) {
+    const ToolRun dump = runTool({QStringLiteral("dump"), file});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err.toStdString();
     bool inTasks = false;
     QStringList columns;
-    for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString &line : dump.out.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("table "))) {
             inTasks = line.startsWith(QLatin1String("table Tasks "));
             continue;
@@ -60,13 +60,9 @@ QString dumpedTaskValue(const QString &file, const QString &taskName, const QStr
         if (values.value(int(columns.indexOf(QStringLiteral("Task_Name")))) == QLatin1Char('\'') + taskName + QLatin1Char('\''))
             return values.value(int(columns.indexOf(column)));
     }
-#else
-    Q_UNUSED(file);
-    Q_UNUSED(taskName);
-    Q_UNUSED(column);
-#endif
     return {};
 }
+#endif
 
 class ActualDateRoutes : public ::testing::Test {
 protected:
