@@ -89,6 +89,30 @@ void setDuration(ITask *task, IFieldEditDocument *document, const QVariant &valu
     (task->*setter)(parser->getValue());
 }
 
+// An actual finish typed, as one undo step. The actual start the task shows (its start, once work
+// is done) is stored with it, so what the sheet shows is what the file holds; and the task's work
+// reaches the actual finish: a finish after the task's is added as work to do, so the task never
+// finishes before its actual finish (on its calendar: up to the last working time before it).
+void setActualFinish(ITask *task, IFieldEditDocument *document, const QDateTime &date) {
+    CUndoStackMacroGuard macro(document->GetUndoStack(),
+                               QCoreApplication::translate("CScheduleEngine", "Edit Task Actual Finish Date"));
+    const DBOID id = task->GetID();
+    const auto *stored = dynamic_cast<const CTask *>(task);
+    const QDateTime shownStart = task->GetActualStart();
+    if (stored && !stored->GetRecordedActualStart().isValid() && shownStart.isValid() && !(date < shownStart))
+        task->SetActualStart(shownStart);
+    // The edits may have loaded the task afresh.
+    IProject *project = document->GetProject();
+    task = project ? project->GetTask(id) : task;
+    task->SetActualFinish(date);
+    task = project ? project->GetTask(id) : task;
+    if (task->IsSummary() || task->IsMilestone())
+        return;
+    const QDateTime finish = task->GetFinish();
+    if (finish.isValid() && finish < date)
+        task->ResizeTask(finish, date, ETimePhaseType::RemainingWork);
+}
+
 void setStartOrFinish(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
     if (isEmptyValue(value))
         return;
@@ -286,7 +310,7 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
         else if (field == 4147)
             task->SetActualStart(date);
         else
-            task->SetActualFinish(date);
+            setActualFinish(task, document, date);
         break;
     }
     default:

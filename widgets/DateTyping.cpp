@@ -42,6 +42,74 @@ bool isDateTypingText(const QKeyEvent &event) {
     return !text.isEmpty() && text.at(0).isPrint() && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+// The numbers written in a text, in order.
+QList<qlonglong> numbersOf(const QString &text) {
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    QList<qlonglong> numbers;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers << it.next().captured().toLongLong();
+    return numbers;
+}
+
+// The section editor's own reading of a whole text in one form: a QDateTimeEdit showing `base` in
+// that form and locale takes the text as its sections would, so a two-digit year lands in the
+// century `base` shows and sections the form lacks keep the values of `base`. A text the sections
+// hold as unfinished counts when the editor's own completion (as when the edit ends) makes it whole
+// ("5.1.2008" in "dd.MM.yyyy") without changing a number. Invalid when the form does not take the
+// whole text as it is written.
+class CSectionReading : public QDateTimeEdit {
+public:
+    CSectionReading() { setTimeSpec(Qt::UTC); }
+
+    QDateTime read(const QString &text, const QString &format, const QLocale &locale, const QDateTime &base) {
+        setLocale(locale);
+        // The value first: a form without date sections keeps the date shown as it is set.
+        setDateTime(base);
+        setDisplayFormat(format);
+        if (displayFormat() != format)
+            return {};
+        setDateTime(base);
+        QString input = text;
+        int position = int(input.size());
+        QValidator::State state = validate(input, position);
+        if (state == QValidator::Intermediate) {
+            fixup(input);
+            position = int(input.size());
+            state = validate(input, position);
+        }
+        if (state != QValidator::Acceptable)
+            return {};
+        const QDateTime moment = dateTimeFromText(input);
+        if (!moment.isValid())
+            return {};
+        // The reading may write out what was typed ("5" as "05"), never change a number: "31.02."
+        // is no date, not the 29th. Only a weekday named with the date may move the date to it.
+        if (!format.contains(QLatin1String("ddd")) && numbersOf(locale.toString(moment, format)) != numbersOf(text))
+            return {};
+        return QDateTime(moment.date(), moment.time(), Qt::UTC);
+    }
+};
+
+// The date sections of a display format, or its time sections, with the separators between them.
+QString dateTypingPart(const QString &displayFormat, bool time) {
+    static const QRegularExpression timeSection(QStringLiteral("[hHmsaAzt]"));
+    const qsizetype timeAt = displayFormat.indexOf(timeSection);
+    if (timeAt < 0)
+        return time ? QString() : displayFormat.trimmed();
+    return (time ? displayFormat.mid(timeAt) : displayFormat.left(timeAt)).trimmed();
+}
+
+// A form with a two-digit year also read with the year written out ("24.11.2008" where "dd.MM.yy"
+// shows); empty when the form has no two-digit year.
+QString withYearWrittenOut(const QString &format) {
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    if (!format.contains(twoDigitYear))
+        return {};
+    QString widened = format;
+    widened.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return widened;
+}
+
 }  // namespace
 
 QDateTime CDateTyping::read(const QString &typed, const QString &displayFormat, const QDateTime &base) {
@@ -49,38 +117,42 @@ QDateTime CDateTyping::read(const QString &typed, const QString &displayFormat, 
     if (text.isEmpty())
         return {};
     const QLocale locale;
-    const QTime time = base.isValid() ? base.time() : QTime(0, 0);
-    // Dates alone first (they keep the time of day shown): the date part of the display format,
-    // the locale's short and long dates, "d MMM yyyy" and ISO; then the display format, the
-    // locale's date-time forms and each of those dates with a time. Each must take the whole text.
-    const qsizetype timeAt = displayFormat.indexOf(QRegularExpression(QStringLiteral("[hHmsaAzt]")));
-    const QString datePart = displayFormat.left(timeAt < 0 ? displayFormat.size() : timeAt).trimmed();
-    const QStringList dates = {datePart, locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
-                               QStringLiteral("d MMM yyyy"), QStringLiteral("yyyy-MM-dd")};
-    for (const QString &format : dates) {
-        if (format.isEmpty())
-            continue;
-        QDate day = locale.toDate(text, format);
-        if (!day.isValid())
-            day = QDate::fromString(text, format);
-        if (day.isValid())
-            return QDateTime(day, time, Qt::UTC);
-    }
-    // A time may follow any of those dates, with or without its seconds ("15.12.2026 17:00").
-    QStringList withTime = {displayFormat, locale.dateTimeFormat(QLocale::ShortFormat),
-                            locale.dateTimeFormat(QLocale::LongFormat)};
-    for (const QString &format : dates)
-        if (!format.isEmpty())
-            withTime << format + QStringLiteral(" h:mm:ss") << format + QStringLiteral(" h:mm");
-    for (const QString &format : withTime) {
-        if (format.isEmpty())
-            continue;
-        QDateTime moment = locale.toDateTime(text, format);
-        if (!moment.isValid())
-            moment = QDateTime::fromString(text, format);
-        if (moment.isValid())
-            return QDateTime(moment.date(), moment.time(), Qt::UTC);
-    }
+    const QDateTime shown = base.isValid() ? QDateTime(base.date(), base.time(), Qt::UTC)
+                                           : QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC);
+    // The display format first, read as its sections read it; then its date alone (keeping the
+    // time of day shown) and its time alone (keeping the date shown); then the general forms: the
+    // locale's short and long dates, "d MMM yyyy" and ISO, the locale's date-time forms and each
+    // date with a time, with or without seconds ("15.12.2026 17:00"). Every form is read by the
+    // section editor with the value shown, so a general form gives what a field showing it would.
+    const QString datePart = dateTypingPart(displayFormat, false);
+    const QString timePart = dateTypingPart(displayFormat, true);
+    QStringList dates = {datePart, withYearWrittenOut(datePart), locale.dateFormat(QLocale::ShortFormat),
+                         locale.dateFormat(QLocale::LongFormat), QStringLiteral("d MMM yyyy"),
+                         QStringLiteral("yyyy-MM-dd")};
+    QStringList forms = {displayFormat, withYearWrittenOut(displayFormat)};
+    if (!datePart.isEmpty() && !timePart.isEmpty())
+        forms << datePart << timePart;
+    forms << dates.mid(1) << locale.dateTimeFormat(QLocale::ShortFormat) << locale.dateTimeFormat(QLocale::LongFormat);
+    for (const QString &date : std::as_const(dates))
+        if (!date.isEmpty())
+            forms << date + QStringLiteral(" h:mm:ss") << date + QStringLiteral(" h:mm");
+    forms.removeAll(QString());
+    forms.removeDuplicates();
+    // A time-zone section is left out: dates here are wall-clock values, and the section editor
+    // does not read such a section reliably.
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    forms.removeIf([](const QString &format) { return QString(format).remove(quoted).contains(QLatin1Char('t')); });
+
+    const QList<QLocale> locales =
+        locale.language() == QLocale::C ? QList<QLocale>{locale} : QList<QLocale>{locale, QLocale::c()};
+    for (const QString &format : std::as_const(forms))
+        for (const QLocale &names : locales) {
+            // An editor of its own for each reading: a form without date sections pins the dates
+            // an editor takes to the one it shows.
+            CSectionReading reading;
+            if (const QDateTime moment = reading.read(text, format, names, shown); moment.isValid())
+                return moment;
+        }
     return {};
 }
 
@@ -142,16 +214,19 @@ bool CDateTyping::finish(QDateTimeEdit &edit) {
     const QDateTime before = m_before;
     reset();
     // The time of day the editor showed before the keys went into its sections.
+    // Read as the sections read the display format first, so wherever they took the whole text the
+    // reading is theirs.
     const QDateTime moment = read(typed, edit.displayFormat(), before.isValid() ? before : edit.dateTime());
-    if (moment.isValid()) {
+    const bool inRange =
+        moment.isValid() && moment.date() >= edit.minimumDate() && moment.date() <= edit.maximumDate();
+    if (inRange) {
         QDateTime value = moment;
         if (edit.dateTime().timeSpec() != Qt::UTC)
             value = QDateTime(moment.date(), moment.time(), edit.dateTime().timeSpec());
-        if (moment.date() >= edit.minimumDate() && moment.date() <= edit.maximumDate()) {
-            edit.setDateTime(value);
-            return true;
-        }
-    } else if (!refusedKey) {
+        edit.setDateTime(value);
+        return true;
+    }
+    if (!refusedKey) {
         // The sections took every key ("25" into the day): that is the value.
         return true;
     }

@@ -5,9 +5,12 @@
 // printable text typed since the last navigation key is kept, and when the edit ends (Return,
 // focus out, the value read) a text that reads as a whole date in the display format, the
 // locale's short or long format, "d MMM yyyy" or ISO "yyyy-MM-dd" becomes the editor's value.
-// A text the section editing took in full stays as the sections made it (arrow keys, a day typed
-// into its section). Once a key does not fit the sections, the box shows the text as typed; a
-// text that reads as no date is refused in words and the value before it comes back.
+// Every form is read the way a date editor showing it reads its sections: a two-digit year lands
+// in the century the field shows, and what a form leaves out (the year of "dd.MM", the date of
+// "h:mm") keeps the value the field shows. A text the section editing took in full stays as the
+// sections made it (arrow keys, a day typed into its section). Once a key does not fit the
+// sections, the box shows the text as typed; a text that reads as no date is refused in words and
+// the value before it comes back.
 
 #include <QDateTime>
 #include <QString>
@@ -28,8 +31,9 @@ public:
     bool finish(QDateTimeEdit &edit);
     bool isTyping() const { return !m_typed.isEmpty(); }
 
-    // The moment the text gives in one of the forms above, with the time of `base` where the form
-    // has none; invalid when it reads in none of them. Date-only editors ignore the time.
+    // The moment the text gives in one of the forms above, read against the value `base` a field
+    // shows (its century, and its date or time where the form has none); invalid when it reads in
+    // none of them. Date-only editors ignore the time.
     static QDateTime read(const QString &text, const QString &displayFormat, const QDateTime &base);
 
 private:

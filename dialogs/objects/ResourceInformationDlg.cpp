@@ -478,15 +478,22 @@ void CResourceInformationDlg::accept() {
         return;
     }
     const auto type = EResourceType(m_typeEditor->currentData().toInt());
-    double maxUnits = 0;
-    const bool writeMaxUnits = m_maxUnitsEditor->isEnabled() && type != EResourceType::Material;
-    if (writeMaxUnits && !readMaxUnits(m_maxUnitsEditor->text(), maxUnits)) {
+    const auto refuseMaxUnits = [this] {
         showWarningMessage(infoTr("You have entered invalid ") + formTr("Max. Units"));
         m_tabWidget->setCurrentIndex(GeneralPage);
         m_maxUnitsEditor->selectAll();
         m_maxUnitsEditor->setFocus();
+    };
+    // The units typed are written when the resource stays a work resource, which the type change
+    // decides: a change to Material may be refused (an assigned resource keeps its type).
+    double maxUnits = 0;
+    const bool maxUnitsShown = m_maxUnitsEditor->isEnabled();
+    const bool maxUnitsRead = maxUnitsShown && readMaxUnits(m_maxUnitsEditor->text(), maxUnits);
+    if (maxUnitsShown && !maxUnitsRead && type != EResourceType::Material) {
+        refuseMaxUnits();
         return;
     }
+    bool maxUnitsUnread = false;
     IProject *project = m_document->GetProject();
     const bool written = runEdit([&] {
         if (type == EResourceType::Work || type == EResourceType::Material)
@@ -498,7 +505,11 @@ void CResourceInformationDlg::accept() {
         shown->SetCode(m_codeEditor->text());
         if (shown->GetType() == EResourceType::Material)
             return;
-        if (writeMaxUnits)
+        if (maxUnitsShown && !maxUnitsRead) {
+            maxUnitsUnread = true;
+            return;
+        }
+        if (maxUnitsShown)
             shown->SetMaxUnits(maxUnits);
         ICalendar *calendar = shown->GetCalendar();
         if (!calendar || calendar->isBaseCalendar() || m_calendarEditor->currentIndex() < 0)
@@ -512,6 +523,11 @@ void CResourceInformationDlg::accept() {
     });
     if (!written)
         return;
+    if (maxUnitsUnread) {
+        // The type stayed Work: the units typed are needed after all.
+        refuseMaxUnits();
+        return;
+    }
     if (m_transaction)
         m_transaction->commit();
     QDialog::accept();

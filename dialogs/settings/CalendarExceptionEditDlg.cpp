@@ -1,5 +1,6 @@
 #include "dialogs/settings/CalendarExceptionEditDlg.h"
 
+#include "dialogs/settings/CalendarTableValue.h"
 #include "dialogs/settings/ExceptionTimeShiftsModel.h"
 #include "ui/MessageBox.h"
 #include "widgets/TypedDateEdit.h"
@@ -101,6 +102,17 @@ CCalendarExceptionEditDlg::CCalendarExceptionEditDlg(QWidget *parent, CalendarEx
     connect(m_monthly, &QRadioButton::toggled, this, &CCalendarExceptionEditDlg::MonthlyTabShow);
     connect(m_yearly, &QRadioButton::toggled, this, &CCalendarExceptionEditDlg::YearlyTabShow);
     load();
+    connect(m_start, &QDateEdit::dateChanged, this, [this](QDate date) {
+        if (!m_finishFollows || m_finishEdited || !m_endBy->isChecked())
+            return;
+        m_endFollowing = true;
+        m_end->setDate(date);
+        m_endFollowing = false;
+    });
+    connect(m_end, &QDateEdit::dateChanged, this, [this] {
+        if (!m_endFollowing)
+            m_finishEdited = true;
+    });
 }
 
 void CCalendarExceptionEditDlg::buildForm() {
@@ -354,6 +366,24 @@ void CCalendarExceptionEditDlg::load() {
 
 void CCalendarExceptionEditDlg::accept() {
     CalendarException &e = *m_exception;
+    // Reading the dates ends a date typed whole into either of them.
+    const QDate start = m_start->property("date").toDate();
+    const QDate end = m_end->property("date").toDate();
+    // Dates changed so that every date of more than a year would follow the exception are asked
+    // about first (a recurring pattern spans years by its nature).
+    const bool everyDate = m_daily->isChecked() && m_dayRecurrence->value() == 1;
+    const QDate finish = std::max(end, start);
+    const bool datesChanged = start != e.start || finish != e.finish ||
+                              !(e.type == CalendarException::Daily ||
+                                (e.type == CalendarException::EveryNDays && e.period <= 1));
+    if (!m_endAfter->isChecked() && everyDate && datesChanged) {
+        const QString question = longExceptionQuestion(e.name, start, finish);
+        if (!question.isEmpty() &&
+            showQuestionMessage(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            m_end->setFocus();
+            return;
+        }
+    }
     e.start = m_start->date();
     if (m_nonworking->isChecked())
         e.setDayCalendar(DayCalendar{});

@@ -27,8 +27,15 @@ public:
     CCalendarExceptionEditDlg(QWidget *parent, CalendarException *exception,
                               std::shared_ptr<CalendarException> owner = {});
 
+    // The end date follows the start date until the end date is changed (an exception just made,
+    // whose Finish still follows its Start). Off by default.
+    void setFinishFollowsStart(bool follows) { m_finishFollows = follows; }
+    // Whether the end date was changed by the user in this visit.
+    bool finishEdited() const { return m_finishEdited; }
+
 public slots:
-    // Stores the controls into the exception, then accepts.
+    // Stores the controls into the exception, then accepts; dates that last longer than a year
+    // are asked about first, and a No keeps the dialog open with nothing stored.
     void accept() override;
     void DailyTabShow(bool);
     void WeeklyTabShow(bool);
@@ -59,4 +66,7 @@ private:
     QDateEdit *m_start = nullptr, *m_end = nullptr;
     QRadioButton *m_endAfter = nullptr, *m_endBy = nullptr;
     QSpinBox *m_occurrences = nullptr;
+    bool m_finishFollows = false;  // the end date follows the start date until it is changed
+    bool m_finishEdited = false;   // the user changed the end date
+    bool m_endFollowing = false;   // the end date is being set to follow the start date
 };

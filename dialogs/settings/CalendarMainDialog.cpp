@@ -501,10 +501,13 @@ void CCalendarMainDialog::ExceptionDblClicked() {
         auto copy = std::make_shared<CalendarException>(*current);
         CCalendarExceptionEditDlg editor(this, copy.get(), copy);
         editor.setResumeTimerOnClose(false);
+        editor.setFinishFollowsStart(m_exceptions->finishFollowsStart(current->id));
         if (runSettingsDialog(editor) != QDialog::Accepted)
             return;
         ICalendar *cal = calendar();
         edit([&] { cal->setException(*copy); });
+        if (editor.finishEdited())
+            m_exceptions->stopFollowing(current->id);
         CalendarChanged();
     } catch (...) {
         showRefusal(std::current_exception());

@@ -3,6 +3,9 @@
 #include "fields/EditorData.h"
 #include "ui/MessageBox.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <stdexcept>
 
 QDate calendarCellDate(const QVariant &value)
@@ -29,4 +32,15 @@ bool storeCalendarRecord(const std::function<void()> &store)
         showUnknownErrorMessage();
     }
     return false;
+}
+
+QString longExceptionQuestion(const QString &name, const QDate &start, const QDate &finish)
+{
+    if (!start.isValid() || !finish.isValid() || finish < start.addYears(1))
+        return {};
+    return QCoreApplication::translate("CExceptionsModel",
+                                       "The exception \"%1\" would take in every date from %2 to %3, %4 days. "
+                                       "Keep these dates?")
+        .arg(name, QLocale().toString(start, QLocale::LongFormat), QLocale().toString(finish, QLocale::LongFormat))
+        .arg(start.daysTo(finish) + 1);
 }

@@ -5,6 +5,10 @@
 #include "fields/EditorData.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
+#include "ui/DelayedCall.h"
+#include "ui/MessageBox.h"
+
+#include <QPointer>
 
 CExceptionsModel::CExceptionsModel(QObject *parent) : CCalendarTableModel(parent) {}
 
@@ -124,6 +128,7 @@ bool CExceptionsModel::setData(const QModelIndex &index, const QVariant &value, 
         record = *cal->exceptions().at(row);
     }
 
+    const bool follows = isNew || finishFollowsStart(record.id);
     switch (index.column()) {
     case 0:
         record.name = value.toString();
@@ -131,7 +136,7 @@ bool CExceptionsModel::setData(const QModelIndex &index, const QVariant &value, 
     case 1:
         record.start = calendarCellDate(value);
         // A null finish ends the sequence by its count of dates and stays so.
-        if (record.finish.isValid() && record.finish < record.start)
+        if (record.finish.isValid() && (follows || record.finish < record.start))
             record.finish = record.start;
         break;
     case 2:
@@ -141,13 +146,61 @@ bool CExceptionsModel::setData(const QModelIndex &index, const QVariant &value, 
         break;
     }
 
-    const int before = rowCount();
+    // Only an exception that takes in every date of its range is asked about: a pattern that
+    // recurs (weekly, monthly, yearly) spans years by its nature.
+    const bool everyDate = record.type == CalendarException::Daily ||
+                           (record.type == CalendarException::EveryNDays && record.period <= 1);
+    const QString question = index.column() != 0 && everyDate
+                                 ? longExceptionQuestion(record.name, record.start, record.finish)
+                                 : QString();
+    if (!question.isEmpty()) {
+        // Asked once the cell's edit is over: a question box runs an event loop of its own, in
+        // which the closing editor would hand its value in again.
+        const QPointer<CExceptionsModel> self(this);
+        const DBOID shownCalendar = calendarId();
+        const int column = index.column();
+        const int row = index.row();
+        const auto ask = [self, shownCalendar, question, record, isNew, column, row] {
+            if (!self || self->calendarId() != shownCalendar)
+                return;
+            if (showQuestionMessage(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                return;
+            // The table may have changed while the question was open.
+            if (!self || self->calendarId() != shownCalendar ||
+                (isNew ? row != self->exceptionCount() : row >= self->exceptionCount()))
+                return;
+            self->store(record, isNew, column, self->index(row, column));
+        };
+        if (!postDelayedCall(ask))
+            ask();
+        return false;
+    }
+    return store(record, isNew, index.column(), index);
+}
+
+bool CExceptionsModel::store(const CalendarException &record, bool isNew, int column, const QModelIndex &index)
+{
+    ICalendar *cal = calendar();
+    if (!cal)
+        return false;
+    QSet<int> before;
+    for (const CalendarExceptionPtr &exception : cal->exceptions())
+        before.insert(exception->id.value());
+    const int rows = rowCount();
     if (!storeCalendarRecord([&] {
             beforeEdit();
             isNew ? cal->addException(record) : cal->setException(record);
         }))
         return false;
-    if (rowCount() != before) {
+    if (column == 2) {
+        stopFollowing(record.id);
+    } else if (isNew) {
+        // The new exception's Finish follows its Start until the Finish is typed.
+        for (const CalendarExceptionPtr &exception : cal->exceptions())
+            if (!before.contains(exception->id.value()))
+                m_finishFollows.insert(exception->id.value());
+    }
+    if (rowCount() != rows) {
         // A new record fills the first blank row; the reserve after it keeps its size.
         emit layoutAboutToBeChanged();
         emit layoutChanged();

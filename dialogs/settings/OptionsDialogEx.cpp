@@ -376,8 +376,8 @@ void COptionsDialogEx::loadControls() {
     // Date formats, each shown with the moment the dialog is built.
     const QDateTime now = QDateTime::currentDateTime();
     QMap<QString, QString> formats;
-    for (const char *format : kOptionsDateFormats)
-        formats.insert(QLatin1String(format), now.toString(QLatin1String(format)));
+    for (const QString &format : dateFormats())
+        formats.insert(format, now.toString(format));
     QString dateFormat =
         document ? document->GetProperty(QStringLiteral("date_time_format"), kDefaultDateFormat).toString()
                  : kDefaultDateFormat;
@@ -558,6 +558,13 @@ void COptionsDialogEx::onDialogBoxClicked(QAbstractButton *button) {
         m_daysPerMonth->setValue(20);
         m_multipleCriticalPaths->setChecked(false);
     });
+}
+
+QStringList COptionsDialogEx::dateFormats() {
+    QStringList formats;
+    for (const char *format : kOptionsDateFormats)
+        formats << QString::fromLatin1(format);
+    return formats;
 }
 
 void COptionsDialogEx::accept() {

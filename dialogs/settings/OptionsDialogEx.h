@@ -8,6 +8,8 @@
 
 #include "widgets/KvtModalDialog.h"
 
+#include <QStringList>
+
 class CComboBoxEditor;
 class CComboboxProxyMdl;
 class CSpellDictionariesListMdl;
@@ -35,6 +37,9 @@ public:
     ~COptionsDialogEx() override;
 
     void accept() override;
+
+    // The date formats the dialog offers for the document's "date_time_format".
+    static QStringList dateFormats();
 
 private slots:
     void onDialogBoxClicked(QAbstractButton *button);

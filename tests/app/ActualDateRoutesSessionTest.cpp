@@ -5,6 +5,9 @@
 // actual start, a file that opening refuses.
 
 #include "tests/app/ProgressSession.h"
+#ifdef KVT_TOOL_PATH
+#include "tests/support/ToolRun.h"
+#endif
 
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -33,6 +36,33 @@
 using namespace kvt::test;
 
 namespace {
+
+#ifdef KVT_TOOL_PATH
+// The value kvt-tool's dump of a saved file prints for a column of the task named ("NULL" for
+// none); empty when the task or the column is missing.
+QString dumpedTaskValue(const QString &file, const QString &taskName, const QString &column) {
+    const ToolRun dump = runTool({QStringLiteral("dump"), file});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    bool inTasks = false;
+    QStringList columns;
+    for (const QString &line : dump.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("table "))) {
+            inTasks = line.startsWith(QLatin1String("table Tasks "));
+            continue;
+        }
+        if (!inTasks)
+            continue;
+        if (line.startsWith(QLatin1String("  columns "))) {
+            columns = line.mid(10).split(QStringLiteral(" | "));
+            continue;
+        }
+        const QStringList values = line.mid(2).split(QStringLiteral(" | "));
+        if (values.value(int(columns.indexOf(QStringLiteral("Task_Name")))) == QLatin1Char('\'') + taskName + QLatin1Char('\''))
+            return values.value(int(columns.indexOf(column)));
+    }
+    return {};
+}
+#endif
 
 class ActualDateRoutes : public ::testing::Test {
 protected:
@@ -305,6 +335,79 @@ TEST_F(ActualDateRoutes, AnActualFinishTypedOnAHalfDoneAssignedTaskLands) {
         EXPECT_EQ(pour->GetRecordedActualFinish(),
                   QDateTime(day, c.time.isNull() ? session.project().GetDefaultEndTime() : c.time, Qt::UTC));
         check(QStringLiteral("finish typed"));
+    }
+}
+
+// An actual finish typed after the task's finish, with the keys into the Tracking table: the
+// task's Finish follows it (no task finishes before its actual finish), the actual start the sheet
+// showed is stored with it, and one Ctrl+Z takes it all back. The saved file, read afresh and in
+// kvt-tool's dump, holds what the sheet shows.
+TEST_F(ActualDateRoutes, TheFinishFollowsATypedActualFinishAndTheShownActualStartIsStored) {
+    struct Case {
+        const char *name;
+        const char *progress;  // the Tracking command first; null: the actual start typed, no work done
+    };
+    const std::vector<Case> cases = {{"no work done, its actual start typed", nullptr},
+                                     {"half done", "action_50_percent"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typePlan();
+        if (c.progress)
+            recordProgress(session, kPour, c.progress);
+        else
+            type(kActualStartColumn, workingDay(0));
+        session.boxes.sink->shown.clear();
+        const QString shownStart = sheetText(session, kPour, kActualStartColumn);
+        ASSERT_FALSE(shownStart.trimmed().isEmpty());
+        const QDateTime finishBefore = session.task(kPour)->GetFinish();
+        const int steps = session.undoStack().index();
+
+        // Two working days after the task's finish, at the end of the working day.
+        const ICalendar *calendar = session.project().GetProjectCalendar();
+        QDate day = finishBefore.date();
+        for (int working = 0; working < 2;) {
+            day = day.addDays(1);
+            if (!calendar->isDayOff(day))
+                ++working;
+        }
+        const QDateTime actualFinish(day, session.project().GetDefaultEndTime(), Qt::UTC);
+        type(kActualFinishColumn, day);
+        EXPECT_EQ(boxTexts(), QStringList());
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_EQ(pour->GetRecordedActualFinish(), actualFinish);
+        EXPECT_GE(pour->GetFinish(), actualFinish);
+        EXPECT_EQ(sheetText(session, kPour, kActualStartColumn), shownStart);
+        EXPECT_TRUE(pour->GetRecordedActualStart().isValid());
+        EXPECT_EQ(pour->GetRecordedActualStart(), pour->GetActualStart());
+        check(QStringLiteral("actual finish typed"));
+
+        // The file holds the actual start the sheet shows, and the finish.
+        const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(path, QString());
+        const auto *stored = dynamic_cast<const CTask *>(fresh->GetProject()->GetTaskByNumber(kPour));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetRecordedActualStart(), pour->GetRecordedActualStart());
+        EXPECT_EQ(stored->GetRecordedActualFinish(), actualFinish);
+        EXPECT_GE(stored->GetFinish(), actualFinish);
+#ifdef KVT_TOOL_PATH
+        // The dump prints stored texts quoted.
+        const QString stamp = QStringLiteral("'%1'");
+        EXPECT_EQ(dumpedTaskValue(path, QStringLiteral("Pour"), QStringLiteral("Actual_Start")),
+                  stamp.arg(pour->GetRecordedActualStart().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))));
+        EXPECT_EQ(dumpedTaskValue(path, QStringLiteral("Pour"), QStringLiteral("Actual_Finish")),
+                  stamp.arg(actualFinish.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))));
+#endif
+
+        // One Ctrl+Z takes the finish, the start stored with it and the longer task back.
+        EXPECT_EQ(session.undoStack().index(), steps + 1);
+        session.sheet()->setFocus();
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+        pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
+        EXPECT_EQ(pour->GetFinish(), finishBefore);
+        EXPECT_EQ(sheetText(session, kPour, kActualStartColumn), shownStart);
+        check(QStringLiteral("undone"));
     }
 }
 

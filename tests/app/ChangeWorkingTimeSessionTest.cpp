@@ -6,6 +6,7 @@
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
 #include "tests/app/ScriptedDialogs.h"
+#include "tests/support/NestedLoopMessageBoxes.h"
 
 #include "dialogs/settings/TableView.h"
 #include "fields/ColumnTypes.h"
@@ -21,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -515,4 +517,72 @@ TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableO
     EXPECT_EQ(session.savedCopyDisagreement(saved), "");
     ASSERT_TRUE(session.openPlan(saved));
     EXPECT_EQ(calendar().workTimeDuration(midweek), Duration(0));
+}
+
+// A new exception's Finish follows its Start while the Finish is not typed: a Start typed years
+// back makes a single date there, not every day from it to the day the row was made. Dates that
+// would make an exception last longer than a year are asked about once, in a box that runs its
+// own event loop as a real one does: No keeps the exception as it was, Yes stores the dates.
+// The plan, one undo step and the saved file follow.
+TEST_F(ChangeWorkingTimeSession, ANewExceptionsFinishFollowsItsStartAndAYearLongOneIsAskedAbout) {
+    NestedLoopMessageBoxRecorder boxes;
+    boxes.sink->answers = {QMessageBox::No, QMessageBox::Yes};
+    const QDateTime start = task().GetStart();
+    const QDateTime finish = task().GetFinish();
+    const int entries = session.undoStack().count();
+    const auto dates = [this] {
+        const CalendarExceptionList &list = calendar().exceptions();
+        return list.size() == 1 ? list.first()->start.toString(Qt::ISODate) + QLatin1Char(' ') +
+                                      list.first()->finish.toString(Qt::ISODate)
+                                : QStringLiteral("%1 exceptions").arg(list.size());
+    };
+    struct Step {
+        int column;  // 1 Start, 2 Finish
+        const char *typed;
+        const char *dates;  // the exception's dates after it
+        int questions;      // questions asked so far
+    };
+    const Step steps[] = {
+        {1, "24 Nov 2008", "2008-11-24 2008-11-24", 0},
+        {1, "1 Dec 2008", "2008-12-01 2008-12-01", 0},
+        {2, "1 Dec 2010", "2008-12-01 2008-12-01", 1},  // asked, No
+        {2, "3 Dec 2008", "2008-12-01 2008-12-03", 1},
+        {1, "2 Dec 2008", "2008-12-02 2008-12-03", 1},  // the Finish typed no longer follows
+        {2, "1 Dec 2010", "2008-12-02 2010-12-01", 2},  // asked, Yes
+    };
+    dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+        namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+        PlanSession::settle();
+        auto *exceptions = namedChild<CTableView>(&dialog, "tableExceptions");
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.typed);
+            typeDateCell(exceptions, 0, step.column, QString::fromLatin1(step.typed));
+            PlanSession::settle();
+            // The window manager gives the dialog back the focus once a question box is gone.
+            QApplication::setActiveWindow(&dialog);
+            EXPECT_EQ(dates(), QString::fromLatin1(step.dates));
+            EXPECT_EQ(boxes.shown().size(), step.questions);
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        return pressDialogButton(dialog, QDialogButtonBox::Ok);
+    });
+    session.action("action_Tools_ChangeWorkingTime")->trigger();
+    PlanSession::settle();
+    EXPECT_TRUE(dialogs.done());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    for (const CMessageBoxRequest &question : boxes.shown()) {
+        EXPECT_EQ(question.icon, QMessageBox::Question);
+        EXPECT_TRUE(question.text.contains(QStringLiteral("UnNamed"))) << question.text.toStdString();
+    }
+
+    // The exception lies years before the plan: the task keeps its dates; one undo step.
+    EXPECT_EQ(dates(), QStringLiteral("2008-12-02 2010-12-01"));
+    EXPECT_EQ(task().GetStart(), start);
+    EXPECT_EQ(task().GetFinish(), finish);
+    EXPECT_EQ(session.undoStack().count(), entries + 1);
+    EXPECT_EQ(session.disagreement(), "");
+    const QString saved = session.dir.file(QStringLiteral("long-exception.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+    ASSERT_TRUE(session.openPlan(saved));
+    EXPECT_EQ(dates(), QStringLiteral("2008-12-02 2010-12-01"));
 }

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <functional>
+
 using namespace kvt::test;
 
 namespace {
@@ -45,6 +47,32 @@ IResource *resourceNamed(IProject &project, const QString &name) {
         if (resource && resource->GetName() == name)
             return resource;
     return nullptr;
+}
+
+// Double-clicks the resource's row of the resource sheet shown below the Gantt view, which opens
+// Resource Information, and plays the user's part on the dialog. False when the row is missing.
+bool openResourceInformation(PlanSession &session, const QString &name,
+                             const std::function<void(CResourceInformationDlg *)> &play) {
+    session.child()->showView(ViewId::ResourceSheetView, false);
+    PlanSession::settle();
+    auto *resources = session.child()->findChild<CResourceSheetView *>();
+    if (!resources)
+        return false;
+    const CBaseTableModel *model = resources->tableModel();
+    QModelIndex cell;
+    for (int column = 0; column < resources->model()->columnCount() && !cell.isValid(); ++column)
+        if (model->columnType(column) == ColumnType::Name && !resources->isColumnHidden(column))
+            for (int row = 0; row < resources->model()->rowCount() && !cell.isValid(); ++row)
+                if (resources->model()->index(row, column).data().toString() == name)
+                    cell = resources->model()->index(row, column);
+    if (!cell.isValid())
+        return false;
+    QTest::mouseClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(cell).center());
+    PlanSession::settle();
+    whenModal<CResourceInformationDlg>(play);
+    QTest::mouseDClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(cell).center());
+    PlanSession::settle();
+    return true;
 }
 
 }  // namespace
@@ -64,26 +92,10 @@ TEST(ResourceTypeRefusalSession, TypeOfAnAssignedResourceStaysAndTheWarningSaysW
     const int steps = session.undoStack().index();
 
     // The resource sheet below the Gantt view; a double click on Ann's row opens Resource
-    // Information.
-    session.child()->showView(ViewId::ResourceSheetView, false);
-    PlanSession::settle();
-    auto *resources = session.child()->findChild<CResourceSheetView *>();
-    ASSERT_NE(resources, nullptr);
-    const CBaseTableModel *model = resources->tableModel();
-    QModelIndex annCell;
-    for (int column = 0; column < resources->model()->columnCount() && !annCell.isValid(); ++column)
-        if (model->columnType(column) == ColumnType::Name && !resources->isColumnHidden(column))
-            for (int row = 0; row < resources->model()->rowCount() && !annCell.isValid(); ++row)
-                if (resources->model()->index(row, column).data().toString() == QStringLiteral("Ann"))
-                    annCell = resources->model()->index(row, column);
-    ASSERT_TRUE(annCell.isValid());
-    QTest::mouseClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(annCell).center());
-    PlanSession::settle();
-
-    // "Material" picked with the keys, new initials typed, OK.
+    // Information: "Material" picked with the keys, new initials typed, OK.
     bool shown = false;
     bool closed = false;
-    whenModal<CResourceInformationDlg>([&](CResourceInformationDlg *dialog) {
+    ASSERT_TRUE(openResourceInformation(session, QStringLiteral("Ann"), [&](CResourceInformationDlg *dialog) {
         shown = true;
         auto *type = dialog->findChild<QComboBox *>(QStringLiteral("resourceTypeEditor"));
         auto *initials = dialog->findChild<QLineEdit *>(QStringLiteral("initialsEditor"));
@@ -103,8 +115,7 @@ TEST(ResourceTypeRefusalSession, TypeOfAnAssignedResourceStaysAndTheWarningSaysW
         closed = !dialog->isVisible();
         if (!closed)
             dialog->reject();
-    });
-    QTest::mouseDClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(annCell).center());
+    }));
     PlanSession::settle();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(closed) << "OK did not close the dialog";
@@ -143,4 +154,62 @@ TEST(ResourceTypeRefusalSession, TypeOfAnAssignedResourceStaysAndTheWarningSaysW
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(ann->GetType(), EResourceType::Work);
     EXPECT_EQ(ann->GetInitials(), QStringLiteral("AX"));
+}
+
+// Max Units typed in the same visit as a refused change to Material land: the resource stays a
+// work resource, so the units typed are its units. A text that is no number is then refused in
+// words and the dialog stays open.
+TEST(ResourceTypeRefusalSession, MaxUnitsTypedWithARefusedChangeToMaterialLand) {
+    ProgramWarningBox warnings;
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    typeTask(session, 1, QStringLiteral("Dig"), QStringLiteral("3"));
+    session.typeInto(1, session.columnOf(kResourceNamesColumn), QStringLiteral("Ann"), Qt::Key_Return);
+    IResource *ann = resourceNamed(session.project(), QStringLiteral("Ann"));
+    ASSERT_NE(ann, nullptr);
+    ASSERT_EQ(ann->GetMaxUnits(), 100.0);
+    struct Case {
+        const char *typed;
+        double expected;     // the units after OK
+        bool closes;         // OK closed the dialog
+        int warnings;        // boxes shown: the type refusal, and the units refusal
+    };
+    const Case cases[] = {{"50", 50.0, true, 1}, {"lots", 50.0, false, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        session.boxes.sink->shown.clear();
+        bool closed = false;
+        ASSERT_TRUE(openResourceInformation(session, QStringLiteral("Ann"), [&](CResourceInformationDlg *dialog) {
+            auto *type = dialog->findChild<QComboBox *>(QStringLiteral("resourceTypeEditor"));
+            auto *units = dialog->findChild<QLineEdit *>(QStringLiteral("maxUnitsEditor"));
+            auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            if (!type || !units || !box) {
+                ADD_FAILURE() << "Resource Information lacks its type, units or buttons";
+                dialog->reject();
+                return;
+            }
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_End);
+            units->setFocus();
+            QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(units, QString::fromLatin1(c.typed));
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->reject();
+        }));
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(session.boxes.shown().size(), c.warnings);
+        ann = resourceNamed(session.project(), QStringLiteral("Ann"));
+        ASSERT_NE(ann, nullptr);
+        EXPECT_EQ(ann->GetType(), EResourceType::Work);
+        EXPECT_EQ(ann->GetMaxUnits(), c.expected);
+        EXPECT_EQ(session.disagreement(), "");
+        const QString saved = session.dir.file(QStringLiteral("units.kvt"));
+        EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+        const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(saved, QString());
+        IResource *stored = resourceNamed(*fresh->GetProject(), QStringLiteral("Ann"));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetMaxUnits(), c.expected);
+    }
 }

@@ -5,11 +5,19 @@
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
 
+#include "tests/dialogs/fields/DialogDriver.h"
+
+#include "dialogs/settings/OptionsDialogEx.h"
 #include "fields/ColumnTypes.h"
 #include "model/ITask.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
 #include <QUndoStack>
 
 using namespace kvt::test;
@@ -55,4 +63,51 @@ TEST(TypedDatesSession, AStartTypedAsADayMonthAndYearLandsAndANonDateIsRefused) 
     EXPECT_EQ(session.task(1)->GetStart(), start);
     EXPECT_EQ(session.disagreement(), "");
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed-start.kvt"))), "");
+}
+
+// With a date format of two-digit years chosen in Options, a start typed into the sheet's cell
+// lands in the century the cell shows, never a hundred years back. Sheet, chart and a fresh load
+// of the saved file agree.
+TEST(TypedDatesSession, AStartTypedWithATwoDigitYearLandsInTheCenturyShown) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    typeTask(session, 1, QStringLiteral("Pour"), QStringLiteral("2"));
+    const QDateTime start = session.task(1)->GetStart();
+    const int column = session.columnOf(TypedStartColumn);
+    ASSERT_GE(column, 0);
+    for (const char *format : {"dd.MM.yy", "dd MMM yy"}) {
+        SCOPED_TRACE(format);
+        // The format picked in Options, OK.
+        const QString example = QDateTime::currentDateTime().toString(QString::fromLatin1(format));
+        bool picked = false;
+        whenModal<COptionsDialogEx>([&](COptionsDialogEx *dialog) {
+            auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cbDateFmt"));
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            if (formats && box && formats->findText(example) >= 0) {
+                formats->setCurrentIndex(formats->findText(example));
+                picked = true;
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        session.action("action_Tools_Options")->trigger();
+        PlanSession::settle();
+        ASSERT_TRUE(picked);
+        // The window manager gives the main window back the focus once the dialog is gone.
+        QApplication::setActiveWindow(&session.window());
+
+        // A week later (the start's weekday, a working day), typed in the format shown.
+        const QDate later = start.date().addDays(7);
+        session.typeInto(1, column, later.toString(QString::fromLatin1(format)));
+        EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+        EXPECT_EQ(session.task(1)->GetStart().date(), later);
+        EXPECT_EQ(sheetText(session, 1, TypedStartColumn), later.toString(QString::fromLatin1(format)));
+        EXPECT_EQ(session.disagreement(), "");
+        EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("two-digit-year.kvt"))), "");
+
+        // Back where it was, typed the same way.
+        session.typeInto(1, column, start.date().toString(QString::fromLatin1(format)));
+        EXPECT_EQ(session.task(1)->GetStart(), start);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "LiveDocumentFixture.h"
 #include "TestSupport.h"
+#include "tests/support/NestedLoopMessageBoxes.h"
 
 #include "dialogs/settings/CalendarClock.h"
 #include "dialogs/settings/CalendarExceptionEditDlg.h"
@@ -23,6 +24,7 @@
 #include "pluginhost/ProjectXmlTool.h"
 #include "ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -32,12 +34,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableView>
 #include <QTextEdit>
 #include <QUndoStack>
@@ -827,4 +831,51 @@ TEST_F(CalendarDialogs, TheWorkWeekEditorSortsDropsUnreadableTimesAndKeepsWholeD
     auto other = std::make_shared<WorkWeek>(week);
     CCalendarWorkWeekEditDlg baseEditor(nullptr, false, other.get(), other);
     EXPECT_FALSE(dialogChild<QRadioButton>(&baseEditor, "radioButtonBase")->isEnabled());
+}
+
+// The exception editor asks before it stores dates that make an exception take in every date of
+// more than a year, once per OK, in a box that runs its own event loop as a real one does: No
+// keeps the editor open and the exception as it was, Yes stores the dates. The end date of an
+// exception whose Finish follows its Start keeps to the Start typed.
+TEST_F(CalendarDialogs, TheExceptionEditorAsksBeforeAYearOfEveryDateAndAFollowingEndKeepsToTheStart) {
+    kvt::test::NestedLoopMessageBoxRecorder questions;
+    questions.sink->answers = {QMessageBox::No, QMessageBox::Yes};
+    CalendarException record;
+    record.name = QStringLiteral("Flood");
+    record.start = record.finish = Today;
+    record.setDayCalendar(DayCalendar{});
+    const QDate yearsBack = Today.addYears(-3);
+    // Types a date whole into a date box of the editor, then Tab.
+    const auto typeDate = [](QDialog &editor, const char *box, const QDate &date) {
+        auto *edit = dialogChild<QDateEdit>(&editor, box);
+        edit->setFocus();
+        QTest::keyClicks(edit, date.toString(QStringLiteral("d MMM yyyy")));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    {
+        CCalendarExceptionEditDlg editor(nullptr, &record);
+        editor.setFinishFollowsStart(true);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        typeDate(editor, "dateEditStartDate", yearsBack);
+        EXPECT_EQ(dialogChild<QDateEdit>(&editor, "dateEditEndDate")->date(), yearsBack);
+        EXPECT_FALSE(editor.finishEdited());
+        editor.reject();
+    }
+    EXPECT_TRUE(questions.shown().isEmpty());
+
+    CCalendarExceptionEditDlg editor(nullptr, &record);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    typeDate(editor, "dateEditStartDate", yearsBack);
+    EXPECT_EQ(dialogChild<QDateEdit>(&editor, "dateEditEndDate")->date(), Today);
+    EXPECT_NE(pressOk(editor), int(QDialog::Accepted));
+    EXPECT_TRUE(editor.isVisible());
+    ASSERT_EQ(questions.shown().size(), 1);
+    EXPECT_TRUE(questions.shown().first().text.contains(QStringLiteral("Flood")));
+    EXPECT_EQ(record.start, Today);
+    EXPECT_EQ(pressOk(editor), int(QDialog::Accepted));
+    EXPECT_EQ(questions.shown().size(), 2);
+    EXPECT_EQ(record.start, yearsBack);
+    EXPECT_EQ(record.finish, Today);
 }
