@@ -530,7 +530,9 @@ void CBaseUsageTimesView::commitData(QWidget *editor) {
     if (m_model)
         m_model->takeRefusal();
     CBaseTableViewWithExtVHdr::commitData(editor);
+    // Said once the editor has closed: a box shown while it commits would let focus leave the
+    // editor, which commits it a second time and closes it under the view's feet.
     const QString refusal = m_model ? m_model->takeRefusal() : QString();
     if (!refusal.isEmpty())
-        showWarningMessage(refusal);
+        postWarningMessage(refusal);
 }

@@ -100,7 +100,7 @@ private slots:
     void onSheetRowsChanged();
 
 protected slots:
-    // Writes the editor's value; a refused work edit is said in a message.
+    // Writes the editor's value; a refused work edit is said in a message once the editor closed.
     void commitData(QWidget *editor) override;
 
 protected:
