@@ -1,4 +1,5 @@
 #include "ui/MessageBox.h"
+#include "ui/DelayedCall.h"
 #include "ui/TitledWarningMessage.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,13 @@ void showInformationMessage(const QString &text) {
 
 void showWarningMessage(const QString &text) {
     execMessageBox(text, QString(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void postWarningMessage(const QString &text) {
+    if (text.isEmpty())
+        return;
+    if (!postDelayedCall([text] { showWarningMessage(text); }))
+        showWarningMessage(text);
 }
 
 void showTitledWarningMessage(const QString &title, const QString &text) {

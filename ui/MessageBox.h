@@ -58,6 +58,10 @@ int showTitledQuestionMessage(const QString &title, const QString &text, QMessag
                               QMessageBox::StandardButton defaultButton);
 void showInformationMessage(const QString &text);
 void showWarningMessage(const QString &text);
+// The warning once the current event is over (postDelayedCall), at once when nothing can be
+// deferred. For a refusal found while an item editor commits: a box shown there runs its event
+// loop while the editor is still open, and focus leaving the editor commits and closes it again.
+void postWarningMessage(const QString &text);
 void showCriticalMessage(const QString &text);
 int showCriticalMessageWithDetails(const QString &text, const QString &detailedText);
 // "Unknown error" in the empty translation context.

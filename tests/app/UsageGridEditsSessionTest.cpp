@@ -114,8 +114,9 @@ struct UsageGroup {
     QUuid id;
 };
 
-void runDayEdit(const UsageGroup &group, const DayEdit &edit) {
-    SCOPED_TRACE(std::string(group.name) + ": " + edit.name);
+// With modal boxes, every message runs as a real box does, with its own event loop.
+void runDayEdit(const UsageGroup &group, const DayEdit &edit, bool modalBoxes = false) {
+    SCOPED_TRACE(std::string(group.name) + ": " + edit.name + (modalBoxes ? " (modal box)" : ""));
     PlanSession session;
     ASSERT_TRUE(session.newPlan());
     const int number = edit.afterHalfDay ? 2 : 1;
@@ -151,7 +152,10 @@ void runDayEdit(const UsageGroup &group, const DayEdit &edit) {
                                                                                  : QStringLiteral("8.00h"));
     const int steps = session.undoStack().index();
 
+    session.boxes.sink->modal = modalBoxes;
     typeIntoGridCell(*grid, cell, QString::fromLatin1(edit.typed));
+    for (QWidget *child : grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(child->isVisible()) << "the cell editor is closed";
     const QStringList days = QString::fromLatin1(edit.days).split(QLatin1Char(','));
     const QString dayHours = days.at(edit.day) == QStringLiteral("0")
                                  ? QString()
@@ -221,4 +225,14 @@ TEST(UsageGridEditsSession, WorkTypedIntoADayOfAnAssignmentTypedInTheProgram) {
                                    UsageGroup{"Resource Usage", ViewId::ResourceUsageViewGroup}})
         for (const DayEdit &edit : kDayEdits)
             runDayEdit(group, edit);
+}
+
+// A refusal said by a real box (a modal window with its own event loop, into which the cell
+// editor loses focus) is said once; the grid, the plan and the undo steps are as above.
+TEST(UsageGridEditsSession, ARefusalInARealBoxIsSaidOnce) {
+    for (const UsageGroup group : {UsageGroup{"Task Usage", ViewId::TaskUsageViewGroup},
+                                   UsageGroup{"Resource Usage", ViewId::ResourceUsageViewGroup}})
+        for (const DayEdit &edit : kDayEdits)
+            if (edit.refused)
+                runDayEdit(group, edit, true);
 }

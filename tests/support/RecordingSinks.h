@@ -1,5 +1,6 @@
 #pragma once
-// Sinks that record what the program would have shown and answer without showing anything.
+// Sinks that record what the program would have shown and answer without showing anything (or,
+// for message boxes, after showing them modally when asked).
 
 #include "ui/FileDialogs.h"
 #include "ui/HyperlinkOpener.h"
@@ -7,18 +8,41 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
 namespace kvt::test {
 
+// Shows the box the program would show as a modal window with its own event loop, as the dialog
+// sink does, and answers it once it has come up (is the active window, or after a while when the
+// platform activates nothing): focus leaves the widget that asked, and posted work runs meanwhile.
+inline int execModalMessageBox(const CMessageBoxRequest &request, int answer) {
+    const std::unique_ptr<QMessageBox> box = createMessageBox(request);
+    QMessageBox *window = box.get();
+    int turns = 0;
+    QTimer answering;
+    answering.setInterval(1);
+    QObject::connect(&answering, &QTimer::timeout, window, [window, answer, &turns] {
+        ++turns;
+        if ((window->isActiveWindow() && turns > 3) || turns > 500)
+            window->done(answer);
+    });
+    answering.start();
+    window->exec();
+    return answer;
+}
+
 struct RecordingMessageBoxes : IMessageBoxSink {
     QList<CMessageBoxRequest> shown;
     int answer = QMessageBox::Ok;
+    // Off: answers at once without showing anything. On: each box also runs as a real modal box
+    // does (execModalMessageBox), for the paths where what happens during its event loop counts.
+    bool modal = false;
     int exec(const CMessageBoxRequest &request) override {
         shown << request;
-        return answer;
+        return modal ? execModalMessageBox(request, answer) : answer;
     }
 };
 

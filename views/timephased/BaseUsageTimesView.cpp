@@ -188,12 +188,26 @@ void CBaseUsageTimesView::OnHideShowSection(int kind, bool shown) {
 void CBaseUsageTimesView::myVerticalScrollBarValueChanged(int value) {
     if (!m_sheet || m_syncingScroll)
         return;
+    QScrollBar *bar = verticalScrollBar();
     QScrollBar *sheetBar = m_sheet->verticalScrollBar();
-    if (value >= verticalScrollBar()->maximum() && value > 0) {
+    if (value >= bar->maximum() && value > 0) {
         // The grid can always be scrolled further down: the sheet grows by a row.
         m_sheet->appendRow();
     }
-    const int target = value / shownCount();
+    const int n = shownCount();
+    if (value % n != 0) {
+        // The grid rests on whole bands only, whatever moved it (a click or a key on a row at
+        // the edge, the wheel, the scroll bar): a value inside a band goes on to the band's
+        // start in the direction moved, so the sheet row beside a band is always its own.
+        int snapped = (value / n + (value > m_bandTop ? 1 : 0)) * n;
+        if (snapped > bar->maximum())
+            snapped = bar->maximum() / n * n;
+        m_bandTop = snapped;
+        bar->setValue(snapped);  // back here with the band's start
+        return;
+    }
+    m_bandTop = value;
+    const int target = value / n;
     if (sheetBar->value() != target) {
         m_syncingScroll = true;
         sheetBar->setValue(target);
@@ -205,6 +219,7 @@ void CBaseUsageTimesView::accompanyVerticalScrollBarValueChanged(int value) {
     if (m_syncingScroll)
         return;
     const int target = value * shownCount();
+    m_bandTop = target;
     if (verticalScrollBar()->value() != target) {
         m_syncingScroll = true;
         verticalScrollBar()->setValue(target);
@@ -530,7 +545,9 @@ void CBaseUsageTimesView::commitData(QWidget *editor) {
     if (m_model)
         m_model->takeRefusal();
     CBaseTableViewWithExtVHdr::commitData(editor);
+    // Said once the editor has closed: a box shown while it commits would let focus leave the
+    // editor, which commits it a second time and closes it under the view's feet.
     const QString refusal = m_model ? m_model->takeRefusal() : QString();
     if (!refusal.isEmpty())
-        showWarningMessage(refusal);
+        postWarningMessage(refusal);
 }

@@ -39,6 +39,9 @@ public:
     void showVerticalScrollBar(bool show) override;
     void showScrollTip(int value) override;
     int lastPrintRow() override;
+    // Typing never searches the grid for a value: a key on a cell that takes no edit (the grey
+    // ones) moves nothing.
+    void keyboardSearch(const QString &) override {}
 
     // --- printing beside the sheet (CBaseUsageView prints both as one printout) ------------------------
     // A grid row prints empty when its sheet row is empty.
@@ -100,7 +103,7 @@ private slots:
     void onSheetRowsChanged();
 
 protected slots:
-    // Writes the editor's value; a refused work edit is said in a message.
+    // Writes the editor's value; a refused work edit is said in a message once the editor closed.
     void commitData(QWidget *editor) override;
 
 protected:
@@ -124,4 +127,5 @@ private:
     CUsageTimesViewVHeader *m_header = nullptr;  // child widget
     bool m_refreshPending = false;
     bool m_syncingScroll = false;              // inside one side's scroll following the other
+    int m_bandTop = 0;                         // the last vertical scroll value, a band's start
 };
