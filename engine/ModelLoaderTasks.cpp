@@ -101,17 +101,27 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
     return task;
 }
 
-// A stored task whose actual finish lies before its actual start: no edit stores such a pair, and
-// scheduled as it stands the task would end before it began, moving its successors.
+// A stored task whose actual finish or stop lies before its actual start: no edit stores such a
+// pair. Scheduled as it stands the task would end before it began, moving its successors; a stop
+// before the start would stay stored without any effect, hiding where the work done ends.
 void checkActualDates(const CSqlQuery &row, const TaskColumns &c, const TaskRecord &task) {
-    if (!task.actualStart.isValid() || !task.actualFinish.isValid() || !(task.actualFinish < task.actualStart))
+    if (!task.actualStart.isValid())
         return;
-    const QString start = task.actualStart.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    const QString finish = task.actualFinish.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    refuseRow(row, "Tasks", row.value(c.id),
-              QCoreApplication::translate("CScheduleEngine", "its actual finish %1 is before its actual start %2.").arg(finish, start),
-              QStringLiteral("Actual_Finish \"%1\" is before Actual_Start \"%2\".")
-                  .arg(row.value(c.actualFinish).toString(), row.value(c.actualStart).toString()));
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
+    const QString start = task.actualStart.toString(format);
+    if (task.actualFinish.isValid() && task.actualFinish < task.actualStart)
+        refuseRow(row, "Tasks", row.value(c.id),
+                  QCoreApplication::translate("CScheduleEngine", "its actual finish %1 is before its actual start %2.")
+                      .arg(task.actualFinish.toString(format), start),
+                  QStringLiteral("Actual_Finish \"%1\" is before Actual_Start \"%2\".")
+                      .arg(row.value(c.actualFinish).toString(), row.value(c.actualStart).toString()));
+    if (task.actualStop.isValid() && task.actualStop < task.actualStart)
+        refuseRow(row, "Tasks", row.value(c.id),
+                  QCoreApplication::translate("CScheduleEngine",
+                                              "the end of its work done (its stop) %1 is before its actual start %2.")
+                      .arg(task.actualStop.toString(format), start),
+                  QStringLiteral("Actual_Stop \"%1\" is before Actual_Start \"%2\".")
+                      .arg(row.value(c.actualStop).toString(), row.value(c.actualStart).toString()));
 }
 
 TaskRecord readTaskRecord(const CSqlQuery &row) { return readTaskRecord(row, TaskColumns(row)); }

@@ -1,5 +1,6 @@
 #include "engine/ScheduleEngine.h"
 
+#include "engine/CalendarErrors.h"
 #include "engine/IDocumentServices.h"
 #include "engine/MergedCalendarCache.h"
 #include "engine/TaskGraph.h"
@@ -111,6 +112,13 @@ void CScheduleEngine::initialize(bool notify) {
         emitOnProjectModified(true);
         return;
     }
+    // Links that run in a circle: no edit stores them, and no order of the tasks exists to
+    // schedule them in. The document is refused naming the tasks, as a cycle of parents is.
+    if (!m_scheduleStopReason.isEmpty()) {
+        const QString words = m_scheduleStopWords, details = m_scheduleStopDetails;
+        clearModel();
+        throw CModelLoadError(tr("The project could not be loaded: %1").arg(words), details);
+    }
     emitOnProjectModified(false);
 }
 
@@ -160,6 +168,8 @@ void CScheduleEngine::emitOnProjectModifiedHelper() {
     try {
         flush();
         return;
+    } catch (const CMessageError &error) {
+        failure = error.message() == workingTimeAbsentMessage() ? describeWorkingTimeAbsent() : error.message();
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (const QString &error) {

@@ -193,6 +193,10 @@ public:
     // Why the last scheduling pass stopped before computing anything (a cycle in the stored
     // links); empty when it ran.
     const QString &scheduleStopReason() const { return m_scheduleStopReason; }
+    // A pass that failed for want of working time, in words: the task, the calendar it was laid
+    // out by and the date searched from (WorkingTimeAbsentWords.cpp); the calendars' own message
+    // when no task or calendar is found to lack it.
+    QString describeWorkingTimeAbsent() const;
 
     // Lookups through the project's containers (ScheduleEngineQueries.cpp).
     ITask *getTask(const DBOID &task) override;
@@ -616,6 +620,8 @@ private:
     std::shared_ptr<IConflictReporter> m_conflictReporter;  // may be null (the default then)
     bool m_graphCycleReported = false;                    // a stored cycle is logged once
     QString m_scheduleStopReason;                         // see scheduleStopReason()
+    QString m_scheduleStopWords;                          // the reason without its lead
+    QString m_scheduleStopDetails;                        // the stored rows of the reason
     std::unique_ptr<CScheduleState> m_scheduleState;       // owned; never null
     quint64 m_incrementalPasses = 0;                      // see incrementalPassCount
     bool m_rowsNotedByReload = false;                     // see noteScheduleSeeds

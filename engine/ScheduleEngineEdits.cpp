@@ -5,6 +5,8 @@
 
 #include "commands/IssueEdits.h"
 #include "commands/TaskFieldEdits.h"
+#include "commands/UndoStackMacroGuard.h"
+#include "engine/RecordedProgress.h"
 #include "model/ITask.h"
 #include "model/Project.h"
 #include "model/Task.h"
@@ -77,10 +79,21 @@ void checkActualDatesInOrder(ITask *task, const QDateTime &start, const QDateTim
 }  // namespace
 
 bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &date) {
-    if (const auto *stored = dynamic_cast<const CTask *>(getTask(task)))
+    const auto *stored = dynamic_cast<const CTask *>(getTask(task));
+    if (stored)
         checkActualDatesInOrder(getTask(task), date, stored->GetRecordedActualFinish());
-    return editTaskField(editContext(), task, "Actual_Start", date, &TaskRecord::actualStart, &CTask::setActualStart,
-                  tr("Edit Task Actual Start Date"), true);
+    const auto write = [&] {
+        return editTaskField(editContext(), task, "Actual_Start", date, &TaskRecord::actualStart,
+                             &CTask::setActualStart, tr("Edit Task Actual Start Date"), true);
+    };
+    // A stop before the new start would mark no work done (and opening the document refuses such
+    // a pair): it goes in the same step.
+    if (!stored || !date.isValid() || !stored->GetRecordedActualStop().isValid() ||
+        !(stored->GetRecordedActualStop() < date))
+        return write();
+    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Actual Start Date"));
+    forgetRecordedStop(*this, *stored);
+    return write();
 }
 
 bool CScheduleEngine::editTaskActualFinish(const DBOID &task, const QDateTime &date) {

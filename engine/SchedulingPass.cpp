@@ -33,6 +33,7 @@
 #include "engine/SchedulingPassDates.h"
 #include "engine/SchedulingSteps.h"
 #include "engine/TaskGraph.h"
+#include "engine/TaskGraphCycle.h"
 #include "engine/TaskPassInputs.h"
 #include "engine/TimePhase.h"
 #include "model/IAssignment.h"
@@ -572,11 +573,20 @@ void CScheduleEngine::calculateSchedule() {
         cache.build();
         m_graphCycleReported = false;
         m_scheduleStopReason.clear();
+        m_scheduleStopWords.clear();
+        m_scheduleStopDetails.clear();
     } catch (const std::exception &error) {
-        // A cycle in the stored links: the cache is empty again; say so once, not on every pass.
-        m_scheduleStopReason = QStringLiteral("Scheduling stopped: ") + QString::fromLocal8Bit(error.what());
+        // A cycle in the stored links: the cache is empty again. The tasks of the cycle are named
+        // to whoever reports the stop (opening a document refuses it); the log has it once.
+        TaskGraph trial;
+        const TaskGraphCycleText cycle = CTaskGraphCache::buildDependencyGraph(this, trial, true)
+                                             ? describeTaskGraphCycle(trial)
+                                             : TaskGraphCycleText{};
+        m_scheduleStopWords = cycle.words.isEmpty() ? QString::fromLocal8Bit(error.what()) : cycle.words;
+        m_scheduleStopDetails = cycle.details;
+        m_scheduleStopReason = QStringLiteral("Scheduling stopped: ") + m_scheduleStopWords;
         if (!m_graphCycleReported)
-            qWarning().noquote() << m_scheduleStopReason;
+            qDebug().noquote() << m_scheduleStopReason << cycle.details;
         m_graphCycleReported = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/ReplacingFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -7,11 +8,48 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A short fixed tag of the target in the names of its temporary files (FNV-1a of its path): the
+// leftovers of an earlier save of the same target are found by it and no others.
+QString targetTag(const QString &target) {
+    quint32 hash = 2166136261u;
+    for (const char byte : QFile::encodeName(target)) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return QStringLiteral("%1").arg(hash, 8, 16, QLatin1Char('0'));
+}
+
+// Removes the temporary files an earlier save of the target left when its process was killed:
+// regular files named for this target that no live process holds (every writer keeps a lock on
+// its file until it is renamed or removed). Anything else in the folder stays.
+void removeLeftovers(const QString &folder, const QString &tag) {
+    const QDir dir(folder);
+    const QString prefix = QStringLiteral(".kvt-%1-").arg(tag);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("????????.tmp")},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (name.size() != prefix.size() + 12)
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
 
 // The file a path ends at: a symbolic link is followed to the file it names.
 QString resolvedTarget(const QString &path) {
@@ -23,6 +61,11 @@ QString resolvedTarget(const QString &path) {
 }
 
 }  // namespace
+
+QString ReplacingFile::temporaryPatternFor(const QString &target) {
+    const QString resolved = resolvedTarget(target);
+    return QFileInfo(resolved).absolutePath() + QStringLiteral("/.kvt-%1-*.tmp").arg(targetTag(resolved));
+}
 
 ReplacingFile::ReplacingFile(const QString &target) : m_target(resolvedTarget(target)) {}
 
@@ -39,11 +82,17 @@ bool ReplacingFile::open(OpenMode mode) {
         return false;
     }
     const QString folder = target.absolutePath();
-    // A fresh name each try; another file of that name (left by an earlier crash) is never touched.
+    const QString tag = targetTag(m_target);
+    removeLeftovers(folder, tag);
+    // A fresh name each try; another file of that name is never touched.
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString name = QStringLiteral("%1/.kvt-%2.tmp").arg(folder).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name = QStringLiteral("%1/.kvt-%2-%3.tmp")
+                                 .arg(folder, tag)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         setFileName(name);
         if (QFile::open(WriteOnly | NewOnly | (mode & (Text | Unbuffered)))) {
+            // Held until the file is renamed or removed: a later save leaves it alone meanwhile.
+            ::flock(handle(), LOCK_EX | LOCK_NB);
             m_temporary = name;
             if (target.exists())
                 setPermissions(target.permissions());

@@ -9,6 +9,9 @@
 //   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
 //       report(file.errorString());  // the target is as it was
 // Destroyed without commit(), the temporary file is removed.
+// The temporary file is named ".kvt-TTTTTTTT-RRRRRRRR.tmp": T a tag of the target's path, R random.
+// A process killed while saving leaves its file behind; the next save of the same target removes
+// such files of that target once no live process holds them (each writer locks its own).
 
 #include <QFile>
 #include <QString>
@@ -33,6 +36,8 @@ public:
 
     // A template for QTemporaryFile in the folder: short whatever the names in the folder are.
     static QString temporaryTemplateIn(const QString &folder) { return folder + QStringLiteral("/.kvt-XXXXXX.tmp"); }
+    // The name pattern of the temporary files of a target ("/dir/.kvt-TTTTTTTT-*.tmp").
+    static QString temporaryPatternFor(const QString &target);
 
 private:
     void discardTemporary();

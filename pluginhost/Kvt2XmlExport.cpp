@@ -7,6 +7,9 @@
 #include "model/ITask.h"
 #include "platform/ReplacingFile.h"
 #include "sdk/XmlNode.h"
+#include "storage/FileAccess.h"
+
+#include <QCoreApplication>
 
 #include <QFileInfo>
 
@@ -59,11 +62,14 @@ void Kvt2XmlExportImpl::run(QString &target) {
         return;
     }
     // Written beside the target and renamed over it: a failure leaves the previous file whole.
+    // The cause (a full disk, a read-only folder, a size limit) is said as a saved document says it.
     ReplacingFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.c_str(), text.length()) != qint64(text.length()) ||
         !file.commit()) {
+        const QString problem = fileWriteProblem(target, file);
         file.cancelWriting();
-        throw std::runtime_error(QStringLiteral("Can't open file for writing %1\n").arg(target).toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("CSqlStorage", "Cannot save the file. %1").arg(problem).toStdString());
     }
     reportProgress(value += step);
 }

@@ -29,8 +29,8 @@ public:
     using ExchangeImpl::ExchangeImpl;
 
     // target: the file path (file flag) or the string that receives the text. Without an engine
-    // or project nothing is written. Throws std::runtime_error "Can't open file for writing %1\n"
-    // or "Process is canceled.".
+    // or project nothing is written. Throws std::runtime_error "Cannot save the file. <cause>" (the
+    // cause in the words a saved document gives) or "Process is canceled.".
     void run(QString &target) override;
 
     // The namespace URI of every document this writer produces.

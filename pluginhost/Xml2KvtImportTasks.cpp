@@ -422,6 +422,20 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
             }
             TaskLink link(*predecessor, *task);
             link.LinkType = codes::linkTypeFromXml(intValue(linkElement, "Type", 1));
+            // A type the file format does not have: no link type to keep, so the file is refused,
+            // naming the link by both its tasks and the value read.
+            if (link.LinkType == 0) {
+                const ITask *from = m_engine->getTask(*predecessor);
+                throw std::runtime_error(
+                    QStringLiteral("The link from task \"%1\" (UID %2) to task \"%3\" (UID %4) has the type \"%5\", "
+                                   "which is no link type: the types are 0 (finish-to-finish), 1 (finish-to-start), "
+                                   "2 (start-to-finish) and 3 (start-to-start).")
+                        .arg(reportedName(from ? from->GetName() : QString()),
+                             text(linkElement, "PredecessorUID").trimmed().left(64),
+                             reportedName(text(element, "Name")), QString::number(key.uid),
+                             text(linkElement, "Type").trimmed().left(64))
+                        .toStdString());
+            }
             // Tenths of a minute to seconds, held inside the working time the scheduler can lay
             // out from any date of its years.
             const double seconds = std::trunc(numberValue(linkElement, "LinkLag") / 10) * 60;

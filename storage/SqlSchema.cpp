@@ -10,6 +10,7 @@
 #include "storage/SqlResources.h"
 
 #include <QFile>
+#include <QUrl>
 #include <QStringList>
 
 #include <vector>
@@ -127,6 +128,65 @@ QString CSqlStorage::DamagedFileMessage(const QString &problem) {
     return tr("The file is damaged and cannot be opened: %1").arg(problem);
 }
 
+QString CSqlStorage::DamagedFileMessage(const QString &problem, const QString &details) {
+    const QString words = DamagedFileMessage(problem);
+    return details.isEmpty() ? words : words + QStringLiteral("\nDetails: ") + details;
+}
+
+QString CSqlStorage::DamagedSqliteMessage(const QString &sqliteText) {
+    if (sqliteText.startsWith(QLatin1String("malformed database schema")))
+        return DamagedFileMessage(tr("the description of its tables cannot be read."), sqliteText);
+    return DamagedFileMessage(tr("its database fails the integrity check."), sqliteText);
+}
+
+QString CSqlStorage::TableInWords(const QString &table) {
+    static const struct {
+        const char *table, *words;
+    } names[] = {{"Tasks", QT_TR_NOOP("the tasks")},
+                 {"Tasks_Attributes", QT_TR_NOOP("the tasks' outline and view settings")},
+                 {"Tasks_Linkage", QT_TR_NOOP("the task links")},
+                 {"Resources", QT_TR_NOOP("the resources")},
+                 {"Assignments", QT_TR_NOOP("the assignments")},
+                 {"Calendars", QT_TR_NOOP("the calendars")},
+                 {"Projects", QT_TR_NOOP("the project")},
+                 {"Resource_Rate_Groups", QT_TR_NOOP("the rate tables")},
+                 {"Resource_Rates", QT_TR_NOOP("the rates")},
+                 {"Time_Phased", QT_TR_NOOP("the work by day")},
+                 {"Actual_Overtime_Work", QT_TR_NOOP("the overtime work done")},
+                 {"Issues", QT_TR_NOOP("the issues")}};
+    for (const auto &name : names)
+        if (table.compare(QLatin1String(name.table), Qt::CaseInsensitive) == 0)
+            return tr(name.words);
+    QString words = table.toLower();
+    words.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return tr("the %1").arg(words);
+}
+
+void CSqlStorage::RefuseBareSqliteFile(const QString &path) {
+    // Read only and unchanged: the file's own schema runs nothing while its table names are read.
+    sqlite3 *db = nullptr;
+    QStringList tables;
+    const QByteArray uri = QByteArrayLiteral("file:") + QUrl::fromLocalFile(path).path(QUrl::FullyEncoded).toUtf8() +
+                           QByteArrayLiteral("?mode=ro&immutable=1");
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table';", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    if (tables.contains(QStringLiteral("Projects"), Qt::CaseInsensitive) &&
+        tables.contains(QStringLiteral("Tasks"), Qt::CaseInsensitive))
+        throw CSqlException(0, tr("Old KVT format is not supported yet"));
+    throw CSqlException(0, tr("The file is an SQLite database, not a Kavetra project: it holds no tasks or project.") +
+                               QStringLiteral("\nDetails: ") +
+                               (tables.isEmpty() ? QStringLiteral("no table could be read from the database.")
+                                                 : QStringLiteral("the database has no Projects and Tasks tables.")));
+}
+
 void CSqlStorage::CheckDatabaseImage() {
     // The full check, not the quick one: the quick check leaves out whether the indexes agree with
     // their tables, and a lookup through a damaged index finds the wrong rows. One problem is
@@ -178,9 +238,18 @@ void CSqlStorage::CreateSchemaIndexes() {
 
 void CSqlStorage::UpgradeDatabase() {
     const int version = m_container.GetVersion();
+    // A file of an older version that already has a column (written by a program between the
+    // versions, or its version number changed since) keeps it: adding it again would fail.
+    const auto addColumn = [this](const QString &table, const QString &column, const QString &type) {
+        CSqlQueryPtr columns = GetQuery(QStringLiteral("PRAGMA table_info(%1);").arg(table));
+        while (columns->next())
+            if (columns->value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0)
+                return;
+        RunScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3; ").arg(table, column, type));
+    };
     if (version == 1) {
-        RunScript(QStringLiteral("ALTER TABLE Tasks ADD COLUMN Overtime_Work integer NOT NULL DEFAULT 0; "));
-        RunScript(QStringLiteral("ALTER TABLE Assignments ADD COLUMN Overtime_Work integer NOT NULL DEFAULT 0; "));
+        addColumn(QStringLiteral("Tasks"), QStringLiteral("Overtime_Work"), QStringLiteral("integer NOT NULL DEFAULT 0"));
+        addColumn(QStringLiteral("Assignments"), QStringLiteral("Overtime_Work"), QStringLiteral("integer NOT NULL DEFAULT 0"));
         bool hasActualDates = false;
         {
             CSqlQueryPtr columns = GetQuery(QStringLiteral("PRAGMA table_info(%1);").arg(QStringLiteral("Tasks")));
@@ -201,7 +270,7 @@ void CSqlStorage::UpgradeDatabase() {
             "BEGIN\n\tDELETE FROM Actual_Overtime_Work WHERE Assignment_ID = OLD.ID;\nEND;\n"
             "CREATE TRIGGER Assignments_bu_fk_Resources_Actual_Overtime_Work BEFORE UPDATE OF Resource_ID ON Assignments FOR EACH ROW\n"
             "BEGIN\n\tDELETE FROM Actual_Overtime_Work WHERE Assignment_ID = OLD.ID;\nEND;\n"
-            "CREATE TABLE Actual_Overtime_Work (\n"
+            "CREATE TABLE IF NOT EXISTS Actual_Overtime_Work (\n"
             "\tID integer PRIMARY KEY AUTOINCREMENT NOT NULL,\n"
             "\tAssignment_ID integer NOT NULL,\n"
             "\tstart timestamp,\n"
@@ -211,15 +280,6 @@ void CSqlStorage::UpgradeDatabase() {
             "\tFOREIGN KEY (Assignment_ID) REFERENCES Assignments(ID)\n"
             ");"));
     }
-    // A file of an older version that already has a column (written by a program between the
-    // versions) keeps it: adding it again would fail.
-    const auto addColumn = [this](const QString &table, const QString &column, const QString &type) {
-        CSqlQueryPtr columns = GetQuery(QStringLiteral("PRAGMA table_info(%1);").arg(table));
-        while (columns->next())
-            if (columns->value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0)
-                return;
-        RunScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3; ").arg(table, column, type));
-    };
     if (version >= 1 && version <= 3) {
         addColumn(QStringLiteral("Tasks"), QStringLiteral("External_ID"), QStringLiteral("integer DEFAULT 0"));
         addColumn(QStringLiteral("Tasks"), QStringLiteral("External_Path"), QStringLiteral("text"));

@@ -117,7 +117,7 @@ void CSqlStorage::FinishImageCheck() {
     const CSqlImageCheck::Outcome outcome = m_imageCheck->wait();
     m_imageCheck.reset();
     if (outcome.code != 0)
-        throw CSqlException(outcome.code, DamagedFileMessage(outcome.message));
+        throw CSqlException(outcome.code, DamagedSqliteMessage(outcome.message));
 }
 
 void CSqlStorage::OpenDatabase(const QString &path, bool checkBeside) {
@@ -134,8 +134,10 @@ void CSqlStorage::OpenDatabase(const QString &path, bool checkBeside) {
             throw CSqlException(0, tr("Cannot open the file. %1").arg(problem));
         }
         QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly) && probe.read(15) == QByteArrayLiteral("SQLite format 3"))
-            throw CSqlException(0, tr("Old KVT format is not supported yet"));
+        if (probe.open(QIODevice::ReadOnly) && probe.read(15) == QByteArrayLiteral("SQLite format 3")) {
+            m_container.Clear();
+            RefuseBareSqliteFile(path);
+        }
         probe.close();
         if (!m_container.Open(path))
             throw CSqlException(0, tr("Cannot open the file."));
@@ -170,7 +172,7 @@ void CSqlStorage::OpenDatabase(const QString &path, bool checkBeside) {
         } catch (const CSqlException &error) {
             if (error.code() == 0)
                 throw;
-            throw CSqlException(error.code(), DamagedFileMessage(error.message()));
+            throw CSqlException(error.code(), DamagedSqliteMessage(error.message()));
         }
     }
 
@@ -187,16 +189,36 @@ void CSqlStorage::OpenDatabase(const QString &path, bool checkBeside) {
         FillDefaultData();
         return;
     }
+    // SQLite's own text of a failure below says nothing a user can act on: the words say what
+    // is wrong with the document, SQLite's text follows as the details.
+    const auto worded = [](const CSqlException &error, const QString &words) {
+        if (error.code() == 0 && error.message().startsWith(DamagedFileMessage(QString())))
+            return error;  // said in words already
+        return CSqlException(error.code(), DamagedFileMessage(words, error.message()));
+    };
     // Nothing the file brings along may run: its triggers and views go before anything else.
-    const QStringList views = DropTriggersAndViews();
+    QStringList views;
+    try {
+        views = DropTriggersAndViews();
+    } catch (const CSqlException &error) {
+        throw worded(error, tr("the description of its tables cannot be read."));
+    }
     // Also for a file of the current version: a column kept since may be missing.
-    UpgradeDatabase();
-    RunScript(QStringLiteral("PRAGMA encoding = \"UTF-8\";"));
-    DropTriggersAndViews();
-    CheckSchemaTables(views);
-    CreateSchemaTriggers();
-    CreateSchemaIndexes();
-    RebuildUndoLog();
+    try {
+        UpgradeDatabase();
+    } catch (const CSqlException &error) {
+        throw worded(error, tr("its tables do not match its format version %1.").arg(version));
+    }
+    try {
+        RunScript(QStringLiteral("PRAGMA encoding = \"UTF-8\";"));
+        DropTriggersAndViews();
+        CheckSchemaTables(views);
+        CreateSchemaTriggers();
+        CreateSchemaIndexes();
+        RebuildUndoLog();
+    } catch (const CSqlException &error) {
+        throw worded(error, tr("its tables are not laid out as Kavetra writes them."));
+    }
 }
 
 void CSqlStorage::LoadBaseLines(IBaseLinesStore *baseLines) {

@@ -168,6 +168,15 @@ private:
     // Refuses a file that lacks a table of the schema or holds a view in its place.
     void CheckSchemaTables(const QStringList &droppedViews);
     static QString DamagedFileMessage(const QString &problem);
+    // The same with the stored names or SQLite's own text after "\nDetails: ".
+    static QString DamagedFileMessage(const QString &problem, const QString &details);
+    // The words for a damaged image or schema that SQLite found, its own text as the details.
+    static QString DamagedSqliteMessage(const QString &sqliteText);
+    // A stored table in words for the messages ("the tasks", "the task links").
+    static QString TableInWords(const QString &table);
+    // A bare SQLite file: "Old KVT format is not supported yet" for a database that holds the
+    // project tables, else that it is no project; thrown as CSqlException.
+    [[noreturn]] static void RefuseBareSqliteFile(const QString &path);
     void CreateSchemaTriggers();
     // Creates the indexes of the schema that the file lacks (files written before they existed).
     void CreateSchemaIndexes();

@@ -71,7 +71,9 @@ void CSqlStorage::CreateUndoTriggers(const QStringList &tableNames) {
         while (columns->next()) {
             const QString column = columns->value(QStringLiteral("name")).toString();
             if (!isPlainIdentifier(column))
-                throw CSqlException(0, QStringLiteral("Invalid column name %1 in table %2.").arg(column, table));
+                throw CSqlException(0, DamagedFileMessage(tr("the table of %1 has a column whose name Kavetra never writes.")
+                                                              .arg(TableInWords(table)),
+                                                          QStringLiteral("Invalid column name %1 in table %2.").arg(column, table)));
             if (column != QLatin1String("ID")) {
                 updateFields += QStringLiteral("%1%2='||quote(old.%2)||'")
                                     .arg(anyNonId ? QStringLiteral(",") : QString(), column);

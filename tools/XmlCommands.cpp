@@ -1,5 +1,6 @@
 #include "tools/XmlCommands.h"
 
+#include "engine/CalendarErrors.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/ScheduleEngine.h"
@@ -9,6 +10,7 @@
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
+#include "storage/MessageError.h"
 #include "tools/MppCommands.h"
 #include "tools/WorkbookCommands.h"
 
@@ -154,8 +156,17 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
         // runs again then, as it always did.
         const bool scheduled = scheduler && !scheduler->needsRecalculation() && scheduler->scheduleState().valid &&
                                !((CXmlDocumentServices::isProjectXml(path) || isForeignProjectPath(path)) && scheduler->isAutomaticLevelingOn());
-        if (!scheduled)
-            engine->recalculate();
+        if (!scheduled) {
+            try {
+                engine->recalculate();
+            } catch (const CMessageError &error) {
+                // A calendar without working time: which task, calendar and date, in words.
+                if (!scheduler || error.message() != workingTimeAbsentMessage())
+                    throw;
+                err << scheduler->describeWorkingTimeAbsent() << '\n';
+                return 1;
+            }
+        }
         // A pass that stopped leaves no schedule to print.
         if (scheduler && !scheduler->scheduleStopReason().isEmpty()) {
             err << scheduler->scheduleStopReason() << '\n';

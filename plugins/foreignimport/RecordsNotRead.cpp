@@ -14,6 +14,14 @@ std::wstring RecordsNotReadSentence(const std::wstring &records, int notRead, in
                           : std::wstring(L"the file ends before them, it is damaged"));
 }
 
+std::wstring RecordsCutShortSentence(const std::wstring &records, int notRead, int declared, const std::wstring &stream,
+                                     int bytesShort) {
+    return std::to_wstring(notRead) + L" of " + std::to_wstring(std::max(declared, notRead)) + L" " + records +
+           L" could not be read: the file ends early, " + std::to_wstring(bytesShort) +
+           (bytesShort == 1 ? L" byte" : L" bytes") + L" short of the end of the last of them (stream \"" + stream +
+           L"\")";
+}
+
 void ReportRecordsNotRead(FPM::CProject &project, const std::wstring &records, const RecordTally &tally) {
     FPM::CApplication *application = project.GetApplication();
     if (!application)

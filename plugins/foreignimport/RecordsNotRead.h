@@ -21,6 +21,10 @@ struct RecordTally {
 // The sentence for one cause, e.g. "3 of 40 task records could not be read: the record layout
 // of this file is not known"; `records` names them in the plural ("task records").
 std::wstring RecordsNotReadSentence(const std::wstring &records, int notRead, int declared, bool unknownLayout);
+// The sentence for records cut short where their stream ends: "1 of 40 task records could not be
+// read: the file ends early, 3 bytes short of the end of the last of them (stream "TBkndTask/FixedData")".
+std::wstring RecordsCutShortSentence(const std::wstring &records, int notRead, int declared, const std::wstring &stream,
+                                     int bytesShort);
 // Notes a sentence for each cause the tally holds.
 void ReportRecordsNotRead(FPM::CProject &project, const std::wstring &records, const RecordTally &tally);
 // Whether records were declared and none could be read.

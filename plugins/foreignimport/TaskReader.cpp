@@ -352,6 +352,13 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             ++tally.declared;
     }
     int accounted = 0;  // declared records met below, read or not
+    // A last record cut short where its stream ends: the file ends early, the layout is known.
+    CVIStream *recordStream = table.Stream(QStringLiteral("FixedData"));
+    const int recordStreamSize = recordStream ? recordStream->Size() : -1;
+    int longestRecord = FullTaskRecord;
+    for (int i = 0; i < table.Rows().GetCount(); ++i)
+        longestRecord = std::max(longestRecord, table.Rows().GetItem(i)->Size());
+    int cutShort = 0, bytesShort = 0;
 
     // The rows' keys of the second fixed table (format 12), which place the rows.
     const bool placed = version == 12 && uidOffset == 0 && table.OpenSecondRows(protection.GetFixedDataDecrypter());
@@ -414,8 +421,15 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             if (metaFlags & 0x40)
                 flags |= 0x1;
             task->SetTaskFlags(flags);
-            if (fixed.size() < FullTaskRecord && key != 0)
-                ++tally.unknownLayout;
+            if (fixed.size() < FullTaskRecord && key != 0) {
+                const auto *window = dynamic_cast<const CVMStream *>(record);
+                if (!compact && window && window->Offset() + window->Size() == recordStreamSize) {
+                    ++cutShort;
+                    bytesShort = longestRecord - int(fixed.size());
+                } else {
+                    ++tally.unknownLayout;
+                }
+            }
             if (fixed.size() >= FullTaskRecord) {
                 if (key != 0)
                     ++tally.read;
@@ -476,13 +490,21 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
                 L": no task has that ID, and the tasks keep the IDs the file gives them.");
     m_position = {};
     tally.missing += std::max(0, tally.declared - accounted);
+    const std::wstring cutSentence =
+        cutShort > 0 ? RecordsCutShortSentence(L"task records", cutShort, tally.declared,
+                                               (tableName + QStringLiteral("/FixedData")).toStdWString(), bytesShort)
+                     : std::wstring();
     // A table of which no task could be read refuses the file rather than open it empty.
-    if (NoRecordRead(tally)) {
+    if (NoRecordRead(tally) || (tally.read == 0 && cutShort > 0)) {
         m_position = {tableName, -1, QStringLiteral("fixed record")};
-        throw CRecordsNotRead(RecordsNotReadSentence(L"task records", tally.unknownLayout + tally.missing,
-                                                     tally.declared, tally.unknownLayout > 0));
+        throw CRecordsNotRead(cutShort > 0 ? cutSentence
+                                           : RecordsNotReadSentence(L"task records", tally.unknownLayout + tally.missing,
+                                                                    tally.declared, tally.unknownLayout > 0));
     }
     ReportRecordsNotRead(project, L"task records", tally);
+    if (cutShort > 0)
+        if (FPM::CApplication *application = project.GetApplication())
+            application->GetImportReport().Note(cutSentence);
 
     // A blank row takes the parent of the next task that is not blank.
     int nextParent = 0;

@@ -1,9 +1,12 @@
 // Damaged copies of a saved document: every one is refused with a message, or opens with exactly
 // the rows its file holds. The file itself is never changed by a refused open.
 
+#include "DamagedDocuments.h"
 #include "TestSupport.h"
 
 #include "engine/Document.h"
+#include "engine/ScheduleEngine.h"
+#include "model/Task.h"
 #include "storage/ComObject.h"
 #include "storage/KVTStreamFile.h"
 #include "storage/MemVfs.h"
@@ -15,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QUndoStack>
 
 #include <random>
 
@@ -360,4 +364,61 @@ TEST_F(DamagedDocumentTest, AnIndexDisagreeingWithItsTableIsRefusedThoughEveryRo
     const QString alone = storageRefusal();
     EXPECT_TRUE(alone.startsWith(QLatin1String("The file is damaged and cannot be opened: "))) << alone.toStdString();
     EXPECT_EQ(open(), alone);
+}
+
+// Each damaged document of the shared table, opened as the window opens it: refused with words
+// that say what is wrong with the document (a task, the task links, a table) and the stored names
+// or SQLite's text only after "Details: ", the file unchanged; or opened when nothing is lost.
+TEST(DamagedDocumentTable, EachDamageIsRefusedInWordsOrOpens) {
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::damagedDocumentCases()) {
+        SCOPED_TRACE(c.name);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("damaged.kvt"));
+        c.make(path);
+        const QByteArray before = kvt::test::readFile(path);
+        QString message;
+        auto document = CHeapComObject<CDocument>::Create();
+        document->Initialize();
+        try {
+            document->Open(path);
+        } catch (const std::exception &error) {
+            message = QString::fromUtf8(error.what());
+        }
+        EXPECT_TRUE(kvt::test::messageMatches(message, c.message())) << message.toStdString();
+        EXPECT_EQ(kvt::test::internalTextInWords(message), QString()) << message.toStdString();
+        EXPECT_EQ(kvt::test::readFile(path), before);
+    }
+}
+
+// An actual start typed after the task's recorded stop takes the stop away in the same undo step:
+// the saved file opens again (a stop before the start is refused on open), and undo brings both
+// back.
+TEST(DamagedDocumentTable, AnActualStartTypedPastTheStopTakesTheStopAlong) {
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("stop.kvt"));
+    kvt::test::writeDamagedPlan(path);
+    kvt::test::editDocumentImage(path, QStringLiteral("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', "
+                                                      "Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"));
+    auto document = CHeapComObject<CDocument>::Create();
+    document->Initialize();
+    document->Open(path);
+    auto *engine = dynamic_cast<CScheduleEngine *>(document->GetScheduleEngine());
+    ASSERT_NE(engine, nullptr);
+    const auto stopOf = [&] { return dynamic_cast<const CTask *>(engine->getTask(DBOID(2)))->GetRecordedActualStop(); };
+    const QDateTime stop(QDate(2010, 3, 2), QTime(12, 0), Qt::UTC);
+    ASSERT_EQ(stopOf(), stop);
+    const int steps = document->GetUndoStack()->count();
+    engine->editTaskActualStart(DBOID(2), QDateTime(QDate(2010, 3, 3), QTime(8, 0), Qt::UTC));
+    EXPECT_FALSE(stopOf().isValid());
+    EXPECT_EQ(document->GetUndoStack()->count(), steps + 1);
+    const QString saved = dir.file(QStringLiteral("saved.kvt"));
+    document->Save(saved);
+    auto reopened = CHeapComObject<CDocument>::Create();
+    reopened->Initialize();
+    EXPECT_NO_THROW(reopened->Open(saved));
+    document->GetUndoStack()->undo();
+    EXPECT_EQ(stopOf(), stop);
+    // A start still before the stop keeps it.
+    engine->editTaskActualStart(DBOID(2), QDateTime(QDate(2010, 3, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(stopOf(), stop);
 }

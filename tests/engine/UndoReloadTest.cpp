@@ -398,7 +398,11 @@ TEST(UndoReload, SavedDocumentWhoseScheduleFailsOpensAndReportsIt) {
     EXPECT_EQ(d.document->GetFilePath(), path);
     EXPECT_EQ(d.project().GetTasks().size(), 3);
     ASSERT_FALSE(d.services.messages.isEmpty());
-    EXPECT_TRUE(d.services.messages.last().startsWith(QStringLiteral("Schedule update failed: Working time")))
+    // Named by the task, the calendar and the date searched from.
+    EXPECT_TRUE(d.services.messages.last().startsWith(QStringLiteral("Schedule update failed: Task 1 ")))
+        << d.services.messages.last().toStdString();
+    EXPECT_TRUE(d.services.messages.last().contains(QStringLiteral("cannot be scheduled: the calendar \"Unassigned\" of its "
+                                                                   "resource \"Unassigned\" has no working time from ")))
         << d.services.messages.last().toStdString();
     d.expectEqualsFreshLoad();
 }

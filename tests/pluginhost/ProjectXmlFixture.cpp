@@ -171,4 +171,23 @@ QStringList describeCalendars(CBaseDocument &document) {
     return lines;
 }
 
+QString linkTypeXml(const QString &type) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks>"
+                          "<Task><UID>1</UID><ID>1</ID><Name>Dig</Name><OutlineNumber>1</OutlineNumber>"
+                          "<Start>2031-01-06T09:00:00</Start><Finish>2031-01-07T18:00:00</Finish></Task>"
+                          "<Task><UID>2</UID><ID>2</ID><Name>Pour</Name><OutlineNumber>2</OutlineNumber>"
+                          "<Start>2031-01-08T09:00:00</Start><Finish>2031-01-08T18:00:00</Finish>"
+                          "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>%1</Type></PredecessorLink></Task>"
+                          "</Tasks></Project>\n")
+        .arg(type);
+}
+
+QString badLinkTypeMessage(const QString &type) {
+    return QStringLiteral("The link from task \"Dig\" (UID 1) to task \"Pour\" (UID 2) has the type \"%1\", which is no "
+                          "link type: the types are 0 (finish-to-finish), 1 (finish-to-start), 2 (start-to-finish) and "
+                          "3 (start-to-start).")
+        .arg(type.trimmed());
+}
+
 }  // namespace kvt::test

@@ -33,4 +33,13 @@ QStringList describeTasks(CBaseDocument &document);
 QStringList describeLinks(CBaseDocument &document);
 QStringList describeCalendars(CBaseDocument &document);
 
+// A file of two tasks, "Dig" (UID 1) and "Pour" (UID 2), Pour following Dig by a link whose Type
+// element holds the text given; and the message a file with a type the format does not have is
+// refused with.
+QString linkTypeXml(const QString &type);
+QString badLinkTypeMessage(const QString &type);
+// The link types such a file is refused for, as the file holds them.
+inline const QStringList kBadLinkTypes = {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("-1"),
+                                          QStringLiteral("99"), QStringLiteral(" 7 ")};
+
 }  // namespace kvt::test

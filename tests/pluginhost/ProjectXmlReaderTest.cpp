@@ -3,6 +3,7 @@
 // skipped, and the document that a failed import leaves.
 
 #include "ProjectXmlFixture.h"
+#include "RefusalWords.h"
 
 #include "engine/IScheduleEngine.h"
 #include "model/Duration.h"
@@ -627,5 +628,32 @@ TEST(ProjectXmlReader, TasksKeepTheirRecordedPercentComplete) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(taskByNumber(*again, c.number)->GetPercentComplete(), c.percent);
         EXPECT_EQ(doneOf(*taskByNumber(*again, c.number)), c.done);
+    }
+}
+
+// A link whose Type the format does not have, opened as the window opens a file: refused naming
+// the link by both its tasks and the value read, with no stored column name; types 0 to 3 open.
+TEST(ProjectXmlReader, ALinkTypeTheFormatDoesNotHaveIsRefusedNamingTheLink) {
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("link.xml"));
+    for (const QString &type : kBadLinkTypes + QStringList{QStringLiteral("0"), QStringLiteral("3")}) {
+        SCOPED_TRACE(type.toStdString());
+        ASSERT_TRUE(writeFile(path, linkTypeXml(type).toUtf8()));
+        CXmlDocumentServices services;
+        auto document = CHeapComObject<CDocument>::Create(&services);
+        document->Initialize();
+        QString failure;
+        try {
+            document->NewFromFile(path);
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (!kBadLinkTypes.contains(type)) {
+            EXPECT_EQ(failure, QString());
+            EXPECT_EQ(document->GetProject()->GetTaskLinks().size(), 1);
+            continue;
+        }
+        EXPECT_EQ(failure, badLinkTypeMessage(type));
+        EXPECT_EQ(internalTextInWords(failure), QString());
     }
 }

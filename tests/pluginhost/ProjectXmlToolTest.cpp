@@ -1,6 +1,7 @@
 // kvt-tool import, export and schedule on a hand-written project XML file.
 
 #include "ProjectXmlFixture.h"
+#include "storage/ISqlStorage.h"
 #include "ToolRun.h"
 #include "TestSupport.h"
 
@@ -94,13 +95,19 @@ TEST(KvtToolProjectXml, FailuresGoToStandardErrorWithStatusOne) {
 TEST(KvtToolProjectXml, ScheduleStopsOnALinkCycleWithStatusOne) {
     // A document whose stored links run in a circle (tasks 2 -> 4 -> 2): no schedule to print.
     kvt::test::TempDir dir;
-    kvt::test::documentFromSql(dir, QString::fromUtf8(kvt::test::kSmallPlanSql) +
-                                        QStringLiteral("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, "
-                                                       "Successor_Task_ID, Linkage_Type, Lag) VALUES (5, 4, 2, 1, 0);"));
+    {
+        auto document = kvt::test::newXmlDocument();
+        document->GetStorage()->ExecuteScript(QString::fromUtf8(kvt::test::kSmallPlanSql) +
+                                              QStringLiteral("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, "
+                                                             "Successor_Task_ID, Linkage_Type, Lag) VALUES (5, 4, 2, 1, 0);"));
+        document->Save(dir.file(QStringLiteral("fixture.kvt")));
+    }
     const ToolRun run = runTool({QStringLiteral("schedule"), dir.file(QStringLiteral("fixture.kvt"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Scheduling stopped: The graph must be a DAG."))) << run.err.toStdString();
+    // Refused on open, naming the tasks of the circle once.
+    EXPECT_EQ(run.err.count(QStringLiteral("follow one another in a circle of links")), 1) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("DAG"))) << run.err.toStdString();
 }
 
 TEST(KvtToolProjectXml, ScheduleWritesOnlyItsTableToStandardOutput) {
@@ -174,4 +181,22 @@ TEST(KvtToolProjectXml, AWriteBeyondTheFileSizeLimitIsReported) {
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(err.contains(QLatin1String("The file is larger than the size this process may write."))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(kvt));
+}
+
+// The same files through kvt-tool: import and schedule each print the refusal once, and nothing
+// is saved.
+TEST(KvtToolProjectXml, ALinkTypeTheFormatDoesNotHaveIsRefusedNamingTheLink) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("link.xml"));
+    const QString kvt = dir.file(QStringLiteral("link.kvt"));
+    for (const QString &type : kvt::test::kBadLinkTypes) {
+        SCOPED_TRACE(type.toStdString());
+        ASSERT_TRUE(kvt::test::writeFile(xml, kvt::test::linkTypeXml(type).toUtf8()));
+        for (const QStringList &arguments : {QStringList{QStringLiteral("import"), xml, kvt}, QStringList{QStringLiteral("schedule"), xml}}) {
+            const ToolRun run = runTool(arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, kvt::test::badLinkTypeMessage(type) + QLatin1Char('\n'));
+            EXPECT_FALSE(QFileInfo::exists(kvt));
+        }
+    }
 }

@@ -105,6 +105,6 @@ TEST(ProjectXmlWriter, UnwritableTargetIsReported) {
     auto document = newXmlDocument();
     const QString path = dir.file(QStringLiteral("missing/plan.xml"));
     EXPECT_EQ(thrownText([&] { IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToFile(path); }),
-              QStringLiteral("Can't open file for writing %1\n").arg(path));
+              QStringLiteral("Cannot save the file. The folder %1 does not exist.").arg(dir.file(QStringLiteral("missing"))));
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -129,7 +129,8 @@ TEST(SqlStorage, RefusesFilesItCannotOpen) {
         const char *file;
         QString message;
     } cases[] = {
-        {"old.kvt", "Old KVT format is not supported yet"},
+        {"old.kvt", "The file is an SQLite database, not a Kavetra project: it holds no tasks or project.\n"
+                    "Details: no table could be read from the database."},
         {"short.kvt", "Cannot open the file."},
         {"foreign.kvt", "Cannot open the file."},
         {"missing.kvt", "Cannot open the file. The file does not exist."},

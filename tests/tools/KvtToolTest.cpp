@@ -1,9 +1,12 @@
 // Runs kvt-tool on a saved document and on files it cannot open.
 
+#include "DamagedDocuments.h"
+#include "ProjectFileWriter.h"
 #include "TestSupport.h"
 #include "ToolRun.h"
 
 #include "model/Project.h"
+#include "platform/ReplacingFile.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
@@ -13,6 +16,13 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
 
 using kvt::test::runTool;
 using kvt::test::ToolRun;
@@ -318,5 +328,165 @@ TEST(KvtToolTest, ImportAndExportReplaceFilesWithTheLongestNames) {
         EXPECT_EQ(exportRun.exitCode, 0) << exportRun.err.toStdString();
         EXPECT_TRUE(kvt::test::readFile(exported).contains("<Name>Survey</Name>"));
         EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+// The shared table of damaged documents, through kvt-tool as a user runs it: each refusal is
+// printed once, in words first and the stored names after "Details: ", with status 1; the others
+// schedule.
+TEST(KvtToolTest, DamagedDocumentsAreRefusedInWordsOnce) {
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::damagedDocumentCases()) {
+        SCOPED_TRACE(c.name);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("damaged.kvt"));
+        c.make(path);
+        const ToolRun run = runTool({QStringLiteral("schedule"), path});
+        if (c.words.isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(c.words.left(40)), 1) << run.err.toStdString();
+        EXPECT_EQ(kvt::test::internalTextInWords(run.err), QString()) << run.err.toStdString();
+    }
+}
+
+// A calendar without any working time: the document opens (so that the calendar can be mended),
+// and the schedule names the task, the calendar and the date it searched from.
+TEST(KvtToolTest, NoWorkingTimeNamesTheTaskCalendarAndDate) {
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("nowork.kvt"));
+    kvt::test::writeDamagedPlan(path);
+    kvt::test::editDocumentImage(path, QStringLiteral("DELETE FROM Time_Shifts WHERE Day_Calendar_ID IN "
+                                                      "(SELECT ID FROM Day_Calendars WHERE Work_Week_ID = 1);"));
+    const ToolRun run = runTool({QStringLiteral("schedule"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(kvt::test::messageMatches(
+        run.err.trimmed(), QStringLiteral("Task 1 \"Dig\" cannot be scheduled: the project calendar \"Standard\" has no "
+                                          "working time from * on. Give the calendar working time in Change "
+                                          "Working Time, or the task another calendar.")))
+        << run.err.toStdString();
+}
+
+namespace {
+
+// kvt-tool run with a limit on the size of the files it writes (ulimit -f).
+ToolRun runToolWithFileSizeLimit(const QStringList &arguments, rlim_t bytes) {
+    QProcess process;
+    process.setChildProcessModifier([bytes] {
+        rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+// A target that cannot be written: export names the cause in the words import gives for the same
+// target (a missing folder, a read-only folder, a file-size limit), and the previous file stays.
+TEST(KvtToolTest, ExportNamesWhyItCannotWriteAsImportDoes) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("in.xml"));
+    QByteArray tasks;
+    for (int i = 1; i <= 40; ++i)
+        tasks += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>Task number %1</Name></Task>").arg(i).toUtf8();
+    ASSERT_TRUE(kvt::test::writeFile(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Tasks>" + tasks +
+                                              "</Tasks></Project>\n"));
+    const QString kvt = dir.file(QStringLiteral("plan.kvt"));
+    ASSERT_EQ(runTool({QStringLiteral("import"), xml, kvt}).exitCode, 0);
+
+    const auto both = [&](const QString &folder, const std::function<ToolRun(const QStringList &)> &run) {
+        const ToolRun imported = run({QStringLiteral("import"), xml, folder + QStringLiteral("/again.kvt")});
+        const ToolRun exported = run({QStringLiteral("export"), kvt, folder + QStringLiteral("/plan.xml")});
+        EXPECT_EQ(imported.exitCode, 1);
+        EXPECT_EQ(exported.exitCode, 1);
+        EXPECT_EQ(exported.err, imported.err);
+        return exported.err.trimmed();
+    };
+    const auto plain = [](const QStringList &arguments) { return runTool(arguments); };
+    const QString missing = dir.file(QStringLiteral("missing"));
+    EXPECT_EQ(both(missing, plain), QStringLiteral("Cannot save the file. The folder %1 does not exist.").arg(missing));
+
+    const QString limited = dir.file(QStringLiteral("limited"));
+    ASSERT_TRUE(QDir().mkpath(limited));
+    EXPECT_EQ(both(limited, [](const QStringList &arguments) { return runToolWithFileSizeLimit(arguments, 2048); }),
+              QStringLiteral("Cannot save the file. The file is larger than the size this process may write."));
+    EXPECT_EQ(QDir(limited).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    const QString readOnly = dir.file(QStringLiteral("readonly"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(kvt::test::writeFile(readOnly + QStringLiteral("/plan.xml"), "previous"));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(readOnly).isWritable()) {  // root writes anywhere
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "the folder stays writable for this user";
+    }
+    EXPECT_EQ(both(readOnly, plain), QStringLiteral("Cannot save the file. There is no permission to write the file."));
+    EXPECT_EQ(kvt::test::readFile(readOnly + QStringLiteral("/plan.xml")), QByteArray("previous"));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A save killed before its temporary file was renamed leaves that file beside the target: the
+// next save of the same target removes it, and nothing else (another target's, one whose writer
+// still holds it, names of another pattern).
+TEST(KvtToolTest, ASaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("in.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Tasks><Task><UID>7</UID>"
+                                          "<ID>1</ID><Name>Survey</Name></Task></Tasks></Project>\n"));
+    const QString kvt = dir.file(QStringLiteral("plan.kvt"));
+    const QString exported = dir.file(QStringLiteral("plan.xml"));
+    const auto leftover = [](const QString &target, const char *random) {
+        return ReplacingFile::temporaryPatternFor(target).replace(QLatin1Char('*'), QLatin1String(random));
+    };
+    const QString killedImport = leftover(kvt, "0badf00d");
+    const QString killedExport = leftover(exported, "12345678");
+    const QString held = leftover(kvt, "feedbeef");
+    const QString other = leftover(dir.file(QStringLiteral("other.kvt")), "0badf00d");
+    const QString oldStyle = dir.file(QStringLiteral(".kvt-0badf00d.tmp"));
+    const QString mine = dir.file(QStringLiteral("notes.tmp"));
+    for (const QString &path : {killedImport, killedExport, held, other, oldStyle, mine})
+        ASSERT_TRUE(kvt::test::writeFile(path, "half a save"));
+    // A save still under way in another process holds its file locked.
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    EXPECT_EQ(runTool({QStringLiteral("import"), xml, kvt}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(killedImport));
+    EXPECT_TRUE(QFileInfo::exists(killedExport));
+    EXPECT_EQ(runTool({QStringLiteral("export"), kvt, exported}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(killedExport));
+    for (const QString &path : {held, other, oldStyle, mine})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    ::close(fd);
+    EXPECT_EQ(runTool({QStringLiteral("import"), xml, kvt}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(held));
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+// A binary project file whose task record stream ends 1 to 7 bytes early: kvt-tool says in its
+// report that the file ends early and by how many bytes, never that the layout is unknown.
+TEST(KvtToolTest, ABinaryFileEndingEarlyIsSaidToEndEarly) {
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("cut.mpp"));
+    for (int cut = 1; cut <= 7; ++cut) {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(kvt::test::writeFile(path, kvt::test::wholeProjectFile(4, cut)));
+        const ToolRun run = runTool({QStringLiteral("mpp2xml"), path});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("warning: 1 of 5 task records could not be read: the file ends early, %1 "
+                                                    "short of the end of the last of them")
+                                         .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut))))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("layout"))) << run.err.toStdString();
     }
 }

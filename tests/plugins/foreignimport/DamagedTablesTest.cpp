@@ -5,6 +5,8 @@
 // import report how many records of which table it could not read.
 
 #include "CompoundRewrite.h"
+#include "ProjectFileWriter.h"
+#include "RefusalWords.h"
 
 #include "plugins/foreignimport/model/Application.h"
 #include "plugins/foreignimport/model/Assignments.h"
@@ -16,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -202,4 +205,38 @@ TEST(DamagedTables, ATaskTableWithNoRecordReadRefusesTheFileInWords) {
     EXPECT_TRUE(reason.contains(QStringLiteral("Details: table \"TBkndTask\""))) << reason.toStdString();
     EXPECT_TRUE(reason.contains(QStringLiteral("4 of 4 task records could not be read: the file ends before them")))
         << reason.toStdString();
+}
+
+// A task record stream that ends 1 to 7 bytes before the end of its last record: the file ends
+// early, and the report says so, which stream and how many bytes short, instead of calling the
+// record layout unknown. The other tasks are read; a file of one task is refused with the same
+// sentence.
+TEST(DamagedTables, ATaskRecordStreamEndingEarlySaysTheFileEndsEarly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cut.mpp"));
+    for (int cut = 1; cut <= 7; ++cut) {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(writeFile(path, wholeProjectFile(4, cut)));
+        FPM::CApplication application;
+        ASSERT_TRUE(application.FileOpen(path.toStdWString())) << QString::fromStdWString(application.GetOpenError()).toStdString();
+        EXPECT_EQ(tableCounts(*application.GetActiveProject()).tasks, 3);
+        QStringList notes;
+        for (const std::wstring &sentence : application.GetImportReport().Notes())
+            notes << QString::fromStdWString(sentence);
+        const QString expected = QStringLiteral("1 of 5 task records could not be read: the file ends early, %1 short of "
+                                                "the end of the last of them (stream \"TBkndTask/FixedData\")")
+                                     .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut));
+        EXPECT_TRUE(notes.contains(expected)) << notes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(notes.join(QLatin1Char('\n')).contains(QLatin1String("layout"))) << notes.join(QLatin1Char('\n')).toStdString();
+
+        ASSERT_TRUE(writeFile(path, wholeProjectFile(1, cut)));
+        FPM::CApplication single;
+        ASSERT_FALSE(single.FileOpen(path.toStdWString()));
+        const QString reason = QString::fromStdWString(single.GetOpenError());
+        EXPECT_TRUE(reason.contains(QStringLiteral("1 of 2 task records could not be read: the file ends early, %1 short")
+                                        .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut))))
+            << reason.toStdString();
+        EXPECT_EQ(internalTextInWords(reason), QString()) << reason.toStdString();
+    }
 }

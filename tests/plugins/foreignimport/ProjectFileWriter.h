@@ -19,7 +19,8 @@
 
 namespace kvt::test {
 
-inline QByteArray wholeProjectFile(int taskCount) {
+// cutFromLastTask: bytes the last task record is short of its layout, as when the file ends early.
+inline QByteArray wholeProjectFile(int taskCount, int cutFromLastTask = 0) {
     CompoundWriter writer;
     writer.addStream(QStringLiteral("\x01") + QStringLiteral("CompObj"), mppTableCompObj());
     writer.addStream(QStringLiteral("Props12"), propsStream({}, false));
@@ -80,6 +81,7 @@ inline QByteArray wholeProjectFile(int taskCount) {
             assignments.push_back(std::move(a));
         }
     }
+    tasks.back().recordSize -= cutFromLastTask;
     addTaskTable(writer, tasks);
     addLinkTable(writer, links);
     addAssignmentTable(writer, assignments);

@@ -4,10 +4,13 @@
 
 #include "pluginhost/CancelException.h"
 
+#include "engine/CalendarErrors.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/ScheduleEngine.h"
 #include "platform/ProgressReport.h"
 #include "storage/IConfig.h"
+#include "storage/MessageError.h"
 #include "storage/SqlException.h"
 #include "ui/MessageBox.h"
 #include "ui/TrayMessage.h"
@@ -190,8 +193,25 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
     } catch (...) {
         // The half-built window goes; the user hears why.
         std::exception_ptr failure = std::current_exception();
+        // A calendar without working time is named by the task, the calendar and the date, which
+        // only the document's engine can tell.
+        QString noWorkingTime;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CMessageError &error) {
+            auto *engine = window->m_document ? dynamic_cast<CScheduleEngine *>(window->m_document->GetScheduleEngine())
+                                              : nullptr;
+            if (engine && error.message() == workingTimeAbsentMessage())
+                noWorkingTime = engine->describeWorkingTimeAbsent();
+        } catch (...) {
+        }
         window->setWindowModified(false);
         delete window;
+        if (!noWorkingTime.isEmpty()) {
+            opening.reset();
+            initializer.reportError(noWorkingTime);
+            return nullptr;
+        }
         opening.reset();
         try {
             std::rethrow_exception(failure);

@@ -1,0 +1,161 @@
+#pragma once
+// Damaged documents made on demand, each from a small saved plan (three tasks "Dig", "Pour" and
+// "Paint", a link from Dig to Pour, a resource "Ann" on her own calendar assigned to Paint) changed
+// as a damaged or hand-edited file would be: SQL run straight on its database image with the
+// schema's triggers dropped, bytes of its header changed, or a bare SQLite file in its place. The
+// cases are shared by the suites that open them through the document (the reader the window uses),
+// through the window and through kvt-tool, with the message each is refused with: words a user can
+// act on, the stored names after "Details: ".
+//
+// The including target links the engine and the storage (and SQLite).
+
+#include "RefusalWords.h"
+#include "TestSupport.h"
+
+#include "engine/Document.h"
+#include "storage/ComObject.h"
+#include "storage/ISqlStorage.h"
+#include "storage/KVTStreamFile.h"
+#include "storage/MemVfs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <vector>
+
+namespace kvt::test {
+
+inline const char *const kDamagedPlanRows =
+    "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+    "  (2, 1, 1, 'Dig', 'false', 'false'), (3, 1, 2, 'Pour', 'false', 'false'), (4, 1, 3, 'Paint', 'false', 'false');"
+    "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (1, 2, 3, 1, 0);"
+    "INSERT INTO Calendars (ID, Base_Calendar_ID, Name) VALUES (6, 1, 'Ann');"
+    "INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Type, Calendar_ID) VALUES (2, 1, 'Ann', 1, 6);"
+    "INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES (2, 2, 'A', 'True');"
+    "INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES (2, 4, 2, 2, 100);";
+
+// Saves the small plan at path.
+inline void writeDamagedPlan(const QString &path) {
+    auto document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    document->Open(QString());
+    document->GetStorage()->ExecuteScript(QString::fromUtf8(kDamagedPlanRows));
+    document->Save(path);
+}
+
+inline void execOn(sqlite3 *db, const QString &sql) {
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql.toStdString();
+    sqlite3_free(error);
+}
+
+// Runs SQL on the database image of a saved document as the sqlite3 shell would: the schema's
+// triggers are dropped first, so nothing keeps the references whole.
+inline void editDocumentImage(const QString &path, const QString &sql) {
+    CKVTStreamFile container;
+    ASSERT_TRUE(container.Open(path));
+    auto memory = openMemoryDatabase(static_cast<CKVTStreamDatabase *>(container.FindStream(QStringLiteral("baseline_0"))));
+    QStringList triggers;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(memory->db, "SELECT name FROM sqlite_master WHERE type = 'trigger';", -1, &stmt, nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+        triggers << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    for (const QString &trigger : triggers)
+        execOn(memory->db, QStringLiteral("DROP TRIGGER \"%1\";").arg(trigger));
+    execOn(memory->db, sql);
+    ASSERT_TRUE(container.SaveAs(path));  // before closing: closing empties the stream
+}
+
+// A bare SQLite database file at path, made by the SQL.
+inline void writeSqliteFile(const QString &path, const char *sql) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    execOn(db, QString::fromUtf8(sql));
+    sqlite3_close(db);
+}
+
+struct DamagedDocumentCase {
+    const char *name;
+    std::function<void(const QString &path)> make;  // writes the damaged file at path
+    QString words;    // what the user reads; empty: the file opens
+    QString details;  // after "Details: "; empty: none
+    // The whole message of a refusal.
+    QString message() const { return details.isEmpty() ? words : words + QStringLiteral("\nDetails: ") + details; }
+};
+
+// Each way a document is damaged that used to open silently or be refused in SQLite's or the
+// graph library's words.
+inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
+    const auto edited = [](const char *sql) {
+        return [sql](const QString &path) {
+            writeDamagedPlan(path);
+            editDocumentImage(path, QString::fromUtf8(sql));
+        };
+    };
+    const QString loadFailure = QStringLiteral("The project could not be loaded: ");
+    const QString damaged = QStringLiteral("The file is damaged and cannot be opened: ");
+    return {
+        {"stop before the actual start",
+         edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-02-26T15:00:00' WHERE ID = 2;"),
+         loadFailure + QStringLiteral("Task 2 \"Dig\": the end of its work done (its stop) 2010-02-26 15:00 is before its "
+                                      "actual start 2010-03-01 08:00."),
+         QStringLiteral("Tasks row 2: Actual_Stop \"2010-02-26T15:00:00\" is before Actual_Start \"2010-03-01T08:00:00\".")},
+        {"stop in year 1",
+         edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '0001-01-01T00:00:00' WHERE ID = 3;"),
+         loadFailure + QStringLiteral("Task 3 \"Pour\": the end of its work done (its stop) 0001-01-01 00:00 is before its "
+                                      "actual start 2010-03-01 08:00."),
+         QStringLiteral("Tasks row 3: Actual_Stop \"0001-01-01T00:00:00\" is before Actual_Start \"2010-03-01T08:00:00\".")},
+        {"stop after the actual start",
+         edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"),
+         QString(), QString()},
+        {"links in a circle",
+         edited("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES "
+                "(2, 3, 4, 1, 0), (3, 4, 2, 1, 0);"),
+         loadFailure + QStringLiteral("Tasks 1 \"Dig\", 2 \"Pour\" and 3 \"Paint\" follow one another in a circle of "
+                                      "links, so they have no order to be scheduled in. Remove one of those links."),
+         QStringLiteral("Tasks rows 2 -> 3 -> 4 -> 2: their links form a cycle.")},
+        {"a column named with SQL",
+         edited("ALTER TABLE Tasks ADD COLUMN \"x'||(SELECT 1)||'\" text;"),
+         damaged + QStringLiteral("the table of the tasks has a column whose name Kavetra never writes."),
+         QStringLiteral("Invalid column name x'||(SELECT 1)||' in table Tasks.")},
+        {"a schema that cannot be read",
+         edited("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Issues (ID integer, ?' "
+                "WHERE name = 'Issues';"),
+         damaged + QStringLiteral("the description of its tables cannot be read."),
+         QStringLiteral("malformed database schema (Issues) - *")},
+        {"format version 1 with the columns of later versions",
+         [](const QString &path) {
+             writeDamagedPlan(path);
+             QByteArray bytes = readFile(path);
+             bytes[20] = 1;  // the container's version
+             writeFile(path, bytes);
+         },
+         QString(), QString()},
+        {"format version 1 with its assignments table gone",
+         [](const QString &path) {
+             writeDamagedPlan(path);
+             editDocumentImage(path, QStringLiteral("ALTER TABLE Assignments RENAME TO Assignments_Kept;"
+                                                    "CREATE VIEW Assignments AS SELECT * FROM Assignments_Kept;"));
+             QByteArray bytes = readFile(path);
+             bytes[20] = 1;
+             writeFile(path, bytes);
+         },
+         damaged + QStringLiteral("its tables do not match its format version 1."), QStringLiteral("*")},
+        {"a bare SQLite file that is no project",
+         [](const QString &path) { writeSqliteFile(path, "CREATE TABLE notes (id integer, text text); INSERT INTO notes VALUES (1, 'a');"); },
+         QStringLiteral("The file is an SQLite database, not a Kavetra project: it holds no tasks or project."),
+         QStringLiteral("the database has no Projects and Tasks tables.")},
+        {"a bare SQLite file with project tables",
+         [](const QString &path) { writeSqliteFile(path, "CREATE TABLE Projects (ID integer); CREATE TABLE Tasks (ID integer);"); },
+         QStringLiteral("Old KVT format is not supported yet"), QString()},
+    };
+}
+
+}  // namespace kvt::test
