@@ -1,5 +1,6 @@
 #include "fields/ResourceFieldAccess.h"
 
+#include "commands/ResourceRateNow.h"
 #include "engine/TimePhase.h"
 #include "fields/DocumentLinkText.h"
 #include "fields/DurationParser.h"
@@ -116,8 +117,11 @@ QString fieldText(e_ColumnType field, IResource *resource, IFieldDocument *docum
     case 8202: return resource->GetGroup();
     case 8203: return resource->GetCode();
     case 8204: return material ? QString() : percentText(resource->GetMaxUnits());
-    case 8205: return FormatRateValue(config, resource->GetStandardRate(), material);
-    case 8206: return material ? QString() : FormatRateValue(config, resource->GetOvertimeRate(), false);
+    // A material's standard rate is its price per unit of material.
+    case 8205: return FormatRateValue(config, resource->GetStandardRate(), material, resourceRatePeriodNow(*resource));
+    case 8206:
+        return material ? QString()
+                        : FormatRateValue(config, resource->GetOvertimeRate(), false, resourceRatePeriodNow(*resource));
     case 8207: return FormatCurrencyValue(config, resource->GetCostPerUse());
     case 8208: return material ? QString() : percentText(resource->GetPeakUnits());
     case 8209: {

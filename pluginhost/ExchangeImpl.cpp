@@ -146,7 +146,9 @@ Duration ExchangeImpl::parseDuration(const QString &text) {
 }
 
 QByteArray ExchangeImpl::formatNumber(double value, int precision) {
-    if (value == 0)
+    // No number is written that the reader refuses: a value without a finite size ("inf", "nan",
+    // which a damaged document may hold) is written as 0.
+    if (value == 0 || !std::isfinite(value))
         return QByteArrayLiteral("0");
     QByteArray text = QByteArray::number(value, 'f', precision);
     if (precision <= 0)

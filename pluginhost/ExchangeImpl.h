@@ -52,7 +52,8 @@ public:
     // The form the writers use, "PT<h>H<m>M<s>S" with unsigned whole numbers (at most 15 digits of
     // hours and of minutes, 11 of seconds), read as parseDuration reads it; null for any other text.
     static std::optional<Duration> parsePlainDuration(QStringView text);
-    // Fixed-point with precision decimals, trailing zeros cut; exactly 0 gives "0".
+    // Fixed-point with precision decimals, trailing zeros cut; exactly 0 gives "0", and so does a
+    // value that is not finite.
     static QByteArray formatNumber(double value, int precision);
     static QByteArray formatBool(bool value) { return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"); }
     static bool parseBool(const QString &text);

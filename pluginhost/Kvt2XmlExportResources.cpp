@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commands/ResourceRateNow.h"
 #include "model/IProject.h"
 #include "model/ResourceRate.h"
 #include "model/IRateGroup.h"
@@ -66,8 +67,8 @@ void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
             addValue(r, "MaxUnits", formatNumber(resource->GetMaxUnits() / 100, 3));
         addValue(r, "Name", escapeText(resource->GetName()));
         addValue(r, "Notes", escapeText(resource->GetNotes()));
-        const IRateGroup *group = resource->GetDefaultRateGroup();
-        const int period = group ? group->GetRates().DefaultRate.Period : 0;
+        // The rates of the resource are those in force now, held in that rate's unit.
+        const int period = resourceRatePeriodNow(*resource);
         if (!material) {
             addValue(r, "OvertimeCost", resourceCost(resource->GetOvertimeCost(), 0));
             addValue(r, "OvertimeRate", formatNumber(hourlyRate(resource->GetOvertimeRate(), period), kRateDecimals));

@@ -18,6 +18,7 @@
 #include "storage/IConfig.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QObject>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -480,6 +481,28 @@ std::optional<Duration> Xml2KvtImportImpl::checkedDuration(CXmlNode *parent, con
         return std::nullopt;
     }
     return duration;
+}
+
+std::optional<double> Xml2KvtImportImpl::checkedAmount(CXmlNode *parent, const char *name, double scale, double limit,
+                                                      bool negative, const char *unit, QString *problem) {
+    problem->clear();
+    if (!childNode(parent, name))
+        return std::nullopt;
+    const double amount = numberValue(parent, name) * scale;  // a malformed text is reported there, as 0
+    QString shown = text(parent, name).trimmed().left(64);
+    if (scale != 1 && std::isfinite(amount))
+        shown += QStringLiteral(" (%1)").arg(QString::number(amount, 'g', 12));
+    if (amount < 0 && !negative) {
+        *problem = QStringLiteral("%1 %2 is negative; it was not kept").arg(QLatin1String(name), shown);
+        return std::nullopt;
+    }
+    if (!std::isfinite(amount) || std::fabs(amount) > limit) {
+        *problem = QStringLiteral("%1 %2 is %3 the largest amount the plan computes with, %4%5; it was not kept")
+                       .arg(QLatin1String(name), shown, amount < 0 ? QStringLiteral("below minus") : QStringLiteral("above"),
+                            QLocale(QLocale::English).toString(limit, 'f', 0), QLatin1String(unit));
+        return std::nullopt;
+    }
+    return amount;
 }
 
 bool Xml2KvtImportImpl::boolValue(CXmlNode *parent, const char *name) {

@@ -51,6 +51,7 @@ public:
         TaskRecord record;
         std::pair<QDateTime, QDateTime> dates;
         std::pair<Duration, Duration> durations;
+        bool hasDuration = false;  // the file's Duration was read and kept
         std::pair<QDateTime, QDateTime> actualDates;
     };
 
@@ -127,7 +128,9 @@ protected:
     // work done that moved.
     void keepPercentComplete(CXmlNode *tasks);
     void readResources(CXmlNode *project);
-    void readRates(CXmlNode *rates, IResource *resource);
+    // The cost rate tables of the resource of that UID; rates the plan cannot hold, and rows that
+    // overlap, are named under the resource.
+    void readRates(CXmlNode *rates, IResource *resource, int uid);
     // A rate per hour, as the file holds every rate, in the rate unit period (a CResourceRate
     // period) with the document's working time.
     double fromHourlyRate(double hourly, int period) const;
@@ -183,6 +186,17 @@ protected:
     // ("Work -PT8H0M0S is negative").
     std::optional<Duration> checkedDuration(CXmlNode *parent, const char *name, QString *problem);
     static constexpr std::int64_t kDurationLimit = 876000LL * 3600;  // 100 years, more than any plan
+    // The largest rate kept (per hour) and the largest cost kept (a cost per use, a fixed cost):
+    // over the longest work a plan holds (kDurationLimit) their costs stay below 10^12, whose
+    // cents a double holds exactly.
+    static constexpr double kRateLimit = 1e6;
+    static constexpr double kCostLimit = 1e9;
+    // An amount child read as number x scale (a rate per hour, a cost) that can be kept: from 0
+    // (-limit when negative is true) to limit. A missing child gives nullopt; so does an amount
+    // outside those bounds, with a report line in problem ("StandardRate -1200 is negative; it was
+    // not kept"). unit follows the limit in that line (" per hour").
+    std::optional<double> checkedAmount(CXmlNode *parent, const char *name, double scale, double limit, bool negative,
+                                        const char *unit, QString *problem);
     QDateTime dateTimeValue(CXmlNode *parent, const char *name);
     QTime timeValue(CXmlNode *parent, const char *name);
 
@@ -227,6 +241,7 @@ protected:
 
     QHash<DBOID, std::pair<QDateTime, QDateTime>> m_taskDates;  // new task ID -> Start, Finish
     QHash<DBOID, std::pair<Duration, Duration>> m_taskDurations;  // new task ID -> Duration, ActualDuration
+    QSet<DBOID> m_tasksWithDuration;  // new task IDs whose file gives a Duration that was kept
     // XML task UID -> ActualStart, ActualFinish, for tasks whose element holds an ActualStart.
     std::vector<std::pair<int, std::pair<QDateTime, QDateTime>>> m_taskActualDates;
     QSet<int> m_skippedTaskUids;  // XML UIDs of null tasks and the project summary task

@@ -16,8 +16,11 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace IETool {
 
@@ -118,19 +121,30 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
         // rate in that rate's own unit.
         const IRateGroup *defaultGroup = resource->GetDefaultRateGroup();
         const int defaultPeriod = defaultGroup ? defaultGroup->GetRates().DefaultRate.Period : CResourceRate::PerHour;
-        if (has("StandardRate"))
-            resource->SetStandardRate(fromHourlyRate(numberValue(element, "StandardRate"), defaultPeriod));
-        if (!material && has("OvertimeRate"))
-            resource->SetOvertimeRate(fromHourlyRate(numberValue(element, "OvertimeRate"), defaultPeriod));
-        if (has("CostPerUse"))
-            resource->SetCostPerUse(numberValue(element, "CostPerUse") / 100);
+        // Negative rates and amounts beyond what the plan computes with are named, not kept.
+        QString problem;
+        const auto rate = [&](const char *field) {
+            const std::optional<double> hourly = checkedAmount(element, field, 1, kRateLimit, false, " per hour", &problem);
+            if (!problem.isEmpty())
+                reportResource(name, uid, problem);
+            return hourly;
+        };
+        if (const std::optional<double> hourly = rate("StandardRate"))
+            resource->SetStandardRate(fromHourlyRate(*hourly, defaultPeriod));
+        if (!material)
+            if (const std::optional<double> hourly = rate("OvertimeRate"))
+                resource->SetOvertimeRate(fromHourlyRate(*hourly, defaultPeriod));
+        if (const std::optional<double> cost = checkedAmount(element, "CostPerUse", 0.01, kCostLimit, false, "", &problem))
+            resource->SetCostPerUse(*cost);
+        else if (!problem.isEmpty())
+            reportResource(name, uid, problem);
         if (has("CalendarUID")) {
             const int calendarUid = intValue(element, "CalendarUID");
             if (calendarUid > 0)
                 resourceCalendars[resource->GetID()] = calendarUid;
         }
         if (CXmlNode *rates = childNode(element, "Rates"))
-            readRates(rates, resource);
+            readRates(rates, resource, uid);
         if (has("Notes")) {
             QString notes = limitedText(element, "Notes", kNotesLimit, cuts);
             if (notes.contains(QLatin1String("{\\rtf1\\")))
@@ -178,13 +192,14 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
     }
 }
 
-void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
+void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource, int uid) {
+    const QString resourceName = resource->GetName();
+    // The rows read into each table: whether it had its row without a start, and the dates of
+    // its dated rows, so that rows that overlap are named.
+    std::map<QString, bool> undated;
+    std::map<QString, std::vector<std::pair<QDateTime, QDateTime>>> dated;
+    const auto day = [](const QDateTime &date) { return date.date().toString(Qt::ISODate); };
     for (CXmlNode *element : childNodes(rates, "Rate")) {
-        const double hourlyStandardRate = numberValue(element, "StandardRate");
-        const double hourlyOvertimeRate = numberValue(element, "OvertimeRate");
-        const double costPerUse = numberValue(element, "CostPerUse") / 100;
-        if (hourlyStandardRate == 0 && hourlyOvertimeRate == 0 && costPerUse == 0)
-            continue;
         QDateTime from = dateTimeValue(element, "RatesFrom");
         QDateTime to = dateTimeValue(element, "RatesTo");
         if (from.isValid() && from.date() < kOpenStartLimit)
@@ -192,6 +207,59 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
         if (to.isValid() && to.date() > kOpenFinishLimit)
             to = QDateTime();
         const int index = intValue(element, "RateTable");
+        const QString table = groupName(std::max(index, 0));
+        const QString row = from.isValid() ? QStringLiteral("cost rate table %1, rate from %2").arg(table, day(from))
+                                           : QStringLiteral("cost rate table %1, rate without a start date").arg(table);
+        // Negative rates and amounts beyond what the plan computes with are named, not kept.
+        QString problem;
+        const auto amount = [&](const char *field, double scale, double limit, const char *unit) {
+            const std::optional<double> value = checkedAmount(element, field, scale, limit, false, unit, &problem);
+            if (!problem.isEmpty())
+                reportResource(resourceName, uid, QStringLiteral("%1: %2").arg(row, problem));
+            return value.value_or(0.0);
+        };
+        const double hourlyStandardRate = amount("StandardRate", 1, kRateLimit, " per hour");
+        const double hourlyOvertimeRate = amount("OvertimeRate", 1, kRateLimit, " per hour");
+        const double costPerUse = amount("CostPerUse", 0.01, kCostLimit, "");
+        if (hourlyStandardRate == 0 && hourlyOvertimeRate == 0 && costPerUse == 0)
+            continue;
+        if (from.isValid() && to.isValid() && to < from) {
+            reportResource(resourceName, uid,
+                           QStringLiteral("%1 ends on %2, before it starts; it was not kept").arg(row, day(to)));
+            continue;
+        }
+        // Of two rows without a start, or two from the same moment, only the first can apply.
+        if (!from.isValid()) {
+            if (std::exchange(undated[table], true)) {
+                reportResource(resourceName, uid,
+                               QStringLiteral("cost rate table %1 has a second rate without a start date; the first "
+                                              "was kept")
+                                   .arg(table));
+                continue;
+            }
+        } else {
+            std::vector<std::pair<QDateTime, QDateTime>> &earlier = dated[table];
+            bool same = false;
+            for (const auto &[start, finish] : earlier) {
+                if (start == from) {
+                    same = true;
+                    break;
+                }
+                // A row that ends where the next starts is the file's way of chaining them.
+                if ((!finish.isValid() || from < finish) && (!to.isValid() || start < to))
+                    reportResource(resourceName, uid,
+                                   QStringLiteral("cost rate table %1: the rates from %2 and from %3 overlap; on the "
+                                                  "days both cover, the rate from %2 applies")
+                                       .arg(table, day(start), day(from)));
+            }
+            if (same) {
+                reportResource(resourceName, uid,
+                               QStringLiteral("cost rate table %1 has two rates from %2; the first was kept")
+                                   .arg(table, day(from)));
+                continue;
+            }
+            earlier.emplace_back(from, to);
+        }
         // Rates are per hour in the file; StandardRateFormat is the unit the row is shown in, and
         // both rates of the row are held in it.
         const int period = periodFromFormat(intValue(element, "StandardRateFormat"));
@@ -203,10 +271,9 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource) {
         if (index <= 0) {
             group = resource->GetDefaultRateGroup();
         } else {
-            const QString name = groupName(index);
-            group = findRateGroup(resource, name);
+            group = findRateGroup(resource, table);
             if (!group)
-                group = resource->AddRateGroup(name);
+                group = resource->AddRateGroup(table);
         }
         if (!group)
             continue;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -178,8 +179,13 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         }
         if (has("Rollup"))
             record.rollup = boolValue(element, "Rollup");
-        if (has("FixedCost"))
-            record.fixedCost = numberValue(element, "FixedCost") / 100;
+        if (has("FixedCost")) {
+            // A credit is a negative fixed cost; beyond what the plan computes with, it is not kept.
+            QString problem;
+            record.fixedCost = checkedAmount(element, "FixedCost", 0.01, kCostLimit, true, "", &problem).value_or(0.0);
+            if (!problem.isEmpty())
+                report(problem);
+        }
         const QDateTime start = inRange(dateTimeValue(element, "Start"), "Start");
         QDateTime finish = inRange(dateTimeValue(element, "Finish"), "Finish");
         if (start.isValid() && finish.isValid() && finish < start) {
@@ -214,9 +220,11 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             const std::optional<Duration> duration = checkedDuration(element, field, &problem);
             if (!problem.isEmpty())
                 report(problem);
-            return duration.value_or(Duration(0));
+            return duration;
         };
-        imported.durations = {keptDuration("Duration"), keptDuration("ActualDuration")};
+        const std::optional<Duration> duration = keptDuration("Duration");
+        imported.durations = {duration.value_or(Duration(0)), keptDuration("ActualDuration").value_or(Duration(0))};
+        imported.hasDuration = duration.has_value();
         if (has("CalendarUID")) {
             const int calendarUid = intValue(element, "CalendarUID");
             if (calendarUid > 0) {
@@ -294,6 +302,8 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         m_taskUids.insert(imported.uid, id);
         m_taskDates.insert(id, imported.dates);
         m_taskDurations.insert(id, imported.durations);
+        if (imported.hasDuration)
+            m_tasksWithDuration.insert(id);
         if (imported.actualDates.first.isValid())
             m_taskActualDates.emplace_back(imported.uid, imported.actualDates);
     }
@@ -484,7 +494,7 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
     ICalendar *calendar = m_project->GetProjectCalendar();
     // The tasks to complete are chosen before the first edit: every edit may make the child
     // lists stale, and asking for one then would rebuild them all once per task.
-    std::vector<DBOID> chosen;
+    std::vector<std::pair<DBOID, int>> chosen;  // task ID, UID
     for (CXmlNode *element : childNodes(tasks, "Task")) {
         if (boolValue(element, "IsNull") || boolValue(element, "Summary"))
             continue;
@@ -497,22 +507,37 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
             throw std::logic_error(QStringLiteral("Task with uid \"%1\" was not loaded properly.").arg(uid).toStdString());
         if (m_assignedTasks.contains(uid) || !task->GetChildren().isEmpty())
             continue;
-        chosen.push_back(*id);
+        chosen.emplace_back(*id, uid);
     }
-    // Each gets its duration from Start and Finish on the project calendar, else from Duration,
-    // and starts no earlier than its Start.
+    // Each keeps the file's Duration, else takes the working time between its Start and Finish,
+    // and starts no earlier than its Start. Dates that cannot hold the Duration move (the moved
+    // dates are named once the plan is scheduled), and the report says which Duration was kept.
     std::vector<IBulkImport::ImportedStart> starts;
     starts.reserve(chosen.size());
-    for (const DBOID &id : chosen) {
+    for (const auto &[id, uid] : chosen) {
         const auto [start, finish] = m_taskDates.value(id);
         IBulkImport::ImportedStart entry{id, std::nullopt, start};
         const ITask *task = m_engine->getTask(id);
-        // A task of elapsed duration counts every second between its dates.
-        const ICalendar *own = task && hasElapsedDuration(*task) ? &elapsedTimeCalendar() : calendar;
-        if (own && start.isValid() && finish.isValid())
-            entry.duration = own->workTimeBetween(start, finish);
-        else if (const Duration duration = m_taskDurations.value(id).first; duration > Duration(0))
+        // A task of elapsed duration counts every second between its dates; any other the working
+        // time of its own calendar, else the project's.
+        const ICalendar *own = task && hasElapsedDuration(*task) ? &elapsedTimeCalendar()
+                               : task && task->GetCalendar()     ? task->GetCalendar()
+                                                                 : calendar;
+        const std::optional<Duration> between =
+            own && start.isValid() && finish.isValid() ? std::optional(own->workTimeBetween(start, finish)) : std::nullopt;
+        if (m_tasksWithDuration.contains(id)) {
+            const Duration duration = m_taskDurations.value(id).first;
             entry.duration = duration;
+            // A minute of rounding in the file is no disagreement.
+            if (between && std::llabs(between->value() - duration.value()) >= 60)
+                reportTask(task ? task->GetName() : QString(), uid,
+                           QStringLiteral("its Start %1 and Finish %2 span %3 h of working time, not its Duration of "
+                                          "%4 h; the task keeps its Duration of %4 h and its dates move to hold it")
+                               .arg(QString::fromLatin1(formatDateTime(start)), QString::fromLatin1(formatDateTime(finish)),
+                                    hoursText(between->value()), hoursText(duration.value())));
+        } else if (between) {
+            entry.duration = *between;
+        }
         starts.push_back(entry);
     }
     auto *bulk = dynamic_cast<IBulkImport *>(m_engine);

@@ -233,17 +233,29 @@ QString FormatCurrencyValue(IConfig *config, double value) {
     return text;
 }
 
-QString FormatRateValue(IConfig *config, double value, bool noUnit) {
+QString RateUnitText(int period) {
+    switch (period) {
+    case 1: return QCoreApplication::translate("CConfig", "/min");
+    case 3: return QCoreApplication::translate("CConfig", "/d");
+    case 4: return QCoreApplication::translate("CConfig", "/w");
+    case 5: return QCoreApplication::translate("CConfig", "/mo");
+    case 6: return QCoreApplication::translate("CConfig", "/y");
+    default: return QCoreApplication::translate("CConfig", "/h");
+    }
+}
+
+QString FormatRateValue(IConfig *config, double value, bool noUnit, int period) {
     QString text = FormatNumber(config, value);
     if (text.isEmpty())
         return text;
     const QString symbol = GetCurrencySymbol(config);
-    if (symbol.isEmpty())
+    if (!symbol.isEmpty())
+        text += QLatin1Char(' ') + symbol;
+    if (noUnit || (symbol.isEmpty() && (period < 1 || period > 6 || period == 2)))
         return text;
-    text += QLatin1Char(' ') + symbol;
-    if (!noUnit)
-        text += QCoreApplication::translate("CConfig", "/h");
-    return text;
+    if (symbol.isEmpty())
+        text += QLatin1Char(' ');
+    return text + RateUnitText(period);
 }
 
 double ParseCurrencyValue(IConfig *config, const QString &text) {

@@ -42,9 +42,13 @@ QString GetCurrencySymbol(IConfig *config);
 void AppendCurrencySymbol(QString &text, IConfig *config);
 // FormatNumber followed by the currency symbol; empty without a config.
 QString FormatCurrencyValue(IConfig *config, double value);
-// FormatCurrencyValue followed by the translated "/h" when noUnit is false and a symbol was
-// appended; empty without a config.
-QString FormatRateValue(IConfig *config, double value, bool noUnit = false);
+// The translated unit of a rate held per minute, hour, day, week, month or year (the periods 1 to
+// 6 of a resource rate): "/min", "/h", "/d", "/w", "/mo", "/y"; "/h" for any other period.
+QString RateUnitText(int period);
+// FormatCurrencyValue followed by the unit of the period the value is held in (RateUnitText)
+// when noUnit is false. Without a currency symbol a rate per hour shows its number alone and a
+// rate in any other unit still names it; empty without a config.
+QString FormatRateValue(IConfig *config, double value, bool noUnit = false, int period = 2);
 // The number in text with every occurrence of the currency symbol removed; 0 when the rest is
 // not a number.
 double ParseCurrencyValue(IConfig *config, const QString &text);

@@ -5,6 +5,7 @@
 #include "model/IProject.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
+#include "storage/Currency.h"
 #include "ui/MainFrame.h"
 
 #include <QCoreApplication>
@@ -130,14 +131,23 @@ QVariant CRateGroupModel::data(const QModelIndex &index, int role) const {
     CResourceRate rate;
     if (!findRate(index.row(), rate) && role == Qt::DisplayRole)
         return {};
+    // Shown with the currency and the unit the rate is held in; edited as the number.
+    IConfig *config = m_document ? m_document->GetConfig() : nullptr;
+    const bool shown = role == Qt::DisplayRole && config;
     switch (columnTypeAt(index.column())) {
     case StandardRateColumnType:
+        if (shown)
+            return FormatRateValue(config, rate.StandardRate, isMaterial(), rate.Period);
         return rate.StandardRate;
     case CostPerUseColumnType:
+        if (shown)
+            return FormatCurrencyValue(config, rate.CostPerUse);
         return rate.CostPerUse;
     case OvertimeRateColumnType:
         if (isMaterial())
             return {};
+        if (shown)
+            return FormatRateValue(config, rate.OvertimeRate, false, rate.Period);
         return rate.OvertimeRate;
     case StartColumnType:
     case FinishColumnType: {

@@ -1,11 +1,13 @@
 #include "dialogs/objects/ResourceForm.h"
 
+#include "commands/ResourceRateNow.h"
 #include "dialogs/objects/ResourceFormView.h"
 #include "engine/IDocument.h"
 #include "fields/EditorData.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
+#include "model/ResourceRate.h"
 #include "storage/Currency.h"
 #include "storage/IConfig.h"
 #include "ui/ViewIds.h"
@@ -157,10 +159,16 @@ void CResourceForm::initView(IMainFrame *frame, IDocument *doc) {
     CBaseResourceForm::initView(frame, doc);
     if (!document())
         return;
-    const QString unit = GetCurrencySymbol(document()->GetConfig()) + baseResourceFormTr("/h");
+    setRateLabels(CResourceRate::PerHour);
+    fillBaseCalendars();
+}
+
+void CResourceForm::setRateLabels(int period) {
+    if (!document())
+        return;
+    const QString unit = GetCurrencySymbol(document()->GetConfig()) + RateUnitText(period);
     m_stdRateLabel->setText(baseResourceFormTr("Std Rate (%1):").arg(unit));
     m_ovtRateLabel->setText(baseResourceFormTr("Ovt Rate (%1):").arg(unit));
-    fillBaseCalendars();
 }
 
 void CResourceForm::fillBaseCalendars() {
@@ -213,6 +221,7 @@ void CResourceForm::loadObject(int number) {
     }
     const bool work = resource->GetType() != EResourceType::Material;
     m_name->setText(resource->GetName());
+    setRateLabels(resourceRatePeriodNow(*resource));
     m_stdRate->setText(QString::number(resource->GetStandardRate(), 'g', 6));
     m_ovtRate->setText(work ? QString::number(resource->GetOvertimeRate(), 'g', 6) : QString());
     m_perUse->setText(QString::number(resource->GetCostPerUse(), 'g', 6));

@@ -42,6 +42,8 @@ protected:
 
 private:
     void changeSignals(bool on);
+    // The rate labels name the currency and the unit the shown rates are held in.
+    void setRateLabels(int period);
 
     QVBoxLayout *m_vertical = nullptr;
     QLabel *m_nameLabel = nullptr, *m_initialsLabel = nullptr, *m_maxUnitsLabel = nullptr, *m_stdRateLabel = nullptr,

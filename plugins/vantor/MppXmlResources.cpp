@@ -18,7 +18,7 @@ int resourceTypeOf(int modelType) { return modelType == FPM::CResource::eMateria
 
 // A rate's amount per hour, as the file stores it: the model keeps the amount per the unit the
 // user chose, made from the hourly amount with fixed factors (a day of 8 hours, a week of 40, a
-// month of 160, a year of 2080), and the rates are written per hour (format 2).
+// month of 160, a year of 2080), and the rates are written per hour.
 double hourlyAmount(const FPM::CRate &rate) {
     const double amount = rate.GetAmount();
     switch (rate.GetTimeUnit()) {
@@ -28,6 +28,22 @@ double hourlyAmount(const FPM::CRate &rate) {
     case FPM::CTimeUnit::eMonths: return amount / 160.0;
     case FPM::CTimeUnit::eYears: return amount / 2080.0;
     default: return amount;
+    }
+}
+
+// The rate format code of the unit a rate is shown in: 1 minute, 2 hour, 3 day, 4 week, 5 month,
+// 7 year; hour for anything else.
+// Decimals of a rate per hour: a rate per week or year is a small fraction per hour.
+constexpr int kRateDecimals = 10;
+
+int rateFormatOf(const FPM::CRate &rate) {
+    switch (rate.GetTimeUnit()) {
+    case FPM::CTimeUnit::eMinutes: return 1;
+    case FPM::CTimeUnit::eDays: return 3;
+    case FPM::CTimeUnit::eWeeks: return 4;
+    case FPM::CTimeUnit::eMonths: return 5;
+    case FPM::CTimeUnit::eYears: return 7;
+    default: return 2;
     }
 }
 
@@ -88,10 +104,10 @@ void MppXmlConverter::writeRates(CXmlNode *resourceElement, FPM::CResource &reso
             putResourceText(rate, "RatesFrom", mppxml::formatDateTime(start));
             putResourceText(rate, "RatesTo", mppxml::formatDateTime(end == 0 ? lastFinish : end));
             rate->child("RateTable")->setText(number);
-            putResourceText(rate, "StandardRate", mppxml::formatNumber(hourlyAmount(*payRate->GetStandardRate()), 3));
-            rate->child("StandardRateFormat")->setText("2");
-            putResourceText(rate, "OvertimeRate", mppxml::formatNumber(hourlyAmount(*payRate->GetOvertimeRate()), 3));
-            rate->child("OvertimeRateFormat")->setText("2");
+            putResourceText(rate, "StandardRate", mppxml::formatNumber(hourlyAmount(*payRate->GetStandardRate()), kRateDecimals));
+            rate->child("StandardRateFormat")->setText(rateFormatOf(*payRate->GetStandardRate()));
+            putResourceText(rate, "OvertimeRate", mppxml::formatNumber(hourlyAmount(*payRate->GetOvertimeRate()), kRateDecimals));
+            rate->child("OvertimeRateFormat")->setText(rateFormatOf(*payRate->GetOvertimeRate()));
             putResourceText(rate, "CostPerUse", mppxml::formatNumber(payRate->GetCostPerUse() * 100.0, 0));
             if (end != 0)
                 start = end;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 using IETool::ExchangeImpl;
@@ -20,7 +21,10 @@ TEST(ProjectXmlEncoding, Numbers) {
         int precision;
         const char *text;
     } cases[] = {{0, 3, "0"},          {12.5, 3, "12.5"},     {12, 3, "12"},     {0.0001, 3, "0.000"},
-                 {1234.5678, 0, "1235"}, {-2.25, 3, "-2.25"}, {150000, 0, "150000"}, {100.10, 2, "100.1"}};
+                 {1234.5678, 0, "1235"}, {-2.25, 3, "-2.25"}, {150000, 0, "150000"}, {100.10, 2, "100.1"},
+                 // What the reader refuses is never written: a value without a finite size is 0.
+                 {std::numeric_limits<double>::infinity(), 0, "0"}, {-std::numeric_limits<double>::infinity(), 3, "0"},
+                 {std::numeric_limits<double>::quiet_NaN(), 10, "0"}};
     for (const auto &c : cases)
         EXPECT_EQ(ExchangeImpl::formatNumber(c.value, c.precision), QByteArray(c.text)) << c.value;
 }

@@ -68,6 +68,22 @@ const IAssignment *firstAssignment(IProject *project) {
     return nullptr;
 }
 
+// Resource R1 with the children given, and its cost rate rows of table A.
+QString resource(const QString &children, const QStringList &rows = {}) {
+    QString rates;
+    for (const QString &row : rows)
+        rates += QStringLiteral("<Rate><RateTable>0</RateTable>%1</Rate>").arg(row);
+    return QStringLiteral("<Resources><Resource><UID>1</UID><ID>1</ID><Name>R1</Name><Type>1</Type>%1%2</Resource>"
+                          "</Resources>")
+        .arg(children, rates.isEmpty() ? QString() : QStringLiteral("<Rates>%1</Rates>").arg(rates));
+}
+
+// A rate row per hour from the date given (none: the row without a start) with the amounts given.
+QString rateRow(const QString &from, const QString &amounts) {
+    return (from.isEmpty() ? QString() : QStringLiteral("<RatesFrom>%1T00:00:00</RatesFrom>").arg(from)) +
+           QStringLiteral("<StandardRateFormat>2</StandardRateFormat>") + amounts;
+}
+
 const CResourceRate *datedRate(IProject *project) {
     const IResource *resource = project->GetResourcesList().back();
     const RateGroupRates &rates = resource->GetDefaultRateGroup()->GetRates();
@@ -96,7 +112,105 @@ std::vector<Case> cases() {
                                       "</WorkingTimes></WeekDay>")
                            .arg(day);
     eightToFive += QStringLiteral("</WeekDays>");
+    const auto report = [](const char *line) { return QStringLiteral("Resource \"R1\" (UID 1): ") + QString::fromUtf8(line); };
+    const auto standardRates = [](IProject *project) {
+        QList<double> rates;
+        const RateGroupRates &group = project->GetResourcesList().back()->GetDefaultRateGroup()->GetRates();
+        rates << group.DefaultRate.StandardRate;
+        for (const CResourceRate &rate : group.DatedRates)
+            rates << rate.StandardRate;
+        return rates;
+    };
     return {
+        {"a Duration its weekend dates cannot hold",
+         document(task(1).replace(QStringLiteral("<Start>2031-01-06T08:00:00</Start><Finish>2031-01-08T17:00:00"),
+                                  QStringLiteral("<Start>2031-01-11T10:00:00</Start><Finish>2031-01-12T15:00:00"))
+                      .replace(QStringLiteral("PT24H0M0S"), QStringLiteral("PT16H0M0S")),
+                  {}, eightToFive),
+         {QStringLiteral("Task \"T1\" (UID 1): its Start 2031-01-11T10:00:00 and Finish 2031-01-12T15:00:00 span 0 h "
+                         "of working time, not its Duration of 16 h; the task keeps its Duration of 16 h and its dates "
+                         "move to hold it")},
+         [hours](IProject *project) {
+             const ITask *t = project->GetTaskByNumber(1);
+             EXPECT_DOUBLE_EQ(hours(t->GetDuration()), 16);
+             EXPECT_FALSE(t->IsMilestone());
+             EXPECT_EQ(t->GetStart(), QDateTime(QDate(2031, 1, 13), QTime(8, 0), Qt::UTC));
+         },
+         {QStringLiteral("<Duration>PT16H0M0S</Duration>")},
+         {QStringLiteral("<Milestone>1</Milestone>")}},
+        {"a Duration longer than its dates span",
+         document(task(1).replace(QStringLiteral("2031-01-08T17:00:00"), QStringLiteral("2031-01-07T17:00:00"))
+                      .replace(QStringLiteral("PT24H0M0S"), QStringLiteral("PT40H0M0S")),
+                  {}, eightToFive),
+         {QStringLiteral("Task \"T1\" (UID 1): its Start 2031-01-06T08:00:00 and Finish 2031-01-07T17:00:00 span 16 h "
+                         "of working time, not its Duration of 40 h; the task keeps its Duration of 40 h and its dates "
+                         "move to hold it"),
+          QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Finish 2031-01-07T17:00:00 to "
+                         "2031-01-10T17:00:00")},
+         [hours](IProject *project) {
+             EXPECT_DOUBLE_EQ(hours(project->GetTaskByNumber(1)->GetDuration()), 40);
+             EXPECT_EQ(project->GetTaskByNumber(1)->GetFinish(), QDateTime(QDate(2031, 1, 10), QTime(17, 0), Qt::UTC));
+         },
+         {QStringLiteral("<Duration>PT40H0M0S</Duration>")}},
+        {"rates the plan cannot compute with are named, not kept",
+         document(task(1),
+                  resource(QStringLiteral("<StandardRate>1e300</StandardRate><OvertimeRate>-3</OvertimeRate>"
+                                          "<CostPerUse>-2500</CostPerUse>"),
+                           {QStringLiteral("<RatesFrom>2031-01-01T00:00:00</RatesFrom><StandardRate>1e308</StandardRate>"
+                                           "<StandardRateFormat>1</StandardRateFormat><OvertimeRate>25</OvertimeRate>"),
+                            rateRow(QStringLiteral("2031-02-01"), QStringLiteral("<StandardRate>-1200</StandardRate>"
+                                                                                 "<CostPerUse>1e20</CostPerUse>"))})),
+         {report("StandardRate 1e300 is above the largest amount the plan computes with, 1,000,000 per hour; it was "
+                 "not kept"),
+          report("OvertimeRate -3 is negative; it was not kept"),
+          report("CostPerUse -2500 (-25) is negative; it was not kept"),
+          report("cost rate table A, rate from 2031-01-01: StandardRate 1e308 is above the largest amount the plan "
+                 "computes with, 1,000,000 per hour; it was not kept"),
+          report("cost rate table A, rate from 2031-02-01: StandardRate -1200 is negative; it was not kept"),
+          report("cost rate table A, rate from 2031-02-01: CostPerUse 1e20 (1e+18) is above the largest amount the "
+                 "plan computes with, 1,000,000,000; it was not kept")},
+         [](IProject *project) {
+             const RateGroupRates &rates = project->GetResourcesList().back()->GetDefaultRateGroup()->GetRates();
+             EXPECT_EQ(rates.DefaultRate.StandardRate, 0);
+             EXPECT_EQ(rates.DefaultRate.OvertimeRate, 0);
+             EXPECT_EQ(rates.DefaultRate.CostPerUse, 0);
+             // The first row keeps its overtime rate; the second holds nothing that can be kept.
+             ASSERT_EQ(rates.DatedRates.size(), 1u);
+             EXPECT_EQ(rates.DatedRates.front().StandardRate, 0);
+             EXPECT_DOUBLE_EQ(rates.DatedRates.front().OvertimeRate, 25.0 / 60);
+         },
+         {QStringLiteral("<OvertimeRate>25</OvertimeRate>")},
+         {QStringLiteral("inf<"), QStringLiteral("nan<")}},
+        {"a fixed cost the plan cannot compute with",
+         document(task(1, QStringLiteral("<FixedCost>1e300</FixedCost>")) +
+                  task(2, QStringLiteral("<FixedCost>-2500</FixedCost>"))),
+         {QStringLiteral("Task \"T1\" (UID 1): FixedCost 1e300 (1e+298) is above the largest amount the plan computes "
+                         "with, 1,000,000,000; it was not kept")},
+         [](IProject *project) {
+             EXPECT_EQ(project->GetTaskByNumber(1)->GetFixedCost(), 0);
+             EXPECT_EQ(project->GetTaskByNumber(2)->GetFixedCost(), -25);  // a credit
+         },
+         {}},
+        {"rate rows that repeat, overlap or end before they start",
+         document(task(1),
+                  resource({}, {rateRow({}, QStringLiteral("<StandardRate>5</StandardRate>")),
+                                rateRow({}, QStringLiteral("<StandardRate>6</StandardRate>")),
+                                rateRow(QStringLiteral("2027-01-05"), QStringLiteral("<StandardRate>7</StandardRate>"
+                                                                                     "<RatesTo>2027-03-01T00:00:00</RatesTo>")),
+                                rateRow(QStringLiteral("2027-01-05"), QStringLiteral("<StandardRate>8</StandardRate>")),
+                                rateRow(QStringLiteral("2027-02-01"), QStringLiteral("<StandardRate>9</StandardRate>"
+                                                                                     "<RatesTo>2027-03-01T00:00:00</RatesTo>")),
+                                rateRow(QStringLiteral("2027-06-01"), QStringLiteral("<StandardRate>10</StandardRate>"
+                                                                                     "<RatesTo>2027-05-01T00:00:00</RatesTo>")),
+                                // Chained as the writers chain them: no overlap.
+                                rateRow(QStringLiteral("2027-03-01"), QStringLiteral("<StandardRate>11</StandardRate>"))})),
+         {report("cost rate table A has a second rate without a start date; the first was kept"),
+          report("cost rate table A has two rates from 2027-01-05; the first was kept"),
+          report("cost rate table A: the rates from 2027-01-05 and from 2027-02-01 overlap; on the days both cover, "
+                 "the rate from 2027-01-05 applies"),
+          report("cost rate table A, rate from 2027-06-01 ends on 2027-05-01, before it starts; it was not kept")},
+         [standardRates](IProject *project) { EXPECT_EQ(standardRates(project), QList<double>({5, 7, 9, 11})); },
+         {}},
         {"rates are per hour, the format is the unit shown",
          document(task(1), QStringLiteral("<Resources><Resource><UID>1</UID><ID>1</ID><Name>R1</Name><Type>1</Type>"
                                           "<Rates><Rate><RatesFrom>2031-01-01T00:00:00</RatesFrom><RateTable>0</RateTable>"
@@ -368,8 +482,13 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
     tool.importFromFile(xml);
     const QStringList expected = {
         QStringLiteral("Task \"T1\" (UID 1): PercentComplete 150 % is outside 0-100 %; it was not kept"),
-        QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Start 2031-01-06T08:00:00 to 2031-01-06T09:00:00: "
-                       "the file's Start lies outside the working time of calendar \"Standard\""),
+        // The calendar works from 09:00: the dates hold an hour less than the task's Duration.
+        QStringLiteral("Task \"T1\" (UID 1): its Start 2031-01-06T08:00:00 and Finish 2031-01-08T17:00:00 span 23 h of "
+                       "working time, not its Duration of 24 h; the task keeps its Duration of 24 h and its dates move "
+                       "to hold it"),
+        QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Start 2031-01-06T08:00:00 to 2031-01-06T09:00:00 "
+                       "and its Finish 2031-01-08T17:00:00 to 2031-01-08T18:00:00: the file's Start lies outside the "
+                       "working time of calendar \"Standard\""),
         QStringLiteral("3 project properties are not kept: Author, CurrencyCode, Title"),
         QStringLiteral("1 task field is not kept: Baseline"),
     };
@@ -437,8 +556,13 @@ TEST(ProjectXmlKeptValues, MovedDatesAreNamedFromWhatToWhat) {
     const QStringList expected = {
         QStringLiteral("Task \"T1\" (UID 1): the schedule moved its Start 2031-01-06T08:00:00 to 2031-01-06T09:00:00: "
                        "the file's Start lies outside the working time of calendar \"Standard\""),
-        QStringLiteral("Task \"T2\" (UID 2): the schedule moved its Start 2031-01-04T09:00:00 to 2031-01-06T09:00:00: "
-                       "the file's Start lies outside the working time of calendar \"Standard\""),
+        // Its dates from a Saturday hold 16 h; it keeps its Duration of 24 h.
+        QStringLiteral("Task \"T2\" (UID 2): its Start 2031-01-04T09:00:00 and Finish 2031-01-07T17:00:00 span 16 h of "
+                       "working time, not its Duration of 24 h; the task keeps its Duration of 24 h and its dates move "
+                       "to hold it"),
+        QStringLiteral("Task \"T2\" (UID 2): the schedule moved its Start 2031-01-04T09:00:00 to 2031-01-06T09:00:00 "
+                       "and its Finish 2031-01-07T17:00:00 to 2031-01-08T17:00:00: the file's Start lies outside the "
+                       "working time of calendar \"Standard\""),
         // Its predecessor finishes when it was to start.
         QStringLiteral("Task \"T4\" (UID 4): the schedule moved its Start 2031-01-06T09:00:00 to 2031-01-09T09:00:00 "
                        "and its Finish 2031-01-08T17:00:00 to 2031-01-13T17:00:00"),

@@ -44,6 +44,13 @@ TEST(Currency, FormatsMoneyWithTheProjectCurrency) {
 
     EXPECT_EQ(FormatRateValue(config, 12.5), QStringLiteral("12.50 $/h"));
     EXPECT_EQ(FormatRateValue(config, 12.5, true), QStringLiteral("12.50 $"));
+    // A rate is shown in the unit it is held in.
+    EXPECT_EQ(FormatRateValue(config, 20, false, 1), QStringLiteral("20.00 $/min"));
+    EXPECT_EQ(FormatRateValue(config, 50, false, 3), QStringLiteral("50.00 $/d"));
+    EXPECT_EQ(FormatRateValue(config, 55, false, 4), QStringLiteral("55.00 $/w"));
+    EXPECT_EQ(FormatRateValue(config, 8000, false, 5), QStringLiteral("8000.00 $/mo"));
+    EXPECT_EQ(FormatRateValue(config, 96000, false, 6), QStringLiteral("96000.00 $/y"));
+    EXPECT_EQ(FormatRateValue(config, 12.5, false, 2), QStringLiteral("12.50 $/h"));
     EXPECT_EQ(FormatCurrencyValue(config, 1234.567), QStringLiteral("1234.57 $"));
     EXPECT_EQ(FormatNumber(config, -0.5), QStringLiteral("-0.50"));
     EXPECT_EQ(f.reloaded()->GetProperty("current_project_currency"), qlonglong(0));  // the default was stored
@@ -58,6 +65,7 @@ TEST(Currency, FormatsMoneyWithTheProjectCurrency) {
         f.config->SetProperty("current_project_currency", index);
         EXPECT_EQ(GetCurrencySymbol(config), QString());
         EXPECT_EQ(FormatRateValue(config, 12.5), QStringLiteral("12.50"));
+        EXPECT_EQ(FormatRateValue(config, 20, false, 1), QStringLiteral("20.00 /min"));
     }
 
     CGlobalConfig::instance().SetProperty(QStringLiteral("@duration_precision"), 3);

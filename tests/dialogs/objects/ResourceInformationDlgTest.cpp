@@ -14,6 +14,7 @@
 #include "dialogs/objects/ResourceInformationDlg.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IRateGroup.h"
+#include "storage/Currency.h"
 #include "model/IResource.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
@@ -130,7 +131,7 @@ TEST_F(ResourceDialogTest, TheRateTableShowsTheDefaultRateAndKeepsNewRatesInThei
     EXPECT_EQ(cell(model, 0, 0), "--");
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEnabled);
     EXPECT_TRUE(model.flags(model.index(0, StandardColumn)) & Qt::ItemIsEditable);
-    EXPECT_EQ(model.data(model.index(0, StandardColumn)).toDouble(), group->GetRates().DefaultRate.StandardRate);
+    EXPECT_EQ(model.data(model.index(0, StandardColumn), Qt::EditRole).toDouble(), group->GetRates().DefaultRate.StandardRate);
     EXPECT_FALSE(model.data(model.index(datedBefore + 1, StandardColumn)).isValid());
 
     // Fill up to two dated rates, then type into row 7: the new rate stays there.
@@ -141,24 +142,24 @@ TEST_F(ResourceDialogTest, TheRateTableShowsTheDefaultRateAndKeepsNewRatesInThei
     ASSERT_TRUE(typed.setData(typed.index(7, StandardColumn), 50.0));
     EXPECT_EQ(undoStack().count(), 1);
     EXPECT_EQ(undoStack().text(0), "Add resource rate");
-    EXPECT_EQ(typed.data(typed.index(7, StandardColumn)).toDouble(), 50.0);
+    EXPECT_EQ(typed.data(typed.index(7, StandardColumn), Qt::EditRole).toDouble(), 50.0);
     EXPECT_FALSE(typed.data(typed.index(3, StandardColumn)).isValid());
     EXPECT_EQ(datedRates(*group).size(), 3);
     // Text that is no number is refused and nothing is stored.
     EXPECT_FALSE(typed.setData(typed.index(7, StandardColumn), QStringLiteral("abc")));
     EXPECT_FALSE(typed.setData(typed.index(8, StandardColumn), QStringLiteral("abc")));
-    EXPECT_EQ(typed.data(typed.index(7, StandardColumn)).toDouble(), 50.0);
+    EXPECT_EQ(typed.data(typed.index(7, StandardColumn), Qt::EditRole).toDouble(), 50.0);
     EXPECT_EQ(datedRates(*group).size(), 3);
     EXPECT_EQ(undoStack().count(), 1);
     // A new table shows the rate at its place in the group's list.
     CRateGroupModel reopened(nullptr, document.get(), group);
-    EXPECT_EQ(reopened.data(reopened.index(3, StandardColumn)).toDouble(), 50.0);
+    EXPECT_EQ(reopened.data(reopened.index(3, StandardColumn), Qt::EditRole).toDouble(), 50.0);
     EXPECT_FALSE(reopened.data(reopened.index(7, StandardColumn)).isValid());
     // While updates are locked the table takes no edit.
     setUpdatesLockedFlag(true);
     EXPECT_FALSE(reopened.flags(reopened.index(3, StandardColumn)) & Qt::ItemIsEditable);
     EXPECT_FALSE(reopened.setData(reopened.index(3, StandardColumn), 60.0));
-    EXPECT_EQ(reopened.data(reopened.index(3, StandardColumn)).toDouble(), 50.0);
+    EXPECT_EQ(reopened.data(reopened.index(3, StandardColumn), Qt::EditRole).toDouble(), 50.0);
 }
 
 TEST_F(ResourceDialogTest, DeletingRowsZeroAndTwoIsOneStepAndManyRatesStayReachable) {
@@ -177,7 +178,7 @@ TEST_F(ResourceDialogTest, DeletingRowsZeroAndTwoIsOneStepAndManyRatesStayReacha
     view.setModel(model);
     // Every dated rate has its row, and a blank one follows.
     EXPECT_EQ(model->rowCount(), before.size() + 2);
-    EXPECT_EQ(model->data(model->index(int(before.size()), StandardColumn)).toDouble(), before.last());
+    EXPECT_EQ(model->data(model->index(int(before.size()), StandardColumn), Qt::EditRole).toDouble(), before.last());
     EXPECT_FALSE(model->data(model->index(int(before.size()) + 1, StandardColumn)).isValid());
 
     page.show();
@@ -191,7 +192,7 @@ TEST_F(ResourceDialogTest, DeletingRowsZeroAndTwoIsOneStepAndManyRatesStayReacha
     expected.removeAt(1);
     EXPECT_EQ(datedRates(*group), expected);
     EXPECT_EQ(group->GetRates().DefaultRate.StandardRate, defaultRate);
-    EXPECT_EQ(model->data(model->index(2, StandardColumn)).toDouble(), expected.at(1));
+    EXPECT_EQ(model->data(model->index(2, StandardColumn), Qt::EditRole).toDouble(), expected.at(1));
     EXPECT_EQ(model->rowCount(), expected.size() + 2);
     undoStack().undo();
     EXPECT_EQ(datedRates(*group), before);
@@ -219,6 +220,9 @@ TEST_F(ResourceDialogTest, AMaterialHasNoOvertimeRate) {
 }
 
 TEST_F(ResourceDialogTest, OpeningPastTheLastResourceAddsOneAndCancelTakesEverythingBack) {
+    // Showing a rate with its currency stores the document's currency setting once, as every cost
+    // the window shows does; that setting is no change of the plan.
+    GetCurrencySymbol(document->GetConfig());
     const QStringList before = dump();
     const int number = lastResourceNumber() + 1;
     {

@@ -140,7 +140,7 @@ void buildRichModel(FPM::CApplication &application) {
     ann->GetCode() = L"X'1";
     addPayRate(*ann, L"A", at(2024, 1, 1, 0), 10, 15, 5);
     addPayRate(*ann, L"A", at(2024, 7, 1, 0), 12, 18, 0);
-    addPayRate(*ann, L"A", 0, 10, 20, 0, 3);  // entered per day (80): written as 10 an hour
+    addPayRate(*ann, L"A", 0, 10, 20, 0, 3);  // entered per day (80): written as 10 an hour, shown per day
     addPayRate(*ann, L"B", 0, 0.5, 0, 0.25);
     ann->GetCostRateTables()->Add(new FPM::CCostRateTable(L"C"));  // no pay rates: left out
     FPM::CResource *cement = addResource(project, 2, L"Cement", FPM::CResource::eMaterial);
