@@ -286,10 +286,6 @@ struct PeerDifference {
 // XML: with its time-phased work (the placeholder rows of summary tasks hold none).
 TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
     static const PeerDifference differences[] = {
-        // A summary task's percent complete is rolled up from its subtasks' work time, each of
-        // their assignments counted (Subtask 5 has two): 104 h of 208 h, 50 %. The file's writer
-        // weighs the subtasks by their durations: 104 h of 184 h, 57 %.
-        {"mpp12baseline.mpp", 1, "percent complete", "summary roll-up over the assignments' work time"},
         // The inserted projects' files are not beside this file: their rows open as plain tasks,
         // and a task without a resource holds its duration as the work of the placeholder row.
         {"mpp12subproject.mpp", 2, "assignment", "inserted project not read: a plain task holds its duration"},
@@ -351,8 +347,9 @@ TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
             EXPECT_EQ(minuteText(task.GetStart()).toStdString(), row[5].toStdString()) << "start";
             EXPECT_EQ(minuteText(task.GetFinish()).toStdString(), row[6].toStdString()) << "finish";
             EXPECT_EQ(task.GetDuration().value() / 60, row[7].toLongLong()) << "duration in minutes";
-            if (!differs(file, id, "percent complete"))
+            if (!differs(file, id, "percent complete")) {
                 EXPECT_EQ(task.GetPercentComplete(), row[8].toInt()) << "percent complete";
+            }
             EXPECT_EQ(task.IsMilestone(), row[9] == QLatin1String("true")) << "milestone";
         }
         // task ID, resource (empty: none), work in minutes, units in percent
