@@ -1,6 +1,7 @@
 // Summary roll-up: a summary task takes its dates and sums from its direct subtasks after the
 // passes; nested summaries come first (hierarchy order). Its slack and critical flag follow from
-// the rolled-up early and late dates. The aggregate of each summary is kept in the schedule state,
+// the rolled-up early and late dates. Its percent complete weighs the subtasks by their durations,
+// each subtask once. The aggregate of each summary is kept in the schedule state,
 // so that the incremental pass can update it from the subtasks that changed (CSummaryAggregate).
 
 #include "engine/ScheduleEngine.h"
@@ -37,8 +38,19 @@ void CScheduleEngine::addToSummaryAggregate(CSummaryAggregate &aggregate, const 
     const auto *child = static_cast<const CTask *>(&sub);
     if (child->GetActualPhaseDuration() > Duration(0))
         ++aggregate.startedSubtasks;
-    aggregate.actualPhase += child->GetActualPhaseDuration();
-    aggregate.totalPhase += child->GetTotalDuration();
+    if (child->IsSummary()) {
+        // A nested summary brings the sums of its own subtasks, each of them counted once.
+        aggregate.actualPhase += child->GetActualPhaseDuration();
+        aggregate.totalPhase += child->GetTotalDuration();
+    } else {
+        // A plain task counts once, with its duration, however many assignments share it: its
+        // phases sum over each assignment. The part done is its actual duration; with one
+        // assignment the phases are the duration and are taken as they are.
+        const Duration duration = child->GetDuration();
+        aggregate.actualPhase +=
+            child->GetTotalDuration() == duration ? child->GetActualPhaseDuration() : child->GetActualDuration();
+        aggregate.totalPhase += duration;
+    }
     aggregate.totalLoad += child->GetTotalLoad();
     aggregate.actualLoad += child->GetActualLoad();
 }

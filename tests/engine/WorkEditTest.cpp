@@ -194,6 +194,35 @@ TEST_F(WorkEditTest, ActualAndRemainingWorkBecomePercentWorkComplete) {
     EXPECT_EQ(task(2)->GetPercentWorkComplete(), 0);
 }
 
+// A summary's percent complete weighs its subtasks by their durations, each subtask once: task 4
+// has two resources for its 8 h and counts 8 h, not 16 h. Summary 2 holds task 3 (16 h, done),
+// task 4 and eight tasks of 8 h to do, 88 h in all; the project summary adds task 13's 8 h to
+// them. Setting task 4 half done is laid out by the incremental pass, which rolls it up alike.
+TEST_F(WorkEditTest, SummaryPercentCompleteCountsEachSubtaskOnceByItsDuration) {
+    addTask(2, ETaskType::FixedUnits, 0);
+    addTask(3, ETaskType::FixedUnits, 0, 2);
+    assign(3, 3, 2, 100.0, 0);
+    addChunk(3, ETimePhaseType::ActualWork, 16);
+    addTask(4, ETaskType::FixedUnits, 0, 2);
+    assign(4, 4, 2, 100.0, 8);
+    assign(40, 4, 3, 100.0, 8);
+    for (int id = 5; id <= 12; ++id)
+        addTask(id, ETaskType::FixedUnits, 8, 2);
+    addTask(13, ETaskType::FixedUnits, 8);
+    start();
+    ASSERT_EQ(task(3)->GetPercentComplete(), 100);
+    ASSERT_EQ(task(4)->GetDuration(), hours(8));
+    EXPECT_EQ(task(2)->GetPercentComplete(), 18) << "16 h of 88 h (counted per assignment: 16 h of 96 h, 17 %)";
+    EXPECT_EQ(task(1)->GetPercentComplete(), 17) << "16 h of 96 h (counted per assignment: 16 h of 104 h, 15 %)";
+
+    const quint64 incremental = engine->incrementalPassCount();
+    engine->editTaskPercentComplete(DBOID(4), 50);
+    ASSERT_EQ(task(4)->GetPercentComplete(), 50);
+    EXPECT_GT(engine->incrementalPassCount(), incremental);
+    EXPECT_EQ(task(2)->GetPercentComplete(), 23) << "20 h of 88 h (counted per assignment: 24 h of 96 h, 25 %)";
+    EXPECT_EQ(task(1)->GetPercentComplete(), 21) << "20 h of 96 h (counted per assignment: 24 h of 104 h, 23 %)";
+}
+
 TEST_F(WorkEditTest, SummaryActualWorkIsSharedByTheSubtasksWork) {
     addTask(2, ETaskType::FixedDuration, 0);
     addTask(3, ETaskType::FixedDuration, 0, 2);

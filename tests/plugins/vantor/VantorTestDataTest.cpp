@@ -282,24 +282,17 @@ struct PeerDifference {
 // Each file of "mpp-peer" opens with what an independent reader of these files reads from it: each
 // task by its ID (the file's row number) with its name, dates, duration, percent complete and
 // milestone flag, no task on a blank row of the file, and each assignment the file holds (task ID,
-// resource or none, work, units) once. An assignment counts as the program saves it to project
-// XML: with its time-phased work (the placeholder rows of summary tasks hold none).
+// resource or none, work, units) once. Each assignment the document holds counts, with its work,
+// those without work too (a milestone's assignment to no resource); the placeholder row without
+// work that the document gives a summary task, as every task without a resource, does not: the
+// file holds no assignment on a summary.
 TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
     static const PeerDifference differences[] = {
-        // A summary task's percent complete is rolled up from its subtasks' work time, each of
-        // their assignments counted (Subtask 5 has two): 104 h of 208 h, 50 %. The file's writer
-        // weighs the subtasks by their durations: 104 h of 184 h, 57 %.
-        {"mpp12baseline.mpp", 1, "percent complete", "summary roll-up over the assignments' work time"},
         // The inserted projects' files are not beside this file: their rows open as plain tasks,
-        // and a task without a resource holds its duration as the work of the placeholder row.
+        // and as every plain task without a resource each gets the placeholder row ("Unassigned")
+        // with the task's duration as its work, where the file holds no assignment.
         {"mpp12subproject.mpp", 2, "assignment", "inserted project not read: a plain task holds its duration"},
         {"mpp12subproject.mpp", 3, "assignment", "inserted project not read: a plain task holds its duration"},
-        // A milestone's assignment to no resource is the placeholder row without work: it holds no
-        // time-phased work, and the program's project XML leaves it out.
-        {"slack9.mpp", 5, "assignment", "placeholder row without work"},
-        {"slack9.mpp", 10, "assignment", "placeholder row without work"},
-        {"slack9.mpp", 15, "assignment", "placeholder row without work"},
-        {"mpp12baseline.mpp", 7, "assignment", "placeholder row without work"},
     };
     const auto differs = [](const QString &file, int task, const char *field) {
         return std::any_of(std::begin(differences), std::end(differences), [&](const PeerDifference &d) {
@@ -351,8 +344,9 @@ TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
             EXPECT_EQ(minuteText(task.GetStart()).toStdString(), row[5].toStdString()) << "start";
             EXPECT_EQ(minuteText(task.GetFinish()).toStdString(), row[6].toStdString()) << "finish";
             EXPECT_EQ(task.GetDuration().value() / 60, row[7].toLongLong()) << "duration in minutes";
-            if (!differs(file, id, "percent complete"))
+            if (!differs(file, id, "percent complete")) {
                 EXPECT_EQ(task.GetPercentComplete(), row[8].toInt()) << "percent complete";
+            }
             EXPECT_EQ(task.IsMilestone(), row[9] == QLatin1String("true")) << "milestone";
         }
         // task ID, resource (empty: none), work in minutes, units in percent
@@ -365,7 +359,7 @@ TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
                 continue;
             for (const IAssignment *assignment : task->GetAssignments()) {
                 const bool none = assignment->GetResourceID() == CTask::UnassignedResourceID || !assignment->GetResource();
-                if (assignment->GetTimePhases().empty())
+                if (none && task->IsSummary() && assignment->GetWork() == Duration(0))
                     continue;
                 ours << QStringList{QString::number(id), none ? QString() : assignment->GetResource()->GetName(),
                                     QString::number(assignment->GetWork().value() / 60),
