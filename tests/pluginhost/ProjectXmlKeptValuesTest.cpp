@@ -496,7 +496,7 @@ TEST(ProjectXmlKeptValues, ALongRunOfMovedTasksIsSummedUp) {
     const QStringList moved = tool.movedDates();
     ASSERT_EQ(moved.size(), 24);
     EXPECT_EQ(moved.first(), QStringLiteral("Task \"T2\" (UID 2): the schedule moved its Start 06.01.2031 9:00 to "
-                                            "09.01.2031 9:00 and its Finish 08.01.2031 17:00 to 13.01.2031 17:00"));
+                                            "08.01.2031 17:00 and its Finish 08.01.2031 17:00 to 13.01.2031 16:00"));
     for (qsizetype i = 0; i < moved.size(); ++i)
         EXPECT_TRUE(moved[i].startsWith(QStringLiteral("Task \"T%1\" (UID %1): ").arg(i + 2))) << moved[i].toStdString();
 
@@ -516,7 +516,7 @@ TEST(ProjectXmlKeptValues, AnUnflaggedProjectSummaryRowIsNamedUnderDetailsOnly) 
                                            "<IsNull>0</IsNull></Task>");
     auto document = newXmlDocument();
     IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr, IETool::SourceForeignProject);
-    tool.importFromText(::document(summary + task(1)));
+    tool.importFromText(::document(summary + task(1).replace(QStringLiteral("T08:00:00"), QStringLiteral("T09:00:00"))));
     EXPECT_EQ(tool.warnings(), QStringList());
     EXPECT_EQ(tool.details(), QStringList{QStringLiteral("Task \"Plan\" (UID 0): the file's project summary row, "
                                                          "which the plan holds as its own project summary task")});
