@@ -1,12 +1,14 @@
 #include "app/ImportExportDispatch.h"
 
 #include "app/ProgressDelegateImpl.h"
+#include "engine/IScheduleEngine.h"
 #include "pluginhost/ExchangeImpl.h"
 #include "pluginhost/ExchangeRecords.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlXlsConverter.h"
+#include "storage/IConfig.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -53,17 +55,22 @@ private:
 
 ProgressWindow importWindow(int maximum) { return ProgressWindow(QStringLiteral("Importing ..."), maximum); }
 
-// What the project XML reader cut, clamped, repaired or left out, said once the project is in: the
-// first lines of its report and how many more there are, every element not kept under Details.
+// What the project XML reader cut, clamped, repaired or left out, said once the project is in:
+// every line of its report (the box lists a long report in a scrolling list), a long run of tasks
+// alike summed up in one line and named one by one under Details, with every element not kept.
 void showImportReport(ProgressWindow &progress, const QStringList &lines, const QStringList &details = {}) {
     if (lines.isEmpty())
         return;
-    constexpr qsizetype kShown = 20;
-    QString text = tr("Some values of the file were changed or left out:\n%1").arg(lines.first(std::min(kShown, lines.size())).join(u'\n'));
-    if (lines.size() > kShown)
-        text += tr("\n... and %1 more").arg(lines.size() - kShown);
+    const QString text = tr("Some values of the file were changed or left out:\n%1").arg(lines.join(u'\n'));
     progress.window()->hide();
     execMessageBox(text, details.join(u'\n'), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+// The report shows dates as the document's sheets do.
+void useDocumentDates(IETool::ProjectXmlTool &tool, IScheduleEngine *engine) {
+    IConfig *config = engine ? engine->getConfig() : nullptr;
+    const QString format = config ? config->GetProperty(QStringLiteral("date_time_format"), QString()).toString() : QString();
+    tool.setReportDateFormat(format.isEmpty() ? QStringLiteral("dd.MM.yyyy h:mm:ss") : format);
 }
 ProgressWindow exportWindow(int maximum) { return ProgressWindow(QStringLiteral("Exporting ..."), maximum); }
 
@@ -103,20 +110,16 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
     const QString xml = plugin::fromPluginUtf8(output.xml);
     const QString leftOut = plugin::fromPluginUtf8(output.warnings).trimmed();
     IETool::ProjectXmlTool tool(engine, &progress.delegate(), IETool::SourceForeignProject);
+    useDocumentDates(tool, engine);
     tool.importFromText(xml);
     // What the plug-in could not read is said once the project is in, and then what the reader of
     // its project XML changed. Elements the reader skips are the converter's, not the user's data,
-    // and so is the project's own row (UID 0), which the program keeps as its project summary.
+    // and so is the project's own row (UID 0), which the reader names only under its details.
     if (!leftOut.isEmpty()) {
         progress.window()->hide();
         showWarningMessage(tr("Parts of the file could not be read and were left out:\n%1").arg(leftOut));
     }
-    QStringList changed;
-    for (const QString &line : tool.changes()) {
-        if (!line.contains(QLatin1String("(UID 0): UID 0 and ID 0 are not both 1 or more")))
-            changed.append(line);
-    }
-    showImportReport(progress, changed);
+    showImportReport(progress, tool.changes(), tool.movedDates());
 }
 
 void importThroughPlugin(IScheduleEngine *engine, const QString &path) {
@@ -160,8 +163,9 @@ void importDocument(IScheduleEngine *engine, const QString &path) {
     if (endsWith(path, ".xml")) {
         ProgressWindow progress = importWindow(100);
         IETool::ProjectXmlTool tool(engine, &progress.delegate(), IETool::SourceXml);
+        useDocumentDates(tool, engine);
         tool.importFromFile(path);
-        showImportReport(progress, tool.warnings(), tool.details());
+        showImportReport(progress, tool.warnings(), tool.movedDates() + tool.details());
     } else if (endsWith(path, ".mpp")) {
         importForeignProject(engine, path);
     } else if (isWorkbook(path)) {

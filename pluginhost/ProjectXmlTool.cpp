@@ -14,14 +14,18 @@ ProjectXmlTool::~ProjectXmlTool() = default;
 
 void ProjectXmlTool::importFromFile(const QString &path) {
     m_current.reset();
-    m_current = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, true);
+    auto reader = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, true);
+    reader->setReportDateFormat(m_reportDateFormat);
+    m_current = std::move(reader);
     QString source = path;
     m_current->run(source);
 }
 
 void ProjectXmlTool::importFromText(const QString &xml) {
     m_current.reset();
-    m_current = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, false);
+    auto reader = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, false);
+    reader->setReportDateFormat(m_reportDateFormat);
+    m_current = std::move(reader);
     QString source = xml;
     m_current->run(source);
 }
@@ -29,6 +33,7 @@ void ProjectXmlTool::importFromText(const QString &xml) {
 void ProjectXmlTool::importFromBytes(const QByteArray &bytes) {
     m_current.reset();
     auto reader = std::make_unique<Xml2KvtImportImpl>(m_engine, m_progress, m_sourceKind, false);
+    reader->setReportDateFormat(m_reportDateFormat);
     Xml2KvtImportImpl *run = reader.get();
     m_current = std::move(reader);
     run->runBytes(bytes);
@@ -57,6 +62,11 @@ QStringList ProjectXmlTool::warnings() const {
 QStringList ProjectXmlTool::changes() const {
     const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
     return reader ? reader->changes() : QStringList();
+}
+
+QStringList ProjectXmlTool::movedDates() const {
+    const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
+    return reader ? reader->movedDates() : QStringList();
 }
 
 QStringList ProjectXmlTool::details() const {

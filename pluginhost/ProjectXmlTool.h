@@ -33,11 +33,16 @@ public:
     QStringList changes() const;
     // Every element not kept, one line each, as the report's details.
     QStringList details() const;
+    // The tasks whose dates the schedule moved, one line each, when changes() sums them up.
+    QStringList movedDates() const;
+    // The format of the dates the report lines of later imports show (empty: ISO dates).
+    void setReportDateFormat(const QString &format) { m_reportDateFormat = format; }
 
 private:
     IScheduleEngine *m_engine;               // not owned
     plugin::IProgressDelegate *m_progress;   // not owned; may be null
     int m_sourceKind;
+    QString m_reportDateFormat;
     std::unique_ptr<ExchangeImpl> m_current;  // the writer or reader of the last operation
 };
 

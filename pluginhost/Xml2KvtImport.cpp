@@ -222,7 +222,7 @@ void Xml2KvtImportImpl::readProject(CXmlNode *project) {
         if (!schedulableDate(date))
             reportSkipped(QStringLiteral("Project %1 %2 is outside the years 1957-2053 that can be scheduled; it was "
                                          "not kept")
-                              .arg(QLatin1String(name), QString::fromLatin1(formatDateTime(date))));
+                              .arg(QLatin1String(name), reportDate(date)));
     }
 }
 
@@ -575,7 +575,14 @@ QString Xml2KvtImportImpl::reportedName(const QString &name) {
 }
 
 void Xml2KvtImportImpl::reportTask(const QString &name, int uid, const QString &what) {
-    reportSkipped(QStringLiteral("Task \"%1\" (UID %2): %3").arg(reportedName(name)).arg(uid).arg(what));
+    const QString line = QStringLiteral("Task \"%1\" (UID %2): %3").arg(reportedName(name)).arg(uid).arg(what);
+    m_taskLineUids.insert(line, uid);
+    reportSkipped(line);
+}
+
+QString Xml2KvtImportImpl::reportDate(const QDateTime &value) const {
+    return m_reportDateFormat.isEmpty() || !value.isValid() ? QString::fromLatin1(formatDateTime(value))
+                                                            : value.toString(m_reportDateFormat);
 }
 
 void Xml2KvtImportImpl::reportResource(const QString &name, int uid, const QString &what) {
@@ -609,9 +616,40 @@ bool Xml2KvtImportImpl::schedulableDate(const QDateTime &value) {
 }
 
 QStringList Xml2KvtImportImpl::changes() const {
+    // The lines about tasks stand together where "Task" stands among the texts, in the order of
+    // the tasks' IDs: the task's in the plan, else the file's, else its UID.
+    struct Line {
+        QString text;
+        int times = 1;
+        bool task = false;
+        int id = 0;
+    };
+    std::vector<Line> ordered;
+    ordered.reserve(size_t(m_skipped.size()));
+    for (auto it = m_skipped.cbegin(); it != m_skipped.cend(); ++it) {
+        Line line{it.key(), it.value()};
+        const auto uid = m_taskLineUids.constFind(it.key());
+        if (uid != m_taskLineUids.cend()) {
+            line.task = true;
+            line.id = m_taskFileIds.value(*uid, *uid);
+            if (const auto kept = m_taskUids.constFind(*uid); kept != m_taskUids.cend())
+                if (const ITask *task = m_engine->getTask(*kept))
+                    line.id = task->GetNumber();
+        }
+        ordered.push_back(std::move(line));
+    }
+    static const QString taskLines = QStringLiteral("Task \"");
+    // m_skipped gives the texts in order; a stable sort keeps it among lines of one ID.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Line &a, const Line &b) {
+        const int byText = QStringView(a.task ? taskLines : a.text).compare(QStringView(b.task ? taskLines : b.text));
+        if (byText != 0)
+            return byText < 0;
+        return a.task && b.task && a.id < b.id;
+    });
     QStringList lines;
-    for (auto it = m_skipped.cbegin(); it != m_skipped.cend(); ++it)
-        lines << (it.value() == 1 ? it.key() : QStringLiteral("%1 (%2 times)").arg(it.key()).arg(it.value()));
+    lines.reserve(qsizetype(ordered.size()));
+    for (const Line &line : ordered)
+        lines << (line.times == 1 ? line.text : QStringLiteral("%1 (%2 times)").arg(line.text).arg(line.times));
     return lines;
 }
 
@@ -644,7 +682,7 @@ QStringList Xml2KvtImportImpl::notKept() const {
 }
 
 QStringList Xml2KvtImportImpl::details() const {
-    QStringList lines;
+    QStringList lines = m_detailLines;
     for (auto path = m_unknownElements.cbegin(); path != m_unknownElements.cend(); ++path) {
         for (auto it = path.value().cbegin(); it != path.value().cend(); ++it) {
             const QString line = QStringLiteral("Skipped element \"%1/%2\"").arg(path.key(), it.key());

@@ -34,7 +34,7 @@ void Xml2KvtImportImpl::keepActualDates() {
         if (!holdsWork(*task, ETimePhaseType::ActualWork)) {
             reportTask(name, uid,
                        QStringLiteral("ActualStart %1 was not kept: the task has no work done")
-                           .arg(QString::fromLatin1(formatDateTime(start))));
+                           .arg(reportDate(start)));
             continue;
         }
         task->SetActualStart(start);
@@ -43,11 +43,11 @@ void Xml2KvtImportImpl::keepActualDates() {
         if (finish < start)
             reportTask(name, uid,
                        QStringLiteral("ActualFinish %1 lies before ActualStart %2 and was not kept")
-                           .arg(QString::fromLatin1(formatDateTime(finish)), QString::fromLatin1(formatDateTime(start))));
+                           .arg(reportDate(finish), reportDate(start)));
         else if (holdsWork(*task, ETimePhaseType::RemainingWork))
             reportTask(name, uid,
                        QStringLiteral("ActualFinish %1 was not kept: the task has work left to do")
-                           .arg(QString::fromLatin1(formatDateTime(finish))));
+                           .arg(reportDate(finish)));
         else
             task->SetActualFinish(finish);
     }

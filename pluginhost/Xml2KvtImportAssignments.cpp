@@ -245,8 +245,8 @@ std::int64_t Xml2KvtImportImpl::keepActualOvertimeWork(CXmlNode *element, IAssig
         reportAssignment(assignment, QStringLiteral("ActualOvertimeWork %1 h: %2 h was kept, as much as the assignment's "
                                                     "dates from %3 to %4 hold")
                                          .arg(hoursText(actual.value()), hoursText(kept),
-                                              QString::fromLatin1(formatDateTime(from)),
-                                              QString::fromLatin1(formatDateTime(finish))));
+                                              reportDate(from),
+                                              reportDate(finish)));
     if (kept > 0)
         assignment->SetActualOvertimeWork(from, from.addSecs(kept), int(kept));
     return kept;

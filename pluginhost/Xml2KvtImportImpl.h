@@ -69,11 +69,20 @@ public:
     // ("23 project properties are not kept: Author, CurrencyCode, ...").
     QStringList warnings() const;
     // The two parts of warnings(): "Malformed value ...", "Task \"A\" (UID 3): ..."; and the lines
-    // that sum up the elements not kept.
+    // that sum up the elements not kept. The lines about tasks stand in the order of the tasks'
+    // IDs, the others in the order of their texts.
     QStringList changes() const;
     QStringList notKept() const;
-    // Every element not kept, one line each: "Skipped element \"Task/Baseline\" (12 times)".
+    // What only Details show (the file's project summary row where it is not flagged as one),
+    // then every element not kept, one line each: "Skipped element \"Task/Baseline\" (12 times)".
     QStringList details() const;
+    // The tasks whose dates the schedule moved, one line each in the order of their IDs, when
+    // there were so many that changes() sums them up ("The schedule moved the Start of 9,999
+    // tasks"); empty otherwise, changes() then naming each. Made when asked for.
+    QStringList movedDates() const;
+    // The format of the dates in report lines ("dd.MM.yyyy h:mm:ss"); empty (the default): ISO
+    // dates. Set before the run.
+    void setReportDateFormat(const QString &format) { m_reportDateFormat = format; }
     int skippedCount() const { return m_skippedCount; }
 
     // The project calendar's standard week cut to the working day from start to end.
@@ -207,6 +216,8 @@ protected:
     void reportMalformed(const char *element, const QString &value);
     // One line of the report about one task, resource or assignment, named as a user finds it.
     void reportTask(const QString &name, int uid, const QString &what);
+    // A date as the report lines show it (see setReportDateFormat).
+    QString reportDate(const QDateTime &value) const;
     // A task's or resource's name as the report shows it: long names are cut, so that a report
     // line never copies a huge name.
     static QString reportedName(const QString &name);
@@ -254,6 +265,22 @@ protected:
     std::pair<std::int64_t, std::int64_t> m_keptOvertime{0, 0};
 
     QMap<QString, int> m_skipped;  // "what" -> times
+    QStringList m_detailLines;  // lines only Details show, before the elements not kept
+    QHash<QString, int> m_taskLineUids;  // the lines of m_skipped about a task -> the task's XML UID
+    QHash<int, int> m_taskFileIds;       // XML task UID -> the file's ID of the task
+    QString m_reportDateFormat;
+    // A task whose dates the schedule moved, as the report names it.
+    struct MovedTask {
+        int uid = 0;
+        int number = 0;  // the task's ID in the plan
+        QString name;
+        QDateTime fileStart, fileFinish, start, finish;
+        bool startMoved = false;
+        bool finishMoved = false;
+        QString why;  // ": the file's Start lies outside ..."; empty when the file does not say
+    };
+    QString movedText(const MovedTask &moved) const;
+    std::vector<MovedTask> m_movedTasks;  // in ID order, kept when changes() sums them up
     // Elements the program has no field for: the place ("Project", "Task") -> name -> times.
     QMap<QString, QMap<QString, int>> m_unknownElements;
     int m_skippedCount = 0;

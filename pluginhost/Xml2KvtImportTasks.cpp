@@ -73,11 +73,18 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
     for (CXmlNode *element : elements) {
         TaskKey key{intValue(element, "UID"), intValue(element, "ID"), boolValue(element, "IsNull"),
                     boolValue(element, "Summary"), intValue(element, "OutlineLevel")};
+        m_taskFileIds.insert(key.uid, key.id);
         if (key.skipped()) {
             m_skippedTaskUids.insert(key.uid);
             // Null tasks and the project summary task are no tasks; any other element is one
-            // that cannot be placed without its UID and ID.
-            if (!key.isNull && !(key.summary && key.outlineLevel < 1))
+            // that cannot be placed without its UID and ID. The row of UID 0 at the top of the
+            // outline is the file's project summary even unflagged (a converted binary file's
+            // is): every such file holds one, and the plan has its own; only Details name it.
+            if (!key.isNull && !key.summary && key.uid == 0 && key.outlineLevel < 1)
+                m_detailLines << QStringLiteral("Task \"%1\" (UID 0): the file's project summary row, which the plan "
+                                                "holds as its own project summary task")
+                                     .arg(reportedName(text(element, "Name")));
+            else if (!key.isNull && !(key.summary && key.outlineLevel < 1))
                 reportTask(text(element, "Name"), key.uid,
                            QStringLiteral("UID %1 and ID %2 are not both 1 or more; the task was left out")
                                .arg(key.uid)
@@ -116,7 +123,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             if (schedulableDate(date))
                 return date;
             report(QStringLiteral("%1 %2 is outside the years 1957-2053 that can be scheduled; it was not kept")
-                       .arg(QLatin1String(field), QString::fromLatin1(formatDateTime(date))));
+                       .arg(QLatin1String(field), reportDate(date)));
             return QDateTime();
         };
 
@@ -190,7 +197,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         QDateTime finish = inRange(dateTimeValue(element, "Finish"), "Finish");
         if (start.isValid() && finish.isValid() && finish < start) {
             report(QStringLiteral("Finish %1 lies before Start %2; the task keeps its Duration from Start")
-                       .arg(formatDateTime(finish).constData(), formatDateTime(start).constData()));
+                       .arg(reportDate(finish), reportDate(start)));
             finish = QDateTime();
         }
         imported.dates = {start, finish};
@@ -200,7 +207,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             if (schedulableDate(date))
                 return date;
             report(QStringLiteral("%1 %2 is outside the years 1957-2053 that can be scheduled; it was not kept")
-                       .arg(QLatin1String(field), QString::fromLatin1(formatDateTime(date))));
+                       .arg(QLatin1String(field), reportDate(date)));
             return QDateTime();
         };
         if (has("ActualStart") || has("ActualFinish")) {
@@ -209,7 +216,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
             // A task finishes only once it has started.
             if (!imported.actualDates.first.isValid() && imported.actualDates.second.isValid()) {
                 report(QStringLiteral("ActualFinish %1 was not kept: the task has no ActualStart")
-                           .arg(QString::fromLatin1(formatDateTime(imported.actualDates.second))));
+                           .arg(reportDate(imported.actualDates.second)));
                 imported.actualDates.second = QDateTime();
             }
         }

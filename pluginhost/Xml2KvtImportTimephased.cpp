@@ -185,8 +185,8 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
             reportAssignment(assignment, QStringLiteral("TimephasedData UID %1 from %2 to %3 lies outside the years "
                                                         "1957-2053 that can be scheduled; it was left out")
                                              .arg(phase.key)
-                                             .arg(QString::fromLatin1(formatDateTime(phase.start)),
-                                                  QString::fromLatin1(formatDateTime(phase.finish))));
+                                             .arg(reportDate(phase.start),
+                                                  reportDate(phase.finish)));
             continue;
         }
         phase.duration = Duration(std::llround(double(phase.work) * span));

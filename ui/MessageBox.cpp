@@ -3,7 +3,17 @@
 #include "ui/TitledWarningMessage.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringListModel>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 std::shared_ptr<IMessageBoxSink> &currentMessageBoxSink() {
@@ -14,6 +24,46 @@ std::shared_ptr<IMessageBoxSink> &currentMessageBoxSink() {
 std::function<QIcon()> &iconProvider() {
     static std::function<QIcon()> provider;
     return provider;
+}
+
+// A text of more lines than this shows its first line as the box's text and the others in a
+// scrolling list under it, as many rows high as this: the box fits any screen however long the
+// text. (A label grows with its text, and the box with it, past the screen's bottom.)
+constexpr qsizetype kListedLines = 12;
+// Lines measured for the list's width: the widest of a long list lies among its first ones as
+// well as anywhere, and measuring each of many thousands costs more than the box is worth.
+constexpr qsizetype kMeasuredLines = 500;
+
+void listLinesAfterTheFirst(QMessageBox &box, const QStringList &lines) {
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    const int at = label && grid ? grid->indexOf(label) : -1;
+    if (at < 0)
+        return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    box.setText(lines.first());
+    auto *list = new QListView(&box);
+    list->setObjectName(QStringLiteral("messageLines"));
+    list->setModel(new QStringListModel(lines.mid(1), list));
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (qsizetype line = 1; line < std::min(lines.size(), kMeasuredLines + 1); ++line)
+        widest = std::max(widest, metrics.horizontalAdvance(lines[line]));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    const int frame = 2 * list->frameWidth();
+    const int rows = int(std::min(kListedLines, lines.size() - 1));
+    const int rowHeight = std::max(list->sizeHintForRow(0), metrics.height());
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setFixedHeight(std::min(rows * rowHeight + frame + scrollBar, room.height() / 3));
+    list->setMinimumWidth(std::min(widest + frame + scrollBar + 2 * metrics.averageCharWidth(), room.width() / 2));
+    grid->addWidget(list, row + rowSpan, column, 1, columnSpan);
 }
 }  // namespace
 
@@ -33,6 +83,8 @@ std::unique_ptr<QMessageBox> createMessageBox(const CMessageBoxRequest &request)
         if (!answers.contains(button))
             button->setAutoDefault(false);
     box->setWindowFlags(box->windowFlags() | Qt::WindowStaysOnTopHint);
+    if (const QStringList lines = request.text.split(u'\n'); lines.size() > kListedLines + 1)
+        listLinesAfterTheFirst(*box, lines);
     if (QPushButton *button = box->defaultButton())
         button->setFocus();
     return box;

@@ -29,7 +29,9 @@ public:
 };
 
 // The box the dialog sink runs: titled with the application name, plain text, the request's
-// default button focused (Return answers with it, never toggles the details).
+// default button focused (Return answers with it, never toggles the details). A text of many
+// lines keeps its first line as the text and lists the others in a scrolling list under it
+// ("messageLines"), so that the box fits the screen.
 std::unique_ptr<QMessageBox> createMessageBox(const CMessageBoxRequest &request);
 
 // The sink that shows real QMessageBox windows.

@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -46,25 +45,6 @@ QString densePlanXml(int tasks) {
         if (file.open(QIODevice::WriteOnly))
             file.write(kvt::bench::DensePlan(tasks).projectXml().toUtf8());
     });
-}
-
-// A line of /proc/self/status in MB ("VmHWM:", "VmRSS:"); 0 where there is none.
-double statusMb(const char *key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    return 0;
-}
-
-// Starts the process's high-water mark again at its resident size now; false where the kernel
-// does not allow it (the mark then holds the process's peak since its start).
-bool resetPeakResidentSize() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
 }
 
 void BM_StartToIdleWithDensePlan(benchmark::State &state) {
@@ -84,7 +64,7 @@ void BM_StartToIdleWithDensePlan(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         reset = resetPeakResidentSize();
-        beforeMb = statusMb("VmRSS:");
+        beforeMb = processStatusMb("VmRSS:");
         state.ResumeTiming();
         const std::clock_t cpuStart = std::clock();
         auto window = std::make_unique<CMainWindow>();
@@ -98,7 +78,7 @@ void BM_StartToIdleWithDensePlan(benchmark::State &state) {
         window->repaint();
         cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
         state.PauseTiming();
-        peakMb = statusMb("VmHWM:");
+        peakMb = processStatusMb("VmHWM:");
         IDocument *document = child ? child->document() : nullptr;
         if (!document || document->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
             state.SkipWithError("the plan did not open");

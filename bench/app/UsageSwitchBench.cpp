@@ -14,7 +14,6 @@
 
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/MainWindowToolBox.h"
 #include "engine/Document.h"
 #include "model/IProject.h"
 #include "pluginhost/ProjectXmlTool.h"
@@ -23,7 +22,6 @@
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/timephased/BaseUsageView.h"
-#include "widgets/ToolButtonEx.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,7 +31,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -51,42 +48,15 @@ QString usageSwitchPlan(int tasks, bool resources) {
     });
 }
 
-void settleWindow(QWidget &window) {
-    for (int turn = 0; turn < 4; ++turn) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    window.repaint();
-}
-
-struct Timed {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-// Clicks the tool box's button of the view and waits until the window is idle and repainted.
-Timed clickViewButton(CMainWindow &window, const QUuid &viewId) {
-    auto *box = window.findChild<CMainWindowToolBox *>();
-    QToolButtonEx *button = box ? box->viewButton(viewId) : nullptr;
-    if (!button)
-        return {-1, -1};
-    QElapsedTimer timer;
-    timer.start();
-    const std::clock_t cpuStart = std::clock();
-    button->click();
-    settleWindow(window);
-    return {double(timer.nsecsElapsed()) / 1e6, double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
-}
-
 void switchToUsage(benchmark::State &state, const QUuid &usageGroup) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
     (void)registered;
     const int tasks = int(state.range(0));
     const QString path = usageSwitchPlan(tasks, state.range(1) != 0);
-    Timed first;
-    Timed back;
-    Timed again;
+    BenchTimed first;
+    BenchTimed back;
+    BenchTimed again;
     double uiStateMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,9 +70,9 @@ void switchToUsage(benchmark::State &state, const QUuid &usageGroup) {
             return;
         }
         child->showMaximized();
-        settleWindow(*window);
+        settleBenchWindow(*window);
         state.ResumeTiming();
-        first = clickViewButton(*window, usageGroup);
+        first = clickBenchViewButton(*window, usageGroup);
         QElapsedTimer uiState;
         uiState.start();
         window->OnUpdateUIState();
@@ -113,8 +83,8 @@ void switchToUsage(benchmark::State &state, const QUuid &usageGroup) {
             state.SkipWithError("the usage view did not open");
             return;
         }
-        back = clickViewButton(*window, ViewId::GanttSheetViewGroup);
-        again = clickViewButton(*window, usageGroup);
+        back = clickBenchViewButton(*window, ViewId::GanttSheetViewGroup);
+        again = clickBenchViewButton(*window, usageGroup);
         closeMainWindowBenchDocuments(*window);
         window.reset();
         state.ResumeTiming();

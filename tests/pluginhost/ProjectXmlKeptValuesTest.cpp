@@ -584,6 +584,69 @@ TEST(ProjectXmlKeptValues, MovedDatesAreNamedFromWhatToWhat) {
     EXPECT_EQ(reportedLines(run.err), expected);
 }
 
+// The report's lines about tasks stand in the order of the tasks' IDs, not of their texts (Task
+// 10 after Task 2), among the other lines where "Task" stands.
+TEST(ProjectXmlKeptValues, TaskLinesStandInTheOrderOfTheTasksIds) {
+    QString tasks;
+    for (int uid : {1, 2, 10, 100, 11})
+        tasks += task(uid, QStringLiteral("<PercentComplete>150</PercentComplete>"));
+    // Dated as the schedule dates them: no line about moved dates.
+    tasks.replace(QStringLiteral("T08:00:00"), QStringLiteral("T09:00:00"));
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+    tool.importFromText(::document(tasks, QStringLiteral("<StartDate>1900-01-01T08:00:00</StartDate>")));
+    QStringList expected{QStringLiteral("Project StartDate 1900-01-01T08:00:00 is outside the years 1957-2053 that can "
+                                        "be scheduled; it was not kept")};
+    for (int uid : {1, 2, 10, 11, 100})
+        expected << QStringLiteral("Task \"T%1\" (UID %1): PercentComplete 150 % is outside 0-100 %; it was not kept").arg(uid);
+    EXPECT_EQ(tool.changes(), expected);
+}
+
+// A long run of tasks the schedule moved is one line a kind of move; the tasks are named one by
+// one, in the order of their IDs and with the dates in the report's format, as the details. The
+// same lines come from kvt-tool, which does not name the tasks one by one.
+TEST(ProjectXmlKeptValues, ALongRunOfMovedTasksIsSummedUp) {
+    // Each task follows the one before it, all dated from the plan's first day.
+    QString tasks = task(1);
+    for (int uid = 2; uid <= 25; ++uid)
+        tasks += task(uid, link(uid - 1));
+    const QString xml = document(tasks.replace(QStringLiteral("T08:00:00"), QStringLiteral("T09:00:00")));
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+    tool.setReportDateFormat(QStringLiteral("dd.MM.yyyy h:mm"));
+    tool.importFromText(xml);
+    const QStringList expected{QStringLiteral("The schedule moved the Start and the Finish of 24 tasks")};
+    EXPECT_EQ(tool.changes(), expected);
+    const QStringList moved = tool.movedDates();
+    ASSERT_EQ(moved.size(), 24);
+    EXPECT_EQ(moved.first(), QStringLiteral("Task \"T2\" (UID 2): the schedule moved its Start 06.01.2031 9:00 to "
+                                            "08.01.2031 17:00 and its Finish 08.01.2031 17:00 to 13.01.2031 16:00"));
+    for (qsizetype i = 0; i < moved.size(); ++i)
+        EXPECT_TRUE(moved[i].startsWith(QStringLiteral("Task \"T%1\" (UID %1): ").arg(i + 2))) << moved[i].toStdString();
+
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("chain.xml"));
+    ASSERT_TRUE(writeFile(path, xml.toUtf8()));
+    const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("chain.kvt"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(reportedLines(run.err), expected);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("the schedule moved its"))) << run.err.toStdString();
+}
+
+// The row of UID 0 at the top of a converted binary file's outline is its project summary, even
+// without the Summary flag: no change of the plan, it is named under the details only.
+TEST(ProjectXmlKeptValues, AnUnflaggedProjectSummaryRowIsNamedUnderDetailsOnly) {
+    const QString summary = QStringLiteral("<Task><UID>0</UID><ID>0</ID><Name>Plan</Name><OutlineLevel>0</OutlineLevel>"
+                                           "<IsNull>0</IsNull></Task>");
+    auto document = newXmlDocument();
+    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr, IETool::SourceForeignProject);
+    tool.importFromText(::document(summary + task(1).replace(QStringLiteral("T08:00:00"), QStringLiteral("T09:00:00"))));
+    EXPECT_EQ(tool.warnings(), QStringList());
+    EXPECT_EQ(tool.details(), QStringList{QStringLiteral("Task \"Plan\" (UID 0): the file's project summary row, "
+                                                         "which the plan holds as its own project summary task")});
+    EXPECT_EQ(document->GetProject()->GetTaskByNumber(1)->GetName(), QStringLiteral("T1"));
+}
+
 // Every refusal of the reader names its object and says in words what is wrong; the same text
 // comes from kvt-tool, which leaves no file behind.
 TEST(ProjectXmlKeptValues, RefusalsNameTheirObject) {

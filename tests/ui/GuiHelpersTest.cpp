@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListView>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QMenu>
@@ -80,6 +82,30 @@ TEST(MessageBoxes, ReturnAnswersWithTheDefaultButtonEvenWithDetails) {
     QTest::keyClick(box.get(), Qt::Key_Return);
     EXPECT_EQ(box->clickedButton(), box->button(QMessageBox::Ok));
     EXPECT_FALSE(box->isVisible());
+}
+
+// A text of many lines keeps its first line as the box's text and lists the others in a scrolling
+// list: the box fits the screen; a text of a few lines stays whole in the box.
+TEST(MessageBoxes, ATextOfManyLinesListsThemAndTheBoxFitsTheScreen) {
+    QStringList lines{QStringLiteral("Some values of the file were changed or left out:")};
+    for (int line = 1; line <= 3000; ++line)
+        lines << QStringLiteral("Task \"Task %1\" (UID %1): PercentComplete 150 % is outside 0-100 %; it was not kept").arg(line);
+    const std::unique_ptr<QMessageBox> box =
+        createMessageBox({lines.join(u'\n'), QString(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), lines.first());
+    const auto *list = box->findChild<QListView *>(QStringLiteral("messageLines"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->model(), nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 3000);
+    EXPECT_EQ(list->model()->index(2999, 0).data().toString(), lines.last());
+    EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+
+    const QString few = lines.mid(0, 4).join(u'\n');
+    const std::unique_ptr<QMessageBox> small = createMessageBox({few, QString(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+    EXPECT_EQ(small->text(), few);
+    EXPECT_EQ(small->findChild<QListView *>(QStringLiteral("messageLines")), nullptr);
 }
 
 TEST(MessageBoxes, WindowIconFallsBackToTheProgramIcon) {

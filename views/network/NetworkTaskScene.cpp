@@ -25,6 +25,8 @@
 #include "views/sheet/task/TaskLookup.h"
 #include "views/sheet/task/TaskOutlineEdits.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QSet>
 #include <QUndoStack>
@@ -35,6 +37,13 @@ CNetWorkTaskSceneEx::CNetWorkTaskSceneEx(QObject *parent)
     : CBaseGraphicsScene(parent), m_chartStyle(std::make_unique<CNetworkDiagramChartRenderInfo>()),
       m_boxTable(std::make_unique<CNetworkBoxTable>()) {
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    // The scene is active for as long as it lives, whether its window is or not. Qt activates and
+    // deactivates a scene (its view shown or hidden, its window activated or left) by sending the
+    // event to every top-level item, all of them sorted by stacking order first: at 100,000 boxes
+    // with their connectors that took seconds at every switch to the diagram and back. No item of
+    // the diagram reacts to it; activated while empty, the scene never walks its items for it.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(this, &activate);
 }
 
 CNetWorkTaskSceneEx::~CNetWorkTaskSceneEx() { clearItems(); }

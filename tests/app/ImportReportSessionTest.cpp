@@ -1,0 +1,134 @@
+// The report of a large import as the user meets it: File > Open of a project XML plan of 10,000
+// tasks that all start on the plan's first day, so that the schedule moves most of them. The
+// report's box fits the screen with its details shown (CTest runs this suite on a screen of 1440
+// x 900 as well as on the platform's own), sums the moved tasks up in a line a kind of move, and
+// names them one by one under Details in the order of their IDs, with the document's dates.
+
+#include "tests/app/PlanSession.h"
+
+#include "app/ImportExportDispatch.h"
+#include "bench/support/LayeredPlan.h"
+#include "engine/IDocumentServices.h"
+#include "model/IProject.h"
+#include "ui/MessageBox.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kvt::test;
+
+namespace {
+
+// The program's import dispatch for the documents, as the program registers it.
+class ProgramImports : public IDocumentServices {
+public:
+    ProgramImports() { setDocumentServices(this); }
+    ~ProgramImports() override { setDocumentServices(m_previous); }
+    ProgramImports(const ProgramImports &) = delete;
+    ProgramImports &operator=(const ProgramImports &) = delete;
+    void showCriticalMessageWithDetails(const QString &text, const QString &details) override {
+        m_previous->showCriticalMessageWithDetails(text, details);
+    }
+    void postDelayedCall(DelayedFunctionType call) override { m_previous->postDelayedCall(std::move(call)); }
+    void importDocument(IScheduleEngine *engine, const QString &path) override { ::importDocument(engine, path); }
+    void exportDocument(IScheduleEngine *engine, const QString &path) override { ::exportDocument(engine, path); }
+
+private:
+    IDocumentServices *m_previous = documentServices();
+};
+
+// Runs each box as the program does, in its own event loop; once shown, the box is measured,
+// its details are shown as the user's click shows them, it is measured again and answered with OK.
+class MeasuredBoxes : public IMessageBoxSink {
+public:
+    MeasuredBoxes() : m_previous(setMessageBoxSink(std::shared_ptr<IMessageBoxSink>(this, [](IMessageBoxSink *) {}))) {}
+    ~MeasuredBoxes() override { setMessageBoxSink(m_previous); }
+    MeasuredBoxes(const MeasuredBoxes &) = delete;
+    MeasuredBoxes &operator=(const MeasuredBoxes &) = delete;
+
+    int exec(const CMessageBoxRequest &request) override {
+        requests << request;
+        const std::unique_ptr<QMessageBox> box = createMessageBox(request);
+        QTimer::singleShot(0, box.get(), [this, &box] {
+            shown << box->frameGeometry();
+            for (QPushButton *button : box->findChildren<QPushButton *>())
+                if (button->text().contains(QStringLiteral("Details")))
+                    button->click();
+            QCoreApplication::processEvents();
+            shown << box->frameGeometry();
+            if (QPushButton *ok = qobject_cast<QPushButton *>(box->button(QMessageBox::Ok)))
+                ok->click();
+        });
+        return box->exec();
+    }
+
+    QList<CMessageBoxRequest> requests;
+    QList<QRect> shown;  // each box as it came up, then with its details shown
+
+private:
+    std::shared_ptr<IMessageBoxSink> m_previous;
+};
+
+}  // namespace
+
+TEST(ImportReportSession, ReportOfALargeMovedPlanFitsTheScreenAndSumsTheMovesUp) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layered.xml"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kvt::bench::LayeredPlan(10000).projectXml().toUtf8());
+    }
+    ProgramImports imports;
+    PlanSession session;
+    MeasuredBoxes boxes;
+    session.files->answers = QStringList{path};
+    session.action("action_File_Open")->trigger();
+    PlanSession::settle();
+    ASSERT_TRUE(session.rebindViews());
+    EXPECT_EQ(session.project().GetTasksList().size(), 10001);
+
+    ASSERT_EQ(boxes.requests.size(), 1);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect &box : boxes.shown)
+        EXPECT_TRUE(screen.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height()
+                                          << " on " << screen.width() << "x" << screen.height();
+
+    // A few lines: the moves summed up, one line a kind.
+    const CMessageBoxRequest &report = boxes.requests.first();
+    const QStringList lines = report.text.split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.first(), QStringLiteral("Some values of the file were changed or left out:"));
+    EXPECT_LE(lines.size(), 4) << report.text.toStdString();
+    static const QRegularExpression summed(QStringLiteral("^The schedule moved the (Start|Finish|Start and the Finish) "
+                                                          "of [1-9][0-9]?(,[0-9]{3})* tasks?$"));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(summed.match(lines[i]).hasMatch()) << lines[i].toStdString();
+
+    // Under Details each moved task, in the order of the IDs, with the dates as the sheet shows them.
+    static const QRegularExpression moved(QStringLiteral(
+        "^Task \"Task (\\d+)\" \\(UID \\d+\\): the schedule moved its (Start|Finish) \\d\\d\\.\\d\\d\\.\\d{4} \\d+:\\d\\d:\\d\\d "
+        "to \\d\\d\\.\\d\\d\\.\\d{4} \\d+:\\d\\d:\\d\\d"));
+    const QStringList details = report.detailedText.split(u'\n');
+    ASSERT_GT(details.size(), 1000);
+    int previous = 0;
+    for (const QString &line : details) {
+        const QRegularExpressionMatch match = moved.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const int id = match.captured(1).toInt();
+        ASSERT_GT(id, previous) << line.toStdString();
+        previous = id;
+    }
+}
