@@ -191,18 +191,22 @@ void CCalendarView::OnGoTo() {
     runner(request);
 }
 
+ITask *CCalendarView::taskOf(DBOID id) const {
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (!isValid(id) || !project)
+        return nullptr;
+    try {
+        return project->GetTask(id);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
 void CCalendarView::showTaskAfterEdit() {
     const DBOID id = m_tableView->takeTaskToShow();
-    IProject *project = m_document ? m_document->GetProject() : nullptr;
-    if (!isValid(id) || !project || !m_model || !m_model->isListed(id))
+    if (!m_model || !m_model->isListed(id))
         return;
-    ITask *task = nullptr;
-    try {
-        task = project->GetTask(id);
-    } catch (const std::exception &) {
-        return;
-    }
-    if (task)
+    if (ITask *task = taskOf(id))
         OnGoToTask(task->GetNumber());
 }
 
@@ -235,18 +239,10 @@ void CCalendarView::OnGoToDate(QDate date) {
 }
 
 void CCalendarView::runTaskInformation(bool notesPage) {
-    const DBOID id = m_model ? m_model->currentTask() : INVALID_DBOID;
-    IProject *project = m_document ? m_document->GetProject() : nullptr;
     ITaskDialogLauncher *launcher = taskDialogLauncher();
-    if (!isValid(id) || !project || !launcher || !launcher->hasTaskInformation())
+    if (!launcher || !launcher->hasTaskInformation())
         return;
-    ITask *task = nullptr;
-    try {
-        task = project->GetTask(id);
-    } catch (const std::exception &) {
-        return;
-    }
-    if (task)
+    if (ITask *task = taskOf(m_model ? m_model->currentTask() : INVALID_DBOID))
         launcher->runTaskInformation(m_document, task->GetNumber(), this, notesPage);
 }
 

@@ -148,6 +148,8 @@ protected:
 
 private:
     void refresh();
+    // The document's task of that id; null when there is none.
+    ITask *taskOf(DBOID id) const;
     // Shows the task the last drop moved or resized (OnGoToTask), when there is one.
     void showTaskAfterEdit();
     void runTaskInformation(bool notesPage);
