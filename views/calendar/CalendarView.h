@@ -24,6 +24,7 @@
 #include <memory>
 
 class IDocument;
+class ITask;
 class QScrollBar;
 class CCalendarModel;
 class CCalendarTableView;
