@@ -147,7 +147,7 @@ TEST_F(TaskFieldEditingTest, EditingTable) {
         {4137, true, true, "line", QStringLiteral("4"), {QStringLiteral("t20.AddSuccessors(20>14/1/0)"), kMark}},
         {4138, true, true, "combo", QStringLiteral("Crane"), {QStringLiteral("Assign Resource(s)[AssignResource(3,,100),recalculate]"), kMark}},
         {4147, false, true, "date", kDay, {QStringLiteral("SetActualStart(%1)").arg(day), kMark}},
-        {4148, false, true, "date", kDay, {QStringLiteral("SetActualFinish(%1)").arg(day), kMark}},
+        {4148, false, true, "date", kDay, {QStringLiteral("Edit Task Actual Finish Date[SetActualFinish(%1)]").arg(day), kMark}},
     };
     for (const EditRow &row : rows) {
         SCOPED_TRACE(row.field);
@@ -158,7 +158,7 @@ TEST_F(TaskFieldEditingTest, EditingTable) {
         EXPECT_EQ(kindOf(taskFieldData(row.field, &task, &document, false, nullptr, nullptr, {})),
                   QString::fromLatin1(row.editor));
         setTaskFieldValue(row.field, &task, &document, row.value);
-        EXPECT_EQ(steps(), row.steps);
+        EXPECT_EQ(steps(), row.steps) << steps().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(services.warnings.isEmpty()) << services.warnings.join(QLatin1Char('|')).toStdString();
     }
 }

@@ -88,6 +88,22 @@ QStringList exportedRates(const QString &path, kvt::test::TempDir &dir, const QS
 
 }  // namespace
 
+// The lines with each number to three significant digits: the project XML file holds its rates
+// rounded (0.04087 an hour) where the binary file holds them whole (0.0408653846).
+QString toThreeDigits(const QStringList &lines) {
+    static const QRegularExpression number(QStringLiteral("(?<![\\w.:-])\\d+\\.\\d+(?![\\w.:-])"));
+    QString text = lines.join(QLatin1Char('\n'));
+    QString result;
+    qsizetype at = 0;
+    for (auto match = number.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        result += text.mid(at, found.capturedStart() - at);
+        result += QString::number(found.captured().toDouble(), 'g', 3);
+        at = found.capturedEnd();
+    }
+    return result + text.mid(at);
+}
+
 TEST(RateTwins, TheBinaryTwinOpensWithTheSameRatesInTheSameUnits) {
     const QString data = kvt::test::testDataDir();
     const QString xml = data + QStringLiteral("/mspdi/misc/mspdicostratetable.xml");
@@ -103,7 +119,7 @@ TEST(RateTwins, TheBinaryTwinOpensWithTheSameRatesInTheSameUnits) {
         << fromXml.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(fromXml.contains(QStringLiteral("Resource Three B 2009-06-16  50 11 60 per 3")))
         << fromXml.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(readInProcess(binary).join(QLatin1Char('\n')).toStdString(), fromXml.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(toThreeDigits(readInProcess(binary)).toStdString(), toThreeDigits(fromXml).toStdString());
 
     kvt::test::TempDir dir;
     const QStringList xmlRates = exportedRates(xml, dir, QStringLiteral("xml"));
@@ -111,6 +127,6 @@ TEST(RateTwins, TheBinaryTwinOpensWithTheSameRatesInTheSameUnits) {
         return rate.contains(QLatin1String("<StandardRate>1200</StandardRate>")) &&
                rate.contains(QLatin1String("<StandardRateFormat>1</StandardRateFormat>"));
     })) << xmlRates.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(exportedRates(binary, dir, QStringLiteral("binary")).join(QLatin1Char('\n')).toStdString(),
-              xmlRates.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(toThreeDigits(exportedRates(binary, dir, QStringLiteral("binary"))).toStdString(),
+              toThreeDigits(xmlRates).toStdString());
 }

@@ -234,9 +234,14 @@ void CBaseChartView::OnGoToDates(QDateTime start, QDateTime finish) {
     const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
     const double left = m_scene->dateTimeToX(start);
     const double right = finish.isValid() ? m_scene->dateTimeToX(finish) : left;
-    if (shown.left() <= left && right <= shown.right())
+    // Room for the bar's end cap before its start.
+    constexpr double kMargin = 12.0;
+    if (shown.left() <= left - kMargin && right <= shown.right())
         return;
     OnGoToDate(start.date());
+    const double shownLeft = mapToScene(viewport()->rect()).boundingRect().left();
+    if (left - kMargin < shownLeft)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(std::ceil(shownLeft - (left - kMargin))));
 }
 
 void CBaseChartView::wheelEvent(QWheelEvent *event) {
