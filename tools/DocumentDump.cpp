@@ -1,4 +1,5 @@
 #include "tools/DocumentDump.h"
+#include "tools/XmlCommands.h"
 
 #include "model/BaseLine.h"
 #include "model/Project.h"
@@ -139,9 +140,10 @@ int dumpDocument(const QString &path, QTextStream &out, QTextStream &err) {
     CSqlStorage storage(nullptr);
     CProject project(nullptr);
     try {
+        checkDocumentEnding(path);
         storage.Open(path, &project);
     } catch (const std::exception &error) {
-        err << QString::fromUtf8(error.what()) << '\n';
+        err << documentOpenFailure(QString::fromUtf8(error.what())) << '\n';
         return 1;
     }
     out << "file " << escaped(path) << '\n';

@@ -14,11 +14,13 @@
 #include "tools/MppCommands.h"
 #include "tools/WorkbookCommands.h"
 
+#include <QFileInfo>
 #include <QDateTime>
 #include <QTextStream>
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -49,7 +51,12 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
         return document;
     }
     if (!CXmlDocumentServices::isProjectXml(path)) {
-        document->Open(path);
+        checkDocumentEnding(path);
+        try {
+            document->Open(path);
+        } catch (const std::exception &error) {
+            throw std::runtime_error(documentOpenFailure(QString::fromUtf8(error.what())).toStdString());
+        }
         return document;
     }
     document->Open(QString());
@@ -123,6 +130,22 @@ int guarded(QTextStream &err, Command command) {
 }
 
 }  // namespace
+
+void checkDocumentEnding(const QString &path) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) != 0)
+        throw std::runtime_error(QStringLiteral("Cannot open %1: kvt-tool reads Kavetra projects (.kvt), project XML "
+                                                "(.xml), Microsoft Project files (.mpp) and workbooks (.xlsx, .xls).")
+                                     .arg(path)
+                                     .toStdString());
+}
+
+QString documentOpenFailure(const QString &message) {
+    // The storage's bare refusals of a file that is no container of a project, said as the window says them.
+    if (message == QLatin1String("Cannot open the file.") ||
+        message == QLatin1String("Cannot open the file with unknown format"))
+        return QStringLiteral("Cannot open the file: it is not a Kavetra project, or it is damaged.");
+    return message;
+}
 
 void keepDocumentsToExit() {
     if (!keptDocuments)
