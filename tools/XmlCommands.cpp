@@ -132,7 +132,9 @@ int guarded(QTextStream &err, Command command) {
 }  // namespace
 
 void checkDocumentEnding(const QString &path) {
-    if (QFileInfo(path).suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) != 0)
+    // A missing file or a folder is said by the storage, as the window says it.
+    const QFileInfo file(path);
+    if (file.isFile() && file.suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) != 0)
         throw std::runtime_error(QStringLiteral("Cannot open %1: kvt-tool reads Kavetra projects (.kvt), project XML "
                                                 "(.xml), Microsoft Project files (.mpp) and workbooks (.xlsx, .xls).")
                                      .arg(path)

@@ -15,7 +15,8 @@ class QTextStream;
 // part of a second. The process must end with std::_Exit (nothing else frees them).
 void keepDocumentsToExit();
 
-// Throws, naming what kvt-tool reads, unless the path ends in .kvt (the command reads a document).
+// Throws, naming what kvt-tool reads, when the path is a file not ending in .kvt (the command reads a
+// document).
 void checkDocumentEnding(const QString &path);
 // A document's refusal in the words the window uses for a file that is no project.
 QString documentOpenFailure(const QString &message);

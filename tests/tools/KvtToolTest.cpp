@@ -67,7 +67,16 @@ TEST(KvtToolTest, FilesThatCannotBeOpenedReportTheStoragesMessage) {
         SCOPED_TRACE(path.toStdString());
         const ToolRun run = runTool({QStringLiteral("dump"), path});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err.trimmed(), QStringLiteral("Cannot open the file."));
+        EXPECT_EQ(run.err.trimmed(), QStringLiteral("Cannot open the file: it is not a Kavetra project, or it is damaged."));
+    }
+    // A file of another kind is named with the kinds the tool reads.
+    const QString text = dir.file(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(kvt::test::writeFile(text, "a note"));
+    for (const char *command : {"dump", "schedule"}) {
+        const ToolRun run = runTool({QLatin1String(command), text});
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("kvt-tool reads Kavetra projects (.kvt), project XML (.xml)")))
+            << command << ": " << run.err.toStdString();
     }
     const ToolRun missing = runTool({QStringLiteral("dump"), dir.file(QStringLiteral("missing.kvt"))});
     EXPECT_EQ(missing.exitCode, 1);
