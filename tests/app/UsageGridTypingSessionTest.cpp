@@ -40,12 +40,12 @@ namespace {
 
 const QString kUsagePlan = QStringLiteral("/mspdi/mspditimephased.xml");
 
-struct UsageGroup {
+struct TypingUsageGroup {
     const char *name;
     QUuid id;
 };
 
-const UsageGroup kGroups[] = {{"Task Usage", ViewId::TaskUsageViewGroup},
+const TypingUsageGroup kTypingGroups[] = {{"Task Usage", ViewId::TaskUsageViewGroup},
                               {"Resource Usage", ViewId::ResourceUsageViewGroup}};
 
 // The assignment of the resource to the task, both by name.
@@ -147,7 +147,7 @@ TEST(UsageGridTypingSession, WorkBeyondADayIsSaidOnceByAModalBox) {
     if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
     const QDate firstDay(2008, 11, 20), fullDay(2008, 11, 21), lastDay(2008, 11, 26);
     const QString most = QStringLiteral("This period holds at most 8.00h of this assignment's work.");
-    for (const UsageGroup &group : kGroups) {
+    for (const TypingUsageGroup &group : kTypingGroups) {
         SCOPED_TRACE(group.name);
         PlanSession session;
         session.window().resize(1440, 900);
@@ -222,7 +222,7 @@ TEST(UsageGridTypingSession, WorkBeyondADayIsSaidOnceByAModalBox) {
 TEST(UsageGridTypingSession, TypingIntoAGreyCellKeepsTheGridBesideTheSheet) {
     const QString path = testDataDir() + kUsagePlan;
     if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
-    for (const UsageGroup &group : kGroups) {
+    for (const TypingUsageGroup &group : kTypingGroups) {
         SCOPED_TRACE(group.name);
         PlanSession session;
         session.window().resize(1440, 900);
