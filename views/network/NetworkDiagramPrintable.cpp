@@ -32,20 +32,11 @@ QRectF shownItemsRect(const CNetWorkTaskSceneEx &scene) {
     for (const CBaseNetworkGraphTaskItem *box : scene.boxes())
         if (box->isVisible())
             rect |= box->sceneBoundingRect();
-    // A connector's extent from its geometry and pen: asking the path items for their bounding
-    // rectangles strokes every path, ten times the cost of all the boxes.
-    for (const auto &needle : scene.connectors()) {
-        const QGraphicsPathItem *line = needle->line();
-        if (line && line->isVisible()) {
-            const double pen = line->pen().widthF() / 2;
-            rect |= line->path().controlPointRect().translated(line->pos()).adjusted(-pen, -pen, pen, pen);
-        }
-        const QGraphicsPolygonItem *arrow = needle->arrow();
-        if (arrow && arrow->isVisible()) {
-            const double pen = arrow->pen().widthF() / 2;
-            rect |= arrow->polygon().boundingRect().translated(arrow->pos()).adjusted(-pen, -pen, pen, pen);
-        }
-    }
+    // A connector's extent from its geometry and pen: a stroke of every path would take ten
+    // times the cost of all the boxes.
+    for (const auto &needle : scene.connectors())
+        if (needle->isVisible())
+            rect |= needle->drawnRect().translated(needle->pos());
     return rect;
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "views/framework/TasksViewWithMultiSel.h"
 #include "views/network/NetworkBoxTable.h"
 #include "views/network/NetworkBoxTemplates.h"
+#include "views/network/NetworkBuildProgress.h"
 #include "views/network/NetworkDiagramChartRenderInfo.h"
 #include "views/network/NetworkTaskBox.h"
 #include "views/network/SceneNeedleEx.h"
@@ -25,6 +26,7 @@
 #include "views/sheet/task/TaskLookup.h"
 #include "views/sheet/task/TaskOutlineEdits.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsView>
@@ -96,7 +98,7 @@ CBaseNetworkGraphTaskItem *CNetWorkTaskSceneEx::boxAt(const QPointF &point) cons
 }
 
 CSceneNeedleEx *CNetWorkTaskSceneEx::connectorAt(const QPointF &point) const {
-    // The connector's items carry their place in the list; the first in list order wins.
+    // The connectors carry their place in the list; the first in list order wins.
     CSceneNeedleEx *found = nullptr;
     qsizetype foundIndex = 0;
     const QRectF probe(point - QPointF(0.5, 0.5), QSizeF(1, 1));
@@ -295,20 +297,75 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     if (!project)
         return;
+    if (m_building) {
+        m_buildAgain = true;  // reported from within the progress dialog's event loop
+        return;
+    }
     ++m_rebuilds;
     CWaitCursorGuard waitCursor(cursorWidget());
+    QWidget *window = cursorWidget() ? cursorWidget()->window() : QApplication::activeWindow();
+    m_building = true;
+    setViewsPainting(false);
+    bool built = false;
+    bool cancelled = false;
+    {
+        // Boxes, then links: the two loops report their steps.
+        CNetworkBuildProgress progress(window, 2 * project->GetTasks().size() + 1);
+        do {
+            m_buildAgain = false;
+            built = buildItems(progress);
+        } while (!built && m_buildAgain && !progress.cancelled());
+        cancelled = !built;
+    }
+    if (cancelled) {
+        setItemIndexMethod(QGraphicsScene::BspTreeIndex);  // before the items go (see clearItems)
+        clearItems();
+        m_layout = CNetworkLayout();
+        m_width = m_height = 0;
+        setSceneRect(0, 0, 0, 0);
+    }
+    setViewsPainting(true);
+    m_building = false;
+    if (cancelled) {
+        emit buildCancelled();
+        return;
+    }
+    if (m_accessor)
+        m_accessor->syncSelection();
+    m_currentTaskNumber = -1;
+    const QList<QGraphicsView *> shownIn = views();
+    if (!shownIn.isEmpty() && shownIn.first()->isVisible())
+        shownIn.first()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CNetWorkTaskSceneEx::buildItems(CNetworkBuildProgress &progress) {
     // The old items go while the scene still has its tree index (see clearItems); then, without an
     // index while the new items come and take their places, the index is built once at the end
     // instead of being updated for each item added and moved. Switching the index while the old
-    // items were still there would sort them all by stacking order first.
+    // items were still there would sort them all by stacking order first; that is paid only when
+    // a pass was cut short and its items are still there without an index.
+    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     clearItems();
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    IProject *project = m_document ? m_document->GetProject() : nullptr;
+    if (!project)
+        return true;
     IConfig *config = m_document->GetConfig();
     const bool showSummary = config && config->GetProperty(QStringLiteral("show_summary_task"), false).toBool();
     std::vector<CNetworkLayout::Task> tasks;
-    const QList<ITask *> &list = project->GetTasks();
+    // A copy: the list may change while the progress dialog lets the event loop run, and such a
+    // change ends this pass before the next task is read.
+    const QList<ITask *> list = project->GetTasks();
     tasks.reserve(size_t(list.size()));
+    m_boxes.reserve(size_t(list.size()));
+    m_boxIndex.reserve(list.size());
+    m_boxById.reserve(list.size());
+    m_shapeById.reserve(list.size());
+    m_boxByNumber.reserve(list.size());
+    qsizetype done = 0;
     for (ITask *task : list) {
+        if (!progress.advance(++done) || m_buildAgain)
+            return false;
         if (!task)
             continue;
         CNetworkLayout::Task plain;
@@ -341,21 +398,17 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
         box->connectEditSignals();
     }
     m_layout.build(tasks, showSummary);
-    placeAndLink();
+    if (!placeAndLink(progress, done))
+        return false;
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     m_width = columnWidth() * std::max(1, m_layout.maximumColumn()) + boxMargin();
     m_height = rowHeight() * std::max(1, m_layout.maximumRow()) + boxMargin();
     setSceneRect(0, 0, m_width, m_height);
     updateBackground();
-    if (m_accessor)
-        m_accessor->syncSelection();
-    m_currentTaskNumber = -1;
-    const QList<QGraphicsView *> shownIn = views();
-    if (!shownIn.isEmpty() && shownIn.first()->isVisible())
-        shownIn.first()->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
-void CNetWorkTaskSceneEx::placeAndLink() {
+bool CNetWorkTaskSceneEx::placeAndLink(CNetworkBuildProgress &progress, qsizetype done) {
     dropConnectors();
     for (CBaseNetworkGraphTaskItem *box : m_boxes) {
         const std::optional<CNetworkLayout::Place> place = m_layout.place(box->task()->GetID().value());
@@ -366,22 +419,46 @@ void CNetWorkTaskSceneEx::placeAndLink() {
         box->setVisible(place->visible);
         box->setGridPosition(place->column, place->row);
     }
-    m_connectorIndex.reserve(qsizetype(2 * m_layout.links().size()));
+    // The links count as many steps as the boxes did, whatever their number.
+    const qsizetype links = qsizetype(m_layout.links().size());
+    const qsizetype boxSteps = done;
+    m_connectors.reserve(size_t(links));
+    m_connectorIndex.reserve(links);
+    // Two styles for all connectors: each takes a shared copy.
+    const CSceneNeedleEx::LinkStyle childStyle = CSceneNeedleEx::linkStyle(*m_chartStyle, true);
+    const CSceneNeedleEx::LinkStyle successorStyle = CSceneNeedleEx::linkStyle(*m_chartStyle, false);
+    qsizetype linked = 0;
     for (const CNetworkLayout::Link &link : m_layout.links()) {
+        ++linked;
+        if (!progress.advance(boxSteps + (links > 0 ? linked * boxSteps / links : 0)) || m_buildAgain)
+            return false;
         CBaseNetworkGraphTaskItem *from = m_boxById.value(link.predecessor, nullptr);
         CBaseNetworkGraphTaskItem *to = m_boxById.value(link.successor, nullptr);
         if (!from || !to)
             continue;
         const bool child = to->task()->GetParentID().value() == link.predecessor;
         auto needle = std::make_unique<CSceneNeedleEx>(this, m_chartStyle.get(), from, to, child);
-        needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), boxMargin());
-        needle->applyStyle();
         needle->setVisible(from->isVisible() && to->isVisible());
-        // The items lead to their connector's place for the hit test through the scene index.
-        m_connectorIndex.insert(needle->line(), qsizetype(m_connectors.size()));
-        m_connectorIndex.insert(needle->arrow(), qsizetype(m_connectors.size()));
+        needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), boxMargin(),
+                      child ? childStyle : successorStyle);
+        // The connector leads to its place for the hit test through the scene index.
+        m_connectorIndex.insert(needle.get(), qsizetype(m_connectors.size()));
         m_connectors.push_back(std::move(needle));
     }
+    return true;
+}
+
+bool CNetWorkTaskSceneEx::deferredToRebuild() {
+    if (!m_building)
+        return false;
+    m_buildAgain = true;
+    return true;
+}
+
+void CNetWorkTaskSceneEx::setViewsPainting(bool on) {
+    for (QGraphicsView *view : views())
+        if (view && view->viewport())
+            view->viewport()->setUpdatesEnabled(on);
 }
 
 void CNetWorkTaskSceneEx::updateBackground() {
@@ -391,8 +468,10 @@ void CNetWorkTaskSceneEx::updateBackground() {
 }
 
 void CNetWorkTaskSceneEx::updateLinkStyles() {
+    const CSceneNeedleEx::LinkStyle childStyle = CSceneNeedleEx::linkStyle(*m_chartStyle, true);
+    const CSceneNeedleEx::LinkStyle successorStyle = CSceneNeedleEx::linkStyle(*m_chartStyle, false);
     for (const auto &needle : m_connectors)
-        needle->applyStyle();
+        needle->setLinkStyle(needle->isChildLink() ? childStyle : successorStyle);
 }
 
 void CNetWorkTaskSceneEx::onShowHideOutlineSymsChanged(const QVariant &value, const QString &property) {
@@ -403,6 +482,8 @@ void CNetWorkTaskSceneEx::onShowHideOutlineSymsChanged(const QVariant &value, co
 }
 
 void CNetWorkTaskSceneEx::taskDataModified() {
+    if (deferredToRebuild())
+        return;
     CWaitCursorGuard waitCursor(cursorWidget());
     for (CBaseNetworkGraphTaskItem *box : m_boxes)
         box->relayout();
@@ -410,6 +491,8 @@ void CNetWorkTaskSceneEx::taskDataModified() {
 }
 
 bool CNetWorkTaskSceneEx::refreshChangedTasks(const ChangedTablesMap &tables) {
+    if (deferredToRebuild())
+        return true;
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     const auto changed = tables.constFind(QStringLiteral("Tasks"));
     if (!project || tables.size() != 1 || changed == tables.cend() || changed->bits != SQL_MODIFICATION_UPDATE)
@@ -443,6 +526,8 @@ bool CNetWorkTaskSceneEx::refreshChangedTasks(const ChangedTablesMap &tables) {
 }
 
 void CNetWorkTaskSceneEx::taskExpanded(DBOID taskId) {
+    if (deferredToRebuild())
+        return;
     if (!m_layout.toggle(taskId.value()))
         return;  // a task laid out only by the next rebuild
     // The links stay those of the last layout: only boxes that moved take their connectors along,

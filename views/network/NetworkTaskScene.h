@@ -34,6 +34,7 @@
 class IDocument;
 class CBaseNetworkGraphTaskItem;
 class CNetworkBoxTable;
+class CNetworkBuildProgress;
 class CNetworkDiagramChartRenderInfo;
 class CNetworkTaskItemModelTemplate;
 class CSceneNeedleEx;
@@ -162,12 +163,16 @@ signals:
     void CenterOn(QPointF pos);
     void UpdateSelectedTasks();
     void OnUpdateUIState();
+    // The user cancelled a rebuild from its progress dialog: the scene is empty.
+    void buildCancelled();
 
 public slots:
     // Edits the hyperlink of the selected tasks: one address for all of them (one undoable edit
     // a task); the dialog starts from their address when they share one.
     void onInsertHyperlink();
-    // Full rebuild from the project's task list.
+    // Full rebuild from the project's task list. A long one shows its progress in a dialog that
+    // lets the user cancel it (the scene is then left empty and buildCancelled reports it); a
+    // change of the plan reported while the dialog shows starts the rebuild again.
     void taskTreeModified();
     // The fields of existing tasks changed: every box reads its task again.
     void taskDataModified();
@@ -247,7 +252,14 @@ private:
     QWidget *cursorWidget() const;
     void clearItems();
     void dropConnectors();
-    void placeAndLink();
+    // One pass of a rebuild: boxes, layout and connectors; false when it was cancelled or the plan
+    // changed during it.
+    bool buildItems(CNetworkBuildProgress &progress);
+    bool placeAndLink(CNetworkBuildProgress &progress, qsizetype done);
+    // While a rebuild shows its progress, changes wait for the rebuild to start again.
+    bool deferredToRebuild();
+    // The views stop painting the scene while it is rebuilt (and start again after).
+    void setViewsPainting(bool on);
     void applyZoom();
     void setFirstSelectedExpanded(bool expanded);
     // Gives the box the template its style names.
@@ -296,7 +308,7 @@ private:
     QHash<int, BoxShape> m_shapeById;                  // each box's task as it was laid out
     QHash<const CBaseNetworkGraphTaskItem *, int> m_boxIndex;  // place in the box list
     std::vector<std::unique_ptr<CSceneNeedleEx>> m_connectors;
-    QHash<const QGraphicsItem *, qsizetype> m_connectorIndex;  // line and arrow head -> connector's place
+    QHash<const QGraphicsItem *, qsizetype> m_connectorIndex;  // connector -> its place in m_connectors
     std::vector<CBaseNetworkGraphTaskItem *> m_selection;  // in the order the boxes were selected
     bool m_printing = false;                                // between beginPrinting and endPrinting
     std::optional<QRectF> m_rubberBand;                // the band being drawn; none when none
@@ -308,4 +320,6 @@ private:
     int m_rebuilds = 0;
     bool m_showOutlineSymbols = true;
     bool m_inplaceEdit = false;
+    bool m_building = false;     // inside taskTreeModified
+    bool m_buildAgain = false;   // the plan changed during the rebuild
 };

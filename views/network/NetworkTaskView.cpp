@@ -65,6 +65,7 @@ CNetworkTaskView::CNetworkTaskView(CNetWorkTaskSceneEx *ownScene, QWidget *paren
     connect(m_scene, &CNetWorkTaskSceneEx::CenterOn, this, &CNetworkTaskView::OnCenterOn);
     connect(m_scene, &CNetWorkTaskSceneEx::OnUpdateUIState, this, &CNetworkTaskView::OnUpdateUIState);
     connect(m_scene, &CNetWorkTaskSceneEx::UpdateSelectedTasks, this, &CNetworkTaskView::OnUpdateSelectedTasks);
+    connect(m_scene, &CNetWorkTaskSceneEx::buildCancelled, this, &CNetworkTaskView::OnBuildCancelled);
     // Tools > Options shows or hides the scroll bars of every view while it lives.
     ConnectGlobalConfigProperties(this, SLOT(onShowHideScrollBars(QVariant)))->AddProperty(kShowScrollBars);
     onShowHideScrollBars(CGlobalConfig::instance().GetProperty(kShowScrollBars, true));
@@ -319,10 +320,22 @@ void CNetworkTaskView::OnShownFiguresChanged() {
         m_refreshPending = true;
 }
 
+void CNetworkTaskView::OnBuildCancelled() {
+    // Cancelled while the view was being made or shown: the pane learns it after that is done.
+    m_leaving = true;
+    QTimer::singleShot(0, this, [this] {
+        m_leaving = false;
+        m_rebuildPending = true;
+        emit OnViewCancelled();
+    });
+}
+
 void CNetworkTaskView::showEvent(QShowEvent *event) {
     QFrame::showEvent(event);
     m_shown = true;
-    if (m_rebuildPending)
+    if (m_leaving)
+        m_rebuildPending = m_refreshPending = false;  // drawn again at the next show
+    else if (m_rebuildPending)
         m_scene->taskTreeModified();
     else if (m_refreshPending)
         m_scene->taskDataModified();

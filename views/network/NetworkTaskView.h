@@ -78,6 +78,8 @@ public:
 signals:
     void OnUpdateUIState();
     void OnUpdateSelectedTasks();
+    // The user cancelled drawing the diagram: its pane goes back to the view it showed before.
+    void OnViewCancelled();
 
 protected:
     // A view on its own scene (the descriptive diagram's); the view becomes the scene's parent.
@@ -103,6 +105,9 @@ public slots:
 
 private slots:
     void OnProjectModifiedSlot(const ChangedTablesMap &tables);
+    // The scene's rebuild was cancelled: once the current event is done, the view asks to be left
+    // and draws the diagram at its next show.
+    void OnBuildCancelled();
     // "show_summary_task" changed: the diagram is rebuilt at once while it is shown, else at its
     // next show.
     void OnShowSummaryTask(const QVariant &value);
@@ -147,6 +152,7 @@ private:
     bool m_shown = true;
     bool m_rebuildPending = false;
     bool m_refreshPending = false;
+    bool m_leaving = false;  // a cancelled rebuild: no rebuild until the pane has left the view
     bool m_objectsRegistered = false;
     QTimer m_autoScrollTimer;          // auto-scroll steps while a drag is outside the viewport
     std::optional<QPoint> m_panAnchor;  // last pointer position of a Ctrl-pan, viewport coordinates

@@ -3,53 +3,33 @@
 #include "views/framework/BaseRenderInfo.h"
 #include "views/network/NetworkDiagramChartRenderInfo.h"
 
-#include <QGraphicsPathItem>
-#include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
-#include <QPen>
+#include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 
 namespace {
-// The connector's line. Its bounding rectangle is the path's control points widened by the pen
-// (twice its width, which holds any miter join of the line's elbows) instead of the stroked
-// outline Qt computes for a wide pen: stroking every line again on each routing dominated the
-// layout of large diagrams. The shape, which hit tests use, stays the stroke.
-class CNeedleLineItem : public QGraphicsPathItem {
-public:
-    explicit CNeedleLineItem(const QPainterPath &path) : QGraphicsPathItem(path) {}
-    QRectF boundingRect() const override {
-        const qreal margin = pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, pen().widthF()) * 2;
-        return path().controlPointRect().adjusted(-margin, -margin, margin, margin);
-    }
-};
-
-// The arrow head, bounded the same way.
-class CNeedleArrowItem : public QGraphicsPolygonItem {
-public:
-    explicit CNeedleArrowItem(const QPolygonF &polygon) : QGraphicsPolygonItem(polygon) {}
-    QRectF boundingRect() const override {
-        const qreal margin = pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, pen().widthF()) * 2;
-        return polygon().boundingRect().adjusted(-margin, -margin, margin, margin);
-    }
-};
+// The line's stroke as the pen draws it, without its dashes: where a click meets the line.
+QPainterPath strokeOf(const QPainterPath &path, const QPen &pen) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max<qreal>(1, pen.widthF()));
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    return stroker.createStroke(path);
+}
 }  // namespace
 
 CSceneNeedleEx::CSceneNeedleEx(QGraphicsScene *scene, CNetworkDiagramChartRenderInfo *chartStyle,
                                QGraphicsItem *predecessor, QGraphicsItem *successor, bool childLink)
     : m_scene(scene), m_predecessor(predecessor), m_successor(successor), m_chartStyle(chartStyle),
-      m_childLink(childLink) {}
-
-CSceneNeedleEx::~CSceneNeedleEx() { removeItems(); }
-
-void CSceneNeedleEx::removeItems() {
-    // The arrow head first: the scene drops its latest items fastest.
-    // Deleting an item takes it out of its scene; the scene's tree index then only marks it.
-    for (QGraphicsItem *item : {static_cast<QGraphicsItem *>(m_arrow), static_cast<QGraphicsItem *>(m_line)})
-        delete item;
-    m_line = nullptr;
-    m_arrow = nullptr;
+      m_childLink(childLink) {
+    setZValue(childLink ? 2 : 1);
 }
+
+// Deleting an item takes it out of its scene; the scene's tree index then only marks it.
+CSceneNeedleEx::~CSceneNeedleEx() = default;
 
 QPainterPath CSceneNeedleEx::routePath(QPointF start, QPointF end, int step) {
     QPainterPath path(start);
@@ -75,45 +55,84 @@ QPolygonF CSceneNeedleEx::arrowHead(QPointF end) {
 void CSceneNeedleEx::route(QPointF start, QPointF end, int step) {
     if (!m_scene)
         return;
-    // A connector routed before keeps its two items and takes the new shapes: removing and adding
-    // items one by one costs a scan of the scene's lists each.
-    if (m_line && m_arrow) {
-        m_line->setPath(routePath(start, end, step));
-        m_arrow->setPolygon(arrowHead(end));
-    } else {
-        removeItems();
-        m_line = new CNeedleLineItem(routePath(start, end, step));
-        m_scene->addItem(m_line);
-        m_arrow = new CNeedleArrowItem(arrowHead(end));
-        m_scene->addItem(m_arrow);
-    }
-    const qreal z = m_childLink ? 2 : 1;
-    m_line->setZValue(z);
-    m_arrow->setZValue(z);
-    applyStyle();
+    route(start, end, step, m_chartStyle ? linkStyle(*m_chartStyle, m_childLink) : m_style);
+}
+
+void CSceneNeedleEx::route(QPointF start, QPointF end, int step, const LinkStyle &style) {
+    if (!m_scene)
+        return;
+    prepareGeometryChange();
+    m_start = start;
+    m_end = end;
+    m_step = step;
+    m_routed = true;
+    m_style = style;
+    if (scene() != m_scene)
+        m_scene->addItem(this);
+    update();
+}
+
+CSceneNeedleEx::LinkStyle CSceneNeedleEx::linkStyle(const CNetworkDiagramChartRenderInfo &chartStyle, bool childLink) {
+    CBaseRenderInfo *style = childLink ? chartStyle.childLinkStyle() : chartStyle.successorLinkStyle();
+    LinkStyle link;
+    link.pen = style->makePen(false);
+    const double arrowHeight = arrowHead(QPointF()).boundingRect().height();
+    link.fill = style->isGradient() ? style->getBrush(arrowHeight, false) : style->getSolidBrush(false);
+    return link;
 }
 
 void CSceneNeedleEx::applyStyle() {
-    if (!m_chartStyle || !m_line || !m_arrow)
+    if (m_chartStyle && m_routed)
+        setLinkStyle(linkStyle(*m_chartStyle, m_childLink));
+}
+
+void CSceneNeedleEx::setLinkStyle(const LinkStyle &style) {
+    prepareGeometryChange();  // the pen's width widens the bounds
+    m_style = style;
+    update();
+}
+
+QRectF CSceneNeedleEx::boundingRect() const {
+    if (!m_routed)
+        return QRectF();
+    const qreal margin = m_style.pen.style() == Qt::NoPen ? 0 : std::max<qreal>(1, m_style.pen.widthF()) * 2;
+    const QPolygonF arrow = arrowPolygon();
+    return (path().controlPointRect() | arrow.boundingRect()).adjusted(-margin, -margin, margin, margin);
+}
+
+QRectF CSceneNeedleEx::drawnRect() const {
+    if (!m_routed)
+        return QRectF();
+    const qreal pen = m_style.pen.widthF() / 2;
+    return (path().controlPointRect() | arrowPolygon().boundingRect()).adjusted(-pen, -pen, pen, pen);
+}
+
+QPainterPath CSceneNeedleEx::shape() const {
+    QPainterPath shape;
+    if (!m_routed)
+        return shape;
+    shape = strokeOf(path(), m_style.pen);
+    QPainterPath arrow;
+    arrow.addPolygon(arrowPolygon());
+    arrow.closeSubpath();
+    shape.addPath(arrow);
+    shape.setFillRule(Qt::WindingFill);
+    return shape;
+}
+
+void CSceneNeedleEx::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+    if (!painter || !m_routed)
         return;
-    CBaseRenderInfo *style = m_childLink ? m_chartStyle->childLinkStyle() : m_chartStyle->successorLinkStyle();
-    const QPen pen = style->makePen(false);
-    m_line->setPen(pen);
-    m_arrow->setPen(pen);
-    m_arrow->setBrush(style->isGradient() ? style->getBrush(m_arrow->boundingRect().height(), false)
-                                          : style->getSolidBrush(false));
+    painter->setPen(m_style.pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path());
+    painter->setBrush(m_style.fill);
+    painter->drawPolygon(arrowPolygon());
 }
 
 bool CSceneNeedleEx::hits(const QPointF &scenePoint) const {
-    if (!m_line || !m_arrow)
+    if (!m_routed || !scene())
         return false;
-    return m_line->contains(m_line->mapFromScene(scenePoint)) ||
-           m_arrow->polygon().containsPoint(m_arrow->mapFromScene(scenePoint), Qt::OddEvenFill);
-}
-
-void CSceneNeedleEx::setVisible(bool visible) {
-    if (m_line)
-        m_line->setVisible(visible);
-    if (m_arrow)
-        m_arrow->setVisible(visible);
+    const QPointF local = mapFromScene(scenePoint);
+    return strokeOf(path(), m_style.pen).contains(local) || arrowPolygon().containsPoint(local, Qt::OddEvenFill);
 }

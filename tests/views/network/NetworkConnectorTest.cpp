@@ -52,35 +52,36 @@ TEST(NetworkConnectorTest, ChildLinksLieAboveSuccessorLinksInTheirOwnStyle) {
     EXPECT_FALSE(child.hits({0, 0}));  // not routed yet
     child.route({0, 0}, {100, 100}, 30);
     successor.route({0, 200}, {100, 200}, 30);
-    EXPECT_EQ(child.line()->zValue(), 2);
-    EXPECT_EQ(child.arrow()->zValue(), 2);
-    EXPECT_EQ(successor.line()->zValue(), 1);
-    EXPECT_EQ(child.line()->pen().color(), QColor(Qt::red));
-    EXPECT_EQ(child.arrow()->brush().color(), QColor(Qt::red));
-    EXPECT_EQ(successor.line()->pen().color(), QColor(64, 143, 194));
-    EXPECT_EQ(successor.line()->pen().widthF(), 2.0);
-    EXPECT_EQ(successor.line()->brush().style(), Qt::NoBrush);
+    EXPECT_EQ(child.zValue(), 2);
+    EXPECT_EQ(successor.zValue(), 1);
+    EXPECT_EQ(child.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(child.arrowFill().color(), QColor(Qt::red));
+    EXPECT_EQ(successor.pen().color(), QColor(64, 143, 194));
+    EXPECT_EQ(successor.pen().widthF(), 2.0);
     // On the stroke, inside the arrow head off the stroke, and beside both.
     EXPECT_TRUE(successor.hits({50, 200}));
     EXPECT_TRUE(successor.hits({92, 203}));
     EXPECT_FALSE(successor.hits({50, 230}));
-    EXPECT_EQ(scene.items().size(), 4);
-    // A second routing reshapes the same items; the connector's destruction takes them away.
-    QGraphicsPathItem *line = child.line();
+    // Between the elbows, off the stroke: no hit.
+    EXPECT_FALSE(child.hits({20, 60}));
+    EXPECT_TRUE(child.hits({30, 60}));
+    EXPECT_EQ(scene.items().size(), 2);
+    EXPECT_EQ(scene.items(QPointF(50, 200)), QList<QGraphicsItem *>{&successor});
+    // A second routing reshapes the same item; the connector's destruction takes it away.
     child.route({0, 0}, {100, 0}, 30);
-    EXPECT_EQ(scene.items().size(), 4);
-    EXPECT_EQ(child.line(), line);
-    EXPECT_EQ(pointsOf(child.line()->path()), (QList<QPointF>{{0, 0}, {100, 0}}));
-    EXPECT_EQ(child.arrow()->polygon(), CSceneNeedleEx::arrowHead({100, 0}));
+    EXPECT_EQ(scene.items().size(), 2);
+    EXPECT_EQ(pointsOf(child.path()), (QList<QPointF>{{0, 0}, {100, 0}}));
+    EXPECT_EQ(child.arrowPolygon(), CSceneNeedleEx::arrowHead({100, 0}));
+    EXPECT_TRUE(child.boundingRect().contains(child.drawnRect()));
     chart.childLinkStyle()->setPenColor(QColor(0, 128, 0));
     child.applyStyle();
-    EXPECT_EQ(child.line()->pen().color(), QColor(0, 128, 0));
+    EXPECT_EQ(child.pen().color(), QColor(0, 128, 0));
     child.setVisible(false);
-    EXPECT_FALSE(child.arrow()->isVisible());
+    EXPECT_TRUE(scene.items(QPointF(50, 0)).isEmpty());
     {
         CSceneNeedleEx temporary(&scene, &chart, &a, &b, false);
         temporary.route({0, 0}, {10, 10}, 30);
-        EXPECT_EQ(scene.items().size(), 6);
+        EXPECT_EQ(scene.items().size(), 3);
     }
-    EXPECT_EQ(scene.items().size(), 4);
+    EXPECT_EQ(scene.items().size(), 2);
 }

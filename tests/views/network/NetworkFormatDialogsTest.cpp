@@ -142,7 +142,7 @@ struct NetworkFormatFixture : ::testing::Test {
     QColor linkColor() const {
         for (const auto &needle : scene()->connectors())
             if (!needle->isChildLink())
-                return needle->line()->pen().color();
+                return needle->pen().color();
         return {};
     }
     // Runs the dialog the scene opens with what the user does in it (the dialog is shown).
@@ -490,7 +490,7 @@ TEST_F(NetworkFormatFixture, FormatBoxShapeReroutesTheBoxConnectorsAndSoDoUndoAn
     auto endOfLink = [&] {
         for (const auto &needle : scene()->connectors())
             if (!needle->isChildLink())
-                return needle->arrow()->polygon().at(2);
+                return needle->arrowPolygon().at(2);
         return QPointF(-1, -1);
     };
     auto anchor = [&] {

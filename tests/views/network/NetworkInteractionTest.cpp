@@ -509,7 +509,7 @@ TEST_F(NetworkInteraction, DoubleClicksOpenTaskInformationOrTheDependency) {
         if (connector->successor() == box(3))
             needle = connector.get();
     ASSERT_NE(needle, nullptr);
-    const QPointF tip = needle->arrow()->polygon().boundingRect().center() + needle->arrow()->pos();
+    const QPointF tip = needle->arrowPolygon().boundingRect().center() + needle->pos();
     ASSERT_EQ(scene().boxAt(tip), nullptr);
     ASSERT_EQ(scene().connectorAt(tip), needle);
     gv().ensureVisible(QRectF(tip, QSizeF(1, 1)));
@@ -601,7 +601,7 @@ TEST_F(NetworkInteraction, HitTestsThroughTheIndexEqualTheLinearDefinitions) {
     // Points in and around the arrow heads, where the connectors are hit.
     std::uniform_real_distribution<double> near(-12, 12);
     for (const auto &needle : scene().connectors()) {
-        const QPointF tip = needle->arrow()->mapToScene(needle->arrow()->polygon().boundingRect().center());
+        const QPointF tip = needle->mapToScene(needle->arrowPolygon().boundingRect().center());
         for (int i = 0; i < 20; ++i) {
             const QPointF p = tip + QPointF(near(random), near(random));
             CSceneNeedleEx *linear = nullptr;

@@ -51,7 +51,7 @@ struct NetworkSceneFixture : ::testing::Test {
     static int visibleConnectors(const CNetWorkTaskSceneEx &scene) {
         int count = 0;
         for (const auto &needle : scene.connectors())
-            count += needle->line() && needle->line()->isVisible() ? 1 : 0;
+            count += needle->isRouted() && needle->isVisible() ? 1 : 0;
         return count;
     }
 };

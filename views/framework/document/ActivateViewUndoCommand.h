@@ -20,6 +20,7 @@ public:
     void undo() override;
     int id() const override { return CommandId; }
     bool mergeWith(const QUndoCommand *) override { return false; }
+    const QUuid &newView() const { return m_newView; }
 
 private:
     bool m_upperPaneActive;        // the upper pane was active when the command was built

@@ -10,6 +10,7 @@
 #include "views/framework/IViewGroup.h"
 #include "views/framework/PaneLinking.h"
 #include "views/framework/ViewsDispatcher.h"
+#include "views/framework/document/ActivateViewUndoCommand.h"
 #include "views/framework/document/DocumentWindowHost.h"
 #include "views/framework/document/ProjectFileWatcher.h"
 #include "widgets/SplitterEx.h"
@@ -152,6 +153,7 @@ void CMdiChild::buildPanes() {
         connect(docker, &CMdiChildViewDocker::OnViewDockerActivated, this, &CMdiChild::ViewDockerActivated);
         connect(docker, &CMdiChildViewDocker::OnContextMenuRequiered, this, &CMdiChild::ContextMenuAtDocker);
         connect(docker, &CMdiChildViewDocker::OnTableSelectionChanged, this, &CMdiChild::OnTableViewSelectionChanged);
+        connect(docker, &CMdiChildViewDocker::OnViewCancelled, this, [this, docker] { leaveCancelledView(docker); });
         m_splitter->addWidget(docker);
         if (hostWidget && hostWidget->metaObject()->indexOfSignal("toolBoxVisibilityChanged(bool)") >= 0)
             connect(hostWidget, SIGNAL(toolBoxVisibilityChanged(bool)), docker,
@@ -294,6 +296,28 @@ void CMdiChild::showView(const QUuid &id, bool upperPane) {
         showWarningMessage(QString::fromUtf8(error.what()));
         m_host->checkViewButton(pane->currentViewId());
     }
+}
+
+void CMdiChild::leaveCancelledView(CMdiChildViewDocker *pane) {
+    const QUuid cancelled = pane->currentViewId();
+    // Just switched to: the switch is undone, so Redo tries it again. Otherwise the pane shows the
+    // view it showed before, or the Gantt Chart.
+    QUndoStack *stack = m_document ? m_document->GetUndoStack() : nullptr;
+    const QUndoCommand *last = stack && stack->index() > 0 ? stack->command(stack->index() - 1) : nullptr;
+    const auto *step = last && last->id() == CActivateViewUndoCommand::CommandId
+                           ? static_cast<const CActivateViewUndoCommand *>(last)
+                           : nullptr;
+    if (step && step->newView() == cancelled && pane == activeDocker()) {
+        stack->undo();
+        return;
+    }
+    QUuid back = pane->previousViewId();
+    if (back.isNull() || back == cancelled)
+        back = ViewId::GanttSheetViewGroup;
+    if (back == cancelled)
+        return;
+    showView(back, pane == m_upperDocker);
+    m_host->checkViewButton(activeViewId());
 }
 
 void CMdiChild::showObjectInView(const QUuid &id, int object) {

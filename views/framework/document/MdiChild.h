@@ -155,6 +155,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The pane's view was cancelled while it was drawn: the pane goes back (see the .cpp).
+    void leaveCancelledView(CMdiChildViewDocker *pane);
     void buildPanes();
     // Drops every connection that calls a slot of this window: the area's, the panes' and the
     // undo stack's (the first step of the destructor).

@@ -19,7 +19,8 @@ namespace {
 // The signals a view may pass on, as normalized signatures.
 constexpr const char *kForwardedSignals[] = {"OnSubViewActivated()",    "OnUpdateDynamicMenus()",
                                              "OnUpdateUIState()",       "OnViewModified()",
-                                             "OnUpdateSelectedTasks()", "OnTableSelectionChanged()"};
+                                             "OnUpdateSelectedTasks()", "OnTableSelectionChanged()",
+                                             "OnViewCancelled()"};
 
 bool isProgramViewId(const QUuid &id) {
     for (const ViewId::Entry &entry : ViewId::all) {
@@ -129,6 +130,7 @@ void CMdiChildViewDocker::showView(const QUuid &id) {
     std::shared_ptr<QWidget> view = findOrCreateView(id);
     if (!view)
         return;
+    m_previousViewId = m_currentViewId;
     m_currentViewId = QUuid();
     if (m_currentView)
         takeOutCurrentView();

@@ -46,6 +46,8 @@ public:
 
     int index() const { return m_index; }
     const QUuid &currentViewId() const { return m_currentViewId; }
+    // The view the pane showed before the current one; null when none.
+    const QUuid &previousViewId() const { return m_previousViewId; }
     QWidget *currentView() const { return m_currentView.get(); }
     CViewPortHeader *header() const { return m_header; }
 
@@ -61,6 +63,8 @@ signals:
     void OnContextMenuRequiered();
     void OnViewModified();
     void OnTableSelectionChanged();
+    // The current view was cancelled while it was being drawn (a view's own signal, passed on).
+    void OnViewCancelled();
 
 public slots:
     // The main window's view tool box was shown or hidden: the header collapses while it is shown.
@@ -80,6 +84,7 @@ private:
     bool headerEvent(QEvent *event);
 
     QUuid m_currentViewId;                  // null before the first view
+    QUuid m_previousViewId;                 // null until the pane switched once
     int m_index;                            // 0 upper, 1 lower
     int *m_activePane;                      // the window's, never null
     ViewCache *m_cache;                     // the window's, never null

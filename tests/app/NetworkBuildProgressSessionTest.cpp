@@ -1,0 +1,163 @@
+// Drawing a large network diagram on the real main window: a drawing that takes long shows an
+// application-modal progress dialog whose bar moves while the window keeps repainting; Cancel
+// stops the drawing, takes the window back to the Gantt view it came from (the switch undone, so
+// Redo offers it again) and leaves the plan as it was; the next switch draws the whole diagram
+// again, this time to its end with the dialog shown and gone after.
+
+#include "tests/app/PlanSession.h"
+
+#include "app/mainwindow/MainWindowToolBox.h"
+#include "bench/support/LayeredPlan.h"
+#include "model/IProject.h"
+#include "ui/ViewIds.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/network/NetworkBuildProgress.h"
+#include "views/network/NetworkTaskScene.h"
+#include "views/network/NetworkTaskView.h"
+#include "widgets/ToolButtonEx.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace kvt::test;
+
+namespace {
+
+// What the user met in the progress dialog while the diagram was drawn; presses its Cancel
+// button once it has seen the bar move, when asked to.
+class DrawingProgressWatch : public QObject {
+public:
+    explicit DrawingProgressWatch(bool cancel) : m_cancel(cancel) {
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start(0);  // runs within the dialog's own event loop
+    }
+    QString label;
+    QString cancelText;
+    Qt::WindowModality modality = Qt::NonModal;
+    int lastValue = -1;
+    int values = 0;  // distinct values seen
+    bool cancelled = false;
+
+private:
+    void look() {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QProgressDialog *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            label = dialog->labelText();
+            modality = dialog->windowModality();
+            if (dialog->value() != lastValue) {
+                lastValue = dialog->value();
+                ++values;
+            }
+            auto *button = dialog->findChild<QPushButton *>();
+            cancelText = button ? button->text() : QString();
+            if (m_cancel && !cancelled && values >= 2 && button) {
+                cancelled = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+    }
+    bool m_cancel;
+    QTimer m_timer;
+};
+
+class NetworkBuildProgressSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString xml = session.dir.file(QStringLiteral("layered.xml"));
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kvt::bench::LayeredPlan(kTasks).projectXml().toUtf8());
+        file.close();
+        ASSERT_TRUE(session.openImportedPlan(xml));
+        ASSERT_EQ(session.project().GetTasksList().size(), kTasks + 1);
+        messagesBefore = session.boxes.shown().size();
+    }
+    void clickView(const QUuid &id) {
+        QToolButtonEx *button = session.window().ui().toolBox->viewButton(id);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        PlanSession::settle();
+    }
+    // The diagram view, also while its pane has taken it out.
+    static CNetworkTaskView *diagram() {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *view = qobject_cast<CNetworkTaskView *>(widget))
+                return view;
+        return nullptr;
+    }
+    bool progressShown() const {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog *>(widget) && widget->isVisible())
+                return true;
+        return false;
+    }
+
+    static constexpr int kTasks = 1500;
+    qsizetype messagesBefore = 0;
+    PlanSession session;
+};
+
+TEST_F(NetworkBuildProgressSession, CancelGoesBackToTheGanttViewAndTheNextSwitchDrawsItAll) {
+    // The dialog from the first step on: how long a drawing takes depends on the machine.
+    const int delay = CNetworkBuildProgress::delayMs();
+    const auto restore = qScopeGuard([delay] { CNetworkBuildProgress::setDelayMs(delay); });
+    CNetworkBuildProgress::setDelayMs(0);
+    const QStringList plan = PlanSession::planText(session.project());
+    const QUuid gantt = session.child()->activeViewId();
+
+    {
+        DrawingProgressWatch watch(true);
+        clickView(ViewId::NetworkTaskView);
+        EXPECT_TRUE(watch.cancelled);
+        EXPECT_EQ(watch.label, QStringLiteral("Drawing the network diagram..."));
+        EXPECT_EQ(watch.cancelText, QStringLiteral("Cancel"));
+        EXPECT_EQ(watch.modality, Qt::ApplicationModal);
+        EXPECT_GE(watch.values, 2);
+    }
+    EXPECT_FALSE(progressShown());
+    EXPECT_EQ(session.child()->activeViewId(), gantt);
+    EXPECT_TRUE(session.window().ui().toolBox->viewButton(gantt)->isChecked());
+    EXPECT_FALSE(session.window().ui().toolBox->viewButton(ViewId::NetworkTaskView)->isChecked());
+    ASSERT_NE(diagram(), nullptr);
+    EXPECT_FALSE(diagram()->isVisible());
+    EXPECT_TRUE(diagram()->scene()->boxes().empty());
+    EXPECT_TRUE(diagram()->scene()->connectors().empty());
+    EXPECT_TRUE(session.undoStack().canRedo());
+    EXPECT_EQ(PlanSession::planText(session.project()), plan);
+    EXPECT_EQ(session.boxes.shown().size(), messagesBefore);
+
+    {
+        DrawingProgressWatch watch(false);
+        clickView(ViewId::NetworkTaskView);
+        EXPECT_FALSE(watch.label.isEmpty());
+        EXPECT_FALSE(watch.cancelled);
+    }
+    EXPECT_FALSE(progressShown());
+    EXPECT_EQ(session.child()->activeViewId(), ViewId::NetworkTaskView);
+    ASSERT_NE(diagram(), nullptr);
+    EXPECT_TRUE(diagram()->isVisible());
+    EXPECT_EQ(diagram()->scene()->boxes().size(), size_t(kTasks));
+    EXPECT_EQ(diagram()->scene()->connectors().size(), diagram()->scene()->layout().links().size());
+    EXPECT_FALSE(diagram()->scene()->connectors().empty());
+    EXPECT_EQ(PlanSession::planText(session.project()), plan);
+
+    // Back and forth: the drawn diagram is kept, no dialog.
+    clickView(gantt);
+    CNetworkBuildProgress::setDelayMs(delay);
+    DrawingProgressWatch quiet(false);
+    clickView(ViewId::NetworkTaskView);
+    EXPECT_TRUE(quiet.label.isEmpty());
+    EXPECT_EQ(diagram()->scene()->boxes().size(), size_t(kTasks));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "views/network/NetworkBuildProgress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+namespace {
+int g_delayMs = 500;
+// Steps between two looks at the clock before the dialog shows, and between two updates of the
+// dialog after: a look costs next to nothing, an update a repaint of the bar.
+constexpr qsizetype kStepsBetweenChecks = 256;
+// The bar moves in this many increments over the whole build.
+constexpr qsizetype kBarIncrements = 200;
+}  // namespace
+
+int CNetworkBuildProgress::delayMs() { return g_delayMs; }
+void CNetworkBuildProgress::setDelayMs(int ms) { g_delayMs = std::max(0, ms); }
+
+CNetworkBuildProgress::CNetworkBuildProgress(QWidget *window, qsizetype steps)
+    : m_window(window), m_steps(std::max<qsizetype>(1, steps)) {
+    m_timer.start();
+}
+
+CNetworkBuildProgress::~CNetworkBuildProgress() = default;
+
+bool CNetworkBuildProgress::advance(qsizetype done) {
+    if (m_cancelled)
+        return false;
+    if (done < m_nextCheck)
+        return true;
+    if (!m_dialog) {
+        m_nextCheck = done + kStepsBetweenChecks;
+        if (m_timer.elapsed() < g_delayMs)
+            return true;
+        m_dialog = std::make_unique<QProgressDialog>(
+            QCoreApplication::translate("CNetWorkTaskSceneEx", "Drawing the network diagram..."),
+            QCoreApplication::translate("CNetWorkTaskSceneEx", "Cancel"), 0, int(kBarIncrements), m_window.data());
+        m_dialog->setWindowTitle(QCoreApplication::translate("CNetWorkTaskSceneEx", "Network Diagram"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->show();
+    }
+    m_nextCheck = done + std::max(kStepsBetweenChecks, m_steps / kBarIncrements);
+    // A modal dialog's setValue lets the event loop run: the bar repaints and Cancel is taken.
+    m_dialog->setValue(int(std::min<qsizetype>(kBarIncrements, done * kBarIncrements / m_steps)));
+    QCoreApplication::processEvents();
+    m_cancelled = m_dialog->wasCanceled();
+    return !m_cancelled;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// CNetworkBuildProgress: the progress of one build of a network diagram. A build that ends within
+// half a second shows nothing. A longer one shows an application-modal progress dialog with a
+// Cancel button; from then on each step the build reports lets the program repaint and take the
+// click (a nested event loop), and tells the build when the user cancelled it.
+//
+//   CNetworkBuildProgress progress(window, boxes + links);
+//   for (...) { ...; if (!progress.advance(++done)) return cancelled(); }
+//
+// While the dialog shows, the builder must expect any queued call to run between two steps.
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+class CNetworkBuildProgress {
+public:
+    // window: the dialog's parent (may be null); steps: how many steps the build reports.
+    CNetworkBuildProgress(QWidget *window, qsizetype steps);
+    ~CNetworkBuildProgress();
+    CNetworkBuildProgress(const CNetworkBuildProgress &) = delete;
+    CNetworkBuildProgress &operator=(const CNetworkBuildProgress &) = delete;
+
+    // Reports that done steps are done; false once the user has cancelled the build.
+    bool advance(qsizetype done);
+    bool cancelled() const { return m_cancelled; }
+    // Whether the dialog has been shown.
+    bool shown() const { return m_dialog != nullptr; }
+
+    // How long a build runs before the dialog shows (500 ms; tests set 0).
+    static int delayMs();
+    static void setDelayMs(int ms);
+
+private:
+    QPointer<QWidget> m_window;
+    qsizetype m_steps;
+    qsizetype m_nextCheck = 0;
+    QElapsedTimer m_timer;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
+};
