@@ -1,8 +1,10 @@
 // The first switch of a large plan open in the main window to the Network Diagram, with the view
 // tool box's button as the user clicks it: from the Gantt view, or after Task Usage and Resource
 // Usage were shown. Plans of 10,000 and 100,000 tasks (LayeredPlan.h, 1.5 links a task). Goal: at
-// 100,000 tasks the diagram shows within 2 s, with memory in proportion to what it shows. Wall time
-// of the switch up to the window idle and repainted; as counters the process's CPU time, its
+// 100,000 tasks the diagram shows within 2 s, or first a progress dialog that can cancel the
+// drawing, with memory in proportion to what it shows. Wall time of the switch up to the window
+// idle and repainted; how long after the click the progress dialog showed ("progress_after_ms",
+// -1 when it did not); as counters the process's CPU time, its
 // resident size before and after the switch and its peak during it ("peak_MB", the kernel's
 // high-water mark reset before the switch where the kernel allows), the boxes and connectors made,
 // and the switch back to the Gantt view and the second switch to the diagram.
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QListView>
+#include <QProgressDialog>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
@@ -57,6 +60,26 @@ QString networkSwitchPlan(int tasks) {
     });
 }
 
+// When, after the watch began, the first progress dialog showed; -1 until one has.
+class ProgressDialogWatch : public QObject {
+public:
+    ProgressDialogWatch() {
+        m_timer.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    double shownAfterMs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && shownAfterMs < 0 && qobject_cast<QProgressDialog *>(watched))
+            shownAfterMs = double(m_timer.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QElapsedTimer m_timer;
+};
+
 void BM_SwitchToNetworkDiagram(benchmark::State &state) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
@@ -70,6 +93,7 @@ void BM_SwitchToNetworkDiagram(benchmark::State &state) {
     double before = 0, after = 0, peak = 0;
     bool reset = false;
     size_t boxes = 0, connectors = 0;
+    double progressAfter = -1;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<CMainWindow>();
@@ -90,7 +114,11 @@ void BM_SwitchToNetworkDiagram(benchmark::State &state) {
         reset = resetPeakResidentSize();
         before = processStatusMb("VmRSS:");
         state.ResumeTiming();
-        first = clickBenchViewButton(*window, ViewId::NetworkTaskView);
+        {
+            const ProgressDialogWatch progress;
+            first = clickBenchViewButton(*window, ViewId::NetworkTaskView);
+            progressAfter = progress.shownAfterMs;
+        }
         state.PauseTiming();
         after = processStatusMb("VmRSS:");
         peak = processStatusMb("VmHWM:");
@@ -109,6 +137,7 @@ void BM_SwitchToNetworkDiagram(benchmark::State &state) {
     }
     state.counters["tasks"] = tasks;
     state.counters["cpu_ms"] = first.cpuMs;
+    state.counters["progress_after_ms"] = progressAfter;
     state.counters["rss_before_MB"] = before;
     state.counters["rss_after_MB"] = after;
     state.counters["peak_MB"] = peak;

@@ -100,26 +100,95 @@ void CBaseNetworkGraphTaskItem::setTemplate(INetworkTaskItemModelTemplate *cells
         m_table->attachTo(this);  // the table takes the new grid
 }
 
-void CBaseNetworkGraphTaskItem::relayout() {
-    prepareGeometryChange();
+namespace {
+// What decides a box's layout, and the layouts worked out in the current shared-layout scope.
+struct LayoutKey {
+    int shape;
+    double penWidth;
+    const void *cells;
+    int rowHeight;
+    int columnWidth;
+    int gridRowHeight;
+    int margin;
+    bool operator==(const LayoutKey &) const = default;
+};
+
+struct SharedBoxLayouts {
+    std::vector<std::pair<LayoutKey, std::shared_ptr<const void>>> layouts;
+};
+
+SharedBoxLayouts *g_sharedLayouts = nullptr;
+int g_sharedLayoutScopes = 0;
+}  // namespace
+
+CBaseNetworkGraphTaskItem::SharedLayoutScope::SharedLayoutScope() {
+    if (g_sharedLayoutScopes++ == 0)
+        g_sharedLayouts = new SharedBoxLayouts;
+}
+
+CBaseNetworkGraphTaskItem::SharedLayoutScope::~SharedLayoutScope() {
+    if (--g_sharedLayoutScopes == 0) {
+        delete g_sharedLayouts;
+        g_sharedLayouts = nullptr;
+    }
+}
+
+const std::vector<CBaseNetworkGraphTaskItem::Cell> &CBaseNetworkGraphTaskItem::cells() const {
+    static const std::vector<Cell> none;
+    return m_cells ? *m_cells : none;
+}
+
+CBaseNetworkGraphTaskItem::Layout CBaseNetworkGraphTaskItem::computeLayout() const {
+    Layout layout;
+    // A shape above 8 leaves the anchors as they were.
+    layout.rightAnchor = m_rightAnchor;
+    layout.leftAnchor = m_leftAnchor;
     const double margin = m_boxMargin / 3.0;
     const QRectF bounds = boundingRect();
     const QSizeF inner(bounds.width() - 2 * margin, bounds.height() - 2 * margin);
     QRectF content;
-    QPolygonF corners;
     BoxOutlineParts parts;
     parts.contentRect = &content;
-    parts.rightAnchor = &m_rightAnchor;
-    parts.leftAnchor = &m_leftAnchor;
-    parts.corners = &corners;
+    parts.rightAnchor = &layout.rightAnchor;
+    parts.leftAnchor = &layout.leftAnchor;
+    parts.corners = &layout.corners;
     computeBoxOutline(inner, m_style ? m_style->borderShape() : 0, QPointF(margin, margin),
-                      m_style ? m_style->penWidth() : 1.0, m_outline, parts);
+                      m_style ? m_style->penWidth() : 1.0, layout.outline, parts);
     const int rows = m_template ? m_template->rowCount() : 0;
     const int columns = m_template ? m_template->columnCount() : 0;
     const int tableHeight = rows > 0 ? (tableRowHeight() + 1) * rows - 1 : 0;
-    m_tableRect = QRectF(content.x(), content.y() + (content.height() - tableHeight) / 2,
-                         std::floor(content.width()), tableHeight);
-    layoutCells(rows, columns);
+    layout.tableRect = QRectF(content.x(), content.y() + (content.height() - tableHeight) / 2,
+                              std::floor(content.width()), tableHeight);
+    layout.cells = std::make_shared<const std::vector<Cell>>(layoutCells(rows, columns, layout.tableRect));
+    return layout;
+}
+
+void CBaseNetworkGraphTaskItem::relayout() {
+    prepareGeometryChange();
+    std::shared_ptr<const Layout> layout;
+    // Boxes made fresh in a scope start from the same anchors; an older box's anchors may differ
+    // where a shape above 8 keeps them, so it works out its own.
+    const bool fresh = m_rightAnchor.isNull() && m_leftAnchor.isNull();
+    if (g_sharedLayouts && fresh) {
+        const LayoutKey key{m_style ? m_style->borderShape() : 0, m_style ? m_style->penWidth() : 1.0, m_template,
+                            tableRowHeight(), m_columnWidth, m_rowHeight, m_boxMargin};
+        for (const auto &[known, shared] : g_sharedLayouts->layouts)
+            if (known == key)
+                layout = std::static_pointer_cast<const Layout>(shared);
+        if (!layout) {
+            layout = std::make_shared<const Layout>(computeLayout());
+            g_sharedLayouts->layouts.emplace_back(key, layout);
+        }
+    } else {
+        layout = std::make_shared<const Layout>(computeLayout());
+    }
+    m_outline = layout->outline;  // shared data: the polygon is copied only when changed
+    m_rightAnchor = layout->rightAnchor;
+    m_leftAnchor = layout->leftAnchor;
+    m_tableRect = layout->tableRect;
+    m_cells = layout->cells;
+    m_painted.clear();
+    const QPolygonF &corners = layout->corners;
     if (corners.size() == 4) {
         const int percent = m_task ? m_task->GetPercentComplete() : 0;
         if (percent >= 1) {
@@ -138,12 +207,12 @@ void CBaseNetworkGraphTaskItem::relayout() {
     update();
 }
 
-void CBaseNetworkGraphTaskItem::layoutCells(int rows, int columns) {
-    m_cells.clear();
-    m_painted.clear();
+std::vector<CBaseNetworkGraphTaskItem::Cell> CBaseNetworkGraphTaskItem::layoutCells(int rows, int columns,
+                                                                                  const QRectF &tableRect) const {
+    std::vector<Cell> cells;
     if (rows <= 0 || columns <= 0)
-        return;
-    const int width = int(m_tableRect.width());
+        return cells;
+    const int width = int(tableRect.width());
     const int columnWidth = width / columns;
     const int rowHeight = tableRowHeight();
     std::vector<char> covered(size_t(rows) * size_t(columns), 0);
@@ -171,14 +240,15 @@ void CBaseNetworkGraphTaskItem::layoutCells(int rows, int columns) {
             const int left = column * columnWidth;
             const int right = column + columnSpan >= columns ? width : (column + columnSpan) * columnWidth;
             cell.rect = QRect(left, row * (rowHeight + 1), right - left, rowSpan * (rowHeight + 1) - 1);
-            m_cells.push_back(cell);
+            cells.push_back(cell);
         }
     }
+    return cells;
 }
 
 const CBaseNetworkGraphTaskItem::Cell *CBaseNetworkGraphTaskItem::cellAt(const QPointF &point) const {
     const QPointF local = point - m_tableRect.topLeft();
-    for (const Cell &cell : m_cells)
+    for (const Cell &cell : cells())
         if (QRectF(cell.rect).adjusted(0, 0, 1, 1).contains(local))
             return &cell;
     return nullptr;
@@ -216,8 +286,9 @@ void CBaseNetworkGraphTaskItem::paint(QPainter *painter, const QStyleOptionGraph
 
 void CBaseNetworkGraphTaskItem::preparePaintedTexts(const QFont &base) const {
     m_painted.clear();
-    m_painted.reserve(m_cells.size());
-    for (const Cell &cell : m_cells) {
+    const std::vector<Cell> &cells = this->cells();
+    m_painted.reserve(cells.size());
+    for (const Cell &cell : cells) {
         PaintedText painted;
         painted.band = cell.rect;
         const QVariant text = networkCellData(m_template, m_task, cell.row, cell.column, Qt::DisplayRole);
@@ -232,9 +303,9 @@ void CBaseNetworkGraphTaskItem::preparePaintedTexts(const QFont &base) const {
     // Without lines between the cells, a text too long for its cell runs on into the free room
     // of the next cell of its row when that one's text stands at its right edge (or is empty).
     const bool lines = m_style && m_style->showVerticalLines();
-    for (size_t i = 0; i + 1 < m_cells.size() && !lines; ++i) {
-        const Cell &cell = m_cells[i];
-        const Cell &next = m_cells[i + 1];
+    for (size_t i = 0; i + 1 < cells.size() && !lines; ++i) {
+        const Cell &cell = cells[i];
+        const Cell &next = cells[i + 1];
         PaintedText &painted = m_painted[i];
         const PaintedText &after = m_painted[i + 1];
         if (next.row != cell.row || painted.text.isEmpty() ||
@@ -257,11 +328,12 @@ void CBaseNetworkGraphTaskItem::preparePaintedTexts(const QFont &base) const {
 void CBaseNetworkGraphTaskItem::paintCells(QPainter *painter) const {
     if (!m_template)
         return;
-    if (m_painted.size() != m_cells.size())
+    const std::vector<Cell> &cells = this->cells();
+    if (m_painted.size() != cells.size())
         preparePaintedTexts(painter->font());
     painter->translate(m_tableRect.topLeft());
-    for (size_t i = 0; i < m_cells.size(); ++i) {
-        const Cell &cell = m_cells[i];
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell &cell = cells[i];
         const PaintedText &painted = m_painted[i];
         if (!painted.text.isEmpty())
             paintNetworkCellText(painter, painted.band, painted.text, painted.font, painted.alignment, m_style);

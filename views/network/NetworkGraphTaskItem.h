@@ -17,6 +17,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,18 @@ public:
         int column = 0;
         CNetworkCellPlace place;
         QRect rect;
+    };
+
+    // While one lives, boxes laid out alike (same shape, pen width, template and size) share one
+    // outline and cell grid instead of each working out and keeping its own: a scene makes one
+    // around a rebuild, during which no style or template changes. Boxes laid out outside a
+    // scope work out their own.
+    class SharedLayoutScope {
+    public:
+        SharedLayoutScope();
+        ~SharedLayoutScope();
+        SharedLayoutScope(const SharedLayoutScope &) = delete;
+        SharedLayoutScope &operator=(const SharedLayoutScope &) = delete;
     };
 
     CBaseNetworkGraphTaskItem(ITask *task, CNetworkDiagramRenderInfo *style, const bool *showOutlineSymbols,
@@ -89,7 +102,7 @@ public:
     const std::optional<QLineF> &completeLine() const { return m_completeLine; }
     // Where the table sits, item coordinates.
     QRectF tableRect() const { return m_tableRect; }
-    const std::vector<Cell> &cells() const { return m_cells; }
+    const std::vector<Cell> &cells() const;
     const QRectF &outlineButtonRect() const { return m_outlineButtonRect; }
     QPointF previousPos() const { return m_previousPos; }
     int columnWidth() const { return m_columnWidth; }
@@ -97,6 +110,9 @@ public:
     int boxMargin() const { return m_boxMargin; }
     // Whether the scene's table is on this box now.
     bool carriesTable() const;
+    // The box's place in its scene's box list (-1: none): the first of overlapping boxes wins.
+    int listIndex() const { return m_listIndex; }
+    void setListIndex(int index) { m_listIndex = index; }
 
 private:
     // A cell's text as painted: elided to its width, with its font and alignment.
@@ -107,7 +123,17 @@ private:
         QRect band;  // where the text is drawn: its cell, widened into a neighbour's free room
     };
 
-    void layoutCells(int rows, int columns);
+    // Outline, anchors, table and cells as the style, template and size give them.
+    struct Layout {
+        QPolygonF outline;
+        QPolygonF corners;
+        QPointF rightAnchor;
+        QPointF leftAnchor;
+        QRectF tableRect;
+        std::shared_ptr<const std::vector<Cell>> cells;
+    };
+    Layout computeLayout() const;
+    std::vector<Cell> layoutCells(int rows, int columns, const QRectF &tableRect) const;
     void paintCells(QPainter *painter) const;
     // Fills the painted texts from the task, once after each layout.
     void preparePaintedTexts(const QFont &base) const;
@@ -128,6 +154,7 @@ private:
     QPointF m_previousPos;
     const bool *m_showOutlineSymbols;  // the scene's flag; may be null
     QRectF m_tableRect;
-    std::vector<Cell> m_cells;
+    std::shared_ptr<const std::vector<Cell>> m_cells;  // shared by boxes laid out alike
+    int m_listIndex = -1;
     mutable std::vector<PaintedText> m_painted;  // one per cell; empty until painted after a layout
 };

@@ -88,7 +88,7 @@ CBaseNetworkGraphTaskItem *CNetWorkTaskSceneEx::boxAt(const QPointF &point) cons
         if (item->type() != CBaseNetworkGraphTaskItem::Type || !item->isVisible())
             continue;
         auto *box = static_cast<CBaseNetworkGraphTaskItem *>(item);
-        const int index = m_boxIndex.value(box, -1);
+        const int index = box->listIndex();
         if (index < 0 || (found && index >= foundIndex) || !box->containsScenePoint(point))
             continue;
         found = box;
@@ -103,10 +103,12 @@ CSceneNeedleEx *CNetWorkTaskSceneEx::connectorAt(const QPointF &point) const {
     qsizetype foundIndex = 0;
     const QRectF probe(point - QPointF(0.5, 0.5), QSizeF(1, 1));
     for (QGraphicsItem *item : items(probe, Qt::IntersectsItemBoundingRect)) {
-        const qsizetype index = m_connectorIndex.value(item, -1);
+        if (item->type() != CSceneNeedleEx::Type)
+            continue;
+        auto *needle = static_cast<CSceneNeedleEx *>(item);
+        const qsizetype index = needle->listIndex();
         if (index < 0 || (found && index >= foundIndex))
             continue;
-        CSceneNeedleEx *needle = m_connectors[size_t(index)].get();
         if (!needle->hits(point))
             continue;
         found = needle;
@@ -254,7 +256,6 @@ void CNetWorkTaskSceneEx::relinkTask(const DBOID &id) {
 void CNetWorkTaskSceneEx::dropConnectors() {
     // Latest first: the scene drops its latest top-level items in constant time, any other one
     // in time that grows with the scene.
-    m_connectorIndex.clear();
     while (!m_connectors.empty())
         m_connectors.pop_back();
 }
@@ -274,7 +275,6 @@ void CNetWorkTaskSceneEx::clearItems() {
     m_boxes.clear();
     m_boxById.clear();
     m_boxByNumber.clear();
-    m_boxIndex.clear();
     m_shapeById.clear();
 }
 
@@ -358,11 +358,11 @@ bool CNetWorkTaskSceneEx::buildItems(CNetworkBuildProgress &progress) {
     const QList<ITask *> list = project->GetTasks();
     tasks.reserve(size_t(list.size()));
     m_boxes.reserve(size_t(list.size()));
-    m_boxIndex.reserve(list.size());
     m_boxById.reserve(list.size());
     m_shapeById.reserve(list.size());
     m_boxByNumber.reserve(list.size());
     qsizetype done = 0;
+    const CBaseNetworkGraphTaskItem::SharedLayoutScope sharedLayouts;
     for (ITask *task : list) {
         if (!progress.advance(++done) || m_buildAgain)
             return false;
@@ -388,7 +388,7 @@ bool CNetWorkTaskSceneEx::buildItems(CNetworkBuildProgress &progress) {
             continue;
         applyTemplate(box);
         box->setTable(m_boxTable.get());
-        m_boxIndex.insert(box, int(m_boxes.size()));
+        box->setListIndex(int(m_boxes.size()));
         m_boxes.push_back(box);
         m_boxById.insert(tasks.back().id, box);
         m_shapeById.insert(tasks.back().id, shapeOf(task, style));
@@ -423,7 +423,6 @@ bool CNetWorkTaskSceneEx::placeAndLink(CNetworkBuildProgress &progress, qsizetyp
     const qsizetype links = qsizetype(m_layout.links().size());
     const qsizetype boxSteps = done;
     m_connectors.reserve(size_t(links));
-    m_connectorIndex.reserve(links);
     // Two styles for all connectors: each takes a shared copy.
     const CSceneNeedleEx::LinkStyle childStyle = CSceneNeedleEx::linkStyle(*m_chartStyle, true);
     const CSceneNeedleEx::LinkStyle successorStyle = CSceneNeedleEx::linkStyle(*m_chartStyle, false);
@@ -441,8 +440,8 @@ bool CNetWorkTaskSceneEx::placeAndLink(CNetworkBuildProgress &progress, qsizetyp
         needle->setVisible(from->isVisible() && to->isVisible());
         needle->route(from->pos() + from->rightAnchor(), to->pos() + to->leftAnchor(), boxMargin(),
                       child ? childStyle : successorStyle);
-        // The connector leads to its place for the hit test through the scene index.
-        m_connectorIndex.insert(needle.get(), qsizetype(m_connectors.size()));
+        // The first in list order wins a hit test.
+        needle->setListIndex(qsizetype(m_connectors.size()));
         m_connectors.push_back(std::move(needle));
     }
     return true;

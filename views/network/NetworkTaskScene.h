@@ -306,9 +306,7 @@ private:
     QHash<int, CBaseNetworkGraphTaskItem *> m_boxById;
     QHash<int, CBaseNetworkGraphTaskItem *> m_boxByNumber;
     QHash<int, BoxShape> m_shapeById;                  // each box's task as it was laid out
-    QHash<const CBaseNetworkGraphTaskItem *, int> m_boxIndex;  // place in the box list
     std::vector<std::unique_ptr<CSceneNeedleEx>> m_connectors;
-    QHash<const QGraphicsItem *, qsizetype> m_connectorIndex;  // connector -> its place in m_connectors
     std::vector<CBaseNetworkGraphTaskItem *> m_selection;  // in the order the boxes were selected
     bool m_printing = false;                                // between beginPrinting and endPrinting
     std::optional<QRectF> m_rubberBand;                // the band being drawn; none when none

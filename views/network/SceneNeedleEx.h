@@ -49,6 +49,9 @@ public:
     // Whether the point lies on the line's stroke or inside the arrow head.
     bool hits(const QPointF &scenePoint) const;
     bool isRouted() const { return m_routed; }
+    // The connector's place in its scene's list (-1: none): the first of overlapping ones wins.
+    qsizetype listIndex() const { return m_listIndex; }
+    void setListIndex(qsizetype index) { m_listIndex = index; }
 
     // The elbowed path from start to end: straight when both lie on one row.
     static QPainterPath routePath(QPointF start, QPointF end, int step);
@@ -82,6 +85,7 @@ private:
     QPointF m_start;
     QPointF m_end;
     int m_step = 0;
+    qsizetype m_listIndex = -1;
     bool m_childLink;
     bool m_routed = false;
 };
