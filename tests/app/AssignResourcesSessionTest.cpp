@@ -2,15 +2,18 @@
 // Gantt sheet, Tools > Assign Resources, a resource typed into the window's blank row, assigned
 // with units, removed and replaced, each step checked in the sheet, on the chart's bar labels and
 // in the undo history (one step per assignment), then saved and opened again. The window follows
-// the sheet's selection and lets go of a document whose window closes.
+// the sheet's selection and lets go of a document whose window closes. Units that are no number,
+// typed into the window or into Replace Resource, are said once by a real modal box and change nothing.
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
+#include "tests/app/ScriptedDialogs.h"
 
 #include "app/mainwindow/MainWindowTools.h"
 #include "dialogs/objects/AssignResourceDialogEx.h"
 #include "dialogs/objects/AssignResourceTableModelEx.h"
 #include "dialogs/objects/ReplaceResourceDialog.h"
+#include "dialogs/objects/ReplaceResourceMdl.h"
 #include "engine/IDocument.h"
 #include "fields/ColumnTypes.h"
 #include "model/IAssignment.h"
@@ -25,13 +28,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 using namespace kvt::test;
@@ -97,6 +103,19 @@ protected:
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         PlanSession::settle();
+    }
+    // Cell editors open in the table.
+    static int openEditors(QAbstractItemView *table) {
+        int open = 0;
+        for (QWidget *child : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            open += child->isVisible() ? 1 : 0;
+        return open;
+    }
+    std::string boxTexts() const {
+        QStringList texts;
+        for (const CMessageBoxRequest &box : session.boxes.shown())
+            texts << box.text;
+        return texts.join(QLatin1Char('|')).toStdString();
     }
     static void click(QPushButton *button) {
         ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -311,6 +330,156 @@ TEST_F(AssignResourcesSession, ClosingTheBoundOfTwoDocumentsLetsGoOfItAndTheOthe
     ASSERT_NE(cleo, nullptr);
     EXPECT_EQ(cleo->GetName(), QStringLiteral("Cleo"));
     window->resourcesView()->viewport()->repaint();
+}
+
+// Units that are no number typed into the window's table, ended by Return or by Tab: the warning
+// is said once, by a box that runs its own event loop as a real one does (the focus leaves the cell
+// editor); the editor is closed, the cell, the assignment and the undo history are as they were,
+// and the window takes the next units. The saved file holds the units kept.
+TEST_F(AssignResourcesSession, UnitsThatAreNoNumberAreSaidOnceAndChangeNothing) {
+    typeTasks({QStringLiteral("Design")});
+    session.clickRowHeader(1);
+    CAssignResourceDialogEx *window = openWindow();
+    ASSERT_NE(window, nullptr);
+    typeIntoCell(window, 0, CAssignResourceTableModelEx::NameColumn, QStringLiteral("Ann"));
+    typeIntoCell(window, 1, CAssignResourceTableModelEx::NameColumn, QStringLiteral("Bob"));
+    clickCell(window, rowOf(window, QStringLiteral("Ann")), 0);
+    clickCell(window, rowOf(window, QStringLiteral("Bob")), 0, Qt::ControlModifier);
+    click(window->assignButton());
+    ASSERT_EQ(sheetResources(1), QStringLiteral("Ann;Bob")) << sheetResources(1).toStdString();
+    const auto unitsCell = [window](const QString &name) {
+        return window->proxyModel()->index(rowOf(window, name), CAssignResourceTableModelEx::UnitsColumn).data().toString();
+    };
+    ASSERT_EQ(unitsCell(QStringLiteral("Ann")), QStringLiteral("100 %"));
+
+    session.boxes.sink->modal = true;
+    const int steps = session.undoStack().index();
+    struct Typing {
+        const char *resource;
+        Qt::Key end;
+    };
+    for (const Typing &typing : {Typing{"Ann", Qt::Key_Return}, Typing{"Bob", Qt::Key_Tab}}) {
+        const QString name = QString::fromLatin1(typing.resource);
+        SCOPED_TRACE(typing.resource);
+        session.boxes.sink->shown.clear();
+        session.boxes.sink->nestedLoops = 0;
+        // A click into the window makes it the active one, as it does for a person.
+        QApplication::setActiveWindow(window);
+        typeIntoTableCell(window->resourcesView(), rowOf(window, name), CAssignResourceTableModelEx::UnitsColumn,
+                          QStringLiteral("50x"), typing.end);
+        ASSERT_EQ(session.boxes.shown().size(), 1) << boxTexts();
+        EXPECT_EQ(session.boxes.sink->nestedLoops, 1);
+        EXPECT_EQ(session.boxes.shown().first().text, QStringLiteral("You have entered invalid Units"));
+        EXPECT_EQ(session.boxes.shown().first().icon, QMessageBox::Warning);
+        EXPECT_EQ(openEditors(window->resourcesView()), 0) << "the editor is closed";
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(unitsCell(name), QStringLiteral("100 %"));
+        EXPECT_EQ(units(1, name), 100.0);
+        EXPECT_EQ(sheetResources(1), QStringLiteral("Ann;Bob"));
+        EXPECT_EQ(session.undoStack().index(), steps);
+    }
+    EXPECT_EQ(session.disagreement(), "");
+    const QString saved = session.dir.file(QStringLiteral("refused-units.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+
+    // The window goes on: units that read are taken, with no word.
+    session.boxes.sink->shown.clear();
+    typeIntoCell(window, rowOf(window, QStringLiteral("Ann")), CAssignResourceTableModelEx::UnitsColumn,
+                 QStringLiteral("50"));
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << boxTexts();
+    EXPECT_EQ(units(1, QStringLiteral("Ann")), 50.0);
+    EXPECT_EQ(unitsCell(QStringLiteral("Ann")), QStringLiteral("50 %"));
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    window->reject();
+    PlanSession::settle();
+
+    // A fresh load of the file saved after the refusals holds both at their full units.
+    ASSERT_TRUE(session.openPlan(saved));
+    EXPECT_EQ(units(1, QStringLiteral("Ann")), 100.0);
+    EXPECT_EQ(units(1, QStringLiteral("Bob")), 100.0);
+}
+
+// The Replace Resource dialog, run modally from the window's Replace: units that are no number
+// typed into its table, ended by Return or by Tab, are said once by a box that runs its own event
+// loop; the editor is closed, the dialog stays open with the units it showed, and OK replaces the
+// resource at those units. The saved file agrees.
+TEST_F(AssignResourcesSession, ReplaceUnitsThatAreNoNumberAreSaidOnceAndKeepTheShownUnits) {
+    typeTasks({QStringLiteral("Design")});
+    session.clickRowHeader(1);
+    CAssignResourceDialogEx *window = openWindow();
+    ASSERT_NE(window, nullptr);
+    typeIntoCell(window, 0, CAssignResourceTableModelEx::NameColumn, QStringLiteral("Ann"));
+    typeIntoCell(window, 1, CAssignResourceTableModelEx::NameColumn, QStringLiteral("Bob"));
+    typeIntoCell(window, 2, CAssignResourceTableModelEx::NameColumn, QStringLiteral("Cleo"));
+    clickCell(window, rowOf(window, QStringLiteral("Ann")), 0);
+    click(window->assignButton());
+    ASSERT_EQ(sheetResources(1), QStringLiteral("Ann"));
+
+    session.boxes.sink->modal = true;
+    bool played = false;
+    const auto play = [&](CReplaceResourceDialog &replace) {
+        QApplication::setActiveWindow(&replace);
+        PlanSession::settle();
+        QTableView *table = replace.resourcesView();
+        QAbstractItemModel *listed = table->model();
+        const auto rowNamed = [listed](const QString &name) {
+            for (int row = 0; row < listed->rowCount(); ++row)
+                if (listed->index(row, 0).data().toString() == name)
+                    return row;
+            return -1;
+        };
+        struct Typing {
+            const char *resource;
+            Qt::Key end;
+        };
+        for (const Typing &typing : {Typing{"Bob", Qt::Key_Return}, Typing{"Cleo", Qt::Key_Tab}}) {
+            SCOPED_TRACE(typing.resource);
+            const int row = rowNamed(QString::fromLatin1(typing.resource));
+            ASSERT_GE(row, 0);
+            const QModelIndex unitsCell = listed->index(row, CReplaceResourceMdl::UnitsColumn);
+            ASSERT_EQ(unitsCell.data().toString(), QStringLiteral("100%"));
+            session.boxes.sink->shown.clear();
+            session.boxes.sink->nestedLoops = 0;
+            // The window manager gives the dialog back the focus once a box has gone.
+            QApplication::setActiveWindow(&replace);
+            typeIntoTableCell(table, row, CReplaceResourceMdl::UnitsColumn, QStringLiteral("50x"), typing.end);
+            ASSERT_EQ(session.boxes.shown().size(), 1) << boxTexts();
+            EXPECT_EQ(session.boxes.sink->nestedLoops, 1);
+            EXPECT_EQ(session.boxes.shown().first().text, QStringLiteral("You have entered invalid Units"));
+            EXPECT_EQ(openEditors(table), 0) << "the editor is closed";
+            EXPECT_TRUE(replace.isVisible());
+            EXPECT_EQ(unitsCell.data().toString(), QStringLiteral("100%"));
+        }
+        // Bob chosen alone, OK.
+        QApplication::setActiveWindow(&replace);
+        const int bob = rowNamed(QStringLiteral("Bob"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(listed->index(bob, 0)).center());
+        pressDialogButton(replace, QDialogButtonBox::Ok);
+        played = true;
+    };
+    // The dialog runs its own modal loop, as the program runs it; the user's part is played in it.
+    CAssignResourceDialogEx::setReplaceRunner([&](CReplaceResourceDialog &replace) {
+        QTimer::singleShot(0, &replace, [&] {
+            play(replace);
+            if (replace.isVisible())
+                replace.reject();
+        });
+        return replace.exec();
+    });
+    const int steps = session.undoStack().index();
+    clickCell(window, rowOf(window, QStringLiteral("Ann")), 0);
+    click(window->replaceButton());
+    EXPECT_TRUE(played);
+    EXPECT_EQ(undoTexts(steps), QStringList({QStringLiteral("Unassign Resource"), QStringLiteral("Assign Resource")}));
+    EXPECT_EQ(sheetResources(1), QStringLiteral("Bob"));
+    EXPECT_EQ(units(1, QStringLiteral("Bob")), 100.0);
+    EXPECT_EQ(session.disagreement(), "");
+    window->reject();
+    PlanSession::settle();
+    const QString saved = session.dir.file(QStringLiteral("replaced.kvt"));
+    EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+    ASSERT_TRUE(session.openPlan(saved));
+    EXPECT_EQ(units(1, QStringLiteral("Bob")), 100.0);
 }
 
 }  // namespace

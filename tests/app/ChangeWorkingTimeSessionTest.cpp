@@ -6,7 +6,7 @@
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
 #include "tests/app/ScriptedDialogs.h"
-#include "tests/support/NestedLoopMessageBoxes.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "dialogs/settings/TableView.h"
 #include "fields/ColumnTypes.h"
@@ -525,7 +525,8 @@ TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableO
 // own event loop as a real one does: No keeps the exception as it was, Yes stores the dates.
 // The plan, one undo step and the saved file follow.
 TEST_F(ChangeWorkingTimeSession, ANewExceptionsFinishFollowsItsStartAndAYearLongOneIsAskedAbout) {
-    NestedLoopMessageBoxRecorder boxes;
+    MessageBoxRecorder boxes;
+    boxes.sink->modal = true;
     boxes.sink->answers = {QMessageBox::No, QMessageBox::Yes};
     const QDateTime start = task().GetStart();
     const QDateTime finish = task().GetFinish();
@@ -562,6 +563,7 @@ TEST_F(ChangeWorkingTimeSession, ANewExceptionsFinishFollowsItsStartAndAYearLong
             QApplication::setActiveWindow(&dialog);
             EXPECT_EQ(dates(), QString::fromLatin1(step.dates));
             EXPECT_EQ(boxes.shown().size(), step.questions);
+            EXPECT_EQ(boxes.sink->nestedLoops, step.questions);
         }
         EXPECT_TRUE(dialog.isVisible());
         return pressDialogButton(dialog, QDialogButtonBox::Ok);

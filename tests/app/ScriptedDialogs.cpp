@@ -50,7 +50,7 @@ int pressDialogButton(QDialog &dialog, QDialogButtonBox::StandardButton which) {
     return dialog.result();
 }
 
-void typeIntoTableCell(QTableView *table, int row, int column, const QString &text) {
+void typeIntoTableCell(QTableView *table, int row, int column, const QString &text, Qt::Key end) {
     const QModelIndex cell = table->model()->index(row, column);
     table->scrollTo(cell);
     const QPoint center = table->visualRect(cell).center();
@@ -67,7 +67,7 @@ void typeIntoTableCell(QTableView *table, int row, int column, const QString &te
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor, table);
     QTest::keyClicks(editor, rest);
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, end);
     PlanSession::settle();
 }
 

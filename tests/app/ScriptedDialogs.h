@@ -45,7 +45,7 @@ W *namedChild(QObject *parent, const char *name) {
 void clickButton(QAbstractButton *button);
 // Clicks the dialog's button box button and returns the dialog's result.
 int pressDialogButton(QDialog &dialog, QDialogButtonBox::StandardButton which);
-// Clicks a cell of a table and types the text into the editor that opens, ending with Return.
-void typeIntoTableCell(QTableView *table, int row, int column, const QString &text);
+// Clicks a cell of a table and types the text into the editor that opens, ending with the end key.
+void typeIntoTableCell(QTableView *table, int row, int column, const QString &text, Qt::Key end = Qt::Key_Return);
 
 }  // namespace kvt::test

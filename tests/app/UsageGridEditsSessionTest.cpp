@@ -162,6 +162,7 @@ void runDayEdit(const UsageGroup &group, const DayEdit &edit, bool modalBoxes = 
                                  : QString::number(days.at(edit.day).toDouble(), 'f', 2) + QLatin1Char('h');
     if (edit.refused) {
         ASSERT_EQ(session.boxes.shown().size(), 1) << "the refusal is said";
+        EXPECT_EQ(session.boxes.sink->nestedLoops, modalBoxes ? 1 : 0) << "the box ran its own event loop";
         EXPECT_TRUE(session.boxes.shown().first().text.contains(QString::fromLatin1(edit.refused)))
             << session.boxes.shown().first().text.toStdString();
         EXPECT_EQ(session.undoStack().index(), steps) << "no undo step";

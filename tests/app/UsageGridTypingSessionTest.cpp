@@ -172,6 +172,7 @@ TEST(UsageGridTypingSession, WorkBeyondADayIsSaidOnceByAModalBox) {
         const int steps = session.undoStack().index();
         auto type = [&](const DBOID &assignment, const QDate &day, const QString &typed) {
             session.boxes.sink->shown.clear();
+            session.boxes.sink->nestedLoops = 0;
             // The window manager gives the window its activation back once a box has gone.
             QApplication::setActiveWindow(&session.window());
             const QModelIndex cell = workCellOf(*sheet, *grid, assignment, day);
@@ -183,6 +184,7 @@ TEST(UsageGridTypingSession, WorkBeyondADayIsSaidOnceByAModalBox) {
         // A full day: said once, nothing changes.
         type(oneId, fullDay, QStringLiteral("30h"));
         ASSERT_EQ(session.boxes.shown().size(), 1) << boxTexts(session);
+        EXPECT_EQ(session.boxes.sink->nestedLoops, 1);
         EXPECT_EQ(session.boxes.shown().first().text, most);
         EXPECT_EQ(text(oneId, fullDay), QStringLiteral("8.00h"));
         EXPECT_EQ(session.undoStack().index(), steps);
@@ -190,6 +192,7 @@ TEST(UsageGridTypingSession, WorkBeyondADayIsSaidOnceByAModalBox) {
         // A day of one hour: filled to eight, said once, one undo step.
         type(fiveId, lastDay, QStringLiteral("30h"));
         ASSERT_EQ(session.boxes.shown().size(), 1) << boxTexts(session);
+        EXPECT_EQ(session.boxes.sink->nestedLoops, 1);
         EXPECT_EQ(session.boxes.shown().first().text, most);
         EXPECT_EQ(text(fiveId, lastDay), QStringLiteral("8.00h"));
         ASSERT_EQ(session.undoStack().index(), steps + 1);
@@ -203,6 +206,7 @@ TEST(UsageGridTypingSession, WorkBeyondADayIsSaidOnceByAModalBox) {
         // 0 on the first day of its work: refused once, nothing changes.
         type(oneId, firstDay, QStringLiteral("0"));
         ASSERT_EQ(session.boxes.shown().size(), 1) << boxTexts(session);
+        EXPECT_EQ(session.boxes.sink->nestedLoops, 1);
         EXPECT_TRUE(session.boxes.shown().first().text.contains(QStringLiteral("move its task's start")))
             << boxTexts(session);
         EXPECT_EQ(text(oneId, firstDay), QStringLiteral("7.00h"));

@@ -18,6 +18,7 @@ namespace kvt::test {
 // Shows the box the program would show as a modal window with its own event loop, as the dialog
 // sink does, and answers it once it has come up (is the active window, or after a while when the
 // platform activates nothing): focus leaves the widget that asked, and posted work runs meanwhile.
+// Returns how many turns its event loop ran while the box was up (at least one once it ran).
 inline int execModalMessageBox(const CMessageBoxRequest &request, int answer) {
     const std::unique_ptr<QMessageBox> box = createMessageBox(request);
     QMessageBox *window = box.get();
@@ -25,24 +26,33 @@ inline int execModalMessageBox(const CMessageBoxRequest &request, int answer) {
     QTimer answering;
     answering.setInterval(1);
     QObject::connect(&answering, &QTimer::timeout, window, [window, answer, &turns] {
+        if (!window->isVisible())
+            return;
         ++turns;
         if ((window->isActiveWindow() && turns > 3) || turns > 500)
             window->done(answer);
     });
     answering.start();
     window->exec();
-    return answer;
+    return turns;
 }
 
 struct RecordingMessageBoxes : IMessageBoxSink {
     QList<CMessageBoxRequest> shown;
+    // What each box answers: the next of answers while there are any, else answer.
     int answer = QMessageBox::Ok;
+    QList<int> answers;
     // Off: answers at once without showing anything. On: each box also runs as a real modal box
     // does (execModalMessageBox), for the paths where what happens during its event loop counts.
     bool modal = false;
+    // The boxes that came up modally and whose own event loop ran until they were answered.
+    int nestedLoops = 0;
     int exec(const CMessageBoxRequest &request) override {
         shown << request;
-        return modal ? execModalMessageBox(request, answer) : answer;
+        const int given = answers.isEmpty() ? answer : answers.takeFirst();
+        if (modal && execModalMessageBox(request, given) > 0)
+            ++nestedLoops;
+        return given;
     }
 };
 

@@ -5,7 +5,7 @@
 
 #include "LiveDocumentFixture.h"
 #include "TestSupport.h"
-#include "tests/support/NestedLoopMessageBoxes.h"
+#include "tests/support/RecordingSinks.h"
 
 #include "dialogs/settings/CalendarClock.h"
 #include "dialogs/settings/CalendarExceptionEditDlg.h"
@@ -838,7 +838,8 @@ TEST_F(CalendarDialogs, TheWorkWeekEditorSortsDropsUnreadableTimesAndKeepsWholeD
 // keeps the editor open and the exception as it was, Yes stores the dates. The end date of an
 // exception whose Finish follows its Start keeps to the Start typed.
 TEST_F(CalendarDialogs, TheExceptionEditorAsksBeforeAYearOfEveryDateAndAFollowingEndKeepsToTheStart) {
-    kvt::test::NestedLoopMessageBoxRecorder questions;
+    kvt::test::MessageBoxRecorder questions;
+    questions.sink->modal = true;
     questions.sink->answers = {QMessageBox::No, QMessageBox::Yes};
     CalendarException record;
     record.name = QStringLiteral("Flood");
@@ -872,10 +873,12 @@ TEST_F(CalendarDialogs, TheExceptionEditorAsksBeforeAYearOfEveryDateAndAFollowin
     EXPECT_NE(pressOk(editor), int(QDialog::Accepted));
     EXPECT_TRUE(editor.isVisible());
     ASSERT_EQ(questions.shown().size(), 1);
+    EXPECT_EQ(questions.sink->nestedLoops, 1);
     EXPECT_TRUE(questions.shown().first().text.contains(QStringLiteral("Flood")));
     EXPECT_EQ(record.start, Today);
     EXPECT_EQ(pressOk(editor), int(QDialog::Accepted));
     EXPECT_EQ(questions.shown().size(), 2);
+    EXPECT_EQ(questions.sink->nestedLoops, 2);
     EXPECT_EQ(record.start, yearsBack);
     EXPECT_EQ(record.finish, Today);
 }
