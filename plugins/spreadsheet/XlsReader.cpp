@@ -250,13 +250,6 @@ private:
     qsizetype m_at = 0;
 };
 
-struct XfStyle {
-    QString format;
-    bool bold = false;
-    bool wrap = false;
-    double fontSize = 0;
-};
-
 struct SheetEntry {
     QString name;
     qsizetype offset = 0;
@@ -303,7 +296,7 @@ private:
     const QByteArray &m_stream;
     QHash<int, QString> m_formats;
     std::vector<std::pair<bool, double>> m_fonts;
-    std::vector<XfStyle> m_xfs;
+    std::vector<WorkbookCell> m_xfs;  // each style as the blank cell it gives: format, font, wrap
     std::vector<QString> m_texts;
     std::vector<SheetEntry> m_sheets;
     bool m_1904 = false;
@@ -340,7 +333,7 @@ void BiffReader::readGlobals() {
         case Font: m_fonts.emplace_back(body.u16(6) >= 700, body.u16(0) / 20.0); break;
         case Format: m_formats.insert(body.u16(0), body.string(2, 2)); break;
         case Xf: {
-            XfStyle style;
+            WorkbookCell style;
             const int font = body.u16(0);
             const int format = body.u16(2);
             style.format = m_formats.contains(format) ? m_formats.value(format) : NumberFormatText::builtInFormat(format);
@@ -369,15 +362,7 @@ void BiffReader::readGlobals() {
 }
 
 WorkbookCell BiffReader::styled(int xf) const {
-    WorkbookCell cell;
-    if (xf >= 0 && size_t(xf) < m_xfs.size()) {
-        const XfStyle &style = m_xfs[size_t(xf)];
-        cell.format = style.format;
-        cell.bold = style.bold;
-        cell.wrap = style.wrap;
-        cell.fontSize = style.fontSize;
-    }
-    return cell;
+    return xf >= 0 && size_t(xf) < m_xfs.size() ? m_xfs[size_t(xf)] : WorkbookCell();
 }
 
 void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {

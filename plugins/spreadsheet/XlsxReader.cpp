@@ -44,13 +44,6 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-struct StyleXf {
-    QString format;
-    bool bold = false;
-    bool wrap = false;
-    double fontSize = 0;
-};
-
 class Reader {
 public:
     explicit Reader(zip_t *zip) : m_zip(zip) {}
@@ -76,7 +69,7 @@ private:
     zip_t *m_zip;
     QHash<QString, QString> m_sheetOfPart;  // part -> the name of the sheet it holds
     std::vector<QString> m_strings;
-    std::vector<StyleXf> m_xfs;
+    std::vector<WorkbookCell> m_xfs;  // each cell style as the blank cell it gives: format, font, wrap
     int m_depth = 0;
     qsizetype m_cells = 0;  // cells of the sheets read so far
 };
@@ -284,7 +277,7 @@ void Reader::readStyles() {
         } else if (inFonts && !fonts.empty() && name == QLatin1String("sz")) {
             fonts.back().second = QLocale::c().toDouble(attribute(xml, "val"));
         } else if (inCellXfs && name == QLatin1String("xf")) {
-            StyleXf xf;
+            WorkbookCell xf;
             const int id = attribute(xml, "numFmtId").toInt();
             xf.format = formats.contains(id) ? formats.value(id) : NumberFormatText::builtInFormat(id);
             const int font = attribute(xml, "fontId").toInt();
@@ -361,13 +354,8 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
         WorkbookCell cell;
         if (!styleText.isEmpty()) {
             const int style = styleText.toInt();
-            if (style >= 0 && static_cast<size_t>(style) < m_xfs.size()) {
-                const StyleXf &xf = m_xfs[static_cast<size_t>(style)];
-                cell.format = xf.format;
-                cell.bold = xf.bold;
-                cell.wrap = xf.wrap;
-                cell.fontSize = xf.fontSize;
-            }
+            if (style >= 0 && static_cast<size_t>(style) < m_xfs.size())
+                cell = m_xfs[static_cast<size_t>(style)];
         }
         QString valueText;
         bool hasValue = false;
