@@ -3,7 +3,6 @@
 #include "SpreadsheetTestSupport.h"
 
 #include "plugins/spreadsheet/XlsExporter.h"
-#include "plugins/spreadsheet/XlsImporter.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +14,9 @@ using namespace SpreadsheetTest;
 
 namespace {
 
-// Imports the bytes from a file; the refusal's message, or "accepted".
+// Imports the bytes from an .xlsx file; the refusal's message, or "accepted".
 QString importMessage(const QByteArray &data, CXmlNode *root) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    file.close();
-    XlsImporter importer(root);
-    try {
-        importer.importFrom(path);
-    } catch (const XlsxError &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("accepted");
+    return importRefusal(data, QStringLiteral("hostile.xlsx"), root);
 }
 
 const QByteArray kHeader = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>ID</t></is></c></row>)";
