@@ -2,6 +2,7 @@
 
 #include "SpreadsheetTestSupport.h"
 
+#include "plugins/spreadsheet/WorkbookRefusal.h"
 #include "plugins/spreadsheet/XlsExporter.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 
@@ -107,4 +108,25 @@ TEST(HostileWorkbook, DeclarationsBombsLiesAndDamagedArchives) {
     EXPECT_EQ(far.sheetAt(0).usedRange().columnCount, 16384);
     EXPECT_EQ(far.sheetAt(0).formulaR1C1(4999, 16384), QStringLiteral("1"));
     EXPECT_THROW(XlsxReader::readData(QByteArray("PK\x03\x04garbage")), XlsxError);
+}
+
+// The bound on the cells both readers store: a cell written again counts once, and the first cell
+// past the bound refuses the workbook naming its sheet and row.
+TEST(HostileWorkbook, TheCellPastTheBoundIsRefusedNamingItsSheetAndRow) {
+    Worksheet sheet(QStringLiteral("Task_Table"));
+    WorkbookCell cell;
+    cell.kind = WorkbookCell::Number;
+    cell.number = 1;
+    qsizetype cells = XlsxReader::kMaxCells - 1;
+    WorkbookRefusal::storeCounted(sheet, 2, 1, cell, cells);
+    WorkbookRefusal::storeCounted(sheet, 2, 1, cell, cells);
+    EXPECT_EQ(cells, XlsxReader::kMaxCells);
+    QString message;
+    try {
+        WorkbookRefusal::storeCounted(sheet, 3, 1, cell, cells);
+    } catch (const XlsxError &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    EXPECT_EQ(message, QStringLiteral("The workbook holds more than 4,000,000 cells in the sheets read (sheet \"Task_Table\", "
+                                      "row 3); split it into smaller workbooks."));
 }
