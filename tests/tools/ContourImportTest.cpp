@@ -70,15 +70,6 @@ ITask *taskNamed(IProject *project, const QString &name) {
     return nullptr;
 }
 
-// The warning lines of a kvt-tool run.
-QStringList warnings(const QString &err) {
-    QStringList lines;
-    for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (line.startsWith(QLatin1String("warning: ")))
-            lines << line.mid(9);
-    return lines;
-}
-
 // The finish kvt-tool's schedule gives the task, to the minute (reading a plan back may give or
 // take a second); empty when the task is not there.
 QString scheduledFinish(const QString &path, const QString &task) {
@@ -127,7 +118,7 @@ TEST(ContourImport, TheTaskKeepsTheFilesDurationFinishAndWork) {
         const QString kvt = dir.file(QStringLiteral("case%1.kvt").arg(index));
         ToolRun run = runTool({QStringLiteral("import"), path, kvt});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(warnings(run.err).contains(line)) << run.err.toStdString();
+        EXPECT_TRUE(run.warnings().contains(line)) << run.err.toStdString();
         EXPECT_EQ(scheduledFinish(kvt, task).toStdString(), finish.left(16).toStdString());
         const QString xml = dir.file(QStringLiteral("case%1-out.xml").arg(index));
         run = runTool({QStringLiteral("export"), kvt, xml});
