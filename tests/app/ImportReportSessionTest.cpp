@@ -12,13 +12,11 @@
 #include "ui/MessageBox.h"
 
 #include <QAction>
-#include <QFile>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -64,13 +62,9 @@ private:
 }  // namespace
 
 TEST(ImportReportSession, ReportOfALargeMovedPlanFitsTheScreenAndSumsTheMovesUp) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("layered.xml"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kvt::bench::LayeredPlan(10000).projectXml().toUtf8());
-    }
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("layered.xml"));
+    ASSERT_TRUE(writeFile(path, kvt::bench::LayeredPlan(10000).projectXml().toUtf8()));
     ProgramDocumentServices imports;
     PlanSession session;
     MeasuredBoxes boxes;
