@@ -40,11 +40,8 @@
 namespace {
 
 QString densePlanXml(int tasks) {
-    return kvt::bench::savedBenchPlan(QStringLiteral("dense-plan-%1.xml").arg(tasks), [tasks](const QString &path) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(kvt::bench::DensePlan(tasks).projectXml().toUtf8());
-    });
+    return kvt::bench::savedBenchText(QStringLiteral("dense-plan-%1.xml").arg(tasks),
+                                      [tasks] { return kvt::bench::DensePlan(tasks).projectXml(); });
 }
 
 void BM_StartToIdleWithDensePlan(benchmark::State &state) {

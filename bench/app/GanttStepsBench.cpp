@@ -6,19 +6,16 @@
 // repetition. The open itself is BM_OpenPlanInMainWindow.
 
 #include "LayeredPlan.h"
-#include "SavedPlans.h"
 
 #include "MainWindowBenchDocuments.h"
 
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
-#include "engine/Document.h"
+#include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/Duration.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
-#include "pluginhost/ProjectXmlTool.h"
-#include "storage/ComObject.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/gantt/BaseGanttChartView.h"
@@ -42,14 +39,8 @@ namespace {
 constexpr int kSummaryGroup = 10000;  // a summary task and its 9,999 subtasks
 
 QString ganttStepsPlan(int tasks) {
-    return kvt::bench::savedBenchPlan(QStringLiteral("gantt-steps-plan-%1.kvt").arg(tasks), [tasks](const QString &path) {
-        auto document = CHeapComObject<CBaseDocument>::Create();
-        document->Initialize();
-        document->Open(QString());
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
-            .importFromText(kvt::bench::LayeredPlan(tasks, kSummaryGroup).projectXml());
-        document->Save(path);
-    });
+    return savedBenchDocument(QStringLiteral("gantt-steps-plan-%1.kvt").arg(tasks),
+                              [tasks] { return kvt::bench::LayeredPlan(tasks, kSummaryGroup).projectXml(); });
 }
 
 // Milliseconds of the step, its change notices delivered and the window repainted.
@@ -76,10 +67,7 @@ void BM_GanttStepsInMainWindow(benchmark::State &state) {
     double editMs = 0;
     double durationMs = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(1280, 800);
-        window->show();
-        QCoreApplication::processEvents();
+        auto window = shownBenchWindow();
         CMdiChild *child = window->openDocument(path, true);
         QCoreApplication::processEvents();
         auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;

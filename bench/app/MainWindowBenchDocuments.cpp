@@ -1,7 +1,15 @@
 #include "MainWindowBenchDocuments.h"
 
+#include "SavedPlans.h"
+
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowToolBox.h"
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "views/framework/document/MdiChild.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <QCoreApplication>
@@ -12,8 +20,33 @@
 #include <QUuid>
 
 #include <ctime>
-#include <fstream>
-#include <string>
+
+QString savedBenchDocument(const QString &name, const std::function<QString()> &projectXml) {
+    return kvt::bench::savedBenchPlan(name, [&projectXml](const QString &path) {
+        auto document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(projectXml());
+        document->Save(path);
+    });
+}
+
+std::unique_ptr<CMainWindow> shownBenchWindow() {
+    auto window = std::make_unique<CMainWindow>();
+    window->resize(1280, 800);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+CMdiChild *openBenchPlan(CMainWindow &window, const QString &path, int tasks) {
+    CMdiChild *child = window.openDocument(path, true);
+    if (!child || child->document()->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1)
+        return nullptr;
+    child->showMaximized();
+    settleBenchWindow(window);
+    return child;
+}
 
 void closeMainWindowBenchDocuments(CMainWindow &window) {
     for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList()) {
@@ -42,20 +75,4 @@ BenchTimed clickBenchViewButton(CMainWindow &window, const QUuid &viewId) {
     button->click();
     settleBenchWindow(window);
     return {double(timer.nsecsElapsed()) / 1e6, double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
-}
-
-double processStatusMb(const char *key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    return 0;
-}
-
-bool resetPeakResidentSize() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
 }

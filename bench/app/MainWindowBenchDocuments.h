@@ -1,9 +1,28 @@
 #pragma once
 // Shared by the main window's benchmarks.
 
+#include "ProcessMemory.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
 class CMainWindow;
+class CMdiChild;
 class QUuid;
 class QWidget;
+
+// The path of the saved plan called name: the project XML projectXml() gives, imported into a
+// new document and saved the first time it is needed (SavedPlans.h).
+QString savedBenchDocument(const QString &name, const std::function<QString()> &projectXml);
+
+// A main window of the size the benchmarks open plans in, shown and settled, before timing starts.
+std::unique_ptr<CMainWindow> shownBenchWindow();
+
+// Opens the plan at path in the window, maximised and settled; null when it did not open with its
+// tasks (and the project's own summary task).
+CMdiChild *openBenchPlan(CMainWindow &window, const QString &path, int tasks);
 
 // Closes every document window of the benchmark's main window without asking to save, and
 // delivers the deletions, so that the next run starts from an empty window.
@@ -22,8 +41,6 @@ struct BenchTimed {
 // window is idle and repainted; -1 for both when the tool box has no button for the view.
 BenchTimed clickBenchViewButton(CMainWindow &window, const QUuid &viewId);
 
-// A line of /proc/self/status in MB ("VmHWM:", "VmRSS:"); 0 where there is none.
-double processStatusMb(const char *key);
-// Starts the process's high-water mark again at its resident size now; false where the kernel
-// does not allow it (the mark then holds the process's peak since its start).
-bool resetPeakResidentSize();
+// The process's memory figures the benchmarks report beside their times.
+using kvt::bench::processStatusMb;
+using kvt::bench::resetPeakResidentSize;

@@ -14,14 +14,12 @@
 #include "app/GuiServices.h"
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
-#include "engine/Document.h"
+#include "engine/IDocument.h"
 #include "engine/IDocumentServices.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
-#include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XmlDocumentServices.h"
-#include "storage/ComObject.h"
 #include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
 
@@ -41,23 +39,8 @@
 namespace {
 
 QString mainWindowBenchPlan(int tasks) {
-    return kvt::bench::savedBenchPlan(QStringLiteral("window-plan-%1.kvt").arg(tasks), [tasks](const QString &path) {
-        auto document = CHeapComObject<CBaseDocument>::Create();
-        document->Initialize();
-        document->Open(QString());
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
-            .importFromText(kvt::bench::LayeredPlan(tasks).projectXml());
-        document->Save(path);
-    });
-}
-
-// A main window of the size the benchmarks open plans in, shown and settled, before timing starts.
-std::unique_ptr<CMainWindow> shownBenchWindow() {
-    auto window = std::make_unique<CMainWindow>();
-    window->resize(1280, 800);
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
+    return savedBenchDocument(QStringLiteral("window-plan-%1.kvt").arg(tasks),
+                              [tasks] { return kvt::bench::LayeredPlan(tasks).projectXml(); });
 }
 
 void BM_OpenPlanInMainWindow(benchmark::State &state) {
@@ -149,11 +132,8 @@ void BM_OpenLongTaskNameInMainWindow(benchmark::State &state) {
 BENCHMARK(BM_OpenLongTaskNameInMainWindow)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 QString mainWindowBenchXml(int tasks) {
-    return kvt::bench::savedBenchPlan(QStringLiteral("window-plan-%1.xml").arg(tasks), [tasks](const QString &path) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(kvt::bench::LayeredPlan(tasks).projectXml().toUtf8());
-    });
+    return kvt::bench::savedBenchText(QStringLiteral("window-plan-%1.xml").arg(tasks),
+                                      [tasks] { return kvt::bench::LayeredPlan(tasks).projectXml(); });
 }
 
 // The program's start with a plan named on its command line, up to the moment it waits for the

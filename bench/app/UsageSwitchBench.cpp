@@ -8,22 +8,16 @@
 // view.
 
 #include "LayeredPlan.h"
-#include "SavedPlans.h"
 
 #include "MainWindowBenchDocuments.h"
 
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
-#include "engine/Document.h"
-#include "model/IProject.h"
-#include "pluginhost/ProjectXmlTool.h"
-#include "storage/ComObject.h"
 #include "ui/ViewIds.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/timephased/BaseUsageView.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMdiArea>
@@ -37,14 +31,9 @@ namespace {
 
 QString usageSwitchPlan(int tasks, bool resources) {
     const QString name = QStringLiteral("usage-switch-plan-%1%2.kvt").arg(tasks).arg(resources ? "-res" : "");
-    return kvt::bench::savedBenchPlan(name, [tasks, resources](const QString &path) {
-        auto document = CHeapComObject<CBaseDocument>::Create();
-        document->Initialize();
-        document->Open(QString());
+    return savedBenchDocument(name, [tasks, resources] {
         const kvt::bench::LayeredPlan plan(tasks);
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
-            .importFromText(resources ? plan.projectXmlWithAssignments() : plan.projectXml());
-        document->Save(path);
+        return resources ? plan.projectXmlWithAssignments() : plan.projectXml();
     });
 }
 
@@ -60,17 +49,12 @@ void switchToUsage(benchmark::State &state, const QUuid &usageGroup) {
     double uiStateMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(1280, 800);
-        window->show();
-        QCoreApplication::processEvents();
-        CMdiChild *child = window->openDocument(path, true);
-        if (!child || child->document()->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
+        auto window = shownBenchWindow();
+        CMdiChild *child = openBenchPlan(*window, path, tasks);
+        if (!child) {
             state.SkipWithError("the plan did not open");
             return;
         }
-        child->showMaximized();
-        settleBenchWindow(*window);
         state.ResumeTiming();
         first = clickBenchViewButton(*window, usageGroup);
         QElapsedTimer uiState;

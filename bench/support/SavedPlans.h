@@ -3,6 +3,7 @@
 // lives as long as the process, or in the folder KVT_BENCH_PLAN_DIR names, where a plan saved by an
 // earlier run is used again (delete it when the saved format or the plan changes).
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QString>
@@ -25,6 +26,15 @@ inline QString savedBenchPlan(const QString &name, const std::function<void(cons
         save(path);
     }
     return path;
+}
+
+// The path of the text file called name; text() gives its contents (UTF-8) the first time.
+inline QString savedBenchText(const QString &name, const std::function<QString()> &text) {
+    return savedBenchPlan(name, [&text](const QString &path) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text().toUtf8());
+    });
 }
 
 }  // namespace kvt::bench

@@ -2,12 +2,12 @@
 
 #include "plugins/spreadsheet/CompoundDocument.h"
 #include "plugins/spreadsheet/NumberFormatText.h"
+#include "plugins/spreadsheet/WorkbookRefusal.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QHash>
-#include <QLocale>
 
 #include <cmath>
 #include <cstring>
@@ -47,27 +47,25 @@ enum : uint16_t {
     Bof = 0x0809,
 };
 
-[[noreturn]] void refuseXls(const QString &message, const QString &details = QString()) {
-    throw XlsxError((details.isEmpty() ? message : message + QStringLiteral("\nDetails: ") + details).toStdString());
-}
+using WorkbookRefusal::refuse;
 
 [[noreturn]] void refuseCutShort(const QString &details) {
-    refuseXls(QStringLiteral("The workbook cannot be imported: the file is cut short."), details);
+    refuse(QStringLiteral("The workbook cannot be imported: the file is cut short."), details);
 }
 
 [[noreturn]] void refuseDamaged(const QString &details) {
-    refuseXls(QStringLiteral("The workbook cannot be imported: the file is damaged."), details);
+    refuse(QStringLiteral("The workbook cannot be imported: the file is damaged."), details);
 }
 
 [[noreturn]] void refuseProtected() {
-    refuseXls(QStringLiteral("The workbook is protected by a password: open it in the spreadsheet program, remove the "
-                             "password, save it and import that file."));
+    refuse(QStringLiteral("The workbook is protected by a password: open it in the spreadsheet program, remove the "
+                          "password, save it and import that file."));
 }
 
 [[noreturn]] void refuseOldFormat(const QString &format) {
-    refuseXls(QStringLiteral("The workbook is saved in the %1 format, which this program does not read: open it in the "
-                             "spreadsheet program, save it as .xlsx or as an Excel 97-2003 workbook (.xls) and import that file.")
-                  .arg(format));
+    refuse(QStringLiteral("The workbook is saved in the %1 format, which this program does not read: open it in the "
+                          "spreadsheet program, save it as .xlsx or as an Excel 97-2003 workbook (.xls) and import that file.")
+               .arg(format));
 }
 
 // Bounded little-endian reads inside one record.
@@ -220,8 +218,8 @@ private:
             skip += extra;
         }
         if (count > Worksheet::kMaxTextLength)
-            refuseXls(QStringLiteral("The workbook cannot be imported: one of its texts is longer than a cell takes (32,767 characters)."),
-                      QStringLiteral("Shared text %1 of the workbook holds %2 characters.").arg(index).arg(count));
+            refuse(QStringLiteral("The workbook cannot be imported: one of its texts is longer than a cell takes (32,767 characters)."),
+                   QStringLiteral("Shared text %1 of the workbook holds %2 characters.").arg(index).arg(count));
         QString text;
         text.reserve(count);
         while (text.size() < count) {
@@ -248,13 +246,6 @@ private:
     qsizetype m_total = 0;
     size_t m_piece = 0;
     qsizetype m_at = 0;
-};
-
-struct XfStyle {
-    QString format;
-    bool bold = false;
-    bool wrap = false;
-    double fontSize = 0;
 };
 
 struct SheetEntry {
@@ -303,7 +294,7 @@ private:
     const QByteArray &m_stream;
     QHash<int, QString> m_formats;
     std::vector<std::pair<bool, double>> m_fonts;
-    std::vector<XfStyle> m_xfs;
+    std::vector<WorkbookCell> m_xfs;  // each style as the blank cell it gives: format, font, wrap
     std::vector<QString> m_texts;
     std::vector<SheetEntry> m_sheets;
     bool m_1904 = false;
@@ -340,7 +331,7 @@ void BiffReader::readGlobals() {
         case Font: m_fonts.emplace_back(body.u16(6) >= 700, body.u16(0) / 20.0); break;
         case Format: m_formats.insert(body.u16(0), body.string(2, 2)); break;
         case Xf: {
-            XfStyle style;
+            WorkbookCell style;
             const int font = body.u16(0);
             const int format = body.u16(2);
             style.format = m_formats.contains(format) ? m_formats.value(format) : NumberFormatText::builtInFormat(format);
@@ -369,33 +360,25 @@ void BiffReader::readGlobals() {
 }
 
 WorkbookCell BiffReader::styled(int xf) const {
-    WorkbookCell cell;
-    if (xf >= 0 && size_t(xf) < m_xfs.size()) {
-        const XfStyle &style = m_xfs[size_t(xf)];
-        cell.format = style.format;
-        cell.bold = style.bold;
-        cell.wrap = style.wrap;
-        cell.fontSize = style.fontSize;
-    }
-    return cell;
+    return xf >= 0 && size_t(xf) < m_xfs.size() ? m_xfs[size_t(xf)] : WorkbookCell();
 }
 
 void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
     if (offset < 0 || offset + 4 > m_stream.size())
-        refuseXls(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(sheet.name()),
-                  QStringLiteral("The sheet \"%1\" starts at byte %2, past the end of the workbook stream (%3 bytes).")
-                      .arg(sheet.name())
-                      .arg(offset)
-                      .arg(m_stream.size()));
+        refuse(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(sheet.name()),
+               QStringLiteral("The sheet \"%1\" starts at byte %2, past the end of the workbook stream (%3 bytes).")
+                   .arg(sheet.name())
+                   .arg(offset)
+                   .arg(m_stream.size()));
     Records records(m_stream, offset);
     const QString inside = QStringLiteral("the sheet \"%1\"").arg(sheet.name());
     const Record first = records.next(inside);
     if (first.type != Bof || Body(first.body, first.type).u16(2) != 0x0010)
-        refuseXls(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(sheet.name()),
-                  QStringLiteral("No worksheet starts at byte %1, where the workbook places the sheet \"%2\".").arg(offset).arg(sheet.name()));
+        refuse(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(sheet.name()),
+               QStringLiteral("No worksheet starts at byte %1, where the workbook places the sheet \"%2\".").arg(offset).arg(sheet.name()));
     const auto put = [&](int row, int column, int xf, WorkbookCell cell) {
         if (column < 1 || column > Worksheet::kMaxColumns)
-            refuseXls(QStringLiteral("Sheet \"%1\" has a cell in column %2, outside the 16,384 columns of a sheet.").arg(sheet.name()).arg(column));
+            refuse(QStringLiteral("Sheet \"%1\" has a cell in column %2, outside the 16,384 columns of a sheet.").arg(sheet.name()).arg(column));
         const WorkbookCell style = styled(xf);
         cell.format = style.format;
         cell.bold = style.bold;
@@ -410,18 +393,11 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
             cell.kind = WorkbookCell::Empty;
         if (cell.kind == WorkbookCell::Empty && cell.format.isEmpty() && !cell.bold && !cell.wrap)
             return;
-        const qsizetype before = sheet.cellCount();
-        sheet.setCell(row, column, std::move(cell));
-        m_cells += sheet.cellCount() - before;
-        if (m_cells > XlsxReader::kMaxCells)
-            refuseXls(QStringLiteral("The workbook holds more than %1 cells in the sheets read (sheet \"%2\", row %3); "
-                                     "split it into smaller workbooks.")
-                          .arg(QLocale::c().toString(XlsxReader::kMaxCells), sheet.name())
-                          .arg(row));
+        WorkbookRefusal::storeCounted(sheet, row, column, std::move(cell), m_cells);
     };
     const auto number = [&](int row, int column, double value) {
         if (!std::isfinite(value))
-            refuseXls(where(sheet, row, column) + QStringLiteral(" is stored as a number but holds none."));
+            refuse(where(sheet, row, column) + QStringLiteral(" is stored as a number but holds none."));
         WorkbookCell cell;
         cell.kind = WorkbookCell::Number;
         cell.number = value;
@@ -441,11 +417,11 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
         switch (record.type) {
         case EndOfFile: return;
         case Formula:
-            refuseXls(where(sheet, body.u16(0) + 1, body.u16(2) + 1) + QStringLiteral(" holds a formula; formulas are not imported."));
+            refuse(where(sheet, body.u16(0) + 1, body.u16(2) + 1) + QStringLiteral(" holds a formula; formulas are not imported."));
         case SharedFormula:
         case Array:
         case Table:
-            refuseXls(where(sheet, body.u16(0) + 1, body.u8(4) + 1) + QStringLiteral(" holds a formula; formulas are not imported."));
+            refuse(where(sheet, body.u16(0) + 1, body.u8(4) + 1) + QStringLiteral(" holds a formula; formulas are not imported."));
         case Number: put(body.u16(0) + 1, body.u16(2) + 1, body.u16(4), number(body.u16(0) + 1, body.u16(2) + 1, body.f64(6))); break;
         case Rk: put(body.u16(0) + 1, body.u16(2) + 1, body.u16(4), number(body.u16(0) + 1, body.u16(2) + 1, rkNumber(body.u32(6)))); break;
         case MulRk: {
@@ -461,7 +437,7 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
             const int column = body.u16(2) + 1;
             const uint32_t index = body.u32(6);
             if (index >= m_texts.size())
-                refuseXls(where(sheet, row, column) + QStringLiteral(" refers to a shared text that the workbook does not hold."));
+                refuse(where(sheet, row, column) + QStringLiteral(" refers to a shared text that the workbook does not hold."));
             put(row, column, body.u16(4), text(m_texts[index]));
             break;
         }
@@ -470,7 +446,7 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
             const int row = body.u16(0) + 1;
             const int column = body.u16(2) + 1;
             if (body.u16(6) > Worksheet::kMaxTextLength)
-                refuseXls(where(sheet, row, column) + QStringLiteral(" holds more than 32,767 characters."));
+                refuse(where(sheet, row, column) + QStringLiteral(" holds more than 32,767 characters."));
             put(row, column, body.u16(4), text(body.string(6, 2)));
             break;
         }
@@ -481,7 +457,7 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
                 put(row, column, body.u16(4), text(errorText(body.u8(6))));
             } else {
                 if (body.u8(6) > 1)
-                    refuseXls(where(sheet, row, column) + QStringLiteral(" is stored as a truth value but holds %1.").arg(body.u8(6)));
+                    refuse(where(sheet, row, column) + QStringLiteral(" is stored as a truth value but holds %1.").arg(body.u8(6)));
                 put(row, column, body.u16(4), number(row, column, body.u8(6)));
             }
             break;
@@ -535,8 +511,8 @@ Workbook readData(const QByteArray &data, const QStringList &sheetNames) {
         if (!document.hasStream(QStringLiteral("Workbook"))) {
             if (document.hasStream(QStringLiteral("Book")))
                 refuseOldFormat(QStringLiteral("Excel 5.0/95"));
-            refuseXls(QStringLiteral("The workbook cannot be imported: its workbook stream is missing."),
-                      QStringLiteral("The file holds the streams: %1.").arg(document.streamNames().join(QStringLiteral(", "))));
+            refuse(QStringLiteral("The workbook cannot be imported: its workbook stream is missing."),
+                   QStringLiteral("The file holds the streams: %1.").arg(document.streamNames().join(QStringLiteral(", "))));
         }
         stream = document.stream(QStringLiteral("Workbook"));
     } catch (const CompoundDocument::Error &error) {
@@ -551,12 +527,12 @@ Workbook readData(const QByteArray &data, const QStringList &sheetNames) {
 Workbook read(const QString &path, const QStringList &sheetNames) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        refuseXls(QStringLiteral("The workbook \"%1\" cannot be opened: %2").arg(path, file.errorString()));
+        refuse(QStringLiteral("The workbook \"%1\" cannot be opened: %2").arg(path, file.errorString()));
     if (file.size() > kMaxFileBytes)
-        refuseXls(QStringLiteral("The workbook \"%1\" is larger than this program reads (256 MB).").arg(path));
+        refuse(QStringLiteral("The workbook \"%1\" is larger than this program reads (256 MB).").arg(path));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        refuseXls(QStringLiteral("The workbook \"%1\" cannot be read: %2").arg(path, file.errorString()));
+        refuse(QStringLiteral("The workbook \"%1\" cannot be read: %2").arg(path, file.errorString()));
     return readData(data, sheetNames);
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/spreadsheet/XlsxReader.h"
 
 #include "plugins/spreadsheet/NumberFormatText.h"
+#include "plugins/spreadsheet/WorkbookRefusal.h"
 
 #include <QFile>
 #include <QHash>
@@ -19,10 +20,7 @@ constexpr zip_uint64_t kRatioFreeBytes = 16ull << 20;
 constexpr zip_uint64_t kMaxRatio = 100;
 constexpr int kMaxDepth = 64;
 
-// A refusal in words; the names inside the file, when they help whoever mends it, after "Details: ".
-[[noreturn]] void refuse(const QString &message, const QString &details = QString()) {
-    throw XlsxError((details.isEmpty() ? message : message + QStringLiteral("\nDetails: ") + details).toStdString());
-}
+using WorkbookRefusal::refuse;
 
 // What is wrong with a part of the workbook, in words.
 enum class Problem { Missing, Damaged, TooLarge, Declaration, TooDeep, TooLong };
@@ -44,13 +42,6 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-struct StyleXf {
-    QString format;
-    bool bold = false;
-    bool wrap = false;
-    double fontSize = 0;
-};
-
 class Reader {
 public:
     explicit Reader(zip_t *zip) : m_zip(zip) {}
@@ -66,8 +57,6 @@ private:
     void readStrings();
     void readStyles();
     void readSheet(Worksheet &sheet, const QString &part);
-    // Stores a cell, counting it against the workbook's limit.
-    void storeCell(Worksheet &sheet, int row, int column, WorkbookCell cell);
     QString attribute(const QXmlStreamReader &xml, const char *name) const;
     QString elementText(QXmlStreamReader &xml, const QString &part);
     // Refuses the workbook: what is wrong with the part in words, the stored names as details.
@@ -76,7 +65,7 @@ private:
     zip_t *m_zip;
     QHash<QString, QString> m_sheetOfPart;  // part -> the name of the sheet it holds
     std::vector<QString> m_strings;
-    std::vector<StyleXf> m_xfs;
+    std::vector<WorkbookCell> m_xfs;  // each cell style as the blank cell it gives: format, font, wrap
     int m_depth = 0;
     qsizetype m_cells = 0;  // cells of the sheets read so far
 };
@@ -284,7 +273,7 @@ void Reader::readStyles() {
         } else if (inFonts && !fonts.empty() && name == QLatin1String("sz")) {
             fonts.back().second = QLocale::c().toDouble(attribute(xml, "val"));
         } else if (inCellXfs && name == QLatin1String("xf")) {
-            StyleXf xf;
+            WorkbookCell xf;
             const int id = attribute(xml, "numFmtId").toInt();
             xf.format = formats.contains(id) ? formats.value(id) : NumberFormatText::builtInFormat(id);
             const int font = attribute(xml, "fontId").toInt();
@@ -361,13 +350,8 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
         WorkbookCell cell;
         if (!styleText.isEmpty()) {
             const int style = styleText.toInt();
-            if (style >= 0 && static_cast<size_t>(style) < m_xfs.size()) {
-                const StyleXf &xf = m_xfs[static_cast<size_t>(style)];
-                cell.format = xf.format;
-                cell.bold = xf.bold;
-                cell.wrap = xf.wrap;
-                cell.fontSize = xf.fontSize;
-            }
+            if (style >= 0 && static_cast<size_t>(style) < m_xfs.size())
+                cell = m_xfs[static_cast<size_t>(style)];
         }
         QString valueText;
         bool hasValue = false;
@@ -398,7 +382,7 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
             refusePart(part, Problem::Damaged, QStringLiteral("The part \"%1\" of the workbook is not well-formed XML: %2").arg(part, xml.errorString()));
         if (!hasValue) {
             if (!cell.format.isEmpty() || cell.bold || cell.wrap)
-                storeCell(sheet, cellRow, cellColumn, cell);
+                WorkbookRefusal::storeCounted(sheet, cellRow, cellColumn, cell, m_cells);
             continue;
         }
         if (type == QLatin1String("s")) {
@@ -434,19 +418,8 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
         }
         if (cell.kind == WorkbookCell::Text && cell.text.isEmpty())
             cell.kind = WorkbookCell::Empty;
-        storeCell(sheet, cellRow, cellColumn, std::move(cell));
+        WorkbookRefusal::storeCounted(sheet, cellRow, cellColumn, std::move(cell), m_cells);
     }
-}
-
-void Reader::storeCell(Worksheet &sheet, int row, int column, WorkbookCell cell) {
-    const qsizetype before = sheet.cellCount();
-    sheet.setCell(row, column, std::move(cell));
-    m_cells += sheet.cellCount() - before;
-    if (m_cells > XlsxReader::kMaxCells)
-        refuse(QStringLiteral("The workbook holds more than %1 cells in the sheets read (sheet \"%2\", row %3); "
-                              "split it into smaller workbooks.")
-                   .arg(QLocale::c().toString(XlsxReader::kMaxCells), sheet.name())
-                   .arg(row));
 }
 
 Workbook Reader::read(const QStringList &wanted) {

@@ -5,21 +5,18 @@
 // names them one by one under Details in the order of their IDs, with the document's dates.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgramDocumentServices.h"
 
-#include "app/ImportExportDispatch.h"
 #include "bench/support/LayeredPlan.h"
-#include "engine/IDocumentServices.h"
 #include "model/IProject.h"
 #include "ui/MessageBox.h"
 
 #include <QAction>
-#include <QFile>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,24 +26,6 @@
 using namespace kvt::test;
 
 namespace {
-
-// The program's import dispatch for the documents, as the program registers it.
-class ProgramImports : public IDocumentServices {
-public:
-    ProgramImports() { setDocumentServices(this); }
-    ~ProgramImports() override { setDocumentServices(m_previous); }
-    ProgramImports(const ProgramImports &) = delete;
-    ProgramImports &operator=(const ProgramImports &) = delete;
-    void showCriticalMessageWithDetails(const QString &text, const QString &details) override {
-        m_previous->showCriticalMessageWithDetails(text, details);
-    }
-    void postDelayedCall(DelayedFunctionType call) override { m_previous->postDelayedCall(std::move(call)); }
-    void importDocument(IScheduleEngine *engine, const QString &path) override { ::importDocument(engine, path); }
-    void exportDocument(IScheduleEngine *engine, const QString &path) override { ::exportDocument(engine, path); }
-
-private:
-    IDocumentServices *m_previous = documentServices();
-};
 
 // Runs each box as the program does, in its own event loop; once shown, the box is measured,
 // its details are shown as the user's click shows them, it is measured again and answered with OK.
@@ -83,14 +62,10 @@ private:
 }  // namespace
 
 TEST(ImportReportSession, ReportOfALargeMovedPlanFitsTheScreenAndSumsTheMovesUp) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("layered.xml"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kvt::bench::LayeredPlan(10000).projectXml().toUtf8());
-    }
-    ProgramImports imports;
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("layered.xml"));
+    ASSERT_TRUE(writeFile(path, kvt::bench::LayeredPlan(10000).projectXml().toUtf8()));
+    ProgramDocumentServices imports;
     PlanSession session;
     MeasuredBoxes boxes;
     session.files->answers = QStringList{path};

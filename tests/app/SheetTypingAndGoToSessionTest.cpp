@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -193,11 +192,7 @@ TEST(SheetTypingSession, ADoubleClickOpensOnlyTaskInformationAndALaterClickEdits
 TEST(SheetTypingSession, GoToSelectsTheTaskAndScrollsToIt) {
     PlanSession session;
     const QString xml = session.dir.file(QStringLiteral("long.xml"));
-    {
-        QFile file(xml);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(longPlanXml(80).toUtf8());
-    }
+    ASSERT_TRUE(writeFile(xml, longPlanXml(80).toUtf8()));
     ASSERT_TRUE(session.openImportedPlan(xml));
     ASSERT_EQ(session.project().GetLastTaskNumber(), 80);
     const QStringList plan = PlanSession::planText(session.project());
@@ -314,11 +309,7 @@ TEST(SheetTypingSession, GoToWithTheKeysBringsTheRowAndItsBarIntoSight) {
     session.window().resize(1440, 900);
     PlanSession::settle();
     const QString xml = session.dir.file(QStringLiteral("chain.xml"));
-    {
-        QFile file(xml);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(chainPlanXml(200).toUtf8());
-    }
+    ASSERT_TRUE(writeFile(xml, chainPlanXml(200).toUtf8()));
     ASSERT_TRUE(session.openImportedPlan(xml));
     ASSERT_EQ(session.project().GetLastTaskNumber(), 200);
     ASSERT_GE(session.task(1)->GetStart().daysTo(session.task(35)->GetStart()), 28);

@@ -2,10 +2,9 @@
 // from its modules folder; Save As a workbook and Open it again, each through the wizard.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgramDocumentServices.h"
 
-#include "app/ImportExportDispatch.h"
 #include "engine/Document.h"
-#include "engine/IDocumentServices.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -39,22 +38,6 @@ namespace {
 struct ProgramModules {
     ProgramModules() { CPluginManager::instance().setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR)); }
     ~ProgramModules() { CPluginManager::instance().setModulesFolder(QString()); }
-};
-
-// The program's import and export dispatch for the documents, as the program registers it.
-class ProgramDispatch : public IDocumentServices {
-public:
-    ProgramDispatch() { setDocumentServices(this); }
-    ~ProgramDispatch() override { setDocumentServices(m_previous); }
-    void showCriticalMessageWithDetails(const QString &text, const QString &details) override {
-        m_previous->showCriticalMessageWithDetails(text, details);
-    }
-    void postDelayedCall(DelayedFunctionType call) override { m_previous->postDelayedCall(std::move(call)); }
-    void importDocument(IScheduleEngine *engine, const QString &path) override { ::importDocument(engine, path); }
-    void exportDocument(IScheduleEngine *engine, const QString &path) override { ::exportDocument(engine, path); }
-
-private:
-    IDocumentServices *m_previous = documentServices();
 };
 
 // Stands in for the desktop's program for workbooks.
@@ -120,7 +103,7 @@ protected:
     }
 
     ProgramModules modules;
-    ProgramDispatch dispatch;
+    ProgramDocumentServices dispatch;
     Opener opener;
     PlanSession session;
 };

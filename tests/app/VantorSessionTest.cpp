@@ -3,9 +3,8 @@
 // data shows its tasks in the Gantt view.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgramDocumentServices.h"
 
-#include "app/ImportExportDispatch.h"
-#include "engine/IDocumentServices.h"
 #include "pluginhost/PluginManager.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,22 +16,6 @@ using namespace kvt::test;
 
 namespace {
 
-// The program's import dispatch for the documents, as the program registers it.
-class VantorDispatch : public IDocumentServices {
-public:
-    VantorDispatch() { setDocumentServices(this); }
-    ~VantorDispatch() override { setDocumentServices(m_previous); }
-    void showCriticalMessageWithDetails(const QString &text, const QString &details) override {
-        m_previous->showCriticalMessageWithDetails(text, details);
-    }
-    void postDelayedCall(DelayedFunctionType call) override { m_previous->postDelayedCall(std::move(call)); }
-    void importDocument(IScheduleEngine *engine, const QString &path) override { ::importDocument(engine, path); }
-    void exportDocument(IScheduleEngine *engine, const QString &path) override { ::exportDocument(engine, path); }
-
-private:
-    IDocumentServices *m_previous = documentServices();
-};
-
 TEST(VantorSession, FileOpenOfAForeignProjectShowsItsGanttView) {
     const QString data = testDataDir();
     const QString path = data + QStringLiteral("/mpp/task-durations/task-durations-project2007-mpp12.mpp");
@@ -40,7 +23,7 @@ TEST(VantorSession, FileOpenOfAForeignProjectShowsItsGanttView) {
         GTEST_SKIP() << testDataSkipReason(path);
     CPluginManager &plugins = CPluginManager::instance();
     plugins.setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR));
-    VantorDispatch dispatch;
+    ProgramDocumentServices dispatch;
     {
         PlanSession session;
         if (plugins.pluginNameOfModule(QStringLiteral("Vantor")).isEmpty())

@@ -22,26 +22,11 @@
 
 #include <random>
 
+using kvt::test::editDocumentImage;
+
 namespace {
 
-// Two tasks and a link, and a resource with its own calendar assigned to a third task.
-const char *kDamagedPlanSql =
-    "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
-    "  (2, 1, 1, 'Dig', 'false', 'false'), (3, 1, 2, 'Pour', 'false', 'false'), (4, 1, 3, 'Paint', 'false', 'false');"
-    "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (1, 2, 3, 1, 0);"
-    "INSERT INTO Calendars (ID, Base_Calendar_ID, Name) VALUES (6, 1, 'Ann');"
-    "INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Type, Calendar_ID) VALUES (2, 1, 'Ann', 1, 6);"
-    "INSERT INTO Resource_Rate_Groups (ID, Resource_ID, Rate_Group_Name, Default_Flag) VALUES (2, 2, 'A', 'True');"
-    "INSERT INTO Assignments (ID, Task_ID, Resource_ID, Rate_Group_ID, Units) VALUES (2, 4, 2, 2, 100);";
-
 const QString kDatabaseStream = QStringLiteral("baseline_0");
-
-void exec(sqlite3 *db, const QString &sql) {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql.toStdString();
-    sqlite3_free(error);
-}
 
 QStringList column(sqlite3 *db, const char *sql) {
     QStringList values;
@@ -94,27 +79,11 @@ QString integrity(const QByteArray &image) {
     return result.isEmpty() ? QStringLiteral("unreadable") : result.join(QLatin1Char('\n'));
 }
 
-// Changes the database image of a document with plain SQL, as the sqlite3 shell would: the
-// schema's triggers are dropped first, so nothing keeps the references whole.
-void editImage(const QString &path, const QString &sql) {
-    CKVTStreamFile container;
-    ASSERT_TRUE(container.Open(path));
-    auto memory = openMemoryDatabase(static_cast<CKVTStreamDatabase *>(container.FindStream(kDatabaseStream)));
-    for (const QString &trigger : column(memory->db, "SELECT name FROM sqlite_master WHERE type = 'trigger';"))
-        exec(memory->db, QStringLiteral("DROP TRIGGER \"%1\";").arg(trigger));
-    exec(memory->db, sql);
-    ASSERT_TRUE(container.SaveAs(path));  // before closing: closing empties the stream
-}
-
 class DamagedDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir.file(QStringLiteral("plan.kvt"));
-        auto document = CHeapComObject<CDocument>::Create();
-        document->Initialize();
-        document->Open(QString());
-        document->GetStorage()->ExecuteScript(QString::fromUtf8(kDamagedPlanSql));
-        document->Save(path);
+        kvt::test::writeDamagedPlan(path);
         original = kvt::test::readFile(path);
     }
 
@@ -181,14 +150,14 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(kvt::test::writeFile(path, original));
-        editImage(path, QString::fromUtf8(c.sql));
+        editDocumentImage(path, QString::fromUtf8(c.sql));
         EXPECT_EQ(open(), QStringLiteral("The project could not be loaded: %1\nDetails: %2")
                               .arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details)));
     }
     for (const char *table : {"Issues", "Tasks", "Resources"}) {
         SCOPED_TRACE(table);
         ASSERT_TRUE(kvt::test::writeFile(path, original));
-        editImage(path, QStringLiteral("DROP TABLE %1; CREATE VIEW %1 AS SELECT 1 AS ID;").arg(QLatin1String(table)));
+        editDocumentImage(path, QStringLiteral("DROP TABLE %1; CREATE VIEW %1 AS SELECT 1 AS ID;").arg(QLatin1String(table)));
         EXPECT_EQ(open(), QStringLiteral("The file is damaged and cannot be opened: %1 is a view, not a table.")
                               .arg(QLatin1String(table)));
     }
@@ -199,9 +168,9 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
 // table, row and column at fault (a cycle of parents used to recurse until the stack ran out).
 TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn) {
     // An attributes row and a time phase to damage.
-    editImage(path, "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (40, 2, 'true', 'false');"
-                    "INSERT INTO Time_Phased (ID, Assignment_ID, Time_Type, Duration, Load, Load_Units, Overtime_Flag) "
-                    "VALUES (50, 2, 1, 28800, 28800, 2, 'false');");
+    editDocumentImage(path, "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (40, 2, 'true', 'false');"
+                            "INSERT INTO Time_Phased (ID, Assignment_ID, Time_Type, Duration, Load, Load_Units, Overtime_Flag) "
+                            "VALUES (50, 2, 1, 28800, 28800, 2, 'false');");
     ASSERT_EQ(open(), QString());
     const QByteArray withRows = kvt::test::readFile(path);
     const struct {
@@ -245,7 +214,7 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(kvt::test::writeFile(path, withRows));
-        editImage(path, QString::fromUtf8(c.sql));
+        editDocumentImage(path, QString::fromUtf8(c.sql));
         const QString message = open();
         const QRegularExpression expected(QRegularExpression::wildcardToRegularExpression(
             QStringLiteral("The project could not be loaded: %1\nDetails: %2").arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details))));
@@ -253,9 +222,9 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
     }
     // The stored forms every edit and the initial data write still open.
     ASSERT_TRUE(kvt::test::writeFile(path, original));
-    editImage(path, "UPDATE Tasks SET Milestone_Flag = 'TRUE', Estimated_Flag = 0 WHERE ID = 2;"
-                    "UPDATE Tasks SET Milestone_Flag = 1, Estimated_Flag = '' WHERE ID = 3;"
-                    "UPDATE Tasks SET Milestone_Flag = 'False', Estimated_Flag = 'FALSE' WHERE ID = 4;");
+    editDocumentImage(path, "UPDATE Tasks SET Milestone_Flag = 'TRUE', Estimated_Flag = 0 WHERE ID = 2;"
+                            "UPDATE Tasks SET Milestone_Flag = 1, Estimated_Flag = '' WHERE ID = 3;"
+                            "UPDATE Tasks SET Milestone_Flag = 'False', Estimated_Flag = 'FALSE' WHERE ID = 4;");
     EXPECT_EQ(open(), QString());
 }
 
@@ -292,7 +261,7 @@ TEST_F(DamagedDocumentTest, ActualDatesThatAreNoDatesOrOutOfOrderAreRefused) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(kvt::test::writeFile(path, original));
-        editImage(path, QString::fromUtf8(c.sql));
+        editDocumentImage(path, QString::fromUtf8(c.sql));
         const QString expected = *c.words ? QStringLiteral("The project could not be loaded: %1\nDetails: %2")
                                                 .arg(QString::fromUtf8(c.words), QString::fromUtf8(c.details))
                                           : QString();
@@ -357,9 +326,9 @@ TEST_F(DamagedDocumentTest, AJournalModeChangeIsRefusedInPlainWords) {
 // An index that no longer agrees with its table leaves every row readable: the model loads and
 // schedules, and the document is still refused once the check beside it has found the index.
 TEST_F(DamagedDocumentTest, AnIndexDisagreeingWithItsTableIsRefusedThoughEveryRowReads) {
-    editImage(path, QStringLiteral("PRAGMA writable_schema = ON;"
-                                   "UPDATE sqlite_master SET sql = 'CREATE INDEX Tasks_Parent_ID ON Tasks (Task_Number)' "
-                                   "WHERE name = 'Tasks_Parent_ID';"));
+    editDocumentImage(path, QStringLiteral("PRAGMA writable_schema = ON;"
+                                           "UPDATE sqlite_master SET sql = 'CREATE INDEX Tasks_Parent_ID ON Tasks (Task_Number)' "
+                                           "WHERE name = 'Tasks_Parent_ID';"));
     ASSERT_NE(integrity(imageOf(path)), QLatin1String("ok"));
     const QString alone = storageRefusal();
     EXPECT_TRUE(alone.startsWith(QLatin1String("The file is damaged and cannot be opened: "))) << alone.toStdString();
@@ -398,7 +367,7 @@ TEST(DamagedDocumentTable, AnActualStartTypedPastTheStopTakesTheStopAlong) {
     const QString path = dir.file(QStringLiteral("stop.kvt"));
     kvt::test::writeDamagedPlan(path);
     kvt::test::editDocumentImage(path, QStringLiteral("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', "
-                                                      "Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"));
+                                                              "Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"));
     auto document = CHeapComObject<CDocument>::Create();
     document->Initialize();
     document->Open(path);

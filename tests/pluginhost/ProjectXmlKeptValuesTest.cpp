@@ -415,13 +415,12 @@ std::vector<Case> cases() {
     };
 }
 
-// The report lines of a run, as the window and kvt-tool give them.
-QStringList reportedLines(const QString &err) {
-    QStringList lines;
-    for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (line.startsWith(QLatin1String("warning: ")))
-            lines << line.mid(9);
-    return lines;
+// The project XML imported by kvt-tool as a process, from a file of its own.
+ToolRun importedByTool(const QString &xml) {
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("plan.xml"));
+    EXPECT_TRUE(writeFile(path, xml.toUtf8()));
+    return runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("plan.kvt"))});
 }
 
 }  // namespace
@@ -455,7 +454,7 @@ TEST(ProjectXmlKeptValues, EachCaseKeepsTheFilesValueOrSaysWhatChanged) {
         const QString kvt = dir.file(QStringLiteral("case%1.kvt").arg(index));
         ToolRun run = runTool({QStringLiteral("import"), xml, kvt});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(reportedLines(run.err), report);
+        EXPECT_EQ(run.warnings(), report);
         if (c.exported.isEmpty())
             continue;
         const QString out = dir.file(QStringLiteral("case%1-out.xml").arg(index));
@@ -499,7 +498,7 @@ TEST(ProjectXmlKeptValues, TheReportLeadsWithWhatChanged) {
                                            QStringLiteral("Skipped element \"Task/Baseline\"")}));
     const ToolRun run = runTool({QStringLiteral("import"), xml, dir.file(QStringLiteral("plan.kvt"))});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(reportedLines(run.err), expected);
+    EXPECT_EQ(run.warnings(), expected);
     EXPECT_TRUE(run.err.endsWith(QStringLiteral("detail: Skipped element \"Task/Baseline\"\n"))) << run.err.toStdString();
 
     // A real file: its changed values come first, its many properties in one line.
@@ -576,12 +575,9 @@ TEST(ProjectXmlKeptValues, MovedDatesAreNamedFromWhatToWhat) {
     for (int number = 1; number <= 3; ++number)
         EXPECT_EQ(project->GetTaskByNumber(number)->GetStart(), QDateTime(QDate(2031, 1, 6), QTime(9, 0), Qt::UTC));
 
-    TempDir dir;
-    const QString path = dir.file(QStringLiteral("moved.xml"));
-    ASSERT_TRUE(writeFile(path, xml.toUtf8()));
-    const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("moved.kvt"))});
+    const ToolRun run = importedByTool(xml);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(reportedLines(run.err), expected);
+    EXPECT_EQ(run.warnings(), expected);
 }
 
 // The report's lines about tasks stand in the order of the tasks' IDs, not of their texts (Task
@@ -627,12 +623,9 @@ TEST(ProjectXmlKeptValues, ALongRunOfMovedTasksIsSummedUp) {
     for (qsizetype i = 0; i < moved.size(); ++i)
         EXPECT_TRUE(moved[i].startsWith(QStringLiteral("Task \"T%1\" (UID %1): ").arg(i + 2))) << moved[i].toStdString();
 
-    TempDir dir;
-    const QString path = dir.file(QStringLiteral("chain.xml"));
-    ASSERT_TRUE(writeFile(path, xml.toUtf8()));
-    const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("chain.kvt"))});
+    const ToolRun run = importedByTool(xml);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(reportedLines(run.err), expected);
+    EXPECT_EQ(run.warnings(), expected);
     EXPECT_FALSE(run.err.contains(QStringLiteral("the schedule moved its"))) << run.err.toStdString();
 }
 

@@ -58,6 +58,17 @@ QString task(int uid, const QString &outline, const QString &more = QString()) {
 
 ITask *taskByNumber(CBaseDocument &document, int number) { return document.GetProject()->GetTaskByNumber(number); }
 
+// Opens the file into the document as the window opens one; the refusal's message, empty when it
+// opened.
+QString newFromFileFailure(CDocument &document, const QString &path) {
+    try {
+        document.NewFromFile(path);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
 }  // namespace
 
 TEST(ProjectXmlReader, SmallPlanRoundTrips) {
@@ -275,13 +286,8 @@ TEST(ProjectXmlReader, FailedImportLeavesTheDocumentAsItWas) {
     CXmlDocumentServices services;
     auto document = CHeapComObject<CDocument>::Create(&services);
     document->Initialize();
-    QString failure;
-    try {
-        document->NewFromFile(path);
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    EXPECT_EQ(failure, QStringLiteral("Task \"T3\" (UID 3) follows task UID 77, which the file does not hold as a task."));
+    EXPECT_EQ(newFromFileFailure(*document, path),
+              QStringLiteral("Task \"T3\" (UID 3) follows task UID 77, which the file does not hold as a task."));
     // The document is as it was before: none open, nothing to undo; it can still open one.
     EXPECT_TRUE(document->GetProject()->GetTasksList().isEmpty());
     EXPECT_FALSE(document->GetUndoStack()->canUndo());
@@ -642,12 +648,7 @@ TEST(ProjectXmlReader, ALinkTypeTheFormatDoesNotHaveIsRefusedNamingTheLink) {
         CXmlDocumentServices services;
         auto document = CHeapComObject<CDocument>::Create(&services);
         document->Initialize();
-        QString failure;
-        try {
-            document->NewFromFile(path);
-        } catch (const std::exception &error) {
-            failure = QString::fromUtf8(error.what());
-        }
+        const QString failure = newFromFileFailure(*document, path);
         if (!kBadLinkTypes.contains(type)) {
             EXPECT_EQ(failure, QString());
             EXPECT_EQ(document->GetProject()->GetTaskLinks().size(), 1);

@@ -13,6 +13,15 @@ namespace kvt::test {
 struct ToolRun {
     int exitCode = -1;  // -1 when the process did not end normally
     QString out, err;
+
+    // The lines the run printed as warnings (an import's report), without their "warning: ".
+    QStringList warnings() const {
+        QStringList lines;
+        for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String("warning: ")))
+                lines << line.mid(9);
+        return lines;
+    }
 };
 
 inline ToolRun runTool(const QStringList &arguments, int timeoutMs = 120000) {

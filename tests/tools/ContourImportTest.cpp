@@ -4,23 +4,19 @@
 // (in this process) and by kvt-tool as a process, whose saved plan is scheduled again on opening,
 // written out and read back.
 
+#include "InProcessImport.h"
 #include "TestSupport.h"
 #include "ToolRun.h"
 
-#include "engine/Document.h"
 #include "model/IAssignment.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
-#include "pluginhost/ProjectXmlTool.h"
-#include "storage/ComObject.h"
-#include "tools/MppCommands.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -74,15 +70,6 @@ ITask *taskNamed(IProject *project, const QString &name) {
     return nullptr;
 }
 
-// The warning lines of a kvt-tool run.
-QStringList warnings(const QString &err) {
-    QStringList lines;
-    for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (line.startsWith(QLatin1String("warning: ")))
-            lines << line.mid(9);
-    return lines;
-}
-
 // The finish kvt-tool's schedule gives the task, to the minute (reading a plan back may give or
 // take a second); empty when the task is not there.
 QString scheduledFinish(const QString &path, const QString &task) {
@@ -117,21 +104,9 @@ TEST(ContourImport, TheTaskKeepsTheFilesDurationFinishAndWork) {
         ++index;
 
         // In this process, as the window reads the file.
-        auto document = CHeapComObject<CBaseDocument>::Create();
-        document->Initialize();
-        document->Open(QString());
-        const bool foreign = isForeignProjectPath(path);
-        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr,
-                                    foreign ? IETool::SourceForeignProject : IETool::SourceXml);
-        if (foreign) {
-            QString left;
-            QTextStream leftOut(&left);
-            tool.importFromText(foreignProjectXml(path, leftOut));
-        } else {
-            tool.importFromFile(path);
-        }
-        EXPECT_TRUE(tool.warnings().contains(line)) << tool.warnings().join(QLatin1Char('\n')).toStdString();
-        ITask *imported = taskNamed(document->GetProject(), task);
+        const kvt::test::InProcessImport read = kvt::test::importInProcess(path);
+        EXPECT_TRUE(read.warnings.contains(line)) << read.warnings.join(QLatin1Char('\n')).toStdString();
+        ITask *imported = taskNamed(read.document->GetProject(), task);
         ASSERT_NE(imported, nullptr);
         EXPECT_LE(std::llabs(imported->GetDuration().value() - c.duration), c.tolerance)
             << imported->GetDuration().value();
@@ -143,7 +118,7 @@ TEST(ContourImport, TheTaskKeepsTheFilesDurationFinishAndWork) {
         const QString kvt = dir.file(QStringLiteral("case%1.kvt").arg(index));
         ToolRun run = runTool({QStringLiteral("import"), path, kvt});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(warnings(run.err).contains(line)) << run.err.toStdString();
+        EXPECT_TRUE(run.warnings().contains(line)) << run.err.toStdString();
         EXPECT_EQ(scheduledFinish(kvt, task).toStdString(), finish.left(16).toStdString());
         const QString xml = dir.file(QStringLiteral("case%1-out.xml").arg(index));
         run = runTool({QStringLiteral("export"), kvt, xml});

@@ -3,22 +3,18 @@
 // reads the file (in this process) and by kvt-tool as a process, whose export writes the same
 // rates back.
 
+#include "InProcessImport.h"
 #include "TestSupport.h"
 #include "ToolRun.h"
 
-#include "engine/Document.h"
 #include "model/IProject.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
 #include "model/RateGroupRates.h"
 #include "model/ResourceRate.h"
-#include "pluginhost/ProjectXmlTool.h"
-#include "storage/ComObject.h"
-#include "tools/MppCommands.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -52,22 +48,7 @@ QStringList rateLines(IProject *project) {
     return lines;
 }
 
-QStringList readInProcess(const QString &path) {
-    auto document = CHeapComObject<CBaseDocument>::Create();
-    document->Initialize();
-    document->Open(QString());
-    const bool foreign = isForeignProjectPath(path);
-    IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr,
-                                foreign ? IETool::SourceForeignProject : IETool::SourceXml);
-    if (foreign) {
-        QString left;
-        QTextStream leftOut(&left);
-        tool.importFromText(foreignProjectXml(path, leftOut));
-    } else {
-        tool.importFromFile(path);
-    }
-    return rateLines(document->GetProject());
-}
+QStringList readInProcess(const QString &path) { return rateLines(kvt::test::importInProcess(path).document->GetProject()); }
 
 // The Rate elements kvt-tool's export writes for a file it imported, each as one line.
 QStringList exportedRates(const QString &path, kvt::test::TempDir &dir, const QString &name) {

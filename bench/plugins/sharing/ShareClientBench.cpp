@@ -3,6 +3,7 @@
 // and the memory of 1,000 calls (goal: flat). The peak counts the stub service in the same
 // process, which keeps its own copies of the document.
 
+#include "bench/support/ProcessMemory.h"
 #include "plugins/sharing/ServiceClient.h"
 #include "tests/plugins/sharing/stub/ShareStubService.h"
 
@@ -17,17 +18,7 @@ namespace {
 
 using namespace kvt::sharing;
 using namespace kvt::sharing::test;
-
-// Resident and peak resident memory of the process, in MB.
-double statusMb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    return 0;
-}
+using kvt::bench::processStatusMb;
 
 ServiceDeployment deploymentFor(const ShareStubService &stub)
 {
@@ -61,7 +52,7 @@ void BM_Publish20MB(benchmark::State &state)
     int n = 0;
     for (auto _ : state)
         client.publishProject("Big", QString("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QChar('0')), path, {});
-    state.counters["peak_MB"] = statusMb("VmHWM:");
+    state.counters["peak_MB"] = processStatusMb("VmHWM:");
 }
 BENCHMARK(BM_Publish20MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -83,7 +74,7 @@ void BM_Download20MB(benchmark::State &state)
         client.getProject(record);
         benchmark::DoNotOptimize(record.data().size());
     }
-    state.counters["peak_MB"] = statusMb("VmHWM:");
+    state.counters["peak_MB"] = processStatusMb("VmHWM:");
 }
 BENCHMARK(BM_Download20MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -117,11 +108,11 @@ void BM_MemoryOver1000Calls(benchmark::State &state)
     client.login("ann", "pw");
     for (int i = 0; i < 100; ++i)  // settle the allocators
         client.getContacts();
-    const double before = statusMb("VmRSS:");
+    const double before = processStatusMb("VmRSS:");
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i)
             client.getContacts();
-    state.counters["rss_growth_MB"] = statusMb("VmRSS:") - before;
+    state.counters["rss_growth_MB"] = processStatusMb("VmRSS:") - before;
 }
 BENCHMARK(BM_MemoryOver1000Calls)->Unit(benchmark::kMillisecond)->Iterations(1);
 

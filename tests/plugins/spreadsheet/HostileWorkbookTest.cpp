@@ -2,8 +2,8 @@
 
 #include "SpreadsheetTestSupport.h"
 
+#include "plugins/spreadsheet/WorkbookRefusal.h"
 #include "plugins/spreadsheet/XlsExporter.h"
-#include "plugins/spreadsheet/XlsImporter.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +15,9 @@ using namespace SpreadsheetTest;
 
 namespace {
 
-// Imports the bytes from a file; the refusal's message, or "accepted".
+// Imports the bytes from an .xlsx file; the refusal's message, or "accepted".
 QString importMessage(const QByteArray &data, CXmlNode *root) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    file.close();
-    XlsImporter importer(root);
-    try {
-        importer.importFrom(path);
-    } catch (const XlsxError &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("accepted");
+    return importRefusal(data, QStringLiteral("hostile.xlsx"), root);
 }
 
 const QByteArray kHeader = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>ID</t></is></c></row>)";
@@ -120,4 +108,25 @@ TEST(HostileWorkbook, DeclarationsBombsLiesAndDamagedArchives) {
     EXPECT_EQ(far.sheetAt(0).usedRange().columnCount, 16384);
     EXPECT_EQ(far.sheetAt(0).formulaR1C1(4999, 16384), QStringLiteral("1"));
     EXPECT_THROW(XlsxReader::readData(QByteArray("PK\x03\x04garbage")), XlsxError);
+}
+
+// The bound on the cells both readers store: a cell written again counts once, and the first cell
+// past the bound refuses the workbook naming its sheet and row.
+TEST(HostileWorkbook, TheCellPastTheBoundIsRefusedNamingItsSheetAndRow) {
+    Worksheet sheet(QStringLiteral("Task_Table"));
+    WorkbookCell cell;
+    cell.kind = WorkbookCell::Number;
+    cell.number = 1;
+    qsizetype cells = XlsxReader::kMaxCells - 1;
+    WorkbookRefusal::storeCounted(sheet, 2, 1, cell, cells);
+    WorkbookRefusal::storeCounted(sheet, 2, 1, cell, cells);
+    EXPECT_EQ(cells, XlsxReader::kMaxCells);
+    QString message;
+    try {
+        WorkbookRefusal::storeCounted(sheet, 3, 1, cell, cells);
+    } catch (const XlsxError &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    EXPECT_EQ(message, QStringLiteral("The workbook holds more than 4,000,000 cells in the sheets read (sheet \"Task_Table\", "
+                                      "row 3); split it into smaller workbooks."));
 }

@@ -1,9 +1,13 @@
 #include "SpreadsheetTestSupport.h"
 
+#include "plugins/spreadsheet/XlsImporter.h"
+#include "plugins/spreadsheet/XlsxReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -111,6 +115,22 @@ QMap<QString, QByteArray> minimalParts(const QByteArray &sheetXml, const QByteAr
         parts.insert(QStringLiteral("xl/sharedStrings.xml"),
                      R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + sharedStrings + "</sst>");
     return parts;
+}
+
+QString importRefusal(const QByteArray &bytes, const QString &fileName, CXmlNode *root) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    XlsImporter importer(root);
+    try {
+        importer.importFrom(path);
+    } catch (const XlsxError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("accepted");
 }
 
 }  // namespace SpreadsheetTest

@@ -29,4 +29,8 @@ QByteArray makeXlsx(const QMap<QString, QByteArray> &parts, bool deflate = true)
 // The parts of a minimal workbook with one sheet "Task_Table" whose sheet XML is given.
 QMap<QString, QByteArray> minimalParts(const QByteArray &sheetXml, const QByteArray &sharedStrings = {});
 
+// The bytes written to a file of that name in a temporary folder and imported into root: the
+// refusal's message, or "accepted".
+QString importRefusal(const QByteArray &bytes, const QString &fileName, CXmlNode *root);
+
 }  // namespace SpreadsheetTest

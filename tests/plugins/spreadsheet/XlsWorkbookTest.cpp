@@ -10,11 +10,11 @@
 #include "plugins/spreadsheet/XlsxReader.h"
 #include "sdk/XmlNode.h"
 #include "CompoundWriter.h"
+#include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -51,21 +51,9 @@ Imported importFile(const QString &path) {
     return result;
 }
 
-// The bytes written to a file of the temporary folder, imported; the refusal or "accepted".
+// The bytes written to an .xls file, imported; the refusal or "accepted".
 QString refusalOf(const QByteArray &bytes, CXmlNode *root) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("hostile.xls"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    file.close();
-    XlsImporter importer(root);
-    try {
-        importer.importFrom(path);
-    } catch (const XlsxError &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("accepted");
+    return SpreadsheetTest::importRefusal(bytes, QStringLiteral("hostile.xls"), root);
 }
 
 quint16 half(const QByteArray &bytes, qsizetype at) { return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8); }

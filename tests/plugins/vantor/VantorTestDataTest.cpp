@@ -87,8 +87,9 @@ std::map<QString, qint64> importedProgress(ITask &task) {
             {QStringLiteral("ActualDuration"), task.GetActualDuration().value()}};
 }
 
-// A difference from the twin that the import cannot avoid: the file, the task's ID and the field,
-// with the reason.
+// A value the program cannot open as the file's twin (or an independent reader of the file) gives
+// it: the file, the task's ID and the field ("assignment" for an assignment of the task), with the
+// reason.
 struct AllowedDifference {
     const char *file;
     int task;
@@ -270,15 +271,6 @@ std::vector<QStringList> peerRows(const QString &path, const QString &kind) {
 
 QString minuteText(const QDateTime &date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-ddTHH:mm")) : QString(); }
 
-// A value of a file of "mpp-peer" that the program does not open as the independent reader reads
-// it: the file, the task's ID, the field ("assignment" for an assignment of the task) and why.
-struct PeerDifference {
-    const char *file;
-    int task;
-    const char *field;
-    const char *reason;
-};
-
 // Each file of "mpp-peer" opens with what an independent reader of these files reads from it: each
 // task by its ID (the file's row number) with its name, dates, duration, percent complete and
 // milestone flag, no task on a blank row of the file, and each assignment the file holds (task ID,
@@ -287,7 +279,7 @@ struct PeerDifference {
 // work that the document gives a summary task, as every task without a resource, does not: the
 // file holds no assignment on a summary.
 TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
-    static const PeerDifference differences[] = {
+    static const AllowedDifference differences[] = {
         // The inserted projects' files are not beside this file: their rows open as plain tasks,
         // and as every plain task without a resource each gets the placeholder row ("Unassigned")
         // with the task's duration as its work, where the file holds no assignment.
@@ -295,7 +287,7 @@ TEST(VantorTestData, FilesWithoutTwinsReadAsAnIndependentReaderReadsThem) {
         {"mpp12subproject.mpp", 3, "assignment", "inserted project not read: a plain task holds its duration"},
     };
     const auto differs = [](const QString &file, int task, const char *field) {
-        return std::any_of(std::begin(differences), std::end(differences), [&](const PeerDifference &d) {
+        return std::any_of(std::begin(differences), std::end(differences), [&](const AllowedDifference &d) {
             return file == QLatin1String(d.file) && d.task == task && qstrcmp(d.field, field) == 0;
         });
     };
