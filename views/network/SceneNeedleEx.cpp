@@ -92,19 +92,39 @@ void CSceneNeedleEx::setLinkStyle(const LinkStyle &style) {
     update();
 }
 
+QRectF CSceneNeedleEx::routeRect() const {
+    // The corners of routePath and arrowHead, without making either: the scene's index and a
+    // printout's extent ask every connector for it.
+    qreal left = std::min(m_start.x(), m_end.x() - 10);
+    qreal right = std::max(m_start.x(), m_end.x());
+    qreal top = std::min(m_start.y(), m_end.y() - 5);
+    qreal bottom = std::max(m_start.y(), m_end.y() + 5);
+    if (m_start.y() != m_end.y()) {
+        const int g = (m_end.y() > m_start.y() ? 1 : -1) * m_step / 2;
+        for (const qreal x : {m_start.x() + m_step / 2, m_start.x() + m_step, m_start.x() + m_step + m_step / 2}) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        for (const qreal y : {m_start.y() + g, m_end.y() - g}) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 QRectF CSceneNeedleEx::boundingRect() const {
     if (!m_routed)
         return QRectF();
     const qreal margin = m_style.pen.style() == Qt::NoPen ? 0 : std::max<qreal>(1, m_style.pen.widthF()) * 2;
-    const QPolygonF arrow = arrowPolygon();
-    return (path().controlPointRect() | arrow.boundingRect()).adjusted(-margin, -margin, margin, margin);
+    return routeRect().adjusted(-margin, -margin, margin, margin);
 }
 
 QRectF CSceneNeedleEx::drawnRect() const {
     if (!m_routed)
         return QRectF();
     const qreal pen = m_style.pen.widthF() / 2;
-    return (path().controlPointRect() | arrowPolygon().boundingRect()).adjusted(-pen, -pen, pen, pen);
+    return routeRect().adjusted(-pen, -pen, pen, pen);
 }
 
 QPainterPath CSceneNeedleEx::shape() const {

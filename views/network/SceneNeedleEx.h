@@ -77,6 +77,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    // The rectangle through the corners of line and arrow head.
+    QRectF routeRect() const;
+
     QGraphicsScene *m_scene;                      // not owned
     QGraphicsItem *m_predecessor;                 // not owned
     QGraphicsItem *m_successor;                   // not owned

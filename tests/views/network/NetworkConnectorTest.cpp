@@ -73,6 +73,16 @@ TEST(NetworkConnectorTest, ChildLinksLieAboveSuccessorLinksInTheirOwnStyle) {
     EXPECT_EQ(pointsOf(child.path()), (QList<QPointF>{{0, 0}, {100, 0}}));
     EXPECT_EQ(child.arrowPolygon(), CSceneNeedleEx::arrowHead({100, 0}));
     EXPECT_TRUE(child.boundingRect().contains(child.drawnRect()));
+    // The extent is that of the drawn line and arrow head, elbows included, both ways up.
+    for (auto [start, end] : {std::pair{QPointF(0, 0), QPointF(100, 100)}, std::pair{QPointF(0, 100), QPointF(100, 0)},
+                              std::pair{QPointF(0, 0), QPointF(100, 0)}, std::pair{QPointF(0, 0), QPointF(100, 10)}}) {
+        CSceneNeedleEx routed(&scene, &chart, &a, &b, false);
+        routed.route(start, end, 31);
+        const double pen = routed.pen().widthF() / 2;
+        QPainterPath drawn = routed.path();
+        drawn.addPolygon(routed.arrowPolygon());
+        EXPECT_EQ(routed.drawnRect(), drawn.controlPointRect().adjusted(-pen, -pen, pen, pen));
+    }
     chart.childLinkStyle()->setPenColor(QColor(0, 128, 0));
     child.applyStyle();
     EXPECT_EQ(child.pen().color(), QColor(0, 128, 0));
