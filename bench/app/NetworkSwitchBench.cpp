@@ -23,10 +23,8 @@
 #include "app/GuiServices.h"
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
-#include "engine/Document.h"
+#include "engine/IDocument.h"
 #include "model/IProject.h"
-#include "pluginhost/ProjectXmlTool.h"
-#include "storage/ComObject.h"
 #include "ui/MessageBox.h"
 #include "ui/ViewIds.h"
 #include "views/framework/document/MdiChild.h"
@@ -35,7 +33,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QListView>
 #include <QProgressDialog>
@@ -50,14 +47,8 @@
 namespace {
 
 QString networkSwitchPlan(int tasks) {
-    return kvt::bench::savedBenchPlan(QStringLiteral("network-switch-plan-%1.kvt").arg(tasks), [tasks](const QString &path) {
-        auto document = CHeapComObject<CBaseDocument>::Create();
-        document->Initialize();
-        document->Open(QString());
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
-            .importFromText(kvt::bench::LayeredPlan(tasks).projectXml());
-        document->Save(path);
-    });
+    return savedBenchDocument(QStringLiteral("network-switch-plan-%1.kvt").arg(tasks),
+                              [tasks] { return kvt::bench::LayeredPlan(tasks).projectXml(); });
 }
 
 // When, after the watch began, the first progress dialog showed; -1 until one has.
@@ -96,17 +87,12 @@ void BM_SwitchToNetworkDiagram(benchmark::State &state) {
     double progressAfter = -1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(1280, 800);
-        window->show();
-        QCoreApplication::processEvents();
-        CMdiChild *child = window->openDocument(path, true);
-        if (!child || child->document()->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
+        std::unique_ptr<CMainWindow> window = shownBenchWindow();
+        CMdiChild *child = openBenchPlan(*window, path, tasks);
+        if (!child) {
             state.SkipWithError("the plan did not open");
             return;
         }
-        child->showMaximized();
-        settleBenchWindow(*window);
         if (afterUsage) {
             clickBenchViewButton(*window, ViewId::TaskUsageViewGroup);
             clickBenchViewButton(*window, ViewId::ResourceUsageViewGroup);
@@ -157,11 +143,8 @@ BENCHMARK(BM_SwitchToNetworkDiagram)
     ->UseRealTime();
 
 QString reportPlanXml(int tasks) {
-    return kvt::bench::savedBenchPlan(QStringLiteral("report-plan-%1.xml").arg(tasks), [tasks](const QString &path) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(kvt::bench::LayeredPlan(tasks).projectXml().toUtf8());
-    });
+    return kvt::bench::savedBenchText(QStringLiteral("report-plan-%1.xml").arg(tasks),
+                                      [tasks] { return kvt::bench::LayeredPlan(tasks).projectXml(); });
 }
 
 // Shows each box as the program does, in its own event loop, and measures it once it is shown.
@@ -205,10 +188,7 @@ void BM_ImportReportInMainWindow(benchmark::State &state) {
     double openMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(1280, 800);
-        window->show();
-        QCoreApplication::processEvents();
+        std::unique_ptr<CMainWindow> window = shownBenchWindow();
         boxes->shown = 0;
         state.ResumeTiming();
         QElapsedTimer timer;

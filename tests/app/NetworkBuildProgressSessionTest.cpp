@@ -108,10 +108,16 @@ protected:
 };
 
 TEST_F(NetworkBuildProgressSession, CancelGoesBackToTheGanttViewAndTheNextSwitchDrawsItAll) {
-    // The dialog from the first step on: how long a drawing takes depends on the machine.
+    // The dialog from the first step on, the event loop at every look at the clock: how long a
+    // drawing takes depends on the machine.
     const int delay = CNetworkBuildProgress::delayMs();
-    const auto restore = qScopeGuard([delay] { CNetworkBuildProgress::setDelayMs(delay); });
+    const int interval = CNetworkBuildProgress::turnIntervalMs();
+    const auto restore = qScopeGuard([delay, interval] {
+        CNetworkBuildProgress::setDelayMs(delay);
+        CNetworkBuildProgress::setTurnIntervalMs(interval);
+    });
     CNetworkBuildProgress::setDelayMs(0);
+    CNetworkBuildProgress::setTurnIntervalMs(0);
     const QStringList plan = PlanSession::planText(session.project());
     const QUuid gantt = session.child()->activeViewId();
 

@@ -7,15 +7,19 @@
 
 namespace {
 int g_delayMs = 500;
-// Steps between two looks at the clock before the dialog shows, and between two updates of the
-// dialog after: a look costs next to nothing, an update a repaint of the bar.
+// Steps between two looks at the clock: a look costs next to nothing.
 constexpr qsizetype kStepsBetweenChecks = 256;
-// The bar moves in this many increments over the whole build.
+// The bar's range.
 constexpr qsizetype kBarIncrements = 200;
+// Time between two turns of the event loop while the dialog shows: a turn also lets the scene go
+// through all its new items, so it comes often enough for the bar and Cancel, and no more.
+int g_turnIntervalMs = 100;
 }  // namespace
 
 int CNetworkBuildProgress::delayMs() { return g_delayMs; }
 void CNetworkBuildProgress::setDelayMs(int ms) { g_delayMs = std::max(0, ms); }
+int CNetworkBuildProgress::turnIntervalMs() { return g_turnIntervalMs; }
+void CNetworkBuildProgress::setTurnIntervalMs(int ms) { g_turnIntervalMs = std::max(0, ms); }
 
 CNetworkBuildProgress::CNetworkBuildProgress(QWidget *window, qsizetype steps)
     : m_window(window), m_steps(std::max<qsizetype>(1, steps)) {
@@ -29,9 +33,10 @@ bool CNetworkBuildProgress::advance(qsizetype done) {
         return false;
     if (done < m_nextCheck)
         return true;
+    m_nextCheck = done + kStepsBetweenChecks;
+    const qint64 now = m_timer.elapsed();
     if (!m_dialog) {
-        m_nextCheck = done + kStepsBetweenChecks;
-        if (m_timer.elapsed() < g_delayMs)
+        if (now < g_delayMs)
             return true;
         m_dialog = std::make_unique<QProgressDialog>(
             QCoreApplication::translate("CNetWorkTaskSceneEx", "Drawing the network diagram..."),
@@ -42,8 +47,10 @@ bool CNetworkBuildProgress::advance(qsizetype done) {
         m_dialog->setAutoClose(false);
         m_dialog->setMinimumDuration(0);
         m_dialog->show();
+    } else if (now - m_lastTurn < g_turnIntervalMs) {
+        return true;
     }
-    m_nextCheck = done + std::max(kStepsBetweenChecks, m_steps / kBarIncrements);
+    m_lastTurn = now;
     // A modal dialog's setValue lets the event loop run: the bar repaints and Cancel is taken.
     m_dialog->setValue(int(std::min<qsizetype>(kBarIncrements, done * kBarIncrements / m_steps)));
     QCoreApplication::processEvents();

@@ -2,7 +2,7 @@
 // CNetworkBuildProgress: the progress of one build of a network diagram. A build that ends within
 // half a second shows nothing. A longer one shows an application-modal progress dialog with a
 // Cancel button; from then on each step the build reports lets the program repaint and take the
-// click (a nested event loop), and tells the build when the user cancelled it.
+// click (a nested event loop, ten times a second), and tells the build when the user cancelled it.
 //
 //   CNetworkBuildProgress progress(window, boxes + links);
 //   for (...) { ...; if (!progress.advance(++done)) return cancelled(); }
@@ -34,11 +34,16 @@ public:
     // How long a build runs before the dialog shows (500 ms; tests set 0).
     static int delayMs();
     static void setDelayMs(int ms);
+    // How often the event loop runs while the dialog shows (every 100 ms; tests set 0: at every
+    // look at the clock, every 256 steps).
+    static int turnIntervalMs();
+    static void setTurnIntervalMs(int ms);
 
 private:
     QPointer<QWidget> m_window;
     qsizetype m_steps;
     qsizetype m_nextCheck = 0;
+    qint64 m_lastTurn = 0;  // when the event loop last ran, on m_timer
     QElapsedTimer m_timer;
     std::unique_ptr<QProgressDialog> m_dialog;
     bool m_cancelled = false;

@@ -347,6 +347,9 @@ bool CNetWorkTaskSceneEx::buildItems(CNetworkBuildProgress &progress) {
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     clearItems();
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    // A rectangle of its own from the start: without one, the scene works out the rectangle of all
+    // its items each time the progress dialog lets the event loop run.
+    setSceneRect(0, 0, std::max(1.0, m_width), std::max(1.0, m_height));
     IProject *project = m_document ? m_document->GetProject() : nullptr;
     if (!project)
         return true;
