@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsView>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUndoStack>
 
@@ -304,28 +305,33 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     ++m_rebuilds;
     CWaitCursorGuard waitCursor(cursorWidget());
     QWidget *window = cursorWidget() ? cursorWidget()->window() : QApplication::activeWindow();
-    m_building = true;
-    setViewsPainting(false);
-    bool built = false;
     bool cancelled = false;
     {
-        // Boxes, then links: the two loops report their steps.
-        CNetworkBuildProgress progress(window, 2 * project->GetTasks().size() + 1);
-        do {
-            m_buildAgain = false;
-            built = buildItems(progress);
-        } while (!built && m_buildAgain && !progress.cancelled());
-        cancelled = !built;
+        m_building = true;
+        setViewsPainting(false);
+        // Also when an exception leaves the rebuild.
+        const auto restore = qScopeGuard([this] {
+            setViewsPainting(true);
+            m_building = false;
+        });
+        bool built = false;
+        {
+            // Boxes, then links: the two loops report their steps.
+            CNetworkBuildProgress progress(window, 2 * project->GetTasks().size() + 1);
+            do {
+                m_buildAgain = false;
+                built = buildItems(progress);
+            } while (!built && m_buildAgain && !progress.cancelled());
+            cancelled = !built;
+        }
+        if (cancelled) {
+            setItemIndexMethod(QGraphicsScene::BspTreeIndex);  // before the items go (see clearItems)
+            clearItems();
+            m_layout = CNetworkLayout();
+            m_width = m_height = 0;
+            setSceneRect(0, 0, 0, 0);
+        }
     }
-    if (cancelled) {
-        setItemIndexMethod(QGraphicsScene::BspTreeIndex);  // before the items go (see clearItems)
-        clearItems();
-        m_layout = CNetworkLayout();
-        m_width = m_height = 0;
-        setSceneRect(0, 0, 0, 0);
-    }
-    setViewsPainting(true);
-    m_building = false;
     if (cancelled) {
         emit buildCancelled();
         return;
