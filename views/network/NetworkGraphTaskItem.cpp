@@ -101,8 +101,11 @@ void CBaseNetworkGraphTaskItem::setTemplate(INetworkTaskItemModelTemplate *cells
 }
 
 namespace {
-// What decides a box's layout, and the layouts worked out in the current shared-layout scope.
+// What decides a box's layout (a shape above 8 keeps the anchors a box had), and the layouts
+// worked out in the current shared-layout scope.
 struct LayoutKey {
+    QPointF rightAnchor;
+    QPointF leftAnchor;
     int shape;
     double penWidth;
     const void *cells;
@@ -165,22 +168,23 @@ CBaseNetworkGraphTaskItem::Layout CBaseNetworkGraphTaskItem::computeLayout() con
 
 void CBaseNetworkGraphTaskItem::relayout() {
     prepareGeometryChange();
-    std::shared_ptr<const Layout> layout;
-    // Boxes made fresh in a scope start from the same anchors; an older box's anchors may differ
-    // where a shape above 8 keeps them, so it works out its own.
-    const bool fresh = m_rightAnchor.isNull() && m_leftAnchor.isNull();
-    if (g_sharedLayouts && fresh) {
-        const LayoutKey key{m_style ? m_style->borderShape() : 0, m_style ? m_style->penWidth() : 1.0, m_template,
-                            tableRowHeight(), m_columnWidth, m_rowHeight, m_boxMargin};
+    Layout own;
+    const Layout *layout = &own;
+    if (g_sharedLayouts) {
+        const LayoutKey key{m_rightAnchor,     m_leftAnchor, m_style ? m_style->borderShape() : 0,
+                            m_style ? m_style->penWidth() : 1.0,
+                            m_template,        tableRowHeight(), m_columnWidth, m_rowHeight, m_boxMargin};
+        std::shared_ptr<const void> found;
         for (const auto &[known, shared] : g_sharedLayouts->layouts)
             if (known == key)
-                layout = std::static_pointer_cast<const Layout>(shared);
-        if (!layout) {
-            layout = std::make_shared<const Layout>(computeLayout());
-            g_sharedLayouts->layouts.emplace_back(key, layout);
+                found = shared;
+        if (!found) {
+            found = std::make_shared<const Layout>(computeLayout());
+            g_sharedLayouts->layouts.emplace_back(key, found);
         }
+        layout = static_cast<const Layout *>(found.get());  // kept by the scope
     } else {
-        layout = std::make_shared<const Layout>(computeLayout());
+        own = computeLayout();
     }
     m_outline = layout->outline;  // shared data: the polygon is copied only when changed
     m_rightAnchor = layout->rightAnchor;

@@ -40,8 +40,8 @@ public:
 
     // While one lives, boxes laid out alike (same shape, pen width, template and size) share one
     // outline and cell grid instead of each working out and keeping its own: a scene makes one
-    // around a rebuild, during which no style or template changes. Boxes laid out outside a
-    // scope work out their own.
+    // around a rebuild or a relayout of all its boxes, during which no style or template
+    // changes. Boxes laid out outside a scope work out their own.
     class SharedLayoutScope {
     public:
         SharedLayoutScope();

@@ -187,6 +187,7 @@ void CNetWorkTaskSceneEx::replaceTaskStyles(std::map<int, std::unique_ptr<CNetwo
         box->setStyle(own != styles.end() ? own->second.get() : kind);
     }
     m_taskStyles = std::move(styles);
+    const CBaseNetworkGraphTaskItem::SharedLayoutScope sharedLayouts;
     for (CBaseNetworkGraphTaskItem *box : m_boxes) {
         applyTemplate(box);
         box->relayout();
@@ -493,6 +494,7 @@ void CNetWorkTaskSceneEx::taskDataModified() {
     if (deferredToRebuild())
         return;
     CWaitCursorGuard waitCursor(cursorWidget());
+    const CBaseNetworkGraphTaskItem::SharedLayoutScope sharedLayouts;
     for (CBaseNetworkGraphTaskItem *box : m_boxes)
         box->relayout();
     invalidate(QRectF(0, 0, m_width, m_height));

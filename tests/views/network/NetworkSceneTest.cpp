@@ -79,11 +79,14 @@ TEST_F(NetworkSceneFixture, OutlineAndChainsOnTheGridWithCollapseAndSummaryTask)
     EXPECT_EQ(scene.sceneRect(), QRectF(0, 0, 3 * 364 + 30, 2 * 186 + 30));
     ASSERT_NE(scene.findItemByNumber(4), nullptr);
     EXPECT_EQ(scene.findItemById(ids[3]), scene.findItemByNumber(4));
-    // Boxes of one style made by a rebuild share one cell grid and outline.
+    // Boxes of one style made by a rebuild share one cell grid and outline ...
     ASSERT_NE(scene.findItemByNumber(2), nullptr);
     EXPECT_FALSE(scene.findItemByNumber(4)->cells().empty());
     EXPECT_EQ(&scene.findItemByNumber(2)->cells(), &scene.findItemByNumber(4)->cells());
     EXPECT_EQ(scene.findItemByNumber(2)->outline(), scene.findItemByNumber(4)->outline());
+    // ... and still after every box has read its task again.
+    scene.taskDataModified();
+    EXPECT_EQ(&scene.findItemByNumber(2)->cells(), &scene.findItemByNumber(4)->cells());
 
     // A click on the summary's outline button collapses it; a second one expands it again.
     CBaseNetworkGraphTaskItem *summary = scene.findItemByNumber(1);
