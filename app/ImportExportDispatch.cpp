@@ -114,12 +114,17 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
     tool.importFromText(xml);
     // What the plug-in could not read is said once the project is in, and then what the reader of
     // its project XML changed. Elements the reader skips are the converter's, not the user's data,
-    // and so is the project's own row (UID 0), which the reader names only under its details.
+    // and so is the project's own row (UID 0), which the reader names only under its details:
+    // those stand under the report's Details, or under the first box's when no line changed.
+    const QStringList changes = tool.changes();
+    const QStringList details = tool.movedDates() + tool.detailLines();
     if (!leftOut.isEmpty()) {
         progress.window()->hide();
-        showWarningMessage(tr("Parts of the file could not be read and were left out:\n%1").arg(leftOut));
+        execMessageBox(tr("Parts of the file could not be read and were left out:\n%1").arg(leftOut),
+                       changes.isEmpty() ? details.join(u'\n') : QString(), QMessageBox::Warning, QMessageBox::Ok,
+                       QMessageBox::Ok);
     }
-    showImportReport(progress, tool.changes(), tool.movedDates());
+    showImportReport(progress, changes, details);
 }
 
 void importThroughPlugin(IScheduleEngine *engine, const QString &path) {

@@ -69,6 +69,11 @@ QStringList ProjectXmlTool::movedDates() const {
     return reader ? reader->movedDates() : QStringList();
 }
 
+QStringList ProjectXmlTool::detailLines() const {
+    const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
+    return reader ? reader->detailLines() : QStringList();
+}
+
 QStringList ProjectXmlTool::details() const {
     const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
     return reader ? reader->details() : QStringList();

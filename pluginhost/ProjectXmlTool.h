@@ -33,6 +33,8 @@ public:
     QStringList changes() const;
     // Every element not kept, one line each, as the report's details.
     QStringList details() const;
+    // The lines only Details show, without the elements the reader skipped.
+    QStringList detailLines() const;
     // The tasks whose dates the schedule moved, one line each, when changes() sums them up.
     QStringList movedDates() const;
     // The format of the dates the report lines of later imports show (empty: ISO dates).

@@ -566,7 +566,15 @@ void Xml2KvtImportImpl::reportSkipped(const QString &what) {
 }
 
 void Xml2KvtImportImpl::reportMalformed(const char *element, const QString &value) {
-    reportSkipped(QStringLiteral("Malformed value \"%1\" of \"%2\" skipped").arg(value.left(64), QLatin1String(element)));
+    if (m_valueOwner.label.isEmpty()) {
+        reportSkipped(QStringLiteral("Malformed value \"%1\" of \"%2\" skipped").arg(value.left(64), QLatin1String(element)));
+        return;
+    }
+    const QString line = QStringLiteral("%1: Malformed value \"%2\" of \"%3\" skipped")
+                             .arg(m_valueOwner.label, value.left(64), QLatin1String(element));
+    if (m_valueOwner.taskUid >= 0)
+        m_taskLineUids.insert(line, m_valueOwner.taskUid);
+    reportSkipped(line);
 }
 
 QString Xml2KvtImportImpl::reportedName(const QString &name) {
@@ -594,12 +602,15 @@ void Xml2KvtImportImpl::reportCalendarCuts(const QString &calendar, const QStrin
         reportSkipped(QStringLiteral("Calendar \"%1\": %2%3").arg(reportedName(calendar), part.isEmpty() ? QString() : part + QLatin1Char(' '), cut));
 }
 
-void Xml2KvtImportImpl::reportAssignment(IAssignment *assignment, const QString &what) {
+QString Xml2KvtImportImpl::assignmentLabel(const IAssignment *assignment) {
     const ITask *task = assignment->GetTask();
     const IResource *resource = assignment->GetResource();
-    reportSkipped(QStringLiteral("Assignment of \"%1\" to task \"%2\": %3")
-                      .arg(reportedName(resource ? resource->GetName() : QString()),
-                           reportedName(task ? task->GetName() : QString()), what));
+    return QStringLiteral("Assignment of \"%1\" to task \"%2\"")
+        .arg(reportedName(resource ? resource->GetName() : QString()), reportedName(task ? task->GetName() : QString()));
+}
+
+void Xml2KvtImportImpl::reportAssignment(IAssignment *assignment, const QString &what) {
+    reportSkipped(QStringLiteral("%1: %2").arg(assignmentLabel(assignment), what));
 }
 
 QString Xml2KvtImportImpl::hoursText(std::int64_t seconds) {
@@ -614,6 +625,46 @@ bool Xml2KvtImportImpl::schedulableDate(const QDateTime &value) {
     static const QDateTime last(QDate(2054, 1, 1), QTime(0, 0), Qt::UTC);
     return !value.isValid() || (value >= first && value < last);
 }
+
+namespace {
+
+// Texts compared as a reader orders them: a run of digits by its number, so "Resource 2" comes
+// before "Resource 10"; the rest character by character.
+int naturalCompare(QStringView a, QStringView b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            // Leading zeros count for nothing; then the longer run is the larger number.
+            qsizetype si = i;
+            qsizetype sj = j;
+            while (si < a.size() && a[si] == u'0')
+                ++si;
+            while (sj < b.size() && b[sj] == u'0')
+                ++sj;
+            qsizetype ei = si;
+            qsizetype ej = sj;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            if (const int digits = a.sliced(si, ei - si).compare(b.sliced(sj, ej - sj)); digits != 0)
+                return digits;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
+}  // namespace
 
 QStringList Xml2KvtImportImpl::changes() const {
     // The lines about tasks stand together where "Task" stands among the texts, in the order of
@@ -641,7 +692,7 @@ QStringList Xml2KvtImportImpl::changes() const {
     static const QString taskLines = QStringLiteral("Task \"");
     // m_skipped gives the texts in order; a stable sort keeps it among lines of one ID.
     std::stable_sort(ordered.begin(), ordered.end(), [](const Line &a, const Line &b) {
-        const int byText = QStringView(a.task ? taskLines : a.text).compare(QStringView(b.task ? taskLines : b.text));
+        const int byText = naturalCompare(a.task ? taskLines : a.text, b.task ? taskLines : b.text);
         if (byText != 0)
             return byText < 0;
         return a.task && b.task && a.id < b.id;

@@ -120,6 +120,7 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
             const DBOID created = m_engine->assignResourceWithUnits(*task, resourceId, notes, units, false);
             assignment = m_engine->getAssignment(created);
         }
+        const OwnerScope owner(*this, {assignmentLabel(assignment)});
         for (const QString &cut : std::as_const(cuts))
             reportAssignment(assignment, cut);
         m_assignedTasks.insert(taskUid, assignment->GetID());

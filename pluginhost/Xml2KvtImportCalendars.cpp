@@ -77,6 +77,7 @@ void Xml2KvtImportImpl::readCalendars(CXmlNode *calendars) {
         const QString name = limitedText(element, "Name", kLineTextLimit, cuts);
         const int uid = intValue(element, "UID");
         reportCalendarCuts(name, cuts);
+        const OwnerScope owner(*this, {QStringLiteral("Calendar \"%1\"").arg(reportedName(name))});
         ICalendar *calendar = findCalendar(m_project, name);
         if (!calendar)
             calendar = m_engine->addCalendar(name, DBOID());

@@ -70,12 +70,14 @@ public:
     QStringList warnings() const;
     // The two parts of warnings(): "Malformed value ...", "Task \"A\" (UID 3): ..."; and the lines
     // that sum up the elements not kept. The lines about tasks stand in the order of the tasks'
-    // IDs, the others in the order of their texts.
+    // IDs, the others in the order of their texts (a number in them by its value: "Resource 2"
+    // before "Resource 10").
     QStringList changes() const;
     QStringList notKept() const;
     // What only Details show (the file's project summary row where it is not flagged as one),
     // then every element not kept, one line each: "Skipped element \"Task/Baseline\" (12 times)".
     QStringList details() const;
+    QStringList detailLines() const { return m_detailLines; }
     // The tasks whose dates the schedule moved, one line each in the order of their IDs, when
     // there were so many that changes() sums them up ("The schedule moved the Start of 9,999
     // tasks"); empty otherwise, changes() then naming each. Made when asked for.
@@ -213,7 +215,28 @@ protected:
     // list) as skipped under "path/name".
     void reportUnknownChildren(CXmlNode *element, const char *path, std::initializer_list<const char *> known);
     void reportSkipped(const QString &what);
+    // A value that could not be read, named with its owner (see OwnerScope) when one is known.
     void reportMalformed(const char *element, const QString &value);
+    // Whose values are being read: a malformed value's line names them ("Task \"A\" (UID 3)").
+    struct ValueOwner {
+        QString label;     // the owner as report lines name it; empty for the project's own values
+        int taskUid = -1;  // a task's XML UID: its lines stand with the task's other lines
+    };
+    // Names the owner of the values read while it lives; the owner before it comes back after.
+    class OwnerScope {
+    public:
+        OwnerScope(Xml2KvtImportImpl &impl, ValueOwner owner)
+            : m_impl(impl), m_saved(std::exchange(impl.m_valueOwner, std::move(owner))) {}
+        ~OwnerScope() { m_impl.m_valueOwner = std::move(m_saved); }
+        OwnerScope(const OwnerScope &) = delete;
+        OwnerScope &operator=(const OwnerScope &) = delete;
+
+    private:
+        Xml2KvtImportImpl &m_impl;
+        ValueOwner m_saved;
+    };
+    // An assignment as report lines name it ("Assignment of \"R\" to task \"T\"").
+    static QString assignmentLabel(const IAssignment *assignment);
     // One line of the report about one task, resource or assignment, named as a user finds it.
     void reportTask(const QString &name, int uid, const QString &what);
     // A date as the report lines show it (see setReportDateFormat).
@@ -266,6 +289,7 @@ protected:
 
     QMap<QString, int> m_skipped;  // "what" -> times
     QStringList m_detailLines;  // lines only Details show, before the elements not kept
+    ValueOwner m_valueOwner;  // whose values are read now (see OwnerScope)
     QHash<QString, int> m_taskLineUids;  // the lines of m_skipped about a task -> the task's XML UID
     QHash<int, int> m_taskFileIds;       // XML task UID -> the file's ID of the task
     QString m_reportDateFormat;

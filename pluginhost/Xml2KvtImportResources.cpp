@@ -78,6 +78,7 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
             reportResource(name, uid, QStringLiteral("cost resources are not kept; the resource and its assignments were skipped"));
             continue;
         }
+        const OwnerScope owner(*this, {QStringLiteral("Resource \"%1\" (UID %2)").arg(reportedName(name)).arg(uid)});
         IResource *resource = nullptr;
         try {
             resource = m_engine->addResource(number);

@@ -117,6 +117,7 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         record.name = limitedText(element, "Name", kLineTextLimit, cuts);
         const QString &name = record.name;
         const auto report = [&](const QString &what) { reportTask(name, key.uid, what); };
+        const OwnerScope owner(*this, {QStringLiteral("Task \"%1\" (UID %2)").arg(reportedName(name)).arg(key.uid), key.uid});
         // The date, or none with a report line naming the task's field: one date no plan can hold
         // leaves that value out, not the file.
         const auto inRange = [&](const QDateTime &date, const char *field) {
@@ -410,6 +411,8 @@ void Xml2KvtImportImpl::readTaskLinks(CXmlNode *tasks) {
         const auto task = m_taskUids.constFind(key.uid);
         if (task == m_taskUids.cend())
             throw std::runtime_error("Wrong task Id while creating task link");
+        const OwnerScope owner(
+            *this, {QStringLiteral("Task \"%1\" (UID %2)").arg(reportedName(text(element, "Name"))).arg(key.uid), key.uid});
         for (CXmlNode *linkElement : childNodes(element, "PredecessorLink")) {
             reportUnknownChildren(linkElement, "PredecessorLink",
                                   {"CrossProject", "CrossProjectName", "LagFormat", "LinkLag", "PredecessorUID",
@@ -540,7 +543,7 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
                 reportTask(task ? task->GetName() : QString(), uid,
                            QStringLiteral("its Start %1 and Finish %2 span %3 h of working time, not its Duration of "
                                           "%4 h; the task keeps its Duration of %4 h and its dates move to hold it")
-                               .arg(QString::fromLatin1(formatDateTime(start)), QString::fromLatin1(formatDateTime(finish)),
+                               .arg(reportDate(start), reportDate(finish),
                                     hoursText(between->value()), hoursText(duration.value())));
         } else if (between) {
             entry.duration = *between;

@@ -170,6 +170,7 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
         if (!kindFromType(intValue(element, "Type"), false, phase.kind))
             continue;
         phase.key = intValue(element, "UID");
+        const OwnerScope owner(*this, {QStringLiteral("%1, TimephasedData UID %2").arg(assignmentLabel(assignment)).arg(phase.key)});
         phase.start = dateTimeValue(element, "Start");
         phase.finish = dateTimeValue(element, "Finish");
         phase.work = parseDuration(text(element, "Value")).value();

@@ -38,8 +38,11 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
         document->Open(QString());
         IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr, IETool::SourceForeignProject);
         tool.importFromText(foreignProjectXml(path, err));
+        // As the window does: the reader's notes on the converter's own elements are left out.
         for (const QString &line : tool.warnings())
             err << "warning: " << line << '\n';
+        for (const QString &line : tool.detailLines())
+            err << "detail: " << line << '\n';
         return document;
     }
     if (isWorkbookPath(path)) {

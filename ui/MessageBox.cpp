@@ -34,6 +34,23 @@ constexpr qsizetype kListedLines = 12;
 // well as anywhere, and measuring each of many thousands costs more than the box is worth.
 constexpr qsizetype kMeasuredLines = 500;
 
+// The list's lines, every row as wide as the widest: a list of rows of one size takes the first
+// row's size for all of them, and its scroll bar would then stop short of a longer line.
+class ListedLinesModel : public QStringListModel {
+public:
+    ListedLinesModel(const QStringList &lines, QSize rowSize, QObject *parent)
+        : QStringListModel(lines, parent), m_rowSize(rowSize) {}
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role == Qt::SizeHintRole)
+            return m_rowSize;
+        return QStringListModel::data(index, role);
+    }
+
+private:
+    QSize m_rowSize;  // of every row: the widest line's advance and one line's height
+};
+
 void listLinesAfterTheFirst(QMessageBox &box, const QStringList &lines) {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
@@ -45,7 +62,6 @@ void listLinesAfterTheFirst(QMessageBox &box, const QStringList &lines) {
     box.setText(lines.first());
     auto *list = new QListView(&box);
     list->setObjectName(QStringLiteral("messageLines"));
-    list->setModel(new QStringListModel(lines.mid(1), list));
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -55,6 +71,15 @@ void listLinesAfterTheFirst(QMessageBox &box, const QStringList &lines) {
     int widest = 0;
     for (qsizetype line = 1; line < std::min(lines.size(), kMeasuredLines + 1); ++line)
         widest = std::max(widest, metrics.horizontalAdvance(lines[line]));
+    // Past those, the line of the most characters is measured: no line is wider than the rows.
+    qsizetype longest = -1;
+    for (qsizetype line = kMeasuredLines + 1; line < lines.size(); ++line)
+        if (longest < 0 || lines[line].size() > lines[longest].size())
+            longest = line;
+    if (longest >= 0)
+        widest = std::max(widest, metrics.horizontalAdvance(lines[longest]) + 4 * metrics.averageCharWidth());
+    const int margin = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 2;
+    list->setModel(new ListedLinesModel(lines.mid(1), QSize(widest + margin, metrics.height() + 2), list));
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
     const int frame = 2 * list->frameWidth();
@@ -62,7 +87,8 @@ void listLinesAfterTheFirst(QMessageBox &box, const QStringList &lines) {
     const int rowHeight = std::max(list->sizeHintForRow(0), metrics.height());
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setFixedHeight(std::min(rows * rowHeight + frame + scrollBar, room.height() / 3));
-    list->setMinimumWidth(std::min(widest + frame + scrollBar + 2 * metrics.averageCharWidth(), room.width() / 2));
+    // As wide as the widest line, up to three quarters of the screen; a wider line scrolls.
+    list->setMinimumWidth(std::min(widest + margin + frame + scrollBar + 2 * metrics.averageCharWidth(), room.width() * 3 / 4));
     grid->addWidget(list, row + rowSpan, column, 1, columnSpan);
 }
 }  // namespace

@@ -9,18 +9,21 @@
 
 #include "bench/support/LayeredPlan.h"
 #include "model/IProject.h"
+#include "pluginhost/PluginManager.h"
 #include "ui/MessageBox.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace kvt::test;
@@ -41,6 +44,8 @@ public:
         const std::unique_ptr<QMessageBox> box = createMessageBox(request);
         QTimer::singleShot(0, box.get(), [this, &box] {
             shown << box->frameGeometry();
+            if (inspect)
+                inspect(*box);
             for (QPushButton *button : box->findChildren<QPushButton *>())
                 if (button->text().contains(QStringLiteral("Details")))
                     button->click();
@@ -54,6 +59,7 @@ public:
 
     QList<CMessageBoxRequest> requests;
     QList<QRect> shown;  // each box as it came up, then with its details shown
+    std::function<void(QMessageBox &)> inspect;  // called with each box once it is up
 
 private:
     std::shared_ptr<IMessageBoxSink> m_previous;
@@ -106,4 +112,87 @@ TEST(ImportReportSession, ReportOfALargeMovedPlanFitsTheScreenAndSumsTheMovesUp)
         ASSERT_GT(id, previous) << line.toStdString();
         previous = id;
     }
+}
+
+// The report of a file of other programs as the user reads it: every line of the list can be
+// scrolled into view whole (a row as wide as the first one cut the longer ones at the box's
+// edge), lines about resources stand in the order of their numbers, a value that could not be
+// read names its owner, and dates are shown as the document shows them.
+TEST(ImportReportSession, EveryLineOfAReportCanBeReadWhole) {
+    const QString path = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << testDataSkipReason(path);
+    ProgramDocumentServices imports;
+    PlanSession session;
+    MeasuredBoxes boxes;
+    QStringList cut;  // lines that cannot be scrolled into view whole
+    qsizetype listed = 0;
+    boxes.inspect = [&](QMessageBox &box) {
+        auto *list = box.findChild<QListView *>(QStringLiteral("messageLines"));
+        if (!list)
+            return;
+        const QFontMetrics metrics(list->font());
+        const int reach = list->horizontalScrollBar()->maximum() + list->viewport()->width();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QString line = index.data().toString();
+            const int needed = metrics.horizontalAdvance(line);
+            if (list->visualRect(index).width() < needed || reach < needed)
+                cut << line;
+            ++listed;
+        }
+    };
+    session.files->answers = QStringList{path};
+    session.action("action_File_Open")->trigger();
+    PlanSession::settle();
+    ASSERT_TRUE(session.rebindViews());
+    ASSERT_EQ(boxes.requests.size(), 1);
+    EXPECT_GT(listed, 10);
+    EXPECT_EQ(cut, QStringList());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect &box : boxes.shown)
+        EXPECT_TRUE(screen.contains(box)) << box.width() << "x" << box.height();
+
+    const QStringList lines = boxes.requests.first().text.split(u'\n');
+    const auto at = [&](const QString &start) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(start))
+                return i;
+        ADD_FAILURE() << "no line starts with " << start.toStdString();
+        return qsizetype(-1);
+    };
+    EXPECT_LT(at(QStringLiteral("Assignment of \"Resource 2\" ")), at(QStringLiteral("Assignment of \"Resource 10\" ")));
+    at(QStringLiteral("Assignment of \"Resource 3\" to task \"Task 3\", TimephasedData UID 6: Malformed value "
+                      "\"2008-12-04T17:-0:00\" of \"Start\" skipped"));
+    static const QRegularExpression isoDate(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT"));
+    for (const QString &line : lines)
+        if (!line.contains(QLatin1String("Malformed value")))
+            EXPECT_FALSE(isoDate.match(line).hasMatch()) << line.toStdString();
+}
+
+// A binary file's own project row is named under the report's Details, as for project XML.
+TEST(ImportReportSession, ABinaryFilesProjectRowIsNamedUnderDetails) {
+    const QString path = testDataDir() + QStringLiteral("/mpp-more/misc/mpp12nulltasks.mpp");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << testDataSkipReason(path);
+    CPluginManager &plugins = CPluginManager::instance();
+    plugins.setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR));
+    ProgramDocumentServices imports;
+    {
+        PlanSession session;
+        if (plugins.pluginNameOfModule(QStringLiteral("Vantor")).isEmpty())
+            plugins.loadPlugin(QStringLiteral(KVT_PROGRAM_MODULES_DIR "/Vantor.so"));
+        MeasuredBoxes boxes;
+        session.files->answers = QStringList{path};
+        session.action("action_File_Open")->trigger();
+        PlanSession::settle();
+        ASSERT_TRUE(session.rebindViews());
+        QStringList details;
+        for (const CMessageBoxRequest &request : boxes.requests)
+            details << request.detailedText;
+        EXPECT_TRUE(details.join(u'\n').contains(QStringLiteral(
+            "(UID 0): the file's project summary row, which the plan holds as its own project summary task")))
+            << details.join(u'\n').toStdString();
+    }
+    plugins.setModulesFolder(QString());
 }

@@ -33,13 +33,17 @@ struct Outcome {
     int tasks() const { return int(document->GetProject()->GetTasksList().size()) - 1; }
 };
 
-Outcome importBytes(const QByteArray &bytes) {
+// Imports the bytes as a file; the report shows its dates in dateFormat when one is given, as the
+// window's import gives the document's.
+Outcome importBytes(const QByteArray &bytes, const QString &dateFormat = {}) {
     Outcome outcome;
     outcome.document = newXmlDocument();
     TempDir dir;
     const QString path = dir.file(QStringLiteral("in.xml"));
     EXPECT_TRUE(writeFile(path, bytes));
     IETool::ProjectXmlTool tool(outcome.document->GetScheduleEngine(), nullptr);
+    if (!dateFormat.isEmpty())
+        tool.setReportDateFormat(dateFormat);
     try {
         tool.importFromFile(path);
     } catch (const std::exception &error) {
@@ -332,6 +336,45 @@ TEST(ProjectXmlHostile, PhasesAndDatesThatCannotBeKeptAreReported) {
 
 // Texts past their limits are cut, never at half a character, and each cut is reported under its
 // task, resource or calendar.
+// A value that cannot be read is named with its owner, the report's lines stand in the order a
+// reader looks for them (a number in them by its value: R2 before R10), and its dates are shown
+// in the document's format.
+TEST(ProjectXmlHostile, ReportLinesNameTheirOwnersOrderNumbersByValueAndShowTheDocumentsDates) {
+    const QString phase = QStringLiteral("<TimephasedData><Type>1</Type><UID>6</UID><Start>2031-01-06T17:-0:00</Start>"
+                                         "<Finish>2031-01-06T17:00:00</Finish><Unit>2</Unit><Value>PT8H0M0S</Value>"
+                                         "</TimephasedData>");
+    QString resources;
+    QString assignments;
+    for (const int uid : {10, 2}) {
+        resources += resource(uid, QStringLiteral("<MaxUnits>many</MaxUnits>"));
+        assignments += assignment(uid, 2, uid, QStringLiteral("<Units>1</Units>") + phase);
+    }
+    const QString tasks = hostileTask(1, QStringLiteral("<Start>2031-01-06T17:-0:00</Start>")) +
+                          dated(2, kMonday, kTuesday) +
+                          dated(3, kMonday, kTuesday, QStringLiteral("<Duration>PT8H0M0S</Duration>"));
+    const Outcome outcome =
+        importBytes(document(tasks, QStringLiteral("<Resources>%1</Resources><Assignments>%2</Assignments>")
+                                        .arg(resources, assignments))
+                        .toUtf8(),
+                    QStringLiteral("dd.MM.yyyy h:mm"));
+    ASSERT_EQ(outcome.failure, QString());
+    const auto at = [&](const QString &line) {
+        const qsizetype index = outcome.report.indexOf(line);
+        EXPECT_GE(index, 0) << line.toStdString() << "\n" << outcome.reportText().toStdString();
+        return index;
+    };
+    at(QStringLiteral("Task \"T1\" (UID 1): Malformed value \"2031-01-06T17:-0:00\" of \"Start\" skipped"));
+    EXPECT_LT(at(QStringLiteral("Assignment of \"R2\" to task \"T2\", TimephasedData UID 6: Malformed value "
+                                "\"2031-01-06T17:-0:00\" of \"Start\" skipped")),
+              at(QStringLiteral("Assignment of \"R10\" to task \"T2\", TimephasedData UID 6: Malformed value "
+                                "\"2031-01-06T17:-0:00\" of \"Start\" skipped")));
+    EXPECT_LT(at(QStringLiteral("Resource \"R2\" (UID 2): Malformed value \"many\" of \"MaxUnits\" skipped")),
+              at(QStringLiteral("Resource \"R10\" (UID 10): Malformed value \"many\" of \"MaxUnits\" skipped")));
+    EXPECT_TRUE(outcome.reports(QStringLiteral("Task \"T3\" (UID 3): its Start 06.01.2031 8:00 and Finish 07.01.2031 "
+                                               "17:00 span")))
+        << outcome.reportText().toStdString();
+}
+
 TEST(ProjectXmlHostile, TextsPastTheirLimitsAreCutAndReported) {
     const QString longName = QString(5000, QLatin1Char('n'));
     // A character outside the basic plane across the limit: the cut keeps it whole or leaves it out.
