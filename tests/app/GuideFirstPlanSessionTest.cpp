@@ -14,6 +14,7 @@
 #include "model/ITask.h"
 #include "model/TaskLink.h"
 #include "print/IPrintUi.h"
+#include "print/IPrintable.h"
 #include "tests/print/PrintFakes.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 
