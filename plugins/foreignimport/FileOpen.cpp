@@ -105,9 +105,17 @@ public:
             return openVersion(12);
         static const QRegularExpression numbered(QStringLiteral("^MSProject\\.MPP(\\d+)$"));
         const QRegularExpressionMatch match = numbered.match(QString::fromLatin1(format));
-        if (match.hasMatch())
-            throw Refusal{tr("format %1 (%2) is not supported; formats 9 and 12 are")
-                              .arg(match.captured(1), QString::fromLatin1(format))};
+        if (match.hasMatch()) {
+            // A newer writer can save its file in the 2007 format; an older file needs a newer writer first.
+            const QString remedy = match.captured(1).toInt() > 12
+                                       ? tr("Save it in the program that made it in the 2007 format or as a project "
+                                            "XML file, and open that file.")
+                                       : tr("Open it in a later version of the program that made it, save it in the "
+                                            "2007 format or as a project XML file, and open that file.");
+            throw Refusal{tr("The file is saved in format %1, which cannot be opened. %2\n"
+                             "Details: the clipboard format is \"%3\"; formats 9 and 12 are read.")
+                              .arg(match.captured(1), remedy, QString::fromLatin1(format))};
+        }
         throw Refusal{tr("The clipboard format \"%1\" is not one of a project file.").arg(QString::fromLatin1(format))};
     }
 

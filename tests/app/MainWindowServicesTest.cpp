@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -430,3 +431,64 @@ TEST_F(HelpPagesTest, HelpSaysWhenNoPagesAreInstalledAndOpensTheStartPageAndTheP
 }
 
 }  // namespace
+
+namespace {
+
+// Copies a folder with everything in it.
+bool copyFolder(const QString &from, const QString &to) {
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = to + QDir(from).relativeFilePath(file);
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return false;
+    }
+    return true;
+}
+
+QString fileText(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+// The help folder the build puts beside the program, installed beside this test program: Help
+// Contents opens the user's guide, Interactive Help the guide's section on the active view.
+TEST_F(HelpPagesTest, HelpContentsOpensTheUsersGuideThatShipsWithTheProgram) {
+    const QString shipped = QStringLiteral(KVT_PROGRAM_HELP_DIR "/");
+    ASSERT_TRUE(QFileInfo::exists(shipped + QStringLiteral("KVT_Help.htm"))) << "the build makes no help pages";
+    ASSERT_FALSE(QFileInfo::exists(helpFolder()));
+    struct RemovePages {
+        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
+    } removePages;
+    ASSERT_TRUE(copyFolder(shipped, helpFolder()));
+
+    kvt::test::MessageBoxRecorder boxes;
+    CMainWindow window;
+    window.show();
+    window.ui().action_Help_Help->trigger();
+    ASSERT_EQ(opener->opened.size(), 1);
+    const QString guide = opener->opened[0].toLocalFile();
+    EXPECT_EQ(guide, helpFolder() + QStringLiteral("KVT_Help.htm"));
+    const QString text = fileText(guide);
+    EXPECT_TRUE(text.contains(QStringLiteral("<h1 id=\"kavetra-users-guide\">Kavetra user's guide</h1>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<h2 id=\"a-first-plan\">A first plan</h2>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<img src=\"main-window.png\"")));
+    EXPECT_TRUE(QFileInfo::exists(helpFolder() + QStringLiteral("main-window.png")));
+    EXPECT_TRUE(text.contains(QStringLiteral("href=\"README.htm#what-it-does-not-do\"")));
+    EXPECT_TRUE(fileText(helpFolder() + QStringLiteral("README.htm")).contains(QStringLiteral("id=\"what-it-does-not-do\"")));
+
+    window.on_action_File_New_triggered();
+    CMdiChild *child = window.activeDocumentWindow();
+    ASSERT_NE(child, nullptr);
+    window.ui().action_Help_Interactive_Help->trigger();
+    ASSERT_EQ(opener->opened.size(), 2);
+    const QString viewPage = opener->opened[1].toLocalFile();
+    EXPECT_EQ(viewPage, helpFolder() + QStringLiteral("Views/View/Gantt_Chart.htm"));
+    EXPECT_TRUE(fileText(viewPage).contains(QStringLiteral("url=../../KVT_Help.htm#sheets-and-the-gantt-view")));
+    EXPECT_TRUE(text.contains(QStringLiteral("id=\"sheets-and-the-gantt-view\"")));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
+    child->setWindowModified(false);
+    delete child;
+}

@@ -8,7 +8,8 @@ check="$repo/scripts/check-layers"
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-cp "$repo/README.md" "$tree/"
+mkdir -p "$tree/docs"
+cp "$repo/docs/development.md" "$tree/docs/"
 mkdir -p "$tree/model" "$tree/engine" "$tree/storage" "$tree/views/sheet" "$tree/views/gantt" "$tree/app"
 printf '#pragma once\nstruct IScheduleEngine;\n' > "$tree/engine/IScheduleEngine.h"
 printf '#pragma once\nclass CScheduleEngine {};\n' > "$tree/engine/ScheduleEngine.h"
