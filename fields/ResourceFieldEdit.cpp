@@ -1,5 +1,8 @@
 #include "fields/ResourceFieldAccess.h"
 
+#include "commands/ResourceRateNow.h"
+#include "commands/ShownRate.h"
+
 #include "fields/ComboBoxEditorDataBuilders.h"
 #include "fields/EditorDataBuilders.h"
 #include "fields/FieldServices.h"
@@ -36,6 +39,12 @@ std::optional<double> numberOf(const QVariant &value, const char *warning) {
         return number;
     fieldServices()->showWarningMessage(QCoreApplication::translate("", warning));
     return std::nullopt;
+}
+
+// A rate typed over the one shown, in the unit that one was shown in, as the rate row keeps it.
+double typedRate(IFieldEditDocument *document, double typed, double kept, int period) {
+    IConfig *config = document ? document->GetConfig() : nullptr;
+    return keptRate(config, typed, shownRate(config, kept, period).period, period);
 }
 
 // Null in the sense of the cell editors: no value, or a null text.
@@ -196,13 +205,16 @@ void setResourceFieldValue(e_ColumnType field, IResource *resource, IFieldEditDo
     }
     case 8205:
         if (const auto rate = numberOf(value, QT_TRANSLATE_NOOP("", "You have entered invalid rate value")))
-            resource->SetStandardRate(*rate);
+            resource->SetStandardRate(isMaterial(resource) ? *rate
+                                                           : typedRate(document, *rate, resource->GetStandardRate(),
+                                                                       resourceRatePeriodNow(*resource)));
         break;
     case 8206:
         if (isMaterial(resource))
             break;
         if (const auto rate = numberOf(value, QT_TRANSLATE_NOOP("", "You have entered invalid rate value")))
-            resource->SetOvertimeRate(*rate);
+            resource->SetOvertimeRate(
+                typedRate(document, *rate, resource->GetOvertimeRate(), resourceRatePeriodNow(*resource)));
         break;
     case 8207:
         if (const auto cost = numberOf(value, QT_TRANSLATE_NOOP("", "You have entered invalid cost per use value")))

@@ -1,6 +1,7 @@
 #include "fields/ResourceFieldAccess.h"
 
 #include "commands/ResourceRateNow.h"
+#include "commands/ShownRate.h"
 #include "engine/TimePhase.h"
 #include "fields/DocumentLinkText.h"
 #include "fields/DurationParser.h"
@@ -16,6 +17,12 @@
 #include <QCoreApplication>
 
 namespace {
+
+// A rate with the unit it reads as kept in.
+QString rateText(IConfig *config, double value, int period) {
+    const ShownRate shown = shownRate(config, value, period);
+    return FormatRateValue(config, shown.value, false, shown.period);
+}
 
 const DurationType kHours(EDurationType::Hour);
 const DurationType kAutomatic(EDurationType::None);
@@ -118,10 +125,12 @@ QString fieldText(e_ColumnType field, IResource *resource, IFieldDocument *docum
     case 8203: return resource->GetCode();
     case 8204: return material ? QString() : percentText(resource->GetMaxUnits());
     // A material's standard rate is its price per unit of material.
-    case 8205: return FormatRateValue(config, resource->GetStandardRate(), material, resourceRatePeriodNow(*resource));
+    case 8205:
+        if (material)
+            return FormatRateValue(config, resource->GetStandardRate(), true);
+        return rateText(config, resource->GetStandardRate(), resourceRatePeriodNow(*resource));
     case 8206:
-        return material ? QString()
-                        : FormatRateValue(config, resource->GetOvertimeRate(), false, resourceRatePeriodNow(*resource));
+        return material ? QString() : rateText(config, resource->GetOvertimeRate(), resourceRatePeriodNow(*resource));
     case 8207: return FormatCurrencyValue(config, resource->GetCostPerUse());
     case 8208: return material ? QString() : percentText(resource->GetPeakUnits());
     case 8209: {

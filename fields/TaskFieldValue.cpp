@@ -90,9 +90,10 @@ void setDuration(ITask *task, IFieldEditDocument *document, const QVariant &valu
 }
 
 // An actual finish typed, as one undo step. The actual start the task shows (its start, once work
-// is done) is stored with it, so what the sheet shows is what the file holds; and the task's work
-// reaches the actual finish: a finish after the task's is added as work to do, so the task never
-// finishes before its actual finish (on its calendar: up to the last working time before it).
+// is done) is stored with it, so what the sheet shows is what the file holds. A task with an actual
+// finish is done and ends there: a finish after the task's is added as work, the working time after
+// an earlier one is taken off its end (on its calendar: up to the last working time before it), and
+// all its work up to it is done.
 void setActualFinish(ITask *task, IFieldEditDocument *document, const QDateTime &date) {
     CUndoStackMacroGuard macro(document->GetUndoStack(),
                                QCoreApplication::translate("CScheduleEngine", "Edit Task Actual Finish Date"));
@@ -103,14 +104,21 @@ void setActualFinish(ITask *task, IFieldEditDocument *document, const QDateTime 
         task->SetActualStart(shownStart);
     // The edits may have loaded the task afresh.
     IProject *project = document->GetProject();
-    task = project ? project->GetTask(id) : task;
-    task->SetActualFinish(date);
-    task = project ? project->GetTask(id) : task;
-    if (task->IsSummary() || task->IsMilestone())
-        return;
+    const auto fresh = [&] { return project && project->GetTask(id) ? project->GetTask(id) : task; };
+    task = fresh();
+    const QDateTime start = task->GetStart();
     const QDateTime finish = task->GetFinish();
-    if (finish.isValid() && finish < date)
-        task->ResizeTask(finish, date, ETimePhaseType::RemainingWork);
+    if (!task->IsSummary() && !task->IsMilestone() && start.isValid() && finish.isValid() && start < date) {
+        if (finish < date)
+            task->ResizeTask(finish, date, ETimePhaseType::RemainingWork);
+        else if (date < finish)
+            task->ResizeTask(date, finish, ETimePhaseType::Gap);
+        task = fresh();
+        task->ResizeTaskProgress(date);
+        task = fresh();
+    }
+    // Written last: taking progress to a date records no actual finish of its own.
+    task->SetActualFinish(date);
 }
 
 void setStartOrFinish(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {

@@ -1,5 +1,6 @@
 #include "dialogs/objects/RateGroupModel.h"
 
+#include "commands/ShownRate.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
@@ -108,6 +109,11 @@ bool CRateGroupModel::isMaterial() const {
     return resource && resource->GetType() == EResourceType::Material;
 }
 
+double CRateGroupModel::typedRate(double typed, double kept, int period) const {
+    IConfig *config = m_document ? m_document->GetConfig() : nullptr;
+    return keptRate(config, typed, shownRate(config, kept, period).period, period);
+}
+
 bool CRateGroupModel::findRate(int row, CResourceRate &rate) const {
     if (!m_group || row < 0)
         return false;
@@ -135,20 +141,28 @@ QVariant CRateGroupModel::data(const QModelIndex &index, int role) const {
     IConfig *config = m_document ? m_document->GetConfig() : nullptr;
     const bool shown = role == Qt::DisplayRole && config;
     switch (columnTypeAt(index.column())) {
-    case StandardRateColumnType:
+    case StandardRateColumnType: {
+        if (isMaterial())
+            return shown ? QVariant(FormatRateValue(config, rate.StandardRate, true, rate.Period))
+                         : QVariant(rate.StandardRate);
+        // In the unit its number reads as kept in; edited in that unit.
+        const ShownRate standard = shownRate(config, rate.StandardRate, rate.Period);
         if (shown)
-            return FormatRateValue(config, rate.StandardRate, isMaterial(), rate.Period);
-        return rate.StandardRate;
+            return FormatRateValue(config, standard.value, false, standard.period);
+        return standard.value;
+    }
     case CostPerUseColumnType:
         if (shown)
             return FormatCurrencyValue(config, rate.CostPerUse);
         return rate.CostPerUse;
-    case OvertimeRateColumnType:
+    case OvertimeRateColumnType: {
         if (isMaterial())
             return {};
+        const ShownRate overtime = shownRate(config, rate.OvertimeRate, rate.Period);
         if (shown)
-            return FormatRateValue(config, rate.OvertimeRate, false, rate.Period);
-        return rate.OvertimeRate;
+            return FormatRateValue(config, overtime.value, false, overtime.period);
+        return overtime.value;
+    }
     case StartColumnType:
     case FinishColumnType: {
         if (index.row() == 0)
@@ -194,7 +208,7 @@ bool CRateGroupModel::setData(const QModelIndex &index, const QVariant &value, i
         if (!readNumber(value, number))
             return false;
         text = rateTr("Set resource standard rate");
-        rate.StandardRate = number;
+        rate.StandardRate = isMaterial() ? number : typedRate(number, rate.StandardRate, rate.Period);
         if (isNew)
             rate.StartDate = QDateTime::currentDateTime();
         break;
@@ -204,7 +218,7 @@ bool CRateGroupModel::setData(const QModelIndex &index, const QVariant &value, i
         if (!readNumber(value, number))
             return false;
         text = rateTr("Set resource overtime rate");
-        rate.OvertimeRate = number;
+        rate.OvertimeRate = typedRate(number, rate.OvertimeRate, rate.Period);
         if (isNew)
             rate.StartDate = QDateTime::currentDateTime();
         break;

@@ -56,6 +56,8 @@ public:
 
 private:
     bool isMaterial() const;
+    // A number typed over a rate of the row, in the unit that rate was shown in, as the row keeps it.
+    double typedRate(double typed, double kept, int period) const;
     int wantedRowCount() const;
     void fitRowCount();
 

@@ -12,6 +12,7 @@
 #include "fields/EditorDataBuilders.h"
 #include "fields/FieldDocumentAdapter.h"
 #include "fields/TaskFieldEditing.h"
+#include "model/IAssignment.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -28,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTime>
 #include <QToolButton>
 
 #include <exception>
@@ -503,11 +506,47 @@ void CTaskInformationDlg::onStartDateChanged(const QDateTime &dateTime) {
         return;
     }
     m_startChanged = true;
-    if (ICalendar *calendar = calendarOf(shown)) {
+    const QDateTime finish = finishForStart(shown, dateTime);
+    if (finish.isValid()) {
         m_loading = true;
-        m_finishDateEditor->setDateTime(calendar->addWorkTimeSpan(dateTime, shown->GetDuration(), false));
+        m_finishDateEditor->setDateTime(finish);
         m_loading = false;
     }
+}
+
+QDateTime CTaskInformationDlg::finishForStart(ITask *shown, const QDateTime &typed) const {
+    ICalendar *calendar = calendarOf(shown);
+    if (!calendar)
+        return {};
+    // A start that follows predecessors is not changed by OK: the task keeps its finish.
+    if (shown->HasPredecessorsInHierarchy())
+        return shown->GetFinish();
+    // A duration typed first is the task's working time from the new start.
+    if (durationEdited()) {
+        const CBaseDurationParser typedDuration = readTaskDuration(m_durationEditor->text());
+        if (typedDuration.isValid())
+            return calendar->addWorkTimeSpan(typed, typedDuration.getValue(), false);
+    }
+    // OK moves the task to the first working minute from the start: each assignment keeps its
+    // working time from the task's start and its span (gaps in its work included), on the calendar
+    // it is worked on, and the task ends with the last of them.
+    const QDateTime time(typed.date(), QTime(typed.time().hour(), typed.time().minute()), typed.timeSpec());
+    const QDateTime start = calendar->nearestFutureWorktime(time);
+    QDateTime finish;
+    for (IAssignment *assignment : shown->GetAssignments()) {
+        const ICalendar *worked = assignment ? assignment->GetCalendar() : nullptr;
+        if (!worked || !assignment->GetStart().isValid() || !assignment->GetFinish().isValid())
+            continue;
+        const Duration lead = worked->workTimeBetween(shown->GetStart(), assignment->GetStart());
+        const Duration span = worked->workTimeBetween(assignment->GetStart(), assignment->GetFinish());
+        const QDateTime from = worked->addWorkTimeSpan(start, lead, false);
+        const QDateTime end = worked->addWorkTimeSpan(worked->nearestFutureWorktime(from), span, false);
+        if (!finish.isValid() || finish < end)
+            finish = end;
+    }
+    if (finish.isValid())
+        return finish;
+    return calendar->addWorkTimeSpan(start, calendar->workTimeBetween(shown->GetStart(), shown->GetFinish()), false);
 }
 
 void CTaskInformationDlg::onFinishDateChanged(const QDateTime &dateTime) {

@@ -82,6 +82,8 @@ private:
     void setReadOnly();
     ITask *task() const;
     ICalendar *calendarOf(ITask *task) const;
+    // The finish OK gives the task for a typed start (its dates as they are when OK keeps them).
+    QDateTime finishForStart(ITask *shown, const QDateTime &typed) const;
     void loadSchedule(ITask *task);
     CBaseTaskFormView *createGrid(QWidget *page, bool predecessors, ITask *task);
     // "Task doesn't exist." and reject; true when the task is gone.

@@ -115,11 +115,31 @@ QString bannerHtml(const QString &text, int width, const char *background, const
 }
 }  // namespace
 
-void writeDateBanner(const QDate &date, QTextCursor &cursor) {
+QString dateOnlyFormat(const QString &format) {
+    // The time of day follows the date in every format Options offers: the date is what comes
+    // before its first hour, without the blanks and separators left at its end.
+    QString date;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('h') || c == QLatin1Char('H')))
+            break;
+        date.append(c);
+    }
+    while (!date.isEmpty() && !date.back().isLetterOrNumber() && date.back() != QLatin1Char('\''))
+        date.chop(1);
+    return date.isEmpty() ? QStringLiteral("dd.MM.yyyy") : date;
+}
+
+void writeDateBanner(IDocument *document, const QDate &date, QTextCursor &cursor) {
     const QDate shown = date.isValid() ? date : QDate::currentDate();
-    cursor.insertHtml(bannerHtml(shown.toString(Qt::TextDate).toHtmlEscaped(), 100, "blue",
-                                 "yellow", 2, "white") +
-                      QStringLiteral("<br>"));
+    IConfig *config = document ? document->GetConfig() : nullptr;
+    // The document's date format, as the sheets show dates; an empty setting is the default.
+    const QString format = config ? config->GetProperty(QStringLiteral("date_time_format"), QString()).toString()
+                                  : QString();
+    const QString text = shown.toString(dateOnlyFormat(format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : format));
+    cursor.insertHtml(bannerHtml(text.toHtmlEscaped(), 100, "blue", "yellow", 2, "white") + QStringLiteral("<br>"));
 }
 
 void writeTextBanner(const QString &text, QTextCursor &cursor) {
@@ -140,7 +160,7 @@ void insertBlocks(QTextCursor &cursor, int count) {
 void writeReportOpening(IDocument *document, QTextCursor &cursor) {
     writeDocumentHeading(document, cursor);
     insertBlocks(cursor, 2);
-    writeDateBanner(QDate(), cursor);
+    writeDateBanner(document, QDate(), cursor);
     insertBlocks(cursor, 2);
 }
 

@@ -65,8 +65,11 @@ QString taskNotesText(ITask *task);
 
 // The document's name in bold, 3 points above the default font; nothing for an empty name.
 void writeDocumentHeading(IDocument *document, QTextCursor &cursor);
-// The blue banner with the date (today for an invalid date), a line break after it.
-void writeDateBanner(const QDate &date, QTextCursor &cursor);
+// The date part of a date and time format ("dd.MM.yyyy" of "dd.MM.yyyy h:mm:ss").
+QString dateOnlyFormat(const QString &format);
+// The blue banner with the date (today for an invalid date) in the document's date format, a line
+// break after it.
+void writeDateBanner(IDocument *document, const QDate &date, QTextCursor &cursor);
 // The yellow banner with the text (escaped here), a newline after it.
 void writeTextBanner(const QString &text, QTextCursor &cursor);
 // The text banner of the month's long name and the year.

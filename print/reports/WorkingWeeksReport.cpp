@@ -96,7 +96,7 @@ void generateWorkingWeeksReport(CReportsModel *model, IDocument *document, QText
     cursor.movePosition(QTextCursor::End);
     writeDocumentHeading(document, cursor);
     insertBlocks(cursor, 2);
-    writeDateBanner(QDate(), cursor);
+    writeDateBanner(document, QDate(), cursor);
     if (!project) return;
     const QString caption =
         QCoreApplication::translate("WorkingWeeksReport", "Base Calendar as of %1")

@@ -411,4 +411,74 @@ TEST_F(ActualDateRoutes, TheFinishFollowsATypedActualFinishAndTheShownActualStar
     }
 }
 
+#ifdef KVT_TOOL_PATH
+// The finish kvt-tool's schedule of a saved file gives the task named; empty when it names none.
+QString scheduledFinish(const QString &file, const QString &taskName) {
+    const ToolRun schedule = runTool({QStringLiteral("schedule"), file});
+    EXPECT_EQ(schedule.exitCode, 0) << schedule.err.toStdString();
+    for (const QString &line : schedule.out.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() > 5 && fields.at(2) == taskName)
+            return fields.at(5);
+    }
+    return {};
+}
+#endif
+
+// An actual finish typed with the keys into the Tracking table marks the task done: whether it
+// lies before or after the task's Finish, the task ends on it, 100 % complete with no remaining
+// duration, in one undo step that Ctrl+Z takes back whole. The saved file, read afresh and
+// scheduled by kvt-tool, ends the task there too.
+TEST_F(ActualDateRoutes, ATaskWithATypedActualFinishEndsOnItDone) {
+    struct Case {
+        const char *name;
+        const char *progress;  // a Tracking command first; null: none
+        bool startTyped;       // the actual start typed first, on the task's first day
+        int finishDay;         // days from Pour's start (the next working day); the end of its working time
+    };
+    const std::vector<Case> cases = {
+        {"actual start and finish typed on its first day", nullptr, true, 0},
+        {"half done, finished on its second day", "action_50_percent", false, 1},
+        {"not started, finished after its Finish", nullptr, false, 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typePlan();
+        if (c.progress)
+            recordProgress(session, kPour, c.progress);
+        if (c.startTyped)
+            type(kActualStartColumn, workingDay(0));
+        session.boxes.sink->shown.clear();
+        const QDateTime finishBefore = session.task(kPour)->GetFinish();
+        const int percentBefore = session.task(kPour)->GetPercentComplete();
+        const int steps = session.undoStack().index();
+
+        const QDate day = workingDay(c.finishDay);
+        const QDateTime actualFinish(day, session.project().GetDefaultEndTime(), Qt::UTC);
+        type(kActualFinishColumn, day);
+        EXPECT_EQ(boxTexts(), QStringList());
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_EQ(pour->GetRecordedActualFinish(), actualFinish);
+        EXPECT_EQ(pour->GetFinish(), actualFinish);
+        EXPECT_EQ(pour->GetPercentComplete(), 100);
+        EXPECT_EQ(pour->GetRemainingDuration().value(), 0);
+        EXPECT_EQ(sheetText(session, kPour, kActualFinishColumn), sheetText(session, kPour, 0x0017));
+        EXPECT_EQ(session.undoStack().index(), steps + 1);
+        check(QStringLiteral("actual finish typed"));
+#ifdef KVT_TOOL_PATH
+        EXPECT_EQ(scheduledFinish(path, QStringLiteral("Pour")), actualFinish.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
+#endif
+
+        session.sheet()->setFocus();
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+        pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
+        EXPECT_EQ(pour->GetFinish(), finishBefore);
+        EXPECT_EQ(pour->GetPercentComplete(), percentBefore);
+        check(QStringLiteral("undone"));
+    }
+}
+
 }  // namespace

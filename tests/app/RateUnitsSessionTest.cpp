@@ -20,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 using namespace kvt::test;
@@ -74,9 +75,10 @@ TEST(RateUnitsSession, TheSheetAndResourceInformationShowEachRateInItsUnit) {
         if (shown->index(r, nameColumn).data().toString() == QStringLiteral("Resource Three"))
             row = r;
     ASSERT_GE(row, 0);
-    // Table A from 15 June 2009: 1200 an hour shown per minute, overtime 25 an hour.
+    // Table A from 15 June 2009: 1200 an hour shown per minute; its overtime, 25 an hour, is held
+    // per minute too (0.41666...) and shows per hour, where it reads as held.
     EXPECT_EQ(shown->index(row, standardColumn).data().toString(), QStringLiteral("20.00 $/min"));
-    EXPECT_EQ(shown->index(row, overtimeColumn).data().toString(), QStringLiteral("0.42 $/min"));
+    EXPECT_EQ(shown->index(row, overtimeColumn).data().toString(), QStringLiteral("25.00 $/h"));
 
     const QModelIndex nameCell = shown->index(row, nameColumn);
     QTest::mouseClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(nameCell).center());
@@ -97,8 +99,67 @@ TEST(RateUnitsSession, TheSheetAndResourceInformationShowEachRateInItsUnit) {
     PlanSession::settle();
     ASSERT_TRUE(opened);
     EXPECT_EQ(tableA0, QStringList({QStringLiteral("5.00 $/h"), QStringLiteral("10.00 $/h")}));
-    EXPECT_EQ(tableA1, QStringList({QStringLiteral("20.00 $/min"), QStringLiteral("0.42 $/min")}));
+    EXPECT_EQ(tableA1, QStringList({QStringLiteral("20.00 $/min"), QStringLiteral("25.00 $/h")}));
     // Table B from 16 June 2009: 6.25 an hour shown per day; its overtime, 1.375 an hour, in the
     // row's unit too.
     EXPECT_EQ(tableB1, QStringList({QStringLiteral("50.00 $/d"), QStringLiteral("11.00 $/d")}));
+}
+
+// A rate shown in another unit than its row's is typed over in the unit shown: 30 typed over the
+// overtime rate "25.00 $/h" of a row per minute is kept as 0.5 per minute. The cell shows what is
+// kept, and the rate table of Resource Information shows the same.
+TEST(RateUnitsSession, ARateTypedOverIsReadInTheUnitItWasShownIn) {
+    const QString path = testDataDir() + QStringLiteral("/mspdi/misc/mspdicostratetable.xml");
+    if (testDataDir().isEmpty() || !QFileInfo::exists(path))
+        GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    ASSERT_TRUE(session.openImportedPlan(path));
+    session.window().resize(1440, 900);
+    session.child()->showView(ViewId::ResourceSheetView, false);
+    PlanSession::settle();
+    auto *resources = session.child()->findChild<CResourceSheetView *>();
+    ASSERT_NE(resources, nullptr);
+    const CBaseTableModel *model = resources->tableModel();
+    QAbstractItemModel *shown = resources->model();
+    int nameColumn = -1, overtimeColumn = -1;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        if (resources->isColumnHidden(column))
+            continue;
+        if (model->columnType(column) == ColumnType::Name)
+            nameColumn = column;
+        else if (model->columnType(column) == kOvertimeRate)
+            overtimeColumn = column;
+    }
+    ASSERT_GE(nameColumn, 0);
+    ASSERT_GE(overtimeColumn, 0);
+    int row = -1;
+    for (int r = 0; r < shown->rowCount() && row < 0; ++r)
+        if (shown->index(r, nameColumn).data().toString() == QStringLiteral("Resource Three"))
+            row = r;
+    ASSERT_GE(row, 0);
+    IResource *three = nullptr;
+    for (IResource *resource : session.project().GetResourcesList())
+        if (resource && resource->GetName() == QStringLiteral("Resource Three"))
+            three = resource;
+    ASSERT_NE(three, nullptr);
+    const DBOID threeId = three->GetID();
+    ASSERT_EQ(shown->index(row, overtimeColumn).data().toString(), QStringLiteral("25.00 $/h"));
+
+    const QModelIndex cell = shown->index(row, overtimeColumn);
+    resources->scrollTo(cell);
+    QTest::mouseClick(resources->viewport(), Qt::LeftButton, Qt::NoModifier, resources->visualRect(cell).center());
+    PlanSession::settle();
+    for (const QChar c : QStringLiteral("30")) {
+        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : resources, QString(c));
+        QCoreApplication::processEvents();
+    }
+    PlanSession::settle();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : resources, Qt::Key_Return);
+    PlanSession::settle();
+
+    three = session.project().GetResource(threeId);
+    ASSERT_NE(three, nullptr);
+    EXPECT_NEAR(three->GetOvertimeRate(), 0.5, 1e-12);
+    EXPECT_EQ(shown->index(row, overtimeColumn).data().toString(), QStringLiteral("0.50 $/min"));
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
 }

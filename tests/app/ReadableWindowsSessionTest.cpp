@@ -14,6 +14,7 @@
 #include "tests/print/PrintFakes.h"
 #include "ui/ViewIds.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QStyleOptionComboBox>
 #include <QAction>
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -226,4 +228,44 @@ TEST_F(ReadableWindows, FormsShowTheirLabelsWholeInASmallMainWindow) {
     PlanSession::settle();
     ASSERT_TRUE(session.child()->isSplit());
     EXPECT_EQ(cutTexts(*session.child()).join(QLatin1Char('|')).toStdString(), "");
+}
+
+namespace {
+
+// The Start and Finish cells of the sheet whose text the cell cuts short, as "row: text": a cell
+// draws its text over its width less the frame margin, eliding what does not fit.
+QStringList cutDateCells(PlanSession &session) {
+    QStringList cut;
+    CBaseGanttSheetView *sheet = session.sheet();
+    const int margin = sheet->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, nullptr) + 1;
+    for (const int type : {0x0016, 0x0017}) {  // Start, Finish
+        const int column = session.columnOf(type);
+        EXPECT_GE(column, 0) << type;
+        if (column < 0)
+            continue;
+        for (int row = 0; row < sheet->model()->rowCount(); ++row) {
+            const QModelIndex cell = sheet->model()->index(row, column);
+            const QString text = cell.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant font = cell.data(Qt::FontRole);
+            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : sheet->font());
+            const int width = sheet->columnWidth(column) - 1 - margin;
+            if (metrics.elidedText(text, Qt::ElideLeft, width) != text)
+                cut << QString::number(row) + QStringLiteral(": ") + text;
+        }
+    }
+    return cut;
+}
+
+}  // namespace
+
+// A new plan's sheet shows the dates its tasks get whole, and so does the plan saved and opened
+// again: the date columns are as wide as the dates they show.
+TEST_F(ReadableWindows, TheSheetShowsItsDatesWholeInANewAndAReopenedPlan) {
+    ASSERT_EQ(cutDateCells(session), QStringList());
+    const QString path = session.dir.file(QStringLiteral("dates.kvt"));
+    ASSERT_TRUE(session.child()->saveTo(path));
+    ASSERT_TRUE(session.openPlan(path));
+    EXPECT_EQ(cutDateCells(session), QStringList());
 }

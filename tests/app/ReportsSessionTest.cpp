@@ -21,9 +21,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -146,5 +149,58 @@ TEST(ReportsSession, APreviewedReportPrintsToPdfAfterAGivenUpSave) {
     EXPECT_TRUE(previewOpenAfterGivingUp);
     EXPECT_TRUE(ui.warnings.isEmpty()) << ui.warnings.join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(pdf).size() > 0) << attempts.join(',').toStdString();
+    EXPECT_TRUE(session.boxes.shown().isEmpty());
+}
+
+// A report's date line in the document's date format, as its dates in the tables: the Budget
+// report printed to PDF from its preview and read back.
+TEST(ReportsSession, TheBudgetReportDatesItsPageInTheDocumentsDateFormat) {
+    const QString path =
+        testDataDir() + QStringLiteral("/mspdi/assignment-assignments/assignment-assignments-project2016-mspdi.xml");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << testDataSkipReason(path);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    PlanSession session;
+    ASSERT_TRUE(session.openImportedPlan(path));
+    FakePrintUi ui;
+    IPrintUi::setInstance(&ui);
+    const QString pdf = session.dir.file(QStringLiteral("budget.pdf"));
+    ui.answer = pdf;
+    ui.onDialog = [&](QDialog &dialog) {
+        if (auto *print = qobject_cast<CPrintDialog *>(&dialog)) {
+            auto *toPdf = print->findChild<QCheckBox *>(QStringLiteral("chxToPdf"));
+            if (toPdf && !toPdf->isChecked())
+                QTest::mouseClick(toPdf, Qt::LeftButton);
+            QTest::mouseClick(print->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            return print->result();
+        }
+        auto *preview = qobject_cast<CPrintPreviewDlgEx *>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->show();
+        PlanSession::settle();
+        QTest::mouseClick(preview->ui().btnPrint, Qt::LeftButton);
+        PlanSession::settle();
+        preview->hide();
+        return preview->result();
+    };
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CReportsDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->tree()->setCurrentItem(dialog->itemOf(reports::kBudget));
+        QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    const QDate today = QDate::currentDate();
+    session.action("action_Reports")->trigger();
+    IPrintUi::setInstance(nullptr);
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0) << ui.warnings.join('\n').toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(120000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    // The document's format is the default "dd.MM.yyyy h:mm:ss"; the date line shows its date part.
+    EXPECT_TRUE(printed.contains(today.toString(QStringLiteral("dd.MM.yyyy")))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(today.toString(Qt::TextDate))) << printed.toStdString();
     EXPECT_TRUE(session.boxes.shown().isEmpty());
 }

@@ -23,13 +23,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTime>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -197,3 +201,57 @@ TEST_F(TaskInformationSession, TheCommandOpensTheDialogAndCancelChangesNothing) 
 }
 
 }  // namespace
+
+// A start typed into Task Information: the Finish the dialog then shows is the finish OK gives,
+// for tasks worked on other calendars than the project's (a night shift, around the clock), at
+// other units and with gaps in their work, as a project XML file with time-phased work holds them.
+TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
+    const QString path = testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (testDataDir().isEmpty() || !QFileInfo::exists(path))
+        GTEST_SKIP() << testDataSkipReason(path);
+    PlanSession session;
+    ASSERT_TRUE(session.openImportedPlan(path));
+    const int nameColumn = session.columnOf(ColumnType::Name);
+    ASSERT_GE(nameColumn, 0);
+    for (const char *name : {"Task 1", "Task 2", "Task 1 - Night Shift", "Task 2 - 24 Hour", "Task 1 - 50%",
+                             "Task 3 - 150%"}) {
+        SCOPED_TRACE(name);
+        ITask *task = nullptr;
+        for (ITask *candidate : session.project().GetTasksList())
+            if (candidate && candidate->GetName() == QLatin1String(name))
+                task = candidate;
+        ASSERT_NE(task, nullptr);
+        const int number = task->GetNumber();
+        const QDateTime typed(task->GetStart().date().addDays(7), QTime(9, 0), Qt::UTC);
+        QDateTime shownFinish;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<CTaskInformationDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            auto *start = dialog->findChild<QDateTimeEdit *>(QStringLiteral("startDateEditor"));
+            auto *finish = dialog->findChild<QDateTimeEdit *>(QStringLiteral("finishDateEditor"));
+            if (!start || !finish) {
+                dialog->reject();
+                return;
+            }
+            start->setFocus();
+            QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(start, typed.toString(start->displayFormat()));
+            QTest::keyClick(start, Qt::Key_Tab);
+            PlanSession::settle();
+            EXPECT_EQ(start->dateTime(), typed);
+            shownFinish = finish->dateTime();
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        session.clickRowHeader(session.sheet()->modelRowOfTaskId(task->GetID()));
+        ASSERT_TRUE(session.trigger("action_Task_Information"));
+        PlanSession::settle();
+        ASSERT_TRUE(seen) << "no dialog came up";
+        task = session.task(number);
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(shownFinish, task->GetFinish());
+    }
+}

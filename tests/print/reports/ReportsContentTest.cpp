@@ -136,7 +136,8 @@ TEST_F(ReportsContentTest, ProjectInfoTakesDatesCostsAndWorkFromTheSummaryTaskAn
         EXPECT_FALSE(plainText().contains(QStringLiteral("GMT")));
         EXPECT_TRUE(plainText().startsWith(
             QStringLiteral("unnamed")));  // the heading: a new document's name
-        EXPECT_EQ(banners().value(0), QDate::currentDate().toString(Qt::TextDate));
+        // Today in the document's date format (the default "dd.MM.yyyy h:mm:ss"), without the time.
+        EXPECT_EQ(banners().value(0), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     }
     // The resource-type plan holds material resources, which never count as overallocated.
     EXPECT_TRUE(
@@ -700,7 +701,7 @@ TEST_F(ReportsContentTest, ReportsWrittenAsPdfShowHeadingBannersAndTotals) {
     if (!havePopplerTools()) GTEST_SKIP() << "poppler-utils not installed";
     KVT_IMPORT_OR_SKIP("mspdi/task-costs/task-costs-project2016-mspdi.xml");
     TempDir dir;
-    const QString today = QDate::currentDate().toString(Qt::TextDate);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     addFixedCosts();
     for (const auto &entry : reportCatalogue()) {
         SCOPED_TRACE(entry.name);

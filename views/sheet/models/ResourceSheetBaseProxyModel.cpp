@@ -1,5 +1,7 @@
 #include "views/sheet/models/ResourceSheetBaseProxyModel.h"
 
+#include "commands/ResourceRateNow.h"
+#include "commands/ShownRate.h"
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "model/ICalendar.h"
@@ -46,6 +48,13 @@ bool CResourceSheetBaseProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     }
 }
 
+double CResourceSheetBaseProxyModel::comparableRate(const IResource *resource, double rate) const {
+    if (isMaterial(resource))
+        return rate;
+    IDocument *doc = document();
+    return hourlyRate(doc ? doc->GetConfig() : nullptr, rate, resourceRatePeriodNow(*resource));
+}
+
 bool CResourceSheetBaseProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const {
     if (m_grouping == 0 || !m_resourceModel)
         return CBaseProxyModel::lessThan(left, right);
@@ -60,14 +69,15 @@ bool CResourceSheetBaseProxyModel::lessThan(const QModelIndex &left, const QMode
         return int(l->GetType()) < int(r->GetType());
     case 2:
         return l->GetGroup() < r->GetGroup();
+    // Rates kept in different units compare per hour of work (a material's price as it stands).
     case 3:
-        return l->GetStandardRate() < r->GetStandardRate();
+        return comparableRate(l, l->GetStandardRate()) < comparableRate(r, r->GetStandardRate());
     case 4:
         if (isMaterial(l))
             return false;
         if (isMaterial(r))
             return true;
-        return l->GetOvertimeRate() < r->GetOvertimeRate();
+        return comparableRate(l, l->GetOvertimeRate()) < comparableRate(r, r->GetOvertimeRate());
     case 5:
         return l->GetCostPerUse() < r->GetCostPerUse();
     case 6: {

@@ -6,7 +6,7 @@
 //   filter   0 all, 1 over-allocated (work resources whose maximum units are below their peak
 //            units), 2 work, 3 material, 4 with notes
 //   grouping 0 none (source order), 1 type, 2 group text, 3 standard rate, 4 overtime rate
-//            (material resources last), 5 cost per use, 6 base calendar of the resource's calendar
+//            (per hour of work, whatever unit they are kept in; material resources last), 5 cost per use, 6 base calendar of the resource's calendar
 
 #include "views/sheet/models/BaseProxyModel.h"
 
@@ -38,6 +38,9 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    // A rate of the resource's rate in force now, per hour of work (a material's price as it is).
+    double comparableRate(const IResource *resource, double rate) const;
+
     int m_filter = 0;                            // 0-4
     int m_grouping = 0;                          // 0-6
     IResourceModel *m_resourceModel = nullptr;  // the source model's resource rows; null without

@@ -2,6 +2,7 @@
 
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
+#include "fields/FieldKinds.h"
 #include "storage/ConfigPropertyFilters.h"
 #include "storage/IConfig.h"
 #include "storage/ISqlStorage.h"
@@ -19,11 +20,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTime>
 #include <QToolTip>
 
 #include <algorithm>
@@ -265,6 +270,22 @@ int CBaseTableView::titleWidth(int column) const {
     return metrics.horizontalAdvance(model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + margins;
 }
 
+namespace {
+
+// The width of the widest text of a date in the format: every month and weekday, two-digit days
+// and hours, late minutes.
+int widestDateText(const QString &format, const QFont &font) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            widest = std::max(widest, metrics.horizontalAdvance(
+                                          QDateTime(QDate(2028, month, day), QTime(18, 58, 58)).toString(format)));
+    return widest;
+}
+
+}  // namespace
+
 void CBaseTableView::fitColumnsToTexts() {
     QAbstractItemModel *shown = model();
     if (!shown)
@@ -287,6 +308,10 @@ void CBaseTableView::fitColumnsToTexts() {
             const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : this->font());
             needed = std::max(needed, metrics.horizontalAdvance(text) + margin);
         }
+        // A date column holds dates in the sheet's format also where the sample has none yet (a new
+        // plan): it is as wide as the widest such date.
+        if (m_tableModel && isDateField(m_tableModel->columnType(column)))
+            needed = std::max(needed, widestDateText(m_tableModel->dateTimeFormat(), this->font()) + margin);
         needed = std::min(needed, widest);
         if (needed > columnWidth(column))
             setColumnWidth(column, needed);
