@@ -190,7 +190,7 @@ TEST_F(SpreadsheetSession, SaveAsExcel97WorkbookAndOpenItAgain) {
     EXPECT_EQ(xls.sheetAt(0).formulaR1C1(3, 2), QStringLiteral("Fundament für das Haus"));
 
     {
-        WizardDriver finish(QWizard::FinishButton);
+        WizardDriver finish(QWizard::FinishButton, QTime(9, 0), QTime(18, 0));  // the plan's day
         ASSERT_TRUE(session.openPlan(files[0])) << messages().toStdString();
         EXPECT_EQ(finish.title, QStringLiteral("Import Wizard"));
     }

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,7 +39,7 @@ QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 // every tenth exactly 255 characters long, notes of some hundred characters.
 QByteArray largePlanXml(int count) {
     const QString letters = QStringLiteral("Ünïcødé Задача 任务 ✓ ");
-    QString xml = QStringLiteral("<Project><Tasks>");
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Tasks>");
     for (int id = 1; id <= count; ++id) {
         QString name = QStringLiteral("%1 %2").arg(letters).arg(id);
         if (id % 10 == 0)
@@ -77,6 +78,7 @@ QByteArray largePlanXml(int count) {
 }
 
 // Every cell of a workbook as one line: where, kind, value, number format, bold, wrap, font size.
+// Numbers to 15 digits: the .xlsx file keeps no more of them, the .xls file keeps the whole double.
 QString cellsText(const Workbook &book) {
     QStringList lines;
     for (int i = 0; i < book.sheetCount(); ++i) {
@@ -89,7 +91,7 @@ QString cellsText(const Workbook &book) {
                              .arg(r)
                              .arg(int(cell.kind))
                              .arg(cell.text)
-                             .arg(QString::number(cell.number, 'g', 17), cell.format)
+                             .arg(QString::number(cell.number, 'g', 15), cell.format)
                              .arg(cell.bold)
                              .arg(cell.wrap)
                              .arg(cell.fontSize);
@@ -123,7 +125,8 @@ std::vector<Plan> plans() {
 }
 
 // Cells as python3 sees them: xlrd for .xls, openpyxl for .xlsx; one JSON line per cell with a
-// value, sorted, then the column widths.
+// value, sorted, then the column widths in quarters of a character (LibreOffice converts widths to
+// its own unit, a few 1/256 of a character apart between the two kinds of file).
 const char kDumpScript[] = R"(
 import sys, json, datetime
 path = sys.argv[1]
@@ -143,7 +146,7 @@ if path.endswith('.xls'):
                 lines.append(json.dumps([sheet.name, r, c, value, book.format_map[xf.format_key].format_str,
                                          bool(font.bold), bool(xf.alignment.text_wrapped), font.height / 20], ensure_ascii=False))
         for c, info in sorted(sheet.colinfo_map.items()):
-            lines.append(json.dumps([sheet.name, 'width', c, info.width]))
+            lines.append(json.dumps([sheet.name, 'width', c, round(info.width / 64)]))
 else:
     import openpyxl
     book = openpyxl.load_workbook(path)
@@ -162,7 +165,7 @@ else:
         for letter, dimension in sorted(sheet.column_dimensions.items()):
             if dimension.width:
                 lines.append(json.dumps([sheet.title, 'width', openpyxl.utils.column_index_from_string(letter) - 1,
-                                         int(round(dimension.width * 256))]))
+                                         round(dimension.width * 4)]))
 print('\n'.join(sorted(lines)))
 )";
 
@@ -183,7 +186,9 @@ QString convertedByLibreOffice(const QString &office, const QString &path, const
     QDir().mkpath(outDir);
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(office, {QStringLiteral("-env:UserInstallation=file://") + outDir + QStringLiteral("/profile"), QStringLiteral("--headless"),
+    // One profile for the conversions of a test, beside their folders.
+    const QString profile = QFileInfo(outDir).path() + QStringLiteral("/profile");
+    process.start(office, {QStringLiteral("-env:UserInstallation=file://") + profile, QStringLiteral("--headless"),
                            QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), outDir, path});
     process.waitForFinished(180000);
     return outDir + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx");
@@ -255,7 +260,7 @@ TEST(XlsExport, XlrdReadsTheXlsAsOpenpyxlReadsTheXlsx) {
         QTemporaryDir dir;
         const Exported file = exportBoth(xml, dir);
         const QString fromXls = dumped(file.xls);
-        EXPECT_TRUE(fromXls.contains(QStringLiteral("\"Info_Table\", \"width\", 0, 12982"))) << fromXls.right(600).toStdString();
+        EXPECT_TRUE(fromXls.contains(QStringLiteral("\"Info_Table\", \"width\", 0, 203"))) << fromXls.right(600).toStdString();
         EXPECT_EQ(fromXls.toStdString(), dumped(file.xlsx).toStdString());
     }
 }
@@ -321,7 +326,7 @@ TEST(XlsExport, SheetsLargerThanAnXlsSheetAreRefusedBeforeAnythingIsWritten) {
 
 // Through the exporter: a plan of 65,536 tasks needs 65,537 rows with the titles.
 TEST(XlsExport, APlanOfMoreTasksThanAnXlsSheetHoldsIsRefusedByTheExporter) {
-    QByteArray xml = "<Project><Tasks>";
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<Project><Tasks>";
     for (int id = 1; id <= 65536; ++id)
         xml += "<Task><ID>" + QByteArray::number(id) + "</ID><Name>T</Name></Task>";
     xml += "</Tasks></Project>";
