@@ -1,5 +1,6 @@
 #include "tools/WorkbookCommands.h"
 
+#include "plugins/spreadsheet/XlsExporter.h"
 #include "plugins/spreadsheet/XlsImporter.h"
 #include "sdk/XmlNode.h"
 
@@ -25,4 +26,13 @@ QString workbookProjectXml(const QString &path, QTextStream &err) {
     }
     const CPluginString text = root.toString(0);
     return QString::fromUtf8(text.c_str(), qsizetype(text.length()));
+}
+
+void writeWorkbook(const QString &projectXml, const QString &path) {
+    const QByteArray xml = projectXml.toUtf8();
+    CXmlNode tree;
+    if (!xml.isEmpty() && !tree.setXml(xml.constData(), unsigned(xml.size())))
+        throw std::runtime_error("The project could not be written as project XML.");
+    XlsExporter exporter(&tree);
+    exporter.exportTo(path);
 }

@@ -169,6 +169,12 @@ int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream
 int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream &err) {
     return guarded(err, [&] {
         std::shared_ptr<CBaseDocument> document = loadDocument(kvtPath, err);
+        if (isWorkbookPath(xmlPath)) {
+            // As Save As writes a workbook: the project XML of the spreadsheet route, then the sheets.
+            writeWorkbook(IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToText(),
+                          xmlPath);
+            return 0;
+        }
         IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToFile(xmlPath);
         return 0;
     });

@@ -2,7 +2,8 @@
 //   kvt-tool dump FILE.kvt              prints the document as text
 //   kvt-tool import IN.xml OUT.kvt      imports project XML (or a .mpp, .xlsx or .xls file) into a new
 //                                       document and saves it
-//   kvt-tool export IN.kvt OUT.xml      writes a document as project XML
+//   kvt-tool export IN.kvt OUT.xml      writes a document as project XML (or as a workbook: OUT.xls
+//                                       an Excel 97-2003 workbook, OUT.xlsx)
 //   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp schedules and prints one line per task
 //   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML
 

@@ -1,6 +1,7 @@
 #include "plugins/spreadsheet/XlsExporter.h"
 
 #include "plugins/spreadsheet/CellConversions.h"
+#include "plugins/spreadsheet/XlsWriter.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
 #include "sdk/XmlNode.h"
 
@@ -226,9 +227,10 @@ void XlsExporter::buildWorkbook() {
 }
 
 bool XlsExporter::exportTo(const QString &path) {
-    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        throw std::runtime_error("Workbooks are written as .xlsx: choose a file name ending in .xlsx.");
     buildWorkbook();
-    XlsxWriter::save(m_book, path);
+    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        XlsWriter::save(m_book, path);
+    else
+        XlsxWriter::save(m_book, path);
     return true;
 }

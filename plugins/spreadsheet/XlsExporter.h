@@ -1,7 +1,7 @@
 #pragma once
 // XlsExporter: writes a project, given as its project XML tree, into a workbook of four sheets
-// ("Task_Table", "Resource_Table", "Assignment_Table", "Info_Table") saved as .xlsx. One exporter
-// serves one export.
+// ("Task_Table", "Resource_Table", "Assignment_Table", "Info_Table") saved as an Excel 97-2003
+// workbook for a path ending in ".xls", as .xlsx otherwise. One exporter serves one export.
 //   XlsExporter exporter(&tree);
 //   exporter.exportTo(path);  // throws std::runtime_error with the message on failure
 // Tree texts are decoded from their XML entities and written as UTF-8.
@@ -20,7 +20,8 @@ public:
 
     // Writes the four sheets and saves the workbook at path (replacing a file there only after a
     // successful save). Throws "Document is empty or does not have a correct format." when the tree
-    // has no "Project", a message naming the ending for an ".xls" target, and the save's message.
+    // has no "Project", the refusal of a plan larger than an ".xls" sheet holds (nothing written),
+    // and the save's message.
     bool exportTo(const QString &path);
     // The sheets as written by the last exportTo (or built by buildWorkbook).
     const Workbook &workbook() const { return m_book; }

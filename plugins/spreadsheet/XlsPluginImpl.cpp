@@ -62,13 +62,15 @@ bool XlsPluginImpl::prepare(const CPluginString &key, plugin::IData *in, plugin:
 void XlsPluginImpl::release() { delete this; }
 
 CPluginString XlsPluginImpl::getProperty(const CPluginString &key) {
-    if (key == kImportExtension || key == kExportExtension)
+    if (key == kImportExtension)
         return "xlsx";
-    // Both workbook kinds are read; only .xlsx is written.
+    if (key == kExportExtension)
+        return "xls";
+    // Both workbook kinds are read and written: the Excel 97-2003 workbook first, .xlsx beside it.
     if (key == kImportFilter)
         return "Microsoft Excel Files (*.xlsx *.xls);;";
     if (key == kExportFilter)
-        return "Microsoft Excel Files (*.xlsx);;";
+        return "Microsoft Excel Files (*.xls);;Microsoft Excel Workbook Files (*.xlsx);;";
     return CPluginString();
 }
 

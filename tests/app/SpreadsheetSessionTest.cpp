@@ -10,6 +10,8 @@
 #include "model/ITask.h"
 #include "pluginhost/PluginManager.h"
 #include "plugins/spreadsheet/Workbook.h"
+#include "plugins/spreadsheet/XlsReader.h"
+#include "plugins/spreadsheet/XlsxReader.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
@@ -145,6 +147,56 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
     EXPECT_EQ(PlanSession::planText(session.project()).join(QLatin1Char('\n')).toStdString(),
               planned.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+// Save As offers the Excel 97-2003 workbook beside .xlsx; a plan saved as plan.xls through the
+// wizard holds the cells of its .xlsx, is opened afterwards, and opens again as the same plan.
+TEST_F(SpreadsheetSession, SaveAsExcel97WorkbookAndOpenItAgain) {
+    session.typeInto(1, name(), QStringLiteral("Größe"), Qt::Key_Tab);
+    session.key(Qt::Key_A, Qt::ControlModifier);
+    session.typeHere(QStringLiteral("3"), Qt::Key_Return);
+    for (const char *task : {"Fundament für das Haus", "Крыша"})
+        session.typeInto(session.project().GetLastTaskNumber() + 1, name(), QString::fromUtf8(task));
+    const QStringList planned = PlanSession::planText(session.project());
+
+    QString files[2];
+    for (int i = 0; i < 2; ++i) {
+        files[i] = session.dir.file(i == 0 ? QStringLiteral("plan.xls") : QStringLiteral("same.xlsx"));
+        WizardDriver finish(QWizard::FinishButton);
+        session.files->answers << files[i];
+        session.action("action_File_SaveAs")->trigger();
+        PlanSession::settle();
+        EXPECT_EQ(finish.title, QStringLiteral("Export Wizard"));
+        ASSERT_TRUE(QFileInfo::exists(files[i])) << messages().toStdString();
+    }
+    ASSERT_FALSE(session.files->saveFilters.isEmpty());
+    EXPECT_TRUE(session.files->saveFilters.first().contains(QStringLiteral("Microsoft Excel Files (*.xls)")))
+        << session.files->saveFilters.first().toStdString();
+    EXPECT_TRUE(session.files->saveFilters.first().contains(QStringLiteral("(*.xlsx)")));
+    EXPECT_EQ(opener.opened, QStringList({files[0], files[1]}));
+    const Workbook xls = XlsReader::read(files[0]);
+    const Workbook xlsx = XlsxReader::read(files[1]);
+    ASSERT_EQ(xls.sheetCount(), 4);
+    ASSERT_EQ(xlsx.sheetCount(), 4);
+    for (int s = 0; s < 4; ++s) {
+        const Worksheet &a = xls.sheetAt(s);
+        const Worksheet &b = xlsx.sheetAt(s);
+        EXPECT_EQ(a.name(), b.name());
+        ASSERT_EQ(a.rowCount(), b.rowCount()) << a.name().toStdString();
+        for (int r = 1; r <= a.rowCount(); ++r)
+            for (const auto &[column, cell] : b.row(r))
+                EXPECT_EQ(a.text(r, column), b.text(r, column)) << a.name().toStdString() << " row " << r << " column " << column;
+    }
+    EXPECT_EQ(xls.sheetAt(0).formulaR1C1(3, 2), QStringLiteral("Fundament für das Haus"));
+
+    {
+        WizardDriver finish(QWizard::FinishButton, QTime(9, 0), QTime(18, 0));  // the plan's day
+        ASSERT_TRUE(session.openPlan(files[0])) << messages().toStdString();
+        EXPECT_EQ(finish.title, QStringLiteral("Import Wizard"));
+    }
+    EXPECT_EQ(PlanSession::planText(session.project()).join(QLatin1Char('\n')).toStdString(),
+              planned.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(messages().toStdString(), "");
 }
 
 // An .xls workbook that LibreOffice made from an exported .xlsx opens through the wizard as the

@@ -76,10 +76,12 @@ struct RecordingUrlOpener : IUrlOpener {
 struct AnsweringFileDialogs : IFileDialogSink {
     QStringList answers;     // returned one by one; empty string when exhausted
     QStringList startPaths;  // what each dialog was started with
+    QStringList saveFilters; // the file types each save dialog offered
     QString next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
-    QString getSaveFileName(QWidget *, const QString &, const QString &startPath, const QString &, QString *,
+    QString getSaveFileName(QWidget *, const QString &, const QString &startPath, const QString &filter, QString *,
                             QFileDialog::Options) override {
         startPaths << startPath;
+        saveFilters << filter;
         return next();
     }
     QString getOpenFileName(QWidget *, const QString &, const QString &folder, const QString &, QString *,

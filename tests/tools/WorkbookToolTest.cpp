@@ -1,14 +1,19 @@
 // kvt-tool reading workbooks as File > Open does: an .xls file LibreOffice made from an .xlsx
 // schedules as the same plan; rows left out, and what refers to them, are said on standard error
-// with their sheet, row and cell, and stray cells right of a table cost no row.
+// with their sheet, row and cell, and stray cells right of a table cost no row. "export" writes
+// workbooks as Save As does.
 
 #include "TestSupport.h"
 #include "ToolRun.h"
 
 #include "plugins/spreadsheet/Workbook.h"
+#include "plugins/spreadsheet/XlsReader.h"
+#include "plugins/spreadsheet/XlsxReader.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 using kvt::test::runTool;
 using kvt::test::ToolRun;
@@ -81,4 +86,38 @@ TEST(WorkbookToolTest, RowsLeftOutAndStrayCellsAreSaidWithTheirPlaces) {
         if (c.exitCode == 0)
             EXPECT_FALSE(run.out.isEmpty());
     }
+}
+
+// "kvt-tool export" writes an Excel 97-2003 workbook for a target ending in ".xls" and .xlsx for
+// ".xlsx", each holding the same cells, and both schedule again as the same plan.
+TEST(WorkbookToolTest, ExportWritesXlsForAnXlsTargetWithTheCellsOfTheXlsx) {
+    const QString source = kvt::test::testDataDir() + QStringLiteral("/mspdi/mspditimephased.xml");
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << kvt::test::testDataSkipReason(source);
+    kvt::test::TempDir dir;
+    const QString plan = dir.file(QStringLiteral("plan.kvt"));
+    ASSERT_EQ(runTool({QStringLiteral("import"), source, plan}).exitCode, 0);
+    QString files[2] = {dir.file(QStringLiteral("plan.xls")), dir.file(QStringLiteral("plan.xlsx"))};
+    for (const QString &file : files) {
+        const ToolRun run = runTool({QStringLiteral("export"), plan, file});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    const Workbook xls = XlsReader::read(files[0]);
+    const Workbook xlsx = XlsxReader::read(files[1]);
+    ASSERT_EQ(xls.sheetCount(), 4);
+    ASSERT_EQ(xlsx.sheetCount(), 4);
+    for (int s = 0; s < 4; ++s) {
+        const Worksheet &a = xls.sheetAt(s);
+        const Worksheet &b = xlsx.sheetAt(s);
+        EXPECT_EQ(a.name(), b.name());
+        ASSERT_EQ(a.rowCount(), b.rowCount()) << a.name().toStdString();
+        for (int r = 1; r <= b.rowCount(); ++r)
+            for (const auto &[column, cell] : b.row(r))
+                EXPECT_EQ(a.formulaR1C1(r, column), b.formulaR1C1(r, column)) << a.name().toStdString() << " row " << r;
+    }
+    EXPECT_GT(xls.sheetAt(0).rowCount(), 5);
+    const ToolRun fromXls = runTool({QStringLiteral("schedule"), files[0]});
+    const ToolRun fromXlsx = runTool({QStringLiteral("schedule"), files[1]});
+    EXPECT_EQ(fromXls.exitCode, 0) << fromXls.err.toStdString();
+    EXPECT_EQ(fromXls.out.toStdString(), fromXlsx.out.toStdString());
 }

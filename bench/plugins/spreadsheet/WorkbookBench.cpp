@@ -1,6 +1,7 @@
 // Exporting a project tree to an .xlsx workbook and importing it back, at 10,000 tasks with 20,000
-// assignments (goal: under 2 s each) and at 100,000 tasks (goal: under 20 s each). The peak heap
-// of each run is reported as a counter (heap_peak_MB).
+// assignments (goal: under 2 s each) and at 100,000 tasks (goal: under 20 s each); the export to an
+// .xls workbook at 300 and 10,000 tasks. The peak heap of each run is reported as a counter
+// (heap_peak_MB).
 
 #include "HeapCounter.h"
 
@@ -39,7 +40,7 @@ QByteArray projectXml(int tasks, int assignmentsPerTask) {
     return xml;
 }
 
-void exportWorkbook(benchmark::State &state) {
+void exportTo(benchmark::State &state, const QString &fileName) {
     const QByteArray xml = projectXml(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CXmlNode tree;
     tree.setXml(xml.constData(), static_cast<unsigned>(xml.size()));
@@ -48,10 +49,14 @@ void exportWorkbook(benchmark::State &state) {
     const std::size_t before = kvt::bench::heapBytesInUse();
     for (auto _ : state) {
         XlsExporter exporter(&tree);
-        exporter.exportTo(dir.filePath(QStringLiteral("bench.xlsx")));
+        exporter.exportTo(dir.filePath(fileName));
     }
     state.counters["heap_peak_MB"] = double(kvt::bench::heapPeakBytes() - before) / (1 << 20);
 }
+
+void exportWorkbook(benchmark::State &state) { exportTo(state, QStringLiteral("bench.xlsx")); }
+// The same plans as an Excel 97-2003 workbook (.xls).
+void exportXlsWorkbook(benchmark::State &state) { exportTo(state, QStringLiteral("bench.xls")); }
 
 void importWorkbook(benchmark::State &state) {
     const QByteArray xml = projectXml(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -76,4 +81,5 @@ void importWorkbook(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(exportWorkbook)->Args({10000, 2})->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(exportXlsWorkbook)->Args({300, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(importWorkbook)->Args({10000, 2})->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);

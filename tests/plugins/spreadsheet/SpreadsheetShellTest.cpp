@@ -6,6 +6,7 @@
 #include "plugins/spreadsheet/QExportWizard.h"
 #include "plugins/spreadsheet/QPageExport.h"
 #include "plugins/spreadsheet/XlsPluginImpl.h"
+#include "plugins/spreadsheet/XlsReader.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
 #include "tests/plugins/spreadsheet/SpreadsheetTestSupport.h"
 
@@ -110,9 +111,9 @@ TEST_F(SpreadsheetShellTest, AnswersKeysAndProperties) {
     for (const auto &[key, supported] : {std::pair{"Import", true}, {"Export", true}, {"import", false},
                                          {"EXPORT", false}, {"", false}, {"Import ", false}})
         EXPECT_EQ(plugin->supportsAlgorithm(key), supported) << key;
-    for (const auto &[key, value] : {std::pair{"Import.Extension", "xlsx"}, {"Export.Extension", "xlsx"},
+    for (const auto &[key, value] : {std::pair{"Import.Extension", "xlsx"}, {"Export.Extension", "xls"},
                                      {"Import.Filter", "Microsoft Excel Files (*.xlsx *.xls);;"},
-                                     {"Export.Filter", "Microsoft Excel Files (*.xlsx);;"},
+                                     {"Export.Filter", "Microsoft Excel Files (*.xls);;Microsoft Excel Workbook Files (*.xlsx);;"},
                                      {"Plugin.DependencyFiles", ""}, {"", ""}, {"import.extension", ""}})
         EXPECT_EQ(plugin->getProperty(key), CPluginString(value)) << key;
 }
@@ -216,14 +217,26 @@ TEST_F(SpreadsheetShellTest, FailuresReachTheCallerAndOpenNothing) {
     whenShown(Action::Finish, seen);
     EXPECT_FALSE(thrownBy([&] { prepare("Import", &path, &read); }).empty());
     EXPECT_STREQ(read.root.getName(), "keep");
+}
 
-    // ".xls" is refused with the exporter's message, and nothing opens.
-    path.path = workbook("old.xls").c_str();
+// A path ending in ".xls" gets an Excel 97-2003 workbook, opened afterwards, that imports again.
+TEST_F(SpreadsheetShellTest, ExportsAnExcel97WorkbookForAnXlsPath) {
+    XlsPathData path;
+    path.path = workbook("plan 97.xls").c_str();
     XlsImportExportData project;
     project.root = SpreadsheetTest::treeFromXml(SpreadsheetTest::sampleProjectXml());
+    Seen seen;
     whenShown(Action::Finish, seen);
-    EXPECT_FALSE(thrownBy([&] { prepare("Export", &path, &project); }).empty());
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(prepare("Export", &path, &project));
+    const QString file = QString::fromStdString(path.path);
+    EXPECT_EQ(opened, QStringList{file});
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(XlsReader::looksLikeXls(written.read(8)));
+    XlsImportExportData read;
+    whenShown(Action::Finish, seen);
+    EXPECT_TRUE(prepare("Import", &path, &read));
+    EXPECT_TRUE(QString::fromUtf8(read.root.toString(0).c_str()).contains(QStringLiteral("Design &amp; plan")));
 }
 
 // Rows the import leaves out are handed back with the tree, for the program to show; an import

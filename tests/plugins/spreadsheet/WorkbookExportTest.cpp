@@ -102,7 +102,7 @@ TEST(WorkbookExport, ProjectWithoutListsGivesHeaderRowsOnly) {
     }
 }
 
-TEST(WorkbookExport, RefusesTreesWithoutProjectAndXlsTargets) {
+TEST(WorkbookExport, RefusesTreesWithoutProjectAndWritesXlsTargets) {
     QTemporaryDir dir;
     CXmlNode empty = treeFromXml("<Other><Tasks/></Other>");
     XlsExporter exporter(&empty);
@@ -115,7 +115,8 @@ TEST(WorkbookExport, RefusesTreesWithoutProjectAndXlsTargets) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.xlsx"))));
     CXmlNode tree = treeFromXml(sampleProjectXml());
     XlsExporter xls(&tree);
-    EXPECT_THROW(xls.exportTo(dir.filePath(QStringLiteral("out.xls"))), std::runtime_error);
+    EXPECT_TRUE(xls.exportTo(dir.filePath(QStringLiteral("out.xls"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out.xls"))));
     // The tree read is never changed by the export.
     EXPECT_EQ(QByteArray(tree.toString().c_str()), QByteArray(treeFromXml(sampleProjectXml()).toString().c_str()));
 }
