@@ -1,6 +1,8 @@
 #include "engine/ScheduleEngine.h"
 
 #include "engine/CalendarErrors.h"
+#include "engine/ConstraintConflicts.h"
+#include "engine/IConflictReporter.h"
 #include "engine/IDocumentServices.h"
 #include "engine/MergedCalendarCache.h"
 #include "engine/TaskGraph.h"
@@ -101,11 +103,14 @@ void CScheduleEngine::initialize(bool notify) {
     const kvt::platform::CProgressSpan span(0.6, 1);
     if (!notify) {
         calculateSchedule();
+        m_scheduleState->arisenConflicts.clear();  // what the document holds is not news
         return;
     }
     try {
         calculateSchedule();
+        m_scheduleState->arisenConflicts.clear();
     } catch (const std::exception &) {
+        m_scheduleState->arisenConflicts.clear();
         // A stored document whose schedule cannot be computed (a calendar without working time)
         // still opens, so that its calendars can be mended: the first flush computes the schedule
         // again and reports the failure as every flush does.
@@ -195,6 +200,7 @@ void CScheduleEngine::flush() {
     resetCachedValues();
     if (!m_modified)
         return;
+    const bool recalculated = m_recalculate;
     if (m_recalculate) {
         rescheduleChanges();
         runAutomaticLeveling();
@@ -208,6 +214,10 @@ void CScheduleEngine::flush() {
     } catch (...) {
         qCritical() << "A listener of the schedule update failed";
     }
+    // The views show the new schedule first; then what it does not keep is named.
+    if (recalculated)
+        reportArisenConstraintConflicts(*this, m_config,
+                                        (m_conflictReporter ? m_conflictReporter : defaultConflictReporter()).get());
 }
 
 void CScheduleEngine::onUpdateCriticalPath() { emitOnProjectModified(true, ChangedTablesMap()); }

@@ -14,6 +14,7 @@
 // may have changed since the last pass; `all` when the change is not local (calendars, the project,
 // resources, the structure, anything not understood). GUI thread only.
 
+#include "engine/ConstraintConflicts.h"
 #include "engine/PassSeconds.h"
 #include "engine/TaskGraph.h"
 #include "engine/TaskPassInputs.h"
@@ -59,6 +60,14 @@ struct CScheduleState {
     QDateTime projectFinish;              // latest forwardFinish
     std::size_t finishingLast = 0;        // vertices whose forwardFinish is projectFinish
     std::unordered_map<int, CSummaryAggregate> summaries;  // summary task identifier -> last roll-up
+    // Task identifier -> the constraint the schedule does not keep (ConstraintConflicts.h); a
+    // full pass notes them afresh (what the pass before noted waits in previousConflicts while it
+    // runs), an incremental one for the tasks it computes again.
+    std::unordered_map<int, CConstraintConflict> conflicts;
+    std::unordered_map<int, CConstraintConflict> previousConflicts;
+    // The tasks whose conflict came about (or changed its kind) in the passes since the engine
+    // last named them; may hold a task twice, or one whose conflict went again.
+    std::vector<int> arisenConflicts;
 
     // --- what the running pass read of the tasks (gathered on first use in each pass) ----------
     std::uint32_t inputsPass = 0;                      // the running pass's stamp

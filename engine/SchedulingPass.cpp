@@ -26,6 +26,7 @@
 // leaves the state the incremental pass (IncrementalSchedule.cpp) starts from.
 
 #include "engine/CalendarWalkScope.h"
+#include "engine/ConstraintConflicts.h"
 #include "engine/ElapsedTime.h"
 #include "engine/PassSeconds.h"
 #include "engine/ScheduleEngine.h"
@@ -152,18 +153,33 @@ void alignLate(const ITask *task, std::span<const CAssignmentPassInputs> assignm
         *lateStart = task->GetEarlyStart();
 }
 
+// Whether a bound is set and comes before the date.
+bool boundBefore(const QDateTime &bound, const QDateTime &date) { return bound.isValid() && date.isValid() && bound < date; }
+
 // The bounds a task's own constraint puts on its late dates. The forward pass applies a
-// constraint only to a task without predecessors, but for a "must" date, which holds any task, so
-// the backward pass does the same: "no later than" dates cap the late dates, "must" dates hold the
-// task where the forward pass put it.
+// constraint only to a task without predecessors, but for a "must" date, which holds any task:
+// "must" dates hold the task where the forward pass put it (its successors' links may still ask
+// for earlier late dates: see backward), "no later than" dates cap the late dates, also of a task
+// whose links decided its dates.
 enum class LatePin { None, Scheduled };
 
 LatePin constrainLate(const ITask *task, const CTaskPassInputs &inputs, QDateTime *startBound,
                       QDateTime *finishBound) {
-    if (inputs.predecessorsInHierarchy)
-        return mustConstraintHolds(*task) ? LatePin::Scheduled : LatePin::None;
     const QDateTime &date = task->GetConstraintDate();
     const ICalendar *calendar = inputs.calendar;
+    if (inputs.predecessorsInHierarchy) {
+        if (mustConstraintHolds(*task))
+            return LatePin::Scheduled;
+        // A "no later than" date that the links pushed the task past still bounds its late dates:
+        // the task, and those before it, show by how much (negative slack).
+        if (!inputs.started && date.isValid() && calendar) {
+            if (task->GetConstraintType() == ETaskConstraintType::StartNoLaterThan)
+                *startBound = earlierBound(*startBound, date);
+            else if (task->GetConstraintType() == ETaskConstraintType::FinishNoLaterThan)
+                *finishBound = earlierBound(*finishBound, date);
+        }
+        return LatePin::None;
+    }
     switch (task->GetConstraintType()) {
     case ETaskConstraintType::StartNoLaterThan:
         if (date.isValid() && calendar)
@@ -383,6 +399,7 @@ void CSchedulingSteps::forward(TaskGraphVertexId v) {
     task->setEarlyStart(earlyStart);
     task->setEarlyFinish(earlyFinish);
     updateTaskAfterPass(*task, own.assignments, m_views);
+    noteConstraint(v, *task, own, milestone, startBound, finishBound);
     if (m_fullPass) {
         // The forward dates reach forwardStart and forwardFinish after the walk, in vertex order.
         CVertexDates &dates = m_state.dates[v];
@@ -432,9 +449,18 @@ void CSchedulingSteps::backward(TaskGraphVertexId v) {
     const bool done = progress.started && !progress.remainingWork;
     QDateTime lateStart, lateFinish;
     if (done || constrainLate(task, own.task, &lateStartBound, &lateFinishBound) == LatePin::Scheduled) {
-        // Finished work, or a date the task must keep: the late dates are the scheduled ones.
+        // Finished work, or a date the task must keep: the late dates are the scheduled ones,
+        // unless the successors' links ask the held task to be done sooner.
         lateStart = task->GetStart();
         lateFinish = task->GetFinish();
+        if (!done && mustConstraintHolds(*task) &&
+            (boundBefore(lateStartBound, lateStart) || boundBefore(lateFinishBound, lateFinish))) {
+            QDateTime start, finish;
+            alignLate(task, own.assignments, progress.started, earlierBound(lateStartBound, lateStart),
+                      earlierBound(lateFinishBound, lateFinish), &start, &finish);
+            lateStart = earlierBound(lateStart, start);
+            lateFinish = earlierBound(lateFinish, finish);
+        }
     } else {
         alignLate(task, own.assignments, progress.started, lateStartBound, lateFinishBound, &lateStart, &lateFinish);
     }
@@ -503,6 +529,57 @@ void CSchedulingSteps::setSlack(CTask *task, bool done, bool started, Duration s
     task->setCritical(!done && totalSlack <= Duration(0));  // finished work delays nothing
 }
 
+void CSchedulingSteps::noteConstraint(TaskGraphVertexId v, const CTask &task, const CTaskPassView &own, bool milestone,
+                                      const QDateTime &startBound, const QDateTime &finishBound) {
+    CConstraintConflict conflict =
+        findConstraintConflict(task, own.task.calendar, own.task.started, startBound, finishBound);
+    const int id = task.GetID().value();
+    if (conflict.kind == EConstraintConflict::None) {
+        if (!m_state.conflicts.empty())
+            m_state.conflicts.erase(id);
+        return;
+    }
+    if (conflict.kind != EConstraintConflict::NoDate)
+        conflict.predecessor =
+            decidingPredecessor(v, conflict.finishSide, milestone, own.task.calendar == &elapsedTimeCalendar());
+    // What the passes before noted for the task: a conflict of another kind, or none, came about.
+    auto noted = m_state.conflicts.find(id);
+    const CConstraintConflict *before = noted != m_state.conflicts.end() ? &noted->second : nullptr;
+    if (!before && m_fullPass) {
+        const auto previous = m_state.previousConflicts.find(id);
+        before = previous != m_state.previousConflicts.end() ? &previous->second : nullptr;
+    }
+    if (!before || before->kind != conflict.kind)
+        m_state.arisenConflicts.push_back(id);
+    if (noted != m_state.conflicts.end())
+        noted->second = std::move(conflict);
+    else
+        m_state.conflicts.emplace(id, std::move(conflict));
+}
+
+int CSchedulingSteps::decidingPredecessor(TaskGraphVertexId v, bool finishSide, bool milestone, bool elapsed) const {
+    const TaskGraphArc *first = m_arcs.in.data() + m_arcs.inBegin[v];
+    const TaskGraphArc *last = m_arcs.in.data() + m_arcs.inBegin[v + 1];
+    QDateTime latest[2];        // on the start side, on the finish side
+    const ITask *deciding[2] = {nullptr, nullptr};
+    for (const TaskGraphArc *arc = first; arc != last; ++arc) {
+        if (!schedulingValidLinkType(arc->type))
+            continue;
+        const bool fromFinish = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::FinishToFinish;
+        const int side = arc->type == TaskLink::FinishToStart || arc->type == TaskLink::StartToStart ? 0 : 1;
+        const ITask *pred = m_graph[arc->other].task;
+        const Duration lag(arc->lag);
+        const QDateTime x = schedulingReach(m_lagCalendar, fromFinish ? pred->GetFinish() : pred->GetStart(), lag,
+                                            schedulingLinkReach(arc->type, lag, milestone, elapsed));
+        if (x.isValid() && (!deciding[side] || x > latest[side])) {
+            latest[side] = x;
+            deciding[side] = pred;
+        }
+    }
+    const ITask *pred = deciding[finishSide ? 1 : 0] ? deciding[finishSide ? 1 : 0] : deciding[finishSide ? 0 : 1];
+    return pred ? pred->GetID().value() : 0;
+}
+
 bool CSchedulingSteps::follow(TaskGraphVertexId v) {
     const TaskGraphArc *first = m_arcs.in.data() + m_arcs.inBegin[v];
     const TaskGraphArc *last = m_arcs.in.data() + m_arcs.inBegin[v + 1];
@@ -539,11 +616,14 @@ bool CSchedulingSteps::follow(TaskGraphVertexId v) {
     finish = schedulingFinishOnBound(own.task.calendar, finish, finishBound);
     if (milestone)
         finish = start;
-    if (start == task->GetStart() && finish == task->GetFinish() && start.timeSpec() == task->GetStart().timeSpec())
+    if (start == task->GetStart() && finish == task->GetFinish() && start.timeSpec() == task->GetStart().timeSpec()) {
+        noteConstraint(v, *task, own, milestone, startBound, finishBound);  // its links moved, the task did not
         return false;
+    }
     task->setStart(start);
     task->setFinish(finish);
     updateTaskAfterPass(*task, own.assignments, m_views);
+    noteConstraint(v, *task, own, milestone, startBound, finishBound);
     if (m_fullPass) {
         m_state.dates[v].start = exactSeconds(start);
         m_state.dates[v].finish = exactSeconds(finish);
@@ -562,6 +642,8 @@ void CScheduleEngine::calculateSchedule() {
     CScheduleState &state = scheduleState();
     state.valid = false;
     state.clearSeeds();  // this pass reads every change made so far
+    state.previousConflicts.swap(state.conflicts);  // noted again task by task
+    state.conflicts.clear();
     // The zero-duration milestone mark is what the last pass found: each pass finds it afresh.
     // CTask is final: a task is one exactly when its type is (the type test costs less than the
     // cast's search, on every task of the project).
@@ -689,6 +771,7 @@ void CScheduleEngine::calculateSchedule() {
         if (task && task->IsSummary())
             layoutParentTask(task);
     }
+    state.previousConflicts.clear();
     state.graphGeneration = cache.generation();
     state.valid = true;
     // Only full passes read the records and the gathered entries: the next one takes their

@@ -85,6 +85,13 @@ private:
                    const QDateTime &finishBound);
     static void setSlack(CTask *task, bool done, bool started, Duration startSlack, Duration finishSlack,
                          const Duration *freeFinish, const Duration *freeStart);
+    // Notes in the state whether the task, its dates just set from the link bounds given, keeps
+    // its constraint (ConstraintConflicts.h), with the predecessor whose link decides.
+    void noteConstraint(TaskGraphVertexId v, const CTask &task, const CTaskPassView &own, bool milestone,
+                        const QDateTime &startBound, const QDateTime &finishBound);
+    // The predecessor whose link reaches latest on the task's finish (or start) side, that side
+    // first; 0 without one.
+    int decidingPredecessor(TaskGraphVertexId v, bool finishSide, bool milestone, bool elapsed) const;
 
     CScheduleEngine &m_engine;
     const TaskGraph &m_graph;

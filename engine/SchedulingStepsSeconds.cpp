@@ -139,6 +139,7 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
     // The task's own constraint (see constrainLate): a cap on a late date, or the scheduled dates.
     const bool done = progress.started && !progress.remainingWork;
     bool pinned = done;
+    const bool held = !done && mustConstraintHolds(*task);  // its successors may ask it to be done sooner
     Seconds startCap = kNoDate, finishCap = kNoDate;
     if (!done && !progress.predecessorsInHierarchy) {
         const QDateTime &date = task->GetConstraintDate();
@@ -158,8 +159,15 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
         default:
             break;
         }
-    } else if (!done && mustConstraintHolds(*task)) {
+    } else if (held) {
         pinned = true;
+    } else if (!done && !progress.started && calendar) {
+        // A "no later than" date the links pushed the task past caps its late dates all the same.
+        const QDateTime &date = task->GetConstraintDate();
+        if (date.isValid() && task->GetConstraintType() == ETaskConstraintType::StartNoLaterThan)
+            startCap = exactSeconds(date);
+        else if (date.isValid() && task->GetConstraintType() == ETaskConstraintType::FinishNoLaterThan)
+            finishCap = exactSeconds(date);
     }
     if (startCap == kNotSeconds || finishCap == kNotSeconds)
         return false;
@@ -169,11 +177,11 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
         lateFinish = exactSeconds(task->GetFinish());
         if (lateStart == kNotSeconds || lateFinish == kNotSeconds)
             return false;
-    } else {
+    }
+    if (!pinned || held)
         for (const CAssignmentPassInputs &assignment : own.assignments)
             if (assignment.calendar && !walksOf(assignment.calendar))
                 return false;
-    }
 
     Seconds lateFinishBound = projectFinish, lateStartBound = kNoDate;
     Seconds freeFinishBound = kNoDate, freeStartBound = kNoDate;  // from the successors' early dates
@@ -201,24 +209,36 @@ bool CSchedulingSteps::backwardInSeconds(TaskGraphVertexId v) {
     lateStartBound = earlierBoundSeconds(lateStartBound, startCap);
     lateFinishBound = earlierBoundSeconds(lateFinishBound, finishCap);
 
-    if (!pinned) {
-        // Late dates from the bounds (see alignLate): the remaining work of each assignment ends
-        // no later than the finish bound and starts no later than the start bound.
+    // Late dates from the bounds (see alignLate): the remaining work of each assignment ends no
+    // later than the finish bound and starts no later than the start bound.
+    const auto lateFromBounds = [&](Seconds startBound, Seconds finishBound, Seconds &start, Seconds &finish) {
         for (const CAssignmentPassInputs &assignment : own.assignments) {
             if (!assignment.calendar)
                 continue;
             const Walks walk(*walksOf(assignment.calendar));
             const std::int64_t remaining = assignment.remaining.value();
-            Seconds finish = lateFinishBound;
-            if (lateStartBound != kNoDate)
-                finish = earlierBoundSeconds(finish, walk.addWorkTime(lateStartBound, remaining, false));
-            const Seconds start = walk.addWorkTime(walkStart(finish), -remaining, false);
-            finish = walk.addWorkTime(start, remaining, false);  // a finish on a shift's end
-            lateStart = earlierBoundSeconds(lateStart, start);
-            lateFinish = laterSeconds(lateFinish, finish);
+            Seconds end = finishBound;
+            if (startBound != kNoDate)
+                end = earlierBoundSeconds(end, walk.addWorkTime(startBound, remaining, false));
+            const Seconds begin = walk.addWorkTime(walkStart(end), -remaining, false);
+            end = walk.addWorkTime(begin, remaining, false);  // a finish on a shift's end
+            start = earlierBoundSeconds(start, begin);
+            finish = laterSeconds(finish, end);
         }
         if (progress.started)
-            lateStart = earlyStart;
+            start = earlyStart;
+    };
+    if (!pinned) {
+        lateFromBounds(lateStartBound, lateFinishBound, lateStart, lateFinish);
+    } else if (held && ((lateStartBound != kNoDate && lateStartBound < lateStart) ||
+                        (lateFinishBound != kNoDate && lateFinishBound < lateFinish))) {
+        // A held task stays on its date, but its successors' links ask it to be done sooner: its
+        // late dates come before its dates (negative slack), and so do its predecessors'.
+        Seconds start = kNoDate, finish = kNoDate;
+        lateFromBounds(earlierBoundSeconds(lateStartBound, lateStart), earlierBoundSeconds(lateFinishBound, lateFinish),
+                       start, finish);
+        lateStart = earlierBoundSeconds(lateStart, start);
+        lateFinish = earlierBoundSeconds(lateFinish, finish);
     }
     if (task->IsMilestone())
         lateStart = lateFinish;

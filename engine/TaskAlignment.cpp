@@ -343,8 +343,9 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
     const QDateTime &t = task->GetConstraintDate();
     const ICalendar *calendar = inputs.task.calendar;
     // A must start on or must finish on constraint holds the task on its date whatever its links
-    // say: a link that would move it leaves it there (its slack turns negative). No conflict is
-    // raised for that: the pass runs again on every change, and the slack shows it.
+    // say: a link that would move it leaves it there (the slack before it turns negative). No
+    // dialog is shown from here, as the pass runs again on every change: the steps note the
+    // conflict (ConstraintConflicts.h), and the engine names it once, when it comes about.
     const bool mustHold = mustConstraintHolds(*task) && calendar;
     const QDateTime leftBound = mustHold ? QDateTime() : linkLeftBound;
     const QDateTime rightBound = mustHold ? QDateTime() : linkRightBound;

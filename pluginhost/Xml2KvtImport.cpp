@@ -173,6 +173,7 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     reportProgressText(QStringLiteral("Please wait end of process ..."));
     m_engine->markProjectModified(true);
     reportMovedDates();
+    reportConstraintConflicts();
 }
 
 void Xml2KvtImportImpl::readProject(CXmlNode *project) {

@@ -134,6 +134,10 @@ protected:
     // Names each task whose Start or Finish the schedule moved from the file's by a minute or
     // more, from what to what, and why where the file's dates lie outside working time.
     void reportMovedDates();
+    // Names each task whose constraint the schedule of the imported plan does not keep: a "must"
+    // date that a link would move, a "no later than" date the links push the task past, a "must"
+    // or "no later than" constraint without a date.
+    void reportConstraintConflicts();
     // Keeps the PercentComplete of each task that its assignments' work done does not give: their
     // work done is laid out again to it, and the report names the task, both percents and the
     // work done that moved.

@@ -1,6 +1,7 @@
 #include "tools/XmlCommands.h"
 
 #include "engine/CalendarErrors.h"
+#include "engine/ConstraintConflicts.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "engine/ScheduleEngine.h"
@@ -206,6 +207,12 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
             err << scheduler->scheduleStopReason() << '\n';
             return 1;
         }
+        // The constraints the schedule does not keep, named unless the import report just did.
+        const bool importNamed = CXmlDocumentServices::isProjectXml(path) || isForeignProjectPath(path);
+        if (scheduler && (!importNamed || !scheduled))
+            for (const auto &[task, what] : scheduleConstraintConflicts(*scheduler))
+                err << "warning: Task \"" << task->GetName() << "\" (ID " << task->GetNumber() << "): " << what
+                    << '\n';
         out << "id\tuid\tname\toutline\tstart\tfinish\tearly_start\tearly_finish\tlate_start\tlate_finish\t"
                "total_slack\tfree_slack\tcritical\n";
         // The lines are made in one text, written a few hundred at a time: a stream call per field

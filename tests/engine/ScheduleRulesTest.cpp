@@ -5,10 +5,12 @@
 
 #include "ScheduleFixture.h"
 
+#include "engine/ConstraintConflicts.h"
 #include "model/CalendarTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace kvt::test;
@@ -102,11 +104,13 @@ TEST(ScheduleRules, StartsOnAShiftEndMoveToTheNextWorkingStart) {
     }
 }
 
-TEST(ScheduleRules, ConstraintsIgnoredForwardDoNotPinTheLateDates) {
+TEST(ScheduleRules, NoLaterThanDatesTheLinksPassBoundTheLateDates) {
     // A (8 h) Mon; B (8 h) and C (16 h) follow A. B's "no later than" constraint dated Mon 09:00
-    // is ignored, as B has a predecessor: B Tue 09-18, C Tue-Wed (Wed, Wed-Thu with the holiday).
-    // Backward, B's late dates come from the project finish alone: one day of slack. ("Must"
-    // dates hold a task with predecessors: MustDatesHoldATaskAgainstItsLinks.)
+    // does not move B, as B has a predecessor: B Tue 09-18, C Tue-Wed (Wed, Wed-Thu with the
+    // holiday). Backward, the date bounds B's late dates all the same: B must start by Mon 09:00
+    // (late Mon), or finish by then (late Fri), and A before it: both show the days B is past its
+    // date as negative slack. ("Must" dates hold a task with predecessors:
+    // MustDatesHoldATaskAgainstItsLinks.)
     for (bool holiday : {false, true}) {
         for (ETaskConstraintType type : {ETaskConstraintType::StartNoLaterThan, ETaskConstraintType::FinishNoLaterThan}) {
             SCOPED_TRACE(std::to_string(int(type)) + (holiday ? " holiday" : " standard"));
@@ -120,15 +124,21 @@ TEST(ScheduleRules, ConstraintsIgnoredForwardDoNotPinTheLateDates) {
             f.link(a, b);
             f.link(a, c);
             f.schedule();
-            if (!holiday) {
-                checkRules(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
-                          {b, "2024-01-09 09:00", "2024-01-09 18:00", "2024-01-10 09:00", "2024-01-10 18:00", 8, false},
-                          {c, "2024-01-09 09:00", "2024-01-10 18:00", "2024-01-09 09:00", "2024-01-10 18:00", 0, true}});
-            } else {
-                checkRules(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", "2024-01-08 09:00", "2024-01-08 18:00", 0, true},
-                          {b, "2024-01-10 09:00", "2024-01-10 18:00", "2024-01-11 09:00", "2024-01-11 18:00", 8, false},
-                          {c, "2024-01-10 09:00", "2024-01-11 18:00", "2024-01-10 09:00", "2024-01-11 18:00", 0, true}});
-            }
+            const bool start = type == ETaskConstraintType::StartNoLaterThan;
+            // B late on Mon (start) or Fri 5 Jan (finish); A the working day before B's late start.
+            const char *bLate = start ? "2024-01-08" : "2024-01-05";
+            const char *aLate = start ? "2024-01-05" : "2024-01-04";
+            const double slack = start ? -8 : -16;
+            const std::string aLateStart = std::string(aLate) + " 09:00", aLateFinish = std::string(aLate) + " 18:00";
+            const std::string bLateStart = std::string(bLate) + " 09:00", bLateFinish = std::string(bLate) + " 18:00";
+            const char *bStart = holiday ? "2024-01-10 09:00" : "2024-01-09 09:00";
+            const char *bFinish = holiday ? "2024-01-10 18:00" : "2024-01-09 18:00";
+            const char *cFinish = holiday ? "2024-01-11 18:00" : "2024-01-10 18:00";
+            checkRules(f, {{a, "2024-01-08 09:00", "2024-01-08 18:00", aLateStart.c_str(), aLateFinish.c_str(), slack, true},
+                           {b, bStart, bFinish, bLateStart.c_str(), bLateFinish.c_str(), slack, true},
+                           {c, bStart, cFinish, bStart, cFinish, 0, true}});
+            ASSERT_EQ(scheduleConstraintConflicts(*f.engine).size(), 1u);
+            EXPECT_EQ(scheduleConstraintConflicts(*f.engine).front().first, b);
         }
     }
 }
@@ -169,6 +179,8 @@ TEST(ScheduleRules, MustDatesHoldATaskAgainstItsLinks) {
         EXPECT_EQ(a->IsCritical(), true);
         EXPECT_EQ(cc->GetStart(), at("2024-01-09 09:00"));
         EXPECT_EQ(cc->GetFinish(), at("2024-01-10 18:00"));
+        // Held before A lets it start, B is named; held after, nothing is.
+        EXPECT_EQ(scheduleConstraintConflicts(*f.engine).size(), c.aSlackHours < 0 ? 1u : 0u);
     }
 }
 
