@@ -3,7 +3,8 @@
 //   kvt-tool import IN.xml OUT.kvt      imports project XML (or a .mpp, .xlsx or .xls file) into a new
 //                                       document and saves it
 //   kvt-tool export IN.kvt OUT.xml      writes a document as project XML
-//   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp schedules and prints one line per task
+//   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp|FILE.xlsx|FILE.xls
+//                                       schedules and prints one line per task
 //   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML
 
 #include "platform/HeapReuse.h"
@@ -36,7 +37,7 @@ int runCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
         err << "usage: kvt-tool dump FILE.kvt\n"
                "       kvt-tool import IN.xml OUT.kvt\n"
                "       kvt-tool export IN.kvt OUT.xml\n"
-               "       kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp\n"
+               "       kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp|FILE.xlsx|FILE.xls\n"
                "       kvt-tool mpp2xml FILE.mpp\n";
         return 2;
     }

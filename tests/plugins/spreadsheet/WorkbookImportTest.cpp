@@ -408,7 +408,7 @@ TEST(WorkbookImport, ReferencesToRowsLeftOutAreLeftOutAndNamed) {
 
 // A Duration cell the export did not write reads as the same text typed into the task sheet's
 // Duration cell: a bare number in days, a unit in words; what reads as no duration is 0 and named
-// by its cell. The export's own forms ("1d", "3s") read as before.
+// by its cell. (The export's own forms, "1.5d" or "3s", read as before: see above.)
 TEST(WorkbookImport, DurationCellsReadAsTypedIntoTheTaskSheet) {
     QLocale::setDefault(QLocale::c());
     const struct {
@@ -420,8 +420,8 @@ TEST(WorkbookImport, DurationCellsReadAsTypedIntoTheTaskSheet) {
         {"1", "PT8H0M0S", "7", "0"},        {"8", "PT64H0M0S", "7", "0"},       {"60", "PT480H0M0S", "7", "0"},
         {"480", "PT3840H0M0S", "7", "0"},   {"0.5", "PT4H0M0S", "7", "0"},      {"24", "PT192H0M0S", "7", "0"},
         {"1 day", "PT8H0M0S", "7", "0"},    {"3 hrs", "PT3H0M0S", "5", "0"},    {"2 Wk(s)?", "PT80H0M0S", "9", "1"},
-        {"90 min", "PT1H30M0S", "3", "0"},  {"1d", "PT8H0M0S", "7", "0"},       {"3s", "PT0H0M0S", "7", "0"},
-        {"abc", "PT0H0M0S", "7", "0"},      {"-2", "PT0H0M0S", "7", "0"},       {"2 fortnights", "PT0H0M0S", "7", "0"},
+        {"90 min", "PT1H30M0S", "3", "0"},  {"abc", "PT0H0M0S", "7", "0"},      {"-2", "PT0H0M0S", "7", "0"},
+        {"2 fortnights", "PT0H0M0S", "7", "0"},
     };
     Workbook book = taskBook();
     Worksheet &tasks = *book.sheet(QStringLiteral("Task_Table"));
@@ -445,8 +445,8 @@ TEST(WorkbookImport, DurationCellsReadAsTypedIntoTheTaskSheet) {
         EXPECT_EQ(text(list->childAt(i), "Estimated"), QString::fromLatin1(cases[i].estimated));
     }
     EXPECT_EQ(importer.lossMessage().toStdString(),
-              "Durations read as 0 because they are no duration (such as 3, 2.5d, 8h or 1 day): Task_Table!C14, "
-              "Task_Table!C15, Task_Table!C16.");
+              "Durations read as 0 because they are no duration (such as 3, 2.5d, 8h or 1 day): Task_Table!C12, "
+              "Task_Table!C13, Task_Table!C14.");
 }
 
 // A resource assigned twice to one task: the first row is imported, the second is left out and
