@@ -5,20 +5,27 @@
 #include "engine/ScheduleState.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/TaskGraph.h"
+#include "engine/TaskGraphCycle.h"
 
 #include "commands/AddTaskLinksCmd.h"
 #include "commands/EditCommandPush.h"
 #include "commands/ShiftTaskNumbersCmd.h"
 #include "commands/TaskRowInsert.h"
 #include "model/Assignment.h"
+#include "model/IProject.h"
 #include "model/IRateGroup.h"
 #include "model/IResource.h"
+#include "model/ITask.h"
 #include "model/Project.h"
 #include "model/Task.h"
 #include "model/TasksLinksCache.h"
 #include "storage/SqlBatchInsert.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
+
+#include <QCoreApplication>
+
+#include <boost/range/iterator_range.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -52,6 +59,44 @@ void CScheduleEngine::beginBulkEdit(const QString &undoText) {
     m_bulkEdit = true;
 }
 
+namespace {
+
+QString taskWords(const ITask *task) { return QStringLiteral("%1 \"%2\"").arg(task->GetNumber()).arg(task->GetName()); }
+
+bool isAncestor(const ITask *summary, const ITask *task) {
+    for (const ITask *parent = task ? task->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (parent == summary)
+            return true;
+    return false;
+}
+
+// The tasks of a cycle in the links just imported. A link between a summary task and one of its
+// own subtasks reaches the subtask from itself (the summary's links are its subtasks'): both are
+// named then, with what is wrong.
+QString importedCycleWords(const TaskGraph &graph, IProject *project) {
+    const auto tr = [](const char *text) { return QCoreApplication::translate("CScheduleEngine", text); };
+    const std::vector<TaskGraphVertexId> cycle = findTaskGraphCycle(graph);
+    if (cycle.size() == 1) {
+        for (const auto &edge : boost::make_iterator_range(boost::out_edges(cycle.front(), graph))) {
+            if (boost::target(edge, graph) != cycle.front() || !project)
+                continue;
+            const ITask *predecessor = project->GetTask(graph[edge].PredecessorID);
+            const ITask *successor = project->GetTask(graph[edge].SuccessorID);
+            if (predecessor && successor && isAncestor(predecessor, successor))
+                return tr("Task %1 follows its own summary task %2: a summary task and its subtasks cannot be linked. "
+                          "Remove that link.")
+                    .arg(taskWords(successor), taskWords(predecessor));
+            if (predecessor && successor && isAncestor(successor, predecessor))
+                return tr("Summary task %1 follows its own subtask %2: a summary task and its subtasks cannot be linked. "
+                          "Remove that link.")
+                    .arg(taskWords(successor), taskWords(predecessor));
+        }
+    }
+    return describeTaskGraphCycle(graph).words;
+}
+
+}  // namespace
+
 void CScheduleEngine::endBulkImport(bool commit) {
     if (!m_bulkImport)
         return;
@@ -65,12 +110,17 @@ void CScheduleEngine::endBulkImport(bool commit) {
         // The cycle trials the edits skipped, as one topological sort of the whole project.
         TaskGraph graph;
         if (CTaskGraphCache::buildDependencyGraph(this, graph, true) && CTaskGraphCache::hasCycle(graph)) {
+            // The tasks are named before the rollback reads the model again.
+            const QString named = importedCycleWords(graph, getProject());
             endBulkRollback(storage);
             if (undoStep) {
                 m_scheduleState->seedAll();
                 emitOnProjectModified(true);
             }
-            throw std::logic_error(tr("You have entered task predecessor(s) that create a cycle").toStdString());
+            QString message = tr("You have entered task predecessor(s) that create a cycle");
+            if (!named.isEmpty())
+                message += QStringLiteral(". ") + named;
+            throw std::logic_error(message.toStdString());
         }
         // An undo step tells the views which rows it wrote, as its undo and redo will.
         ChangedTablesMap written;

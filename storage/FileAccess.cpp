@@ -45,8 +45,20 @@ QString fileWriteProblem(const QString &path, const QFileDevice &device) {
     const QFileInfo info(path);
     if (info.isDir())
         return fileAccessTr("The path names a folder, not a file.");
-    if (!info.dir().exists())
+    if (!info.dir().exists()) {
+        // A file where a folder of the path should be: say so, it is no missing folder.
+        for (QString folder = info.dir().path(); !folder.isEmpty();) {
+            const QFileInfo part(folder);
+            if (part.exists()) {
+                if (!part.isDir())
+                    return fileAccessTr("%1 is a file, not a folder: nothing can be saved inside it.").arg(folder);
+                break;
+            }
+            const QString up = part.dir().path();
+            folder = up == folder ? QString() : up;
+        }
         return fileAccessTr("The folder %1 does not exist.").arg(info.dir().path());
+    }
     const QString reason = device.errorString();
     if (reason.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
         reason.contains(QLatin1String("quota"), Qt::CaseInsensitive))

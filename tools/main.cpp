@@ -4,7 +4,8 @@
 //                                       document and saves it
 //   kvt-tool export IN.kvt OUT.xml      writes a document as project XML (or as a workbook: OUT.xls
 //                                       an Excel 97-2003 workbook, OUT.xlsx)
-//   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp schedules and prints one line per task
+//   kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp|FILE.xlsx|FILE.xls
+//                                       schedules and prints one line per task
 //   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML
 
 #include "platform/HeapReuse.h"
@@ -37,7 +38,7 @@ int runCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
         err << "usage: kvt-tool dump FILE.kvt\n"
                "       kvt-tool import IN.xml OUT.kvt\n"
                "       kvt-tool export IN.kvt OUT.xml\n"
-               "       kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp\n"
+               "       kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp|FILE.xlsx|FILE.xls\n"
                "       kvt-tool mpp2xml FILE.mpp\n";
         return 2;
     }

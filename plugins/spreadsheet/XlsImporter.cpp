@@ -1,6 +1,8 @@
 #include "plugins/spreadsheet/XlsImporter.h"
 
+#include "fields/DurationParser.h"
 #include "plugins/spreadsheet/CellConversions.h"
+#include "plugins/spreadsheet/WorkbookRefusal.h"
 #include "plugins/spreadsheet/XlsReader.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 #include "sdk/XmlNode.h"
@@ -57,6 +59,35 @@ bool readRow(const Worksheet &sheet, const UsedRange &range, int row, int tableC
     return true;
 }
 
+// The units the export writes after a duration ("5d", "2.5h?", "3ed"): they read as they were
+// written. Any other text reads as a duration typed into the task sheet's Duration cell reads: a
+// bare number in days, "1 day", "3 hrs", "2 Wk(s)". *read is false when neither reads the text.
+QString importedDuration(const QString &text, int *format, bool *estimated, bool *read) {
+    static const QStringList sheetUnits{QStringLiteral("s"),  QStringLiteral("es"), QStringLiteral("m"),   QStringLiteral("em"),
+                                        QStringLiteral("h"),  QStringLiteral("eh"), QStringLiteral("d"),   QStringLiteral("ed"),
+                                        QStringLiteral("w"),  QStringLiteral("ew"), QStringLiteral("mo"),  QStringLiteral("emo"),
+                                        QStringLiteral("y"),  QStringLiteral("ey")};
+    qsizetype letter = 0;
+    while (letter < text.size() && !text[letter].isLetter())
+        ++letter;
+    QString unit = text.mid(letter);
+    unit.remove(u'?');
+    *read = true;
+    if (letter < text.size() && sheetUnits.contains(unit))
+        return XlsCells::parseDuration(text, format, estimated);
+    const CBaseDurationParser typed(text.trimmed(), false, DurationType(EDurationType::Day));
+    *format = 7;
+    *estimated = text.contains(u'?');
+    if (!typed.isValid() || typed.isCleared()) {
+        *read = false;
+        return QStringLiteral("PT0H0M0S");
+    }
+    const int code = int(typed.getUnit().value());
+    *format = code >= 3 && code <= 14 ? code : 3;  // seconds are kept in minutes
+    const qint64 seconds = typed.getValue().value();
+    return QStringLiteral("PT%1H%2M%3S").arg(seconds / 3600).arg(seconds % 3600 / 60).arg(seconds % 60);
+}
+
 }  // namespace
 
 struct XlsImporter::Tables {
@@ -79,6 +110,7 @@ struct XlsImporter::Tables {
     QHash<QString, QString> materialLabelByName;
     QSet<int> droppedTaskRows;
     QSet<int> droppedResourceRows;
+    QHash<std::pair<int, QString>, int> assignmentRowByPair;  // (task row, resource name) -> its row
 };
 
 XlsImporter::XlsImporter(CXmlNode *root) : m_root(root) {}
@@ -171,7 +203,13 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
         put(task, "Name", name);
         int format = 7;
         bool estimated = false;
-        put(task, "Duration", XlsCells::parseDuration(duration, &format, &estimated));
+        bool durationRead = true;
+        put(task, "Duration", importedDuration(duration, &format, &estimated, &durationRead));
+        if (!durationRead) {
+            ++m_unreadDurationCount;
+            if (m_unreadDurations.size() < kListed)
+                m_unreadDurations << cellName(sheet, row, 3);
+        }
         task->addChild("DurationFormat")->setText(format);
         task->addChild("Estimated", estimated ? "1" : "0");
         put(task, "Start", XlsCells::parseDate(start));
@@ -320,6 +358,21 @@ void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments,
                 m_leftOutAssignments << QStringLiteral("%1 row %2 (%3)").arg(sheet.name()).arg(row).arg(missing);
             continue;
         }
+        // One resource is assigned to a task once: the first row is kept, a later one is named.
+        const auto pair = std::make_pair(taskRow, resourceName);
+        if (const auto first = t.assignmentRowByPair.constFind(pair); first != t.assignmentRowByPair.constEnd()) {
+            ++m_repeatedAssignmentCount;
+            if (m_repeatedAssignments.size() < kListed)
+                m_repeatedAssignments << QStringLiteral("%1 row %2 (resource \"%3\" to task %4 \"%5\", as on row %6, which was imported)")
+                                             .arg(sheet.name())
+                                             .arg(row)
+                                             .arg(resourceName.left(64))
+                                             .arg(taskId)
+                                             .arg(taskName.left(64))
+                                             .arg(first.value());
+            continue;
+        }
+        t.assignmentRowByPair.insert(pair, row);
         CXmlNode *assignment = assignments->addChild("Assignment");
         assignment->addChild("XlsImport", "1");
         assignment->addChild("IsNull", "0");
@@ -352,7 +405,15 @@ bool XlsImporter::importFrom(const QString &path) {
     const QStringList sheets{QStringLiteral("Task_Table"), QStringLiteral("Resource_Table"), QStringLiteral("Assignment_Table")};
     // The file's first bytes tell an .xls workbook from an .xlsx one, whatever its name ends in.
     QFile file(path);
-    const bool xls = file.open(QIODevice::ReadOnly) && XlsReader::looksLikeXls(file.read(8));
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray head = opened ? file.read(8) : QByteArray();
+    if (opened && file.size() == 0)
+        WorkbookRefusal::refuse(QStringLiteral("The workbook \"%1\" cannot be imported: the file is empty.").arg(path));
+    const bool xls = XlsReader::looksLikeXls(head);
+    if (opened && !xls && !head.startsWith("PK") && path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        WorkbookRefusal::refuse(
+            QStringLiteral("The workbook \"%1\" cannot be imported: it is neither an .xls nor an .xlsx workbook.").arg(path),
+            QStringLiteral("The file starts with the bytes %1.").arg(QString::fromLatin1(head.toHex(' '))));
     file.close();
     return importWorkbook(xls ? XlsReader::read(path, sheets) : XlsxReader::read(path, sheets));
 }
@@ -362,7 +423,10 @@ bool XlsImporter::importWorkbook(const Workbook &book) {
     m_zeroedCells.clear();
     m_leftOutLinks.clear();
     m_leftOutAssignments.clear();
-    m_droppedCount = m_zeroedCount = m_leftOutLinkCount = m_leftOutAssignmentCount = 0;
+    m_unreadDurations.clear();
+    m_repeatedAssignments.clear();
+    m_droppedCount = m_zeroedCount = m_leftOutLinkCount = m_leftOutAssignmentCount = m_unreadDurationCount = 0;
+    m_repeatedAssignmentCount = 0;
     Tables t;
     CXmlNode *project = m_root->child("Project");
     if (const Worksheet *sheet = book.sheet(QStringLiteral("Task_Table"))) {
@@ -468,11 +532,18 @@ QString XlsImporter::lossMessage() const {
         parts << QStringLiteral("Rows not imported because a required cell is empty: %1.").arg(listedPlaces(m_droppedRows, m_droppedCount));
     if (m_zeroedCount > 0)
         parts << QStringLiteral("Cells read as 0 because they hold no number: %1.").arg(listedPlaces(m_zeroedCells, m_zeroedCount));
+    if (m_unreadDurationCount > 0)
+        parts << QStringLiteral("Durations read as 0 because they are no duration (such as 3, 2.5d, 8h or 1 day): %1.")
+                     .arg(listedPlaces(m_unreadDurations, m_unreadDurationCount));
     if (m_leftOutLinkCount > 0)
         parts << QStringLiteral("Links not imported because the task they follow was not imported: %1.")
                      .arg(listedPlaces(m_leftOutLinks, m_leftOutLinkCount));
     if (m_leftOutAssignmentCount > 0)
         parts << QStringLiteral("Assignments not imported because their task or resource was not imported: %1.")
                      .arg(listedPlaces(m_leftOutAssignments, m_leftOutAssignmentCount));
+    if (m_repeatedAssignmentCount > 0)
+        parts << QStringLiteral("Assignments not imported because their resource is already assigned to their task "
+                                "(change the units of the row imported to give the resource more work there): %1.")
+                     .arg(listedPlaces(m_repeatedAssignments, m_repeatedAssignmentCount));
     return parts.join(u'\n');
 }

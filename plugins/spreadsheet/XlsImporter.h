@@ -29,8 +29,9 @@ public:
     bool importFrom(const QString &path);
     bool importWorkbook(const Workbook &book);
     // The rows the last import dropped (a required cell under a merged area named), the cells it
-    // read as 0, and the links and assignments left out because they refer to a task or resource
-    // no row gave, as one message; empty when none.
+    // read as 0, the Duration cells it could not read (imported as 0), the links and assignments
+    // left out because they refer to a task or resource no row gave, and the assignments of a
+    // resource to a task it is already assigned to, as one message; empty when none.
     // Each list names its first kListed places and counts the rest.
     QString lossMessage() const;
     static constexpr qsizetype kListed = 50;
@@ -54,8 +55,12 @@ private:
     QStringList m_zeroedCells;
     QStringList m_leftOutLinks;
     QStringList m_leftOutAssignments;
+    QStringList m_unreadDurations;
+    QStringList m_repeatedAssignments;
     qsizetype m_droppedCount = 0;
     qsizetype m_zeroedCount = 0;
     qsizetype m_leftOutLinkCount = 0;
     qsizetype m_leftOutAssignmentCount = 0;
+    qsizetype m_unreadDurationCount = 0;
+    qsizetype m_repeatedAssignmentCount = 0;
 };

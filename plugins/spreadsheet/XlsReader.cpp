@@ -17,6 +17,7 @@ namespace {
 
 constexpr qint64 kMaxFileBytes = 256ll << 20;
 constexpr int kMaxRecordBytes = 8224;
+constexpr int kMaxColumns = 256;  // A to IV
 constexpr double kDays1904 = 1462;  // from 1899-12-30 to 1904-01-01
 
 // Record types of the workbook stream.
@@ -377,8 +378,8 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
         refuse(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(sheet.name()),
                QStringLiteral("No worksheet starts at byte %1, where the workbook places the sheet \"%2\".").arg(offset).arg(sheet.name()));
     const auto put = [&](int row, int column, int xf, WorkbookCell cell) {
-        if (column < 1 || column > Worksheet::kMaxColumns)
-            refuse(QStringLiteral("Sheet \"%1\" has a cell in column %2, outside the 16,384 columns of a sheet.").arg(sheet.name()).arg(column));
+        if (column < 1 || column > kMaxColumns)
+            refuse(QStringLiteral("Sheet \"%1\" has a cell in column %2, outside the 256 columns of an .xls sheet.").arg(sheet.name()).arg(column));
         const WorkbookCell style = styled(xf);
         cell.format = style.format;
         cell.bold = style.bold;
@@ -496,13 +497,26 @@ Workbook BiffReader::read(const QStringList &wanted) {
     return book;
 }
 
+// The bytes start with a beginning-of-file record of any BIFF version (2.0 to 8), its length as
+// those records have it: the record stream of an older worksheet, saved without a container.
+bool startsWithBof(const QByteArray &head) {
+    if (head.size() < 4)
+        return false;
+    const uint16_t type = uint16_t(uint8_t(head[0]) | uint8_t(head[1]) << 8);
+    const uint16_t length = uint16_t(uint8_t(head[2]) | uint8_t(head[3]) << 8);
+    return (type == 0x0009 || type == 0x0209 || type == 0x0409 || type == Bof) && length >= 4 && length <= 20;
+}
+
 }  // namespace
 
 namespace XlsReader {
 
-bool looksLikeXls(const QByteArray &head) { return CompoundDocument::isCompoundDocument(head); }
+bool looksLikeXls(const QByteArray &head) { return CompoundDocument::isCompoundDocument(head) || startsWithBof(head); }
 
 Workbook readData(const QByteArray &data, const QStringList &sheetNames) {
+    // A worksheet of Excel 2.0 to 4.0 is its record stream alone, with no container around it.
+    if (!CompoundDocument::isCompoundDocument(data.left(8)) && startsWithBof(data))
+        return BiffReader(data).read(sheetNames);
     QByteArray stream;
     try {
         const CompoundDocument document(data);

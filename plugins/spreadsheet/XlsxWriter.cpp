@@ -1,6 +1,7 @@
 #include "plugins/spreadsheet/XlsxWriter.h"
 
 #include "platform/ReplacingFile.h"
+#include "storage/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,7 @@ void save(const Workbook &book, const QString &path) {
         reserve.setAutoRemove(false);
         if (!reserve.open())
             throw std::runtime_error(QStringLiteral("The workbook cannot be saved in \"%1\": %2")
-                                         .arg(QDir::toNativeSeparators(target.absolutePath()), reserve.errorString())
+                                         .arg(QDir::toNativeSeparators(target.absolutePath()), fileWriteProblem(path, reserve))
                                          .toStdString());
         temporaryPath = reserve.fileName();
     }

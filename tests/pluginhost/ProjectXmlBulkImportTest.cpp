@@ -85,23 +85,39 @@ TEST(ProjectXmlBulkImport, ALinkGivenTwiceIsWrittenOnceAndNamedByBothTasks) {
     EXPECT_TRUE(document->CheckConsistency());
 }
 
+// A cycle refuses the document naming its tasks: those of a circle of links, or a subtask and the
+// summary task it is linked to.
 TEST(ProjectXmlBulkImport, ACycleAmongTheLinksRefusesTheDocumentAndKeepsTheProject) {
-    auto document = newXmlDocument();
-    try {
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan({"2>3", "3>4", "4>2"}));
-        ADD_FAILURE() << "no refusal";
-    } catch (const std::exception &error) {
-        EXPECT_STREQ(error.what(), "You have entered task predecessor(s) that create a cycle");
+    const struct {
+        QStringList links;
+        const char *message;
+    } cases[] = {
+        {{"2>3", "3>4", "4>2"},
+         "You have entered task predecessor(s) that create a cycle. Tasks 2 \"Step 2\", 3 \"Step 3\" and 4 \"Step 4\" follow "
+         "one another in a circle of links, so they have no order to be scheduled in. Remove one of those links."},
+        {{"1>3"},
+         "You have entered task predecessor(s) that create a cycle. Task 3 \"Step 3\" follows its own summary task 1 "
+         "\"Phase\": a summary task and its subtasks cannot be linked. Remove that link."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.links.join(u' ').toStdString());
+        auto document = newXmlDocument();
+        try {
+            IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan(c.links));
+            ADD_FAILURE() << "no refusal";
+        } catch (const std::exception &error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        ISqlStorage *storage = document->GetStorage();
+        EXPECT_EQ(document->GetProject()->GetTasksList().size(), 1);  // the project summary task
+        EXPECT_EQ(count(storage, QStringLiteral("Tasks")), 1);
+        EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 0);
+        EXPECT_FALSE(document->GetUndoStack()->canUndo());
+        EXPECT_TRUE(document->CheckConsistency());
+        // The document still takes a good plan.
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan({"2>3"}));
+        EXPECT_EQ(document->GetProject()->GetTasksList().size(), 6);
     }
-    ISqlStorage *storage = document->GetStorage();
-    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 1);  // the project summary task
-    EXPECT_EQ(count(storage, QStringLiteral("Tasks")), 1);
-    EXPECT_EQ(count(storage, QStringLiteral("Tasks_Linkage")), 0);
-    EXPECT_FALSE(document->GetUndoStack()->canUndo());
-    EXPECT_TRUE(document->CheckConsistency());
-    // The document still takes a good plan.
-    IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(plan({"2>3"}));
-    EXPECT_EQ(document->GetProject()->GetTasksList().size(), 6);
 }
 
 TEST(ProjectXmlBulkImport, ALinkRowTheDatabaseRefusesRollsBackAndLeavesTheUndoLogWorking) {

@@ -423,6 +423,10 @@ TEST(KvtToolTest, ExportNamesWhyItCannotWriteAsImportDoes) {
     const auto plain = [](const QStringList &arguments) { return runTool(arguments); };
     const QString missing = dir.file(QStringLiteral("missing"));
     EXPECT_EQ(both(missing, plain), QStringLiteral("Cannot save the file. The folder %1 does not exist.").arg(missing));
+    // A file where the folder should be is named as what it is.
+    EXPECT_EQ(both(kvt, plain), QStringLiteral("Cannot save the file. %1 is a file, not a folder: nothing can be saved inside it.").arg(kvt));
+    EXPECT_EQ(both(kvt + QStringLiteral("/deeper"), plain),
+              QStringLiteral("Cannot save the file. %1 is a file, not a folder: nothing can be saved inside it.").arg(kvt));
 
     const QString limited = dir.file(QStringLiteral("limited"));
     ASSERT_TRUE(QDir().mkpath(limited));

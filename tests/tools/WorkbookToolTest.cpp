@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "ToolRun.h"
 
+#include "CompoundWriter.h"
+#include "plugins/spreadsheet/CompoundDocument.h"
 #include "plugins/spreadsheet/Workbook.h"
 #include "plugins/spreadsheet/XlsReader.h"
 #include "plugins/spreadsheet/XlsxReader.h"
@@ -14,6 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFile>
+#include <QMap>
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 using kvt::test::runTool;
 using kvt::test::ToolRun;
@@ -21,6 +29,44 @@ using kvt::test::ToolRun;
 namespace {
 
 const QString kData = QStringLiteral(KVT_SPREADSHEET_TEST_DATA "/");
+
+// Writes the rows (row 1 the header) into a sheet as a person types them; empty texts stay empty.
+void typeRows(Worksheet &sheet, const std::vector<QStringList> &rows) {
+    for (int row = 0; row < int(rows.size()); ++row)
+        for (int column = 0; column < rows[size_t(row)].size(); ++column)
+            if (!rows[size_t(row)][column].isEmpty())
+                sheet.setFormulaR1C1(row + 1, column + 1, rows[size_t(row)][column]);
+}
+
+const QStringList kTaskHeader{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Duration"), QStringLiteral("Start"),
+                              QStringLiteral("Finish"), QStringLiteral("Predecessors"), QStringLiteral("Outline Level")};
+
+// A task row starting on Monday 6 January 2031.
+QStringList taskRow(int id, const QString &name, const QString &duration, const QString &links, int level) {
+    return {QString::number(id), name, duration, QStringLiteral("2031.01.06 08:00:00"), QStringLiteral("2031.01.06 17:00:00"), links,
+            QString::number(level)};
+}
+
+// plan.xls with its first text cell moved to column IW, right of the 256 columns of an .xls sheet.
+QByteArray xlsWithACellInColumn257() {
+    QFile file(kData + QStringLiteral("plan.xls"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray stream = CompoundDocument(file.readAll()).stream(QStringLiteral("Workbook"));
+    const auto half = [&](qsizetype at) { return int(quint8(stream[at]) | quint8(stream[at + 1]) << 8); };
+    bool pastGlobals = false;
+    for (qsizetype at = 0; at + 4 <= stream.size(); at += 4 + half(at + 2)) {
+        pastGlobals = pastGlobals || half(at) == 0x000A;
+        if (pastGlobals && half(at) == 0x00FD) {
+            stream[at + 6] = 0x00;
+            stream[at + 7] = 0x01;
+            break;
+        }
+    }
+    kvt::test::CompoundWriter writer;
+    writer.addStream(QStringLiteral("Workbook"), stream);
+    return writer.write();
+}
 
 }  // namespace
 
@@ -120,4 +166,114 @@ TEST(WorkbookToolTest, ExportWritesXlsForAnXlsTargetWithTheCellsOfTheXlsx) {
     const ToolRun fromXlsx = runTool({QStringLiteral("schedule"), files[1]});
     EXPECT_EQ(fromXls.exitCode, 0) << fromXls.err.toStdString();
     EXPECT_EQ(fromXls.out.toStdString(), fromXlsx.out.toStdString());
+}
+
+// A Duration cell reads as the same text typed into the task sheet's Duration cell (a bare number
+// in days), so the task takes that long; one that reads as no duration is named by its cell.
+TEST(WorkbookToolTest, DurationCellsScheduleAsTypedIntoTheTaskSheet) {
+    const struct {
+        const char *cell;
+        const char *finish;
+    } cases[] = {
+        {"1", "2031-01-06T17:00:00"},        {"0.5", "2031-01-06T12:00:00"},     {"8", "2031-01-15T17:00:00"},
+        {"24", "2031-02-06T17:00:00"},       {"60", "2031-03-28T17:00:00"},      {"480", "2032-11-05T17:00:00"},
+        {"1 day", "2031-01-06T17:00:00"},    {"3 hrs", "2031-01-06T11:00:00"},   {"abc", "2031-01-06T08:00:00"},
+    };
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("durations.xlsx"));
+    Workbook book;
+    std::vector<QStringList> rows{kTaskHeader};
+    for (const auto &c : cases)
+        rows.push_back(taskRow(int(rows.size()), QStringLiteral("Task %1").arg(rows.size()), QString::fromUtf8(c.cell), QString(), 1));
+    typeRows(book.addSheet(QStringLiteral("Task_Table")), rows);
+    XlsxWriter::save(book, path);
+
+    const ToolRun run = runTool({QStringLiteral("schedule"), path});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(),
+              "warning: Durations read as 0 because they are no duration (such as 3, 2.5d, 8h or 1 day): Task_Table!C10.\n");
+    QMap<QString, QString> finishes;
+    for (const QString &line : run.out.split(u'\n')) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() > 5)
+            finishes.insert(fields[2], fields[5]);
+    }
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(finishes.value(QStringLiteral("Task %1").arg(i + 1)).toStdString(), cases[i].finish) << cases[i].cell;
+}
+
+// Workbooks refused, or imported with a row left out, say in words what the file is, which tasks
+// or which cell, and what is kept.
+TEST(WorkbookToolTest, RefusalsAndRowsLeftOutNameWhatTheyMean) {
+    kvt::test::TempDir dir;
+    const auto workbook = [&](const QString &name, const std::vector<QStringList> &tasks, const std::vector<QStringList> &assignments) {
+        Workbook book;
+        typeRows(book.addSheet(QStringLiteral("Task_Table")), tasks);
+        typeRows(book.addSheet(QStringLiteral("Resource_Table")),
+                 {{QStringLiteral("ID"), QStringLiteral("Name")},
+                  {QStringLiteral("1"), QStringLiteral("Ann"), QString(), QStringLiteral("Work"), QString(), QString(), QString(), QString(),
+                   QStringLiteral("100%"), QStringLiteral("10"), QStringLiteral("0")}});
+        typeRows(book.addSheet(QStringLiteral("Assignment_Table")), assignments);
+        XlsxWriter::save(book, dir.file(name));
+        return dir.file(name);
+    };
+    const auto file = [&](const QString &name, const QByteArray &bytes) {
+        EXPECT_TRUE(kvt::test::writeFile(dir.file(name), bytes));
+        return dir.file(name);
+    };
+    const QStringList assignmentHeader{QStringLiteral("Task Name"), QStringLiteral("Resource Name"), QStringLiteral("% Work Complete"),
+                                       QStringLiteral("Work"), QStringLiteral("Units")};
+    const QStringList annOnOne{QStringLiteral("One"), QStringLiteral("Ann"), QStringLiteral("0"), QStringLiteral("8 hrs"), QStringLiteral("100%")};
+    const QString excel4 = file(QStringLiteral("old.xls"), QByteArray::fromHex("0904060000001000000000000a000000"));
+    const struct {
+        const char *what;
+        QString path;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {"an Excel 4.0 worksheet", excel4, 1,
+         "The workbook is saved in the Excel 2.0 to 4.0 format, which this program does not read: open it in the "},
+        {"an .xls cut to nothing", file(QStringLiteral("empty.xls"), QByteArray()), 1,
+         "The workbook \"" + dir.file(QStringLiteral("empty.xls")).toStdString() + "\" cannot be imported: the file is empty.\n"},
+        {"a cell in column 257", file(QStringLiteral("wide.xls"), xlsWithACellInColumn257()), 1,
+         "Sheet \"Task_Table\" has a cell in column 257, outside the 256 columns of an .xls sheet.\n"},
+        {"a summary linked to its subtask",
+         workbook(QStringLiteral("summary.xlsx"),
+                  {kTaskHeader, taskRow(1, QStringLiteral("Phase"), QStringLiteral("1d"), QStringLiteral("2"), 1),
+                   taskRow(2, QStringLiteral("Design"), QStringLiteral("1d"), QString(), 2)},
+                  {assignmentHeader}),
+         1,
+         "You have entered task predecessor(s) that create a cycle. Summary task 1 \"Phase\" follows its own subtask 2 "
+         "\"Design\": a summary task and its subtasks cannot be linked. Remove that link.\n"},
+        {"a subtask linked to its summary",
+         workbook(QStringLiteral("subtask.xlsx"),
+                  {kTaskHeader, taskRow(1, QStringLiteral("Phase"), QStringLiteral("1d"), QString(), 1),
+                   taskRow(2, QStringLiteral("Design"), QStringLiteral("1d"), QString(), 2),
+                   taskRow(3, QStringLiteral("Draw"), QStringLiteral("1d"), QStringLiteral("1"), 3)},
+                  {assignmentHeader}),
+         1,
+         "You have entered task predecessor(s) that create a cycle. Task 3 \"Draw\" follows its own summary task 1 "
+         "\"Phase\": a summary task and its subtasks cannot be linked. Remove that link.\n"},
+        {"a resource assigned twice to a task",
+         workbook(QStringLiteral("twice.xlsx"), {kTaskHeader, taskRow(1, QStringLiteral("One"), QStringLiteral("1d"), QString(), 1)},
+                  {assignmentHeader, annOnOne, annOnOne}),
+         0,
+         "warning: Assignments not imported because their resource is already assigned to their task (change the units "
+         "of the row imported to give the resource more work there): Assignment_Table row 3 (resource \"Ann\" to task 1 "
+         "\"One\", as on row 2, which was imported).\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = runTool({QStringLiteral("schedule"), c.path});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.toStdString().substr(0, c.err.size()), c.err);
+        if (c.exitCode == 0)
+            EXPECT_EQ(run.out.count(u'\n'), 3) << "a header, the project's row and the task";
+    }
+}
+
+TEST(WorkbookToolTest, TheUsageNamesWorkbooksForSchedule) {
+    const ToolRun run = runTool({});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp|FILE.xlsx|FILE.xls\n"))) << run.err.toStdString();
 }

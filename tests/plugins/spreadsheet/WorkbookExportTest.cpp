@@ -220,3 +220,33 @@ TEST(WorkbookExport, LibreOfficeShowsTheWrittenFormats) {
     EXPECT_TRUE(taskCsv.contains(QStringLiteral(",3d?,")) || taskCsv.contains(QStringLiteral(",3.d?,"))) << taskCsv.toStdString();
     EXPECT_TRUE(resourceCsv.contains(QStringLiteral(",150%,"))) << resourceCsv.toStdString();
 }
+
+// A target whose folder cannot be: the refusal says whether the folder is missing or is a file.
+TEST(WorkbookExport, ATargetInsideAFileNamesTheFile) {
+    QTemporaryDir dir;
+    CXmlNode tree = treeFromXml(sampleProjectXml());
+    XlsExporter exporter(&tree);
+    const QString plan = dir.filePath(QStringLiteral("x.kvt"));
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString target;
+        QString reason;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing/out.xlsx")), QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("missing")))},
+        {plan + QStringLiteral("/out.xlsx"), QStringLiteral("%1 is a file, not a folder: nothing can be saved inside it.").arg(plan)},
+        {plan + QStringLiteral("/deeper/out.xlsx"), QStringLiteral("%1 is a file, not a folder: nothing can be saved inside it.").arg(plan)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        QString message;
+        try {
+            exporter.exportTo(c.target);
+        } catch (const std::exception &error) {
+            message = QString::fromUtf8(error.what());
+        }
+        EXPECT_TRUE(message.endsWith(c.reason)) << message.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(plan).size(), 0);
+}

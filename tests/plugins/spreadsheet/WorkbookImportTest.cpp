@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <iterator>
+
 using namespace SpreadsheetTest;
 
 namespace {
@@ -402,4 +404,77 @@ TEST(WorkbookImport, ReferencesToRowsLeftOutAreLeftOutAndNamed) {
               "Assignments not imported because their task or resource was not imported: Assignment_Table row 3 (task "
               "\"Two\" is on Task_Table row 3, which was not imported), Assignment_Table row 4 (resource \"Bob\" is on "
               "Resource_Table row 3, which was not imported), Assignment_Table row 5 (no task row is named \"Four\").");
+}
+
+// A Duration cell the export did not write reads as the same text typed into the task sheet's
+// Duration cell: a bare number in days, a unit in words; what reads as no duration is 0 and named
+// by its cell. (The export's own forms, "1.5d" or "3s", read as before: see above.)
+TEST(WorkbookImport, DurationCellsReadAsTypedIntoTheTaskSheet) {
+    QLocale::setDefault(QLocale::c());
+    const struct {
+        const char *cell;
+        const char *duration;
+        const char *format;
+        const char *estimated;
+    } cases[] = {
+        {"1", "PT8H0M0S", "7", "0"},        {"8", "PT64H0M0S", "7", "0"},       {"60", "PT480H0M0S", "7", "0"},
+        {"480", "PT3840H0M0S", "7", "0"},   {"0.5", "PT4H0M0S", "7", "0"},      {"24", "PT192H0M0S", "7", "0"},
+        {"1 day", "PT8H0M0S", "7", "0"},    {"3 hrs", "PT3H0M0S", "5", "0"},    {"2 Wk(s)?", "PT80H0M0S", "9", "1"},
+        {"90 min", "PT1H30M0S", "3", "0"},  {"abc", "PT0H0M0S", "7", "0"},      {"-2", "PT0H0M0S", "7", "0"},
+        {"2 fortnights", "PT0H0M0S", "7", "0"},
+    };
+    Workbook book = taskBook();
+    Worksheet &tasks = *book.sheet(QStringLiteral("Task_Table"));
+    int row = 2;
+    for (const auto &c : cases) {
+        const QByteArray id = QByteArray::number(row - 1);
+        fillRow(tasks, row++, {id.constData(), c.cell, c.cell, "2031.01.06 08:00:00", "2031.01.06 17:00:00", nullptr, "1", nullptr});
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("durations.xlsx"));
+    XlsxWriter::save(book, path);
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importFrom(path));
+    CXmlNode *list = root.findOrCreatePath("Project/Tasks");
+    ASSERT_EQ(list->childCount(), std::size(cases));
+    for (unsigned i = 0; i < list->childCount(); ++i) {
+        SCOPED_TRACE(cases[i].cell);
+        EXPECT_EQ(text(list->childAt(i), "Duration"), QString::fromLatin1(cases[i].duration));
+        EXPECT_EQ(text(list->childAt(i), "DurationFormat"), QString::fromLatin1(cases[i].format));
+        EXPECT_EQ(text(list->childAt(i), "Estimated"), QString::fromLatin1(cases[i].estimated));
+    }
+    EXPECT_EQ(importer.lossMessage().toStdString(),
+              "Durations read as 0 because they are no duration (such as 3, 2.5d, 8h or 1 day): Task_Table!C12, "
+              "Task_Table!C13, Task_Table!C14.");
+}
+
+// A resource assigned twice to one task: the first row is imported, the second is left out and
+// named with the task, the resource and the row kept; the import goes on.
+TEST(WorkbookImport, ARepeatedAssignmentIsLeftOutAndNamed) {
+    QLocale::setDefault(QLocale::c());
+    Workbook book = taskBook();
+    Worksheet &tasks = *book.sheet(QStringLiteral("Task_Table"));
+    fillRow(tasks, 2, {"1", "One", "1d", "2010.03.01 08:00:00", "2010.03.01 17:00:00", nullptr, "1", nullptr});
+    fillRow(tasks, 3, {"2", "Two", "1d", "2010.03.02 08:00:00", "2010.03.02 17:00:00", nullptr, "1", nullptr});
+    Worksheet &resources = book.addSheet(QStringLiteral("Resource_Table"));
+    fillRow(resources, 1, {"ID", "Name"});
+    fillRow(resources, 2, {"1", "Ann", nullptr, "Work", nullptr, nullptr, nullptr, nullptr, "100%", "10", "0", nullptr});
+    Worksheet &assignments = book.addSheet(QStringLiteral("Assignment_Table"));
+    fillRow(assignments, 1, {"Task Name", "Resource Name", "% Work Complete", "Work", "Units"});
+    fillRow(assignments, 2, {"One", "Ann", "0", "8 hrs", "100%"});
+    fillRow(assignments, 3, {"Two", "Ann", "0", "8 hrs", "100%"});
+    fillRow(assignments, 4, {"One", "Ann", "0", "4 hrs", "50%"});
+    CXmlNode root;
+    XlsImporter importer(&root);
+    ASSERT_TRUE(importer.importWorkbook(book));
+    CXmlNode *kept = root.findOrCreatePath("Project/Assignments");
+    ASSERT_EQ(kept->childCount(), 2u);
+    EXPECT_EQ(text(kept->childAt(0), "UID"), QStringLiteral("2"));
+    EXPECT_EQ(text(kept->childAt(0), "Units"), QStringLiteral("1.00"));
+    EXPECT_EQ(text(kept->childAt(1), "UID"), QStringLiteral("3"));
+    EXPECT_EQ(importer.lossMessage().toStdString(),
+              "Assignments not imported because their resource is already assigned to their task (change the units of "
+              "the row imported to give the resource more work there): Assignment_Table row 4 (resource \"Ann\" to task 1 "
+              "\"One\", as on row 2, which was imported).");
 }

@@ -140,6 +140,12 @@ TEST(XlsWorkbook, DamagedProtectedAndOlderFilesAreRefusedInWords) {
     }
     ASSERT_GT(label, 0);
     std::memset(badText.data() + label + 4 + 6, 0x7F, 4);
+    // A cell in column IW (index 256), right of the 256 columns an .xls sheet has.
+    QByteArray wide = stream;
+    wide[label + 4 + 2] = 0x00;
+    wide[label + 4 + 3] = 0x01;
+    // An Excel 4.0 worksheet: its records alone, with no container (beginning and end of file).
+    const QByteArray excel4 = QByteArray::fromHex("0904060000001000000000000a000000");
 
     const struct {
         const char *what;
@@ -160,6 +166,12 @@ TEST(XlsWorkbook, DamagedProtectedAndOlderFilesAreRefusedInWords) {
         {"a shared text index past the table", container({{QStringLiteral("Workbook"), badText}}), "refers to a shared text"},
         {"a formula", fileBytes(kData + QStringLiteral("formula.xls")), "Sheet \"Task_Table\", cell C4 holds a formula"},
         {"a compound document's header alone", plan.left(512), "the file is cut short"},
+        {"an Excel 4.0 worksheet", excel4, "saved in the Excel 2.0 to 4.0 format"},
+        {"an Excel 2.0 worksheet", QByteArray::fromHex("090004000200100000000a000000"), "saved in the Excel 2.0 to 4.0 format"},
+        {"an empty file", QByteArray(), "cannot be imported: the file is empty."},
+        {"a text file", QByteArray("ID;Name;Duration\n1;One;1d\n"), "cannot be imported: it is neither an .xls nor an .xlsx workbook."},
+        {"a cell in column 257", container({{QStringLiteral("Workbook"), wide}}),
+         "Sheet \"Task_Table\" has a cell in column 257, outside the 256 columns of an .xls sheet."},
     };
     for (const auto &c : cases) {
         CXmlNode root;
