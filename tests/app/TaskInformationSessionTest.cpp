@@ -223,6 +223,7 @@ TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
         ASSERT_NE(task, nullptr);
         const int number = task->GetNumber();
         const QDateTime typed(task->GetStart().date().addDays(7), QTime(9, 0), Qt::UTC);
+        session.clickRowHeader(session.sheet()->modelRowOfTaskId(task->GetID()));
         QDateTime shownFinish;
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -246,7 +247,6 @@ TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
             QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        session.clickRowHeader(session.sheet()->modelRowOfTaskId(task->GetID()));
         ASSERT_TRUE(session.trigger("action_Task_Information"));
         PlanSession::settle();
         ASSERT_TRUE(seen) << "no dialog came up";
