@@ -9,6 +9,7 @@
 #include "tests/support/ToolRun.h"
 #endif
 
+#include "fields/ColumnTypes.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -463,7 +464,8 @@ TEST_F(ActualDateRoutes, ATaskWithATypedActualFinishEndsOnItDone) {
         EXPECT_EQ(pour->GetFinish(), actualFinish);
         EXPECT_EQ(pour->GetPercentComplete(), 100);
         EXPECT_EQ(pour->GetRemainingDuration().value(), 0);
-        EXPECT_EQ(sheetText(session, kPour, kActualFinishColumn), sheetText(session, kPour, 0x0017));
+        EXPECT_TRUE(sheetText(session, kPour, ColumnType::PercentComplete).startsWith(QStringLiteral("100")))
+            << sheetText(session, kPour, ColumnType::PercentComplete).toStdString();
         EXPECT_EQ(session.undoStack().index(), steps + 1);
         check(QStringLiteral("actual finish typed"));
 #ifdef KVT_TOOL_PATH

@@ -202,6 +202,36 @@ TEST_F(TaskInformationSession, TheCommandOpensTheDialogAndCancelChangesNothing) 
 
 }  // namespace
 
+// A start typed for a task that follows a predecessor: OK keeps the task after its predecessor,
+// and the Finish the dialog shows is the one it keeps.
+TEST_F(TaskInformationSession, AStartTypedForALinkedTaskShowsTheFinishItKeeps) {
+    session.typeInto(1, session.columnOf(ColumnType::Duration), QStringLiteral("3"));
+    session.typeInto(2, session.columnOf(0x1028), QStringLiteral("1"));
+    ASSERT_EQ(session.task(2)->GetPredecessors().size(), 1);
+    const QDateTime typed(session.task(2)->GetStart().date().addDays(7), QTime(9, 0), Qt::UTC);
+    QDateTime shownFinish;
+    session.clickRowHeader(2);
+    whenOpen([&](CTaskInformationDlg &dialog) {
+        auto *start = dialog.findChild<QDateTimeEdit *>(QStringLiteral("startDateEditor"));
+        auto *finish = dialog.findChild<QDateTimeEdit *>(QStringLiteral("finishDateEditor"));
+        if (!start || !finish) {
+            dialog.reject();
+            return;
+        }
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(start, typed.toString(start->displayFormat()));
+        QTest::keyClick(start, Qt::Key_Tab);
+        PlanSession::settle();
+        shownFinish = finish->dateTime();
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    });
+    ASSERT_TRUE(session.trigger("action_Task_Information"));
+    ASSERT_TRUE(seen()) << "no dialog came up";
+    EXPECT_EQ(shownFinish, session.task(2)->GetFinish());
+    EXPECT_EQ(session.disagreement(), "");
+}
+
 // A start typed into Task Information: the Finish the dialog then shows is the finish OK gives,
 // for tasks worked on other calendars than the project's (a night shift, around the clock), at
 // other units and with gaps in their work, as a project XML file with time-phased work holds them.
@@ -223,6 +253,7 @@ TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
         ASSERT_NE(task, nullptr);
         const int number = task->GetNumber();
         const QDateTime typed(task->GetStart().date().addDays(7), QTime(9, 0), Qt::UTC);
+        session.clickRowHeader(session.sheet()->modelRowOfTaskId(task->GetID()));
         QDateTime shownFinish;
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -246,7 +277,6 @@ TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
             QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        session.clickRowHeader(session.sheet()->modelRowOfTaskId(task->GetID()));
         ASSERT_TRUE(session.trigger("action_Task_Information"));
         PlanSession::settle();
         ASSERT_TRUE(seen) << "no dialog came up";

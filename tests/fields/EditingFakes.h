@@ -81,6 +81,7 @@ public:
     void ResizeTask(const QDateTime &from, const QDateTime &to, ETimePhaseType mode) override {
         log(QStringLiteral("ResizeTask(%1,%2,%3)").arg(dateArg(from), dateArg(to)).arg(int(mode)));
     }
+    void ResizeTaskProgress(const QDateTime &v) override { log(QStringLiteral("ResizeTaskProgress(%1)").arg(dateArg(v))); }
 
     // Links: written as "t<this>.Op(other numbers)".
     static QString linksArg(const std::vector<TaskLink> &links) {

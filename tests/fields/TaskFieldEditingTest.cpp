@@ -147,7 +147,12 @@ TEST_F(TaskFieldEditingTest, EditingTable) {
         {4137, true, true, "line", QStringLiteral("4"), {QStringLiteral("t20.AddSuccessors(20>14/1/0)"), kMark}},
         {4138, true, true, "combo", QStringLiteral("Crane"), {QStringLiteral("Assign Resource(s)[AssignResource(3,,100),recalculate]"), kMark}},
         {4147, false, true, "date", kDay, {QStringLiteral("SetActualStart(%1)").arg(day), kMark}},
-        {4148, false, true, "date", kDay, {QStringLiteral("Edit Task Actual Finish Date[SetActualFinish(%1)]").arg(day), kMark}},
+        // Done on its actual finish: the working time after it off the task's end, its work up to it done.
+        {4148, false, true, "date", kDay,
+         {QStringLiteral("Edit Task Actual Finish Date[ResizeTask(%1,2024-03-08T18:00:00Z,3),ResizeTaskProgress(%1),"
+                         "SetActualFinish(%1)]")
+              .arg(day),
+          kMark}},
     };
     for (const EditRow &row : rows) {
         SCOPED_TRACE(row.field);

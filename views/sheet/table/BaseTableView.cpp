@@ -16,6 +16,7 @@
 #include "views/sheet/editing/BaseDelegate.h"
 #include "views/sheet/models/BaseProxyModel.h"
 #include "views/sheet/models/BaseTableModel.h"
+#include "views/sheet/models/CellFormat.h"
 #include "views/sheet/table/BaseTableViewHeader.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QTime>
 #include <QToolTip>
@@ -298,20 +300,30 @@ void CBaseTableView::fitColumnsToTexts() {
     for (int column = 0; column < shown->columnCount() && column < horizontalHeader()->count(); ++column) {
         if (isColumnHidden(column) || isIndicatorsColumn(column))
             continue;
-        int needed = 0;
+        const bool dates = m_tableModel && isDateField(m_tableModel->columnType(column));
+        // A date column holds dates in the sheet's format also where the sample has none yet (a new
+        // plan): it is as wide as the widest such date, in the cells' font and its bold (summary
+        // rows) and in the fonts the sample's cells have.
+        QStringList measured;
+        const auto widestDate = [&](const QFont &font) {
+            if (!dates || measured.contains(font.key()))
+                return 0;
+            measured << font.key();
+            return widestDateText(m_tableModel->dateTimeFormat(), font) + margin;
+        };
+        QFont bold = CellFormat::defaultFormat().font();
+        bold.setBold(true);
+        int needed = std::max(widestDate(CellFormat::defaultFormat().font()), widestDate(bold));
         for (int row = 0; row < rows; ++row) {
             const QModelIndex index = shown->index(row, column);
+            const QVariant font = index.data(Qt::FontRole);
+            const QFont cellFont = font.canConvert<QFont>() ? font.value<QFont>() : this->font();
+            needed = std::max(needed, widestDate(cellFont));
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : this->font());
-            needed = std::max(needed, metrics.horizontalAdvance(text) + margin);
+            needed = std::max(needed, QFontMetrics(cellFont).horizontalAdvance(text) + margin);
         }
-        // A date column holds dates in the sheet's format also where the sample has none yet (a new
-        // plan): it is as wide as the widest such date.
-        if (m_tableModel && isDateField(m_tableModel->columnType(column)))
-            needed = std::max(needed, widestDateText(m_tableModel->dateTimeFormat(), this->font()) + margin);
         needed = std::min(needed, widest);
         if (needed > columnWidth(column))
             setColumnWidth(column, needed);

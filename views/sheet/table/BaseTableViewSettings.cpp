@@ -83,8 +83,8 @@ void CBaseTableView::restoreViewState() {
     if (CBaseTableViewHeader *header = columnHeader())
         header->syncWithContainer();
     readViewStateBlob(state);
-    // The widths kept with the document widen to the texts the sheet shows now, as on a new sheet.
-    if (!horizontal.isEmpty())
-        fitColumnsToTexts();
+    // The widths kept with the document, or the defaults the header went back to, widen to the
+    // texts the sheet shows now, as on a new sheet.
+    fitColumnsToTexts();
     viewport()->update();
 }
