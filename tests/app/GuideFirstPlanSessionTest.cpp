@@ -16,7 +16,6 @@
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
 #include "tests/print/PrintFakes.h"
-#include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <gtest/gtest.h>
 
