@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUndoStack>
@@ -158,7 +160,12 @@ TEST_F(GuideFirstPlan, EveryStepWorksInTheGuidesOrder) {
             previewPages = session.window().printTarget()->pageCount();
             return int(QDialog::Rejected);
         }
-        return int(QDialog::Accepted);
+        // The print dialog's OK, as the user presses it.
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (ok)
+            ok->click();
+        return dialog.result();
     };
     ASSERT_TRUE(session.trigger("action_File_PrintPreview"));
     EXPECT_GT(previewPages, 0);
