@@ -16,13 +16,14 @@
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
 #include "tests/print/PrintFakes.h"
-#include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUndoStack>
@@ -159,7 +160,12 @@ TEST_F(GuideFirstPlan, EveryStepWorksInTheGuidesOrder) {
             previewPages = session.window().printTarget()->pageCount();
             return int(QDialog::Rejected);
         }
-        return int(QDialog::Accepted);
+        // The print dialog's OK, as the user presses it.
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (ok)
+            ok->click();
+        return dialog.result();
     };
     ASSERT_TRUE(session.trigger("action_File_PrintPreview"));
     EXPECT_GT(previewPages, 0);

@@ -25,7 +25,12 @@ void CSheetSelectionHelper::onSelectionChanged(const QItemSelection &selected, c
         return;
     QHeaderView *header = table->verticalHeader();
     if (!isSelectionEmpty()) {
+        QItemSelectionModel *model = table->selectionModel();
         for (const QModelIndex &index : deselected.indexes()) {
+            // A row that keeps a selected cell stays selected: Shift+Down from a row chosen by its
+            // number leaves that row's first cell selected and drops the others.
+            if (model && model->rowIntersectsSelection(index.row(), index.parent()))
+                continue;
             const DBOID id = objectIdAtRow(header->visualIndex(index.row()));
             if (id.value() >= 0)
                 deselectObject(id);
