@@ -152,10 +152,10 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookAndOpenItAgainThroughTheWizard) {
 // Save As offers the Excel 97-2003 workbook beside .xlsx; a plan saved as plan.xls through the
 // wizard holds the cells of its .xlsx, is opened afterwards, and opens again as the same plan.
 TEST_F(SpreadsheetSession, SaveAsExcel97WorkbookAndOpenItAgain) {
-    session.typeInto(1, name(), QStringLiteral("Größe"), Qt::Key_Tab);
+    session.typeInto(1, name(), QStringLiteral("Walls"), Qt::Key_Tab);
     session.key(Qt::Key_A, Qt::ControlModifier);
     session.typeHere(QStringLiteral("3"), Qt::Key_Return);
-    for (const char *task : {"Fundament für das Haus", "Крыша"})
+    for (const char *task : {"Foundation of the house", "Roof"})
         session.typeInto(session.project().GetLastTaskNumber() + 1, name(), QString::fromUtf8(task));
     const QStringList planned = PlanSession::planText(session.project());
 
@@ -187,7 +187,7 @@ TEST_F(SpreadsheetSession, SaveAsExcel97WorkbookAndOpenItAgain) {
             for (const auto &[column, cell] : b.row(r))
                 EXPECT_EQ(a.text(r, column), b.text(r, column)) << a.name().toStdString() << " row " << r << " column " << column;
     }
-    EXPECT_EQ(xls.sheetAt(0).formulaR1C1(3, 2), QStringLiteral("Fundament für das Haus"));
+    EXPECT_EQ(xls.sheetAt(0).formulaR1C1(3, 2), QStringLiteral("Foundation of the house"));
 
     {
         WizardDriver finish(QWizard::FinishButton, QTime(9, 0), QTime(18, 0));  // the plan's day

@@ -23,6 +23,8 @@
 
 #include <functional>
 #include <iostream>
+#include <string>
+#include <vector>
 
 using namespace SpreadsheetTest;
 
