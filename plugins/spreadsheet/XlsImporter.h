@@ -28,9 +28,10 @@ public:
     // True when at least one task or resource name was read; false (the root emptied) when none.
     bool importFrom(const QString &path);
     bool importWorkbook(const Workbook &book);
-    // The rows the last import dropped (a required cell under a merged area named), the cells it
-    // read as 0, and the links and assignments left out because they refer to a task or resource
-    // no row gave, as one message; empty when none.
+    // The sheets the workbook lists more than once (only the first of each is read), the rows the
+    // last import dropped (a required cell under a merged area named), the cells it read as 0, and
+    // the links and assignments left out because they refer to a task or resource no row gave, as
+    // one message; empty when none.
     // Each list names its first kListed places and counts the rest.
     QString lossMessage() const;
     static constexpr qsizetype kListed = 50;
@@ -50,6 +51,7 @@ private:
     XlsFieldHelper m_fieldHelper;
     QString m_startTime;
     QString m_endTime;
+    QStringList m_repeatedSheets;
     QStringList m_droppedRows;
     QStringList m_zeroedCells;
     QStringList m_leftOutLinks;
