@@ -32,7 +32,8 @@ void CRateGroupRates::CheckAdd(const CResourceRate &rate) const {
             throw refusal("You are attempting to add default rate to rate group that already has one!");
         return;
     }
-    if (IndexOf(rate.ID) >= 0)
+    // A rate still without identifier cannot clash by identifier.
+    if (isValid(rate.ID) && IndexOf(rate.ID) >= 0)
         throw refusal("Rate with this ID is already present");
 }
 
