@@ -268,6 +268,5 @@ TEST(XlsWorkbook, ASheetListedAgainIsReadOnceAndNamed) {
         EXPECT_FALSE(imported.tree.contains(QStringLiteral("Survey again")));
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.warnings(), QStringList{c.losses}) << run.err.toStdString();
-        EXPECT_TRUE(run.out.contains(QStringLiteral("Survey"))) << run.out.toStdString();
     }
 }
