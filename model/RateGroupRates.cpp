@@ -58,6 +58,13 @@ void CRateGroupRates::AddRate(const CResourceRate &rate) {
         m_rates->DatedRates.push_back(rate);
 }
 
+void CRateGroupRates::AddNewRate(const CResourceRate &rate) {
+    if (rate.isDefaultRate())
+        AddRate(rate);
+    else
+        m_rates->DatedRates.push_back(rate);
+}
+
 void CRateGroupRates::InsertRate(int index, const CResourceRate &rate) {
     if (rate.isDefaultRate()) {
         AddRate(rate);
