@@ -152,7 +152,7 @@ TEST(DamagedProjectFiles, ADamagedTableOfTheRowsOrderKeepsTheStoredIdsAndSaysWhy
         bool said;  // the report says why the IDs are the stored ones
     } cases[] = {
         {"as saved", QStringLiteral("   112/TBkndTask/Fixed2Data"), [](QByteArray &) {}, byOrder, false},
-        {"the order's records cut", QStringLiteral("   112/TBkndTask/Fixed2Data"), [](QByteArray &data) { data.chop(10); },
+        {"the order's last two records cut", QStringLiteral("   112/TBkndTask/Fixed2Data"), [](QByteArray &data) { data.chop(100); },
          stored, true},
         {"the order's records cut to half", QStringLiteral("   112/TBkndTask/Fixed2Data"),
          [](QByteArray &data) { data.truncate(data.size() / 2); }, stored, true},
