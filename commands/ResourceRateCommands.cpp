@@ -49,8 +49,9 @@ void CAddResourceRateCmd::redo() {
     applyRateChange(
         m_target.engine, m_target.storage, [&] { id = insertRateRow(m_target.storage, group.GetID(), m_rate); },
         [&] {
+            // The storage took the identifier for a new row: the group's rates do not hold it.
             m_rate.ID = id;
-            rates.AddRate(m_rate);
+            rates.AddNewRate(m_rate);
         });
 }
 

@@ -32,7 +32,8 @@ void CRateGroupRates::CheckAdd(const CResourceRate &rate) const {
             throw refusal("You are attempting to add default rate to rate group that already has one!");
         return;
     }
-    if (IndexOf(rate.ID) >= 0)
+    // A rate still without identifier cannot clash by identifier.
+    if (isValid(rate.ID) && IndexOf(rate.ID) >= 0)
         throw refusal("Rate with this ID is already present");
 }
 
@@ -53,6 +54,13 @@ void CRateGroupRates::AddRate(const CResourceRate &rate) {
     CheckAdd(rate);
     if (rate.isDefaultRate())
         m_rates->DefaultRate = rate;
+    else
+        m_rates->DatedRates.push_back(rate);
+}
+
+void CRateGroupRates::AddNewRate(const CResourceRate &rate) {
+    if (rate.isDefaultRate())
+        AddRate(rate);
     else
         m_rates->DatedRates.push_back(rate);
 }

@@ -17,6 +17,9 @@ public:
     // ("You are attempting to add default rate to rate group that already has one!"); a dated
     // rate is appended unless its identifier is taken ("Rate with this ID is already present").
     void AddRate(const CResourceRate &rate);
+    // The same for a rate whose identifier the storage has just given it as a new row's: no dated
+    // rate can hold it, and it is appended without looking (adding many rates stays linear).
+    void AddNewRate(const CResourceRate &rate);
     // Removes every dated rate with the identifier. Throws std::logic_error "Can`t delete default
     // rate" for the default rate's identifier and "Can`t find appropriate rate to delete" for an
     // absent one.

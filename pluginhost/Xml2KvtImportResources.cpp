@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -30,6 +31,44 @@ namespace {
 // writer marks open ends with 1984-01-01 and 2049-12-31.
 const QDate kOpenStartLimit(1990, 1, 1);
 const QDate kOpenFinishLimit(2045, 1, 1);
+
+QString rateDay(const QDateTime &date) { return date.date().toString(Qt::ISODate); }
+
+// A dated row of a cost rate table as kept: its start, its end (none: open) and its place among
+// the table's dated rows in the file.
+struct DatedRow {
+    QDateTime from;
+    QDateTime to;
+    std::size_t order = 0;
+};
+
+// The rows of one table that overlap, at most one pair for each row: sorted by start, a row
+// overlaps an earlier-starting one exactly when it starts before the furthest end reached so far,
+// and that pair is named. A row that ends where the next starts is the file's way of chaining
+// them. The starts differ (rows from the same moment were left out). Each pair gives the starts
+// of its two rows in the file's order: on the days both cover, the first applies.
+std::vector<std::pair<QDateTime, QDateTime>> overlappingRows(std::vector<DatedRow> rows) {
+    std::sort(rows.begin(), rows.end(), [](const DatedRow &a, const DatedRow &b) { return a.from < b.from; });
+    std::vector<std::pair<std::size_t, std::pair<QDateTime, QDateTime>>> pairs;
+    const DatedRow *reach = nullptr;  // the row whose end lies furthest on (an open end furthest of all)
+    for (const DatedRow &row : rows) {
+        if (reach && (!reach->to.isValid() || row.from < reach->to)) {
+            const bool reachFirst = reach->order < row.order;
+            const DatedRow &first = reachFirst ? *reach : row;
+            const DatedRow &second = reachFirst ? row : *reach;
+            pairs.push_back({second.order, {first.from, second.from}});
+        }
+        if (!reach || (reach->to.isValid() && (!row.to.isValid() || reach->to < row.to)))
+            reach = &row;
+    }
+    // In the file's order of the later row of each pair.
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<QDateTime, QDateTime>> overlaps;
+    overlaps.reserve(pairs.size());
+    for (auto &pair : pairs)
+        overlaps.push_back(std::move(pair.second));
+    return overlaps;
+}
 
 // A "Rate" element's StandardRateFormat as a rate period.
 int periodFromFormat(int format) {
@@ -195,11 +234,12 @@ void Xml2KvtImportImpl::readResources(CXmlNode *project) {
 
 void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource, int uid) {
     const QString resourceName = resource->GetName();
-    // The rows read into each table: whether it had its row without a start, and the dates of
-    // its dated rows, so that rows that overlap are named.
+    // The rows read into each table: whether it had its row without a start, the starts of its
+    // dated rows (of two from the same moment only the first can apply) and the dated rows
+    // kept, in the file's order, so that rows that overlap are named once the table is read.
     std::map<QString, bool> undated;
-    std::map<QString, std::vector<std::pair<QDateTime, QDateTime>>> dated;
-    const auto day = [](const QDateTime &date) { return date.date().toString(Qt::ISODate); };
+    std::map<QString, std::set<QDateTime>> starts;
+    std::map<QString, std::vector<DatedRow>> dated;
     for (CXmlNode *element : childNodes(rates, "Rate")) {
         QDateTime from = dateTimeValue(element, "RatesFrom");
         QDateTime to = dateTimeValue(element, "RatesTo");
@@ -209,7 +249,7 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource, int uid)
             to = QDateTime();
         const int index = intValue(element, "RateTable");
         const QString table = groupName(std::max(index, 0));
-        const QString row = from.isValid() ? QStringLiteral("cost rate table %1, rate from %2").arg(table, day(from))
+        const QString row = from.isValid() ? QStringLiteral("cost rate table %1, rate from %2").arg(table, rateDay(from))
                                            : QStringLiteral("cost rate table %1, rate without a start date").arg(table);
         // Negative rates and amounts beyond what the plan computes with are named, not kept.
         QString problem;
@@ -226,7 +266,7 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource, int uid)
             continue;
         if (from.isValid() && to.isValid() && to < from) {
             reportResource(resourceName, uid,
-                           QStringLiteral("%1 ends on %2, before it starts; it was not kept").arg(row, day(to)));
+                           QStringLiteral("%1 ends on %2, before it starts; it was not kept").arg(row, rateDay(to)));
             continue;
         }
         // Of two rows without a start, or two from the same moment, only the first can apply.
@@ -239,27 +279,14 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource, int uid)
                 continue;
             }
         } else {
-            std::vector<std::pair<QDateTime, QDateTime>> &earlier = dated[table];
-            bool same = false;
-            for (const auto &[start, finish] : earlier) {
-                if (start == from) {
-                    same = true;
-                    break;
-                }
-                // A row that ends where the next starts is the file's way of chaining them.
-                if ((!finish.isValid() || from < finish) && (!to.isValid() || start < to))
-                    reportResource(resourceName, uid,
-                                   QStringLiteral("cost rate table %1: the rates from %2 and from %3 overlap; on the "
-                                                  "days both cover, the rate from %2 applies")
-                                       .arg(table, day(start), day(from)));
-            }
-            if (same) {
+            if (!starts[table].insert(from).second) {
                 reportResource(resourceName, uid,
                                QStringLiteral("cost rate table %1 has two rates from %2; the first was kept")
-                                   .arg(table, day(from)));
+                                   .arg(table, rateDay(from)));
                 continue;
             }
-            earlier.emplace_back(from, to);
+            std::vector<DatedRow> &kept = dated[table];
+            kept.push_back({from, to, kept.size()});
         }
         // Rates are per hour in the file; StandardRateFormat is the unit the row is shown in, and
         // both rates of the row are held in it.
@@ -290,6 +317,12 @@ void Xml2KvtImportImpl::readRates(CXmlNode *rates, IResource *resource, int uid)
             group->AddRate(rate);
         }
     }
+    for (auto &[table, rows] : dated)
+        for (const auto &[first, second] : overlappingRows(rows))
+            reportResource(resourceName, uid,
+                           QStringLiteral("cost rate table %1: the rates from %2 and from %3 overlap; on the days both "
+                                          "cover, the rate from %2 applies")
+                               .arg(table, rateDay(first), rateDay(second)));
 }
 
 }  // namespace IETool

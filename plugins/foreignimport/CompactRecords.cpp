@@ -59,11 +59,12 @@ int FullRecordSize(RecordTable table) { return table == RecordTable::Tasks ? 264
 
 bool IsCompactTable(CVFixStreams &rows, RecordTable table) {
     // Blank task rows hold 8 bytes and the project's own row may be shorter: the size most full
-    // records have decides.
+    // records have decides. A record shorter than the compact layout (as is the last one of a
+    // stream that ends early) decides nothing.
     std::map<qint64, int> sizes;
     for (int i = 0; i < rows.GetCount(); ++i) {
         CVIStream *row = rows.GetItem(i);
-        if (row->IsOpen() && row->Size() > 40)
+        if (row->IsOpen() && row->Size() >= CompactRecordSize(table))
             ++sizes[row->Size()];
     }
     const auto most = std::max_element(sizes.begin(), sizes.end(),

@@ -355,13 +355,18 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
     // A last record cut short where its stream ends: the file ends early, the layout is known.
     CVIStream *recordStream = table.Stream(QStringLiteral("FixedData"));
     const int recordStreamSize = recordStream ? recordStream->Size() : -1;
-    int longestRecord = FullTaskRecord;
+    // A compact record comes back as it is when it is shorter than the compact layout.
+    int longestRecord = compact ? CompactRecordSize(RecordTable::Tasks) : FullTaskRecord;
     for (int i = 0; i < table.Rows().GetCount(); ++i)
         longestRecord = std::max(longestRecord, table.Rows().GetItem(i)->Size());
     int cutShort = 0, bytesShort = 0;
 
-    // The rows' keys of the second fixed table (format 12), which place the rows.
-    const bool placed = version == 12 && uidOffset == 0 && table.OpenSecondRows(protection.GetFixedDataDecrypter());
+    // The rows' keys of the second fixed table (format 12), which place the rows: it holds a record
+    // for each record of the first, by the same index.
+    const bool hasPlaces = version == 12 && uidOffset == 0 && table.Stream(QStringLiteral("Fixed2Meta")) &&
+                           table.Stream(QStringLiteral("Fixed2Data"));
+    const bool placed = hasPlaces && table.OpenSecondRows(protection.GetFixedDataDecrypter()) &&
+                        table.SecondMeta().GetCount() == table.Meta().GetCount();
     std::vector<TaskRow> found;
     TaskRowReader reader(version == 9 ? TaskFormat9 : TaskFormat12, project, table, m_position);
     for (const auto &[key, index] : rows) {
@@ -423,7 +428,7 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             task->SetTaskFlags(flags);
             if (fixed.size() < FullTaskRecord && key != 0) {
                 const auto *window = dynamic_cast<const CVMStream *>(record);
-                if (!compact && window && window->Offset() + window->Size() == recordStreamSize) {
+                if (window && window->Offset() + window->Size() == recordStreamSize) {
                     ++cutShort;
                     bytesShort = longestRecord - int(fixed.size());
                 } else {
@@ -464,8 +469,18 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
         row.task = std::move(task);
         found.push_back(std::move(row));
     }
-    if (!placed || found.empty() || !numberRowsByPlace(found))
+    const bool numbered = placed && !found.empty() && numberRowsByPlace(found);
+    if (!numbered)
         std::erase_if(found, [](const TaskRow &row) { return row.keyedBlank; });
+    // A damaged table of the rows' order leaves the IDs the records hold, which a writer that
+    // deleted rows did not bring up to date: the report says why the IDs may differ.
+    if (hasPlaces && !numbered && !found.empty())
+        if (FPM::CApplication *application = project.GetApplication())
+            application->GetImportReport().Note(
+                L"The tasks keep the IDs stored with them: the file's table of the rows' order (stream \"" +
+                (tableName + QStringLiteral("/Fixed2Data")).toStdWString() +
+                L"\") is damaged or does not place every task, so where rows were deleted or left blank the "
+                L"IDs may differ from those the file's writer shows.");
     // Tasks by ID; a later row of the same ID replaces the earlier one.
     std::map<int, std::unique_ptr<FPM::CTask>> byId;
     std::set<int> blankUids;

@@ -293,6 +293,16 @@ UsedRange Worksheet::usedRange() const {
 
 Worksheet &Workbook::addSheet(const QString &name) { return m_sheets.emplace_back(name); }
 
+void Workbook::countRepeatedSheet(const QString &name) {
+    const QString key = name.toCaseFolded();
+    if (const auto found = m_repeatedIndex.constFind(key); found != m_repeatedIndex.cend()) {
+        ++m_repeated[*found].second;
+        return;
+    }
+    m_repeatedIndex.insert(key, m_repeated.size());
+    m_repeated.emplace_back(name, 2);
+}
+
 Worksheet *Workbook::sheet(const QString &name) {
     for (Worksheet &s : m_sheets) {
         if (s.name().compare(name, Qt::CaseInsensitive) == 0)

@@ -9,6 +9,7 @@
 //   sheet.text(2, 3);  // "2.5d"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -115,9 +116,16 @@ public:
     int sheetCount() const { return static_cast<int>(m_sheets.size()); }
     Worksheet &sheetAt(int index) { return m_sheets[static_cast<size_t>(index)]; }
     const Worksheet &sheetAt(int index) const { return m_sheets[static_cast<size_t>(index)]; }
+    // A sheet the file lists again under a name already read (names compare as the spreadsheet
+    // program compares them, without case): the first stays, the others are only counted.
+    void countRepeatedSheet(const QString &name);
+    // The names listed more than once and how many times each was listed, in the order met.
+    const std::vector<std::pair<QString, qsizetype>> &repeatedSheets() const { return m_repeated; }
 
 private:
     std::deque<Worksheet> m_sheets;
+    std::vector<std::pair<QString, qsizetype>> m_repeated;
+    QHash<QString, std::size_t> m_repeatedIndex;  // case-folded name -> its place in m_repeated
 };
 
 namespace WorkbookDates {

@@ -419,6 +419,9 @@ bool XlsImporter::importFrom(const QString &path) {
 }
 
 bool XlsImporter::importWorkbook(const Workbook &book) {
+    m_repeatedSheets.clear();
+    for (const auto &[name, times] : book.repeatedSheets())
+        m_repeatedSheets << QStringLiteral("\"%1\" (listed %2 times)").arg(name.left(64)).arg(times);
     m_droppedRows.clear();
     m_zeroedCells.clear();
     m_leftOutLinks.clear();
@@ -528,6 +531,9 @@ QString listedPlaces(const QStringList &places, qsizetype count) {
 
 QString XlsImporter::lossMessage() const {
     QStringList parts;
+    if (!m_repeatedSheets.isEmpty())
+        parts << QStringLiteral("Sheets the workbook lists more than once, of which only the first was read: %1.")
+                     .arg(m_repeatedSheets.join(QStringLiteral(", ")));
     if (m_droppedCount > 0)
         parts << QStringLiteral("Rows not imported because a required cell is empty: %1.").arg(listedPlaces(m_droppedRows, m_droppedCount));
     if (m_zeroedCount > 0)

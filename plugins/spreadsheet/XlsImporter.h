@@ -28,10 +28,11 @@ public:
     // True when at least one task or resource name was read; false (the root emptied) when none.
     bool importFrom(const QString &path);
     bool importWorkbook(const Workbook &book);
-    // The rows the last import dropped (a required cell under a merged area named), the cells it
-    // read as 0, the Duration cells it could not read (imported as 0), the links and assignments
-    // left out because they refer to a task or resource no row gave, and the assignments of a
-    // resource to a task it is already assigned to, as one message; empty when none.
+    // The sheets the workbook lists more than once (only the first of each is read), the rows the
+    // last import dropped (a required cell under a merged area named), the cells it read as 0, the
+    // Duration cells it could not read (imported as 0), the links and assignments left out because
+    // they refer to a task or resource no row gave, and the assignments of a resource to a task it
+    // is already assigned to, as one message; empty when none.
     // Each list names its first kListed places and counts the rest.
     QString lossMessage() const;
     static constexpr qsizetype kListed = 50;
@@ -51,6 +52,7 @@ private:
     XlsFieldHelper m_fieldHelper;
     QString m_startTime;
     QString m_endTime;
+    QStringList m_repeatedSheets;
     QStringList m_droppedRows;
     QStringList m_zeroedCells;
     QStringList m_leftOutLinks;

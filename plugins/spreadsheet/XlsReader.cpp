@@ -8,9 +8,12 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <vector>
 
 namespace {
@@ -286,7 +289,8 @@ public:
 
 private:
     void readGlobals();
-    void readSheet(Worksheet &sheet, qsizetype offset);
+    // Reads the sheet's records from its beginning record at offset; the offset past its end.
+    qsizetype readSheet(Worksheet &sheet, qsizetype offset);
     WorkbookCell styled(int xf) const;
     QString where(const Worksheet &sheet, int row, int column) const {
         return QStringLiteral("Sheet \"%1\", cell %2%3").arg(sheet.name(), Worksheet::columnName(column)).arg(row);
@@ -364,7 +368,7 @@ WorkbookCell BiffReader::styled(int xf) const {
     return xf >= 0 && size_t(xf) < m_xfs.size() ? m_xfs[size_t(xf)] : WorkbookCell();
 }
 
-void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
+qsizetype BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
     if (offset < 0 || offset + 4 > m_stream.size())
         refuse(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(sheet.name()),
                QStringLiteral("The sheet \"%1\" starts at byte %2, past the end of the workbook stream (%3 bytes).")
@@ -416,7 +420,7 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
         const Record record = records.next(inside);
         const Body body(record.body, record.type);
         switch (record.type) {
-        case EndOfFile: return;
+        case EndOfFile: return record.offset + 4 + record.body.size();
         case Formula:
             refuse(where(sheet, body.u16(0) + 1, body.u16(2) + 1) + QStringLiteral(" holds a formula; formulas are not imported."));
         case SharedFormula:
@@ -488,11 +492,38 @@ void BiffReader::readSheet(Worksheet &sheet, qsizetype offset) {
 Workbook BiffReader::read(const QStringList &wanted) {
     readGlobals();
     Workbook book;
+    // Each sheet is read once. A name listed again is the same sheet to whoever asks for it by
+    // name: the first entry is read and the others only counted. The sheets read hold bytes of
+    // their own: one that starts or runs inside another (by its first byte -> its end and name)
+    // makes the file damaged.
+    QSet<QString> read;  // the case-folded names read
+    std::map<qsizetype, std::pair<qsizetype, QString>> spans;
+    const auto refuseShared = [&](const QString &name, qsizetype start, qsizetype end, const QString &other) {
+        refuse(QStringLiteral("The workbook cannot be imported: the file is damaged. Its sheets \"%1\" and \"%2\" are "
+                              "stored on the same bytes.")
+                   .arg(name, other),
+               QStringLiteral("The sheet \"%1\" takes bytes %2 to %3 of the workbook stream.").arg(name).arg(start).arg(end - 1));
+    };
     for (const SheetEntry &entry : m_sheets) {
         if (entry.kind != 0 || (!wanted.isEmpty() && !wanted.contains(entry.name, Qt::CaseInsensitive)))
             continue;
+        const QString key = entry.name.toCaseFolded();
+        if (read.contains(key)) {
+            book.countRepeatedSheet(entry.name);
+            continue;
+        }
+        auto next = spans.upper_bound(entry.offset);
+        if (next != spans.begin()) {
+            const auto &[start, span] = *std::prev(next);
+            if (entry.offset < span.first)
+                refuseShared(span.second, start, span.first, entry.name);
+        }
         Worksheet &sheet = book.addSheet(entry.name);
-        readSheet(sheet, entry.offset);
+        const qsizetype end = readSheet(sheet, entry.offset);
+        if (next != spans.end() && next->first < end)
+            refuseShared(entry.name, entry.offset, end, next->second.second);
+        read.insert(key);
+        spans.emplace(entry.offset, std::pair(end, entry.name));
     }
     return book;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -455,9 +456,17 @@ Workbook Reader::read(const QStringList &wanted) {
     readStrings();
     readStyles();
     Workbook book;
+    // A name listed again is the same sheet to whoever asks for it by name: the first is read,
+    // the others only counted.
+    QSet<QString> read;
     for (const SheetRef &ref : sheets) {
         if (!wanted.isEmpty() && !wanted.contains(ref.name, Qt::CaseInsensitive))
             continue;
+        if (read.contains(ref.name.toCaseFolded())) {
+            book.countRepeatedSheet(ref.name);
+            continue;
+        }
+        read.insert(ref.name.toCaseFolded());
         if (!targets.contains(ref.id))
             refuse(QStringLiteral("The workbook cannot be imported: the sheet \"%1\" is missing.").arg(ref.name),
                    QStringLiteral("The workbook names no part for the sheet \"%1\".").arg(ref.name));

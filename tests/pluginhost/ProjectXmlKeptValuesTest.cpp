@@ -97,6 +97,7 @@ struct Case {
     std::function<void(IProject *)> check;
     QStringList exported;  // texts the export of the imported plan holds
     QStringList absent = {};  // texts it does not hold
+    QStringList unreported = {};  // report lines it does not hold
 };
 
 std::vector<Case> cases() {
@@ -152,6 +153,19 @@ std::vector<Case> cases() {
              EXPECT_EQ(project->GetTaskByNumber(1)->GetFinish(), QDateTime(QDate(2031, 1, 10), QTime(17, 0), Qt::UTC));
          },
          {QStringLiteral("<Duration>PT40H0M0S</Duration>")}},
+        {"rate rows that all overlap are named once each, with the row that applies",
+         document(task(1), resource({}, {rateRow(QStringLiteral("2027-03-01"), QStringLiteral("<StandardRate>7</StandardRate>")),
+                                         rateRow(QStringLiteral("2027-01-01"), QStringLiteral("<StandardRate>8</StandardRate>")),
+                                         rateRow(QStringLiteral("2027-02-01"), QStringLiteral("<StandardRate>9</StandardRate>"))})),
+         {report("cost rate table A: the rates from 2027-01-01 and from 2027-02-01 overlap; on the days both cover, "
+                 "the rate from 2027-01-01 applies"),
+          report("cost rate table A: the rates from 2027-03-01 and from 2027-01-01 overlap; on the days both cover, "
+                 "the rate from 2027-03-01 applies")},
+         [standardRates](IProject *project) { EXPECT_EQ(standardRates(project), QList<double>({0, 7, 8, 9})); },
+         {},
+         {},
+         {report("cost rate table A: the rates from 2027-03-01 and from 2027-02-01 overlap; on the days both cover, "
+                 "the rate from 2027-03-01 applies")}},
         {"rates the plan cannot compute with are named, not kept",
          document(task(1),
                   resource(QStringLiteral("<StandardRate>1e300</StandardRate><OvertimeRate>-3</OvertimeRate>"
@@ -448,6 +462,8 @@ TEST(ProjectXmlKeptValues, EachCaseKeepsTheFilesValueOrSaysWhatChanged) {
         for (const QString &line : c.lines)
             EXPECT_TRUE(report.contains(line)) << line.toStdString() << "\n-- report:\n"
                                                << report.join(QLatin1Char('\n')).toStdString();
+        for (const QString &line : c.unreported)
+            EXPECT_FALSE(report.contains(line)) << line.toStdString();
         c.check(document->GetProject());
 
         // kvt-tool as a process: the same lines, and the export holds the file's values.

@@ -11,6 +11,9 @@
 #include "sdk/XmlNode.h"
 #include "CompoundWriter.h"
 #include "SpreadsheetTestSupport.h"
+#include "TestSupport.h"
+#include "ToolRun.h"
+#include "XlsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +186,99 @@ TEST(XlsWorkbook, DamagedProtectedAndOlderFilesAreRefusedInWords) {
     // Rewrapped whole, the same stream is a good workbook again.
     CXmlNode root;
     EXPECT_EQ(refusalOf(container({{QStringLiteral("Workbook"), stream}}), &root), QStringLiteral("accepted"));
+}
+
+namespace {
+
+// A task sheet of one task row under the header, named as given.
+kvt::test::XlsSheet taskSheet(const QString &name, const QString &task) {
+    return {name,
+            {{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Duration"), QStringLiteral("Start"),
+              QStringLiteral("Finish"), QStringLiteral("Predecessors"), QStringLiteral("Outline Level")},
+             {QStringLiteral("1"), task, QStringLiteral("1d"), QStringLiteral("@date:2031-01-06T08:00:00"),
+              QStringLiteral("@date:2031-01-06T17:00:00"), QString(), QStringLiteral("1")}}};
+}
+
+// The same task sheet as .xlsx sheet XML.
+QByteArray taskSheetXml(const QByteArray &task) {
+    return R"(<row r="1"><c r="A1" t="inlineStr"><is><t>ID</t></is></c><c r="B1" t="inlineStr"><is><t>Name</t></is></c></row>)"
+           R"(<row r="2"><c r="A2"><v>1</v></c><c r="B2" t="inlineStr"><is><t>)" + task +
+           R"(</t></is></c><c r="C2" t="inlineStr"><is><t>1d</t></is></c><c r="D2"><v>47854.3333333333</v></c>)"
+           R"(<c r="E2"><v>47854.7083333333</v></c><c r="G2"><v>1</v></c></row>)";
+}
+
+// An .xlsx workbook whose list names "Task_Table" twice, each with a sheet of its own.
+QByteArray xlsxListingTheTaskSheetTwice() {
+    QMap<QString, QByteArray> parts = SpreadsheetTest::minimalParts(taskSheetXml("Survey"));
+    parts.insert(QStringLiteral("xl/workbook.xml"),
+                 R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                 R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+                 R"(<sheet name="Task_Table" sheetId="1" r:id="rId1"/><sheet name="Task_Table" sheetId="2" r:id="rId2"/>)"
+                 R"(</sheets></workbook>)");
+    parts.insert(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                 R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                 R"(<Relationship Id="rId1" Type="worksheet" Target="worksheets/sheet1.xml"/>)"
+                 R"(<Relationship Id="rId2" Type="worksheet" Target="worksheets/sheet2.xml"/></Relationships>)");
+    parts.insert(QStringLiteral("xl/worksheets/sheet2.xml"),
+                 R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+                     taskSheetXml("Survey again") + "</sheetData></worksheet>");
+    return SpreadsheetTest::makeXlsx(parts);
+}
+
+}  // namespace
+
+// A workbook whose list of sheets names a sheet more than once is read as the spreadsheet program
+// reads it, by name: the first is read once, and the import says which names were listed again and
+// how often. Two names whose entries place them on the same bytes make the file damaged. The same
+// through the import the wizard runs and through kvt-tool as a process.
+TEST(XlsWorkbook, ASheetListedAgainIsReadOnceAndNamed) {
+    kvt::test::XlsSheet repeated = taskSheet(QStringLiteral("Task_Table"), QStringLiteral("Survey"));
+    repeated.entries = 3;
+    repeated.fillerRecords = 50;
+    kvt::test::XlsSheet shared = taskSheet(QStringLiteral("Resource_Table"), QStringLiteral("Crew"));
+    shared.placeOf = 0;
+    const QString listedThrice =
+        QStringLiteral("Sheets the workbook lists more than once, of which only the first was read: \"Task_Table\" (listed 3 times).");
+    const QString listedTwice =
+        QStringLiteral("Sheets the workbook lists more than once, of which only the first was read: \"Task_Table\" (listed 2 times).");
+    const QString listedTwiceInCapitals = QString(listedTwice).replace(QStringLiteral("\"Task_Table\""), QStringLiteral("\"TASK_TABLE\""));
+    const struct {
+        const char *what;
+        QString file;
+        QByteArray bytes;
+        QString refusal;  // empty: imported
+        QString losses;   // the loss message of an import
+    } cases[] = {
+        {"an .xls entry listed three times at one place", QStringLiteral("thrice.xls"), kvt::test::xlsWorkbook({repeated}), {}, listedThrice},
+        {"two .xls sheets of one name", QStringLiteral("twice.xls"),
+         kvt::test::xlsWorkbook({taskSheet(QStringLiteral("Task_Table"), QStringLiteral("Survey")),
+                                 taskSheet(QStringLiteral("TASK_TABLE"), QStringLiteral("Survey again"))}),
+         {}, listedTwiceInCapitals},
+        {"two .xlsx sheets of one name", QStringLiteral("twice.xlsx"), xlsxListingTheTaskSheetTwice(), {}, listedTwice},
+        {"two .xls names on the same bytes", QStringLiteral("shared.xls"),
+         kvt::test::xlsWorkbook({taskSheet(QStringLiteral("Task_Table"), QStringLiteral("Survey")), shared}),
+         QStringLiteral("The workbook cannot be imported: the file is damaged."), {}},
+    };
+    kvt::test::TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.file(c.file);
+        ASSERT_TRUE(kvt::test::writeFile(path, c.bytes));
+        const Imported imported = importFile(path);
+        const kvt::test::ToolRun run = kvt::test::runTool({QStringLiteral("schedule"), path});
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(imported.refusal.startsWith(c.refusal)) << imported.refusal.toStdString();
+            EXPECT_TRUE(imported.refusal.contains(QStringLiteral("\"Task_Table\" and \"Resource_Table\"")))
+                << imported.refusal.toStdString();
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.startsWith(c.refusal)) << run.err.toStdString();
+            continue;
+        }
+        ASSERT_EQ(imported.refusal, QString());
+        EXPECT_EQ(imported.losses, c.losses);
+        EXPECT_TRUE(imported.tree.contains(QStringLiteral("<Name>Survey</Name>"))) << imported.tree.toStdString();
+        EXPECT_FALSE(imported.tree.contains(QStringLiteral("Survey again")));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.warnings(), QStringList{c.losses}) << run.err.toStdString();
+    }
 }

@@ -1,0 +1,176 @@
+// Real binary project files damaged at run time in one stream: each variant read as the window
+// reads it (the converter in this process, its report lines) and by kvt-tool as a process (the
+// same lines as warnings). The files come from the shared test data; without them the tests skip.
+
+#include "CompoundRewrite.h"
+#include "TestSupport.h"
+#include "ToolRun.h"
+
+#include "plugins/vantor/MppXmlConverter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using kvt::test::runTool;
+using kvt::test::ToolRun;
+
+namespace {
+
+// What the window's import and kvt-tool make of a file: the report lines or the refusal, and the
+// tasks as "ID name" in the order of the project XML.
+struct Reading {
+    QStringList lines;
+    QString refusal;
+    QStringList tasks;
+};
+
+QStringList tasksOf(const QString &xml) {
+    QStringList tasks;
+    static const QRegularExpression task(QStringLiteral("<Task>.*?<ID>(\\d+)</ID>.*?(?:<Name>([^<]*)</Name>|</Task>)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = task.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (!match.captured(2).isEmpty() && match.captured(1) != QLatin1String("0"))
+            tasks << match.captured(1) + QLatin1Char(' ') + match.captured(2);
+    }
+    return tasks;
+}
+
+Reading readInProcess(const QString &path) {
+    Reading reading;
+    try {
+        MppXmlConverter converter(path.toStdWString(), nullptr);
+        const CPluginString xml = converter.convert();
+        for (const std::string &line : converter.warnings())
+            reading.lines << QString::fromStdString(line);
+        reading.tasks = tasksOf(QString::fromUtf8(xml.c_str(), qsizetype(xml.length())));
+    } catch (const std::exception &error) {
+        reading.refusal = QString::fromUtf8(error.what());
+    }
+    return reading;
+}
+
+Reading readByTool(const QString &path) {
+    const ToolRun run = runTool({QStringLiteral("mpp2xml"), path});
+    Reading reading;
+    reading.lines = run.warnings();
+    if (run.exitCode != 0)
+        reading.refusal = run.err;
+    else
+        reading.tasks = tasksOf(run.out);
+    return reading;
+}
+
+// A copy of the file with one stream edited, written beside the others in dir.
+QString damagedCopy(const QString &path, const QString &stream, const std::function<void(QByteArray &)> &edit,
+                    const kvt::test::TempDir &dir, const QString &name) {
+    bool seen = false;
+    const QByteArray bytes =
+        kvt::test::rewriteCompound(kvt::test::readFile(path), [&](const QString &streamPath, QByteArray &content) {
+            if (streamPath == stream) {
+                seen = true;
+                edit(content);
+            }
+        });
+    EXPECT_TRUE(seen) << stream.toStdString();
+    EXPECT_FALSE(bytes.isEmpty());
+    const QString copy = dir.file(name);
+    EXPECT_TRUE(kvt::test::writeFile(copy, bytes));
+    return copy;
+}
+
+QString testFolder(const QString &folder) {
+    const QString data = kvt::test::testDataDir();
+    return data.isEmpty() ? QString() : data + QLatin1Char('/') + folder;
+}
+
+}  // namespace
+
+// Format-12 files saved again by the 2010 writer keep their task records in the shorter layout.
+// Their task record stream cut by 1 to 7 bytes ends inside its last record: the report (or the refusal
+// of a file with no other task) says that the file ends early, by how many bytes and in which
+// stream, never that the record layout is unknown.
+TEST(DamagedProjectFiles, ACutTaskStreamOfThe2010WriterSaysTheFileEndsEarly) {
+    const QString from2010 = testFolder(QStringLiteral("mpp-new/from2010"));
+    if (from2010.isEmpty() || !QFileInfo(from2010).isDir())
+        GTEST_SKIP() << kvt::test::testDataSkipReason(from2010);
+    QStringList files;
+    for (const QFileInfo &file : QDir(from2010).entryInfoList({QStringLiteral("mpp12*.mpp")}, QDir::Files, QDir::Name))
+        files << file.filePath();
+    ASSERT_GE(files.size(), 7);
+    kvt::test::TempDir dir;
+    for (const QString &file : files) {
+        for (int cut = 1; cut <= 7; ++cut) {
+            SCOPED_TRACE(QStringLiteral("%1 cut by %2").arg(QFileInfo(file).fileName()).arg(cut).toStdString());
+            const QString path = damagedCopy(file, QStringLiteral("   112/TBkndTask/FixedData"),
+                                             [cut](QByteArray &content) { content.chop(cut); }, dir,
+                                             QStringLiteral("cut%1.mpp").arg(cut));
+            const QString sentence = QStringLiteral("could not be read: the file ends early, %1 short of the end of the "
+                                                    "last of them (stream \"TBkndTask/FixedData\")")
+                                         .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut));
+            for (const auto &[how, reading] : {std::pair("in this process", readInProcess(path)),
+                                               std::pair("by kvt-tool", readByTool(path))}) {
+                SCOPED_TRACE(how);
+                const QString said = reading.refusal + reading.lines.join(QLatin1Char('\n'));
+                EXPECT_TRUE(said.contains(sentence)) << said.toStdString();
+                EXPECT_FALSE(said.contains(QLatin1String("layout"))) << said.toStdString();
+            }
+        }
+    }
+}
+
+// A format-12 file whose writer deleted rows numbers its tasks by the rows' order, which the second
+// fixed task table gives. When that table is cut or claims more records than it holds, it places
+// no task for sure: the tasks keep the IDs stored with them, and the report says why.
+TEST(DamagedProjectFiles, ADamagedTableOfTheRowsOrderKeepsTheStoredIdsAndSaysWhy) {
+    const QString file = testFolder(QStringLiteral("mpp-peer/task-deletion2-project2007-mpp12.mpp"));
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        GTEST_SKIP() << kvt::test::testDataSkipReason(file);
+    const QString why = QStringLiteral("The tasks keep the IDs stored with them: the file's table of the rows' order (stream "
+                                       "\"TBkndTask/Fixed2Data\") is damaged or does not place every task, so where rows "
+                                       "were deleted or left blank the IDs may differ from those the file's writer shows.");
+    const QString blank = QStringLiteral("Row 4 of the file is blank");
+    const QStringList byOrder{QStringLiteral("1 T1"), QStringLiteral("2 T2"), QStringLiteral("3 T4"), QStringLiteral("5 T5")};
+    const QStringList stored{QStringLiteral("2 T1"), QStringLiteral("4 T2"), QStringLiteral("6 T4"), QStringLiteral("9 T5")};
+    const auto raiseCount = [](int by) {
+        return [by](QByteArray &meta) {
+            const qint32 count = qFromLittleEndian<qint32>(meta.constData() + 8) + by;
+            qToLittleEndian(count, meta.data() + 8);
+        };
+    };
+    const struct {
+        const char *what;
+        QString stream;
+        std::function<void(QByteArray &)> edit;
+        QStringList tasks;
+        bool said;  // the report says why the IDs are the stored ones
+    } cases[] = {
+        {"as saved", QStringLiteral("   112/TBkndTask/Fixed2Data"), [](QByteArray &) {}, byOrder, false},
+        {"the order's last two records cut", QStringLiteral("   112/TBkndTask/Fixed2Data"), [](QByteArray &data) { data.chop(100); },
+         stored, true},
+        {"the order's records cut to half", QStringLiteral("   112/TBkndTask/Fixed2Data"),
+         [](QByteArray &data) { data.truncate(data.size() / 2); }, stored, true},
+        {"the order's count raised by one", QStringLiteral("   112/TBkndTask/Fixed2Meta"), raiseCount(1), stored, true},
+        {"the order's count raised by five", QStringLiteral("   112/TBkndTask/Fixed2Meta"), raiseCount(5), stored, true},
+    };
+    kvt::test::TempDir dir;
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = damagedCopy(file, c.stream, c.edit, dir, QStringLiteral("variant%1.mpp").arg(++index));
+        for (const auto &[how, reading] : {std::pair("in this process", readInProcess(path)),
+                                           std::pair("by kvt-tool", readByTool(path))}) {
+            SCOPED_TRACE(how);
+            ASSERT_EQ(reading.refusal, QString());
+            EXPECT_EQ(reading.tasks, c.tasks);
+            EXPECT_EQ(reading.lines.contains(why), c.said) << reading.lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(reading.lines.filter(blank).size(), c.said ? 0 : 1) << reading.lines.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
