@@ -100,7 +100,12 @@ void CScheduleEngine::initialize(bool notify) {
     }
     const kvt::platform::CProgressSpan span(0.6, 1);
     if (!notify) {
-        calculateSchedule();
+        try {
+            calculateSchedule();
+        } catch (const CMessageError &error) {
+            nameWorkingTimeAbsent(error);
+            throw;
+        }
         return;
     }
     try {
@@ -196,7 +201,12 @@ void CScheduleEngine::flush() {
     if (!m_modified)
         return;
     if (m_recalculate) {
-        rescheduleChanges();
+        try {
+            rescheduleChanges();
+        } catch (const CMessageError &error) {
+            nameWorkingTimeAbsent(error);
+            throw;
+        }
         runAutomaticLeveling();
         m_recalculate = false;
     }
@@ -226,11 +236,20 @@ void CScheduleEngine::recalculate() {
     blockSignals(true);
     try {
         calculateSchedule();
+    } catch (const CMessageError &error) {
+        blockSignals(false);
+        nameWorkingTimeAbsent(error);
+        throw;
     } catch (...) {
         blockSignals(false);
         throw;
     }
     blockSignals(false);
+}
+
+void CScheduleEngine::nameWorkingTimeAbsent(const CMessageError &error) const {
+    if (error.message() == workingTimeAbsentMessage())
+        throw CMessageError(describeWorkingTimeAbsent());
 }
 
 // --- hooks --------------------------------------------------------------------------------------

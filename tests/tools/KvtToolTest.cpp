@@ -373,10 +373,32 @@ TEST(KvtToolTest, NoWorkingTimeNamesTheTaskCalendarAndDate) {
     const ToolRun run = runTool({QStringLiteral("schedule"), path});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(kvt::test::messageMatches(
-        run.err.trimmed(), QStringLiteral("Task 1 \"Dig\" cannot be scheduled: the project calendar \"Standard\" has no "
-                                          "working time from * on. Give the calendar working time in Change "
-                                          "Working Time, or the task another calendar.")))
+        run.err.trimmed(), QStringLiteral("Working time is absent in the current calendar.\nTask 1 \"Dig\" cannot be "
+                                          "scheduled: the project calendar \"Standard\" has no working time from * on. "
+                                          "Give the calendar working time in Change Working Time, or the task another "
+                                          "calendar.\nDetails: *")))
         << run.err.toStdString();
+}
+
+// Plans whose schedule finds no working time: the calendars' first sentence, then the task, the
+// calendar and the date searched from in words, the stored identifiers after "Details: ", status
+// 1. Whole working days written 00:00 to 24:00 schedule.
+TEST(KvtToolTest, NoWorkingTimeIsNamedWhateverItsCause) {
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::noWorkingTimeCases()) {
+        SCOPED_TRACE(c.name);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("nowork.kvt"));
+        c.make(path);
+        const ToolRun run = runTool({QStringLiteral("schedule"), path});
+        if (c.words.isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
+        EXPECT_EQ(kvt::test::internalTextInWords(run.err), QString()) << run.err.toStdString();
+    }
 }
 
 namespace {
