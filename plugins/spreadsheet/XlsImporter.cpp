@@ -272,9 +272,11 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
         put(resource, "WindowsUserAccount", texts[8]);
         put(resource, "MaxUnits", QString::number(maxUnits, 'f', 6));
         put(resource, "StandardRate", texts[10]);
-        // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230.
-        const double cents = std::clamp(std::round(costPerUse * 100), -2147483648.0, 2147483647.0);
-        resource->addChild("CostPerUse")->setText(static_cast<int>(cents));
+        // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230. Written
+        // whole, never cut to what an int holds: the project reader names an amount beyond what the
+        // plan computes with and keeps none of it.
+        const double cents = std::round(costPerUse * 100);
+        resource->addChild("CostPerUse", QByteArray::number(cents, 'f', 0).constData());
         put(resource, "Notes", texts[12]);
     }
 }

@@ -5,8 +5,17 @@
 #include "TestSupport.h"
 #include "ToolRun.h"
 
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
 #include "plugins/spreadsheet/Workbook.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "tools/WorkbookCommands.h"
+
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -80,5 +89,79 @@ TEST(WorkbookToolTest, RowsLeftOutAndStrayCellsAreSaidWithTheirPlaces) {
         EXPECT_EQ(run.err.toStdString(), c.err.toStdString());
         if (c.exitCode == 0)
             EXPECT_FALSE(run.out.isEmpty());
+    }
+}
+
+// A cost per use beyond what the plan computes with (1,000,000,000) is named with its resource and
+// not kept, read by kvt-tool as a process and in this process as the window reads it; amounts up
+// to it are kept whole, however many cents they hold.
+TEST(WorkbookToolTest, ACostPerUseBeyondWhatThePlanComputesWithIsNamedNotKept) {
+    const struct {
+        const char *cell;
+        double kept;
+        QString warning;  // empty: none about the cost
+    } cases[] = {
+        {"1000000000.01", 0,
+         QStringLiteral("Resource \"Ann\" (UID 2): CostPerUse 100000000001 (1000000000.01) is above the largest amount "
+                        "the plan computes with, 1,000,000,000; it was not kept")},
+        {"1000000000", 1e9, QString()},
+        {"30000000.25", 30000000.25, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("costs.xlsx"));
+        {
+            Workbook book;
+            Worksheet &tasks = book.addSheet(QStringLiteral("Task_Table"));
+            const QStringList taskRows[] = {
+                {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Duration"), QStringLiteral("Start"),
+                 QStringLiteral("Finish"), QStringLiteral("Predecessors"), QStringLiteral("Outline Level")},
+                {QStringLiteral("1"), QStringLiteral("One"), QStringLiteral("1d"), QStringLiteral("2031.01.06 08:00:00"),
+                 QStringLiteral("2031.01.06 17:00:00"), QString(), QStringLiteral("1")}};
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < taskRows[row].size(); ++column)
+                    if (!taskRows[row][column].isEmpty())
+                        tasks.setFormulaR1C1(row + 1, column + 1, taskRows[row][column]);
+            Worksheet &resources = book.addSheet(QStringLiteral("Resource_Table"));
+            const QStringList header = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Initials"),
+                                        QStringLiteral("Type"), QStringLiteral("Material Label"), QStringLiteral("Group"),
+                                        QStringLiteral("Email Address"), QStringLiteral("Windows User Account"),
+                                        QStringLiteral("Max Units"), QStringLiteral("Standard Rate"),
+                                        QStringLiteral("Cost Per Use"), QStringLiteral("Notes")};
+            for (int column = 0; column < header.size(); ++column)
+                resources.setFormulaR1C1(1, column + 1, header[column]);
+            resources.setFormulaR1C1(2, 1, QStringLiteral("1"));
+            resources.setFormulaR1C1(2, 2, QStringLiteral("Ann"));
+            resources.setFormulaR1C1(2, 4, QStringLiteral("Work"));
+            resources.setFormulaR1C1(2, 9, QStringLiteral("100%"));
+            resources.setFormulaR1C1(2, 10, QStringLiteral("10"));
+            resources.setFormulaR1C1(2, 11, QString::fromUtf8(c.cell));
+            XlsxWriter::save(book, path);
+        }
+        const auto aboutCost = [](const QStringList &lines) {
+            QStringList found;
+            for (const QString &line : lines)
+                if (line.contains(QLatin1String("CostPerUse")))
+                    found << line;
+            return found;
+        };
+        const QStringList expected = c.warning.isEmpty() ? QStringList() : QStringList{c.warning};
+
+        const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("costs.kvt"))});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(aboutCost(run.warnings()), expected) << run.err.toStdString();
+
+        auto document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        QString left;
+        QTextStream leftOut(&left);
+        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
+        tool.importFromText(workbookProjectXml(path, leftOut));
+        EXPECT_EQ(aboutCost(tool.warnings()), expected);
+        const IResource *ann = document->GetProject()->GetResourcesList().back();
+        ASSERT_EQ(ann->GetName(), QStringLiteral("Ann"));
+        EXPECT_DOUBLE_EQ(ann->GetCostPerUse(), c.kept);
     }
 }
