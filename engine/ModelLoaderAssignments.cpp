@@ -129,7 +129,8 @@ void checkActualOvertime(const ActualOvertimeWork &record, const IAssignment &as
                                   QCoreApplication::translate("CScheduleEngine", "%1 ends at %2, before it starts.")
                                       .arg(overtime, record.finish.toString(format)),
                               row + QStringLiteral("finish \"%1\" is before start \"%2\".")
-                                        .arg(record.finish.toString(Qt::ISODate), record.start.toString(Qt::ISODate)));
+                                        .arg(record.finish.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")),
+                                             record.start.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))));
     throw CModelLoadError(words + QStringLiteral(": ") +
                               QCoreApplication::translate("CScheduleEngine", "%1 holds a negative amount of work.").arg(overtime),
                           row + QStringLiteral("Load %1 is negative.").arg(record.load));

@@ -50,7 +50,7 @@ QString CScheduleEngine::describeWorkingTimeAbsent() const {
     if (!project)
         return workingTimeAbsentMessage();
     const QString format = QStringLiteral("yyyy-MM-dd");
-    const auto stored = [](const QDateTime &moment) { return moment.toString(Qt::ISODate); };
+    const auto stored = [](const QDateTime &moment) { return moment.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")); };
     ICalendar *projectCalendar = project->GetProjectCalendar();
     const QDateTime today = project->GetCurrentDate().isValid() ? project->GetCurrentDate() : QDateTime::currentDateTimeUtc();
     for (const ITask *task : project->GetTasksList()) {

@@ -272,10 +272,17 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
         put(resource, "WindowsUserAccount", texts[8]);
         put(resource, "MaxUnits", QString::number(maxUnits, 'f', 6));
         put(resource, "StandardRate", texts[10]);
-        // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230. Written
-        // whole, never cut to what an int holds: the project reader names an amount beyond what the
-        // plan computes with and keeps none of it.
-        const double cents = std::round(costPerUse * 100);
+        // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230. An amount
+        // the plan cannot compute with (negative, or beyond its largest cost) is not kept and is
+        // named with its resource and cell, never cut to another amount.
+        double cents = std::round(costPerUse * 100);
+        if (!(cents >= 0 && cents <= kLargestCost * 100)) {
+            ++m_refusedCostCount;
+            if (m_refusedCosts.size() < kListed)
+                m_refusedCosts << QStringLiteral("%1 (resource \"%2\", %3)")
+                                      .arg(cellName(sheet, row, 11), texts[2], QString::number(costPerUse, 'g', 15));
+            cents = 0;
+        }
         resource->addChild("CostPerUse", QByteArray::number(cents, 'f', 0).constData());
         put(resource, "Notes", texts[12]);
     }
@@ -470,6 +477,10 @@ QString XlsImporter::lossMessage() const {
         parts << QStringLiteral("Rows not imported because a required cell is empty: %1.").arg(listedPlaces(m_droppedRows, m_droppedCount));
     if (m_zeroedCount > 0)
         parts << QStringLiteral("Cells read as 0 because they hold no number: %1.").arg(listedPlaces(m_zeroedCells, m_zeroedCount));
+    if (m_refusedCostCount > 0)
+        parts << QStringLiteral("Costs per use not kept because they are negative or above 1,000,000,000, the largest "
+                                "the plan computes with: %1.")
+                     .arg(listedPlaces(m_refusedCosts, m_refusedCostCount));
     if (m_leftOutLinkCount > 0)
         parts << QStringLiteral("Links not imported because the task they follow was not imported: %1.")
                      .arg(listedPlaces(m_leftOutLinks, m_leftOutLinkCount));

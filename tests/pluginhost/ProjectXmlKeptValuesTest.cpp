@@ -199,7 +199,8 @@ std::vector<Case> cases() {
              for (int day = 0; day < 7; ++day)
                  EXPECT_EQ(calendar->workTimeDuration(QDate(2031, 1, 6).addDays(day)), Duration(86400)) << day;
          },
-         {QStringLiteral("<FromTime>00:00:00</FromTime><ToTime>00:00:00</ToTime>")}},
+         {QStringLiteral("<ToTime>00:00:00</ToTime>")},
+         {QStringLiteral("24:00")}},
         {"a fixed cost the plan cannot compute with",
          document(task(1, QStringLiteral("<FixedCost>1e300</FixedCost>")) +
                   task(2, QStringLiteral("<FixedCost>-2500</FixedCost>"))),

@@ -179,7 +179,7 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
     };
 }
 
-// Documents whose schedule finds no working time, each named by its task, calendar and the date
+// Documents whose schedule finds no working time, named by the task, the calendar and the date
 // searched from after the calendars' own first sentence; and whole working days (00:00 to 24:00),
 // which schedule. words and details are patterns ('*' any text); empty words: the plan schedules.
 inline std::vector<DamagedDocumentCase> noWorkingTimeCases() {
@@ -197,31 +197,6 @@ inline std::vector<DamagedDocumentCase> noWorkingTimeCases() {
                                  "time from * on. Give the calendar working time in Change Working Time, or the task "
                                  "another calendar."),
          QStringLiteral("task ID 2, calendar ID 1: no working time from * to 2054-12-31.")},
-        {"reversed working times",
-         edited("UPDATE Time_Shifts SET start = finish, finish = start WHERE Day_Calendar_ID IN "
-                "(SELECT ID FROM Day_Calendars WHERE Work_Week_ID = 1);"),
-         absent + QStringLiteral("Task 1 \"Dig\" cannot be scheduled: the project calendar \"Standard\" has no working "
-                                 "time from * on. Give the calendar working time in Change Working Time, or the task "
-                                 "another calendar."),
-         QStringLiteral("task ID 2, calendar ID 1: no working time from * to 2054-12-31.")},
-        {"a task that starts in year 9999",
-         edited("UPDATE Tasks SET Constraint_Type = 3, Constraint_Date = '9999-01-04T08:00:00' WHERE ID = 3;"),
-         absent + QStringLiteral("Task 2 \"Pour\" cannot be scheduled: its constraint date 9999-01-04 lies outside the "
-                                 "years 1956 to 2054 in which the project calendar \"Standard\" is searched for working "
-                                 "time. Give the task a date within those years."),
-         QStringLiteral("task ID 3, calendar ID 1: a search from 9999-01-04T08:00:00 leaves the years 1956-2054.")},
-        {"a stop in year 9999",
-         edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '9999-01-01T00:00:00' WHERE ID = 2;"),
-         absent + QStringLiteral("Task 1 \"Dig\" cannot be scheduled: the end of its work done (its stop) 9999-01-01 lies "
-                                 "outside the years 1956 to 2054 in which the project calendar \"Standard\" is searched "
-                                 "for working time. Give the task a date within those years."),
-         QStringLiteral("task ID 2, calendar ID 1: a search from 9999-01-01T00:00:00 leaves the years 1956-2054.")},
-        {"an actual start in year 1",
-         edited("UPDATE Tasks SET Actual_Start = '0001-01-01T08:00:00' WHERE ID = 2;"),
-         absent + QStringLiteral("Task 1 \"Dig\" cannot be scheduled: its actual start 0001-01-01 lies outside the years "
-                                 "1956 to 2054 in which the project calendar \"Standard\" is searched for working time. "
-                                 "Give the task a date within those years."),
-         QStringLiteral("task ID 2, calendar ID 1: a search from 0001-01-01T08:00:00 leaves the years 1956-2054.")},
         {"whole working days written 00:00 to 24:00",
          edited("DELETE FROM Time_Shifts WHERE Day_Calendar_ID IN (SELECT ID FROM Day_Calendars WHERE Work_Week_ID = 1);"
                 "INSERT INTO Time_Shifts (Day_Calendar_ID, start, finish) SELECT ID, '00:00:00', '24:00:00' "

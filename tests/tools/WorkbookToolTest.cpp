@@ -92,18 +92,19 @@ TEST(WorkbookToolTest, RowsLeftOutAndStrayCellsAreSaidWithTheirPlaces) {
     }
 }
 
-// A cost per use beyond what the plan computes with (1,000,000,000) is named with its resource and
-// not kept, read by kvt-tool as a process and in this process as the window reads it; amounts up
-// to it are kept whole, however many cents they hold.
+// A cost per use beyond what the plan computes with (1,000,000,000) is not kept and is named with
+// its cell and resource, read by kvt-tool as a process and in this process as the window reads it;
+// amounts up to it are kept whole, however many cents they hold.
 TEST(WorkbookToolTest, ACostPerUseBeyondWhatThePlanComputesWithIsNamedNotKept) {
+    const QString refused = QStringLiteral("Costs per use not kept because they are negative or above 1,000,000,000, the "
+                                           "largest the plan computes with: Resource_Table!K2 (resource \"Ann\", %1).");
     const struct {
         const char *cell;
         double kept;
-        QString warning;  // empty: none about the cost
+        QString warning;  // empty: none
     } cases[] = {
-        {"1000000000.01", 0,
-         QStringLiteral("Resource \"Ann\" (UID 2): CostPerUse 100000000001 (1000000000.01) is above the largest amount "
-                        "the plan computes with, 1,000,000,000; it was not kept")},
+        {"1000000000.01", 0, refused.arg(QStringLiteral("1000000000.01"))},
+        {"-2.5", 0, refused.arg(QStringLiteral("-2.5"))},
         {"1000000000", 1e9, QString()},
         {"30000000.25", 30000000.25, QString()},
     };
@@ -139,27 +140,21 @@ TEST(WorkbookToolTest, ACostPerUseBeyondWhatThePlanComputesWithIsNamedNotKept) {
             resources.setFormulaR1C1(2, 11, QString::fromUtf8(c.cell));
             XlsxWriter::save(book, path);
         }
-        const auto aboutCost = [](const QStringList &lines) {
-            QStringList found;
-            for (const QString &line : lines)
-                if (line.contains(QLatin1String("CostPerUse")))
-                    found << line;
-            return found;
-        };
         const QStringList expected = c.warning.isEmpty() ? QStringList() : QStringList{c.warning};
 
         const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("costs.kvt"))});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(aboutCost(run.warnings()), expected) << run.err.toStdString();
+        EXPECT_EQ(run.warnings(), expected) << run.err.toStdString();
 
         auto document = CHeapComObject<CBaseDocument>::Create();
         document->Initialize();
         document->Open(QString());
         QString left;
         QTextStream leftOut(&left);
-        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
-        tool.importFromText(workbookProjectXml(path, leftOut));
-        EXPECT_EQ(aboutCost(tool.warnings()), expected);
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet)
+            .importFromText(workbookProjectXml(path, leftOut));
+        leftOut.flush();
+        EXPECT_EQ(left, c.warning.isEmpty() ? QString() : QStringLiteral("warning: ") + c.warning + u'\n');
         const IResource *ann = document->GetProject()->GetResourcesList().back();
         ASSERT_EQ(ann->GetName(), QStringLiteral("Ann"));
         EXPECT_DOUBLE_EQ(ann->GetCostPerUse(), c.kept);
