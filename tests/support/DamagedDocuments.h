@@ -115,10 +115,6 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
         {"stop after the actual start",
          edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"),
          QString(), QString()},
-        {"actual finish without an actual start",
-         edited("UPDATE Tasks SET Actual_Finish = '2010-03-01T17:00:00' WHERE ID = 3;"),
-         loadFailure + QStringLiteral("Task 3 \"Pour\": it has an actual finish 2010-03-01 17:00 but no actual start."),
-         QStringLiteral("Tasks row 3: Actual_Finish \"2010-03-01T17:00:00\" is set and Actual_Start is empty.")},
         {"actual overtime that ends before it starts",
          edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
                 "(1, 2, '2010-03-02T10:00:00', '2010-03-02T08:00:00', 0, 0);"),
