@@ -28,3 +28,10 @@ QString workingTimeAbsentMessage();
 
 // Throws CMessageError(workingTimeAbsentMessage()).
 [[noreturn]] void throwWorkingTimeAbsent();
+
+// The message's first sentence followed by words that name the task, the calendar and the date
+// searched from, and by the stored names under "Details:" when there are any.
+QString workingTimeAbsentNamed(const QString &words, const QString &details);
+
+// True for the calendars' message, bare or named.
+bool isWorkingTimeAbsent(const QString &message);

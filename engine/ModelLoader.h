@@ -80,6 +80,9 @@ bool toBool(const QVariant &value);
 QString toText(const QVariant &value);
 QDate toDate(const QVariant &value);
 QTime toTime(const QVariant &value);
+// The end of a working time: as toTime, and "24:00" (as other programs write the end of the day)
+// is the day's end, 00:00.
+QTime toShiftFinish(const QVariant &value);
 // "yyyy-MM-ddThh:mm:ss" (or with a space) -> that wall-clock moment with the UTC spec.
 QDateTime toDateTime(const QVariant &value);
 

@@ -6,8 +6,11 @@
 #include "engine/ScheduleEngine.h"
 
 #include "model/Assignment.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
 #include "model/Project.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -104,6 +107,35 @@ void attachChain(IAssignment &assignment, std::vector<TimePhasePtr>::const_itera
                    << "time phases off its chain; they are not used";
 }
 
+// Overtime worked that ends before it starts, or a negative amount of it: no edit stores either.
+// Counted as it stands it would take work off the task and its costs without a word.
+void checkActualOvertime(const ActualOvertimeWork &record, const IAssignment &assignment) {
+    const bool reversed = record.start.isValid() && record.finish.isValid() && record.finish < record.start;
+    if (!reversed && record.load >= 0)
+        return;
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
+    const ITask *task = assignment.GetTask();
+    const IResource *resource = assignment.GetResource();
+    QString words = QCoreApplication::translate("CScheduleEngine", "Task %1").arg(assignment.GetTaskID().value());
+    if (task && !task->GetName().isEmpty())
+        words += QStringLiteral(" \"%1\"").arg(task->GetName());
+    const QString overtime =
+        resource ? QCoreApplication::translate("CScheduleEngine", "the actual overtime of resource \"%1\" from %2")
+                       .arg(resource->GetName(), record.start.toString(format))
+                 : QCoreApplication::translate("CScheduleEngine", "its actual overtime from %1").arg(record.start.toString(format));
+    const QString row = QStringLiteral("Actual_Overtime_Work row %1: ").arg(record.id.value());
+    if (reversed)
+        throw CModelLoadError(words + QStringLiteral(": ") +
+                                  QCoreApplication::translate("CScheduleEngine", "%1 ends at %2, before it starts.")
+                                      .arg(overtime, record.finish.toString(format)),
+                              row + QStringLiteral("finish \"%1\" is before start \"%2\".")
+                                        .arg(record.finish.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")),
+                                             record.start.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))));
+    throw CModelLoadError(words + QStringLiteral(": ") +
+                              QCoreApplication::translate("CScheduleEngine", "%1 holds a negative amount of work.").arg(overtime),
+                          row + QStringLiteral("Load %1 is negative.").arg(record.load));
+}
+
 }  // namespace
 
 CAssignment *CScheduleEngine::NewAssignmentFromRow(const CSqlQuery &row) {
@@ -192,6 +224,7 @@ void CScheduleEngine::LoadActualOvertimeWork() {
     for (const ActualOvertimeWork &record : records) {
         if (!current || current->GetID() != record.assignmentId)
             current = project.GetAssignment(record.assignmentId);  // throws "Invalid assignment ID!"
+        checkActualOvertime(record, *current);
         current->GetActualOvertimeWorkData().push_back(record);
     }
 }

@@ -142,7 +142,7 @@ struct CalendarRowsRead {
                    QStringLiteral(":ids"), jsonIds(dayIds), [&](const CSqlQuery &row) {
                        shifts[toInt(row.value(QStringLiteral("Day_Calendar_ID")))].append(
                            TimeShift(toTime(row.value(QStringLiteral("start"))),
-                                     toTime(row.value(QStringLiteral("finish")))));
+                                     toShiftFinish(row.value(QStringLiteral("finish")))));
                    });
         for (const DayRead &read : days) {
             DayCalendar day;

@@ -117,6 +117,13 @@ QTime toTime(const QVariant &value) {
     return text.isEmpty() ? QTime() : QTime::fromString(text, Qt::ISODate);
 }
 
+QTime toShiftFinish(const QVariant &value) {
+    const QString text = value.toString().trimmed();
+    if (text == QLatin1String("24:00") || text == QLatin1String("24:00:00"))
+        return QTime(0, 0);
+    return toTime(value);
+}
+
 QDateTime toDateTime(const QVariant &value) {
     QString text = value.toString().trimmed();
     if (text.isEmpty())

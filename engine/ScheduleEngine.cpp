@@ -102,7 +102,12 @@ void CScheduleEngine::initialize(bool notify) {
     }
     const kvt::platform::CProgressSpan span(0.6, 1);
     if (!notify) {
-        calculateSchedule();
+        try {
+            calculateSchedule();
+        } catch (const CMessageError &error) {
+            nameWorkingTimeAbsent(error);
+            throw;
+        }
         m_scheduleState->arisenConflicts.clear();  // what the document holds is not news
         return;
     }
@@ -202,7 +207,12 @@ void CScheduleEngine::flush() {
         return;
     const bool recalculated = m_recalculate;
     if (m_recalculate) {
-        rescheduleChanges();
+        try {
+            rescheduleChanges();
+        } catch (const CMessageError &error) {
+            nameWorkingTimeAbsent(error);
+            throw;
+        }
         runAutomaticLeveling();
         m_recalculate = false;
     }
@@ -236,11 +246,20 @@ void CScheduleEngine::recalculate() {
     blockSignals(true);
     try {
         calculateSchedule();
+    } catch (const CMessageError &error) {
+        blockSignals(false);
+        nameWorkingTimeAbsent(error);
+        throw;
     } catch (...) {
         blockSignals(false);
         throw;
     }
     blockSignals(false);
+}
+
+void CScheduleEngine::nameWorkingTimeAbsent(const CMessageError &error) const {
+    if (error.message() == workingTimeAbsentMessage())
+        throw CMessageError(describeWorkingTimeAbsent());
 }
 
 // --- hooks --------------------------------------------------------------------------------------

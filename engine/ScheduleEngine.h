@@ -42,6 +42,7 @@ class BaseCalendarFunctionality;
 class CAssignment;
 class CConfigPropertyFilter;
 class CMergedCalendarCache;
+class CMessageError;
 struct EditContext;
 class CProject;
 class CResource;
@@ -197,6 +198,9 @@ public:
     // out by and the date searched from (WorkingTimeAbsentWords.cpp); the calendars' own message
     // when no task or calendar is found to lack it.
     QString describeWorkingTimeAbsent() const;
+    // For the calendars' bare message: throws it again naming the task, calendar and date
+    // (describeWorkingTimeAbsent); returns for any other error, which the caller throws on.
+    void nameWorkingTimeAbsent(const CMessageError &error) const;
 
     // Lookups through the project's containers (ScheduleEngineQueries.cpp).
     ITask *getTask(const DBOID &task) override;

@@ -12,6 +12,7 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "model/Project.h"
+#include "model/Task.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,6 +35,14 @@ bool findsWorkingTime(const ICalendar &calendar, const QDateTime &moment) {
     }
 }
 
+// The years the calendars search for working time in.
+const QDate kSearchFirst(1956, 1, 1);
+const QDate kSearchLast(2054, 12, 31);
+
+bool searchable(const QDateTime &moment) {
+    return !moment.isValid() || (moment.date() >= kSearchFirst && moment.date() <= kSearchLast);
+}
+
 }  // namespace
 
 QString CScheduleEngine::describeWorkingTimeAbsent() const {
@@ -41,12 +50,14 @@ QString CScheduleEngine::describeWorkingTimeAbsent() const {
     if (!project)
         return workingTimeAbsentMessage();
     const QString format = QStringLiteral("yyyy-MM-dd");
+    const auto stored = [](const QDateTime &moment) { return moment.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")); };
     ICalendar *projectCalendar = project->GetProjectCalendar();
     const QDateTime today = project->GetCurrentDate().isValid() ? project->GetCurrentDate() : QDateTime::currentDateTimeUtc();
     for (const ITask *task : project->GetTasksList()) {
         if (!task || task->IsSummary())
             continue;
         const QDateTime from = task->GetStart().isValid() ? task->GetStart() : today;
+        const QString taskWords = QStringLiteral("%1 \"%2\"").arg(QString::number(task->GetNumber()), task->GetName());
         // The calendars the task is laid out by, each with its description.
         std::vector<std::pair<const ICalendar *, QString>> calendars;
         if (const ICalendar *own = isValid(task->GetCalendarID()) ? project->GetCalendar(task->GetCalendarID()) : nullptr)
@@ -59,18 +70,46 @@ QString CScheduleEngine::describeWorkingTimeAbsent() const {
         }
         if (projectCalendar)
             calendars.emplace_back(projectCalendar, wordsTr("the project calendar \"%1\"").arg(projectCalendar->GetName()));
+        if (calendars.empty())
+            continue;
+        // A date of the task that lies where no calendar searches: the search from it fails
+        // whatever working time the calendars have.
+        const auto *stop = dynamic_cast<const CTask *>(task);
+        const std::pair<QString, QDateTime> dates[] = {
+            {wordsTr("its actual start"), task->GetActualStart()},
+            {wordsTr("the end of its work done (its stop)"), stop ? stop->GetRecordedActualStop() : QDateTime()},
+            {wordsTr("its actual finish"), task->GetActualFinish()},
+            {wordsTr("its constraint date"), task->GetConstraintDate()},
+            {wordsTr("its start"), task->GetStart()},
+        };
+        for (const auto &[what, date] : dates)
+            if (!searchable(date))
+                return workingTimeAbsentNamed(
+                    wordsTr("Task %1 cannot be scheduled: %2 %3 lies outside the years 1956 to 2054 in which %4 is "
+                            "searched for working time. Give the task a date within those years.")
+                        .arg(taskWords, what, date.toString(format), calendars.front().second),
+                    QStringLiteral("task ID %1, calendar ID %2: a search from %3 leaves the years 1956-2054.")
+                        .arg(QString::number(task->GetID().value()),
+                             QString::number(calendars.front().first->getID().value()), stored(date)));
         for (const auto &[calendar, described] : calendars)
             if (!findsWorkingTime(*calendar, from))
-                return wordsTr("Task %1 \"%2\" cannot be scheduled: %3 has no working time from %4 on. Give the "
-                               "calendar working time in Change Working Time, or the task another calendar.")
-                    .arg(QString::number(task->GetNumber()), task->GetName(), described, from.toString(format));
+                return workingTimeAbsentNamed(
+                    wordsTr("Task %1 cannot be scheduled: %2 has no working time from %3 on. Give the calendar working "
+                            "time in Change Working Time, or the task another calendar.")
+                        .arg(taskWords, described, from.toString(format)),
+                    QStringLiteral("task ID %1, calendar ID %2: no working time from %3 to 2054-12-31.")
+                        .arg(QString::number(task->GetID().value()), QString::number(calendar->getID().value()),
+                             stored(from)));
     }
     // No task alone: a calendar that has no working time from today on.
     const auto [first, last] = project->GetCalendars();
     for (auto at = first; at != last; ++at)
         if (*at && !findsWorkingTime(**at, today))
-            return wordsTr("The calendar \"%1\" has no working time from %2 on: no task using it can be scheduled. "
-                           "Give it working time in Change Working Time.")
-                .arg((*at)->GetName(), today.toString(format));
+            return workingTimeAbsentNamed(
+                wordsTr("The calendar \"%1\" has no working time from %2 on: no task using it can be scheduled. "
+                        "Give it working time in Change Working Time.")
+                    .arg((*at)->GetName(), today.toString(format)),
+                QStringLiteral("calendar ID %1: no working time from %2 to 2054-12-31.")
+                    .arg(QString::number((*at)->getID().value()), stored(today)));
     return workingTimeAbsentMessage();
 }

@@ -7,6 +7,8 @@
 
 #include "engine/IBulkImport.h"
 #include "engine/IScheduleEngine.h"
+#include "engine/ScheduleEngine.h"
+#include "storage/MessageError.h"
 #include "model/ICalendar.h"
 #include "model/IAssignment.h"
 #include "model/IProject.h"
@@ -117,63 +119,71 @@ void Xml2KvtImportImpl::runParsed(CXmlNode &top) {
     // cycles once at the end; a failure leaves the project as it was.
     CBulkImportScope bulk(m_engine);
 
-    readProject(projectElement);
-    reportUnknownChildren(projectElement, "Project",
-                          {"Amount", "Assignments", "CalendarUID", "Calendars", "Company", "DefaultFinishTime",
-                           "DaysPerMonth", "DefaultFixedCostAccrual", "DefaultStartTime", "FinishDate",
-                           "MinutesPerDay", "MinutesPerWeek", "Name", "Resources", "SaveVersion",
-                           "ScheduleFromStart", "Settings", "StartDate", "Tasks"});
-    if (CXmlNode *calendars = childNode(projectElement, "Calendars")) {
-        startSection(calendars, 0);
-        readCalendars(calendars);
+    try {
+        readProject(projectElement);
+        reportUnknownChildren(projectElement, "Project",
+                              {"Amount", "Assignments", "CalendarUID", "Calendars", "Company", "DefaultFinishTime",
+                               "DaysPerMonth", "DefaultFixedCostAccrual", "DefaultStartTime", "FinishDate",
+                               "MinutesPerDay", "MinutesPerWeek", "Name", "Resources", "SaveVersion",
+                               "ScheduleFromStart", "Settings", "StartDate", "Tasks"});
+        if (CXmlNode *calendars = childNode(projectElement, "Calendars")) {
+            startSection(calendars, 0);
+            readCalendars(calendars);
+        }
+        if (CXmlNode *settings = childNode(projectElement, "Settings"))
+            readSettings(settings);
+        double base = m_share;
+        reportProgress(base);
+        CXmlNode *tasks = childNode(projectElement, "Tasks");
+        if (tasks) {
+            const kvt::platform::CProgressSpan span(0, 0.45);
+            startSection(tasks, base);
+            readTasks(tasks);
+            readTaskLinks(tasks);
+        }
+        base += m_share;
+        reportProgress(base);
+        if (CXmlNode *resources = childNode(projectElement, "Resources")) {
+            const kvt::platform::CProgressSpan span(0.45, 0.5);
+            startSection(resources, base);
+            readResources(projectElement);
+        }
+        base += m_share;
+        reportProgress(base);
+        if (CXmlNode *assignments = childNode(projectElement, "Assignments")) {
+            const kvt::platform::CProgressSpan span(0.5, 0.65);
+            startSection(assignments, base);
+            readAssignments(assignments);
+        }
+        base += m_share;
+        reportProgress(base);
+        if (tasks) {
+            const kvt::platform::CProgressSpan span(0.65, 0.85);
+            completeTasks(tasks);
+            keepPercentComplete(tasks);
+            keepActualDates();
+        }
+        // Nothing reads the file's tree again: its memory goes back to the heap before the schedule
+        // and the storage's commit take theirs.
+        projectElement = tasks = nullptr;
+        top = CXmlNode();
+        {
+            const kvt::platform::CProgressSpan span(0.85, 1);
+            bulk.commit();
+        }
+        storeProjectSettings();
+        reportProgress(m_share + base);
+        reportProgressText(QStringLiteral("Please wait end of process ..."));
+        m_engine->markProjectModified(true);
+        reportMovedDates();
+        reportConstraintConflicts();
+    } catch (const CMessageError &error) {
+        // A calendar search that found no working time is named (task, calendar, date) while the
+        // project read so far is still there to be asked.
+        if (const auto *scheduler = dynamic_cast<const CScheduleEngine *>(m_engine))
+            scheduler->nameWorkingTimeAbsent(error);
+        throw;
     }
-    if (CXmlNode *settings = childNode(projectElement, "Settings"))
-        readSettings(settings);
-    double base = m_share;
-    reportProgress(base);
-    CXmlNode *tasks = childNode(projectElement, "Tasks");
-    if (tasks) {
-        const kvt::platform::CProgressSpan span(0, 0.45);
-        startSection(tasks, base);
-        readTasks(tasks);
-        readTaskLinks(tasks);
-    }
-    base += m_share;
-    reportProgress(base);
-    if (CXmlNode *resources = childNode(projectElement, "Resources")) {
-        const kvt::platform::CProgressSpan span(0.45, 0.5);
-        startSection(resources, base);
-        readResources(projectElement);
-    }
-    base += m_share;
-    reportProgress(base);
-    if (CXmlNode *assignments = childNode(projectElement, "Assignments")) {
-        const kvt::platform::CProgressSpan span(0.5, 0.65);
-        startSection(assignments, base);
-        readAssignments(assignments);
-    }
-    base += m_share;
-    reportProgress(base);
-    if (tasks) {
-        const kvt::platform::CProgressSpan span(0.65, 0.85);
-        completeTasks(tasks);
-        keepPercentComplete(tasks);
-        keepActualDates();
-    }
-    // Nothing reads the file's tree again: its memory goes back to the heap before the schedule
-    // and the storage's commit take theirs.
-    projectElement = tasks = nullptr;
-    top = CXmlNode();
-    {
-        const kvt::platform::CProgressSpan span(0.85, 1);
-        bulk.commit();
-    }
-    storeProjectSettings();
-    reportProgress(m_share + base);
-    reportProgressText(QStringLiteral("Please wait end of process ..."));
-    m_engine->markProjectModified(true);
-    reportMovedDates();
-    reportConstraintConflicts();
 }
 
 void Xml2KvtImportImpl::readProject(CXmlNode *project) {

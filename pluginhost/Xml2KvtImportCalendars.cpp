@@ -136,7 +136,10 @@ void Xml2KvtImportImpl::readWorkingTimes(CXmlNode *dayElement, DayCalendar &day,
     CXmlNode *times = childNode(dayElement, "WorkingTimes");
     for (CXmlNode *element : childNodes(times, "WorkingTime")) {
         const QTime from = timeValue(element, "FromTime");
-        const QTime to = timeValue(element, "ToTime");
+        // A day worked whole ends at 24:00, as some writers put it: the day's end, as 00:00 is.
+        const QString toText = text(element, "ToTime").trimmed();
+        const bool dayEnd = toText == QLatin1String("24:00:00") || toText == QLatin1String("24:00");
+        const QTime to = dayEnd ? QTime(0, 0) : timeValue(element, "ToTime");
         if (!from.isValid() || !to.isValid())
             continue;
         const int start = from.msecsSinceStartOfDay() / 1000;

@@ -196,9 +196,11 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
                 engine->recalculate();
             } catch (const CMessageError &error) {
                 // A calendar without working time: which task, calendar and date, in words.
-                if (!scheduler || error.message() != workingTimeAbsentMessage())
+                if (!scheduler || !isWorkingTimeAbsent(error.message()))
                     throw;
-                err << scheduler->describeWorkingTimeAbsent() << '\n';
+                err << (error.message() == workingTimeAbsentMessage() ? scheduler->describeWorkingTimeAbsent()
+                                                                       : error.message())
+                    << '\n';
                 return 1;
             }
         }

@@ -310,9 +310,18 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
         put(resource, "WindowsUserAccount", texts[8]);
         put(resource, "MaxUnits", QString::number(maxUnits, 'f', 6));
         put(resource, "StandardRate", texts[10]);
-        // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230.
-        const double cents = std::clamp(std::round(costPerUse * 100), -2147483648.0, 2147483647.0);
-        resource->addChild("CostPerUse")->setText(static_cast<int>(cents));
+        // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230. An amount
+        // the plan cannot compute with (negative, or beyond its largest cost) is not kept and is
+        // named with its resource and cell, never cut to another amount.
+        double cents = std::round(costPerUse * 100);
+        if (!(cents >= 0 && cents <= kLargestCost * 100)) {
+            ++m_refusedCostCount;
+            if (m_refusedCosts.size() < kListed)
+                m_refusedCosts << QStringLiteral("%1 (resource \"%2\", %3)")
+                                      .arg(cellName(sheet, row, 11), texts[2], QString::number(costPerUse, 'g', 15));
+            cents = 0;
+        }
+        resource->addChild("CostPerUse", QByteArray::number(cents, 'f', 0).constData());
         put(resource, "Notes", texts[12]);
     }
 }
@@ -541,6 +550,10 @@ QString XlsImporter::lossMessage() const {
     if (m_unreadDurationCount > 0)
         parts << QStringLiteral("Durations read as 0 because they are no duration (such as 3, 2.5d, 8h or 1 day): %1.")
                      .arg(listedPlaces(m_unreadDurations, m_unreadDurationCount));
+    if (m_refusedCostCount > 0)
+        parts << QStringLiteral("Costs per use not kept because they are negative or above 1,000,000,000, the largest "
+                                "the plan computes with: %1.")
+                     .arg(listedPlaces(m_refusedCosts, m_refusedCostCount));
     if (m_leftOutLinkCount > 0)
         parts << QStringLiteral("Links not imported because the task they follow was not imported: %1.")
                      .arg(listedPlaces(m_leftOutLinks, m_leftOutLinkCount));

@@ -48,6 +48,9 @@ private:
     void dropRow(const Worksheet &sheet, int row, int emptyColumn);
     void zeroCell(const Worksheet &sheet, int row, int column);
 
+    // The largest cost per use the plan computes with, as the project reader bounds it.
+    static constexpr double kLargestCost = 1e9;
+
     CXmlNode *m_root;
     XlsFieldHelper m_fieldHelper;
     QString m_startTime;
@@ -55,12 +58,14 @@ private:
     QStringList m_repeatedSheets;
     QStringList m_droppedRows;
     QStringList m_zeroedCells;
+    QStringList m_refusedCosts;  // costs per use not kept, with their cell and resource
     QStringList m_leftOutLinks;
     QStringList m_leftOutAssignments;
     QStringList m_unreadDurations;
     QStringList m_repeatedAssignments;
     qsizetype m_droppedCount = 0;
     qsizetype m_zeroedCount = 0;
+    qsizetype m_refusedCostCount = 0;
     qsizetype m_leftOutLinkCount = 0;
     qsizetype m_leftOutAssignmentCount = 0;
     qsizetype m_unreadDurationCount = 0;

@@ -391,3 +391,45 @@ TEST(DamagedDocumentTable, AnActualStartTypedPastTheStopTakesTheStopAlong) {
     engine->editTaskActualStart(DBOID(2), QDateTime(QDate(2010, 3, 1), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(stopOf(), stop);
 }
+
+// When a search for working time fails, a task date outside the years the calendars search
+// (1956-2054) is what the message names: the task, the date and the calendar, after the calendars'
+// own first sentence, the stored identifiers under "Details: ".
+TEST(DamagedDocumentTable, NoWorkingTimeNamesATaskDateOutsideTheSearchedYears) {
+    const struct {
+        const char *update, *words, *details;
+    } cases[] = {
+        {"UPDATE Tasks SET Actual_Start = '0001-01-01T08:00:00' WHERE ID = 2;",
+         "Task 1 \"Dig\" cannot be scheduled: its actual start 0001-01-01 lies outside the years 1956 to 2054 in which "
+         "the project calendar \"Standard\" is searched for working time. Give the task a date within those years.",
+         "task ID 2, calendar ID 1: a search from 0001-01-01T08:00:00 leaves the years 1956-2054."},
+        {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '9999-01-01T00:00:00' WHERE ID = 2;",
+         "Task 1 \"Dig\" cannot be scheduled: the end of its work done (its stop) 9999-01-01 lies outside the years 1956 "
+         "to 2054 in which the project calendar \"Standard\" is searched for working time. Give the task a date within "
+         "those years.",
+         "task ID 2, calendar ID 1: a search from 9999-01-01T00:00:00 leaves the years 1956-2054."},
+        {"UPDATE Tasks SET Constraint_Type = 3, Constraint_Date = '9999-01-04T08:00:00' WHERE ID = 3;",
+         "Task 2 \"Pour\" cannot be scheduled: its constraint date 9999-01-04 lies outside the years 1956 to 2054 in "
+         "which the project calendar \"Standard\" is searched for working time. Give the task a date within those years.",
+         "task ID 3, calendar ID 1: a search from 9999-01-04T08:00:00 leaves the years 1956-2054."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.update);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("far.kvt"));
+        kvt::test::writeDamagedPlan(path);
+        kvt::test::editDocumentImage(path, QString::fromUtf8(c.update));
+        auto document = CHeapComObject<CDocument>::Create();
+        document->Initialize();
+        try {
+            document->Open(path);
+        } catch (const std::exception &) {
+            // A pass that fails still leaves the model loaded to be asked.
+        }
+        auto *engine = dynamic_cast<CScheduleEngine *>(document->GetScheduleEngine());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(engine->describeWorkingTimeAbsent(),
+                  QStringLiteral("Working time is absent in the current calendar.\n") + QString::fromUtf8(c.words) +
+                      QStringLiteral("\nDetails: ") + QString::fromUtf8(c.details));
+    }
+}

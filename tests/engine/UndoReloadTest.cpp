@@ -399,7 +399,8 @@ TEST(UndoReload, SavedDocumentWhoseScheduleFailsOpensAndReportsIt) {
     EXPECT_EQ(d.project().GetTasks().size(), 3);
     ASSERT_FALSE(d.services.messages.isEmpty());
     // Named by the task, the calendar and the date searched from.
-    EXPECT_TRUE(d.services.messages.last().startsWith(QStringLiteral("Schedule update failed: Task 1 ")))
+    EXPECT_TRUE(d.services.messages.last().startsWith(
+        QStringLiteral("Schedule update failed: Working time is absent in the current calendar.\nTask 1 ")))
         << d.services.messages.last().toStdString();
     EXPECT_TRUE(d.services.messages.last().contains(QStringLiteral("cannot be scheduled: the calendar \"Unassigned\" of its "
                                                                    "resource \"Unassigned\" has no working time from ")))

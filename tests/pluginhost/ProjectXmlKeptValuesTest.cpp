@@ -195,6 +195,26 @@ std::vector<Case> cases() {
          },
          {QStringLiteral("<OvertimeRate>25</OvertimeRate>")},
          {QStringLiteral("inf<"), QStringLiteral("nan<")}},
+        {"whole working days written 00:00 to 24:00",
+         document(task(1), {},
+                  [] {
+                      QString days = QStringLiteral("<WeekDays>");
+                      for (int day = 1; day <= 7; ++day)
+                          days += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>1</DayWorking><WorkingTimes>"
+                                                 "<WorkingTime><FromTime>00:00:00</FromTime><ToTime>24:00:00</ToTime>"
+                                                 "</WorkingTime></WorkingTimes></WeekDay>")
+                                      .arg(day);
+                      return days + QStringLiteral("</WeekDays>");
+                  }()),
+         {},
+         [](IProject *project) {
+             const ICalendar *calendar = project->GetProjectCalendar();
+             ASSERT_NE(calendar, nullptr);
+             for (int day = 0; day < 7; ++day)
+                 EXPECT_EQ(calendar->workTimeDuration(QDate(2031, 1, 6).addDays(day)), Duration(86400)) << day;
+         },
+         {QStringLiteral("<ToTime>00:00:00</ToTime>")},
+         {QStringLiteral("24:00")}},
         {"a fixed cost the plan cannot compute with",
          document(task(1, QStringLiteral("<FixedCost>1e300</FixedCost>")) +
                   task(2, QStringLiteral("<FixedCost>-2500</FixedCost>"))),

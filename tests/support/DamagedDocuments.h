@@ -115,6 +115,23 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
         {"stop after the actual start",
          edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"),
          QString(), QString()},
+        {"actual overtime that ends before it starts",
+         edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
+                "(1, 2, '2010-03-02T10:00:00', '2010-03-02T08:00:00', 0, 0);"),
+         loadFailure + QStringLiteral("Task 4 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 10:00 "
+                                      "ends at 2010-03-02 08:00, before it starts."),
+         QStringLiteral("Actual_Overtime_Work row 1: finish \"2010-03-02T08:00:00\" is before start "
+                        "\"2010-03-02T10:00:00\".")},
+        {"negative actual overtime",
+         edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
+                "(1, 2, '2010-03-02T08:00:00', '2010-03-02T10:00:00', -7200, 0);"),
+         loadFailure + QStringLiteral("Task 4 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 08:00 "
+                                      "holds a negative amount of work."),
+         QStringLiteral("Actual_Overtime_Work row 1: Load -7200 is negative.")},
+        {"actual overtime in order",
+         edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
+                "(1, 2, '2010-03-02T08:00:00', '2010-03-02T10:00:00', 0, 0);"),
+         QString(), QString()},
         {"links in a circle",
          edited("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES "
                 "(2, 3, 4, 1, 0), (3, 4, 2, 1, 0);"),
@@ -155,6 +172,32 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
         {"a bare SQLite file with project tables",
          [](const QString &path) { writeSqliteFile(path, "CREATE TABLE Projects (ID integer); CREATE TABLE Tasks (ID integer);"); },
          QStringLiteral("Old KVT format is not supported yet"), QString()},
+    };
+}
+
+// Documents whose schedule finds no working time, named by the task, the calendar and the date
+// searched from after the calendars' own first sentence; and whole working days (00:00 to 24:00),
+// which schedule. words and details are patterns ('*' any text); empty words: the plan schedules.
+inline std::vector<DamagedDocumentCase> noWorkingTimeCases() {
+    const auto edited = [](const char *sql) {
+        return [sql](const QString &path) {
+            writeDamagedPlan(path);
+            editDocumentImage(path, QString::fromUtf8(sql));
+        };
+    };
+    const QString absent = QStringLiteral("Working time is absent in the current calendar.\n");
+    return {
+        {"a calendar without working time",
+         edited("DELETE FROM Time_Shifts WHERE Day_Calendar_ID IN (SELECT ID FROM Day_Calendars WHERE Work_Week_ID = 1);"),
+         absent + QStringLiteral("Task 1 \"Dig\" cannot be scheduled: the project calendar \"Standard\" has no working "
+                                 "time from * on. Give the calendar working time in Change Working Time, or the task "
+                                 "another calendar."),
+         QStringLiteral("task ID 2, calendar ID 1: no working time from * to 2054-12-31.")},
+        {"whole working days written 00:00 to 24:00",
+         edited("DELETE FROM Time_Shifts WHERE Day_Calendar_ID IN (SELECT ID FROM Day_Calendars WHERE Work_Week_ID = 1);"
+                "INSERT INTO Time_Shifts (Day_Calendar_ID, start, finish) SELECT ID, '00:00:00', '24:00:00' "
+                "FROM Day_Calendars WHERE Work_Week_ID = 1;"),
+         QString(), QString()},
     };
 }
 

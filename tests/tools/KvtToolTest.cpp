@@ -1,6 +1,7 @@
 // Runs kvt-tool on a saved document and on files it cannot open.
 
 #include "DamagedDocuments.h"
+#include "InProcessImport.h"
 #include "ProjectFileWriter.h"
 #include "TestSupport.h"
 #include "ToolRun.h"
@@ -373,10 +374,80 @@ TEST(KvtToolTest, NoWorkingTimeNamesTheTaskCalendarAndDate) {
     const ToolRun run = runTool({QStringLiteral("schedule"), path});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(kvt::test::messageMatches(
-        run.err.trimmed(), QStringLiteral("Task 1 \"Dig\" cannot be scheduled: the project calendar \"Standard\" has no "
-                                          "working time from * on. Give the calendar working time in Change "
-                                          "Working Time, or the task another calendar.")))
+        run.err.trimmed(), QStringLiteral("Working time is absent in the current calendar.\nTask 1 \"Dig\" cannot be "
+                                          "scheduled: the project calendar \"Standard\" has no working time from * on. "
+                                          "Give the calendar working time in Change Working Time, or the task another "
+                                          "calendar.\nDetails: *")))
         << run.err.toStdString();
+}
+
+// Plans whose schedule finds no working time: the calendars' first sentence, then the task, the
+// calendar and the date searched from in words, the stored identifiers after "Details: ", status
+// 1. Whole working days written 00:00 to 24:00 schedule.
+TEST(KvtToolTest, NoWorkingTimeIsNamedWhateverItsCause) {
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::noWorkingTimeCases()) {
+        SCOPED_TRACE(c.name);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("nowork.kvt"));
+        c.make(path);
+        const ToolRun run = runTool({QStringLiteral("schedule"), path});
+        if (c.words.isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
+        EXPECT_EQ(kvt::test::internalTextInWords(run.err), QString()) << run.err.toStdString();
+    }
+}
+
+// Project XML whose calendar leaves no working time (no working day, or working times that end
+// before they start, which are dropped): the import stops with the calendars' first sentence and
+// then the task, the calendar and the date searched from, in this process as the window imports
+// and through kvt-tool.
+TEST(KvtToolTest, NoWorkingTimeInAnImportedFileIsNamed) {
+    const auto plan = [](const char *day) {
+        QString days;
+        for (int number = 1; number <= 7; ++number)
+            days += QStringLiteral("<WeekDay><DayType>%1</DayType>%2</WeekDay>").arg(number).arg(QLatin1String(day));
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><CalendarUID>1</CalendarUID><Calendars>"
+                              "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>%1"
+                              "</WeekDays></Calendar></Calendars><Tasks><Task><UID>1</UID><ID>1</ID><Name>T1</Name>"
+                              "<OutlineNumber>1</OutlineNumber><OutlineLevel>1</OutlineLevel>"
+                              "<Start>2031-01-06T08:00:00</Start><Finish>2031-01-08T17:00:00</Finish>"
+                              "<Duration>PT24H0M0S</Duration></Task></Tasks></Project>")
+            .arg(days);
+    };
+    const QString named = QStringLiteral("Working time is absent in the current calendar.\nTask 1 \"T1\" cannot be "
+                                         "scheduled: * has no working time from * on. "
+                                         "Give the calendar working time in Change Working Time, or the task another "
+                                         "calendar.\nDetails: task ID *, calendar ID *: no working time from * to 2054-12-31.");
+    const struct {
+        const char *name;
+        QString xml;
+    } cases[] = {
+        {"no working day", plan("<DayWorking>0</DayWorking>")},
+        {"working times reversed",
+         plan("<DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>17:00:00</FromTime>"
+              "<ToTime>08:00:00</ToTime></WorkingTime></WorkingTimes>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("nowork.xml"));
+        ASSERT_TRUE(kvt::test::writeFile(path, c.xml.toUtf8()));
+        QString failure;
+        try {
+            kvt::test::importInProcess(path);
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        EXPECT_TRUE(kvt::test::messageMatches(failure, named)) << failure.toStdString();
+        const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("nowork.kvt"))});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), QStringLiteral("*") + named)) << run.err.toStdString();
+    }
 }
 
 namespace {

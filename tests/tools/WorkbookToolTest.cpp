@@ -8,10 +8,19 @@
 
 #include "CompoundWriter.h"
 #include "plugins/spreadsheet/CompoundDocument.h"
+#include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
 #include "plugins/spreadsheet/Workbook.h"
 #include "plugins/spreadsheet/XlsReader.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "storage/ComObject.h"
+#include "tools/WorkbookCommands.h"
+
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -276,4 +285,73 @@ TEST(WorkbookToolTest, TheUsageNamesWorkbooksForSchedule) {
     const ToolRun run = runTool({});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp|FILE.xlsx|FILE.xls\n"))) << run.err.toStdString();
+}
+
+// A cost per use beyond what the plan computes with (1,000,000,000) is not kept and is named with
+// its cell and resource, read by kvt-tool as a process and in this process as the window reads it;
+// amounts up to it are kept whole, however many cents they hold.
+TEST(WorkbookToolTest, ACostPerUseBeyondWhatThePlanComputesWithIsNamedNotKept) {
+    const QString refused = QStringLiteral("Costs per use not kept because they are negative or above 1,000,000,000, the "
+                                           "largest the plan computes with: Resource_Table!K2 (resource \"Ann\", %1).");
+    const struct {
+        const char *cell;
+        double kept;
+        QString warning;  // empty: none
+    } cases[] = {
+        {"1000000000.01", 0, refused.arg(QStringLiteral("1000000000.01"))},
+        {"-2.5", 0, refused.arg(QStringLiteral("-2.5"))},
+        {"1000000000", 1e9, QString()},
+        {"30000000.25", 30000000.25, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("costs.xlsx"));
+        {
+            Workbook book;
+            Worksheet &tasks = book.addSheet(QStringLiteral("Task_Table"));
+            const QStringList taskRows[] = {
+                {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Duration"), QStringLiteral("Start"),
+                 QStringLiteral("Finish"), QStringLiteral("Predecessors"), QStringLiteral("Outline Level")},
+                {QStringLiteral("1"), QStringLiteral("One"), QStringLiteral("1d"), QStringLiteral("2031.01.06 08:00:00"),
+                 QStringLiteral("2031.01.06 17:00:00"), QString(), QStringLiteral("1")}};
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < taskRows[row].size(); ++column)
+                    if (!taskRows[row][column].isEmpty())
+                        tasks.setFormulaR1C1(row + 1, column + 1, taskRows[row][column]);
+            Worksheet &resources = book.addSheet(QStringLiteral("Resource_Table"));
+            const QStringList header = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Initials"),
+                                        QStringLiteral("Type"), QStringLiteral("Material Label"), QStringLiteral("Group"),
+                                        QStringLiteral("Email Address"), QStringLiteral("Windows User Account"),
+                                        QStringLiteral("Max Units"), QStringLiteral("Standard Rate"),
+                                        QStringLiteral("Cost Per Use"), QStringLiteral("Notes")};
+            for (int column = 0; column < header.size(); ++column)
+                resources.setFormulaR1C1(1, column + 1, header[column]);
+            resources.setFormulaR1C1(2, 1, QStringLiteral("1"));
+            resources.setFormulaR1C1(2, 2, QStringLiteral("Ann"));
+            resources.setFormulaR1C1(2, 4, QStringLiteral("Work"));
+            resources.setFormulaR1C1(2, 9, QStringLiteral("100%"));
+            resources.setFormulaR1C1(2, 10, QStringLiteral("10"));
+            resources.setFormulaR1C1(2, 11, QString::fromUtf8(c.cell));
+            XlsxWriter::save(book, path);
+        }
+        const QStringList expected = c.warning.isEmpty() ? QStringList() : QStringList{c.warning};
+
+        const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("costs.kvt"))});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.warnings(), expected) << run.err.toStdString();
+
+        auto document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        QString left;
+        QTextStream leftOut(&left);
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet)
+            .importFromText(workbookProjectXml(path, leftOut));
+        leftOut.flush();
+        EXPECT_EQ(left, c.warning.isEmpty() ? QString() : QStringLiteral("warning: ") + c.warning + u'\n');
+        const IResource *ann = document->GetProject()->GetResourcesList().back();
+        ASSERT_EQ(ann->GetName(), QStringLiteral("Ann"));
+        EXPECT_DOUBLE_EQ(ann->GetCostPerUse(), c.kept);
+    }
 }

@@ -203,6 +203,8 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
                                               : nullptr;
             if (engine && error.message() == workingTimeAbsentMessage())
                 noWorkingTime = engine->describeWorkingTimeAbsent();
+            else if (isWorkingTimeAbsent(error.message()))
+                noWorkingTime = error.message();  // named where it was raised
         } catch (...) {
         }
         window->setWindowModified(false);

@@ -71,7 +71,7 @@ QList<ITask *> addTasksByFields(IScheduleEngine &engine, const QList<CTaskRecord
             try {
                 fillTask(*task, record);
             } catch (const CMessageError &error) {
-                if (error.message() != workingTimeAbsentMessage())
+                if (!isWorkingTimeAbsent(error.message()))
                     throw;
                 refuseDuration(record);
             }
@@ -139,7 +139,7 @@ QList<ITask *> addTasksWhole(IBulkImport &bulk, const IProject &project, const Q
     try {
         bulk.setNewTaskDurations(durations, done);
     } catch (const CMessageError &error) {
-        if (error.message() != workingTimeAbsentMessage() || done >= durationRecords.size())
+        if (!isWorkingTimeAbsent(error.message()) || done >= durationRecords.size())
             throw;
         refuseDuration(records[durationRecords[done]]);
     }
