@@ -333,6 +333,9 @@ void CNetworkTaskView::OnBuildCancelled() {
 void CNetworkTaskView::showEvent(QShowEvent *event) {
     QFrame::showEvent(event);
     m_shown = true;
+    // A hidden scroll area keeps its scroll bars as they were when the option changed: it lays
+    // them out again only when shown with a new policy.
+    onShowHideScrollBars(CGlobalConfig::instance().GetProperty(kShowScrollBars, true));
     if (m_leaving)
         m_rebuildPending = m_refreshPending = false;  // drawn again at the next show
     else if (m_rebuildPending)
