@@ -253,7 +253,7 @@ TEST(NetworkBuildCancelSession, CancelClickedAtAnyMomentTheDialogShowsIsTaken) {
         const QUuid gantt = session.child()->activeViewId();
         EXPECT_TRUE(session.child()->isWindowModified());
         {
-            QueuedCancelWatch watch(int(turn));
+            QueuedCancelWatch watch{int(turn)};
             QTest::mouseClick(networkButton(session), Qt::LeftButton);
             PlanSession::settle();
             EXPECT_TRUE(watch.clicked);
