@@ -7,6 +7,7 @@
 // plan opened from project XML, which stays unsaved (Exit asks) after the cancelled switch.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgramDocumentServices.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "bench/support/LayeredPlan.h"
@@ -217,6 +218,7 @@ TEST(NetworkBuildCancelSession, CancelClickedAtAnyMomentTheDialogShowsIsTaken) {
     });
     CNetworkBuildProgress::setDelayMs(0);
     CNetworkBuildProgress::setTurnIntervalMs(0);
+    const ProgramDocumentServices imports;
     const TempDir folder;
     const QString xml = folder.file(QStringLiteral("p20k.xml"));
     {

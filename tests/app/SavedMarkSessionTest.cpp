@@ -4,6 +4,7 @@
 // the undo history as it was.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgramDocumentServices.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "bench/support/LayeredPlan.h"
@@ -63,6 +64,7 @@ bool exitAsksToSave(PlanSession &session) {
 }
 
 TEST(SavedMarkSession, UndoingAViewSwitchKeepsAnImportedPlanUnsavedUntilItIsSaved) {
+    const ProgramDocumentServices imports;
     PlanSession session;
     const QString xml = writePlanXml(session, QStringLiteral("p30.xml"), 30);
     ASSERT_TRUE(session.openPlan(xml));
