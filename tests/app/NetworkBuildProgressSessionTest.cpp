@@ -262,11 +262,16 @@ TEST(NetworkBuildCancelSession, CancelClickedAtAnyMomentTheDialogShowsIsTaken) {
         }
         EXPECT_EQ(session.child()->activeViewId(), gantt);
         EXPECT_FALSE(networkButton(session)->isChecked());
-        CNetworkTaskView *view = session.child()->findChild<CNetworkTaskView *>();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isVisible());
-        EXPECT_TRUE(view->scene()->boxes().empty());
-        EXPECT_TRUE(view->scene()->selection().empty());
+        // The diagram, also while its pane has taken it out: hidden, without boxes or a selection.
+        int diagrams = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *view = qobject_cast<CNetworkTaskView *>(widget)) {
+                ++diagrams;
+                EXPECT_FALSE(view->isVisible());
+                EXPECT_TRUE(view->scene()->boxes().empty());
+                EXPECT_TRUE(view->scene()->selection().empty());
+            }
+        EXPECT_GE(diagrams, 1);
         // The switch is undone (Redo offers it) and the plan is as opened, still unsaved.
         EXPECT_EQ(session.undoStack().index(), 0);
         EXPECT_EQ(session.undoStack().count(), 1);
