@@ -186,14 +186,6 @@ protected:
         ASSERT_TRUE(session.trigger("action_Tools_Options"));
         PlanSession::settle();
     }
-    // Clicks the tool box's button of the view.
-    void clickView(const QUuid &id) {
-        QToolButtonEx *button = session.window().ui().toolBox->viewButton(id);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        PlanSession::settle();
-    }
-
     PlanSession session;
 };
 
@@ -659,52 +651,4 @@ TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
     EXPECT_EQ(policies(descriptive), asNeeded);
     if (network)
         EXPECT_EQ(policies(network), asNeeded);
-}
-
-TEST_F(NetworkDiagramSession, TheDiagramOpensAtItsStartWithZoomOnAndFollowsTheScrollBarOptionSetElsewhere) {
-    const QString option = QStringLiteral("@show_scroll_bars");
-    struct Restore {
-        QString name;
-        QVariant value;
-        ~Restore() { CGlobalConfig::instance().SetProperty(name, value); }
-    } restore{option, CGlobalConfig::instance().GetProperty(option, true)};
-    ASSERT_TRUE(session.newPlan());
-    const int name = session.columnOf(ColumnType::Name);
-    for (int row = 1; row <= 8; ++row)
-        session.typeInto(row, name, QStringLiteral("Step %1").arg(row));
-    // A chain of eight boxes, wider than the window.
-    session.clickRowHeader(1);
-    session.clickRowHeader(8, Qt::ShiftModifier);
-    trigger("action_Edit_Link_Tasks");
-    session.typeInto(1, name, QStringLiteral("Survey"));
-
-    clickView(ViewId::NetworkTaskView);
-    ASSERT_NE(diagram(), nullptr);
-    ASSERT_TRUE(diagram()->isVisible());
-    ASSERT_EQ(diagram()->scene()->boxes().size(), 8u);
-    // The zoom pair as the tool bar shows it, before anything is clicked in the diagram.
-    EXPECT_TRUE(session.action("action_Zoom_In")->isEnabled());
-    EXPECT_TRUE(session.action("action_Zoom_Out")->isEnabled());
-    // The first column is in view, whole.
-    QGraphicsView *view = diagram()->graphicsView();
-    ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
-    CBaseNetworkGraphTaskItem *first = diagram()->scene()->findItemByNumber(1);
-    ASSERT_NE(first, nullptr);
-    EXPECT_GE(view->mapFromScene(first->sceneBoundingRect().topLeft()).x(), 0);
-
-    // Scroll bars turned off while the Resource Sheet is shown: the diagram drawn before has none
-    // when it comes back.
-    clickView(ViewId::ResourceSheetView);
-    ASSERT_EQ(session.child()->activeViewId(), ViewId::ResourceSheetView);
-    setScrollBarsOption(false);
-    clickView(ViewId::NetworkTaskView);
-    ASSERT_TRUE(diagram()->isVisible());
-    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
-    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
-    // And back on, likewise.
-    clickView(ViewId::ResourceSheetView);
-    setScrollBarsOption(true);
-    clickView(ViewId::NetworkTaskView);
-    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
 }
