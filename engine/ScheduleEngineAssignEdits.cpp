@@ -207,12 +207,15 @@ void CScheduleEngine::unassignResource(const DBOID &task, const DBOID &resource)
 }
 
 void CScheduleEngine::unassignResources(const DBOID &task) {
-    CUndoStackMacroGuard macro(m_undoStack, QStringLiteral("Unassign Resource(s)"));
     // Resource identifiers first: the assignment objects change while the walk runs.
     std::vector<DBOID> resources;
     for (const IAssignment *assignment : getTaskAssignments(task))
         if (assignment && assignment->GetResourceID() != kPlaceholderResource)
             resources.push_back(assignment->GetResourceID());
+    // A task without resources has nothing to unassign: no undo step.
+    if (resources.empty())
+        return;
+    CUndoStackMacroGuard macro(m_undoStack, QStringLiteral("Unassign Resource(s)"));
     for (const DBOID &resource : resources)
         unassignResource(task, resource);
 }

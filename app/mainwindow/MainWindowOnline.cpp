@@ -131,7 +131,7 @@ void CMainWindow::onDocumentFileChanged(QString path) {
         if (IDocument *document = child->document())
             if (QUndoStack *stack = document->GetUndoStack())
                 stack->setClean();
-        child->setWindowModified(false);
+        child->markSaved();
         child->close();
         openDocument(path, true);
     });
@@ -206,7 +206,7 @@ void CMainWindow::on_action_File_Online_Save_triggered() {
         }
         if (!child->saveTo(target))
             return;  // the failure has been shown
-        child->setWindowModified(false);
+        child->markSaved();
         statusBar()->showMessage(tr("Save document %1").arg(onlineDocumentPath(child)), onlineStatusTimeout);
     });
 }

@@ -258,7 +258,7 @@ void CMainWindowTools::OnCreateBaseLine() {
             return;
         if (IProject *project = document->GetProject()) {
             project->CreateBaseLine(name, comments);
-            child->setWindowModified(true);
+            child->markChangedBesideUndo();
         }
     });
 }
@@ -275,7 +275,7 @@ void CMainWindowTools::chooseBaseline(const QString &title, void (*apply)(IDocum
         if (index == -1)
             return;
         apply(document, index);
-        child->setWindowModified(true);
+        child->markChangedBesideUndo();
     });
 }
 

@@ -2,9 +2,12 @@
 // application-modal progress dialog whose bar moves while the window keeps repainting; Cancel
 // stops the drawing, takes the window back to the Gantt view it came from (the switch undone, so
 // Redo offers it again) and leaves the plan as it was; the next switch draws the whole diagram
-// again, this time to its end with the dialog shown and gone after.
+// again, this time to its end with the dialog shown and gone after. A click on Cancel that comes
+// while the drawing runs is taken at any moment the dialog shows, up to its last one, also on a
+// plan opened from project XML, which stays unsaved (Exit asks) after the cancelled switch.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgramDocumentServices.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "bench/support/LayeredPlan.h"
@@ -18,6 +21,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -67,6 +72,42 @@ private:
         }
     }
     bool m_cancel;
+    QTimer m_timer;
+};
+
+// Each turn of the progress dialog's event loop while it shows, with the bar's value; at the
+// given turn (1-based, 0 never) a click on Cancel comes in while the drawing goes on: its press and
+// release are queued, as the window system hands them over, for the next time the program lets
+// the event loop run.
+class QueuedCancelWatch : public QObject {
+public:
+    explicit QueuedCancelWatch(int clickAtTurn) : m_clickAtTurn(clickAtTurn) {
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start(0);
+    }
+    QList<int> values;  // the bar at each turn
+    bool clicked = false;
+
+private:
+    void look() {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QProgressDialog *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            values << dialog->value();
+            auto *button = dialog->findChild<QPushButton *>();
+            if (values.size() != m_clickAtTurn || !button)
+                continue;
+            clicked = true;
+            const QPointF at = QRectF(button->rect()).center();
+            const QPointF global = button->mapToGlobal(at);
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        }
+    }
+    int m_clickAtTurn;
     QTimer m_timer;
 };
 
@@ -164,6 +205,88 @@ TEST_F(NetworkBuildProgressSession, CancelGoesBackToTheGanttViewAndTheNextSwitch
     clickView(ViewId::NetworkTaskView);
     EXPECT_TRUE(quiet.label.isEmpty());
     EXPECT_EQ(diagram()->scene()->boxes().size(), size_t(kTasks));
+}
+
+TEST(NetworkBuildCancelSession, CancelClickedAtAnyMomentTheDialogShowsIsTaken) {
+    // The dialog from the first step on and the event loop at every look at the clock: the turns
+    // of a drawing are the same on every machine.
+    const int delay = CNetworkBuildProgress::delayMs();
+    const int interval = CNetworkBuildProgress::turnIntervalMs();
+    const auto restore = qScopeGuard([delay, interval] {
+        CNetworkBuildProgress::setDelayMs(delay);
+        CNetworkBuildProgress::setTurnIntervalMs(interval);
+    });
+    CNetworkBuildProgress::setDelayMs(0);
+    CNetworkBuildProgress::setTurnIntervalMs(0);
+    const ProgramDocumentServices imports;
+    const TempDir folder;
+    const QString xml = folder.file(QStringLiteral("p20k.xml"));
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kvt::bench::LayeredPlan(20000).projectXml().toUtf8());
+    }
+    const auto networkButton = [](PlanSession &session) {
+        return session.window().ui().toolBox->viewButton(ViewId::NetworkTaskView);
+    };
+
+    // A drawing to its end: the turns its dialog takes.
+    QList<int> turns;
+    {
+        PlanSession session;
+        ASSERT_TRUE(session.openPlan(xml));
+        QueuedCancelWatch watch(0);
+        QTest::mouseClick(networkButton(session), Qt::LeftButton);
+        PlanSession::settle();
+        turns = watch.values;
+        ASSERT_EQ(session.child()->activeViewId(), ViewId::NetworkTaskView);
+    }
+    // The last turn while the bar has not reached its end: the drawing's last stretch follows.
+    ASSERT_GE(turns.size(), 20);
+    qsizetype lastStep = turns.size() - 1;
+    while (lastStep > 0 && turns[lastStep] >= 200)
+        --lastStep;
+
+    for (const qsizetype turn : {qsizetype(1), turns.size() / 2, lastStep + 1}) {
+        SCOPED_TRACE(turn);
+        PlanSession session;
+        ASSERT_TRUE(session.openPlan(xml));
+        const QStringList plan = PlanSession::planText(session.project());
+        const QUuid gantt = session.child()->activeViewId();
+        EXPECT_TRUE(session.child()->isWindowModified());
+        {
+            QueuedCancelWatch watch{int(turn)};
+            QTest::mouseClick(networkButton(session), Qt::LeftButton);
+            PlanSession::settle();
+            EXPECT_TRUE(watch.clicked);
+        }
+        EXPECT_EQ(session.child()->activeViewId(), gantt);
+        EXPECT_FALSE(networkButton(session)->isChecked());
+        // The diagram, also while its pane has taken it out: hidden, without boxes or a selection.
+        int diagrams = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *view = qobject_cast<CNetworkTaskView *>(widget)) {
+                ++diagrams;
+                EXPECT_FALSE(view->isVisible());
+                EXPECT_TRUE(view->scene()->boxes().empty());
+                EXPECT_TRUE(view->scene()->selection().empty());
+            }
+        EXPECT_GE(diagrams, 1);
+        // The switch is undone (Redo offers it) and the plan is as opened, still unsaved.
+        EXPECT_EQ(session.undoStack().index(), 0);
+        EXPECT_EQ(session.undoStack().count(), 1);
+        EXPECT_TRUE(session.undoStack().canRedo());
+        EXPECT_EQ(PlanSession::planText(session.project()), plan);
+        EXPECT_TRUE(session.child()->isWindowModified());
+        const qsizetype boxes = session.boxes.shown().size();
+        session.boxes.sink->answer = QMessageBox::Cancel;
+        session.window().OnUpdateUIState();
+        session.action("action_File_Exit")->trigger();
+        PlanSession::settle();
+        ASSERT_EQ(session.boxes.shown().size(), boxes + 1);
+        EXPECT_TRUE(session.boxes.shown().last().text.contains(QStringLiteral("has been modified")));
+        EXPECT_NE(session.window().activeDocumentWindow(), nullptr);
+    }
 }
 
 }  // namespace

@@ -163,6 +163,29 @@ protected:
             session.typeInto(row++, name, QString::fromLatin1(task));
     }
 
+    // Tools > Options with "Show scroll bars" set as given, closed with OK.
+    void setScrollBarsOption(bool shown) {
+        auto *poll = new QTimer;
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, [poll, shown] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("chxShowScrollBars"));
+            if (box && box->isChecked() != shown)
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            if (buttons && buttons->button(QDialogButtonBox::Ok))
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll->start();
+        ASSERT_TRUE(session.trigger("action_Tools_Options"));
+        PlanSession::settle();
+    }
     PlanSession session;
 };
 
@@ -599,28 +622,6 @@ TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
     } restore{option, CGlobalConfig::instance().GetProperty(option, true)};
     typeSurveyPermitsBuild();
     openDiagram();
-    auto setOption = [&](bool shown) {
-        auto *poll = new QTimer;
-        poll->setInterval(0);
-        QObject::connect(poll, &QTimer::timeout, [poll, shown] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("chxShowScrollBars"));
-            if (box && box->isChecked() != shown)
-                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
-            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-            if (buttons && buttons->button(QDialogButtonBox::Ok))
-                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        poll->start();
-        ASSERT_TRUE(session.trigger("action_Tools_Options"));
-        PlanSession::settle();
-    };
     auto policies = [](CNetworkTaskView *shown) {
         QGraphicsView *view = shown->graphicsView();
         return std::pair{view->horizontalScrollBarPolicy(), view->verticalScrollBarPolicy()};
@@ -630,7 +631,7 @@ TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
     const QPointer<CNetworkTaskView> network = diagram();
     EXPECT_EQ(policies(network), asNeeded);
 
-    setOption(false);
+    setScrollBarsOption(false);
     EXPECT_FALSE(CGlobalConfig::instance().GetProperty(option, true).toBool());
     EXPECT_EQ(policies(network), off);
     // Zoomed in far enough to need them, still none.
@@ -646,7 +647,7 @@ TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
     ASSERT_NE(descriptive, nullptr);
     EXPECT_EQ(policies(descriptive), off);
 
-    setOption(true);
+    setScrollBarsOption(true);
     EXPECT_EQ(policies(descriptive), asNeeded);
     if (network)
         EXPECT_EQ(policies(network), asNeeded);

@@ -57,3 +57,16 @@ bool CNetworkBuildProgress::advance(qsizetype done) {
     m_cancelled = m_dialog->wasCanceled();
     return !m_cancelled;
 }
+
+bool CNetworkBuildProgress::finish() {
+    if (m_cancelled)
+        return false;
+    if (!m_dialog)
+        return true;
+    // The input that came while the build ran since the last turn is still queued: it goes to the
+    // dialog while it shows, not to whatever lies under it once it is gone.
+    m_dialog->setValue(int(kBarIncrements));
+    QCoreApplication::processEvents();
+    m_cancelled = m_dialog->wasCanceled();
+    return !m_cancelled;
+}

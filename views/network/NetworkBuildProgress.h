@@ -6,6 +6,7 @@
 //
 //   CNetworkBuildProgress progress(window, boxes + links);
 //   for (...) { ...; if (!progress.advance(++done)) return cancelled(); }
+//   if (!progress.finish()) return cancelled();
 //
 // While the dialog shows, the builder must expect any queued call to run between two steps.
 
@@ -27,6 +28,10 @@ public:
 
     // Reports that done steps are done; false once the user has cancelled the build.
     bool advance(qsizetype done);
+    // The build is done: while the dialog shows, it takes what the user did during the build's
+    // last stretch (a click on Cancel then still cancels, and no click goes past the dialog to
+    // the window under it). False when the user has cancelled the build.
+    bool finish();
     bool cancelled() const { return m_cancelled; }
     // Whether the dialog has been shown.
     bool shown() const { return m_dialog != nullptr; }

@@ -321,7 +321,8 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
             CNetworkBuildProgress progress(window, 2 * project->GetTasks().size() + 1);
             do {
                 m_buildAgain = false;
-                built = buildItems(progress);
+                // A change reported while the dialog took the last input builds again.
+                built = buildItems(progress) && progress.finish() && !m_buildAgain;
             } while (!built && m_buildAgain && !progress.cancelled());
             cancelled = !built;
         }
@@ -340,6 +341,8 @@ void CNetWorkTaskSceneEx::taskTreeModified() {
     if (m_accessor)
         m_accessor->syncSelection();
     m_currentTaskNumber = -1;
+    // The commands that need boxes (the zoom pair) are available now.
+    emit OnUpdateUIState();
     const QList<QGraphicsView *> shownIn = views();
     if (!shownIn.isEmpty() && shownIn.first()->isVisible())
         shownIn.first()->setFocus(Qt::OtherFocusReason);

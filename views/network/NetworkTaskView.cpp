@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kNetworkSelectSettings =
@@ -333,6 +334,9 @@ void CNetworkTaskView::OnBuildCancelled() {
 void CNetworkTaskView::showEvent(QShowEvent *event) {
     QFrame::showEvent(event);
     m_shown = true;
+    // A hidden scroll area keeps its scroll bars as they were when the option changed: it lays
+    // them out again only when shown with a new policy.
+    onShowHideScrollBars(CGlobalConfig::instance().GetProperty(kShowScrollBars, true));
     if (m_leaving)
         m_rebuildPending = m_refreshPending = false;  // drawn again at the next show
     else if (m_rebuildPending)
@@ -342,6 +346,8 @@ void CNetworkTaskView::showEvent(QShowEvent *event) {
     m_rebuildPending = m_refreshPending = false;
     if (isStale())
         syncSelection();
+    if (const std::optional<QPointF> center = std::exchange(m_pendingCenter, std::nullopt))
+        m_view->centerOn(*center);
 }
 
 void CNetworkTaskView::hideEvent(QHideEvent *event) {
@@ -371,7 +377,16 @@ void CNetworkTaskView::OnZoomOut() { m_scene->zoomIn(); }
 
 bool CNetworkTaskView::IsPossibleToZoom() { return m_scene->isPossibleToZoom(); }
 
-void CNetworkTaskView::OnCenterOn(QPointF pos) { m_view->centerOn(pos); }
+void CNetworkTaskView::OnCenterOn(QPointF pos) {
+    // A view not shown yet has not its size: centred now, it would keep the scroll position of its
+    // small default viewport and cut the diagram's first columns once shown.
+    if (!m_view->isVisible()) {
+        m_pendingCenter = pos;
+        return;
+    }
+    m_pendingCenter.reset();
+    m_view->centerOn(pos);
+}
 
 // --- panning and auto-scrolling --------------------------------------------------------------
 

@@ -156,4 +156,5 @@ private:
     bool m_objectsRegistered = false;
     QTimer m_autoScrollTimer;          // auto-scroll steps while a drag is outside the viewport
     std::optional<QPoint> m_panAnchor;  // last pointer position of a Ctrl-pan, viewport coordinates
+    std::optional<QPointF> m_pendingCenter;  // where to centre once shown (asked while hidden)
 };

@@ -528,9 +528,21 @@ void CMdiChild::OnTableViewSelectionChanged() {
         m_host->tableSelectionChanged();
 }
 
-void CMdiChild::OnDocumentModified(bool clean) { setWindowModified(!clean); }
+// A clean undo stack means the plan is as saved only when nothing outside the stack changed it:
+// undoing back to the state an import left still leaves an unsaved plan.
+void CMdiChild::OnDocumentModified(bool clean) { setWindowModified(!clean || m_changedBesideUndo); }
 
-void CMdiChild::OnDocumentModified() { setWindowModified(true); }
+void CMdiChild::OnDocumentModified() { markChangedBesideUndo(); }
+
+void CMdiChild::markChangedBesideUndo() {
+    m_changedBesideUndo = true;
+    setWindowModified(true);
+}
+
+void CMdiChild::markSaved() {
+    m_changedBesideUndo = false;
+    setWindowModified(false);
+}
 
 // --- close and hide
 

@@ -92,6 +92,13 @@ public:
 
     // Stores the views' states and the window state in the document; false on a failure.
     bool SaveSettings();
+    // The document holds changes that its undo stack does not record (an import, baselines, view
+    // settings): the window stays marked modified, whatever the stack's clean state, until it is
+    // saved.
+    void markChangedBesideUndo();
+    // The document was saved (or given up): the mark goes and the stack's clean state rules again.
+    void markSaved();
+
     // The title without the trailing "[*]"; empty for an empty title.
     QString titleWithoutMark() const;
     // The title followed by "[*]", the window icon and the Window-menu action.
@@ -180,4 +187,5 @@ private:
     QSplitterEx *m_splitter = nullptr;                // the window's widget
     int m_activePane = 0;                             // 0 upper, 1 lower
     QPointer<QObject> m_undoStack;                    // the stack cleanChanged is connected from
+    bool m_changedBesideUndo = false;                 // unsaved changes the undo stack does not hold
 };

@@ -94,7 +94,7 @@ CMdiChild *CMdiChild::openFile(QMdiArea *area, IDocumentWindowHost *host, const 
         watcher->watcher()->addPath(path);
     // Not a project file: the user is asked to save it under a project name.
     if (!project)
-        window->setWindowModified(true);
+        window->markChangedBesideUndo();
     return window;
 }
 

@@ -50,7 +50,7 @@ bool CMdiChild::save() {
         m_document->Save(path);
     });
     if (saved)
-        setWindowModified(false);
+        markSaved();
     return saved;
 }
 
@@ -85,7 +85,7 @@ bool CMdiChild::saveAs() {
         if (!saveTo(name))
             return false;
         m_host->addRecentFile(name);
-        setWindowModified(false);
+        markSaved();
         return true;
     }
     m_host->showStatusMessage(tr("Export document to file %1").arg(name), kStatusTimeout);
