@@ -1,15 +1,16 @@
 #include "plugins/spreadsheet/CompoundDocument.h"
+#include "plugins/spreadsheet/CompoundLayout.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr uint32_t kFree = 0xFFFFFFFF;
-constexpr uint32_t kNoEntry = 0xFFFFFFFF;
-constexpr int kHeaderTableSlots = 109;
-constexpr int kEntryBytes = 128;
+using compound::kEndOfChain;
+using compound::kEntryBytes;
+using compound::kFree;
+using compound::kHeaderTableSlots;
+using compound::kNoEntry;
 constexpr int kMiniSectorSize = 64;
 const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 

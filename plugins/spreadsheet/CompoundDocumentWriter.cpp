@@ -1,4 +1,5 @@
 #include "plugins/spreadsheet/CompoundDocumentWriter.h"
+#include "plugins/spreadsheet/CompoundLayout.h"
 
 #include <QtEndian>
 
@@ -11,13 +12,13 @@ namespace {
 constexpr int kSectorShift = 9;
 constexpr qint64 kSectorSize = 1 << kSectorShift;
 constexpr qint64 kLinksPerSector = kSectorSize / 4;
-constexpr int kHeaderTableSlots = 109;
-constexpr int kEntryBytes = 128;
-constexpr uint32_t kFree = 0xFFFFFFFF;
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
+using compound::kEndOfChain;
+using compound::kEntryBytes;
+using compound::kFree;
+using compound::kHeaderTableSlots;
+using compound::kNoEntry;
 constexpr uint32_t kTableSector = 0xFFFFFFFD;
 constexpr uint32_t kExtensionSector = 0xFFFFFFFC;
-constexpr uint32_t kNoEntry = 0xFFFFFFFF;
 
 qint64 ceilDiv(qint64 a, qint64 b) { return (a + b - 1) / b; }
 
