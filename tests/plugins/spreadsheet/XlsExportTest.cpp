@@ -30,7 +30,7 @@ using namespace SpreadsheetTest;
 
 namespace {
 
-QByteArray fileBytes(const QString &path) {
+QByteArray exportedBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -115,15 +115,15 @@ Exported exportBoth(const QByteArray &xml, const QTemporaryDir &dir) {
     return paths;
 }
 
-struct Plan {
+struct ExportPlan {
     const char *name;
     std::function<QByteArray()> xml;
 };
 
-std::vector<Plan> plans() {
+std::vector<ExportPlan> exportPlans() {
     return {{"sample", [] { return sampleProjectXml(); }},
             {"300 tasks", [] { return largePlanXml(300); }},
-            {"mspditimephased", [] { return fileBytes(QStringLiteral(KVT_TESTDATA_DIR "/mspdi/mspditimephased.xml")); }}};
+            {"mspditimephased", [] { return exportedBytes(QStringLiteral(KVT_TESTDATA_DIR "/mspdi/mspditimephased.xml")); }}};
 }
 
 // Cells as python3 sees them: xlrd for .xls, openpyxl for .xlsx; one JSON line per cell with a
@@ -200,7 +200,7 @@ QString convertedByLibreOffice(const QString &office, const QString &path, const
 
 TEST(XlsExport, TheSamePlansGiveTheSameCellsAsTheXlsxExport) {
     QLocale::setDefault(QLocale::c());
-    for (const Plan &plan : plans()) {
+    for (const ExportPlan &plan : exportPlans()) {
         SCOPED_TRACE(plan.name);
         const QByteArray xml = plan.xml();
         if (xml.isEmpty()) {
@@ -212,7 +212,7 @@ TEST(XlsExport, TheSamePlansGiveTheSameCellsAsTheXlsxExport) {
         const QString fromXls = cellsText(XlsReader::read(file.xls));
         EXPECT_GT(fromXls.count(u'\n'), 40);
         EXPECT_EQ(fromXls.toStdString(), cellsText(XlsxReader::read(file.xlsx)).toStdString());
-        EXPECT_TRUE(XlsReader::looksLikeXls(fileBytes(file.xls).left(8)));
+        EXPECT_TRUE(XlsReader::looksLikeXls(exportedBytes(file.xls).left(8)));
     }
 }
 
@@ -221,7 +221,7 @@ TEST(XlsExport, TheSamePlansGiveTheSameCellsAsTheXlsxExport) {
 TEST(XlsExport, LongTextTablesGoOnInContinuationRecords) {
     QTemporaryDir dir;
     const Exported file = exportBoth(largePlanXml(300), dir);
-    const QByteArray bytes = fileBytes(file.xls);
+    const QByteArray bytes = exportedBytes(file.xls);
     const QByteArray stream = CompoundDocument(bytes).stream(QStringLiteral("Workbook"));
     int continued = 0;
     bool inTable = false;
@@ -254,7 +254,7 @@ TEST(XlsExport, XlrdReadsTheXlsAsOpenpyxlReadsTheXlsx) {
     if (!hasXlrd() || !hasOpenpyxl())
         GTEST_SKIP() << "python3-xlrd or python3-openpyxl is not installed (Debian packages of those names)";
     QLocale::setDefault(QLocale::c());
-    for (const Plan &plan : plans()) {
+    for (const ExportPlan &plan : exportPlans()) {
         SCOPED_TRACE(plan.name);
         const QByteArray xml = plan.xml();
         if (xml.isEmpty())
@@ -318,7 +318,7 @@ TEST(XlsExport, SheetsLargerThanAnXlsSheetAreRefusedBeforeAnythingIsWritten) {
         }
         EXPECT_EQ(refusal, c.refusal);
         if (*c.refusal) {
-            EXPECT_EQ(fileBytes(target), QByteArray("kept"));
+            EXPECT_EQ(exportedBytes(target), QByteArray("kept"));
         } else {
             EXPECT_EQ(XlsReader::read(target).sheetAt(0).formulaR1C1(c.row, c.column), QStringLiteral("last"));
         }
