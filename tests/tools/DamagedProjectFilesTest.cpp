@@ -24,13 +24,13 @@ namespace {
 
 // What the window's import and kvt-tool make of a file: the report lines or the refusal, and the
 // tasks as "ID name" in the order of the project XML.
-struct Reading {
+struct MppReading {
     QStringList lines;
     QString refusal;
     QStringList tasks;
 };
 
-QStringList tasksOf(const QString &xml) {
+QStringList mppTasksOf(const QString &xml) {
     QStringList tasks;
     static const QRegularExpression task(QStringLiteral("<Task>.*?<ID>(\\d+)</ID>.*?(?:<Name>([^<]*)</Name>|</Task>)"),
                                          QRegularExpression::DotMatchesEverythingOption);
@@ -42,28 +42,28 @@ QStringList tasksOf(const QString &xml) {
     return tasks;
 }
 
-Reading readInProcess(const QString &path) {
-    Reading reading;
+MppReading convertInProcess(const QString &path) {
+    MppReading reading;
     try {
         MppXmlConverter converter(path.toStdWString(), nullptr);
         const CPluginString xml = converter.convert();
         for (const std::string &line : converter.warnings())
             reading.lines << QString::fromStdString(line);
-        reading.tasks = tasksOf(QString::fromUtf8(xml.c_str(), qsizetype(xml.length())));
+        reading.tasks = mppTasksOf(QString::fromUtf8(xml.c_str(), qsizetype(xml.length())));
     } catch (const std::exception &error) {
         reading.refusal = QString::fromUtf8(error.what());
     }
     return reading;
 }
 
-Reading readByTool(const QString &path) {
+MppReading convertByTool(const QString &path) {
     const ToolRun run = runTool({QStringLiteral("mpp2xml"), path});
-    Reading reading;
+    MppReading reading;
     reading.lines = run.warnings();
     if (run.exitCode != 0)
         reading.refusal = run.err;
     else
-        reading.tasks = tasksOf(run.out);
+        reading.tasks = mppTasksOf(run.out);
     return reading;
 }
 
@@ -114,8 +114,8 @@ TEST(DamagedProjectFiles, ACutTaskStreamOfThe2010WriterSaysTheFileEndsEarly) {
             const QString sentence = QStringLiteral("could not be read: the file ends early, %1 short of the end of the "
                                                     "last of them (stream \"TBkndTask/FixedData\")")
                                          .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut));
-            for (const auto &[how, reading] : {std::pair("in this process", readInProcess(path)),
-                                               std::pair("by kvt-tool", readByTool(path))}) {
+            for (const auto &[how, reading] : {std::pair("in this process", convertInProcess(path)),
+                                               std::pair("by kvt-tool", convertByTool(path))}) {
                 SCOPED_TRACE(how);
                 const QString said = reading.refusal + reading.lines.join(QLatin1Char('\n'));
                 EXPECT_TRUE(said.contains(sentence)) << said.toStdString();
@@ -164,8 +164,8 @@ TEST(DamagedProjectFiles, ADamagedTableOfTheRowsOrderKeepsTheStoredIdsAndSaysWhy
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = damagedCopy(file, c.stream, c.edit, dir, QStringLiteral("variant%1.mpp").arg(++index));
-        for (const auto &[how, reading] : {std::pair("in this process", readInProcess(path)),
-                                           std::pair("by kvt-tool", readByTool(path))}) {
+        for (const auto &[how, reading] : {std::pair("in this process", convertInProcess(path)),
+                                           std::pair("by kvt-tool", convertByTool(path))}) {
             SCOPED_TRACE(how);
             ASSERT_EQ(reading.refusal, QString());
             EXPECT_EQ(reading.tasks, c.tasks);
