@@ -9,7 +9,7 @@
 
 #include "bench/support/LayeredPlan.h"
 #include "model/IProject.h"
-#include "pluginhost/PluginManager.h"
+#include "tests/app/VantorModule.h"
 #include "ui/MessageBox.h"
 
 #include <QAction>
@@ -175,13 +175,11 @@ TEST(ImportReportSession, ABinaryFilesProjectRowIsNamedUnderDetails) {
     const QString path = testDataDir() + QStringLiteral("/mpp-more/misc/mpp12nulltasks.mpp");
     if (!QFileInfo::exists(path))
         GTEST_SKIP() << testDataSkipReason(path);
-    CPluginManager &plugins = CPluginManager::instance();
-    plugins.setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR));
+    VantorModule vantor;
     ProgramDocumentServices imports;
     {
         PlanSession session;
-        if (plugins.pluginNameOfModule(QStringLiteral("Vantor")).isEmpty())
-            plugins.loadPlugin(QStringLiteral(KVT_PROGRAM_MODULES_DIR "/Vantor.so"));
+        VantorModule::load();
         MeasuredBoxes boxes;
         session.files->answers = QStringList{path};
         session.action("action_File_Open")->trigger();
@@ -194,5 +192,4 @@ TEST(ImportReportSession, ABinaryFilesProjectRowIsNamedUnderDetails) {
             "(UID 0): the file's project summary row, which the plan holds as its own project summary task")))
             << details.join(u'\n').toStdString();
     }
-    plugins.setModulesFolder(QString());
 }

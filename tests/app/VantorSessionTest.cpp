@@ -4,6 +4,7 @@
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgramDocumentServices.h"
+#include "tests/app/VantorModule.h"
 
 #include "pluginhost/PluginManager.h"
 #include "tests/support/TestSupport.h"
@@ -58,13 +59,11 @@ TEST(VantorSession, FileOpenOfAFormat14FileSaysWhatToDo) {
     QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.count("MSProject.MPP12"), 1);
     bytes.replace("MSProject.MPP12", "MSProject.MPP14");
-    CPluginManager &plugins = CPluginManager::instance();
-    plugins.setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR));
+    VantorModule vantor;
     ProgramDocumentServices dispatch;
     {
         PlanSession session;
-        if (plugins.pluginNameOfModule(QStringLiteral("Vantor")).isEmpty())
-            plugins.loadPlugin(QStringLiteral(KVT_PROGRAM_MODULES_DIR "/Vantor.so"));
+        VantorModule::load();
         const QString path = session.dir.file(QStringLiteral("saved-by-2019.mpp"));
         ASSERT_TRUE(writeFile(path, bytes));
 
@@ -81,7 +80,6 @@ TEST(VantorSession, FileOpenOfAFormat14FileSaysWhatToDo) {
         EXPECT_FALSE(box.text.contains(QStringLiteral("MSProject"))) << box.text.toStdString();
         EXPECT_TRUE(box.detailedText.contains(QStringLiteral("\"MSProject.MPP14\""))) << box.detailedText.toStdString();
     }
-    plugins.setModulesFolder(QString());
 }
 
 }  // namespace
