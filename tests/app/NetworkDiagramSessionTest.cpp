@@ -652,3 +652,38 @@ TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
     if (network)
         EXPECT_EQ(policies(network), asNeeded);
 }
+
+// The option turned off while another view is shown: the diagram drawn before loses its scroll
+// bars when it is shown again, and its zoom commands stay available.
+TEST_F(NetworkDiagramSession, ADiagramDrawnBeforeTakesTheScrollBarOptionWhenShownAgain) {
+    const QString option = QStringLiteral("@show_scroll_bars");
+    struct Restore {
+        QString name;
+        QVariant value;
+        ~Restore() { CGlobalConfig::instance().SetProperty(name, value); }
+    } restore{option, CGlobalConfig::instance().GetProperty(option, true)};
+    // Six tasks in a chain: one row of boxes wider than the window, as high as it.
+    ASSERT_TRUE(session.newPlan());
+    const int name = session.columnOf(ColumnType::Name);
+    for (int row = 1; row <= 6; ++row)
+        session.typeInto(row, name, QStringLiteral("Step %1").arg(row));
+    session.clickRowHeader(1);
+    session.clickRowHeader(6, Qt::ShiftModifier);
+    trigger("action_Edit_Link_Tasks");
+    openDiagram();
+    const QPointer<CNetworkTaskView> network = diagram();
+    QScrollBar *across = network->graphicsView()->horizontalScrollBar();
+    ASSERT_TRUE(across->isVisible()) << "six columns of boxes are wider than the window";
+
+    QToolButtonEx *sheet = session.window().ui().toolBox->viewButton(ViewId::ResourceSheetView);
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet, Qt::LeftButton);
+    PlanSession::settle();
+    setScrollBarsOption(false);
+    openDiagram();
+    ASSERT_EQ(diagram(), network.data());
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(network->graphicsView()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(session.action("action_Zoom_In")->isEnabled());
+    EXPECT_TRUE(session.action("action_Zoom_Out")->isEnabled());
+}
