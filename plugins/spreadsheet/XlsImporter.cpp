@@ -309,7 +309,18 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
         put(resource, "EmailAddress", texts[7]);
         put(resource, "WindowsUserAccount", texts[8]);
         put(resource, "MaxUnits", QString::number(maxUnits, 'f', 6));
-        put(resource, "StandardRate", texts[10]);
+        // A rate per hour the plan cannot compute with (negative, or beyond its largest rate) is
+        // not kept and is named with its resource and cell, as a cost per use is.
+        bool rateRead = false;
+        const double rate = XlsCells::readNumber(texts[10], &rateRead);
+        if (rateRead && !(rate >= 0 && rate <= kLargestRate)) {
+            ++m_refusedRateCount;
+            if (m_refusedRates.size() < kListed)
+                m_refusedRates << QStringLiteral("%1 (resource \"%2\", %3)")
+                                      .arg(cellName(sheet, row, 10), texts[2], QString::number(rate, 'g', 15));
+        } else {
+            put(resource, "StandardRate", texts[10]);
+        }
         // Cents rounded to the nearest: 2.3 is 229.999... cents in binary and means 230. An amount
         // the plan cannot compute with (negative, or beyond its largest cost) is not kept and is
         // named with its resource and cell, never cut to another amount.
@@ -437,8 +448,10 @@ bool XlsImporter::importWorkbook(const Workbook &book) {
     m_leftOutAssignments.clear();
     m_unreadDurations.clear();
     m_repeatedAssignments.clear();
+    m_refusedCosts.clear();
+    m_refusedRates.clear();
     m_droppedCount = m_zeroedCount = m_leftOutLinkCount = m_leftOutAssignmentCount = m_unreadDurationCount = 0;
-    m_repeatedAssignmentCount = 0;
+    m_repeatedAssignmentCount = m_refusedCostCount = m_refusedRateCount = 0;
     Tables t;
     CXmlNode *project = m_root->child("Project");
     if (const Worksheet *sheet = book.sheet(QStringLiteral("Task_Table"))) {
@@ -550,6 +563,10 @@ QString XlsImporter::lossMessage() const {
     if (m_unreadDurationCount > 0)
         parts << QStringLiteral("Durations read as 0 because they are no duration (such as 3, 2.5d, 8h or 1 day): %1.")
                      .arg(listedPlaces(m_unreadDurations, m_unreadDurationCount));
+    if (m_refusedRateCount > 0)
+        parts << QStringLiteral("Standard rates not kept because they are negative or above 1,000,000 per hour, the "
+                                "largest the plan computes with: %1.")
+                     .arg(listedPlaces(m_refusedRates, m_refusedRateCount));
     if (m_refusedCostCount > 0)
         parts << QStringLiteral("Costs per use not kept because they are negative or above 1,000,000,000, the largest "
                                 "the plan computes with: %1.")

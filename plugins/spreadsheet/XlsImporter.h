@@ -30,7 +30,8 @@ public:
     bool importWorkbook(const Workbook &book);
     // The sheets the workbook lists more than once (only the first of each is read), the rows the
     // last import dropped (a required cell under a merged area named), the cells it read as 0, the
-    // Duration cells it could not read (imported as 0), the links and assignments left out because
+    // Duration cells it could not read (imported as 0), the rates and costs per use beyond what the
+    // plan computes with (not kept), the links and assignments left out because
     // they refer to a task or resource no row gave, and the assignments of a resource to a task it
     // is already assigned to, as one message; empty when none.
     // Each list names its first kListed places and counts the rest.
@@ -48,8 +49,10 @@ private:
     void dropRow(const Worksheet &sheet, int row, int emptyColumn);
     void zeroCell(const Worksheet &sheet, int row, int column);
 
-    // The largest cost per use the plan computes with, as the project reader bounds it.
+    // The largest cost per use and rate per hour the plan computes with, as the project reader
+    // bounds them.
     static constexpr double kLargestCost = 1e9;
+    static constexpr double kLargestRate = 1e6;
 
     CXmlNode *m_root;
     XlsFieldHelper m_fieldHelper;
@@ -59,6 +62,7 @@ private:
     QStringList m_droppedRows;
     QStringList m_zeroedCells;
     QStringList m_refusedCosts;  // costs per use not kept, with their cell and resource
+    QStringList m_refusedRates;  // standard rates not kept, with their cell and resource
     QStringList m_leftOutLinks;
     QStringList m_leftOutAssignments;
     QStringList m_unreadDurations;
@@ -66,6 +70,7 @@ private:
     qsizetype m_droppedCount = 0;
     qsizetype m_zeroedCount = 0;
     qsizetype m_refusedCostCount = 0;
+    qsizetype m_refusedRateCount = 0;
     qsizetype m_leftOutLinkCount = 0;
     qsizetype m_leftOutAssignmentCount = 0;
     qsizetype m_unreadDurationCount = 0;

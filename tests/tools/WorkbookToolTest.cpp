@@ -287,24 +287,33 @@ TEST(WorkbookToolTest, TheUsageNamesWorkbooksForSchedule) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("kvt-tool schedule FILE.xml|FILE.kvt|FILE.mpp|FILE.xlsx|FILE.xls\n"))) << run.err.toStdString();
 }
 
-// A cost per use beyond what the plan computes with (1,000,000,000) is not kept and is named with
-// its cell and resource, read by kvt-tool as a process and in this process as the window reads it;
-// amounts up to it are kept whole, however many cents they hold.
-TEST(WorkbookToolTest, ACostPerUseBeyondWhatThePlanComputesWithIsNamedNotKept) {
+// A cost per use beyond what the plan computes with (1,000,000,000) or a standard rate beyond
+// 1,000,000 per hour is not kept and is named with its cell and resource, read by kvt-tool as a
+// process and in this process as the window reads it; amounts up to it are kept whole, however
+// many cents they hold.
+TEST(WorkbookToolTest, ACostPerUseOrRateBeyondWhatThePlanComputesWithIsNamedNotKept) {
     const QString refused = QStringLiteral("Costs per use not kept because they are negative or above 1,000,000,000, the "
                                            "largest the plan computes with: Resource_Table!K2 (resource \"Ann\", %1).");
+    const QString refusedRate = QStringLiteral("Standard rates not kept because they are negative or above 1,000,000 per "
+                                               "hour, the largest the plan computes with: Resource_Table!J2 (resource "
+                                               "\"Ann\", %1).");
     const struct {
         const char *cell;
         double kept;
         QString warning;  // empty: none
+        const char *rate = "10";
+        bool rateKept = true;
     } cases[] = {
         {"1000000000.01", 0, refused.arg(QStringLiteral("1000000000.01"))},
         {"-2.5", 0, refused.arg(QStringLiteral("-2.5"))},
         {"1000000000", 1e9, QString()},
         {"30000000.25", 30000000.25, QString()},
+        {"5", 5, refusedRate.arg(QStringLiteral("1000000.5")), "1000000.5", false},
+        {"5", 5, refusedRate.arg(QStringLiteral("-1")), "-1", false},
+        {"5", 5, QString(), "1000000", true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.cell);
+        SCOPED_TRACE(std::string(c.cell) + " " + c.rate);
         kvt::test::TempDir dir;
         const QString path = dir.file(QStringLiteral("costs.xlsx"));
         {
@@ -331,7 +340,7 @@ TEST(WorkbookToolTest, ACostPerUseBeyondWhatThePlanComputesWithIsNamedNotKept) {
             resources.setFormulaR1C1(2, 2, QStringLiteral("Ann"));
             resources.setFormulaR1C1(2, 4, QStringLiteral("Work"));
             resources.setFormulaR1C1(2, 9, QStringLiteral("100%"));
-            resources.setFormulaR1C1(2, 10, QStringLiteral("10"));
+            resources.setFormulaR1C1(2, 10, QString::fromUtf8(c.rate));
             resources.setFormulaR1C1(2, 11, QString::fromUtf8(c.cell));
             XlsxWriter::save(book, path);
         }
@@ -353,5 +362,6 @@ TEST(WorkbookToolTest, ACostPerUseBeyondWhatThePlanComputesWithIsNamedNotKept) {
         const IResource *ann = document->GetProject()->GetResourcesList().back();
         ASSERT_EQ(ann->GetName(), QStringLiteral("Ann"));
         EXPECT_DOUBLE_EQ(ann->GetCostPerUse(), c.kept);
+        EXPECT_EQ(ann->GetStandardRate() != 0, c.rateKept) << ann->GetStandardRate();
     }
 }
