@@ -105,9 +105,16 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
 // pair. Scheduled as it stands the task would end before it began, moving its successors; a stop
 // before the start would stay stored without any effect, hiding where the work done ends.
 void checkActualDates(const CSqlQuery &row, const TaskColumns &c, const TaskRecord &task) {
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
+    // Every edit stores the actual start with the actual finish: a finish alone says the task
+    // ended without saying when its work began.
+    if (!task.actualStart.isValid() && task.actualFinish.isValid())
+        refuseRow(row, "Tasks", row.value(c.id),
+                  QCoreApplication::translate("CScheduleEngine", "it has an actual finish %1 but no actual start.")
+                      .arg(task.actualFinish.toString(format)),
+                  QStringLiteral("Actual_Finish \"%1\" without Actual_Start.").arg(row.value(c.actualFinish).toString()));
     if (!task.actualStart.isValid())
         return;
-    const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
     const QString start = task.actualStart.toString(format);
     if (task.actualFinish.isValid() && task.actualFinish < task.actualStart)
         refuseRow(row, "Tasks", row.value(c.id),

@@ -54,14 +54,16 @@ void recordActualDates(IProject *project) {
     }
     for (const ActualDates &recorded : dates) {
         try {
-            // A finish typed before the task's start, with no actual start typed: the start the
-            // task shows is not written down behind it, so the stored pair stays in order.
+            // A finish before the start the task shows, with no actual start stored: the task
+            // started where it finished, so the stored pair stays in order and complete.
             const auto *stored = dynamic_cast<const CTask *>(project->GetTask(recorded.task));
             const QDateTime finish =
                 recorded.finish.isValid() ? recorded.finish : (stored ? stored->GetRecordedActualFinish() : QDateTime());
-            const bool startInOrder = !finish.isValid() || !(finish < recorded.start);
-            if (ITask *task = startInOrder ? project->GetTask(recorded.task) : nullptr)
-                task->SetActualStart(recorded.start);
+            QDateTime start = recorded.start;
+            if (finish.isValid() && finish < start)
+                start = stored && !stored->GetRecordedActualStart().isValid() ? finish : QDateTime();
+            if (ITask *task = start.isValid() ? project->GetTask(recorded.task) : nullptr)
+                task->SetActualStart(start);
             if (ITask *task = recorded.finish.isValid() ? project->GetTask(recorded.task) : nullptr)
                 task->SetActualFinish(recorded.finish);
             if (engine && recorded.stop.isValid() && project->GetTask(recorded.task))

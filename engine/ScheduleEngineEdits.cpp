@@ -86,6 +86,14 @@ bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &da
         return editTaskField(editContext(), task, "Actual_Start", date, &TaskRecord::actualStart,
                              &CTask::setActualStart, tr("Edit Task Actual Start Date"), true);
     };
+    // A task that has not started has not finished either: clearing the actual start clears the
+    // actual finish in the same step (opening a document refuses a finish without a start).
+    if (stored && !date.isValid() && stored->GetRecordedActualFinish().isValid()) {
+        CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Actual Start Date"));
+        editTaskField(editContext(), task, "Actual_Finish", QDateTime(), &TaskRecord::actualFinish,
+                      &CTask::setActualFinish, tr("Edit Task Actual Finish Date"), true);
+        return write();
+    }
     // A stop before the new start would mark no work done (and opening the document refuses such
     // a pair): it goes in the same step.
     if (!stored || !date.isValid() || !stored->GetRecordedActualStop().isValid() ||
@@ -97,8 +105,14 @@ bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &da
 }
 
 bool CScheduleEngine::editTaskActualFinish(const DBOID &task, const QDateTime &date) {
-    if (const auto *stored = dynamic_cast<const CTask *>(getTask(task)))
+    if (const auto *stored = dynamic_cast<const CTask *>(getTask(task))) {
         checkActualDatesInOrder(getTask(task), stored->GetRecordedActualStart(), date);
+        // Every route stores the actual start first: a document holding a finish without a start
+        // is refused when opened.
+        if (date.isValid() && !stored->GetRecordedActualStart().isValid())
+            throw CMessageError(tr("Task \"%1\": an actual finish needs an actual start. Enter the actual start first.")
+                                    .arg(stored->GetName()));
+    }
     return editTaskField(editContext(), task, "Actual_Finish", date, &TaskRecord::actualFinish, &CTask::setActualFinish,
                   tr("Edit Task Actual Finish Date"), true);
 }

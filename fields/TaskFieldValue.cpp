@@ -90,7 +90,8 @@ void setDuration(ITask *task, IFieldEditDocument *document, const QVariant &valu
 }
 
 // An actual finish typed, as one undo step. The actual start the task shows (its start, once work
-// is done) is stored with it, so what the sheet shows is what the file holds. A task with an actual
+// is done; its scheduled start before any) is stored with it, so what the sheet shows is what the
+// file holds; a finish before that start starts the task there too. A task with an actual
 // finish is done and ends there: a finish after the task's is added as work, the working time after
 // an earlier one is taken off its end (on its calendar: up to the last working time before it), and
 // all its work up to it is done.
@@ -99,9 +100,12 @@ void setActualFinish(ITask *task, IFieldEditDocument *document, const QDateTime 
                                QCoreApplication::translate("CScheduleEngine", "Edit Task Actual Finish Date"));
     const DBOID id = task->GetID();
     const auto *stored = dynamic_cast<const CTask *>(task);
-    const QDateTime shownStart = task->GetActualStart();
-    if (stored && !stored->GetRecordedActualStart().isValid() && shownStart.isValid() && !(date < shownStart))
-        task->SetActualStart(shownStart);
+    if (stored && !stored->GetRecordedActualStart().isValid() && date.isValid()) {
+        QDateTime start = task->GetActualStart();
+        if (!start.isValid())
+            start = task->GetStart();
+        task->SetActualStart(start.isValid() && !(date < start) ? start : date);
+    }
     // The edits may have loaded the task afresh.
     IProject *project = document->GetProject();
     const auto fresh = [&] { return project && project->GetTask(id) ? project->GetTask(id) : task; };

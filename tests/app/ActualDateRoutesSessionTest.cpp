@@ -180,19 +180,7 @@ TEST_F(ActualDateRoutes, NoRouteStoresAnActualFinishBeforeTheActualStart) {
             EXPECT_TRUE(addDayOff(session, QString::fromLatin1(name), workingDay(1)));
         };
     };
-    // A done task of a file whose actual finish lies before its start, without an actual start (as
-    // an earlier version let a user type it), opened in the window.
-    const auto earlierFile = [this] {
-        const QString earlier = session.dir.file(QStringLiteral("earlier.kvt"));
-        ASSERT_TRUE(session.task(kPour)->SetActualFinish(QDateTime(workingDay(-1), QTime(17, 0), Qt::UTC)));
-        ASSERT_TRUE(session.child()->saveTo(earlier));
-        ASSERT_TRUE(session.openPlan(earlier));
-        ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
-    };
     const std::vector<Case> cases = {
-        {"a file's finish before the start, the task marked done, a day off added",
-         {{"opened", earlierFile}, {"100 %", tracking("action_100_percent")}, {"day off", dayOff("Flood")}},
-         {}},
         {"a finish typed before the start, the task marked done, a day off added",
          {{"finish typed", finishTyped(-1)}, {"100 %", tracking("action_100_percent")}, {"day off", dayOff("Flood")}},
          {beforeStart}},
@@ -205,13 +193,8 @@ TEST_F(ActualDateRoutes, NoRouteStoresAnActualFinishBeforeTheActualStart) {
           {"50 %", tracking("action_50_percent")},
           {"day off", dayOff("Storm")}},
          {}},
-        {"a file's finish before the start, done in the Tracking dialog, a day off added",
-         {{"opened", earlierFile},
-          {"100 % typed", [this] { percentInTrackingDialog(QStringLiteral("100")); }},
-          {"day off", dayOff("Flood")}},
-         {}},
-        {"a file's finish before the start, progress dragged to the end on the chart, a day off added",
-         {{"opened", earlierFile}, {"progress dragged", [this] { progressDraggedToTheEnd(); }}, {"day off", dayOff("Flood")}},
+        {"a finish typed within the task, progress dragged to the end on the chart, a day off added",
+         {{"finish typed", finishTyped(1)}, {"progress dragged", [this] { progressDraggedToTheEnd(); }}, {"day off", dayOff("Storm")}},
          {}},
         {"a finish typed within the task, half done in the Tracking dialog, a day off added",
          {{"finish typed", finishTyped(1)},
@@ -279,6 +262,9 @@ TEST_F(ActualDateRoutes, ActualDatesTypedIntoEmptyCellsKeepTheTypedTime) {
         const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
         ASSERT_NE(pour, nullptr);
         EXPECT_EQ(start ? pour->GetRecordedActualStart() : pour->GetRecordedActualFinish(), QDateTime(day, time, Qt::UTC));
+        // A finish typed on a task not started stores the start it shows with it.
+        if (!start)
+            EXPECT_EQ(pour->GetRecordedActualStart(), pour->GetStart());
         EXPECT_TRUE(sheetText(session, kPour, c.column).contains(time.toString(QStringLiteral("H:mm"))))
             << sheetText(session, kPour, c.column).toStdString();
         EXPECT_EQ(boxTexts(), QStringList());

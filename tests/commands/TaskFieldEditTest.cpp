@@ -26,6 +26,8 @@ struct ColumnCase {
     QString undoText;
     bool recalc;
     const char *table = "Tasks";
+    // What the task holds before the edit, written before the steps are counted.
+    std::function<void(IScheduleEngine &, const DBOID &)> before = nullptr;
 };
 
 template <class T>
@@ -55,7 +57,8 @@ std::vector<ColumnCase> columnCases() {
         {"Actual_Start", [](IScheduleEngine &e, const DBOID &t) { e.editTaskActualStart(t, kDate); },
          field(&TaskRecord::actualStart), "2010-05-04T08:00:00", "Edit Task Actual Start Date", true},
         {"Actual_Finish", [](IScheduleEngine &e, const DBOID &t) { e.editTaskActualFinish(t, kDate); },
-         field(&TaskRecord::actualFinish), "2010-05-04T08:00:00", "Edit Task Actual Finish Date", true},
+         field(&TaskRecord::actualFinish), "2010-05-04T08:00:00", "Edit Task Actual Finish Date", true, "Tasks",
+         [](IScheduleEngine &e, const DBOID &t) { e.editTaskActualStart(t, kDate.addDays(-1)); }},
         {"Priority", [](IScheduleEngine &e, const DBOID &t) { e.editTaskPriority(t, 7); },
          field(&TaskRecord::priority), "7", "Edit Task Priority", false},
         {"Estimated_Flag", [](IScheduleEngine &e, const DBOID &t) { e.setTaskEstimated(t, false); },
@@ -93,6 +96,10 @@ TEST_P(TaskFieldEdits, EachColumnWritesItsRowSetsTheTaskAndUndoes) {
         CTask *task = addTask(nextId++);
         const int id = task->GetID().value();
         const QString key = QString::fromLatin1(c.table) == "Tasks" ? "ID" : "Task_ID";
+        if (c.before) {
+            c.before(*m_engine, task->GetID());
+            settle();
+        }
         const QString before = c.model(*task);
         ASSERT_EQ(stored(id, c.column, c.table, key), before);
         const int stepsBefore = steps();
@@ -217,11 +224,32 @@ TEST_P(TaskFieldEdits, ActualDatesOutOfOrderAreRefusedAndChangeNothing) {
     EXPECT_THROW(m_engine->editTaskActualStart(id, kDate.addDays(2)), CMessageError);
     EXPECT_EQ(dumpTables(*m_storage), withFinish);
     EXPECT_EQ(task->GetRecordedActualStart(), kDate);
-    // Dates in order, or one of them cleared, are taken.
+    // Dates in order are taken; clearing the start clears the finish in the same step.
     m_engine->editTaskActualStart(id, kDate.addDays(1));
+    settle();
+    const int stepsBeforeClearing = steps();
     m_engine->editTaskActualStart(id, QDateTime());
-    m_engine->editTaskActualFinish(id, kDate.addDays(-3));
-    EXPECT_EQ(task->GetRecordedActualFinish(), kDate.addDays(-3));
+    EXPECT_FALSE(task->GetRecordedActualStart().isValid());
+    EXPECT_FALSE(task->GetRecordedActualFinish().isValid());
+    if (withStack()) {
+        EXPECT_EQ(steps(), stepsBeforeClearing + 1);
+        m_undoStack->undo();
+        EXPECT_EQ(task->GetRecordedActualStart(), kDate.addDays(1));
+        EXPECT_EQ(task->GetRecordedActualFinish(), kDate.addDays(1));
+        m_engine->editTaskActualStart(id, QDateTime());
+    }
+
+    // A finish without a start is refused in words: a document holding one is refused when opened.
+    const QStringList withoutDates = dumpTables(*m_storage);
+    try {
+        m_engine->editTaskActualFinish(id, kDate.addDays(-3));
+        ADD_FAILURE() << "a finish without a start was stored";
+    } catch (const CMessageError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Task \"%1\": an actual finish needs an actual start. Enter the actual start first.")
+                      .arg(task->GetName()));
+    }
+    EXPECT_EQ(dumpTables(*m_storage), withoutDates);
 }
 
 TEST_P(TaskFieldEdits, AnUnknownTaskIsRefusedBeforeAnythingChanges) {

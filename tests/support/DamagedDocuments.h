@@ -112,6 +112,10 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
          loadFailure + QStringLiteral("Task 3 \"Pour\": the end of its work done (its stop) 0001-01-01 00:00 is before its "
                                       "actual start 2010-03-01 08:00."),
          QStringLiteral("Tasks row 3: Actual_Stop \"0001-01-01T00:00:00\" is before Actual_Start \"2010-03-01T08:00:00\".")},
+        {"actual finish without an actual start",
+         edited("UPDATE Tasks SET Actual_Start = NULL, Actual_Finish = '2010-03-02T17:00:00' WHERE ID = 2;"),
+         loadFailure + QStringLiteral("Task 2 \"Dig\": it has an actual finish 2010-03-02 17:00 but no actual start."),
+         QStringLiteral("Tasks row 2: Actual_Finish \"2010-03-02T17:00:00\" without Actual_Start.")},
         {"stop after the actual start",
          edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"),
          QString(), QString()},
