@@ -111,11 +111,16 @@ void CScheduleEngine::initialize(bool notify) {
         m_scheduleState->arisenConflicts.clear();  // what the document holds is not news
         return;
     }
+    m_openingScheduleFailure.clear();
     try {
         calculateSchedule();
         m_scheduleState->arisenConflicts.clear();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         m_scheduleState->arisenConflicts.clear();
+        const auto *message = dynamic_cast<const CMessageError *>(&error);
+        m_openingScheduleFailure = !message ? QString::fromUtf8(error.what())
+                                   : message->message() == workingTimeAbsentMessage() ? describeWorkingTimeAbsent()
+                                                                                      : message->message();
         // A stored document whose schedule cannot be computed (a calendar without working time)
         // still opens, so that its calendars can be mended: the first flush computes the schedule
         // again and reports the failure as every flush does.

@@ -194,6 +194,10 @@ public:
     // Why the last scheduling pass stopped before computing anything (a cycle in the stored
     // links); empty when it ran.
     const QString &scheduleStopReason() const { return m_scheduleStopReason; }
+    // Why the pass run when the document was opened failed (a calendar without working time, a
+    // task date outside the years the calendars search), in words; empty when it succeeded. The
+    // document still opens, so that its calendars can be mended; the window refuses it so named.
+    const QString &openingScheduleFailure() const { return m_openingScheduleFailure; }
     // A pass that failed for want of working time, in words: the task, the calendar it was laid
     // out by and the date searched from (WorkingTimeAbsentWords.cpp); the calendars' own message
     // when no task or calendar is found to lack it.
@@ -624,6 +628,7 @@ private:
     std::shared_ptr<IConflictReporter> m_conflictReporter;  // may be null (the default then)
     bool m_graphCycleReported = false;                    // a stored cycle is logged once
     QString m_scheduleStopReason;                         // see scheduleStopReason()
+    QString m_openingScheduleFailure;                     // see openingScheduleFailure()
     QString m_scheduleStopWords;                          // the reason without its lead
     QString m_scheduleStopDetails;                        // the stored rows of the reason
     std::unique_ptr<CScheduleState> m_scheduleState;       // owned; never null

@@ -1,6 +1,7 @@
 // Runs kvt-tool on a saved document and on files it cannot open.
 
 #include "DamagedDocuments.h"
+#include "FarDateDocuments.h"
 #include "InProcessImport.h"
 #include "ProjectFileWriter.h"
 #include "TestSupport.h"
@@ -447,6 +448,21 @@ TEST(KvtToolTest, NoWorkingTimeInAnImportedFileIsNamed) {
         const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("nowork.kvt"))});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), QStringLiteral("*") + named)) << run.err.toStdString();
+    }
+}
+
+// A stored task date outside the years the calendars search (an actual start in year 1, a stop
+// or a constraint date in year 9999): the schedule stops and names the task, the date and the
+// calendar, with status 1.
+TEST(KvtToolTest, AStoredDateOutsideTheSearchedYearsIsNamed) {
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::farDateCases()) {
+        SCOPED_TRACE(c.name);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("far.kvt"));
+        c.make(path);
+        const ToolRun run = runTool({QStringLiteral("schedule"), path});
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
     }
 }
 

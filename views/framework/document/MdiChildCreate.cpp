@@ -129,6 +129,12 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
             const kvt::platform::CProgressSpan span(imported ? 0.8 : 0.95, 0.95);
             QCoreApplication::sendPostedEvents(engine, QEvent::MetaCall);
         }
+        // A stored plan whose schedule finds no working time (a calendar without any, a task date
+        // outside the years the calendars search) would show dates no pass computed: it is
+        // refused, naming the task, the calendar and the date, as kvt-tool schedule names it.
+        if (const auto *scheduler = dynamic_cast<const CScheduleEngine *>(window->m_document->GetScheduleEngine());
+            scheduler && isWorkingTimeAbsent(scheduler->openingScheduleFailure()))
+            throw CMessageError(scheduler->openingScheduleFailure());
 
         area->addSubWindow(window);
         connect(window, &CMdiChild::OnUpdateUIState, area, [host] { host->updateUIState(); });
