@@ -355,11 +355,19 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
     // A last record cut short where its stream ends: the file ends early, the layout is known.
     CVIStream *recordStream = table.Stream(QStringLiteral("FixedData"));
     const int recordStreamSize = recordStream ? recordStream->Size() : -1;
-    // A compact record comes back as it is when it is shorter than the compact layout.
-    int longestRecord = compact ? CompactRecordSize(RecordTable::Tasks) : FullTaskRecord;
+    // The length of the table's records, of which a cut last record lacks the end: a compact
+    // record comes back as it is when it is shorter than the compact layout. Unless its records
+    // hold just the part the reader needs, a table of the full layout had records of its length
+    // before its stream was cut, even when its only record (the project's own) is the cut one.
+    int longestRecord = 0;
     for (int i = 0; i < table.Rows().GetCount(); ++i)
         longestRecord = std::max(longestRecord, table.Rows().GetItem(i)->Size());
+    if (compact)
+        longestRecord = std::max(longestRecord, CompactRecordSize(RecordTable::Tasks));
+    else if (longestRecord != FullTaskRecord)
+        longestRecord = std::max(longestRecord, FullRecordSize(RecordTable::Tasks));
     int cutShort = 0, bytesShort = 0;
+    bool cutTask = false;  // the cut record is a task's, not the project's own row
 
     // The rows' keys of the second fixed table (format 12), which place the rows: it holds a record
     // for each record of the first, by the same index.
@@ -426,16 +434,22 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
             if (metaFlags & 0x40)
                 flags |= 0x1;
             task->SetTaskFlags(flags);
-            if (fixed.size() < FullTaskRecord && key != 0) {
-                const auto *window = dynamic_cast<const CVMStream *>(record);
-                if (window && window->Offset() + window->Size() == recordStreamSize) {
-                    ++cutShort;
-                    bytesShort = longestRecord - int(fixed.size());
-                } else {
-                    ++tally.unknownLayout;
-                }
+            // The last record of the stream was cut where the file ends early when it is shorter
+            // than the part the reader needs, or shorter than the full layout and the table's
+            // others: it is not read, even when it still holds that part, and the report says so.
+            const auto *window = dynamic_cast<const CVMStream *>(record);
+            const bool atStreamEnd = window && window->Offset() + window->Size() == recordStreamSize;
+            const bool cut = atStreamEnd && (fixed.size() < FullTaskRecord ||
+                                             (!compact && fixed.size() < FullRecordSize(RecordTable::Tasks) &&
+                                              fixed.size() < longestRecord));
+            if (cut) {
+                ++cutShort;
+                cutTask = cutTask || key != 0;
+                bytesShort = longestRecord - int(fixed.size());
+            } else if (fixed.size() < FullTaskRecord && key != 0) {
+                ++tally.unknownLayout;
             }
-            if (fixed.size() >= FullTaskRecord) {
+            if (!cut && fixed.size() >= FullTaskRecord) {
                 if (key != 0)
                     ++tally.read;
                 reader.read(*task, key, fixed);
@@ -510,7 +524,7 @@ bool CMppReader::readTasks(FPM::CProject &project, CVMPProtection &protection, C
                                                (tableName + QStringLiteral("/FixedData")).toStdWString(), bytesShort)
                      : std::wstring();
     // A table of which no task could be read refuses the file rather than open it empty.
-    if (NoRecordRead(tally) || (tally.read == 0 && cutShort > 0)) {
+    if (NoRecordRead(tally) || (tally.read == 0 && cutTask)) {
         m_position = {tableName, -1, QStringLiteral("fixed record")};
         throw CRecordsNotRead(cutShort > 0 ? cutSentence
                                            : RecordsNotReadSentence(L"task records", tally.unknownLayout + tally.missing,

@@ -9,13 +9,18 @@
 #include "plugins/vantor/MppXmlConverter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QList>
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using kvt::test::runTool;
 using kvt::test::ToolRun;
@@ -92,34 +97,63 @@ QString testFolder(const QString &folder) {
 
 }  // namespace
 
-// Format-12 files saved again by the 2010 writer keep their task records in the shorter layout.
-// Their task record stream cut by 1 to 7 bytes ends inside its last record: the report (or the refusal
-// of a file with no other task) says that the file ends early, by how many bytes and in which
-// stream, never that the record layout is unknown.
+// The format-12 files of the 2010 writer keep their task records in one of two layouts: the
+// shorter one (files saved again from a later format) and the full one of 264-byte records. Their
+// task record stream cut by 1 to 7 bytes ends inside its last record, which is not read: the report
+// (or the refusal of a file with no other task) says that the file ends early, by how many bytes and
+// in which stream, never that the record layout is unknown; the other tasks are read. In a full-layout
+// file of no task the last record is the project's own row: the file opens without it and says so.
 TEST(DamagedProjectFiles, ACutTaskStreamOfThe2010WriterSaysTheFileEndsEarly) {
-    const QString from2010 = testFolder(QStringLiteral("mpp-new/from2010"));
-    if (from2010.isEmpty() || !QFileInfo(from2010).isDir())
-        GTEST_SKIP() << kvt::test::testDataSkipReason(from2010);
-    QStringList files;
-    for (const QFileInfo &file : QDir(from2010).entryInfoList({QStringLiteral("mpp12*.mpp")}, QDir::Files, QDir::Name))
-        files << file.filePath();
-    ASSERT_GE(files.size(), 7);
+    const struct {
+        const char *layout;
+        QString folder;  // searched with its subfolders
+        QString files;
+        qsizetype count;
+        QList<int> byTool;  // the cuts also read by kvt-tool as a process (all are read in this one)
+    } layouts[] = {
+        {"shorter layout", QStringLiteral("mpp-new/from2010"), QStringLiteral("mpp12*.mpp"), 7, {1, 2, 3, 4, 5, 6, 7}},
+        {"full layout", QStringLiteral("mpp-more"), QStringLiteral("*-project2010-mpp12.mpp"), 13, {1, 4, 7}},
+    };
+    for (const auto &layout : layouts)
+        if (const QString folder = testFolder(layout.folder); folder.isEmpty() || !QFileInfo(folder).isDir())
+            GTEST_SKIP() << kvt::test::testDataSkipReason(folder);
     kvt::test::TempDir dir;
-    for (const QString &file : files) {
-        for (int cut = 1; cut <= 7; ++cut) {
-            SCOPED_TRACE(QStringLiteral("%1 cut by %2").arg(QFileInfo(file).fileName()).arg(cut).toStdString());
-            const QString path = damagedCopy(file, QStringLiteral("   112/TBkndTask/FixedData"),
-                                             [cut](QByteArray &content) { content.chop(cut); }, dir,
-                                             QStringLiteral("cut%1.mpp").arg(cut));
-            const QString sentence = QStringLiteral("could not be read: the file ends early, %1 short of the end of the "
-                                                    "last of them (stream \"TBkndTask/FixedData\")")
-                                         .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut));
-            for (const auto &[how, reading] : {std::pair("in this process", convertInProcess(path)),
-                                               std::pair("by kvt-tool", convertByTool(path))}) {
-                SCOPED_TRACE(how);
-                const QString said = reading.refusal + reading.lines.join(QLatin1Char('\n'));
-                EXPECT_TRUE(said.contains(sentence)) << said.toStdString();
-                EXPECT_FALSE(said.contains(QLatin1String("layout"))) << said.toStdString();
+    for (const auto &layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        const QString folder = testFolder(layout.folder);
+        QStringList files;
+        for (QDirIterator it(folder, {layout.files}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files << it.next();
+        files.sort();
+        ASSERT_GE(files.size(), layout.count);
+        for (const QString &file : files) {
+            const MppReading whole = convertInProcess(file);
+            ASSERT_EQ(whole.refusal, QString()) << file.toStdString();
+            for (int cut = 1; cut <= 7; ++cut) {
+                SCOPED_TRACE(QStringLiteral("%1 cut by %2").arg(QFileInfo(file).fileName()).arg(cut).toStdString());
+                const QString path = damagedCopy(file, QStringLiteral("   112/TBkndTask/FixedData"),
+                                                 [cut](QByteArray &content) { content.chop(cut); }, dir,
+                                                 QStringLiteral("cut%1.mpp").arg(cut));
+                const QString sentence = QStringLiteral("could not be read: the file ends early, %1 short of the end of "
+                                                        "the last of them (stream \"TBkndTask/FixedData\")")
+                                             .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut));
+                std::vector<std::pair<const char *, MppReading>> readings{{"in this process", convertInProcess(path)}};
+                if (layout.byTool.contains(cut))
+                    readings.emplace_back("by kvt-tool", convertByTool(path));
+                for (const auto &[how, reading] : readings) {
+                    SCOPED_TRACE(how);
+                    const QString said = reading.refusal + reading.lines.join(QLatin1Char('\n'));
+                    EXPECT_TRUE(said.contains(sentence)) << said.toStdString();
+                    EXPECT_FALSE(said.contains(QLatin1String("layout"))) << said.toStdString();
+                    // The cut record is the last task's, or the project's own row in a file of no task.
+                    if (reading.refusal.isEmpty()) {
+                        EXPECT_EQ(reading.tasks.size(), std::max<qsizetype>(whole.tasks.size() - 1, 0));
+                        for (const QString &task : reading.tasks)
+                            EXPECT_TRUE(whole.tasks.contains(task)) << task.toStdString();
+                    } else {
+                        EXPECT_EQ(whole.tasks.size(), 1) << reading.refusal.toStdString();
+                    }
+                }
             }
         }
     }
