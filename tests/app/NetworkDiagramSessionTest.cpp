@@ -60,6 +60,12 @@ using namespace kvt::test;
 
 namespace {
 
+// The scroll bar option as it was before a test changed it, set again when the test ends.
+struct ScrollBarOptionKept {
+    const QVariant value = CGlobalConfig::instance().GetProperty(QStringLiteral("@show_scroll_bars"), true);
+    ~ScrollBarOptionKept() { CGlobalConfig::instance().SetProperty(QStringLiteral("@show_scroll_bars"), value); }
+};
+
 class NetworkDiagramSession : public ::testing::Test {
 protected:
     void trigger(const char *action) { ASSERT_TRUE(session.trigger(action)); }
@@ -615,11 +621,7 @@ TEST_F(NetworkDiagramSession, ATaskDrawnInTheDescriptiveDiagramStartsOnThePlansS
 // afterwards, show none; with them again, both show them as needed.
 TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
     const QString option = QStringLiteral("@show_scroll_bars");
-    struct Restore {
-        QString name;
-        QVariant value;
-        ~Restore() { CGlobalConfig::instance().SetProperty(name, value); }
-    } restore{option, CGlobalConfig::instance().GetProperty(option, true)};
+    const ScrollBarOptionKept kept;
     typeSurveyPermitsBuild();
     openDiagram();
     auto policies = [](CNetworkTaskView *shown) {
@@ -656,12 +658,7 @@ TEST_F(NetworkDiagramSession, BothDiagramsFollowTheScrollBarOption) {
 // The option turned off while another view is shown: the diagram drawn before loses its scroll
 // bars when it is shown again, and its zoom commands stay available.
 TEST_F(NetworkDiagramSession, ADiagramDrawnBeforeTakesTheScrollBarOptionWhenShownAgain) {
-    const QString option = QStringLiteral("@show_scroll_bars");
-    struct Restore {
-        QString name;
-        QVariant value;
-        ~Restore() { CGlobalConfig::instance().SetProperty(name, value); }
-    } restore{option, CGlobalConfig::instance().GetProperty(option, true)};
+    const ScrollBarOptionKept kept;
     // Six tasks in a chain: one row of boxes wider than the window, as high as it.
     ASSERT_TRUE(session.newPlan());
     const int name = session.columnOf(ColumnType::Name);
