@@ -342,26 +342,34 @@ TEST(KvtToolTest, ImportAndExportReplaceFilesWithTheLongestNames) {
     }
 }
 
-// The shared table of damaged documents, through kvt-tool as a user runs it: each refusal is
-// printed once, in words first and the stored names after "Details: ", with status 1; the others
-// schedule.
-TEST(KvtToolTest, DamagedDocumentsAreRefusedInWordsOnce) {
-    for (const kvt::test::DamagedDocumentCase &c : kvt::test::damagedDocumentCases()) {
-        SCOPED_TRACE(c.name);
-        kvt::test::TempDir dir;
-        const QString path = dir.file(QStringLiteral("damaged.kvt"));
-        c.make(path);
-        const ToolRun run = runTool({QStringLiteral("schedule"), path});
-        if (c.words.isEmpty()) {
-            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-            EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.err.toStdString();
-            continue;
-        }
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
-        EXPECT_EQ(run.err.count(c.words.left(40)), 1) << run.err.toStdString();
-        EXPECT_EQ(kvt::test::internalTextInWords(run.err), QString()) << run.err.toStdString();
+namespace {
+
+// One damaged document through kvt-tool schedule as a user runs it: a refusal is printed once, in
+// words first and the stored names after "Details: ", with status 1; a document that is not
+// refused schedules.
+void expectScheduledOrRefusedInWords(const kvt::test::DamagedDocumentCase &c) {
+    SCOPED_TRACE(c.name);
+    kvt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("damaged.kvt"));
+    c.make(path);
+    const ToolRun run = runTool({QStringLiteral("schedule"), path});
+    if (c.words.isEmpty()) {
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.err.toStdString();
+        return;
     }
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(c.words.left(40)), 1) << run.err.toStdString();
+    EXPECT_EQ(kvt::test::internalTextInWords(run.err), QString()) << run.err.toStdString();
+}
+
+}  // namespace
+
+// The shared table of damaged documents, through kvt-tool.
+TEST(KvtToolTest, DamagedDocumentsAreRefusedInWordsOnce) {
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::damagedDocumentCases())
+        expectScheduledOrRefusedInWords(c);
 }
 
 // A calendar without any working time: the document opens (so that the calendar can be mended),
@@ -382,25 +390,16 @@ TEST(KvtToolTest, NoWorkingTimeNamesTheTaskCalendarAndDate) {
         << run.err.toStdString();
 }
 
-// Plans whose schedule finds no working time: the calendars' first sentence, then the task, the
-// calendar and the date searched from in words, the stored identifiers after "Details: ", status
-// 1. Whole working days written 00:00 to 24:00 schedule.
+// Plans whose schedule finds no working time, also for a stored task date outside the years the
+// calendars search (an actual start in year 1, a stop or constraint date in year 9999): the
+// calendars' first sentence, then the task, the calendar and the date searched from in words, the
+// stored identifiers after "Details: ", status 1. Whole working days written 00:00 to 24:00
+// schedule.
 TEST(KvtToolTest, NoWorkingTimeIsNamedWhateverItsCause) {
-    for (const kvt::test::DamagedDocumentCase &c : kvt::test::noWorkingTimeCases()) {
-        SCOPED_TRACE(c.name);
-        kvt::test::TempDir dir;
-        const QString path = dir.file(QStringLiteral("nowork.kvt"));
-        c.make(path);
-        const ToolRun run = runTool({QStringLiteral("schedule"), path});
-        if (c.words.isEmpty()) {
-            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-            EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.err.toStdString();
-            continue;
-        }
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
-        EXPECT_EQ(kvt::test::internalTextInWords(run.err), QString()) << run.err.toStdString();
-    }
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::noWorkingTimeCases())
+        expectScheduledOrRefusedInWords(c);
+    for (const kvt::test::DamagedDocumentCase &c : kvt::test::farDateCases())
+        expectScheduledOrRefusedInWords(c);
 }
 
 // Project XML whose calendar leaves no working time (no working day, or working times that end
@@ -448,21 +447,6 @@ TEST(KvtToolTest, NoWorkingTimeInAnImportedFileIsNamed) {
         const ToolRun run = runTool({QStringLiteral("import"), path, dir.file(QStringLiteral("nowork.kvt"))});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), QStringLiteral("*") + named)) << run.err.toStdString();
-    }
-}
-
-// A stored task date outside the years the calendars search (an actual start in year 1, a stop
-// or a constraint date in year 9999): the schedule stops and names the task, the date and the
-// calendar, with status 1.
-TEST(KvtToolTest, AStoredDateOutsideTheSearchedYearsIsNamed) {
-    for (const kvt::test::DamagedDocumentCase &c : kvt::test::farDateCases()) {
-        SCOPED_TRACE(c.name);
-        kvt::test::TempDir dir;
-        const QString path = dir.file(QStringLiteral("far.kvt"));
-        c.make(path);
-        const ToolRun run = runTool({QStringLiteral("schedule"), path});
-        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
-        EXPECT_TRUE(kvt::test::messageMatches(run.err.trimmed(), c.message())) << run.err.toStdString();
     }
 }
 
