@@ -42,39 +42,50 @@ QStringList rowTexts(QTabWidget *tabs, int tab, int row) {
 
 }  // namespace
 
-TEST(RateUnitsSession, TheSheetAndResourceInformationShowEachRateInItsUnit) {
-    const QString path = testDataDir() + QStringLiteral("/mspdi/misc/mspdicostratetable.xml");
-    if (testDataDir().isEmpty() || !QFileInfo::exists(path))
-        GTEST_SKIP() << testDataSkipReason(path);
-    PlanSession session;
-    ASSERT_TRUE(session.openImportedPlan(path));
-    session.window().resize(1440, 900);
-    session.child()->showView(ViewId::ResourceSheetView, false);
-    PlanSession::settle();
-    auto *resources = session.child()->findChild<CResourceSheetView *>();
-    ASSERT_NE(resources, nullptr);
-    const CBaseTableModel *model = resources->tableModel();
-    QAbstractItemModel *shown = resources->model();
-    int nameColumn = -1, standardColumn = -1, overtimeColumn = -1;
-    for (int column = 0; column < shown->columnCount(); ++column) {
-        if (resources->isColumnHidden(column))
-            continue;
-        const int type = model->columnType(column);
-        if (type == ColumnType::Name)
-            nameColumn = column;
-        else if (type == kStandardRate)
-            standardColumn = column;
-        else if (type == kOvertimeRate)
-            overtimeColumn = column;
+// mspdicostratetable.xml opened in a 1440x900 window with its Resource Sheet shown; the sheet's
+// rate columns and Resource Three's row found.
+class RateUnitsSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = testDataDir() + QStringLiteral("/mspdi/misc/mspdicostratetable.xml");
+        if (testDataDir().isEmpty() || !QFileInfo::exists(path))
+            GTEST_SKIP() << testDataSkipReason(path);
+        ASSERT_TRUE(session.openImportedPlan(path));
+        session.window().resize(1440, 900);
+        session.child()->showView(ViewId::ResourceSheetView, false);
+        PlanSession::settle();
+        resources = session.child()->findChild<CResourceSheetView *>();
+        ASSERT_NE(resources, nullptr);
+        const CBaseTableModel *model = resources->tableModel();
+        shown = resources->model();
+        for (int column = 0; column < shown->columnCount(); ++column) {
+            if (resources->isColumnHidden(column))
+                continue;
+            const int type = model->columnType(column);
+            if (type == ColumnType::Name)
+                nameColumn = column;
+            else if (type == kStandardRate)
+                standardColumn = column;
+            else if (type == kOvertimeRate)
+                overtimeColumn = column;
+        }
+        ASSERT_GE(nameColumn, 0);
+        ASSERT_GE(standardColumn, 0);
+        ASSERT_GE(overtimeColumn, 0);
+        for (int r = 0; r < shown->rowCount() && row < 0; ++r)
+            if (shown->index(r, nameColumn).data().toString() == QStringLiteral("Resource Three"))
+                row = r;
+        ASSERT_GE(row, 0);
     }
-    ASSERT_GE(nameColumn, 0);
-    ASSERT_GE(standardColumn, 0);
-    ASSERT_GE(overtimeColumn, 0);
-    int row = -1;
-    for (int r = 0; r < shown->rowCount() && row < 0; ++r)
-        if (shown->index(r, nameColumn).data().toString() == QStringLiteral("Resource Three"))
-            row = r;
-    ASSERT_GE(row, 0);
+
+    PlanSession session;
+    CResourceSheetView *resources = nullptr;
+    QAbstractItemModel *shown = nullptr;
+    int nameColumn = -1, standardColumn = -1, overtimeColumn = -1;
+    int row = -1;  // Resource Three's
+};
+
+TEST_F(RateUnitsSession, TheSheetAndResourceInformationShowEachRateInItsUnit) {
     // Table A from 15 June 2009: 1200 an hour shown per minute; its overtime, 25 an hour, is held
     // per minute too (0.41666...) and shows per hour, where it reads as held.
     EXPECT_EQ(shown->index(row, standardColumn).data().toString(), QStringLiteral("20.00 $/min"));
@@ -108,35 +119,7 @@ TEST(RateUnitsSession, TheSheetAndResourceInformationShowEachRateInItsUnit) {
 // A rate shown in another unit than its row's is typed over in the unit shown: 30 typed over the
 // overtime rate "25.00 $/h" of a row per minute is kept as 0.5 per minute. The cell shows what is
 // kept, and the rate table of Resource Information shows the same.
-TEST(RateUnitsSession, ARateTypedOverIsReadInTheUnitItWasShownIn) {
-    const QString path = testDataDir() + QStringLiteral("/mspdi/misc/mspdicostratetable.xml");
-    if (testDataDir().isEmpty() || !QFileInfo::exists(path))
-        GTEST_SKIP() << testDataSkipReason(path);
-    PlanSession session;
-    ASSERT_TRUE(session.openImportedPlan(path));
-    session.window().resize(1440, 900);
-    session.child()->showView(ViewId::ResourceSheetView, false);
-    PlanSession::settle();
-    auto *resources = session.child()->findChild<CResourceSheetView *>();
-    ASSERT_NE(resources, nullptr);
-    const CBaseTableModel *model = resources->tableModel();
-    QAbstractItemModel *shown = resources->model();
-    int nameColumn = -1, overtimeColumn = -1;
-    for (int column = 0; column < shown->columnCount(); ++column) {
-        if (resources->isColumnHidden(column))
-            continue;
-        if (model->columnType(column) == ColumnType::Name)
-            nameColumn = column;
-        else if (model->columnType(column) == kOvertimeRate)
-            overtimeColumn = column;
-    }
-    ASSERT_GE(nameColumn, 0);
-    ASSERT_GE(overtimeColumn, 0);
-    int row = -1;
-    for (int r = 0; r < shown->rowCount() && row < 0; ++r)
-        if (shown->index(r, nameColumn).data().toString() == QStringLiteral("Resource Three"))
-            row = r;
-    ASSERT_GE(row, 0);
+TEST_F(RateUnitsSession, ARateTypedOverIsReadInTheUnitItWasShownIn) {
     IResource *three = nullptr;
     for (IResource *resource : session.project().GetResourcesList())
         if (resource && resource->GetName() == QStringLiteral("Resource Three"))
