@@ -25,7 +25,6 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
@@ -35,6 +34,22 @@
 using namespace kvt::test;
 
 namespace {
+
+// The dialog from the first step of a drawing on, and the event loop let run at every look at the
+// clock: how long a drawing takes depends on the machine, its turns do not. The settings come back
+// when this goes.
+struct ProgressAtEveryTurn {
+    const int delay = CNetworkBuildProgress::delayMs();
+    const int interval = CNetworkBuildProgress::turnIntervalMs();
+    ProgressAtEveryTurn() {
+        CNetworkBuildProgress::setDelayMs(0);
+        CNetworkBuildProgress::setTurnIntervalMs(0);
+    }
+    ~ProgressAtEveryTurn() {
+        CNetworkBuildProgress::setDelayMs(delay);
+        CNetworkBuildProgress::setTurnIntervalMs(interval);
+    }
+};
 
 // What the user met in the progress dialog while the diagram was drawn; presses its Cancel
 // button once it has seen the bar move, when asked to.
@@ -149,16 +164,7 @@ protected:
 };
 
 TEST_F(NetworkBuildProgressSession, CancelGoesBackToTheGanttViewAndTheNextSwitchDrawsItAll) {
-    // The dialog from the first step on, the event loop at every look at the clock: how long a
-    // drawing takes depends on the machine.
-    const int delay = CNetworkBuildProgress::delayMs();
-    const int interval = CNetworkBuildProgress::turnIntervalMs();
-    const auto restore = qScopeGuard([delay, interval] {
-        CNetworkBuildProgress::setDelayMs(delay);
-        CNetworkBuildProgress::setTurnIntervalMs(interval);
-    });
-    CNetworkBuildProgress::setDelayMs(0);
-    CNetworkBuildProgress::setTurnIntervalMs(0);
+    const ProgressAtEveryTurn turns;
     const QStringList plan = PlanSession::planText(session.project());
     const QUuid gantt = session.child()->activeViewId();
 
@@ -200,7 +206,7 @@ TEST_F(NetworkBuildProgressSession, CancelGoesBackToTheGanttViewAndTheNextSwitch
 
     // Back and forth: the drawn diagram is kept, no dialog.
     clickView(gantt);
-    CNetworkBuildProgress::setDelayMs(delay);
+    CNetworkBuildProgress::setDelayMs(turns.delay);
     DrawingProgressWatch quiet(false);
     clickView(ViewId::NetworkTaskView);
     EXPECT_TRUE(quiet.label.isEmpty());
@@ -208,16 +214,7 @@ TEST_F(NetworkBuildProgressSession, CancelGoesBackToTheGanttViewAndTheNextSwitch
 }
 
 TEST(NetworkBuildCancelSession, CancelClickedAtAnyMomentTheDialogShowsIsTaken) {
-    // The dialog from the first step on and the event loop at every look at the clock: the turns
-    // of a drawing are the same on every machine.
-    const int delay = CNetworkBuildProgress::delayMs();
-    const int interval = CNetworkBuildProgress::turnIntervalMs();
-    const auto restore = qScopeGuard([delay, interval] {
-        CNetworkBuildProgress::setDelayMs(delay);
-        CNetworkBuildProgress::setTurnIntervalMs(interval);
-    });
-    CNetworkBuildProgress::setDelayMs(0);
-    CNetworkBuildProgress::setTurnIntervalMs(0);
+    const ProgressAtEveryTurn everyTurn;
     const ProgramDocumentServices imports;
     const TempDir folder;
     const QString xml = folder.file(QStringLiteral("p20k.xml"));
