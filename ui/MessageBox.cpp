@@ -87,9 +87,17 @@ void listLinesAfterTheFirst(QMessageBox &box, const QStringList &lines) {
     const int rowHeight = std::max(list->sizeHintForRow(0), metrics.height());
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setFixedHeight(std::min(rows * rowHeight + frame + scrollBar, room.height() / 3));
-    // As wide as the widest line, up to three quarters of the screen; a wider line scrolls.
-    list->setMinimumWidth(std::min(widest + margin + frame + scrollBar + 2 * metrics.averageCharWidth(), room.width() * 3 / 4));
+    // As wide as the widest line, up to the width the box keeps to (its own rule: the screen's
+    // width less 480, at most 1000, or the whole width of a screen up to 1024 wide); a wider line
+    // scrolls. A list wider than the box would be cut at its edge, its scroll bar with it.
+    const int wanted = widest + margin + frame + scrollBar + 2 * metrics.averageCharWidth();
+    list->setMinimumWidth(wanted);
     grid->addWidget(list, row + rowSpan, column, 1, columnSpan);
+    const int boxLimit = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+    grid->invalidate();
+    const int excess = grid->totalMinimumSize().width() - boxLimit;
+    if (excess > 0)
+        list->setMinimumWidth(std::max(wanted - excess, 16 * metrics.averageCharWidth()));
 }
 }  // namespace
 

@@ -127,10 +127,14 @@ TEST(ImportReportSession, EveryLineOfAReportCanBeReadWhole) {
     MeasuredBoxes boxes;
     QStringList cut;  // lines that cannot be scrolled into view whole
     qsizetype listed = 0;
+    bool listInside = false;
     boxes.inspect = [&](QMessageBox &box) {
         auto *list = box.findChild<QListView *>(QStringLiteral("messageLines"));
         if (!list)
             return;
+        // The list and its scroll bars lie whole inside the box: the box does not grow past a
+        // width of its own choosing, and what lies beyond it is cut.
+        listInside = box.rect().contains(QRect(list->mapTo(&box, QPoint(0, 0)), list->size()));
         const QFontMetrics metrics(list->font());
         const int reach = list->horizontalScrollBar()->maximum() + list->viewport()->width();
         for (int row = 0; row < list->model()->rowCount(); ++row) {
@@ -149,6 +153,7 @@ TEST(ImportReportSession, EveryLineOfAReportCanBeReadWhole) {
     ASSERT_EQ(boxes.requests.size(), 1);
     EXPECT_GT(listed, 10);
     EXPECT_EQ(cut, QStringList());
+    EXPECT_TRUE(listInside);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const QRect &box : boxes.shown)
         EXPECT_TRUE(screen.contains(box)) << box.width() << "x" << box.height();
