@@ -87,10 +87,12 @@ void listLinesAfterTheFirst(QMessageBox &box, const QStringList &lines) {
     const int rowHeight = std::max(list->sizeHintForRow(0), metrics.height());
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setFixedHeight(std::min(rows * rowHeight + frame + scrollBar, room.height() / 3));
-    // As wide as the widest line, up to the width the box keeps to (its own rule: the screen's
-    // width less 480, at most 1000, or the whole width of a screen up to 1024 wide); a wider line
-    // scrolls. A list wider than the box would be cut at its edge, its scroll bar with it.
-    const int wanted = widest + margin + frame + scrollBar + 2 * metrics.averageCharWidth();
+    // As wide as the widest line, up to three quarters of the screen and the width the box keeps
+    // to (its own rule: the screen's width less 480, at most 1000, or the whole width of a screen
+    // up to 1024 wide); a wider line scrolls. A list wider than the box would be cut at its edge,
+    // its scroll bar with it.
+    const int wanted =
+        std::min(widest + margin + frame + scrollBar + 2 * metrics.averageCharWidth(), room.width() * 3 / 4);
     list->setMinimumWidth(wanted);
     grid->addWidget(list, row + rowSpan, column, 1, columnSpan);
     const int boxLimit = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);

@@ -671,6 +671,9 @@ TEST_F(NetworkDiagramSession, ADiagramDrawnBeforeTakesTheScrollBarOptionWhenShow
     const QPointer<CNetworkTaskView> network = diagram();
     QScrollBar *across = network->graphicsView()->horizontalScrollBar();
     ASSERT_TRUE(across->isVisible()) << "six columns of boxes are wider than the window";
+    // A new plan's diagram opens at its first column, with its zoom commands available.
+    EXPECT_EQ(across->value(), across->minimum());
+    EXPECT_TRUE(session.action("action_Zoom_In")->isEnabled());
 
     QToolButtonEx *sheet = session.window().ui().toolBox->viewButton(ViewId::ResourceSheetView);
     ASSERT_NE(sheet, nullptr);

@@ -605,7 +605,9 @@ void CNetWorkTaskSceneEx::applySelection(const std::vector<int> &numbers) {
     clearSelectionQuietly();
     if (m_accessor)
         m_accessor->clearSelection();
-    CBaseNetworkGraphTaskItem *last = nullptr;
+    // The view comes to the first box of the selection: a run of tasks selected in the sheet
+    // shows from its start, not scrolled on to its last box with the first ones cut.
+    CBaseNetworkGraphTaskItem *first = nullptr;
     for (int number : numbers) {
         CBaseNetworkGraphTaskItem *box = findItemByNumber(number);
         if (!box)
@@ -614,10 +616,11 @@ void CNetWorkTaskSceneEx::applySelection(const std::vector<int> &numbers) {
         m_selection.push_back(box);
         if (m_accessor)
             m_accessor->selectTask(number);
-        last = box;
+        if (!first)
+            first = box;
     }
-    if (last)
-        emit CenterOn(last->sceneBoundingRect().center());
+    if (first)
+        emit CenterOn(first->sceneBoundingRect().center());
     update();
     emit OnUpdateUIState();
 }
