@@ -88,6 +88,15 @@ protected:
         session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()), session.columnOf(column),
                          day.toString(QStringLiteral("dd.MM.yyyy")));
     }
+    // An actual finish typed into Pour's row: no box, the end of that working day stored.
+    const CTask *typeActualFinish(const QDate &day) {
+        type(kActualFinishColumn, day);
+        EXPECT_EQ(boxTexts(), QStringList());
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        if (pour)
+            EXPECT_EQ(pour->GetRecordedActualFinish(), QDateTime(day, session.project().GetDefaultEndTime(), Qt::UTC));
+        return pour;
+    }
     // Every task's stored actual dates in order, the views agreeing with the plan and the saved
     // file opening as the plan stands.
     void check(const QString &step) {
@@ -358,11 +367,8 @@ TEST_F(ActualDateRoutes, TheFinishFollowsATypedActualFinishAndTheShownActualStar
                 ++working;
         }
         const QDateTime actualFinish(day, session.project().GetDefaultEndTime(), Qt::UTC);
-        type(kActualFinishColumn, day);
-        EXPECT_EQ(boxTexts(), QStringList());
-        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        const CTask *pour = typeActualFinish(day);
         ASSERT_NE(pour, nullptr);
-        EXPECT_EQ(pour->GetRecordedActualFinish(), actualFinish);
         EXPECT_GE(pour->GetFinish(), actualFinish);
         EXPECT_EQ(sheetText(session, kPour, kActualStartColumn), shownStart);
         EXPECT_TRUE(pour->GetRecordedActualStart().isValid());
@@ -442,11 +448,8 @@ TEST_F(ActualDateRoutes, ATaskWithATypedActualFinishEndsOnItDone) {
 
         const QDate day = workingDay(c.finishDay);
         const QDateTime actualFinish(day, session.project().GetDefaultEndTime(), Qt::UTC);
-        type(kActualFinishColumn, day);
-        EXPECT_EQ(boxTexts(), QStringList());
-        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        const CTask *pour = typeActualFinish(day);
         ASSERT_NE(pour, nullptr);
-        EXPECT_EQ(pour->GetRecordedActualFinish(), actualFinish);
         EXPECT_EQ(pour->GetFinish(), actualFinish);
         EXPECT_EQ(pour->GetPercentComplete(), 100);
         EXPECT_EQ(pour->GetRemainingDuration().value(), 0);
