@@ -118,9 +118,7 @@ void CScheduleEngine::initialize(bool notify) {
     } catch (const std::exception &error) {
         m_scheduleState->arisenConflicts.clear();
         const auto *message = dynamic_cast<const CMessageError *>(&error);
-        m_openingScheduleFailure = !message ? QString::fromUtf8(error.what())
-                                   : message->message() == workingTimeAbsentMessage() ? describeWorkingTimeAbsent()
-                                                                                      : message->message();
+        m_openingScheduleFailure = message ? failureInWords(*message) : QString::fromUtf8(error.what());
         // A stored document whose schedule cannot be computed (a calendar without working time)
         // still opens, so that its calendars can be mended: the first flush computes the schedule
         // again and reports the failure as every flush does.
@@ -184,7 +182,7 @@ void CScheduleEngine::emitOnProjectModifiedHelper() {
         flush();
         return;
     } catch (const CMessageError &error) {
-        failure = error.message() == workingTimeAbsentMessage() ? describeWorkingTimeAbsent() : error.message();
+        failure = failureInWords(error);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (const QString &error) {
@@ -260,6 +258,10 @@ void CScheduleEngine::recalculate() {
         throw;
     }
     blockSignals(false);
+}
+
+QString CScheduleEngine::failureInWords(const CMessageError &error) const {
+    return error.message() == workingTimeAbsentMessage() ? describeWorkingTimeAbsent() : error.message();
 }
 
 void CScheduleEngine::nameWorkingTimeAbsent(const CMessageError &error) const {

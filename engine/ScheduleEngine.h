@@ -205,6 +205,8 @@ public:
     // For the calendars' bare message: throws it again naming the task, calendar and date
     // (describeWorkingTimeAbsent); returns for any other error, which the caller throws on.
     void nameWorkingTimeAbsent(const CMessageError &error) const;
+    // The error's message, the calendars' bare one named by the task, calendar and date.
+    QString failureInWords(const CMessageError &error) const;
 
     // Lookups through the project's containers (ScheduleEngineQueries.cpp).
     ITask *getTask(const DBOID &task) override;

@@ -198,9 +198,7 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
                 // A calendar without working time: which task, calendar and date, in words.
                 if (!scheduler || !isWorkingTimeAbsent(error.message()))
                     throw;
-                err << (error.message() == workingTimeAbsentMessage() ? scheduler->describeWorkingTimeAbsent()
-                                                                       : error.message())
-                    << '\n';
+                err << scheduler->failureInWords(error) << '\n';
                 return 1;
             }
         }
