@@ -97,6 +97,17 @@ protected:
             EXPECT_EQ(pour->GetRecordedActualFinish(), QDateTime(day, session.project().GetDefaultEndTime(), Qt::UTC));
         return pour;
     }
+    // Ctrl+Z in the sheet: Pour's typed actual finish goes and its finish is back where it was.
+    const CTask *undoActualFinish(const QDateTime &finishBefore) {
+        session.sheet()->setFocus();
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        if (pour) {
+            EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
+            EXPECT_EQ(pour->GetFinish(), finishBefore);
+        }
+        return pour;
+    }
     // Every task's stored actual dates in order, the views agreeing with the plan and the saved
     // file opening as the plan stands.
     void check(const QString &step) {
@@ -393,12 +404,8 @@ TEST_F(ActualDateRoutes, TheFinishFollowsATypedActualFinishAndTheShownActualStar
 
         // One Ctrl+Z takes the finish, the start stored with it and the longer task back.
         EXPECT_EQ(session.undoStack().index(), steps + 1);
-        session.sheet()->setFocus();
-        session.key(Qt::Key_Z, Qt::ControlModifier);
-        pour = dynamic_cast<const CTask *>(session.task(kPour));
+        pour = undoActualFinish(finishBefore);
         ASSERT_NE(pour, nullptr);
-        EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
-        EXPECT_EQ(pour->GetFinish(), finishBefore);
         EXPECT_EQ(sheetText(session, kPour, kActualStartColumn), shownStart);
         check(QStringLiteral("undone"));
     }
@@ -461,12 +468,8 @@ TEST_F(ActualDateRoutes, ATaskWithATypedActualFinishEndsOnItDone) {
         EXPECT_EQ(scheduledFinish(path, QStringLiteral("Pour")), actualFinish.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
 #endif
 
-        session.sheet()->setFocus();
-        session.key(Qt::Key_Z, Qt::ControlModifier);
-        pour = dynamic_cast<const CTask *>(session.task(kPour));
+        pour = undoActualFinish(finishBefore);
         ASSERT_NE(pour, nullptr);
-        EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
-        EXPECT_EQ(pour->GetFinish(), finishBefore);
         EXPECT_EQ(pour->GetPercentComplete(), percentBefore);
         check(QStringLiteral("undone"));
     }

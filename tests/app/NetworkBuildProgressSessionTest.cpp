@@ -51,6 +51,14 @@ struct ProgressAtEveryTurn {
     }
 };
 
+// The drawing's progress dialog while it shows; null otherwise.
+QProgressDialog *shownProgressDialog() {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QProgressDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 // What the user met in the progress dialog while the diagram was drawn; presses its Cancel
 // button once it has seen the bar move, when asked to.
 class DrawingProgressWatch : public QObject {
@@ -68,22 +76,20 @@ public:
 
 private:
     void look() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QProgressDialog *>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            label = dialog->labelText();
-            modality = dialog->windowModality();
-            if (dialog->value() != lastValue) {
-                lastValue = dialog->value();
-                ++values;
-            }
-            auto *button = dialog->findChild<QPushButton *>();
-            cancelText = button ? button->text() : QString();
-            if (m_cancel && !cancelled && values >= 2 && button) {
-                cancelled = true;
-                QTest::mouseClick(button, Qt::LeftButton);
-            }
+        QProgressDialog *dialog = shownProgressDialog();
+        if (!dialog)
+            return;
+        label = dialog->labelText();
+        modality = dialog->windowModality();
+        if (dialog->value() != lastValue) {
+            lastValue = dialog->value();
+            ++values;
+        }
+        auto *button = dialog->findChild<QPushButton *>();
+        cancelText = button ? button->text() : QString();
+        if (m_cancel && !cancelled && values >= 2 && button) {
+            cancelled = true;
+            QTest::mouseClick(button, Qt::LeftButton);
         }
     }
     bool m_cancel;
@@ -105,22 +111,20 @@ public:
 
 private:
     void look() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QProgressDialog *>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            values << dialog->value();
-            auto *button = dialog->findChild<QPushButton *>();
-            if (values.size() != m_clickAtTurn || !button)
-                continue;
-            clicked = true;
-            const QPointF at = QRectF(button->rect()).center();
-            const QPointF global = button->mapToGlobal(at);
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                                Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        }
+        QProgressDialog *dialog = shownProgressDialog();
+        if (!dialog)
+            return;
+        values << dialog->value();
+        auto *button = dialog->findChild<QPushButton *>();
+        if (values.size() != m_clickAtTurn || !button)
+            return;
+        clicked = true;
+        const QPointF at = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(at);
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
     }
     int m_clickAtTurn;
     QTimer m_timer;

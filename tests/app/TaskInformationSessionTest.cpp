@@ -43,6 +43,29 @@ using namespace kvt::test;
 
 namespace {
 
+// Types a start into Task Information's Start field and leaves it with Tab, then clicks OK; the
+// Finish the dialog showed before OK. A dialog without its date fields is closed, and the date
+// given is null.
+QDateTime typeStartAndAccept(CTaskInformationDlg &dialog, const QDateTime &typed) {
+    auto *start = dialog.findChild<QDateTimeEdit *>(QStringLiteral("startDateEditor"));
+    auto *finish = dialog.findChild<QDateTimeEdit *>(QStringLiteral("finishDateEditor"));
+    if (!start || !finish) {
+        dialog.reject();
+        return {};
+    }
+    // Entered with Tab, as a user goes from field to field: its first part is selected, and the
+    // date typed whole goes over it part by part.
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(start, typed.toString(start->displayFormat()));
+    QTest::keyClick(start, Qt::Key_Tab);
+    PlanSession::settle();
+    EXPECT_EQ(start->dateTime(), typed);
+    const QDateTime shown = finish->dateTime();
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    return shown;
+}
+
 class TaskInformationSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -211,21 +234,7 @@ TEST_F(TaskInformationSession, AStartTypedForALinkedTaskShowsTheFinishItKeeps) {
     const QDateTime typed(session.task(2)->GetStart().date().addDays(7), QTime(9, 0), Qt::UTC);
     QDateTime shownFinish;
     session.clickRowHeader(2);
-    whenOpen([&](CTaskInformationDlg &dialog) {
-        auto *start = dialog.findChild<QDateTimeEdit *>(QStringLiteral("startDateEditor"));
-        auto *finish = dialog.findChild<QDateTimeEdit *>(QStringLiteral("finishDateEditor"));
-        if (!start || !finish) {
-            dialog.reject();
-            return;
-        }
-        start->setFocus();
-        QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(start, typed.toString(start->displayFormat()));
-        QTest::keyClick(start, Qt::Key_Tab);
-        PlanSession::settle();
-        shownFinish = finish->dateTime();
-        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
-    });
+    whenOpen([&](CTaskInformationDlg &dialog) { shownFinish = typeStartAndAccept(dialog, typed); });
     ASSERT_TRUE(session.trigger("action_Task_Information"));
     ASSERT_TRUE(seen()) << "no dialog came up";
     EXPECT_EQ(shownFinish, session.task(2)->GetFinish());
@@ -261,21 +270,7 @@ TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
             if (!dialog)
                 return;
             seen = true;
-            auto *start = dialog->findChild<QDateTimeEdit *>(QStringLiteral("startDateEditor"));
-            auto *finish = dialog->findChild<QDateTimeEdit *>(QStringLiteral("finishDateEditor"));
-            if (!start || !finish) {
-                dialog->reject();
-                return;
-            }
-            start->setFocus();
-            QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(start, typed.toString(start->displayFormat()));
-            QTest::keyClick(start, Qt::Key_Tab);
-            PlanSession::settle();
-            EXPECT_EQ(start->dateTime(), typed);
-            shownFinish = finish->dateTime();
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
-                              Qt::LeftButton);
+            shownFinish = typeStartAndAccept(*dialog, typed);
         });
         ASSERT_TRUE(session.trigger("action_Task_Information"));
         PlanSession::settle();
