@@ -57,6 +57,9 @@ void link(IFieldEditDocument *document, const std::vector<ITask *> &given) {
     } else if (std::erase_if(tasks, hasProgress) > 0) {
         fieldServices()->showWarningMessage(progressWarning);
     }
+    // Nothing left to link: the refusal said why, and no empty step goes on the undo stack.
+    if (tasks.size() < 2)
+        return;
     CUndoStackMacroGuard macro(document->GetUndoStack(), QCoreApplication::translate("QObject", "Link Tasks"));
     for (std::size_t i = 1; i < tasks.size(); ++i)
         tasks[i - 1]->AddSuccessors({TaskLink(tasks[i - 1]->GetID(), tasks[i]->GetID())});

@@ -145,6 +145,32 @@ TEST_F(RefusedEditsSession, LinkTasksSaysWhyATaskWithActualWorkIsLeftOut) {
     EXPECT_EQ(links(), (QStringList{"1>2", "2>3", "3>5", "5>6", "6>7", "7>8"}));
 }
 
+// Link Tasks on a summary task with its subtasks: refused with a message, leaving no undo step
+// behind (the last step and the count of steps stay as they were).
+TEST_F(RefusedEditsSession, ARefusedLinkOfASummaryToItsSubtasksLeavesNoUndoStep) {
+    typeTasks(3);
+    session.clickRowHeader(2);
+    session.clickRowHeader(3, Qt::ShiftModifier);
+    ASSERT_TRUE(session.trigger("action_Outlining_Indent"));
+    ASSERT_TRUE(session.task(1)->IsSummary());
+    const int steps = session.undoStack().count();
+    const QString lastStep = session.undoStack().undoText();
+    session.boxes.sink->shown.clear();
+
+    session.clickRowHeader(1);
+    session.clickRowHeader(3, Qt::ShiftModifier);
+    ASSERT_TRUE(session.trigger("action_Edit_Link_Tasks"));
+    EXPECT_EQ(shownMessages(), QStringList{QStringLiteral("Summary task cannot be linked to one of its subtasks.")});
+    EXPECT_EQ(links(), QStringList());
+    EXPECT_EQ(session.undoStack().count(), steps);
+    EXPECT_EQ(session.undoStack().undoText().toStdString(), lastStep.toStdString());
+    EXPECT_EQ(session.disagreement(), "");
+
+    // Undo takes back the indent, the step before the refused command.
+    ASSERT_TRUE(session.trigger("action_Edit_Undo"));
+    EXPECT_FALSE(session.task(1)->IsSummary());
+}
+
 TEST_F(RefusedEditsSession, ACalendarDragOfALinkedTaskSaysWhyAndAFreeTaskLandsOnTheHourItShowed) {
     typeTasks(2);
     linkFirstTwo();
