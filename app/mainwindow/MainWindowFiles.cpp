@@ -46,6 +46,14 @@ QString matchKey(const QString &path, bool withoutSuffix) {
     return key;
 }
 
+// Whether the file opens as a plan: a project file, or an auto-save copy of one (its suffix the
+// "yyyy-MM-dd-hh-mm-ss" time stamp of the copy); any other file is imported.
+bool opensAsPlan(const QString &path) {
+    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}-\\d{2}-\\d{2}-\\d{2}$"));
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0 || stamp.match(suffix).hasMatch();
+}
+
 QSettings recentFileSettings() {
     return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Kavetra"));
 }
@@ -94,6 +102,9 @@ QString CMainWindow::openFileFilter(const QList<QPair<QString, QString>> &import
 }
 
 CMdiChild *CMainWindow::findDocumentWindow(const QString &path, bool withoutSuffix) const {
+    // Only the program's own files (a plan, an auto-save copy of one) stand for an open plan of
+    // the same name: a file of another program (p200.xls beside p200.kvt) is imported anew.
+    withoutSuffix = withoutSuffix && opensAsPlan(path);
     const QString key = matchKey(path, withoutSuffix);
     for (QMdiSubWindow *window : m_ui.mdiArea->subWindowList(QMdiArea::CreationOrder)) {
         auto *child = qobject_cast<CMdiChild *>(window);

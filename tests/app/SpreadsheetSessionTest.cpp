@@ -25,12 +25,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QTimer>
 #include <QUrl>
 #include <QTimeEdit>
 #include <QWizard>
 
 #include <map>
+#include <vector>
 
 using namespace kvt::test;
 
@@ -360,6 +362,52 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookNamesWhatTheWorkbookCannotCarry) {
         exported.erase(it);
     }
     EXPECT_TRUE(exported.empty()) << "every task came back";
+}
+
+// File > Open of a workbook that bears the name of the plan open in the window (p200.xls beside
+// p200.kvt) imports it through the wizard into a window of its own, as a workbook of any other
+// name does; the plan's own file opened again only brings its window forward.
+TEST_F(SpreadsheetSession, FileOpenImportsAWorkbookNamedAsTheOpenPlan) {
+    session.typeInto(1, name(), QStringLiteral("Survey"));
+    session.typeInto(2, name(), QStringLiteral("Build"));
+    const QStringList planned = PlanSession::planText(session.project());
+    const QString plan = session.dir.file(QStringLiteral("p200.kvt"));
+    session.files->answers << plan;
+    ASSERT_TRUE(session.trigger("action_File_SaveAs"));
+    ASSERT_TRUE(QFileInfo::exists(plan)) << messages().toStdString();
+    const QString workbook = session.dir.file(QStringLiteral("p200.xls"));
+    {
+        WizardDriver finish(QWizard::FinishButton);
+        session.files->answers << workbook;
+        ASSERT_TRUE(session.trigger("action_File_SaveAs"));
+        ASSERT_EQ(finish.title, QStringLiteral("Export Wizard"));
+    }
+    ASSERT_TRUE(QFileInfo::exists(workbook)) << messages().toStdString();
+    const QString copy = session.dir.file(QStringLiteral("p200b.xls"));
+    ASSERT_TRUE(QFile::copy(workbook, copy));
+    CMdiChild *planWindow = session.child();
+
+    struct Case {
+        const char *file;
+        bool imported;  // else the plan's window comes forward
+    };
+    const std::vector<Case> cases = {{"p200.xls", true}, {"p200b.xls", true}, {"p200.kvt", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const int windows = int(session.window().findChildren<CMdiChild *>().size());
+        WizardDriver finish(QWizard::FinishButton, QTime(9, 0), QTime(18, 0));  // the plan's day
+        session.files->answers << session.dir.file(QString::fromLatin1(c.file));
+        ASSERT_TRUE(session.trigger("action_File_Open"));
+        EXPECT_EQ(finish.title.toStdString(), c.imported ? "Import Wizard" : "");
+        EXPECT_EQ(int(session.window().findChildren<CMdiChild *>().size()), windows + (c.imported ? 1 : 0));
+        auto *active = qobject_cast<CMdiChild *>(session.window().findChild<QMdiArea *>()->activeSubWindow());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active == planWindow, !c.imported);
+        if (c.imported)
+            EXPECT_EQ(PlanSession::planText(*active->document()->GetProject()).join(QLatin1Char('\n')).toStdString(),
+                      planned.join(QLatin1Char('\n')).toStdString());
+    }
+    EXPECT_EQ(messages().toStdString(), "");
 }
 
 }  // namespace
