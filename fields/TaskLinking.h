@@ -13,7 +13,8 @@ class IFieldEditDocument;
 // Fewer than two tasks throw std::logic_error "You must link 2 or more tasks"; a task listed
 // with its summary task is left out, and tasks with progress are left out (of exactly two, a
 // second task with progress stops the linking), each with a warning. Numbers that name no task
-// are left out first. Refusals of the link edits pass on after the macro closed.
+// are left out first. When fewer than two are left, nothing is linked and no undo step is made.
+// Refusals of the link edits pass on after the macro closed.
 void linkTasks(IFieldEditDocument *document, const QList<int> &numbers);
 // By identifier; identifiers that name no task are left out.
 void linkTasks(IFieldEditDocument *document, const QList<DBOID> &tasks);
