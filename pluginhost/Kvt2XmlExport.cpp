@@ -13,19 +13,39 @@
 
 #include <QFileInfo>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace IETool {
 
 const char *Kvt2XmlExportImpl::namespaceUri() { return "http://schemas.quorvel.com/kavetra/project"; }
 
-CXmlNode *Kvt2XmlExportImpl::addValue(CXmlNode *parent, const char *name, const QByteArray &value) {
-    if (value.isEmpty())
+bool Kvt2XmlExportImpl::writes(const char *name) const {
+    if (m_sourceKind != SourceSpreadsheet)
+        return true;
+    // What the spreadsheet plug-in reads: its four sheets, then the losses it names before an
+    // export (calendars, constraints, progress, lags, splits).
+    static const char *const kSheetFields[] = {
+        "BaseCalendarUID", "CalendarUID", "ConstraintDate", "ConstraintType", "CostPerUse", "DurationFormat",
+        "DurationNumber", "EmailAddress", "Estimated", "Finish", "Group", "ID", "Initials", "LinkLag",
+        "MaterialLabel", "MaxUnits", "Name", "Notes", "OutlineLevel", "PercentComplete", "PercentWorkComplete",
+        "ResourceName", "ResourceUID", "StandardRate", "Start", "TaskID", "TaskName", "TaskUID", "Type", "UID",
+        "Units", "WindowsUserAccount", "Work"};
+    for (const char *field : kSheetFields)
+        if (std::strcmp(field, name) == 0)
+            return true;
+    return false;
+}
+
+CXmlNode *Kvt2XmlExportImpl::addValue(CXmlNode *parent, const char *name, const QByteArray &value) const {
+    if (value.isEmpty() || !writes(name))
         return nullptr;
     return parent->addChild(name, value.constData());
 }
 
-CXmlNode *Kvt2XmlExportImpl::addInt(CXmlNode *parent, const char *name, long long value) {
+CXmlNode *Kvt2XmlExportImpl::addInt(CXmlNode *parent, const char *name, long long value) const {
+    if (!writes(name))
+        return nullptr;
     return parent->addChild(name, QByteArray::number(value).constData());
 }
 
@@ -41,22 +61,25 @@ void Kvt2XmlExportImpl::run(QString &target) {
     const double step = m_progress ? (m_fromFile ? 100.0 / 6 : 100.0 / 5) : 0;
     double value = 0;
 
-    CXmlNode top;
-    top.setAttribute("version", "1.0");
-    top.setAttribute("encoding", "UTF-8");
-    CXmlNode *project = top.addChild("Project");
-    writeProject(project);
-    reportProgress(value += step);
-    writeCalendars(project->addChild("Calendars"));
-    reportProgress(value += step);
-    writeTasks(project->addChild("Tasks"));
-    reportProgress(value += step);
-    writeResources(project->addChild("Resources"));
-    reportProgress(value += step);
-    writeAssignments(project->addChild("Assignments"));
-    reportProgress(value += step);
-
-    const CPluginString text = top.toString(0);
+    // The tree goes once written out: it and the text's copy never take memory together.
+    CPluginString text;
+    {
+        CXmlNode top;
+        top.setAttribute("version", "1.0");
+        top.setAttribute("encoding", "UTF-8");
+        CXmlNode *project = top.addChild("Project");
+        writeProject(project);
+        reportProgress(value += step);
+        writeCalendars(project->addChild("Calendars"));
+        reportProgress(value += step);
+        writeTasks(project->addChild("Tasks"));
+        reportProgress(value += step);
+        writeResources(project->addChild("Resources"));
+        reportProgress(value += step);
+        writeAssignments(project->addChild("Assignments"));
+        reportProgress(value += step);
+        text = top.toString(0);
+    }
     if (!m_fromFile) {
         target = QString::fromUtf8(text.c_str(), text.length());
         return;

@@ -29,11 +29,6 @@ const DBOID kProjectSummaryTask(1);
 // The placeholder resource's UID in the document.
 const int kPlaceholderResourceUid = -65535;
 
-// Sets the child's text; the child is written even when the text is empty.
-void setValue(CXmlNode *parent, const char *name, const QByteArray &value) {
-    parent->findOrCreatePath(name)->setText(value.constData());
-}
-
 // The unit code of a time-phased value: the elapsed form of the unit that suits its size.
 int unitOf(Duration value) {
     const int key = int(durationTypeForValue(value).value()) + 1;
@@ -65,6 +60,10 @@ int percentWorkComplete(const IAssignment *assignment) {
 }  // namespace
 
 void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
+    const auto setValue = [this](CXmlNode *parent, const char *name, const QByteArray &value) {
+        if (writes(name))
+            parent->findOrCreatePath(name)->setText(value.constData());
+    };
     for (const IAssignment *assignment : m_project->GetAssignmentsList()) {
         const ITask *task = assignment->GetTask();
         if (!task || task->GetID() == kProjectSummaryTask || assignment->GetTimePhases().empty())

@@ -55,9 +55,14 @@ protected:
     void writeTimephasedData(CXmlNode *assignmentElement, int kind, const DBOID &assignment, int unit,
                              Duration value, const QDateTime &start, const QDateTime &finish);
 
-    // Adds name with value as a child; nothing for an empty value.
-    static CXmlNode *addValue(CXmlNode *parent, const char *name, const QByteArray &value);
-    static CXmlNode *addInt(CXmlNode *parent, const char *name, long long value);
+    // Adds name with value as a child; nothing for an empty value, nor for a field the run does
+    // not write (writes).
+    CXmlNode *addValue(CXmlNode *parent, const char *name, const QByteArray &value) const;
+    CXmlNode *addInt(CXmlNode *parent, const char *name, long long value) const;
+    // Whether the run writes the field of that name. The spreadsheet route writes only the fields
+    // its workbook sheets and their losses read: a plan of tens of thousands of tasks then passes
+    // to the plug-in as a few megabytes instead of hundreds.
+    bool writes(const char *name) const;
 
     IProject *m_project = nullptr;  // the engine's project during a run
     QString m_projectName;          // complete base name of the target file; empty for text
