@@ -4,8 +4,10 @@
 #include "plugins/spreadsheet/BiffRecords.h"
 #include "plugins/spreadsheet/BiffSharedTexts.h"
 #include "plugins/spreadsheet/CompoundDocumentWriter.h"
+#include "pluginhost/XlsSheetRows.h"
+#include "storage/FileAccess.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -326,11 +328,7 @@ void checkFits(const Workbook &book) {
             if (!sheet.row(r).empty())
                 rows = r;
         if (rows > kMaxRows)
-            throw std::runtime_error(
-                QStringLiteral("The plan does not fit in an Excel 97-2003 workbook (.xls): the sheet \"%1\" would have %2 rows, "
-                               "and an .xls sheet holds %3. Save it as an .xlsx workbook, whose sheets hold %4 rows.")
-                    .arg(sheet.name(), count(rows), count(kMaxRows), count(Worksheet::kMaxRows))
-                    .toStdString());
+            throw std::runtime_error(XlsSheetRows::refusal(sheet.name(), rows).toStdString());
         const int columns = lastColumn(sheet);
         if (columns > kMaxColumns)
             throw std::runtime_error(
@@ -357,10 +355,12 @@ QByteArray fileBytes(const Workbook &book) {
 void save(const Workbook &book, const QString &path) {
     const QByteArray bytes = fileBytes(book);
     ReplacingFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("The workbook \"%1\" could not be saved: %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        // The cause said as a document's save says it (a missing folder, a full disk, a limit).
+        const QString problem = fileWriteProblem(path, file);
+        file.cancelWriting();
+        throw std::runtime_error(QCoreApplication::translate("CSqlStorage", "Cannot save the file. %1").arg(problem).toStdString());
+    }
 }
 
 }  // namespace XlsWriter

@@ -1,19 +1,22 @@
 #include "plugins/spreadsheet/XlsxWriter.h"
 
 #include "platform/ReplacingFile.h"
+#include "plugins/spreadsheet/XlsxPartsCheck.h"
 #include "storage/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -73,7 +76,57 @@ private:
                                  .toStdString());
 }
 
-void writeSheet(XlsxFile &file, const Worksheet &sheet) {
+// A failed save said as a document's save says it: "Cannot save the file. <cause>".
+std::string cannotSave(const QString &cause) {
+    return QCoreApplication::translate("CSqlStorage", "Cannot save the file. %1").arg(cause).toStdString();
+}
+
+// The folder the writer keeps its temporary files in: the first of $TMPDIR, /tmp and the current
+// folder that takes a new file, as the writer picks it.
+QString temporaryFolder() {
+    QStringList folders;
+    if (const char *set = std::getenv("TMPDIR"); set && *set)
+        folders << QFile::decodeName(set);
+    folders << QStringLiteral("/tmp") << QStringLiteral(".");
+    for (const QString &folder : folders) {
+        const QFileInfo info(folder);
+        if (info.isDir() && info.isWritable())
+            return QDir::toNativeSeparators(info.absoluteFilePath());
+    }
+    return QDir::toNativeSeparators(QFileInfo(folders.first()).absoluteFilePath());
+}
+
+// Why the writer's temporary files could not hold the workbook: the folder's disk is full, or a
+// file-size limit cut them short.
+QString temporaryFolderProblem() {
+    const QString folder = temporaryFolder();
+    // A device that reports no error of its own: the cause is found from the folder and the limits.
+    const QString cause = fileWriteProblem(folder + QStringLiteral("/part.xml"), QFile());
+    return QCoreApplication::translate("CSqlStorage", "The workbook could not be assembled in the temporary folder %1. %2")
+        .arg(folder, cause);
+}
+
+// The message for the writer's failure to close the workbook.
+std::string closeFailure(const QString &path, lxw_error error) {
+    switch (error) {
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return cannotSave(temporaryFolderProblem());
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        // Writing the file itself failed: the cause is found from its folder and the limits.
+        return cannotSave(fileWriteProblem(path, QFile()));
+    default:
+        return QStringLiteral("The workbook \"%1\" could not be saved: %2")
+            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error)))
+            .toStdString();
+    }
+}
+
+// Writes the sheet's cells; returns how many were written.
+qint64 writeSheet(XlsxFile &file, const Worksheet &sheet) {
     lxw_worksheet *out = workbook_add_worksheet(file.book(), sheet.name().toUtf8().constData());
     if (!out)
         throw std::runtime_error(QStringLiteral("The sheet \"%1\" could not be added.").arg(sheet.name()).toStdString());
@@ -82,15 +135,18 @@ void writeSheet(XlsxFile &file, const Worksheet &sheet) {
         if (widths[col] > 0)
             worksheet_set_column(out, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), widths[col], nullptr);
     }
+    qint64 cells = 0;
     for (int r = 1; r <= sheet.rowCount(); ++r) {
         for (const auto &[col, cell] : sheet.row(r)) {
             lxw_format *format = file.format(cell);
+            bool written = true;
             const auto row = static_cast<lxw_row_t>(r - 1);
             const auto column = static_cast<lxw_col_t>(col - 1);
             lxw_error error = LXW_NO_ERROR;
             switch (cell.kind) {
             case WorkbookCell::Empty:
-                if (format)
+                written = format != nullptr;  // a blank cell without a format is no cell
+                if (written)
                     error = worksheet_write_blank(out, row, column, format);
                 break;
             case WorkbookCell::Number:
@@ -98,13 +154,17 @@ void writeSheet(XlsxFile &file, const Worksheet &sheet) {
                 error = worksheet_write_number(out, row, column, cell.number, format);
                 break;
             case WorkbookCell::Text:
+                written = !cell.text.isEmpty() || format;  // an empty text without a format is no cell
                 error = worksheet_write_string(out, row, column, cell.text.toUtf8().constData(), format);
                 break;
             }
             if (error != LXW_NO_ERROR)
                 fail(sheet, r, col, error);
+            if (written)
+                ++cells;
         }
     }
+    return cells;
 }
 
 }  // namespace
@@ -112,35 +172,28 @@ void writeSheet(XlsxFile &file, const Worksheet &sheet) {
 namespace XlsxWriter {
 
 void save(const Workbook &book, const QString &path) {
-    const QFileInfo target(path);
-    QString temporaryPath;
-    {
-        // A short name of its own: one built from the target's would be too long beside a target
-        // whose name is as long as the file system takes.
-        QTemporaryFile reserve(ReplacingFile::temporaryTemplateIn(target.absolutePath()));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            throw std::runtime_error(QStringLiteral("The workbook cannot be saved in \"%1\": %2")
-                                         .arg(QDir::toNativeSeparators(target.absolutePath()), fileWriteProblem(path, reserve))
-                                         .toStdString());
-        temporaryPath = reserve.fileName();
-    }
+    // Written under a temporary name beside the target and renamed over it once the whole file is
+    // written and flushed to the disk: a failure at any point leaves the previous file whole.
+    ReplacingFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
     try {
-        XlsxFile file(QFile::encodeName(temporaryPath));
+        std::vector<qint64> cells;
+        XlsxFile xlsx(QFile::encodeName(file.fileName()));
         for (int i = 0; i < book.sheetCount(); ++i)
-            writeSheet(file, book.sheetAt(i));
-        const lxw_error error = file.close();
+            cells.push_back(writeSheet(xlsx, book.sheetAt(i)));
+        const lxw_error error = xlsx.close();
         if (error != LXW_NO_ERROR)
-            throw std::runtime_error(QStringLiteral("The workbook \"%1\" could not be saved: %2")
-                                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error)))
-                                         .toStdString());
-        QFile::setPermissions(temporaryPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-            throw std::runtime_error(QStringLiteral("The workbook \"%1\" could not be replaced.").arg(QDir::toNativeSeparators(path)).toStdString());
+            throw std::runtime_error(closeFailure(path, error));
+        // The writer's temporary files are written unchecked: what it made is read back.
+        if (!xlsxPartsComplete(file.fileName(), cells))
+            throw std::runtime_error(cannotSave(temporaryFolderProblem()));
     } catch (...) {
-        QFile::remove(temporaryPath);
+        file.cancelWriting();
         throw;
     }
+    if (!file.commit())
+        throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
 }
 
 }  // namespace XlsxWriter
