@@ -21,6 +21,13 @@ QDate calendarCellDate(const QVariant &value)
     return QDate();
 }
 
+bool calendarCellBlank(const QVariant &value, int column)
+{
+    if (column == 0)
+        return value.toString().trimmed().isEmpty();
+    return !calendarCellDate(value).isValid();
+}
+
 bool storeCalendarRecord(const std::function<void()> &store)
 {
     try {

@@ -13,6 +13,11 @@
 // The date of a value written into a date cell; null when it holds none.
 QDate calendarCellDate(const QVariant &value);
 
+// Whether a value written into a cell holds nothing typed: a blank name (column 0) or no date (the
+// date columns). An empty row's editor left with Tab or a click hands such a value in, and an
+// empty row takes a record only from something typed.
+bool calendarCellBlank(const QVariant &value, int column);
+
 // Runs the store; true when it returned. A std::logic_error (the calendar's refusals) shows a
 // warning with its text, anything else "Unknown error".
 bool storeCalendarRecord(const std::function<void()> &store);

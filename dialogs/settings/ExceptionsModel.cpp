@@ -106,6 +106,9 @@ bool CExceptionsModel::setData(const QModelIndex &index, const QVariant &value, 
         return false;
 
     const bool isNew = row == n;
+    // An empty row's editor left without anything typed makes no exception.
+    if (isNew && calendarCellBlank(value, index.column()))
+        return false;
     CalendarException record;
     if (isNew) {
         record.name = tr("UnNamed");

@@ -1,7 +1,8 @@
 #pragma once
 // The exceptions of one calendar of a project as a table (name, start, finish), followed by a
 // reserve of blank rows. The calendar is read live through the project. Typing into the first
-// blank row creates a nonworking single-date exception on the day picked; every edit is stored
+// blank row creates a nonworking single-date exception on the day picked (its editor left empty
+// creates none); every edit is stored
 // at once through the calendar's setters (one undo step each). A refused edit stores nothing and
 // shows the calendar's text.
 //

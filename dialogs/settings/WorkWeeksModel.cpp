@@ -107,6 +107,9 @@ bool CWorkWeeksModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
 
     const bool isNew = row - 1 == m;
+    // An empty row's editor left without anything typed makes no work week.
+    if (isNew && calendarCellBlank(value, index.column()))
+        return false;
     WorkWeek record;
     if (isNew) {
         record.name = tr("UnNamed");

@@ -8,8 +8,10 @@
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/support/RecordingSinks.h"
 
+#include "dialogs/settings/CalendarClock.h"
 #include "dialogs/settings/TableView.h"
 #include "fields/ColumnTypes.h"
+#include "model/CalendarTypes.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -19,6 +21,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +35,8 @@
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kvt::test;
 
@@ -587,4 +592,93 @@ TEST_F(ChangeWorkingTimeSession, ANewExceptionsFinishFollowsItsStartAndAYearLong
     EXPECT_EQ(session.savedCopyDisagreement(saved), "");
     ASSERT_TRUE(session.openPlan(saved));
     EXPECT_EQ(dates(), QStringLiteral("2008-12-02 2010-12-01"));
+}
+
+// A row of the exceptions or the work weeks table holds a record only when something is typed
+// into it: the name typed, Tab, the start typed (or Tab over it), Tab over the finish on to the
+// empty row below, then OK (or first a click back on the row typed) stores the one record typed,
+// not a second, unnamed one on the day after it.
+TEST_F(ChangeWorkingTimeSession, TabbingOnToTheEmptyRowBelowStoresNothingThere) {
+    // New records start on the dialogs' today, a Monday here.
+    setCalendarClock([] { return QDate(2008, 11, 24); });
+    const std::shared_ptr<void> clock(nullptr, [](void *) { setCalendarClock({}); });
+    const QDate nextDay(2008, 11, 25);
+    struct Case {
+        const char *table;
+        int tab;
+        int firstRow;  // the first empty row
+        const char *name;
+        const char *start;  // typed, or null: Tab over it
+        bool clickBack;     // a click on the row typed before OK
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", false, "Holiday 2008-11-24 2008-11-24"},
+        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", true, "Holiday 2008-11-24 2008-11-24"},
+        {"tableWorkWeeks", 1, 1, "Short week", nullptr, false, "Short week 2008-11-24 2008-11-24"},
+        {"tableWorkWeeks", 1, 1, "Short week", nullptr, true, "Short week 2008-11-24 2008-11-24"},
+    };
+    const auto stored = [this](const char *table) {
+        QStringList rows;  // a line each: name, start, finish
+        if (QLatin1String(table) == QLatin1String("tableExceptions")) {
+            for (const CalendarExceptionPtr &exception : calendar().exceptions())
+                rows << exception->name + QLatin1Char(' ') + exception->start.toString(Qt::ISODate) +
+                            QLatin1Char(' ') + exception->finish.toString(Qt::ISODate);
+        } else {
+            for (const WorkWeekPtr &week : calendar().workWeeks())
+                rows << week->name + QLatin1Char(' ') + week->start.toString(Qt::ISODate) + QLatin1Char(' ') +
+                            week->finish.toString(Qt::ISODate);
+        }
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    const Duration workday = calendar().workTimeDuration(nextDay);
+    ASSERT_GT(workday, Duration(0));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.clickBack ? ", a click on the row typed" : ", OK"));
+        ASSERT_EQ(stored(c.table), "");
+        const int entries = session.undoStack().count();
+        dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+            namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(c.tab);
+            PlanSession::settle();
+            auto *table = namedChild<CTableView>(&dialog, c.table);
+            typeIntoTableCell(table, c.firstRow, 0, QString::fromLatin1(c.name), Qt::Key_Tab);
+            // The start's editor is open: the date typed, Tab to the finish, Tab on to the empty
+            // row below.
+            for (const char *date : {c.start, static_cast<const char *>(nullptr)}) {
+                QWidget *editor = QApplication::focusWidget();
+                EXPECT_NE(qobject_cast<QDateTimeEdit *>(editor), nullptr);
+                if (!editor)
+                    break;
+                if (date)
+                    QTest::keyClicks(editor, QString::fromLatin1(date));
+                QTest::keyClick(editor, Qt::Key_Tab);
+                PlanSession::settle();
+            }
+            EXPECT_EQ(table->currentIndex().row(), c.firstRow + 1);
+            if (c.clickBack) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(table->model()->index(c.firstRow, 0)).center());
+                PlanSession::settle();
+            }
+            return pressDialogButton(dialog, QDialogButtonBox::Ok);
+        });
+        session.action("action_Tools_ChangeWorkingTime")->trigger();
+        PlanSession::settle();
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+
+        // The record typed, one undo step; the day after it keeps its working time.
+        EXPECT_EQ(stored(c.table), c.stored);
+        EXPECT_EQ(calendar().workTimeDuration(nextDay), workday);
+        EXPECT_EQ(session.undoStack().count(), entries + 1);
+        EXPECT_EQ(session.disagreement(), "");
+        const QString saved = session.dir.file(QStringLiteral("typed-row.kvt"));
+        EXPECT_EQ(session.savedCopyDisagreement(saved), "");
+        ASSERT_TRUE(session.openPlan(saved));
+        EXPECT_EQ(stored(c.table), c.stored);
+        EXPECT_EQ(calendar().workTimeDuration(nextDay), workday);
+
+        // The next case starts from a new plan.
+        ASSERT_TRUE(session.newPlan());
+    }
 }
