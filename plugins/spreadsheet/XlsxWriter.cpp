@@ -177,7 +177,12 @@ void save(const Workbook &book, const QString &path) {
     ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
+    // The writer opens the file by its name: a read-only target's permissions, carried over to
+    // the temporary file, are put back once it is written.
+    const QFileDevice::Permissions kept = file.permissions();
     try {
+        if (!(kept & QFileDevice::WriteOwner) && !file.setPermissions(kept | QFileDevice::WriteOwner))
+            throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
         std::vector<qint64> cells;
         XlsxFile xlsx(QFile::encodeName(file.fileName()));
         for (int i = 0; i < book.sheetCount(); ++i)
@@ -188,6 +193,8 @@ void save(const Workbook &book, const QString &path) {
         // The writer's temporary files are written unchecked: what it made is read back.
         if (!xlsxPartsComplete(file.fileName(), cells))
             throw std::runtime_error(cannotSave(temporaryFolderProblem()));
+        if (file.permissions() != kept && !file.setPermissions(kept))
+            throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
     } catch (...) {
         file.cancelWriting();
         throw;

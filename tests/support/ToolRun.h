@@ -2,9 +2,15 @@
 // kvt-tool run as a process, as a user runs it: its exit code and both output streams. The test
 // target names the built program in KVT_TOOL_PATH.
 
+#include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <sys/resource.h>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +30,24 @@ struct ToolRun {
     }
 };
 
-inline ToolRun runTool(const QStringList &arguments, int timeoutMs = 120000) {
+// What a run is given beyond its arguments: a limit on the size of the files it writes (ulimit -f;
+// 0 for none) and environment variables set or replaced ("NAME", "value").
+struct ToolSetting {
+    rlim_t fileSizeLimit = 0;
+    QList<std::pair<QString, QString>> environment;
+};
+
+inline ToolRun runTool(const QStringList &arguments, const ToolSetting &setting, int timeoutMs = 120000) {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : setting.environment)
+        environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+    if (const rlim_t bytes = setting.fileSizeLimit)
+        process.setChildProcessModifier([bytes] {
+            rlimit limit{bytes, bytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.start(QStringLiteral(KVT_TOOL_PATH), arguments);
     EXPECT_TRUE(process.waitForFinished(timeoutMs));
     ToolRun run;
@@ -34,5 +56,7 @@ inline ToolRun runTool(const QStringList &arguments, int timeoutMs = 120000) {
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
+
+inline ToolRun runTool(const QStringList &arguments, int timeoutMs = 120000) { return runTool(arguments, ToolSetting{}, timeoutMs); }
 
 }  // namespace kvt::test
