@@ -7,6 +7,7 @@
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
 #include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XlsPlanRows.h"
 #include "pluginhost/XmlXlsConverter.h"
 #include "storage/IConfig.h"
 #include "ui/MessageBox.h"
@@ -190,6 +191,8 @@ void importDocument(IScheduleEngine *engine, const QString &path) {
 
 void exportDocument(IScheduleEngine *engine, const QString &path) {
     if (isWorkbook(path)) {
+        // Counted in the plan before the project XML is written: an .xls refusal comes at once.
+        IETool::refuseXlsTaskSheetPastRows(engine, path);
         QString xml;
         {
             ProgressWindow progress = exportWindow(100);

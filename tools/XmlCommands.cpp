@@ -9,6 +9,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XlsPlanRows.h"
 #include "pluginhost/XmlDocumentServices.h"
 #include "storage/ComObject.h"
 #include "storage/MessageError.h"
@@ -171,7 +172,9 @@ int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream
     return guarded(err, [&] {
         std::shared_ptr<CBaseDocument> document = loadDocument(kvtPath, err);
         if (isWorkbookPath(xmlPath)) {
-            // As Save As writes a workbook: the project XML of the spreadsheet route, then the sheets.
+            // As Save As writes a workbook: an .xls refusal counted in the plan, the project XML of
+            // the spreadsheet route, then the sheets.
+            IETool::refuseXlsTaskSheetPastRows(document->GetScheduleEngine(), xmlPath);
             writeWorkbook(IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToText(),
                           xmlPath);
             return 0;

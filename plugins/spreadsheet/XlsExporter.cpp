@@ -3,9 +3,13 @@
 #include "plugins/spreadsheet/CellConversions.h"
 #include "plugins/spreadsheet/XlsWriter.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
+#include "pluginhost/XlsSheetRows.h"
 #include "sdk/XmlNode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -226,9 +230,35 @@ void XlsExporter::buildWorkbook() {
     writeInfoTable(info);
 }
 
+void XlsExporter::checkFitsXls() {
+    CXmlNode *project = m_tree ? m_tree->findChild("Project") : nullptr;
+    if (!project)
+        throw std::runtime_error(kNotProject);
+    // The rows each sheet will have, its heading included, counted as the tables write them.
+    const auto rowsOf = [](CXmlNode *list, const std::function<bool(CXmlNode *)> &written) {
+        qint64 rows = 1;
+        const unsigned count = list ? list->childCount() : 0;
+        for (unsigned i = 0; i < count; ++i)
+            rows += written(list->childAt(i)) ? 1 : 0;
+        return rows;
+    };
+    const std::pair<const char *, qint64> sheets[] = {
+        {"Task_Table", rowsOf(directChild(project, "Tasks"), [](CXmlNode *task) { return childInt(task, "ID") >= 1; })},
+        {"Resource_Table", rowsOf(directChild(project, "Resources"), [](CXmlNode *) { return true; })},
+        {"Assignment_Table",
+         rowsOf(directChild(project, "Assignments"), [](CXmlNode *assignment) { return childInt(assignment, "ResourceUID") >= 0; })}};
+    for (const auto &[sheet, rows] : sheets)
+        if (rows > XlsSheetRows::kMaxRows)
+            throw std::runtime_error(XlsSheetRows::refusal(QString::fromLatin1(sheet), rows).toStdString());
+}
+
 bool XlsExporter::exportTo(const QString &path) {
+    const bool xls = path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+    // A plan an .xls sheet cannot hold is refused on its count, before any cell is built.
+    if (xls)
+        checkFitsXls();
     buildWorkbook();
-    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+    if (xls)
         XlsWriter::save(m_book, path);
     else
         XlsxWriter::save(m_book, path);

@@ -23,6 +23,9 @@ public:
     // has no "Project", the refusal of a plan larger than an ".xls" sheet holds (nothing written),
     // and the save's message.
     bool exportTo(const QString &path);
+    // Throws the refusal of the first sheet that would have more rows than an .xls sheet holds,
+    // counted in the tree without building a cell (and "Document is empty..." without a "Project").
+    void checkFitsXls();
     // The sheets as written by the last exportTo (or built by buildWorkbook).
     const Workbook &workbook() const { return m_book; }
     // Fills the workbook without saving it.

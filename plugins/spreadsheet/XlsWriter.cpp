@@ -4,6 +4,7 @@
 #include "plugins/spreadsheet/BiffRecords.h"
 #include "plugins/spreadsheet/BiffSharedTexts.h"
 #include "plugins/spreadsheet/CompoundDocumentWriter.h"
+#include "pluginhost/XlsSheetRows.h"
 #include "storage/FileAccess.h"
 
 #include <QCoreApplication>
@@ -327,11 +328,7 @@ void checkFits(const Workbook &book) {
             if (!sheet.row(r).empty())
                 rows = r;
         if (rows > kMaxRows)
-            throw std::runtime_error(
-                QStringLiteral("The plan does not fit in an Excel 97-2003 workbook (.xls): the sheet \"%1\" would have %2 rows, "
-                               "and an .xls sheet holds %3. Save it as an .xlsx workbook, whose sheets hold %4 rows.")
-                    .arg(sheet.name(), count(rows), count(kMaxRows), count(Worksheet::kMaxRows))
-                    .toStdString());
+            throw std::runtime_error(XlsSheetRows::refusal(sheet.name(), rows).toStdString());
         const int columns = lastColumn(sheet);
         if (columns > kMaxColumns)
             throw std::runtime_error(

@@ -9,12 +9,13 @@
 //   XlsWriter::save(book, QStringLiteral("/tmp/plan.xls"));
 
 #include "plugins/spreadsheet/Workbook.h"
+#include "pluginhost/XlsSheetRows.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace XlsWriter {
-constexpr int kMaxRows = 65536;
+constexpr int kMaxRows = XlsSheetRows::kMaxRows;
 constexpr int kMaxColumns = 256;
 
 // Throws std::runtime_error with the refusal when a sheet does not fit in an .xls sheet.

@@ -3,6 +3,10 @@
 // python3-openpyxl reads the .xlsx; LibreOffice turns both into the same workbook. A plan larger
 // than an .xls sheet is refused before anything is written.
 
+#include "engine/Document.h"
+#include "pluginhost/ProjectXmlTool.h"
+#include "pluginhost/XlsPlanRows.h"
+#include "pluginhost/XlsSheetRows.h"
 #include "plugins/spreadsheet/CompoundDocument.h"
 #include "plugins/spreadsheet/CompoundDocumentWriter.h"
 #include "plugins/spreadsheet/XlsExporter.h"
@@ -10,6 +14,7 @@
 #include "plugins/spreadsheet/XlsWriter.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 #include "sdk/XmlNode.h"
+#include "storage/ComObject.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +351,70 @@ TEST(XlsExport, APlanOfMoreTasksThanAnXlsSheetHoldsIsRefusedByTheExporter) {
     EXPECT_FALSE(QFile::exists(target));
     // The same plan goes into an .xlsx workbook.
     EXPECT_TRUE(XlsExporter(&tree).exportTo(dir.filePath(QStringLiteral("plan.xlsx"))));
+}
+
+// The refusal comes from counting, before a cell is built: in the tree for each sheet, and in the
+// plan itself (as the window and kvt-tool count before writing the project XML) with the same words.
+TEST(XlsExport, AnXlsRefusalIsCountedBeforeAnyCellIsBuilt) {
+    struct Case {
+        const char *list;
+        const char *item;
+        const char *fields;
+        int count;
+        const char *refusal;  // empty: fits
+    };
+    const Case cases[] = {
+        {"Tasks", "Task", "<ID>1</ID>", 65535, ""},
+        {"Tasks", "Task", "<ID>1</ID>", 65536, "\"Task_Table\" would have 65,537 rows"},
+        {"Resources", "Resource", "<ID>1</ID>", 65536, "\"Resource_Table\" would have 65,537 rows"},
+        {"Assignments", "Assignment", "<ResourceUID>1</ResourceUID>", 65536, "\"Assignment_Table\" would have 65,537 rows"},
+        // The placeholder's assignments and the project's own row are not written, nor counted.
+        {"Assignments", "Assignment", "<ResourceUID>-65535</ResourceUID>", 65536, ""},
+        {"Tasks", "Task", "<ID>0</ID>", 65536, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.count) + " " + c.fields);
+        QByteArray xml = QByteArray("<?xml version=\"1.0\"?><Project><") + c.list + ">";
+        for (int i = 0; i < c.count; ++i)
+            xml += QByteArray("<") + c.item + ">" + c.fields + "</" + c.item + ">";
+        xml += QByteArray("</") + c.list + "></Project>";
+        CXmlNode tree = treeFromXml(xml);
+        QTemporaryDir dir;
+        XlsExporter exporter(&tree);
+        QString refusal;
+        try {
+            exporter.exportTo(dir.filePath(QStringLiteral("plan.xls")));
+        } catch (const std::runtime_error &error) {
+            refusal = QString::fromUtf8(error.what());
+        }
+        if (*c.refusal == 0) {
+            EXPECT_EQ(refusal, QString());
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << refusal.toStdString();
+        EXPECT_EQ(exporter.workbook().sheetCount(), 0);
+    }
+
+    // The plan's own count: the tasks but the project's row, the heading, in the writer's words.
+    for (const int tasks : {65535, 65536}) {
+        SCOPED_TRACE(tasks);
+        QString xml = QStringLiteral("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>");
+        for (int id = 1; id <= tasks; ++id)
+            xml += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>T</Name><Duration>PT8H0M0S</Duration></Task>").arg(id);
+        xml += QStringLiteral("</Tasks></Project>");
+        auto document = CHeapComObject<CBaseDocument>::Create();
+        document->Initialize();
+        document->Open(QString());
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(xml);
+        QString refusal;
+        try {
+            IETool::refuseXlsTaskSheetPastRows(document->GetScheduleEngine(), QStringLiteral("plan.XLS"));
+        } catch (const std::runtime_error &error) {
+            refusal = QString::fromUtf8(error.what());
+        }
+        EXPECT_EQ(refusal, tasks == 65535 ? QString() : XlsSheetRows::refusal(QStringLiteral("Task_Table"), 65537));
+        EXPECT_NO_THROW(IETool::refuseXlsTaskSheetPastRows(document->GetScheduleEngine(), QStringLiteral("plan.xlsx")));
+    }
 }
 
 // The container: a stream too large for the header's 109 table sectors lists the others in
