@@ -136,8 +136,7 @@ void CBaseTableView::initView(IMainFrame *frame, IDocument *document) {
 
     installExtendedVerticalHeader(frame, document);
     onInitView();
-    initDefaultColumnWidths();
-    fitColumnsToTexts();
+    initColumnWidths();
 
     try {
         insertViewSettingsRow();
@@ -298,7 +297,7 @@ void CBaseTableView::fitColumnsToTexts() {
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     const int rows = std::min(shown->rowCount(), sampleRows);
     for (int column = 0; column < shown->columnCount() && column < horizontalHeader()->count(); ++column) {
-        if (isColumnHidden(column) || isIndicatorsColumn(column))
+        if (isColumnHidden(column) || isIndicatorsColumn(column) || isColumnSizedByUser(column))
             continue;
         const bool dates = m_tableModel && isDateField(m_tableModel->columnType(column));
         // A date column holds dates in the sheet's format also where the sample has none yet (a new

@@ -17,6 +17,7 @@
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
 
 #include <QBasicTimer>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QSet>
@@ -99,8 +100,17 @@ public:
     void fitColumnsToTitles();
     // The width a column's title needs in the header.
     int titleWidth(int column) const;
-    // Widens the shown columns whose texts in the first rows do not fit (never narrows one).
+    // Widens the shown columns whose texts in the first rows do not fit (never narrows one); a
+    // column the user sized keeps its width.
     void fitColumnsToTexts();
+    // The first widths of the columns: the sheet's defaults (remembered), then fitColumnsToTexts.
+    // The fit runs again once the events of the moment are done whenever a column comes into view
+    // or the rows change.
+    void initColumnWidths();
+    // Whether the user sized the (view) column by dragging its header's edge; kept with the view
+    // state by column type.
+    bool isColumnSizedByUser(int column) const;
+    const QSet<qint32> &userSizedColumnTypes() const { return m_userSizedColumns; }
     virtual QStringList getContextMenuCommands();
     virtual void onInitView() {}
     virtual void onStorageTablesModified(const ChangedTablesMap &) {}
@@ -137,8 +147,9 @@ public:
     void insertViewSettingsRow();
     // The view state stream (hidden objects, find settings, cell formats, column formats, proxy).
     QByteArray viewStateBlob() const;
-    // Reads it back; damaged or short data keeps what was not read.
-    void readViewStateBlob(const QByteArray &blob);
+    // Reads it back; damaged or short data keeps what was not read. True when the stream listed
+    // the columns the user sized (streams of earlier builds do not).
+    bool readViewStateBlob(const QByteArray &blob);
 
     // --- IView (getViewClassId and selectObject are the sheets') ----------------------------------
     bool isKindOf(int kind) override { return kind == FormattableCellsViewKind; }
@@ -256,6 +267,13 @@ protected:
     bool refreshChangedRows(const ChangedTablesMap &changes);
 
 private:
+    void onColumnSizedByUser(int column);
+    // One fitColumnsToTexts once the current events are done, however often it is asked for.
+    void scheduleFitColumnsToTexts();
+    void onColumnResized(int column, int oldWidth, int newWidth);
+    // After a view state of an earlier build, which does not say which columns the user sized:
+    // the shown columns whose restored widths differ from the sheet's defaults count as sized.
+    void takeRestoredWidthsAsSized();
     void registerCommands();
     void runFindReplace(bool findTab);
     void applyColor(bool background);
@@ -274,4 +292,7 @@ private:
     QBasicTimer m_secondClickWait;             // running after a click on the selected cell
     QPersistentModelIndex m_clickedCell;       // ... that cell
     EditTrigger m_lastEditTrigger = NoEditTriggers;  // the trigger of the edit asked for last
+    QSet<qint32> m_userSizedColumns;           // column types whose width the user set
+    QHash<int, int> m_defaultColumnWidths;     // column type -> the sheet's default width
+    bool m_fitPending = false;                 // a scheduled fitColumnsToTexts has not run yet
 };

@@ -36,11 +36,12 @@ void CBaseTableView::insertViewSettingsRow() {
 
 QByteArray CBaseTableView::viewStateBlob() const {
     auto *self = const_cast<CBaseTableView *>(this);
-    return writeViewState({&self->m_hiddenObjects, &self->m_findSettings, m_tableModel, m_proxyModel});
+    return writeViewState(
+        {&self->m_hiddenObjects, &self->m_findSettings, m_tableModel, m_proxyModel, &self->m_userSizedColumns});
 }
 
-void CBaseTableView::readViewStateBlob(const QByteArray &blob) {
-    readViewState(blob, {&m_hiddenObjects, &m_findSettings, m_tableModel, m_proxyModel});
+bool CBaseTableView::readViewStateBlob(const QByteArray &blob) {
+    return readViewState(blob, {&m_hiddenObjects, &m_findSettings, m_tableModel, m_proxyModel, &m_userSizedColumns});
 }
 
 void CBaseTableView::saveViewState() {
@@ -82,9 +83,11 @@ void CBaseTableView::restoreViewState() {
         horizontalHeader()->restoreState(horizontal);
     if (CBaseTableViewHeader *header = columnHeader())
         header->syncWithContainer();
-    readViewStateBlob(state);
-    // The widths kept with the document, or the defaults the header went back to, widen to the
-    // texts the sheet shows now, as on a new sheet.
+    // The widths the user set come back as stored; the others (kept with the document or the
+    // defaults the header went back to) widen to the texts the sheet shows now, as on a new sheet.
+    m_userSizedColumns.clear();
+    if (!readViewStateBlob(state) && !horizontal.isEmpty())
+        takeRestoredWidthsAsSized();
     fitColumnsToTexts();
     viewport()->update();
 }

@@ -61,13 +61,16 @@ void CSizeRollbackHeader::mouseReleaseEvent(QMouseEvent *event) {
     m_pending = Pending::None;
     m_pendingValue = -1;
     m_pendingSection = -1;
-    if (!m_undoStack || section < 0 || section >= count() || value < 0)
+    if (section < 0 || section >= count() || value < 0)
         return;
     if (pending == Pending::Resize) {
         const int size = sectionSize(section);
-        if (size != value)
+        if (size == value)
+            return;
+        if (m_undoStack)
             m_undoStack->push(new CHdrSectionSizeCmd(this, section, value, size));
-    } else if (pending == Pending::Move) {
+        emit sectionResizedByUser(section);
+    } else if (pending == Pending::Move && m_undoStack) {
         const int to = visualIndex(section);
         if (to != value && to != -1)
             m_undoStack->push(new CHdrSectionMoveCmd(this, value, to));

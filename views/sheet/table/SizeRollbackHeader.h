@@ -1,7 +1,8 @@
 #pragma once
 // CSizeRollbackHeader: a header whose user resizes of rows or columns and moves of columns become
 // undo steps ("Row Height", "Column Width", "Column Position") on the undo stack its owner gives
-// it. Without an undo stack it behaves as a plain QHeaderView.
+// it. Without an undo stack it behaves as a plain QHeaderView. A section the user resized with the
+// mouse is announced (sectionResizedByUser), undo stack or not.
 
 #include <QHeaderView>
 
@@ -15,6 +16,10 @@ public:
 
     void setUndoStack(QUndoStack *stack) { m_undoStack = stack; }
     QUndoStack *undoStack() const { return m_undoStack; }
+
+signals:
+    // The user dragged the edge of the logical section to a new size (when the button went up).
+    void sectionResizedByUser(int logicalIndex);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

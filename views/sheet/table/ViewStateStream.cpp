@@ -7,6 +7,8 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QList>
+#include <QSet>
 
 #include <algorithm>
 
@@ -31,15 +33,46 @@ QByteArray writeViewState(const CViewStateParts &parts) {
     }
     if (parts.proxyModel)
         parts.proxyModel->saveProxyState(stream);
+    if (parts.tableModel && parts.sizedColumns) {
+        QList<qint32> types(parts.sizedColumns->cbegin(), parts.sizedColumns->cend());
+        std::sort(types.begin(), types.end());
+        stream << kSizedColumnsTag << qint32(types.size());
+        for (qint32 type : types)
+            stream << type;
+    }
     return blob;
 }
 
-void readViewState(const QByteArray &blob, const CViewStateParts &parts) {
+namespace {
+// Section 6; false when it is missing or damaged (the set is then left as it was).
+bool readSizedColumns(QDataStream &stream, QSet<qint32> &sized) {
+    qint32 tag = 0, count = 0;
+    stream >> tag;
+    if (stream.status() != QDataStream::Ok || tag != kSizedColumnsTag)
+        return false;
+    stream >> count;
+    // Each type takes four bytes: a count beyond the data is damage.
+    if (stream.status() != QDataStream::Ok || count < 0 || qint64(count) * 4 > stream.device()->bytesAvailable())
+        return false;
+    QSet<qint32> read;
+    for (qint32 k = 0; k < count; ++k) {
+        qint32 type = 0;
+        stream >> type;
+        read.insert(type);
+    }
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    sized = std::move(read);
+    return true;
+}
+}  // namespace
+
+bool readViewState(const QByteArray &blob, const CViewStateParts &parts) {
     QDataStream stream(blob);
     setViewStreamVersion(stream);
     parts.hiddenObjects->clear();
     if (!more(stream))
-        return;
+        return false;
     qint32 count = 0;
     stream >> count;
     // A key count beyond the data stops at its end.
@@ -47,20 +80,21 @@ void readViewState(const QByteArray &blob, const CViewStateParts &parts) {
         qint32 key = 0;
         stream >> key;
         if (stream.status() != QDataStream::Ok)
-            return;
+            return false;
         parts.hiddenObjects->insert(key);
     }
     if (!more(stream))
-        return;
+        return false;
     stream >> *parts.find;
-    if (parts.tableModel) {
-        if (!more(stream))
-            return;
-        parts.tableModel->readCellFormats(stream);
-        if (!more(stream))
-            return;
-        parts.tableModel->columns().readColumnFormats(stream);
-    }
+    if (!parts.tableModel)
+        return false;
+    if (!more(stream))
+        return false;
+    parts.tableModel->readCellFormats(stream);
+    if (!more(stream))
+        return false;
+    parts.tableModel->columns().readColumnFormats(stream);
     if (parts.proxyModel && more(stream))
         parts.proxyModel->restoreProxyState(stream);
+    return parts.sizedColumns && more(stream) && readSizedColumns(stream, *parts.sizedColumns);
 }

@@ -10,6 +10,7 @@
 #include "model/IProject.h"
 #include "storage/GlobalConfig.h"
 #include "storage/IConfig.h"
+#include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
 #include "tests/support/RecordingSinks.h"
 #include "ui/CommandIds.h"
@@ -19,9 +20,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSignalMapper>
 #include <QTest>
@@ -447,6 +450,61 @@ TEST_F(TableViewTest, SavedLayoutComesBackAfterReopening) {
     EXPECT_EQ(sheet->taskModel->headerData(column(NameType), Qt::Horizontal).toString(), QStringLiteral("Task"));
     EXPECT_FALSE(sheet->isColumnHidden(column(NameType)));
     EXPECT_TRUE(sheet->isColumnHidden(column(0x1011)));
+}
+
+// A document an earlier build saved does not say which widths the user set: a width other than the
+// sheet's default comes back as stored, a column left at its default widens to its texts.
+TEST_F(TableViewTest, WidthsAnEarlierBuildSavedComeBackAndDefaultColumnsFitTheirTexts) {
+    const QString longName = QStringLiteral("Design the whole building with every floor and the roof");
+    const struct {
+        const char *what;
+        int storedWidth;  // of the Name column; 170 is its default
+        bool keptAsStored;
+    } cases[] = {
+        {"narrowed by the user", 60, true},
+        {"widened by the user", 380, true},
+        {"at its default", 170, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet.reset();
+        document.reset();
+        document = sheetDocumentFromSql(path, QString::fromUtf8(kSheetPlanSql) +
+                                                  QStringLiteral("UPDATE Tasks SET Task_Name = '%1' WHERE ID = 2;").arg(longName));
+        sheet = makeSheet(document.get());
+        columns().resizeSection(column(NameType), c.storedWidth);
+        sheet->saveViewState();
+        // The view state as the earlier build wrote it: no list of the columns the user sized.
+        QSet<qint32> keys = sheet->hiddenObjectKeys();
+        const QByteArray earlier =
+            writeViewState({&keys, &sheet->findSettings(), sheet->taskModel, sheet->proxy});
+        CSqlQueryPtr update = document->GetStorage()->GetQuery(
+            QStringLiteral("UPDATE View_Settings SET Hidden_Objects = :Hidden_Objects WHERE View_ID = :View_ID;"));
+        update->bindValue(QStringLiteral(":Hidden_Objects"), earlier);
+        update->bindValue(QStringLiteral(":View_ID"), CTestSheet::Id.toString());
+        update->execute();
+        document->Save(path);
+        sheet.reset();
+        document.reset();
+
+        document = sheetDocumentFromSql(path, QString());
+        sheet = makeSheet(document.get());
+        sheet->restoreViewState();
+        QCoreApplication::processEvents();
+        const int restored = sheet->columnWidth(column(NameType));
+        const int needed = QFontMetrics(sheet->font()).horizontalAdvance(longName);
+        if (c.keptAsStored) {
+            EXPECT_EQ(restored, c.storedWidth);
+        } else {
+            EXPECT_GT(restored, needed);
+        }
+        // Saved again, the widths the user set stay his.
+        sheet->saveViewState();
+        auto other = makeSheet(document.get());
+        other->restoreViewState();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(other->columnWidth(column(NameType)), restored);
+    }
 }
 
 TEST_F(TableViewTest, EmptyOrDamagedBlobsKeepTheDefaults) {
