@@ -101,8 +101,22 @@ void HelpBrowser::openPage(const Page &page) {
         showInformationMessage(QCoreApplication::translate("HelpBrowser", "No help is installed: %1 was not found.").arg(path));
         return;
     }
-    if (!openUrlExternally(url))
-        showWarningMessage(QCoreApplication::translate("HelpBrowser", "The help page %1 could not be opened.").arg(path));
+    if (openUrlExternally(url))
+        return;
+    // No web browser took the page: the user can still open the file by hand.
+    const QUrl guideUrl = pageUrl(startPage());
+    const QString guide = QDir::toNativeSeparators(guideUrl.toLocalFile());
+    if (url == guideUrl) {
+        showWarningMessage(
+            QCoreApplication::translate("HelpBrowser",
+                                        "No web browser could open the user's guide %1. Open that file in a web browser.")
+                .arg(path));
+    } else {
+        showWarningMessage(QCoreApplication::translate("HelpBrowser",
+                                                       "No web browser could open the help page %1. Open that file in "
+                                                       "a web browser; the user's guide is %2.")
+                               .arg(path, guide));
+    }
 }
 
 void HelpBrowser::openHelpPage(const QString &page) {

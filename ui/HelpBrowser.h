@@ -4,7 +4,8 @@
 // translated in the context "HelpBrowser", so a translation may move the pages. The help folder
 // is the one beside the program when it exists, else the first "help" folder of the
 // application's data folders (QStandardPaths), else the one beside the program. A page that is
-// not installed, or that the handler cannot open, is reported in a message box.
+// not installed is reported in a message box; so is a page no web browser opened, with the path
+// of the page and of the user's guide, for the user to open by hand.
 
 #include <QString>
 #include <QUrl>

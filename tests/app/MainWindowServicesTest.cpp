@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 #include <QTranslator>
 
 namespace {
@@ -398,7 +399,7 @@ TEST_F(HelpPagesTest, HelpSaysWhenNoPagesAreInstalledAndOpensTheStartPageAndTheP
         window.ui().action_Help_Help->trigger();
         QDir(helpFolder()).removeRecursively();
         ASSERT_EQ(boxes.shown().size(), 2);
-        EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("The help page ")))
+        EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("No web browser could open the user's guide ")))
             << boxes.shown()[1].text.toStdString();
         opener->result = true;
         opener->opened.clear();
@@ -489,6 +490,54 @@ TEST_F(HelpPagesTest, HelpContentsOpensTheUsersGuideThatShipsWithTheProgram) {
     EXPECT_TRUE(fileText(viewPage).contains(QStringLiteral("url=../../KVT_Help.htm#sheets-and-the-gantt-view")));
     EXPECT_TRUE(text.contains(QStringLiteral("id=\"sheets-and-the-gantt-view\"")));
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
+    child->setWindowModified(false);
+    delete child;
+}
+
+// With no web browser the desktop opens no page: F1 and Help > Contents say so in a box that names
+// the user's guide beside the program, and Interactive Help names its page and the guide.
+TEST_F(HelpPagesTest, WithoutAWebBrowserHelpSaysSoAndNamesTheGuide) {
+    const QString shipped = QStringLiteral(KVT_PROGRAM_HELP_DIR "/");
+    ASSERT_FALSE(QFileInfo::exists(helpFolder()));
+    struct RemovePages {
+        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
+    } removePages;
+    ASSERT_TRUE(copyFolder(shipped, helpFolder()));
+    opener->result = false;
+    const QString guide = QDir::toNativeSeparators(helpFolder() + QStringLiteral("KVT_Help.htm"));
+
+    kvt::test::MessageBoxRecorder boxes;
+    CMainWindow window;
+    window.show();
+    window.on_action_File_New_triggered();
+    CMdiChild *child = window.activeDocumentWindow();
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&window);
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    QTest::keyClick(focused, Qt::Key_F1);
+    ASSERT_EQ(opener->opened.size(), 1);
+    QAction *contents = nullptr;
+    for (QAction *entry : window.ui().menuHelp->actions())
+        if (entry->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Help Contents")))
+            contents = entry;
+    ASSERT_NE(contents, nullptr);
+    contents->trigger();
+    window.ui().action_Help_Interactive_Help->trigger();
+    ASSERT_EQ(opener->opened.size(), 3);
+
+    ASSERT_EQ(boxes.shown().size(), 3);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(boxes.shown()[k].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.shown()[k].text,
+                  QStringLiteral("No web browser could open the user's guide %1. Open that file in a web browser.")
+                      .arg(guide));
+    }
+    const QString viewPage = QDir::toNativeSeparators(helpFolder() + QStringLiteral("Views/View/Gantt_Chart.htm"));
+    EXPECT_EQ(boxes.shown()[2].text,
+              QStringLiteral("No web browser could open the help page %1. Open that file in a web browser; the "
+                             "user's guide is %2.")
+                  .arg(viewPage, guide));
     child->setWindowModified(false);
     delete child;
 }
