@@ -74,21 +74,32 @@ QVariant dateData(e_ColumnType field, ITask *task, IFieldEditDocument *document,
                   QAbstractItemModel *model, const QModelIndex &cell) {
     QDateTime date = dateValue(field, task);
     IProject *project = document ? document->GetProject() : nullptr;
+    ICalendar *days = task ? task->GetCalendar() : nullptr;
+    DBOID calendar;
+    if (days)
+        calendar = days->getID();
+    else if (project)
+        calendar = project->GetCalendarID();
     if (hideUnset && !date.isValid()) {
         if (!task)
             return QVariant::fromValue(CDateTimeEditData());
         // A task's empty cell opens on today at the plan's default start of the working day (its
         // end for a finish), in the document's format and calendar, so that a date typed without a
-        // time gets the time such a date gets elsewhere rather than the clock's.
+        // time gets the time such a date gets elsewhere rather than the clock's. On a day off it
+        // opens on the next working day at that same time: the editor would otherwise move it to
+        // the start of that day, and a finish typed then would take the start's time.
         const QTime time = project ? (isFinishDateField(field) ? project->GetDefaultEndTime() : project->GetDefaultStartTime())
                                    : QTime();
-        date = QDateTime(QDate::currentDate(), time.isValid() ? time : QTime(0, 0), Qt::UTC);
+        QDate day = QDate::currentDate();
+        if (!days && project)
+            days = project->GetCalendar(calendar);
+        if (days && days->isDayOff(day)) {
+            const QDateTime working = days->nearestFutureWorktime(QDateTime(day, QTime(0, 0), Qt::UTC));
+            if (working.isValid())
+                day = working.date();
+        }
+        date = QDateTime(day, time.isValid() ? time : QTime(0, 0), Qt::UTC);
     }
-    DBOID calendar;
-    if (ICalendar *own = task ? task->GetCalendar() : nullptr)
-        calendar = own->getID();
-    else if (project)
-        calendar = project->GetCalendarID();
     CDateTimeEditData data(calendar, date, document ? document->GetDocument() : nullptr);
     data.model = model;
     data.row = cell.isValid() ? cell.row() : -1;

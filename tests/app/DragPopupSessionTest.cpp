@@ -135,18 +135,20 @@ TEST(DragPopupSession, TheMiddleSegmentOfASplitTaskShowsTheDatesItsDropGives) {
     ASSERT_EQ(session.disagreement(), "");
 
     // The middle segment dragged by days and hours, right and left; the last drag right takes up
-    // the whole gap after it, and the segment joins the last one.
+    // the whole gap after it, however many days off the plan's dates put into it, and three hours
+    // more: the segment joins the last one.
     struct Drag {
         const char *what;
         int days;
         int hours;
         int segmentsAfter;
+        bool pastTheGap;  // the days and hours count from the gap's end
     };
-    const Drag drags[] = {{"a day to the right", 1, 2, 3},
-                          {"a day to the left", -1, -2, 3},
-                          {"two days to the left", -2, 1, 3},
-                          {"two days to the right", 2, 3, 3},
-                          {"to the end of the gap", 3, 3, 2}};
+    const Drag drags[] = {{"a day to the right", 1, 2, 3, false},
+                          {"a day to the left", -1, -2, 3, false},
+                          {"two days to the left", -2, 1, 3, false},
+                          {"two days to the right", 2, 3, 3, false},
+                          {"to the end of the gap", 0, 3, 2, true}};
     for (const Drag &drag : drags) {
         SCOPED_TRACE(drag.what);
         session.showBar(1);
@@ -157,7 +159,8 @@ TEST(DragPopupSession, TheMiddleSegmentOfASplitTaskShowsTheDatesItsDropGives) {
         const int steps = session.undoStack().count();
         const int y = session.barRect(1).center().y();
         const QPoint press((viewportX(session, from) + viewportX(session, until)) / 2, y);
-        const int offset = viewportX(session, from.addSecs(drag.days * 86400 + drag.hours * 3600)) -
+        const qint64 gap = drag.pastTheGap ? until.secsTo(item->segments().at(2)->start()) : 0;
+        const int offset = viewportX(session, from.addSecs(gap + drag.days * 86400 + drag.hours * 3600)) -
                            viewportX(session, from);
         const QPoint to = press + QPoint(offset, 0);
         session.sendToChart(QEvent::MouseMove, press, Qt::NoButton, Qt::NoButton);

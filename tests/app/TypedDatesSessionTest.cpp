@@ -9,7 +9,11 @@
 
 #include "dialogs/settings/OptionsDialogEx.h"
 #include "fields/ColumnTypes.h"
+#include "model/ICalendar.h"
+#include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/Task.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <gtest/gtest.h>
 
@@ -109,5 +113,45 @@ TEST(TypedDatesSession, AStartTypedWithATwoDigitYearLandsInTheCenturyShown) {
         // Back where it was, typed the same way.
         session.typeInto(1, column, start.date().toString(QString::fromLatin1(format)));
         EXPECT_EQ(session.task(1)->GetStart(), start);
+    }
+}
+
+// An actual date typed as a date alone into an empty cell of the Tracking table takes the start of
+// the working day for an actual start and its end for an actual finish, also on a day when today
+// is a day off (a weekend, or a day off added for today as here): the empty cell's editor then
+// opens on the next working day, not at the start of it.
+TEST(TypedDatesSession, AnActualDateTypedAloneOnADayOffTakesTheStartOrEndOfItsWorkingDay) {
+    struct Case {
+        const char *name;
+        int column;
+        bool finish;
+    };
+    const Case cases[] = {{"actual finish", kActualFinishColumn, true}, {"actual start", kActualStartColumn, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanSession session;
+        ASSERT_TRUE(session.newPlan());
+        typeTask(session, 1, QStringLiteral("Pour"), QStringLiteral("4"));
+        const QDate today = QDate::currentDate();
+        if (!session.project().GetProjectCalendar()->isDayOff(today))
+            ASSERT_TRUE(addDayOff(session, QStringLiteral("Closed"), today));
+        // The window manager gives the main window back the focus once the dialog is gone.
+        QApplication::setActiveWindow(&session.window());
+        ASSERT_TRUE(session.project().GetProjectCalendar()->isDayOff(today));
+        ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
+        session.boxes.sink->shown.clear();
+
+        // The task's second working day, as the sheet writes dates.
+        QDate day = session.task(1)->GetStart().date().addDays(1);
+        while (session.project().GetProjectCalendar()->isDayOff(day))
+            day = day.addDays(1);
+        session.typeInto(session.sheet()->modelRowOfTaskId(session.task(1)->GetID()), session.columnOf(c.column),
+                         day.toString(QStringLiteral("dd.MM.yyyy")));
+        const auto *pour = dynamic_cast<const CTask *>(session.task(1));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+        const QTime time = c.finish ? session.project().GetDefaultEndTime() : session.project().GetDefaultStartTime();
+        EXPECT_EQ(c.finish ? pour->GetRecordedActualFinish() : pour->GetRecordedActualStart(), QDateTime(day, time, Qt::UTC));
+        EXPECT_EQ(session.disagreement(), "");
     }
 }
