@@ -24,6 +24,8 @@
 #include <QMainWindow>
 #include <QModelIndex>
 
+#include <csignal>
+
 QPointer<CApplication> theApplication;
 int workingMode = 1;
 
@@ -41,6 +43,9 @@ bool hasUiStateSlot(QObject *window) {
 }  // namespace
 
 CApplication::CApplication(int &argc, char **argv) : QApplication(argc, argv) {
+    // A write beyond the limit on the size of the files the program writes (ulimit -f) fails with
+    // an error the save reports and the plan stays open, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     m_startupFile = startupFileFromArguments(QCoreApplication::arguments());
     workingMode = 1;
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));

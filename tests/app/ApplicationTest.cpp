@@ -28,8 +28,14 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +116,30 @@ TEST(Application, EmptyDelayedCallIsReportedAsCriticalError) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Critical error:\n")));
+}
+
+// A save beyond the limit on the size of the files the program writes (ulimit -f): the write fails
+// with "File too large", which the save reports, and the program goes on with the plan open. The
+// signal of the limit would end it without a word and lose the plan. Written by a child process
+// the application's start-up made, as the program's saves are.
+TEST(Application, AWriteBeyondTheFileSizeLimitFailsAndTheProgramGoesOn) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("plan.kvt")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        char block[8192] = {};
+        const ssize_t first = ::write(fd, block, sizeof block);    // cut short at the limit
+        const ssize_t second = ::write(fd, block, sizeof block);   // refused
+        ::_exit(fd >= 0 && first == 4096 && second < 0 && errno == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write beyond the limit did not fail with EFBIG";
 }
 
 // Translations live in the "translations" folder beside the test program: a compiled test
