@@ -18,6 +18,7 @@
 #include "views/sheet/models/BaseTableModel.h"
 #include "views/sheet/models/CellFormat.h"
 #include "views/sheet/table/BaseTableViewHeader.h"
+#include "views/sheet/table/SheetSelectionModel.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -181,6 +182,10 @@ void CBaseTableView::setModel(QAbstractItemModel *model) {
         header->setColumnContainer(nullptr);
     m_proxyModel = proxy;
     QTableView::setModel(model);
+    // A selection that follows its rows through the proxy's layout changes in linear time.
+    QItemSelectionModel *plain = selectionModel();
+    QTableView::setSelectionModel(new CSheetSelectionModel(model, this));
+    delete plain;
     connect(model, &QAbstractItemModel::dataChanged, this, &CBaseTableView::onModelStateIsChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &CBaseTableView::onModelStateIsChanged);
     connect(model, &QAbstractItemModel::modelReset, this, &CBaseTableView::onModelStateIsChanged);
@@ -385,11 +390,10 @@ void CBaseTableView::selectAll() {
     const int lastColumn = itemModel->columnCount() - 1;
     if (rows == 0 || lastColumn < 0)
         return;
-    // One range per row, as the sheets have always selected.
-    QItemSelection all;
-    for (int row = 0; row < rows; ++row)
-        all.select(itemModel->index(row, 0), itemModel->index(row, lastColumn));
-    selection->select(all, QItemSelectionModel::ClearAndSelect);
+    // Every cell, as one range: the headers' highlights and the selection's layout changes cost
+    // one range, not one per row.
+    selection->select(QItemSelection(itemModel->index(0, 0), itemModel->index(rows - 1, lastColumn)),
+                      QItemSelectionModel::ClearAndSelect);
 }
 
 void CBaseTableView::OnSelectAll() { selectAll(); }
