@@ -6,11 +6,13 @@
 #include "pluginhost/XlsSheetRows.h"
 #include "sdk/XmlNode.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -95,6 +97,49 @@ void XlsExporter::setCellDuration(Worksheet &sheet, const QString &address, doub
     sheet.setNumberFormat(row, column, XlsCells::durationNumberFormat(formatCode, estimated));
 }
 
+void XlsExporter::setStoredText(Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length) {
+    WorkbookText::Fitted fitted = WorkbookText::fit(text, length);
+    setCellText(sheet, address, fitted.text);
+    if (fitted.changed()) {
+        fitted.text.clear();  // only what changed is kept
+        m_textChanges.push_back({sheet.name() + u'!' + address, std::move(fitted)});
+    }
+}
+
+QStringList XlsExporter::changes() const {
+    QLocale english(QLocale::English);
+    english.setNumberOptions(QLocale::DefaultNumberOptions);
+    constexpr int kCellsNamed = 10;
+    const auto cellList = [](const QStringList &cells) {
+        return cells.size() <= kCellsNamed ? cells.join(QStringLiteral(", "))
+                                           : cells.first(kCellsNamed).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" and %1 more").arg(cells.size() - kCellsNamed);
+    };
+    QStringList leftOutCells;
+    QString leftOut;
+    QStringList cutCells;
+    for (const TextChange &change : m_textChanges) {
+        if (!change.fitted.leftOut.isEmpty()) {
+            leftOutCells << change.cell;
+            for (const QChar c : change.fitted.leftOut)
+                if (!leftOut.contains(c))
+                    leftOut += c;
+        }
+        if (change.fitted.cutFrom >= 0)
+            cutCells << QStringLiteral("%1 (%2 characters)").arg(change.cell, english.toString(change.fitted.cutFrom));
+    }
+    QStringList lines;
+    if (!leftOutCells.isEmpty())
+        lines << QStringLiteral("Characters: %1 cell(s) held characters a workbook cannot hold (%2); they were left out: %3.")
+                     .arg(leftOutCells.size())
+                     .arg(WorkbookText::codePoints(leftOut), cellList(leftOutCells));
+    if (!cutCells.isEmpty())
+        lines << QStringLiteral("Notes: %1 note(s) longer than the %2 characters a cell holds were cut to them: %3.")
+                     .arg(cutCells.size())
+                     .arg(english.toString(Worksheet::kMaxTextLength), cellList(cutCells));
+    return lines;
+}
+
 void XlsExporter::writeTaskTable(Worksheet &sheet, CXmlNode *tasks) {
     writeHeader(sheet, {"ID", "Name", "Duration", "Start", "Finish", "Predecessors", "Outline Level", "Notes"});
     int row = 2;
@@ -105,7 +150,7 @@ void XlsExporter::writeTaskTable(Worksheet &sheet, CXmlNode *tasks) {
         if (id < 1)
             continue;
         setCellInt(sheet, cellAddress('A', row), id);
-        setCellText(sheet, cellAddress('B', row), childText(task, "Name"));
+        setStoredText(sheet, cellAddress('B', row), childText(task, "Name"));
         setCellDuration(sheet, cellAddress('C', row), childDouble(task, "DurationNumber"), childInt(task, "DurationFormat"),
                         childInt(task, "Estimated") > 0);
         setCellDateText(sheet, cellAddress('D', row), XlsCells::toSheetDate(childText(task, "Start")));
@@ -121,7 +166,7 @@ void XlsExporter::writeTaskTable(Worksheet &sheet, CXmlNode *tasks) {
         }
         setCellText(sheet, cellAddress('F', row), predecessors);
         setCellInt(sheet, cellAddress('G', row), childInt(task, "OutlineLevel"));
-        setCellText(sheet, cellAddress('H', row), childText(task, "Notes"));
+        setStoredText(sheet, cellAddress('H', row), childText(task, "Notes"), WorkbookText::CutToCell);
         ++row;
     }
 }
@@ -137,20 +182,20 @@ void XlsExporter::writeResourceTable(Worksheet &sheet, CXmlNode *resources) {
         const QString name = childText(resource, "Name");
         const QString label = childText(resource, "MaterialLabel");
         setCellInt(sheet, cellAddress('A', row), childInt(resource, "ID"));
-        setCellText(sheet, cellAddress('B', row), name);
-        setCellText(sheet, cellAddress('C', row), childText(resource, "Initials"));
+        setStoredText(sheet, cellAddress('B', row), name);
+        setStoredText(sheet, cellAddress('C', row), childText(resource, "Initials"));
         setCellText(sheet, cellAddress('D', row), type == 0 ? QStringLiteral("Material") : QStringLiteral("Work"));
-        setCellText(sheet, cellAddress('E', row), label);
-        setCellText(sheet, cellAddress('F', row), childText(resource, "Group"));
-        setCellText(sheet, cellAddress('G', row), childText(resource, "EmailAddress"));
-        setCellText(sheet, cellAddress('H', row), childText(resource, "WindowsUserAccount"));
+        setStoredText(sheet, cellAddress('E', row), label);
+        setStoredText(sheet, cellAddress('F', row), childText(resource, "Group"));
+        setStoredText(sheet, cellAddress('G', row), childText(resource, "EmailAddress"));
+        setStoredText(sheet, cellAddress('H', row), childText(resource, "WindowsUserAccount"));
         if (type == 1) {
             const double percent = std::trunc(childDouble(resource, "MaxUnits") * 100);
             setCellText(sheet, cellAddress('I', row), QString::number(static_cast<qint64>(std::clamp(percent, -1e15, 1e15))) + u'%');
         }
         setCellText(sheet, cellAddress('J', row), XlsCells::formatDecimalText(childDouble(resource, "StandardRate"), 2));
         setCellNumber(sheet, cellAddress('K', row), childDouble(resource, "CostPerUse") / 100);
-        setCellText(sheet, cellAddress('L', row), childText(resource, "Notes"));
+        setStoredText(sheet, cellAddress('L', row), childText(resource, "Notes"), WorkbookText::CutToCell);
         m_materialLabels.insert(name, label);
         m_resourceTypes.insert(name, type);
         ++row;
@@ -166,8 +211,8 @@ void XlsExporter::writeAssignmentTable(Worksheet &sheet, CXmlNode *assignments) 
         if (childInt(assignment, "ResourceUID") < 0)
             continue;
         const QString resourceName = childText(assignment, "ResourceName");
-        setCellText(sheet, cellAddress('A', row), childText(assignment, "TaskName"));
-        setCellText(sheet, cellAddress('B', row), resourceName);
+        setStoredText(sheet, cellAddress('A', row), childText(assignment, "TaskName"));
+        setStoredText(sheet, cellAddress('B', row), resourceName);
         setCellText(sheet, cellAddress('C', row), childText(assignment, "PercentWorkComplete") + u'%');
         const double units = childDouble(assignment, "Units");
         if (m_resourceTypes.value(resourceName, 0) == 1) {
@@ -179,8 +224,8 @@ void XlsExporter::writeAssignmentTable(Worksheet &sheet, CXmlNode *assignments) 
             const QString label = m_materialLabels.value(resourceName);
             if (!label.isEmpty())
                 amount += u' ' + label;
-            setCellText(sheet, cellAddress('D', row), amount);
-            setCellText(sheet, cellAddress('E', row), amount);
+            setStoredText(sheet, cellAddress('D', row), amount);
+            setStoredText(sheet, cellAddress('E', row), amount);
         }
         ++row;
     }
@@ -218,6 +263,7 @@ void XlsExporter::buildWorkbook() {
     if (!project)
         throw std::runtime_error(kNotProject);
     m_book = Workbook();
+    m_textChanges.clear();
     m_resourceTypes.clear();
     m_materialLabels.clear();
     Worksheet &tasks = m_book.addSheet(QStringLiteral("Task_Table"));

@@ -7,10 +7,14 @@
 // Tree texts are decoded from their XML entities and written as UTF-8.
 
 #include "plugins/spreadsheet/Workbook.h"
+#include "plugins/spreadsheet/WorkbookText.h"
 #include "plugins/spreadsheet/XlsFieldHelper.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class CXmlNode;
 
@@ -26,6 +30,9 @@ public:
     // Throws the refusal of the first sheet that would have more rows than an .xls sheet holds,
     // counted in the tree without building a cell (and "Document is empty..." without a "Project").
     void checkFitsXls();
+    // What the last export (or buildWorkbook) wrote otherwise than the plan holds it, one line
+    // each: characters a cell cannot hold left out, notes cut to a cell; empty when nothing.
+    QStringList changes() const;
     // The sheets as written by the last exportTo (or built by buildWorkbook).
     const Workbook &workbook() const { return m_book; }
     // Fills the workbook without saving it.
@@ -44,7 +51,17 @@ public:
     static void setCellDuration(Worksheet &sheet, const QString &address, double number, int formatCode, bool estimated);
 
 private:
+    // A text of the plan as a cell can hold it (WorkbookText::fit), what changed noted with its cell.
+    void setStoredText(Worksheet &sheet, const QString &address, const QString &text,
+                       WorkbookText::Length length = WorkbookText::KeepLength);
+
+    struct TextChange {
+        QString cell;      // "Task_Table!H5"
+        WorkbookText::Fitted fitted;
+    };
+
     CXmlNode *m_tree;
+    std::vector<TextChange> m_textChanges;
     XlsFieldHelper m_fieldHelper;
     QHash<QString, int> m_resourceTypes;
     QHash<QString, QString> m_materialLabels;

@@ -2,6 +2,7 @@
 
 #include "plugins/spreadsheet/NumberFormatText.h"
 #include "plugins/spreadsheet/WorkbookRefusal.h"
+#include "plugins/spreadsheet/WorkbookText.h"
 
 #include <QFile>
 #include <QHash>
@@ -224,7 +225,7 @@ void Reader::readStrings() {
                 if (xml.name() == QLatin1String("rPh"))
                     inPhonetic = true;
                 else if (xml.name() == QLatin1String("t") && !inPhonetic)
-                    text += xml.readElementText(QXmlStreamReader::IncludeChildElements), --level;
+                    text += WorkbookText::fromXlsxText(xml.readElementText(QXmlStreamReader::IncludeChildElements)), --level;
             } else if (token == QXmlStreamReader::EndElement) {
                 if (xml.name() == QLatin1String("rPh"))
                     inPhonetic = false;
@@ -373,7 +374,10 @@ void Reader::readSheet(Worksheet &sheet, const QString &part) {
             if (xml.name() == QLatin1String("f"))
                 refuse(where() + QStringLiteral(" holds a formula; formulas are not imported."));
             if (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")) {
-                valueText += elementText(xml, part);
+                // A text's escapes read as their characters before its length is judged.
+                const bool isText = xml.name() == QLatin1String("t");
+                const QString read = elementText(xml, part);
+                valueText += isText ? WorkbookText::fromXlsxText(read) : read;
                 hasValue = true;
                 if (valueText.size() > Worksheet::kMaxTextLength)
                     refuse(where() + QStringLiteral(" holds more than 32,767 characters."));

@@ -1,6 +1,7 @@
 #include "plugins/spreadsheet/XlsxWriter.h"
 
 #include "platform/ReplacingFile.h"
+#include "plugins/spreadsheet/WorkbookText.h"
 #include "plugins/spreadsheet/XlsxPartsCheck.h"
 #include "storage/FileAccess.h"
 
@@ -155,7 +156,7 @@ qint64 writeSheet(XlsxFile &file, const Worksheet &sheet) {
                 break;
             case WorkbookCell::Text:
                 written = !cell.text.isEmpty() || format;  // an empty text without a format is no cell
-                error = worksheet_write_string(out, row, column, cell.text.toUtf8().constData(), format);
+                error = worksheet_write_string(out, row, column, WorkbookText::toXlsxText(cell.text).toUtf8().constData(), format);
                 break;
             }
             if (error != LXW_NO_ERROR)

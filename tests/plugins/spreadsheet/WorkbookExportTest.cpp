@@ -135,16 +135,17 @@ TEST(WorkbookExport, FailedSaveKeepsTheTargetAndSaysSo) {
     EXPECT_GT(QFileInfo(target).size(), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
 
-    // A note longer than a cell holds: the export stops with the cell named, the file stays.
+    // A text other than a note longer than a cell holds (notes are cut to a cell and named): the
+    // export stops with the cell named, the file stays.
     QByteArray xml = sampleProjectXml();
-    xml.replace("<Notes>lead</Notes>", "<Notes>" + QByteArray(40000, 'n') + "</Notes>");
-    CXmlNode longNote = treeFromXml(xml);
-    XlsExporter failing(&longNote);
+    xml.replace("<Group>Dev</Group>", "<Group>" + QByteArray(40000, 'n') + "</Group>");
+    CXmlNode longGroup = treeFromXml(xml);
+    XlsExporter failing(&longGroup);
     try {
         failing.exportTo(target);
         FAIL() << "no exception";
     } catch (const std::exception &error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Resource_Table!L2"))) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Resource_Table!F2"))) << error.what();
     }
     EXPECT_GT(QFileInfo(target).size(), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -4,6 +4,8 @@
 // two decimals.
 
 #include "engine/Document.h"
+#include "model/IProject.h"
+#include "model/ITask.h"
 #include "plugins/spreadsheet/CellConversions.h"
 #include "plugins/spreadsheet/XlsExporter.h"
 #include "plugins/spreadsheet/XlsImporter.h"
@@ -17,6 +19,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -140,6 +146,102 @@ TEST(WorkbookRoundTrip, TestDataFilesComeBackFieldByField) {
                 EXPECT_LE(before - after, 36) << field(assignments[i], "Work").toStdString();
                 EXPECT_GE(before - after, 0);
             }
+        }
+    }
+}
+
+namespace {
+
+// A plan of one task, ID 1, holding the name and notes given (as typed, whatever the characters).
+std::shared_ptr<CBaseDocument> planWithTask(const QString &name, const QString &notes) {
+    auto document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    document->Open(QString());
+    IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
+        .importFromText(QStringLiteral("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>"
+                                       "<Task><UID>1</UID><ID>1</ID><Name>Seed</Name><Duration>PT8H0M0S</Duration></Task>"
+                                       "</Tasks></Project>"));
+    ITask *task = document->GetProject()->GetTasksList().back();
+    task->SetName(name);
+    task->SetNotes(notes);
+    return document;
+}
+
+}  // namespace
+
+// What the export writes of a task's name and notes, the import reads back as written, through the
+// route the window and kvt-tool take (the spreadsheet project XML, the exporter, the importer, the
+// project XML reader); what it could not write as the plan holds it, the export names.
+TEST(WorkbookRoundTrip, NamesAndNotesComeBackAsWrittenOrTheExportSaysWhatChanged) {
+    const QString longNote(40000, u'n');
+    const QString ship = QString::fromUtf8("Ship \xF0\x9F\x9A\xA2");
+    struct Case {
+        const char *label;
+        QString name;
+        QString notes;
+        QString nameWritten;
+        QString notesWritten;
+        QString said;  // a piece of the export's changes; empty: none
+    };
+    const Case cases[] = {
+        {"tab and line feed", QStringLiteral("Plain\tTab\nLine"), QStringLiteral("one\ntwo"), QStringLiteral("Plain\tTab\nLine"),
+         QStringLiteral("one\ntwo"), QString()},
+        {"carriage return", QStringLiteral("Line\r\nBreak"), QStringLiteral("a\rb"), QStringLiteral("Line\r\nBreak"), QStringLiteral("a\rb"),
+         QString()},
+        {"escape look-alike", QStringLiteral("_x0041_ stays"), QStringLiteral("_x000D_ and _x005F_"), QStringLiteral("_x0041_ stays"),
+         QStringLiteral("_x000D_ and _x005F_"), QString()},
+        {"pair", ship, ship, ship, ship, QString()},
+        {"control characters", QStringLiteral("Bell\aRing\x01"), QStringLiteral("a\x1F" "b"), QStringLiteral("BellRing"),
+         QStringLiteral("ab"), QStringLiteral("(U+0007, U+0001, U+001F); they were left out: Task_Table!B2, Task_Table!H2")},
+        {"non-characters", QStringLiteral("Non") + QChar(0xFFFE) + QStringLiteral("char") + QChar(0xFFFF), QString(),
+         QStringLiteral("Nonchar"), QString(), QStringLiteral("(U+FFFE, U+FFFF); they were left out: Task_Table!B2")},
+        {"a note as long as a cell", QStringLiteral("Full"), longNote.left(32767), QStringLiteral("Full"), longNote.left(32767),
+         QString()},
+        {"a full note of line breaks", QStringLiteral("Breaks"), QStringLiteral("a\r\n").repeated(10922) + u'a',
+         QStringLiteral("Breaks"), QStringLiteral("a\r\n").repeated(10922) + u'a', QString()},
+        {"a longer note", QStringLiteral("Long"), longNote, QStringLiteral("Long"), longNote.left(32767),
+         QStringLiteral("cut to them: Task_Table!H2 (40,000 characters)")},
+        {"a pair across the cut", QStringLiteral("Pair"), longNote.left(32766) + ship.right(2), QStringLiteral("Pair"),
+         longNote.left(32766), QStringLiteral("Task_Table!H2 (32,768 characters)")},
+    };
+    for (const char *fileName : {"book.xls", "book.xlsx"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(fileName) + ": " + c.label);
+            std::shared_ptr<CBaseDocument> plan = planWithTask(c.name, c.notes);
+            const QByteArray xml =
+                IETool::ProjectXmlTool(plan->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToText().toUtf8();
+            CXmlNode tree;
+            ASSERT_TRUE(tree.setXml(xml.constData(), unsigned(xml.size())));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QString::fromLatin1(fileName));
+            XlsExporter exporter(&tree);
+            ASSERT_TRUE(exporter.exportTo(path));
+            const QString said = exporter.changes().join(u'\n');
+            if (c.said.isEmpty())
+                EXPECT_EQ(said, QString());
+            else
+                EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+
+            CXmlNode root;
+            XlsImporter importer(&root);
+            importer.setStartTime(QStringLiteral("08:00:00"));
+            importer.setEndTime(QStringLiteral("17:00:00"));
+            ASSERT_TRUE(importer.importFrom(path));
+            const CPluginString text = root.toString(0);
+            auto back = CHeapComObject<CBaseDocument>::Create();
+            back->Initialize();
+            back->Open(QString());
+            try {
+                IETool::ProjectXmlTool(back->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet)
+                    .importFromText(QString::fromUtf8(text.c_str(), qsizetype(text.length())));
+            } catch (const std::exception &error) {
+                ADD_FAILURE() << "the import refused the workbook: " << error.what();
+                continue;
+            }
+            const ITask *task = back->GetProject()->GetTasksList().back();
+            EXPECT_EQ(task->GetName(), c.nameWritten);
+            EXPECT_EQ(task->GetNotes().size(), c.notesWritten.size());
+            EXPECT_TRUE(task->GetNotes() == c.notesWritten);
         }
     }
 }
