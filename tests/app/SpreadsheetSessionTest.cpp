@@ -3,6 +3,7 @@
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgramDocumentServices.h"
+#include "tests/support/FullFolder.h"
 
 #include "engine/Document.h"
 #include "fields/ColumnTypes.h"
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,7 +33,11 @@
 #include <QTimeEdit>
 #include <QWizard>
 
+#include <csignal>
 #include <map>
+#include <optional>
+
+#include <sys/resource.h>
 #include <vector>
 
 using namespace kvt::test;
@@ -199,6 +205,95 @@ TEST_F(SpreadsheetSession, SaveAsExcel97WorkbookAndOpenItAgain) {
     EXPECT_EQ(PlanSession::planText(session.project()).join(QLatin1Char('\n')).toStdString(),
               planned.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(messages().toStdString(), "");
+}
+
+// Save As a file the program cannot write whole, here beyond a limit on the size of the files it
+// writes (the program ignores the limit's signal, as this test does while it saves): each kind says
+// the file could not be saved and why, the file that was there stays byte for byte with nothing
+// left beside it, and the plan stays open with its change unsaved.
+TEST_F(SpreadsheetSession, SaveAsBeyondTheFileSizeLimitSaysSoAndKeepsThePreviousFile) {
+    session.typeInto(1, name(), QStringLiteral("Walls"));
+    for (const char *task : {"Foundation", "Roof"})
+        session.typeInto(session.project().GetLastTaskNumber() + 1, name(), QString::fromLatin1(task));
+    const QStringList planned = PlanSession::planText(session.project());
+    const struct {
+        const char *file;
+        bool wizard;  // workbooks are written through the export wizard
+    } cases[] = {{"plan.xlsx", true}, {"plan.xls", true}, {"plan.xml", false}, {"plan.kvt", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = session.dir.file(QString::fromLatin1(c.file));
+        const QByteArray previous = "the file an earlier save left: " + QByteArray(c.file);
+        ASSERT_TRUE(writeFile(path, previous));
+        const QStringList before = QDir(session.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const qsizetype shown = session.boxes.shown().size();
+        {
+            std::optional<WizardDriver> finish;
+            if (c.wizard)
+                finish.emplace(QWizard::FinishButton);
+            session.files->answers << path;
+            rlimit old{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = old;
+            limited.rlim_cur = 4096;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            session.action("action_File_SaveAs")->trigger();
+            PlanSession::settle();
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previousHandler);
+            if (c.wizard)
+                EXPECT_EQ(finish->title, QStringLiteral("Export Wizard"));
+        }
+        ASSERT_EQ(session.boxes.shown().size(), shown + 1) << "no word of the failed save";
+        const CMessageBoxRequest &said = session.boxes.shown().back();
+        const QString text = said.text + QLatin1Char(' ') + said.detailedText;
+        EXPECT_TRUE(text.contains(QStringLiteral("Cannot save the file.")) &&
+                    text.contains(QStringLiteral("The file is larger than the size this process may write.")))
+            << text.toStdString();
+        EXPECT_TRUE(readFile(path) == previous) << c.file << " was changed";
+        EXPECT_EQ(QDir(session.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+        EXPECT_EQ(PlanSession::planText(session.project()), planned);
+        EXPECT_TRUE(session.child()->isWindowModified());
+        EXPECT_TRUE(session.child()->baseDocument()->GetFilePath().isEmpty()) << "the plan was not saved";
+    }
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+// Save As .xlsx while the temporary folder the workbook is assembled in is full: the program says
+// so, naming the folder, and the workbook that was there stays byte for byte.
+TEST_F(SpreadsheetSession, SaveAsWorkbookWithAFullTemporaryFolderSaysSoAndKeepsThePreviousFile) {
+    session.typeInto(1, name(), QStringLiteral("Walls"));
+    const QString path = session.dir.file(QStringLiteral("plan.xlsx"));
+    const QByteArray previous = "the workbook an earlier save left";
+    ASSERT_TRUE(writeFile(path, previous));
+    const QString folder = session.dir.file(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const FullFolder full(folder);
+    if (!full.failure.isEmpty())
+        GTEST_SKIP() << "a full temporary folder needs a small file system mounted over " << folder.toStdString()
+                     << ", which this user cannot do: " << full.failure.toStdString();
+    const bool hadTemporaryFolder = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    {
+        WizardDriver finish(QWizard::FinishButton);
+        session.files->answers << path;
+        session.action("action_File_SaveAs")->trigger();
+        PlanSession::settle();
+        EXPECT_EQ(finish.title, QStringLiteral("Export Wizard"));
+    }
+    if (hadTemporaryFolder)
+        qputenv("TMPDIR", temporaryFolder);
+    else
+        qunsetenv("TMPDIR");
+    const QString expected =
+        QStringLiteral("Cannot save the file. The workbook could not be assembled in the temporary folder %1. The disk is full.").arg(folder);
+    EXPECT_TRUE(messages().contains(expected)) << messages().toStdString();
+    EXPECT_TRUE(readFile(path) == previous) << "the workbook was changed";
+    EXPECT_EQ(QDir(session.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.xlsx")});
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(session.child()->isWindowModified());
 }
 
 // An .xls workbook that LibreOffice made from an exported .xlsx opens through the wizard as the

@@ -3,6 +3,7 @@
 // (.xlsx, .xls, project XML, .kvt) either is written whole or fails with status 1 and the cause
 // in words, leaving the file that was there byte for byte and nothing else behind.
 
+#include "FullFolder.h"
 #include "TestSupport.h"
 #include "ToolRun.h"
 
@@ -13,11 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstring>
-
-#include <sys/mount.h>
-
+using kvt::test::FullFolder;
 using kvt::test::runTool;
 using kvt::test::ToolRun;
 using kvt::test::ToolSetting;
@@ -98,38 +95,6 @@ protected:
     }
 
     kvt::test::TempDir dir;
-};
-
-// A small file system mounted over a folder and filled to the last byte; unmounted on leaving.
-class FullFolder {
-public:
-    explicit FullFolder(const QString &path) : m_path(QFile::encodeName(path)) {
-        if (::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
-            failure = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        m_mounted = true;
-        QFile fill(path + QStringLiteral("/fill"));
-        if (!fill.open(QIODevice::WriteOnly)) {
-            failure = fill.errorString();
-            return;
-        }
-        const QByteArray block(4096, 'x');
-        while (fill.write(block) == block.size() && fill.flush()) {
-        }
-    }
-    ~FullFolder() {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-    }
-    FullFolder(const FullFolder &) = delete;
-    FullFolder &operator=(const FullFolder &) = delete;
-
-    QString failure;  // why the folder could not be made; empty when it was
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
 };
 
 }  // namespace
