@@ -12,6 +12,10 @@
 #include "model/ModelEnums.h"
 #include "sdk/XmlNode.h"
 
+#include <QHash>
+#include <QSet>
+#include <QString>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +38,8 @@ constexpr double kUnitsLimit = 10000;
 
 void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
     QSet<int> uids;
+    // The UID of the assignment kept for each task and resource: a resource works on a task once.
+    QHash<std::pair<int, int>, int> keptPairs;
     for (CXmlNode *element : childNodes(assignments, "Assignment")) {
         const int uid = intValue(element, "UID");
         if (childNode(element, "UID")) {
@@ -73,6 +79,28 @@ void Xml2KvtImportImpl::readAssignments(CXmlNode *assignments) {
                         .arg(uid)
                         .toStdString());
             resourceId = *resource;
+        }
+
+        // A resource assigned to a task again: the first assignment is kept and this one named, as
+        // a workbook's repeated row is.
+        if (resourceId != kImportPlaceholderResource) {
+            const auto kept = keptPairs.constFind({task->value(), resourceId.value()});
+            if (kept != keptPairs.cend()) {
+                const ITask *assigned = m_engine->getTask(*task);
+                const IResource *resource = m_engine->getResource(resourceId);
+                const QString line =
+                    QStringLiteral("Assignment UID %1 of \"%2\" to task \"%3\" was not imported: its resource is "
+                                   "already assigned to its task by assignment UID %4, which was imported (change the "
+                                   "units of that assignment to give the resource more work there)")
+                        .arg(uid)
+                        .arg(reportedName(resource ? resource->GetName() : QString()),
+                             reportedName(assigned ? assigned->GetName() : QString()))
+                        .arg(*kept);
+                m_taskLineUids.insert(line, taskUid);
+                reportSkipped(line);
+                continue;
+            }
+            keptPairs.insert({task->value(), resourceId.value()}, uid);
         }
 
         IRateGroup *group = nullptr;

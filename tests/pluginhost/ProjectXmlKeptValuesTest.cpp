@@ -427,6 +427,26 @@ std::vector<Case> cases() {
                        Duration(8 * 3600 + 1800));
          },
          {}},
+        {"a resource assigned twice to one task keeps the first assignment",
+         document(task(1),
+                  assigned(QStringLiteral("<Work>PT24H0M0S</Work><RemainingWork>PT24H0M0S</RemainingWork>"))
+                      .replace(QStringLiteral("</Assignments>"),
+                               QStringLiteral("<Assignment><UID>2</UID><TaskUID>1</TaskUID><ResourceUID>1</ResourceUID>"
+                                              "<Units>0.5</Units><Work>PT12H0M0S</Work></Assignment></Assignments>"))),
+         {QStringLiteral("Assignment UID 2 of \"R1\" to task \"T1\" was not imported: its resource is already "
+                         "assigned to its task by assignment UID 1, which was imported (change the units of that "
+                         "assignment to give the resource more work there)")},
+         [hours](IProject *project) {
+             const IAssignment *a = firstAssignment(project);
+             ASSERT_NE(a, nullptr);
+             const QList<IAssignment *> &all = project->GetTaskByNumber(1)->GetAssignments();
+             EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                     [](const IAssignment *x) { return x->GetResource() && x->GetResource()->GetName() == QLatin1String("R1"); }),
+                       1);
+             EXPECT_DOUBLE_EQ(a->GetUnits(), 100);
+             EXPECT_DOUBLE_EQ(hours(a->GetWork()), 24);
+         },
+         {QStringLiteral("<ResourceName>R1</ResourceName>")}},
         {"a link given twice",
          document(task(1) + task(2, link(1) + link(1))),
          {QStringLiteral("The link from task 1 \"T1\" to task 2 \"T2\" was not kept: the file holds that link more than "
