@@ -81,9 +81,18 @@ void moveRecordedStop(CScheduleEngine &engine, const ITask &task, const QDateTim
     const bool inProgress = task.GetActualStart() < progress && progress < task.GetFinish();
     const DBOID id = task.GetID();
     // All of it done: it finished where it was to finish (the progress date may lie at the start
-    // of the next working time).
-    if (!inProgress && task.GetFinish() <= progress && !recorded->GetRecordedActualFinish().isValid())
-        engine.editTaskActualFinish(id, task.GetFinish());
+    // of the next working time). The finish is stored with the actual start, as a finish typed
+    // is: the start the task shows when none was stored (a stop written down without one).
+    if (!inProgress && task.GetFinish() <= progress && !recorded->GetRecordedActualFinish().isValid()) {
+        const QDateTime finish = task.GetFinish();
+        if (!recorded->GetRecordedActualStart().isValid()) {
+            QDateTime start = task.GetActualStart();
+            if (!start.isValid())
+                start = task.GetStart();
+            engine.editTaskActualStart(id, start.isValid() && !(finish < start) ? start : finish);
+        }
+        engine.editTaskActualFinish(id, finish);
+    }
     writeStop(engine, id, inProgress ? progress : QDateTime());
 }
 

@@ -9,6 +9,7 @@
 
 #include "tests/app/ProgressSession.h"
 #include "tests/dialogs/fields/DialogDriver.h"
+#include "tests/support/DamagedDocuments.h"
 
 #include "dialogs/objects/ResourceInformationDlg.h"
 #include "dialogs/objects/TaskInformationDlg.h"
@@ -20,6 +21,10 @@
 #include "model/Task.h"
 #include "ui/ViewIds.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/gantt/BaseGanttChartView.h"
+#include "views/gantt/BaseGanttScene.h"
+#include "views/gantt/GanttChunkItem.h"
+#include "views/gantt/GanttTaskItemEx.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "views/sheet/models/BaseTableModel.h"
 #include "views/sheet/resource/ResourceSheetView.h"
@@ -328,4 +333,60 @@ TEST_F(ProgressThroughWorkingTime, ProgressRecordedAfterADayOffCarriesTheWritten
     EXPECT_EQ(static_cast<const CTask *>(session.task(kPour))->GetRecordedActualStop(), through);
     expectDoneKept("progress undone");
     check("progress undone");
+}
+
+// A plan saved with a stop written down but no actual start (earlier builds left such files):
+// Pour's progress dragged on the chart past the end of its bar lands, without a box. Its finish is
+// stored with the start the task shows as its actual start, as a typed finish is, and the stop
+// goes; the sheet, the chart and a fresh load of the saved file agree, and Ctrl+Z brings back the
+// plan as opened.
+TEST_F(ProgressThroughWorkingTime, ProgressDraggedToTheEndOfATaskWithAStopAndNoActualStartLands) {
+    typePlan(QStringLiteral("Ann"));
+    ASSERT_TRUE(addDayOff(session, QStringLiteral("Flood"), nextWeekday(session.task(kPour)->GetStart().date())));
+    ASSERT_TRUE(static_cast<const CTask *>(session.task(kPour))->GetRecordedActualStop().isValid());
+    const QString earlier = session.dir.file(QStringLiteral("earlier.kvt"));
+    ASSERT_TRUE(session.child()->saveTo(earlier));
+    editDocumentImage(earlier, QStringLiteral("UPDATE Tasks SET Actual_Start = NULL WHERE Task_Name = 'Pour';"));
+    ASSERT_TRUE(session.openPlan(earlier));
+    const auto *pour = static_cast<const CTask *>(session.task(kPour));
+    ASSERT_FALSE(pour->GetRecordedActualStart().isValid());
+    const QDateTime stop = pour->GetRecordedActualStop();
+    ASSERT_TRUE(stop.isValid());
+    const QDateTime start = pour->GetStart();
+    const QDateTime finish = pour->GetFinish();
+    const QString opened = (PlanSession::planText(session.project()) + progressText(session.project())).join(u'\n');
+
+    // Pressed on the end of the work done the bar shows, dragged past the bar's right end.
+    session.showBar(kPour);
+    const QRect bar = session.barRect(kPour);
+    ASSERT_FALSE(bar.isEmpty());
+    const CBaseGanttTaskItemEx *item = session.scene()->getTaskItemByTaskId(pour->GetID());
+    ASSERT_NE(item, nullptr);
+    QRectF handle;
+    for (const CBaseGanttChunkItemEx *segment : item->segments())
+        if (!segment->progressHandle().isEmpty())
+            handle = segment->progressHandle();
+    ASSERT_FALSE(handle.isEmpty()) << "no end of the work done to press";
+    const QPoint from = session.chart()->mapFromScene(handle.center());
+    ASSERT_LT(from.x() + 4, bar.right());
+    session.dragInChart(from, QPoint(bar.right() + 4, from.y()));
+    PlanSession::settle();
+    pour = static_cast<const CTask *>(session.task(kPour));
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+    EXPECT_EQ(pour->GetPercentComplete(), 100);
+    EXPECT_EQ(pour->GetRecordedActualStart(), start);
+    EXPECT_EQ(pour->GetRecordedActualFinish(), finish);
+    EXPECT_EQ(pour->GetStart(), start);
+    EXPECT_EQ(pour->GetFinish(), finish);
+    EXPECT_FALSE(pour->GetRecordedActualStop().isValid());
+    check("dragged to the end");
+
+    session.sheet()->setFocus();
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    PlanSession::settle();
+    pour = static_cast<const CTask *>(session.task(kPour));
+    EXPECT_FALSE(pour->GetRecordedActualStart().isValid());
+    EXPECT_EQ(pour->GetRecordedActualStop(), stop);
+    EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(u'\n').toStdString(),
+              opened.toStdString());
 }
