@@ -62,6 +62,10 @@ std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &er
         } catch (const std::exception &error) {
             throw std::runtime_error(documentOpenFailure(QString::fromUtf8(error.what())).toStdString());
         }
+        // As the window says after opening: what opening repaired (written by a save only).
+        if (const auto *engine = dynamic_cast<const CScheduleEngine *>(document->GetScheduleEngine()))
+            for (const QString &line : engine->openingRepairs())
+                err << "warning: " << line << '\n';
         return document;
     }
     document->Open(QString());
