@@ -133,3 +133,28 @@ TEST_F(ExportWriteFailure, ATemporaryFolderMissingOrFullIsNamedByTheXlsxAlone) {
     for (const QString &kind : {QStringLiteral("xls"), QStringLiteral("xml"), QStringLiteral("kvt")})
         expectSaved(kind, inFull);
 }
+
+// A target whose folder is missing, or is a file: every kind names the cause in the words a
+// document's save gives for the same folder.
+TEST_F(ExportWriteFailure, AFolderThatCannotTakeTheFileIsNamedAsADocumentsSaveNamesIt) {
+    const QString missing = dir.file(QStringLiteral("missing"));
+    const QString file = dir.file(QStringLiteral("plan.kvt"));
+    const struct {
+        QString folder, cause;
+    } cases[] = {
+        {missing, QStringLiteral("The folder %1 does not exist.").arg(missing)},
+        {file, QStringLiteral("%1 is a file, not a folder: nothing can be saved inside it.").arg(file)},
+    };
+    for (const auto &c : cases) {
+        for (const QString &kind : {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("xml"), QStringLiteral("kvt")}) {
+            SCOPED_TRACE((c.folder + QStringLiteral(" ") + kind).toStdString());
+            QStringList arguments = saveArguments(kind);
+            arguments.last() = c.folder + QStringLiteral("/keep.") + kind;
+            const QStringList before = files();
+            const ToolRun run = runTool(arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err.trimmed().toStdString(), (QStringLiteral("Cannot save the file. ") + c.cause).toStdString());
+            EXPECT_EQ(files(), before);
+        }
+    }
+}
