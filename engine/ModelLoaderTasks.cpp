@@ -103,18 +103,13 @@ TaskRecord readTaskRecord(const CSqlQuery &row, const TaskColumns &c) {
 
 // A stored task whose actual finish or stop lies before its actual start: no edit stores such a
 // pair. Scheduled as it stands the task would end before it began, moving its successors; a stop
-// before the start would stay stored without any effect, hiding where the work done ends.
-void checkActualDates(const CSqlQuery &row, const TaskColumns &c, const TaskRecord &task) {
+// before the start would stay stored without any effect, hiding where the work done ends. Returns
+// whether the task has an actual finish without an actual start, as earlier builds stored a finish
+// typed on a task not started: opening the document gives it its start (repairStartlessFinishes).
+bool checkActualDates(const CSqlQuery &row, const TaskColumns &c, const TaskRecord &task) {
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
-    // Every edit stores the actual start with the actual finish: a finish alone says the task
-    // ended without saying when its work began.
-    if (!task.actualStart.isValid() && task.actualFinish.isValid())
-        refuseRow(row, "Tasks", row.value(c.id),
-                  QCoreApplication::translate("CScheduleEngine", "it has an actual finish %1 but no actual start.")
-                      .arg(task.actualFinish.toString(format)),
-                  QStringLiteral("Actual_Finish \"%1\" without Actual_Start.").arg(row.value(c.actualFinish).toString()));
     if (!task.actualStart.isValid())
-        return;
+        return task.actualFinish.isValid();
     const QString start = task.actualStart.toString(format);
     if (task.actualFinish.isValid() && task.actualFinish < task.actualStart)
         refuseRow(row, "Tasks", row.value(c.id),
@@ -129,6 +124,7 @@ void checkActualDates(const CSqlQuery &row, const TaskColumns &c, const TaskReco
                       .arg(task.actualStop.toString(format), start),
                   QStringLiteral("Actual_Stop \"%1\" is before Actual_Start \"%2\".")
                       .arg(row.value(c.actualStop).toString(), row.value(c.actualStart).toString()));
+    return false;
 }
 
 TaskRecord readTaskRecord(const CSqlQuery &row) { return readTaskRecord(row, TaskColumns(row)); }
@@ -157,12 +153,14 @@ void CScheduleEngine::LoadTasks() {
     while (auto *old = tasks.TakeLast())
         detach(old, tasks);
     tasks.reserve(tableRowCount(m_storage, "Tasks"));
+    m_startlessFinishes.clear();
     std::optional<TaskColumns> columns;
     forEachRow(m_storage, kTaskRows + QLatin1Char(';'), [&](const CSqlQuery &row) {
         if (!columns)
             columns.emplace(row);
         TaskRecord record = readTaskRecord(row, *columns);
-        checkActualDates(row, *columns, record);
+        if (checkActualDates(row, *columns, record))
+            m_startlessFinishes.push_back(record.id);
         tasks.add(new CTask(&tasks, static_cast<IScheduleEngine *>(this), std::move(record)));
     });
 }

@@ -96,6 +96,7 @@ void CScheduleEngine::initialize(bool notify) {
         m_criticalPathFilter->AddProperty(QStringLiteral("multiple_critical_path"));
         m_criticalPathFilter->AddProperty(QStringLiteral("@critical_path_sensitivity"));
     }
+    m_openingRepairs.clear();
     {
         const kvt::platform::CProgressSpan span(0, 0.6);
         LoadModel();
@@ -104,6 +105,7 @@ void CScheduleEngine::initialize(bool notify) {
     if (!notify) {
         try {
             calculateSchedule();
+            repairStartlessFinishes();
         } catch (const CMessageError &error) {
             nameWorkingTimeAbsent(error);
             throw;
@@ -114,6 +116,7 @@ void CScheduleEngine::initialize(bool notify) {
     m_openingScheduleFailure.clear();
     try {
         calculateSchedule();
+        repairStartlessFinishes();
         m_scheduleState->arisenConflicts.clear();
     } catch (const std::exception &error) {
         m_scheduleState->arisenConflicts.clear();

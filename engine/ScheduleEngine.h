@@ -31,12 +31,14 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class BaseCalendarFunctionality;
 class CAssignment;
@@ -157,6 +159,10 @@ public:
     void LoadAssignments();
     void LoadTimePhases();
     void LoadActualOvertimeWork();
+    // After the opening pass: stores the start each task noted by LoadTasks shows (its scheduled
+    // start; the actual finish when that lies before it) as its actual start, without an undo
+    // step, names each in openingRepairs() and schedules again (StartlessFinishRepair.cpp).
+    void repairStartlessFinishes();
     // Overwrites the record's five fields from the current row.
     static void ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link);
     // loading: row readers shared by the loaders and the reload. Each returns a new object that
@@ -198,6 +204,12 @@ public:
     // task date outside the years the calendars search), in words; empty when it succeeded. The
     // document still opens, so that its calendars can be mended; the window refuses it so named.
     const QString &openingScheduleFailure() const { return m_openingScheduleFailure; }
+    // What opening the document repaired, a line in words for each task: a task stored with an
+    // actual finish but no actual start (as earlier builds stored a finish typed on a task not
+    // started) has the start it showed stored as its actual start, as a finish typed now stores
+    // it. The repair is in the document's database, not in its file, until the document is saved;
+    // empty when nothing was repaired.
+    const QStringList &openingRepairs() const { return m_openingRepairs; }
     // A pass that failed for want of working time, in words: the task, the calendar it was laid
     // out by and the date searched from (WorkingTimeAbsentWords.cpp); the calendars' own message
     // when no task or calendar is found to lack it.
@@ -631,6 +643,8 @@ private:
     bool m_graphCycleReported = false;                    // a stored cycle is logged once
     QString m_scheduleStopReason;                         // see scheduleStopReason()
     QString m_openingScheduleFailure;                     // see openingScheduleFailure()
+    QStringList m_openingRepairs;                         // see openingRepairs()
+    std::vector<DBOID> m_startlessFinishes;               // loading: tasks with a finish but no start
     QString m_scheduleStopWords;                          // the reason without its lead
     QString m_scheduleStopDetails;                        // the stored rows of the reason
     std::unique_ptr<CScheduleState> m_scheduleState;       // owned; never null

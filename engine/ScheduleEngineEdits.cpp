@@ -87,7 +87,7 @@ bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &da
                              &CTask::setActualStart, tr("Edit Task Actual Start Date"), true);
     };
     // A task that has not started has not finished either: clearing the actual start clears the
-    // actual finish in the same step (opening a document refuses a finish without a start).
+    // actual finish in the same step (no edit stores a finish without a start).
     if (stored && !date.isValid() && stored->GetRecordedActualFinish().isValid()) {
         CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Actual Start Date"));
         editTaskField(editContext(), task, "Actual_Finish", QDateTime(), &TaskRecord::actualFinish,
@@ -107,8 +107,8 @@ bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &da
 bool CScheduleEngine::editTaskActualFinish(const DBOID &task, const QDateTime &date) {
     if (const auto *stored = dynamic_cast<const CTask *>(getTask(task))) {
         checkActualDatesInOrder(getTask(task), stored->GetRecordedActualStart(), date);
-        // Every route stores the actual start first: a document holding a finish without a start
-        // is refused when opened.
+        // Every route stores the actual start first: a finish alone would say the task ended
+        // without saying when its work began.
         if (date.isValid() && !stored->GetRecordedActualStart().isValid())
             throw CMessageError(tr("Task \"%1\": an actual finish needs an actual start. Enter the actual start first.")
                                     .arg(stored->GetName()));

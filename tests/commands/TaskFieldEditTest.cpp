@@ -239,7 +239,7 @@ TEST_P(TaskFieldEdits, ActualDatesOutOfOrderAreRefusedAndChangeNothing) {
         m_engine->editTaskActualStart(id, QDateTime());
     }
 
-    // A finish without a start is refused in words: a document holding one is refused when opened.
+    // A finish without a start is refused in words: no edit stores one.
     const QStringList withoutDates = dumpTables(*m_storage);
     try {
         m_engine->editTaskActualFinish(id, kDate.addDays(-3));

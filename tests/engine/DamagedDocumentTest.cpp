@@ -2,11 +2,13 @@
 // the rows its file holds. The file itself is never changed by a refused open.
 
 #include "DamagedDocuments.h"
+#include "LiveDocumentFixture.h"
 #include "TestSupport.h"
 
 #include "engine/Document.h"
 #include "engine/ScheduleEngine.h"
 #include "model/Task.h"
+#include "model/TaskLink.h"
 #include "storage/ComObject.h"
 #include "storage/KVTStreamFile.h"
 #include "storage/MemVfs.h"
@@ -356,7 +358,97 @@ TEST(DamagedDocumentTable, EachDamageIsRefusedInWordsOrOpens) {
         EXPECT_TRUE(kvt::test::messageMatches(message, c.message())) << message.toStdString();
         EXPECT_EQ(kvt::test::internalTextInWords(message), QString()) << message.toStdString();
         EXPECT_EQ(kvt::test::readFile(path), before);
+        if (!message.isEmpty())
+            continue;
+        // What opening repaired is named; opening is no edit, so there is nothing to undo.
+        const auto *engine = dynamic_cast<const CScheduleEngine *>(document->GetScheduleEngine());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(engine->openingRepairs(), c.repairs);
+        EXPECT_EQ(document->GetUndoStack()->count(), 0);
     }
+}
+
+// A task saved by an earlier build with an actual finish but no actual start opens with the start
+// it shows stored as its actual start, as a finish typed now stores it: its start where it was
+// scheduled, or its finish when that lies before. What is stored is what the task shows (the model
+// equals a fresh load of the repaired database). The repair is no undo step and stays out of the
+// file until a save, which writes it: the saved file opens with the same dates and nothing to
+// repair. A stop before the stored start goes with it; an actual finish before a stored actual
+// start is still refused.
+TEST(DamagedDocumentTable, AnActualFinishWithoutAStartOpensWithTheStartItShows) {
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
+    const QString stored = QStringLiteral("yyyy-MM-ddThh:mm:ss");
+    kvt::test::TempDir dir;
+    // Tasks A and B of a day each, B after A, scheduled from the project's start.
+    const QString plain = dir.file(QStringLiteral("plain.kvt"));
+    QDateTime scheduledStart, scheduledFinish;
+    {
+        kvt::test::LiveDocument plan;
+        plan.addTasks(2);
+        plan.engine().addTaskPredecessors(plan.id(2), {TaskLink(plan.id(1), plan.id(2))});
+        plan.settle();
+        scheduledStart = plan.task(2)->GetStart();
+        scheduledFinish = plan.task(2)->GetFinish();
+        plan.document->Save(plain);
+    }
+    ASSERT_TRUE(scheduledStart.isValid());
+    const QDateTime early = scheduledStart.addDays(-3);
+    const struct {
+        const char *name;
+        QDateTime finish, stop, start;
+    } cases[] = {
+        {"a finish after the start", scheduledFinish.addDays(1), QDateTime(), scheduledStart},
+        {"a finish before the start", early, QDateTime(), early},
+        {"a finish and a stop before the start", early, early.addSecs(-3600), early},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QStringLiteral("earlier.kvt"));
+        ASSERT_TRUE(kvt::test::writeFile(path, kvt::test::readFile(plain)));
+        editDocumentImage(path, QStringLiteral("UPDATE Tasks SET Actual_Start = NULL, Actual_Finish = '%1', Actual_Stop = %2 "
+                                               "WHERE Task_Number = 2;")
+                                    .arg(c.finish.toString(stored),
+                                         c.stop.isValid() ? QLatin1Char('\'') + c.stop.toString(stored) + QLatin1Char('\'')
+                                                          : QStringLiteral("NULL")));
+        const QByteArray before = kvt::test::readFile(path);
+
+        kvt::test::LiveDocument opened(path);
+        const auto *b = dynamic_cast<const CTask *>(opened.task(2));
+        ASSERT_NE(b, nullptr);
+        // The Actual Start the sheet shows, held by the file; a task of no work done keeps its
+        // scheduled Start after a finish stored before it.
+        EXPECT_EQ(b->GetRecordedActualStart(), c.start);
+        EXPECT_EQ(b->GetActualStart(), c.start);
+        EXPECT_EQ(b->GetStart(), scheduledStart);
+        EXPECT_EQ(b->GetRecordedActualFinish(), c.finish);
+        EXPECT_FALSE(b->GetRecordedActualStop().isValid());
+        opened.expectEqualsFreshLoad();
+        QString line = QStringLiteral("Task 2 \"B\": it had an actual finish %1 but no actual start; ").arg(c.finish.toString(format));
+        line += c.start == c.finish ? QStringLiteral("it now starts where it finished, at %1.").arg(c.start.toString(format))
+                                    : QStringLiteral("its start %1 is now its actual start.").arg(c.start.toString(format));
+        if (c.stop.isValid())
+            line += QStringLiteral(" The end of its work done (its stop) %1, before that start, was taken away.")
+                        .arg(c.stop.toString(format));
+        EXPECT_EQ(opened.engine().openingRepairs(), QStringList{line});
+        EXPECT_EQ(opened.undoStack().count(), 0);
+        EXPECT_EQ(kvt::test::readFile(path), before);
+
+        const QString saved = dir.file(QStringLiteral("saved.kvt"));
+        opened.document->Save(saved);
+        kvt::test::LiveDocument reopened(saved);
+        EXPECT_EQ(reopened.engine().openingRepairs(), QStringList());
+        EXPECT_EQ(reopened.task(2)->GetActualStart(), c.start);
+        EXPECT_EQ(reopened.task(2)->GetStart(), b->GetStart());
+        EXPECT_EQ(reopened.task(2)->GetFinish(), b->GetFinish());
+    }
+    // What no build writes stays refused.
+    const QString reversed = dir.file(QStringLiteral("reversed.kvt"));
+    ASSERT_TRUE(kvt::test::writeFile(reversed, kvt::test::readFile(plain)));
+    editDocumentImage(reversed, QStringLiteral("UPDATE Tasks SET Actual_Start = '%1', Actual_Finish = '%2' WHERE Task_Number = 2;")
+                                    .arg(scheduledStart.toString(stored), early.toString(stored)));
+    auto document = CHeapComObject<CDocument>::Create();
+    document->Initialize();
+    EXPECT_THROW(document->Open(reversed), std::exception);
 }
 
 // An actual start typed after the task's recorded stop takes the stop away in the same undo step:

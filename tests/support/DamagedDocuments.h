@@ -86,6 +86,9 @@ struct DamagedDocumentCase {
     std::function<void(const QString &path)> make;  // writes the damaged file at path
     QString words;    // what the user reads; empty: the file opens
     QString details;  // after "Details: "; empty: none
+    // What opening repaired, a line for each task (the report the window shows once the document
+    // is open and kvt-tool prints as warnings); empty: the file opens as it is.
+    QStringList repairs = {};
     // The whole message of a refusal.
     QString message() const { return details.isEmpty() ? words : words + QStringLiteral("\nDetails: ") + details; }
 };
@@ -112,10 +115,13 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
          loadFailure + QStringLiteral("Task 3 \"Pour\": the end of its work done (its stop) 0001-01-01 00:00 is before its "
                                       "actual start 2010-03-01 08:00."),
          QStringLiteral("Tasks row 3: Actual_Stop \"0001-01-01T00:00:00\" is before Actual_Start \"2010-03-01T08:00:00\".")},
+        // As earlier builds stored a finish typed on a task not started: the task (which has no
+        // work laid out) starts where it finished.
         {"actual finish without an actual start",
          edited("UPDATE Tasks SET Actual_Start = NULL, Actual_Finish = '2010-03-02T17:00:00' WHERE ID = 2;"),
-         loadFailure + QStringLiteral("Task 2 \"Dig\": it has an actual finish 2010-03-02 17:00 but no actual start."),
-         QStringLiteral("Tasks row 2: Actual_Finish \"2010-03-02T17:00:00\" without Actual_Start.")},
+         QString(), QString(),
+         {QStringLiteral("Task 1 \"Dig\": it had an actual finish 2010-03-02 17:00 but no actual start; it now starts "
+                         "where it finished, at 2010-03-02 17:00.")}},
         {"stop after the actual start",
          edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"),
          QString(), QString()},

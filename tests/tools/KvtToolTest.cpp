@@ -346,16 +346,31 @@ namespace {
 
 // One damaged document through kvt-tool schedule as a user runs it: a refusal is printed once, in
 // words first and the stored names after "Details: ", with status 1; a document that is not
-// refused schedules.
+// refused schedules, each repair opening made printed as a warning. A repaired document is also
+// exported and dumped, and no command writes the document.
 void expectScheduledOrRefusedInWords(const kvt::test::DamagedDocumentCase &c) {
     SCOPED_TRACE(c.name);
     kvt::test::TempDir dir;
     const QString path = dir.file(QStringLiteral("damaged.kvt"));
     c.make(path);
+    const QByteArray stored = kvt::test::readFile(path);
     const ToolRun run = runTool({QStringLiteral("schedule"), path});
     if (c.words.isEmpty()) {
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("\tDig\t"))) << run.err.toStdString();
+        EXPECT_EQ(run.warnings(), c.repairs) << run.err.toStdString();
+        if (c.repairs.isEmpty())
+            return;
+        const QString xml = dir.file(QStringLiteral("repaired.xml"));
+        const ToolRun exported = runTool({QStringLiteral("export"), path, xml});
+        EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        EXPECT_EQ(exported.warnings(), c.repairs) << exported.err.toStdString();
+        EXPECT_TRUE(kvt::test::readFile(xml).contains("<ActualStart>2010-03-02T17:00:00</ActualStart>"))
+            << "the repaired start is exported";
+        const ToolRun dumped = runTool({QStringLiteral("dump"), path});
+        EXPECT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+        EXPECT_TRUE(dumped.out.contains(QStringLiteral("'Dig'"))) << dumped.err.toStdString();
+        EXPECT_EQ(kvt::test::readFile(path), stored);
         return;
     }
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();

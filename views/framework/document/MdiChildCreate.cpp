@@ -195,6 +195,15 @@ CMdiChild *CMdiChild::createDocumentWindow(QMdiArea *area, CDocumentInitializer 
 
         host->subViewActivated();
         host->checkViewButton(window->activeViewId());
+        // What opening repaired is in the plan shown, not in the file: the document starts
+        // modified, so that saving writes it, and the user reads which tasks changed.
+        if (const auto *scheduler = dynamic_cast<const CScheduleEngine *>(window->m_document->GetScheduleEngine());
+            opened && scheduler && !scheduler->openingRepairs().isEmpty()) {
+            window->markChangedBesideUndo();
+            showWarningMessage(tr("Some values of the file were repaired when it was opened; saving the document "
+                                  "keeps them:\n%1")
+                                   .arg(scheduler->openingRepairs().join(u'\n')));
+        }
         return window;
     } catch (...) {
         // The half-built window goes; the user hears why.
