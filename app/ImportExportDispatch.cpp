@@ -199,7 +199,11 @@ void exportDocument(IScheduleEngine *engine, const QString &path) {
             xml = IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).exportToText();
             progress.window()->hide();
         }
-        IETool::XmlXlsConverter(path).xmlToXls(xml, false);
+        IETool::XmlXlsConverter converter(path);
+        converter.xmlToXls(xml, false);
+        // What the workbook holds otherwise than the plan is said once it is written.
+        if (!converter.warnings().isEmpty())
+            showWarningMessage(converter.warnings());
     } else if (endsWith(path, ".xml")) {
         ProgressWindow progress = exportWindow(100);
         IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).exportToFile(path);

@@ -60,5 +60,7 @@ struct XlsPathData : plugin::IData {
 struct XlsImportExportData : plugin::IData {
     CXmlNode root;
     // After an import: what the workbook held that was left out (UTF-8), empty when nothing was.
+    // After an export: what the workbook holds otherwise than the plan (characters left out,
+    // notes cut), one line each; empty when nothing.
     CPluginString warnings;
 };

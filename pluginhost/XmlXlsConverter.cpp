@@ -53,6 +53,7 @@ void Xml2XlsImpl::run(QString &source, const QString &workbookPath) {
     input.path = workbookPath.toUtf8().toStdString();
     if (!CPluginManager::instance().runAlgorithm(name, QStringLiteral("Export"), &input, &output))
         throw CancelException();
+    m_warnings = plugin::fromPluginUtf8(output.warnings).trimmed();
 }
 
 void Xls2XmlImpl::run(QString &target, const QString &workbookPath) {
@@ -88,6 +89,7 @@ void XmlXlsConverter::xmlToXls(const QString &source, bool sourceIsFile) {
     m_impl = std::make_unique<Xml2XlsImpl>(sourceIsFile);
     QString first = source;
     m_impl->run(first, m_workbookPath);
+    m_warnings = static_cast<Xml2XlsImpl *>(m_impl.get())->warnings();
 }
 
 }  // namespace IETool

@@ -30,6 +30,11 @@ class Xml2XlsImpl : public XmlXlsConverterImpl {
 public:
     using XmlXlsConverterImpl::XmlXlsConverterImpl;
     void run(QString &source, const QString &workbookPath) override;
+    // What the plug-in said the workbook holds otherwise than the plan; empty when nothing.
+    const QString &warnings() const { return m_warnings; }
+
+private:
+    QString m_warnings;
 };
 
 // The plug-in reads the workbook ("Import") -> node tree -> project XML (text or file). The
@@ -51,8 +56,9 @@ public:
 
     // The workbook at path as project XML text (the path given at construction is not used).
     QString xlsToXml(const QString &workbookPath);
-    // What the last xlsToXml left out of the workbook (rows, cells), as the plug-in says it;
-    // empty when nothing was.
+    // What the last xlsToXml left out of the workbook (rows, cells), or what the last xmlToXls
+    // wrote otherwise than the plan holds it (characters left out, notes cut), as the plug-in
+    // says it; empty when nothing was.
     const QString &warnings() const { return m_warnings; }
     // Writes the project XML (the text, or the file it names) into the workbook of construction.
     void xmlToXls(const QString &source, bool sourceIsFile);

@@ -4,6 +4,7 @@
 #include "plugins/spreadsheet/XlsImporter.h"
 #include "sdk/XmlNode.h"
 
+#include <QByteArray>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -28,11 +29,17 @@ QString workbookProjectXml(const QString &path, QTextStream &err) {
     return QString::fromUtf8(text.c_str(), qsizetype(text.length()));
 }
 
-void writeWorkbook(const QString &projectXml, const QString &path) {
-    const QByteArray xml = projectXml.toUtf8();
+void writeWorkbook(QString projectXml, const QString &path, QTextStream &err) {
     CXmlNode tree;
-    if (!xml.isEmpty() && !tree.setXml(xml.constData(), unsigned(xml.size())))
-        throw std::runtime_error("The project could not be written as project XML.");
+    {
+        // Each copy of the text goes once the next is made: a large plan holds one at a time.
+        const QByteArray xml = projectXml.toUtf8();
+        projectXml = QString();
+        if (!xml.isEmpty() && !tree.setXml(xml.constData(), unsigned(xml.size())))
+            throw std::runtime_error("The project could not be written as project XML.");
+    }
     XlsExporter exporter(&tree);
     exporter.exportTo(path);
+    for (const QString &line : exporter.changes())
+        err << "warning: " << line << '\n';
 }

@@ -13,6 +13,8 @@ bool isWorkbookPath(const QString &path);
 // The project XML of a workbook. Throws XlsxError with the import's refusal, or
 // std::runtime_error when the workbook holds no task or resource.
 QString workbookProjectXml(const QString &path, QTextStream &err);
-// Writes the project XML text as a workbook at path. Throws std::runtime_error with the
-// exporter's message (a plan too large for an ".xls" sheet among them); nothing is written then.
-void writeWorkbook(const QString &projectXml, const QString &path);
+// Writes the project XML text as a workbook at path; what the workbook holds otherwise than the
+// plan (characters left out, notes cut) goes to err as "warning: ..." lines. Throws
+// std::runtime_error with the exporter's message (a plan too large for an ".xls" sheet among
+// them); nothing is written then.
+void writeWorkbook(QString projectXml, const QString &path, QTextStream &err);

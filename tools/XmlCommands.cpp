@@ -180,7 +180,7 @@ int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream
             // the spreadsheet route, then the sheets.
             IETool::refuseXlsTaskSheetPastRows(document->GetScheduleEngine(), xmlPath);
             writeWorkbook(IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToText(),
-                          xmlPath);
+                          xmlPath, err);
             return 0;
         }
         IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToFile(xmlPath);

@@ -99,9 +99,11 @@ void QExportWizard::reject() { done(kCancelled); }
 bool QExportWizard::exportWorkbook(bool run) {
     if (!run)
         return true;
+    m_exportMessage.clear();
     XlsExporter exporter(&m_tree);
     if (!exporter.exportTo(pathText(m_path)))
         throw std::runtime_error(tr("The workbook could not be written.").toStdString());
+    m_exportMessage = exporter.changes().join(u'\n');
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
     // After an import: the rows it left out and the cells it read as 0, as one message; empty
     // when it took everything.
     const QString &lossMessage() const { return m_lossMessage; }
+    // After an export: what the workbook holds otherwise than the plan (characters left out,
+    // notes cut), one line each; empty when it holds the plan as the tables write it.
+    const QString &exportMessage() const { return m_exportMessage; }
     QPageExport *page() const { return m_page; }
 
     int exec() override;
@@ -49,6 +52,7 @@ private:
     QPageExport *m_page;
     CXmlNode m_tree;
     QString m_lossMessage;
+    QString m_exportMessage;
     CPluginString m_path;
     bool m_import = false;
     std::exception_ptr m_failure;

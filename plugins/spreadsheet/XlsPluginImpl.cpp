@@ -55,6 +55,8 @@ bool XlsPluginImpl::prepare(const CPluginString &key, plugin::IData *in, plugin:
     if (import) {
         output->root = wizard.tree();
         output->warnings = wizard.lossMessage().toUtf8().constData();
+    } else {
+        output->warnings = wizard.exportMessage().toUtf8().constData();
     }
     return true;
 }

@@ -177,6 +177,35 @@ TEST(WorkbookToolTest, ExportWritesXlsForAnXlsTargetWithTheCellsOfTheXlsx) {
     EXPECT_EQ(fromXls.out.toStdString(), fromXlsx.out.toStdString());
 }
 
+// A note longer than a cell holds is cut to the cell, and kvt-tool says so with the cell; the
+// workbook then imports with the note as written.
+TEST(WorkbookToolTest, ANoteLongerThanACellIsCutAndSaid) {
+    kvt::test::TempDir dir;
+    const QString source = dir.file(QStringLiteral("plan.xml"));
+    QFile xml(source);
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks><Task><UID>1</UID><ID>1</ID>"
+              "<Name>Survey</Name><Duration>PT8H0M0S</Duration><Notes>" + QByteArray(40000, 'n') + "</Notes></Task></Tasks></Project>");
+    xml.close();
+    const QString plan = dir.file(QStringLiteral("plan.kvt"));
+    ASSERT_EQ(runTool({QStringLiteral("import"), source, plan}).exitCode, 0);
+    for (const char *name : {"book.xls", "book.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString book = dir.file(QString::fromLatin1(name));
+        const ToolRun written = runTool({QStringLiteral("export"), plan, book});
+        ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+        EXPECT_EQ(written.err, QStringLiteral("warning: Notes: 1 note(s) longer than the 32,767 characters a cell holds were "
+                                              "cut to them: Task_Table!H2 (40,000 characters).\n"));
+        const ToolRun read = runTool({QStringLiteral("import"), book, dir.file(QStringLiteral("back.kvt"))});
+        EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+        const ToolRun dumped = runTool({QStringLiteral("export"), dir.file(QStringLiteral("back.kvt")), dir.file(QStringLiteral("back.xml"))});
+        ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+        QFile back(dir.file(QStringLiteral("back.xml")));
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(back.readAll().contains("<Notes>" + QByteArray(32767, 'n') + "</Notes>"));
+    }
+}
+
 // A Duration cell reads as the same text typed into the task sheet's Duration cell (a bare number
 // in days), so the task takes that long; one that reads as no duration is named by its cell.
 TEST(WorkbookToolTest, DurationCellsScheduleAsTypedIntoTheTaskSheet) {

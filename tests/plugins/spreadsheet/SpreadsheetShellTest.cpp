@@ -239,6 +239,29 @@ TEST_F(SpreadsheetShellTest, ExportsAnExcel97WorkbookForAnXlsPath) {
     EXPECT_TRUE(QString::fromUtf8(read.root.toString(0).c_str()).contains(QStringLiteral("Design &amp; plan")));
 }
 
+// What the export wrote otherwise than the plan holds it comes back with the output, for the
+// program to show; an export that wrote the plan as it stands hands back no message.
+TEST_F(SpreadsheetShellTest, WhatTheExportChangedComesBackWithTheOutput) {
+    for (const bool bell : {false, true}) {
+        SCOPED_TRACE(bell);
+        XlsPathData path;
+        path.path = workbook("changed.xlsx").c_str();
+        QByteArray xml = SpreadsheetTest::sampleProjectXml();
+        if (bell)
+            xml.replace("<Name>Ann</Name>", "<Name>Ann\x07</Name>");
+        XlsImportExportData project;
+        project.root = SpreadsheetTest::treeFromXml(xml);
+        project.warnings = "stale";
+        Seen seen;
+        whenShown(Action::Finish, seen);
+        EXPECT_TRUE(prepare("Export", &path, &project));
+        EXPECT_EQ(QString::fromUtf8(project.warnings.c_str()),
+                  bell ? QStringLiteral("Characters: 1 cell(s) held characters a workbook cannot hold (U+0007); they were "
+                                        "left out: Resource_Table!B2.")
+                       : QString());
+    }
+}
+
 // Rows the import leaves out are handed back with the tree, for the program to show; an import
 // that took everything hands back no message.
 TEST_F(SpreadsheetShellTest, WhatTheImportLeftOutComesBackWithTheTree) {
