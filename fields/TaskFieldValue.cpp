@@ -58,6 +58,17 @@ std::optional<bool> flagOf(const QVariant &value) {
     return std::nullopt;
 }
 
+// A text that stands for no date: blank, or "NA" / "N/A" (how a missing date is written).
+bool namesNoDate(const QVariant &value) {
+    if (isBlank(value))
+        return true;
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return false;
+    const QString text = value.toString().trimmed();
+    return text.compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
+}
+
 // A date of the value as a wall-clock time with the UTC spec; invalid when it does not read.
 QDateTime dateOf(const QVariant &value) {
     QDateTime date = value.toDateTime();
@@ -302,6 +313,15 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
     case 4147: case 4148: {
         if (isEmptyValue(value))
             break;
+        // A cleared cell (an empty text, or "NA" written for no date) clears the date; the
+        // engine clears the actual finish with the actual start, in the same step.
+        if (namesNoDate(value)) {
+            if (field == 4147)
+                task->SetActualStart(QDateTime());
+            else
+                task->SetActualFinish(QDateTime());
+            break;
+        }
         const QDateTime date = dateOf(value);
         // A task cannot finish its work before it started it: such a pair would end the task before
         // it began, and a document holding one is refused when it is opened again.

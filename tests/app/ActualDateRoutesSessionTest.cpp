@@ -411,6 +411,77 @@ TEST_F(ActualDateRoutes, TheFinishFollowsATypedActualFinishAndTheShownActualStar
     }
 }
 
+// An actual date cleared in the Tracking table as a user clears a cell: its editor opened with
+// F2 and its text deleted, or the cell typed over with "NA". Clearing the actual start clears the
+// actual finish with it (a task that has not started has not finished either); clearing the actual
+// finish leaves the actual start. No message, one undo step, which Ctrl+Z takes back whole; the
+// saved file holds what the plan shows.
+TEST_F(ActualDateRoutes, AnActualDateClearedInTheSheetIsCleared) {
+    struct Case {
+        const char *name;
+        int column;        // the cell cleared
+        bool finishTyped;  // an actual finish typed after the actual start
+        const char *typed; // typed over the cell; null: the text deleted in its editor
+    };
+    const std::vector<Case> cases = {
+        {"actual start deleted", kActualStartColumn, false, nullptr},
+        {"actual start typed over with NA", kActualStartColumn, false, "NA"},
+        {"actual start deleted, the actual finish with it", kActualStartColumn, true, nullptr},
+        {"actual start typed over with NA, the actual finish with it", kActualStartColumn, true, "NA"},
+        {"actual finish deleted", kActualFinishColumn, true, nullptr},
+        {"actual finish typed over with na", kActualFinishColumn, true, "na"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typePlan();
+        type(kActualStartColumn, workingDay(0));
+        if (c.finishTyped)
+            type(kActualFinishColumn, workingDay(1));
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        const QDateTime start = pour->GetRecordedActualStart();
+        const QDateTime finish = pour->GetRecordedActualFinish();
+        ASSERT_TRUE(start.isValid());
+        ASSERT_EQ(finish.isValid(), c.finishTyped);
+        const QString shownBefore = sheetText(session, kPour, c.column);
+        session.boxes.sink->shown.clear();
+        const int steps = session.undoStack().index();
+
+        const int row = session.sheet()->modelRowOfTaskId(pour->GetID());
+        if (c.typed) {
+            session.typeInto(row, session.columnOf(c.column), QString::fromLatin1(c.typed));
+        } else {
+            session.typeInto(row, session.columnOf(c.column), QString(), Qt::Key_unknown);
+            session.key(Qt::Key_F2);
+            session.key(Qt::Key_Home);
+            session.key(Qt::Key_End, Qt::ShiftModifier);
+            session.key(Qt::Key_Backspace);
+            session.key(Qt::Key_Return);
+            PlanSession::settle();
+        }
+        EXPECT_EQ(boxTexts(), QStringList());
+        pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_EQ(pour->GetRecordedActualStart(), c.column == kActualStartColumn ? QDateTime() : start);
+        EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
+        // Without work done the cell reads as one never typed into (a task with its work done
+        // shows the dates its work has).
+        if (!c.finishTyped)
+            EXPECT_EQ(sheetText(session, kPour, c.column).toStdString(), sheetText(session, 1, c.column).toStdString());
+        EXPECT_EQ(session.undoStack().index(), steps + 1);
+        check(QStringLiteral("cleared"));
+
+        session.sheet()->setFocus();
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+        pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_EQ(pour->GetRecordedActualStart(), start);
+        EXPECT_EQ(pour->GetRecordedActualFinish(), finish);
+        EXPECT_EQ(sheetText(session, kPour, c.column).toStdString(), shownBefore.toStdString());
+        check(QStringLiteral("undone"));
+    }
+}
+
 #ifdef KVT_TOOL_PATH
 // The finish kvt-tool's schedule of a saved file gives the task named; empty when it names none.
 QString scheduledFinish(const QString &file, const QString &taskName) {

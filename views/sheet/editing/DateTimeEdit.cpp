@@ -12,6 +12,9 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 // The same wall-clock date and time with the UTC spec the model's dates carry.
@@ -46,13 +49,46 @@ void CDateTimeEdit::showCalendarInPopup() {
     m_popup = popup;
 }
 
+bool CDateTimeEdit::clearedByKeys() const {
+    if (m_cleared)
+        return true;
+    if (!m_keyed || !lineEdit())
+        return false;
+    const QString text = lineEdit()->text().trimmed();
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return true;
+    // What an empty date cell shows, typed over the date.
+    for (const QString &none : {QStringLiteral("NA"), QStringLiteral("N/A"), specialValueText()})
+        if (!none.isEmpty() && text.compare(none, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QVariant CDateTimeEdit::editorData() const {
-    // The delegate reads the value as the edit ends, on Return or as focus leaves.
+    // The delegate reads the value as the edit ends, on Return or as focus leaves. A box the keys
+    // emptied, or "NA" typed into it, gives an empty text: the cell's date is cleared.
+    if (clearedByKeys()) {
+        m_typing.reset();
+        return QString();
+    }
     m_typing.finish(*const_cast<CDateTimeEdit *>(this));
     return dateTime();
 }
 
 void CDateTimeEdit::keyPressEvent(QKeyEvent *event) {
+    const bool ends = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Return on a cleared box keeps it cleared: the date sections would put the old date back, and
+    // the cell reads the value only after the key.
+    if (ends && clearedByKeys()) {
+        m_cleared = true;
+        m_typing.reset();
+        event->ignore();
+        return;
+    }
+    if (!ends) {
+        m_keyed = true;
+        m_cleared = false;
+    }
     m_typing.beforeKey(*this, *event);
     QDateTimeEdit::keyPressEvent(event);
     m_typing.afterKey(*this, *event);
@@ -64,12 +100,19 @@ void CDateTimeEdit::focusInEvent(QFocusEvent *event) {
 }
 
 void CDateTimeEdit::focusOutEvent(QFocusEvent *event) {
+    // A cleared box is read as it is: the text is no date to refuse.
+    if (clearedByKeys()) {
+        m_cleared = true;
+        m_typing.reset();
+    }
     m_typing.finish(*this);
     QDateTimeEdit::focusOutEvent(event);
 }
 
 void CDateTimeEdit::setEditorData(const QVariant &value) {
     m_typing.reset();
+    m_keyed = false;
+    m_cleared = false;
     dropCell();
     QObject::disconnect(m_engineConnection);
     m_engineConnection = {};

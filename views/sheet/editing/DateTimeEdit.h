@@ -9,7 +9,8 @@
 // widget, which must not happen while the application installs a new style.
 //
 // A whole date typed the way a person writes it ("24 Nov 2008" into a "dd.MM.yyyy" cell) is read
-// when the edit ends (CDateTyping); section editing with the arrow keys stays.
+// when the edit ends (CDateTyping); section editing with the arrow keys stays. A box whose text the
+// keys deleted, or into which "NA" was typed, gives no date: the cell is cleared.
 
 #include "model/DBOID.h"
 #include "storage/SqlTypes.h"
@@ -31,7 +32,8 @@ class CDateTimeEdit : public QDateTimeEdit, private CBaseEditorData {
 public:
     explicit CDateTimeEdit(QWidget *parent = nullptr);
 
-    // The value, once a whole date typed into the editor has been read.
+    // The value, once a whole date typed into the editor has been read; an empty text when the
+    // keys left the box without a date (its text deleted, or "NA" typed).
     QVariant editorData() const;
     // A CDateTimeEditData with its document and calendar, or any value as a date-time.
     void setEditorData(const QVariant &value);
@@ -46,6 +48,9 @@ private slots:
     void onModelDataChanged();
 
 private:
+    // Whether keys pressed since the value was loaded left the box with no date: its text holds
+    // no letter or digit, or reads "NA" (or the text the editor shows for no date).
+    bool clearedByKeys() const;
     // The calendar the editor follows; null when none or the project does not know it.
     ICalendar *calendar() const;
     // Points the pop-up at the editor's calendar, making it the first time the editor has a
@@ -58,4 +63,6 @@ private:
     DBOID m_calendarId;                          // invalid: no calendar
     QPointer<CExtendedCalendarWidget> m_popup;   // the installed pop-up calendar; Qt's pop-up frame owns it
     mutable CDateTyping m_typing;                // the whole date being typed, read when the edit ends
+    bool m_keyed = false;                        // a key other than Return was pressed since the value was loaded
+    bool m_cleared = false;                      // the edit ended (Return, focus out) on a cleared box
 };
