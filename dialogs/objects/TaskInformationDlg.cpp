@@ -1,6 +1,7 @@
 #include "dialogs/objects/TaskInformationDlg.h"
 
 #include "commands/UndoStackTransaction.h"
+#include "dialogs/objects/ConstraintDateRule.h"
 #include "dialogs/objects/DateEditLoad.h"
 #include "dialogs/objects/TaskFormView.h"
 #include "dialogs/objects/TaskFormsModel.h"
@@ -16,6 +17,7 @@
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/ModelEnums.h"
 #include "ui/ExceptionReport.h"
 #include "ui/HyperlinkOpener.h"
 #include "ui/MainFrame.h"
@@ -45,6 +47,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -374,6 +377,12 @@ void CTaskInformationDlg::initDialog() {
     // No constraint date: the date edit's minimum, which it shows as "N/A".
     if (!shown->GetConstraintDate().isValid())
         m_constraintDateEditor->setDateTime(m_constraintDateEditor->minimumDateTime());
+    m_loadedConstraintDate = constraintDateShown();
+    if (!summary && !constraintDate) {
+        // Greyed for a task with predecessors: the field says why.
+        m_constraintDateEditor->setToolTip(linkedConstraintDateReason());
+        m_constraintDateLabel->setToolTip(linkedConstraintDateReason());
+    }
 
     m_taskTypeEditor->setEnabled(!summary);
     m_taskTypeLabel->setEnabled(!summary);
@@ -512,6 +521,49 @@ void CTaskInformationDlg::onStartDateChanged(const QDateTime &dateTime) {
         m_finishDateEditor->setDateTime(finish);
         m_loading = false;
     }
+    showConstraintDateToBeStored();
+}
+
+QDateTime CTaskInformationDlg::constraintDateShown() const {
+    const QDateTime shown = m_constraintDateEditor->dateTime();
+    return shown == m_constraintDateEditor->minimumDateTime() ? QDateTime() : shown;
+}
+
+void CTaskInformationDlg::showConstraintDateToBeStored() {
+    if (m_constraintDateChanged)
+        return;  // the date typed there is the one stored
+    QDateTime date = m_loadedConstraintDate;
+    ITask *shown = task();
+    ICalendar *calendar = shown ? calendarOf(shown) : nullptr;
+    if (m_startChanged && calendar && !shown->IsSummary() && !shown->HasPredecessorsInHierarchy()) {
+        // OK stores a typed start as the task's constraint date, at the first working minute from
+        // it (a task with predecessors keeps the start its links give it).
+        const QDateTime typed = m_startDateEditor->dateTime();
+        date = calendar->nearestFutureWorktime(
+            QDateTime(typed.date(), QTime(typed.time().hour(), typed.time().minute()), typed.timeSpec()));
+    }
+    m_loading = true;
+    m_constraintDateEditor->setDateTime(date.isValid() ? date : m_constraintDateEditor->minimumDateTime());
+    m_loading = false;
+}
+
+QString CTaskInformationDlg::constraintRefusal() const {
+    ITask *shown = task();
+    if (!shown || shown->IsSummary() ||
+        (m_constraintEditor->currentIndex() == m_loadedConstraint && !m_constraintDateChanged))
+        return {};
+    // A task with predecessors (some may have been typed on the Predecessors page meanwhile)
+    // keeps the constraint date it has: none typed is stored for it.
+    const bool linked = shown->HasPredecessorsInHierarchy();
+    if (linked && m_constraintDateChanged && constraintDateShown() != shown->GetConstraintDate())
+        return linkedConstraintDateReason();
+    const CComboBoxEditorData chosen = m_constraintEditor->editorData();
+    bool ok = false;
+    const int key = chosen.currentValue(1).toInt(&ok);
+    const QDateTime stored = linked ? shown->GetConstraintDate() : constraintDateShown();
+    if (!ok || !constraintHoldsDate(fromStored<ETaskConstraintType>(key)) || stored.isValid())
+        return {};
+    return constraintWithoutDateRefusal(m_constraintEditor->currentText(), !linked);
 }
 
 QDateTime CTaskInformationDlg::finishForStart(ITask *shown, const QDateTime &typed) const {
@@ -660,6 +712,9 @@ void CTaskInformationDlg::OnProjectModified(const ChangedTablesMap &) {
     m_constraintDateChanged = false;
     m_finishChanged = false;
     m_durationChanged = false;
+    // The constraint date field shows the task's date again, as OK would keep it.
+    m_loadedConstraintDate = shown->GetConstraintDate();
+    showConstraintDateToBeStored();
 }
 
 // --- OK ------------------------------------------------------------------------------------------
@@ -698,11 +753,13 @@ void CTaskInformationDlg::applyFields(ITask *shown) {
     }
     CFieldDocumentAdapter fields(m_document);
     if (!summary) {
-        if (m_constraintEditor->currentIndex() != m_loadedConstraint)
-            setTaskFieldValue(TaskInfoConstraintTypeField, shown, &fields,
-                              QVariant::fromValue(m_constraintEditor->editorData()));
+        // The date and the type are written together, before the schedule is worked out again: a
+        // pass between them would see a constraint without its date, or a date of another type.
         if (m_constraintDateChanged)
-            setTaskFieldValue(TaskInfoConstraintDateField, shown, &fields, m_constraintDateEditor->editorData());
+            shown->SetConstraintDate(constraintDateShown());
+        if (m_constraintEditor->currentIndex() != m_loadedConstraint)
+            if (const std::optional<int> key = comboKeyOf(QVariant::fromValue(m_constraintEditor->editorData())))
+                shown->SetConstraintType(fromStored<ETaskConstraintType>(*key));
         applyTaskTypeChoice(m_effortDriven->isChecked(), m_taskTypeEditor->editorData(), shown);
     }
     const CComboBoxEditorData calendar = m_calendarEditor->editorData();
@@ -750,6 +807,14 @@ void CTaskInformationDlg::accept() {
         showWarningMessage(taskInfoTr("You have entered invalid duration data"));
         m_durationEditor->selectAll();
         m_durationEditor->setFocus();
+        return;
+    }
+    // A constraint that needs a date is not stored without one.
+    if (const QString missing = constraintRefusal(); !missing.isEmpty()) {
+        showWarningMessage(missing);
+        m_tabWidget->setCurrentIndex(AdvancedPage);
+        (m_constraintDateEditor->isEnabled() ? static_cast<QWidget *>(m_constraintDateEditor) : m_constraintEditor)
+            ->setFocus();
         return;
     }
     QString refusal;

@@ -92,6 +92,13 @@ private:
     bool durationEdited() const;
     // Writes the fields; throws what the task's setters throw.
     void applyFields(ITask *task);
+    // The constraint date the field shows; null for N/A.
+    QDateTime constraintDateShown() const;
+    // Shows in the constraint date field the date OK stores while none is typed there: a start
+    // typed becomes the constraint date, else the task's own stays.
+    void showConstraintDateToBeStored();
+    // The refusal of the constraint chosen (a type that needs a date, without one); empty: none.
+    QString constraintRefusal() const;
 
     IDocument *m_document;  // not owned
     int m_number;
@@ -107,6 +114,7 @@ private:
     bool m_loading = false;   // editors are being filled: their signals change no flag
     QString m_loadedDuration;     // the duration text as loaded: another text is an edit
     int m_loadedConstraint = -1;  // the list rows shown at opening: an unchanged list writes nothing
+    QDateTime m_loadedConstraintDate;  // the task's constraint date at opening; null: none
     int m_loadedAccrueAt = -1;
     bool m_applying = false;  // inside OK
 

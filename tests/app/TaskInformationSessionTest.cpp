@@ -10,14 +10,17 @@
 
 #include "dialogs/objects/TaskFormView.h"
 #include "dialogs/objects/TaskInformationDlg.h"
+#include "engine/IConflictReporter.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/ModelEnums.h"
 #include "model/TaskLink.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/editing/LineEditEditor.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
+#include "widgets/ConflictDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -38,21 +42,18 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 
 using namespace kvt::test;
 
 namespace {
 
-// Types a start into Task Information's Start field and leaves it with Tab, then clicks OK; the
-// Finish the dialog showed before OK. A dialog without its date fields is closed, and the date
-// given is null.
-QDateTime typeStartAndAccept(CTaskInformationDlg &dialog, const QDateTime &typed) {
+// Types a start into Task Information's Start field and leaves it with Tab; false when the dialog
+// lacks the field.
+bool typeStart(CTaskInformationDlg &dialog, const QDateTime &typed) {
     auto *start = dialog.findChild<QDateTimeEdit *>(QStringLiteral("startDateEditor"));
-    auto *finish = dialog.findChild<QDateTimeEdit *>(QStringLiteral("finishDateEditor"));
-    if (!start || !finish) {
-        dialog.reject();
-        return {};
-    }
+    if (!start)
+        return false;
     // Entered with Tab, as a user goes from field to field: its first part is selected, and the
     // date typed whole goes over it part by part.
     start->setFocus(Qt::TabFocusReason);
@@ -60,6 +61,18 @@ QDateTime typeStartAndAccept(CTaskInformationDlg &dialog, const QDateTime &typed
     QTest::keyClick(start, Qt::Key_Tab);
     PlanSession::settle();
     EXPECT_EQ(start->dateTime(), typed);
+    return true;
+}
+
+// Types a start into Task Information's Start field and leaves it with Tab, then clicks OK; the
+// Finish the dialog showed before OK. A dialog without its date fields is closed, and the date
+// given is null.
+QDateTime typeStartAndAccept(CTaskInformationDlg &dialog, const QDateTime &typed) {
+    auto *finish = dialog.findChild<QDateTimeEdit *>(QStringLiteral("finishDateEditor"));
+    if (!finish || !typeStart(dialog, typed)) {
+        dialog.reject();
+        return {};
+    }
     const QDateTime shown = finish->dateTime();
     QTest::mouseClick(dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
@@ -278,5 +291,190 @@ TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
         task = session.task(number);
         ASSERT_NE(task, nullptr);
         EXPECT_EQ(shownFinish, task->GetFinish());
+    }
+}
+
+namespace {
+
+// The schedule's conflict box as the program shows it, answered with its Ok button as soon as it
+// is up: the texts it showed, in order.
+class ConflictBoxWatch {
+public:
+    ConflictBoxWatch() : m_previous(defaultConflictReporter()) {
+        setDefaultConflictReporter(std::make_shared<CConflictDialogReporter>());
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QDialog *>(window);
+                if (!box || !box->isVisible() || box->objectName() != QStringLiteral("conflictDialog"))
+                    continue;
+                auto *caption = box->findChild<QLabel *>(QStringLiteral("labelCaption"));
+                shown << (caption ? caption->text() : QString());
+                QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+            }
+        });
+        m_timer.start();
+    }
+    ~ConflictBoxWatch() { setDefaultConflictReporter(m_previous); }
+    ConflictBoxWatch(const ConflictBoxWatch &) = delete;
+    ConflictBoxWatch &operator=(const ConflictBoxWatch &) = delete;
+
+    QStringList shown;
+
+private:
+    std::shared_ptr<IConflictReporter> m_previous;
+    QTimer m_timer;
+};
+
+// Picks the constraint type on the Advanced page by typing its name into the combo, as a person
+// does with the keyboard.
+void pickConstraint(CTaskInformationDlg &dialog, const QString &name) {
+    dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::AdvancedPage);
+    PlanSession::settle();
+    auto *type = dialog.findChild<QComboBox *>(QStringLiteral("cbConstraint"));
+    ASSERT_NE(type, nullptr);
+    type->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(type, name);
+    PlanSession::settle();
+    EXPECT_EQ(type->currentText(), name);
+}
+
+// Types the date into the constraint date field, entered with Tab and left with Tab.
+void typeConstraintDate(CTaskInformationDlg &dialog, const QDateTime &date) {
+    auto *field = dialog.findChild<QDateTimeEdit *>(QStringLiteral("deConstrDate"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isEnabled());
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, date.toString(field->displayFormat()));
+    QTest::keyClick(field, Qt::Key_Tab);
+    PlanSession::settle();
+    EXPECT_EQ(field->dateTime(), date);
+}
+
+// The task's constraint type and date, as stored.
+QString constraintOf(const ITask &task) {
+    return QStringLiteral("%1 %2").arg(toStored(task.GetConstraintType())).arg(task.GetConstraintDate().toString(Qt::ISODate));
+}
+
+}  // namespace
+
+// A constraint chosen on the Advanced page is stored as the page shows it, and the schedule's
+// conflict box comes only for a real conflict:
+//   - an unlinked task on its own start, Must Start On with that date typed: stored, no box; a
+//     predecessor given to it afterwards, which the date holds against: the box, naming the task;
+//   - Must Start On with the date left N/A: refused in words, nothing stored;
+//   - a task with predecessors, whose date is greyed: refused in words that say why, also after a
+//     start typed on the General page (which does not move a linked task), and for a task given a
+//     predecessor on the Predecessors page before its date was typed.
+TEST_F(TaskInformationSession, AConstraintIsStoredAsShownAndTheConflictBoxComesOnlyForARealConflict) {
+    session.typeInto(3, session.columnOf(0x1028), QStringLiteral("2"));
+    ASSERT_EQ(session.task(3)->GetPredecessors().size(), 1);
+    struct Case {
+        const char *what;
+        int task;
+        bool startWeekLater;  // typed on the General page first
+        bool linkInDialog;    // task 1 typed as its predecessor on the Predecessors page
+        bool typeDate;        // the task's start typed into Constraint date
+        bool linkAfter;       // then task 1 typed as its predecessor on the Predecessors page
+        bool refused;         // OK says what is missing and stores nothing
+        const char *said;     // in the refusal
+        bool conflict;        // the schedule's conflict box comes
+    };
+    const Case cases[] = {
+        {"unlinked, its own start typed", 2, false, false, true, false, false, "", false},
+        {"unlinked, the date left N/A", 2, false, false, false, false, true, "needs a date", false},
+        {"linked, the date greyed", 3, false, false, false, false, true, "predecessors", false},
+        {"linked, a start a week later typed", 3, true, false, false, false, true, "predecessors", false},
+        {"linked in the dialog, its own start typed", 2, false, true, true, false, true, "predecessors", false},
+        {"its own start typed, then linked", 2, false, false, true, true, false, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConflictBoxWatch conflicts;
+        ITask *task = session.task(c.task);
+        ASSERT_NE(task, nullptr);
+        const QString before = constraintOf(*task);
+        const QDateTime ownStart = task->GetStart();
+        const int index = session.undoStack().index();
+        const qsizetype boxes = session.boxes.shown().size();
+        QString greyed;       // the greyed date field's text and tool tip
+        QDateTime shownDate;  // the date the field showed at OK
+        session.clickRowHeader(c.task);
+        whenOpen([&](CTaskInformationDlg &dialog) {
+            if (c.startWeekLater)
+                typeStart(dialog, ownStart.addDays(7));
+            if (c.linkInDialog) {
+                dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::PredecessorsPage);
+                PlanSession::settle();
+                typeIntoGrid(*dialog.predecessorsGrid(), 0, 4139, QStringLiteral("1"));
+            }
+            pickConstraint(dialog, QStringLiteral("Must start on"));
+            auto *field = dialog.findChild<QDateTimeEdit *>(QStringLiteral("deConstrDate"));
+            if (c.typeDate)
+                typeConstraintDate(dialog, ownStart);
+            if (!field->isEnabled())
+                greyed = field->text() + QLatin1Char(' ') + field->toolTip();
+            shownDate = field->dateTime() == field->minimumDateTime() ? QDateTime() : field->dateTime();
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+            PlanSession::settle();
+            EXPECT_EQ(dialog.isVisible(), c.refused);
+            if (dialog.isVisible())
+                QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
+        });
+        ASSERT_TRUE(session.trigger("action_Task_Information"));
+        PlanSession::settle();
+        ASSERT_TRUE(seen()) << "no dialog came up";
+        task = session.task(c.task);
+
+        if (c.task == 3)
+            EXPECT_TRUE(greyed.startsWith(QStringLiteral("N/A")) && greyed.contains(QStringLiteral("predecessors")))
+                << greyed.toStdString();
+        if (c.refused) {
+            ASSERT_EQ(session.boxes.shown().size(), boxes + 1);
+            const QString said = session.boxes.shown().last().text;
+            EXPECT_TRUE(said.contains(QLatin1String(c.said))) << said.toStdString();
+            EXPECT_EQ(constraintOf(*task), before);
+            EXPECT_EQ(task->GetStart(), ownStart);
+            EXPECT_EQ(session.undoStack().index(), index);
+        } else {
+            EXPECT_EQ(session.boxes.shown().size(), boxes) << session.boxes.shown().last().text.toStdString();
+            // What the field showed is what is stored; the task stays on that date.
+            ASSERT_TRUE(shownDate.isValid());
+            EXPECT_EQ(task->GetConstraintType(), ETaskConstraintType::MustStartOn);
+            EXPECT_EQ(task->GetConstraintDate(), shownDate);
+            EXPECT_EQ(task->GetStart(), ownStart);
+            EXPECT_EQ(session.undoStack().index(), index + 1);
+            EXPECT_EQ(conflicts.shown.join(QLatin1Char('\n')).toStdString(), "");
+        }
+        if (c.linkAfter) {
+            session.clickRowHeader(c.task);
+            whenOpen([&](CTaskInformationDlg &dialog) {
+                dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::PredecessorsPage);
+                PlanSession::settle();
+                typeIntoGrid(*dialog.predecessorsGrid(), 0, 4139, QStringLiteral("1"));
+                QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+            });
+            ASSERT_TRUE(session.trigger("action_Task_Information"));
+            PlanSession::settle();
+            ASSERT_TRUE(seen()) << "no dialog came up";
+            task = session.task(c.task);
+            ASSERT_EQ(task->GetPredecessors().size(), 1);
+            EXPECT_EQ(task->GetStart(), ownStart) << "the date holds";
+        }
+        if (c.conflict) {
+            ASSERT_EQ(conflicts.shown.size(), 1);
+            EXPECT_TRUE(conflicts.shown.first().contains(task->GetName())) << conflicts.shown.first().toStdString();
+        } else {
+            EXPECT_EQ(conflicts.shown.join(QLatin1Char('\n')).toStdString(), "");
+        }
+        EXPECT_EQ(session.disagreement(), "");
+        EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("constraint.kvt"))), "");
+
+        // The next case starts from the plan as it was.
+        while (session.undoStack().index() > index)
+            session.undoStack().undo();
+        PlanSession::settle();
+        EXPECT_EQ(constraintOf(*session.task(c.task)), before);
+        EXPECT_EQ(session.task(c.task)->GetPredecessors().size(), c.task == 3 ? 1 : 0);
     }
 }
