@@ -362,6 +362,8 @@ QString constraintOf(const ITask &task) {
 // conflict box comes only for a real conflict:
 //   - an unlinked task on its own start, Must Start On with that date typed: stored, no box; a
 //     predecessor given to it afterwards, which the date holds against: the box, naming the task;
+//   - a start typed on the General page, which OK stores as the constraint date: the Advanced
+//     page shows it;
 //   - Must Start On with the date left N/A: refused in words, nothing stored;
 //   - a task with predecessors, whose date is greyed: refused in words that say why, also after a
 //     start typed on the General page (which does not move a linked task), and for a task given a
@@ -383,6 +385,7 @@ TEST_F(TaskInformationSession, AConstraintIsStoredAsShownAndTheConflictBoxComesO
     const Case cases[] = {
         {"unlinked, its own start typed", 2, false, false, true, false, false, "", false},
         {"unlinked, the date left N/A", 2, false, false, false, false, true, "needs a date", false},
+        {"unlinked, a start a week later typed", 2, true, false, false, false, false, "", false},
         {"linked, the date greyed", 3, false, false, false, false, true, "predecessors", false},
         {"linked, a start a week later typed", 3, true, false, false, false, true, "predecessors", false},
         {"linked in the dialog, its own start typed", 2, false, true, true, false, true, "predecessors", false},
@@ -442,7 +445,7 @@ TEST_F(TaskInformationSession, AConstraintIsStoredAsShownAndTheConflictBoxComesO
             ASSERT_TRUE(shownDate.isValid());
             EXPECT_EQ(task->GetConstraintType(), ETaskConstraintType::MustStartOn);
             EXPECT_EQ(task->GetConstraintDate(), shownDate);
-            EXPECT_EQ(task->GetStart(), ownStart);
+            EXPECT_EQ(task->GetStart(), c.startWeekLater ? ownStart.addDays(7) : ownStart);
             EXPECT_EQ(session.undoStack().index(), index + 1);
             EXPECT_EQ(conflicts.shown.join(QLatin1Char('\n')).toStdString(), "");
         }
