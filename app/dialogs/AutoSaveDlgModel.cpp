@@ -22,9 +22,11 @@ void CAutoSaveDlgModel::readFolder() {
 }
 
 void CAutoSaveDlgModel::refresh() {
-    emit layoutAboutToBeChanged();
+    // The list is read anew: a row chosen before stands for no copy afterwards, so the table keeps
+    // no current or selected row (the next Discard must not take the copy that moved into it).
+    beginResetModel();
     readFolder();
-    emit layoutChanged();
+    endResetModel();
 }
 
 QString CAutoSaveDlgModel::filePath(int row) const {

@@ -18,7 +18,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Reads the folder again.
+    // Reads the folder again: a model reset, which leaves the table no current or selected row.
     void refresh();
     // The full path of a row's file.
     QString filePath(int row) const;

@@ -118,8 +118,8 @@ public:
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
 
     // Auto-save: the timer's tick, the copies this window's documents wrote, the recovery dialog.
-    // The tick is skipped while a modal dialog runs; in the foreground it saves the active
-    // document window when modified, in the background every modified one.
+    // The tick saves every modified document window; while a modal dialog runs it is put off and
+    // taken again each second until the dialog has ended.
     void on_autoSaveTimer();
     // Saves a copy of the active document window (everyWindow false) or of every document window,
     // each only when modified.
@@ -327,6 +327,7 @@ private:
     QMenu *m_trayMenu = nullptr;                      // child
     QSystemTrayIcon *m_trayIcon = nullptr;            // child; null where the desktop has no tray
     QTimer *m_autoSaveTimer = nullptr;                // child
+    QTimer *m_autoSaveRetryTimer = nullptr;           // child; runs while a tick is put off
     CAutoSaveDlg *m_autoSaveDialog = nullptr;         // child
     QStringList m_autoSaveCopies;                     // last copies of closed documents
     CFormatToolBar *m_formatToolBar = nullptr;        // child

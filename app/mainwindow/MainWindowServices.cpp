@@ -28,6 +28,8 @@
 
 namespace {
 const int autoSaveInterval = 60000;  // ms; fixed
+// A tick put off by a modal operation is taken again this soon, until the operation has ended.
+const int autoSaveRetryInterval = 1000;  // ms
 }  // namespace
 
 // --- styles -------------------------------------------------------------------------------------
@@ -207,6 +209,10 @@ void CMainWindow::setupAutoSave() {
     m_autoSaveTimer = new QTimer(this);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &CMainWindow::on_autoSaveTimer);
     m_autoSaveTimer->start(autoSaveInterval);
+    m_autoSaveRetryTimer = new QTimer(this);
+    m_autoSaveRetryTimer->setSingleShot(true);
+    m_autoSaveRetryTimer->setInterval(autoSaveRetryInterval);
+    connect(m_autoSaveRetryTimer, &QTimer::timeout, this, &CMainWindow::on_autoSaveTimer);
     m_autoSaveDialog = new CAutoSaveDlg(CBaseDocument::AutoSaveFolder(), autoSavePattern(), this);
     if (m_autoSaveDialog->model()->rowCount() > 0) {
         connect(m_autoSaveDialog, &CAutoSaveDlg::fileOpen, this, &CMainWindow::on_file_Open);
@@ -216,9 +222,16 @@ void CMainWindow::setupAutoSave() {
 
 void CMainWindow::on_autoSaveTimer() {
     runReportingExceptions([this] {
-        if (QApplication::activeModalWidget())
-            return;  // a modal operation runs: its work comes first
-        autoSaveDocuments(!QApplication::activeWindow());
+        if (QApplication::activeModalWidget()) {
+            // A modal operation runs: its work comes first, and the copies are taken as soon as it
+            // has ended rather than a whole interval later.
+            m_autoSaveRetryTimer->start();
+            return;
+        }
+        m_autoSaveRetryTimer->stop();
+        // Every modified document, whichever window is active: a copy is never older than the
+        // interval, also for a document edited before another window came to the front.
+        autoSaveDocuments(true);
     });
 }
 

@@ -28,13 +28,18 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QItemSelectionModel>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -124,6 +129,65 @@ TEST_F(AutoSaveTest, TheTickCopiesModifiedDocumentsOnlyAndNeverWhileAModalDialog
     // A document keeps only its newest copy.
     window.autoSaveDocuments(false);
     EXPECT_EQ(copiesIn(temp.path()).size(), 1);
+    discardAll(window);
+}
+
+TEST_F(AutoSaveTest, ATickPutOffByAModalDialogCopiesOnceTheDialogHasEnded) {
+    CMainWindow window;
+    window.show();
+    CMdiChild *modified = newModifiedDocument(window);
+    ASSERT_NE(modified, nullptr);
+    {
+        QDialog modal(&window);
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        window.on_autoSaveTimer();
+        EXPECT_TRUE(copiesIn(temp.path()).isEmpty());
+    }
+    // Well before the next tick of the minute, the copy the put-off tick owed is there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !copiesIn(temp.path()).isEmpty(); }, 10000));
+    EXPECT_EQ(copiesIn(temp.path()).size(), 1);
+    EXPECT_FALSE(modified->baseDocument()->GetLastAutoSaveFile().isEmpty());
+    discardAll(window);
+}
+
+TEST_F(AutoSaveTest, TheTickCopiesAnEditedDocumentWhileAnotherIsInFront) {
+    // Two documents tiled side by side: the edited one stays in sight while the other, unmodified,
+    // is brought to the front.
+    CMainWindow window;
+    window.show();
+    window.on_action_File_New_triggered();
+    window.on_action_File_New_triggered();
+    QMdiArea *area = window.ui().mdiArea;
+    const QList<QMdiSubWindow *> windows = area->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    auto *edited = qobject_cast<CMdiChild *>(windows[0]);
+    auto *other = qobject_cast<CMdiChild *>(windows[1]);
+    ASSERT_TRUE(edited && other);
+    area->tileSubWindows();
+    QApplication::setActiveWindow(&window);
+    area->setActiveSubWindow(edited);
+    IScheduleEngine *engine = edited->document()->GetScheduleEngine();
+    engine->editTaskName(engine->addTask(-1)->GetID(), QLatin1String(recoveredTaskName));
+    edited->setWindowModified(true);
+    area->setActiveSubWindow(other);
+    ASSERT_EQ(window.activeDocumentWindow(), other);
+    ASSERT_TRUE(edited->isVisible());
+    ASSERT_TRUE(edited->baseDocument()->GetLastAutoSaveFile().isEmpty());
+
+    window.on_autoSaveTimer();
+    const QString copy = edited->baseDocument()->GetLastAutoSaveFile();
+    ASSERT_FALSE(copy.isEmpty()) << "the edited document was not copied";
+    EXPECT_TRUE(other->baseDocument()->GetLastAutoSaveFile().isEmpty());
+    // The copy holds the edit.
+    AutoSaveOwnership::release(copy);
+    CMainWindow next;
+    next.show();
+    next.on_file_Open(copy);
+    CMdiChild *recovered = next.activeDocumentWindow();
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_TRUE(hasTaskNamed(recovered, QLatin1String(recoveredTaskName)));
+    discardAll(next);
     discardAll(window);
 }
 
@@ -360,6 +424,38 @@ TEST_F(AutoSaveDlgTest, OpenEmitsTheChosenRowsPathAndDiscardDeletesOnlyIt) {
     EXPECT_FALSE(QFile::exists(second));
     // The box closes once Discard has emptied it.
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(AutoSaveDlgTest, DiscardDeletesTheChosenCopyAloneEvenWhenTheButtonIsDoubleClicked) {
+    // Two copies a crash left, offered by the recovery box at the next start.
+    write(QStringLiteral("_autotmp.2026-12-14-03-00-00"), 1);
+    write(QStringLiteral("_autotmp.2026-12-14-03-01-00"), 2);
+    CBaseDocument::SetAutoSaveFolder(temp.path());
+    {
+        CMainWindow window;
+        window.show();
+        CAutoSaveDlg *dialog = window.autoSaveDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        QApplication::setActiveWindow(dialog);
+        ASSERT_EQ(dialog->model()->rowCount(), 2);
+        const QStringList names = dialog->model()->fileNames();
+        // The first listed copy clicked, then Discard clicked twice in a row (a double click).
+        QTableView *table = dialog->tableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(dialog->model()->index(0, 0)).center());
+        ASSERT_EQ(table->currentIndex().row(), 0);
+        QAbstractButton *discard = button(*dialog, QDialogButtonBox::Discard);
+        QTest::mouseClick(discard, Qt::LeftButton);
+        QTest::mouseClick(discard, Qt::LeftButton);
+        EXPECT_FALSE(QFile::exists(temp.file(names[0])));
+        EXPECT_TRUE(QFile::exists(temp.file(names[1]))) << "the copy not chosen was deleted";
+        EXPECT_EQ(dialog->model()->fileNames(), QStringList{names[1]});
+        // Nothing is chosen any more: the copy left is not shown as chosen.
+        EXPECT_FALSE(table->currentIndex().isValid());
+        EXPECT_FALSE(table->selectionModel()->hasSelection());
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    CBaseDocument::SetAutoSaveFolder(QString());
 }
 
 TEST_F(AutoSaveDlgTest, TheMainWindowShowsTheDialogOnlyWhenThereIsACopy) {
