@@ -525,8 +525,10 @@ void CTaskInformationDlg::onStartDateChanged(const QDateTime &dateTime) {
 }
 
 QDateTime CTaskInformationDlg::constraintDateShown() const {
-    const QDateTime shown = m_constraintDateEditor->dateTime();
-    return shown == m_constraintDateEditor->minimumDateTime() ? QDateTime() : shown;
+    // Read as a cell reads its editor: a date still being typed is taken, a box emptied by the keys
+    // (or "NA" typed) holds none.
+    const QDateTime shown = m_constraintDateEditor->editorData().toDateTime();
+    return !shown.isValid() || shown == m_constraintDateEditor->minimumDateTime() ? QDateTime() : shown;
 }
 
 void CTaskInformationDlg::showConstraintDateToBeStored() {
