@@ -11,11 +11,17 @@
 // take everything back, the grid edits and an added task included. A refusal during OK is shown
 // and the dialog stays open with the user's values; that OK's writes are taken back, the grid
 // edits stay. While the dialog is open the dates and the duration follow the schedule.
+//
+// The constraint date field shows the date OK stores: the one typed there, else a start typed on
+// the General page (OK makes it the constraint date), else the task's own. A constraint that
+// needs a date is refused without one, and a task with predecessors takes no typed date (its field
+// is greyed and says why).
 
 #include "widgets/KvtModalDialog.h"
 
 #include "storage/SqlTypes.h"
 
+#include <QDateTime>
 #include <QPointer>
 
 #include <functional>
@@ -33,7 +39,6 @@ class ICalendar;
 class IDocument;
 class ITask;
 class QCheckBox;
-class QDateTime;
 class QLabel;
 class QLineEdit;
 class QPushButton;
