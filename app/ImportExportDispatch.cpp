@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -193,14 +194,14 @@ void exportDocument(IScheduleEngine *engine, const QString &path) {
     if (isWorkbook(path)) {
         // Counted in the plan before the project XML is written: an .xls refusal comes at once.
         IETool::refuseXlsTaskSheetPastRows(engine, path);
-        QString xml;
+        CPluginString xml;
         {
             ProgressWindow progress = exportWindow(100);
-            xml = IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).exportToText();
+            xml = IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceSpreadsheet).exportToUtf8();
             progress.window()->hide();
         }
         IETool::XmlXlsConverter converter(path);
-        converter.xmlToXls(xml, false);
+        converter.xmlToXls(std::move(xml));
         // What the workbook holds otherwise than the plan is said once it is written.
         if (!converter.warnings().isEmpty())
             showWarningMessage(converter.warnings());

@@ -80,6 +80,10 @@ void Kvt2XmlExportImpl::run(QString &target) {
         reportProgress(value += step);
         text = top.toString(0);
     }
+    if (!m_fromFile && m_utf8Target) {
+        *m_utf8Target = std::move(text);
+        return;
+    }
     if (!m_fromFile) {
         target = QString::fromUtf8(text.c_str(), text.length());
         return;

@@ -10,6 +10,7 @@
 // Kvt2XmlExportResources.cpp, Kvt2XmlExportAssignments.cpp.
 
 #include "pluginhost/ExchangeImpl.h"
+#include "sdk/PluginString.h"
 
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
@@ -32,6 +33,9 @@ public:
     // or project nothing is written. Throws std::runtime_error "Cannot save the file. <cause>" (the
     // cause in the words a saved document gives) or "Process is canceled.".
     void run(QString &target) override;
+
+    // A text run hands its text to *text as UTF-8 instead of to run's target (null: to the target).
+    void setUtf8Target(CPluginString *text) { m_utf8Target = text; }
 
     // The namespace URI of every document this writer produces.
     static const char *namespaceUri();
@@ -65,6 +69,7 @@ protected:
     bool writes(const char *name) const;
 
     IProject *m_project = nullptr;  // the engine's project during a run
+    CPluginString *m_utf8Target = nullptr;  // see setUtf8Target
     QString m_projectName;          // complete base name of the target file; empty for text
     WorkingTimeSettings m_workingTime;  // the project's hours per day, week and month
     // A rate of the rate unit period (a CResourceRate period) per hour, as the file holds rates.

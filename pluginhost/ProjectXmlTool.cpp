@@ -54,6 +54,17 @@ QString ProjectXmlTool::exportToText() {
     return target;
 }
 
+CPluginString ProjectXmlTool::exportToUtf8() {
+    m_current.reset();
+    auto writer = std::make_unique<Kvt2XmlExportImpl>(m_engine, m_progress, m_sourceKind, false);
+    CPluginString text;
+    writer->setUtf8Target(&text);
+    QString unused;
+    writer->run(unused);
+    m_current = std::move(writer);
+    return text;
+}
+
 QStringList ProjectXmlTool::warnings() const {
     const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
     return reader ? reader->warnings() : QStringList();

@@ -5,6 +5,7 @@
 // can still read the reader's warnings).
 
 #include "pluginhost/ExchangeImpl.h"
+#include "sdk/PluginString.h"
 
 #include <QStringList>
 
@@ -25,6 +26,9 @@ public:
     // Writer runs. Failures are thrown as std::runtime_error.
     void exportToFile(const QString &path);
     QString exportToText();
+    // The same text as UTF-8, never held as a QString: the spreadsheet route of a large plan
+    // takes a third of the memory this way.
+    CPluginString exportToUtf8();
 
     // The last import's report (empty after an export): what changed in the plan first, then one
     // line per place of the file whose elements are not kept.

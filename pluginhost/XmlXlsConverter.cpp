@@ -9,7 +9,9 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace IETool {
 
@@ -42,10 +44,14 @@ QString spreadsheetPluginName() {
 }
 
 void Xml2XlsImpl::run(QString &source, const QString &workbookPath) {
-    const CPluginString text = m_fileMode ? readTextFile(source) : plugin::toPluginUtf8(source);
+    runText(m_fileMode ? readTextFile(source) : plugin::toPluginUtf8(source), workbookPath);
+}
+
+void Xml2XlsImpl::runText(CPluginString text, const QString &workbookPath) {
     CXmlNode tree;
     if (!text.isEmpty())
         tree.setXml(text.c_str(), text.length());
+    text = CPluginString();  // the tree holds its own copy
     const QString name = spreadsheetPluginName();
     XlsImportExportData output;
     output.root = tree;
@@ -90,6 +96,14 @@ void XmlXlsConverter::xmlToXls(const QString &source, bool sourceIsFile) {
     QString first = source;
     m_impl->run(first, m_workbookPath);
     m_warnings = static_cast<Xml2XlsImpl *>(m_impl.get())->warnings();
+}
+
+void XmlXlsConverter::xmlToXls(CPluginString utf8) {
+    auto writer = std::make_unique<Xml2XlsImpl>(false);
+    Xml2XlsImpl *run = writer.get();
+    m_impl = std::move(writer);
+    run->runText(std::move(utf8), m_workbookPath);
+    m_warnings = run->warnings();
 }
 
 }  // namespace IETool

@@ -7,6 +7,8 @@
 // Failures are thrown: a QString when the module is not loaded, CancelException when the plug-in
 // refuses or is cancelled, std::runtime_error when a file of the file mode cannot be opened.
 
+#include "sdk/PluginString.h"
+
 #include <QString>
 
 #include <memory>
@@ -30,6 +32,8 @@ class Xml2XlsImpl : public XmlXlsConverterImpl {
 public:
     using XmlXlsConverterImpl::XmlXlsConverterImpl;
     void run(QString &source, const QString &workbookPath) override;
+    // The same for project XML held as UTF-8; the text goes once its tree is built.
+    void runText(CPluginString text, const QString &workbookPath);
     // What the plug-in said the workbook holds otherwise than the plan; empty when nothing.
     const QString &warnings() const { return m_warnings; }
 
@@ -62,6 +66,8 @@ public:
     const QString &warnings() const { return m_warnings; }
     // Writes the project XML (the text, or the file it names) into the workbook of construction.
     void xmlToXls(const QString &source, bool sourceIsFile);
+    // The same for project XML text held as UTF-8 (ProjectXmlTool::exportToUtf8).
+    void xmlToXls(CPluginString utf8);
 
 private:
     std::unique_ptr<XmlXlsConverterImpl> m_impl;  // the last run's

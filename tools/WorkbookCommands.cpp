@@ -4,7 +4,6 @@
 #include "plugins/spreadsheet/XlsImporter.h"
 #include "sdk/XmlNode.h"
 
-#include <QByteArray>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -29,15 +28,11 @@ QString workbookProjectXml(const QString &path, QTextStream &err) {
     return QString::fromUtf8(text.c_str(), qsizetype(text.length()));
 }
 
-void writeWorkbook(QString projectXml, const QString &path, QTextStream &err) {
+void writeWorkbook(CPluginString projectXml, const QString &path, QTextStream &err) {
     CXmlNode tree;
-    {
-        // Each copy of the text goes once the next is made: a large plan holds one at a time.
-        const QByteArray xml = projectXml.toUtf8();
-        projectXml = QString();
-        if (!xml.isEmpty() && !tree.setXml(xml.constData(), unsigned(xml.size())))
-            throw std::runtime_error("The project could not be written as project XML.");
-    }
+    if (!projectXml.isEmpty() && !tree.setXml(projectXml.c_str(), unsigned(projectXml.length())))
+        throw std::runtime_error("The project could not be written as project XML.");
+    projectXml = CPluginString();  // the tree holds its own copy: the text goes before the sheets are built
     XlsExporter exporter(&tree);
     exporter.exportTo(path);
     for (const QString &line : exporter.changes())

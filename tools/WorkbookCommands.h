@@ -4,6 +4,8 @@
 // project XML; what the import left out goes to standard error as "warning: ..." lines. A document
 // is written to a workbook as Save As writes it: ".xls" as an Excel 97-2003 workbook, else .xlsx.
 
+#include "sdk/PluginString.h"
+
 #include <QString>
 
 class QTextStream;
@@ -13,8 +15,8 @@ bool isWorkbookPath(const QString &path);
 // The project XML of a workbook. Throws XlsxError with the import's refusal, or
 // std::runtime_error when the workbook holds no task or resource.
 QString workbookProjectXml(const QString &path, QTextStream &err);
-// Writes the project XML text as a workbook at path; what the workbook holds otherwise than the
+// Writes the project XML text (UTF-8) as a workbook at path; what the workbook holds otherwise than the
 // plan (characters left out, notes cut) goes to err as "warning: ..." lines. Throws
 // std::runtime_error with the exporter's message (a plan too large for an ".xls" sheet among
 // them); nothing is written then.
-void writeWorkbook(QString projectXml, const QString &path, QTextStream &err);
+void writeWorkbook(CPluginString projectXml, const QString &path, QTextStream &err);

@@ -179,7 +179,7 @@ int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream
             // As Save As writes a workbook: an .xls refusal counted in the plan, the project XML of
             // the spreadsheet route, then the sheets.
             IETool::refuseXlsTaskSheetPastRows(document->GetScheduleEngine(), xmlPath);
-            writeWorkbook(IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToText(),
+            writeWorkbook(IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToUtf8(),
                           xmlPath, err);
             return 0;
         }
