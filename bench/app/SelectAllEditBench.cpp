@@ -81,6 +81,9 @@ void BM_CellEditWithWholeSheetSelected(benchmark::State &state) {
             timer.start();
             sheet->model()->setData(cell, QStringLiteral("%1d").arg(10 + turn), Qt::EditRole);
             settleBenchWindow(*window);
+            // Return goes on to the cell below, which becomes the selection.
+            sheet->setCurrentIndex(sheet->model()->index(row + 1, column));
+            settleBenchWindow(*window);
             double &figure = whole ? wholeSheetMs : oneCellMs;
             figure = std::max(figure, double(timer.nsecsElapsed()) / 1e6);
         }

@@ -3,11 +3,43 @@
 #include "model/IProject.h"
 #include "views/framework/Scrollable.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The rows that hold a selectable cell of the selection, each once, in order.
+std::vector<std::pair<int, QModelIndex>> rowsOfSelection(const QItemSelection &selection) {
+    std::vector<std::pair<int, QModelIndex>> rows;
+    for (const QItemSelectionRange &range : selection) {
+        if (!range.isValid())
+            continue;
+        const QAbstractItemModel *model = range.model();
+        const QModelIndex parent = range.parent();
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            for (int column = range.left(); column <= range.right(); ++column) {
+                const Qt::ItemFlags flags = model->flags(model->index(row, column, parent));
+                if ((flags & Qt::ItemIsSelectable) && (flags & Qt::ItemIsEnabled)) {
+                    rows.emplace_back(row, parent);
+                    break;
+                }
+            }
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+}  // namespace
 
 CSheetSelectionHelper::~CSheetSelectionHelper() = default;
 
@@ -24,20 +56,21 @@ void CSheetSelectionHelper::onSelectionChanged(const QItemSelection &selected, c
     if (!table || !isSelectionActive())
         return;
     QHeaderView *header = table->verticalHeader();
+    // Row by row, not cell by cell: a whole sheet selected or let go costs its rows.
     if (!isSelectionEmpty()) {
         QItemSelectionModel *model = table->selectionModel();
-        for (const QModelIndex &index : deselected.indexes()) {
+        for (const auto &[row, parent] : rowsOfSelection(deselected)) {
             // A row that keeps a selected cell stays selected: Shift+Down from a row chosen by its
             // number leaves that row's first cell selected and drops the others.
-            if (model && model->rowIntersectsSelection(index.row(), index.parent()))
+            if (model && model->rowIntersectsSelection(row, parent))
                 continue;
-            const DBOID id = objectIdAtRow(header->visualIndex(index.row()));
+            const DBOID id = objectIdAtRow(header->visualIndex(row));
             if (id.value() >= 0)
                 deselectObject(id);
         }
     }
-    for (const QModelIndex &index : selected.indexes()) {
-        const DBOID id = objectIdAtRow(header->visualIndex(index.row()));
+    for (const auto &[row, parent] : rowsOfSelection(selected)) {
+        const DBOID id = objectIdAtRow(header->visualIndex(row));
         if (id.value() >= 0)
             selectObject(id);
     }
