@@ -1,7 +1,7 @@
 // A duration typed into one cell of the Gantt view's sheet of a large plan open in the main
-// window, timed from the cell's write (what Return commits) to the repainted window: once with
-// only that cell selected and once with the whole sheet selected (Edit > Select All, what Ctrl+A
-// does). The edit moves the task's successors, so the sheet is laid out again under the selection.
+// window, timed from the cell's write (what Return commits) through the move to the cell below to
+// the repainted window: once with only that cell selected and once with the whole sheet selected
+// (Edit > Select All, what Ctrl+A does). The edit moves the task's successors, so the sheet is laid out again under the selection.
 // Plans of 10,000 tasks (LayeredPlan.h); wall times in milliseconds as counters, the figure of a
 // case is its slowest repetition.
 
