@@ -238,7 +238,7 @@ bool CDateTyping::finish(QDateTimeEdit &edit) {
                   .arg(typed.simplified(), QLocale().toString(edit.minimumDate(), QLocale::ShortFormat),
                        QLocale().toString(edit.maximumDate(), QLocale::ShortFormat))
             : dateTypingTr("\"%1\" is not a date that can be read here. Type a date as %2, as %3 or as %4.")
-                  .arg(typed.simplified(), edit.date().toString(edit.displayFormat()),
+                  .arg(typed.simplified(), edit.dateTime().toString(edit.displayFormat()),
                        edit.date().toString(QStringLiteral("d MMM yyyy")), edit.date().toString(QStringLiteral("yyyy-MM-dd")));
     // Said once the current event is over: the refusal may come while focus moves.
     if (!postDelayedCall([text] { showWarningMessage(text); }))

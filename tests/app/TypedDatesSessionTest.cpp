@@ -64,6 +64,9 @@ TEST(TypedDatesSession, AStartTypedAsADayMonthAndYearLandsAndANonDateIsRefused) 
     ASSERT_EQ(session.boxes.shown().size(), 1);
     EXPECT_TRUE(session.boxes.shown().first().text.contains(QStringLiteral("24 Foo 2026")))
         << session.boxes.shown().first().text.toStdString();
+    // Its example is a date and time as the cell shows them, never the format's letters.
+    EXPECT_TRUE(session.boxes.shown().first().text.contains(start.toString(QStringLiteral("dd.MM.yyyy h:mm:ss"))))
+        << session.boxes.shown().first().text.toStdString();
     EXPECT_EQ(session.task(1)->GetStart(), start);
     EXPECT_EQ(session.disagreement(), "");
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed-start.kvt"))), "");
