@@ -2,8 +2,9 @@
 // `kvt-tool export` as a process: the plan's load, the project XML of the spreadsheet route and the
 // sheets, as the window runs them. Goals: the .xls and the .xlsx each under 15 s, each with a peak
 // resident size under twice that of the plan's own load (`kvt-tool schedule` of the same plan,
-// counted as load_peak_MB); a plan of 65,537 tasks refused for .xls in under a second after its
-// load (refusal_after_load_s). Each run's peak resident size is the kernel's count for the child.
+// counted as load_peak_MB); a plan of 65,537 tasks refused for .xls in under a second (the whole
+// process, its load included; load_s is `kvt-tool schedule` of that plan, which loads and prints it).
+// Each run's peak resident size is the kernel's count for the child.
 //   KVT_BENCH_PLAN_DIR=/tmp/plans build/bench/plugins/spreadsheet/kvt_large_workbook_export_bench
 
 #include "bench/support/LayeredPlan.h"
@@ -121,7 +122,7 @@ void BM_ToolRefuseXlsPastItsRows(benchmark::State &state) {
     const QString plan = savedPlan(int(state.range(0)));
     const ToolRun load = runTool({QStringLiteral("schedule"), plan}, scratch().filePath(QStringLiteral("load.err")));
     const QString target = scratch().filePath(QStringLiteral("refused.xls"));
-    double seconds = 0;
+    double peak = 0;
     for (auto _ : state) {
         const ToolRun run = runTool({QStringLiteral("export"), plan, target}, scratch().filePath(QStringLiteral("refuse.err")));
         if (run.exitCode != 1 || !run.err.contains("does not fit in an Excel 97-2003 workbook") || QFile::exists(target)) {
@@ -129,10 +130,10 @@ void BM_ToolRefuseXlsPastItsRows(benchmark::State &state) {
             return;
         }
         state.SetIterationTime(run.seconds);
-        seconds = run.seconds;
+        peak = std::max(peak, run.peakMb);
     }
     state.counters["load_s"] = load.seconds;
-    state.counters["refusal_after_load_s"] = seconds - load.seconds;
+    state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_ToolRefuseXlsPastItsRows)->Arg(65537)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
