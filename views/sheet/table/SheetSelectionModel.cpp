@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 CSheetSelectionModel::CSheetSelectionModel(QAbstractItemModel *model, QObject *parent)
     : QItemSelectionModel(nullptr, parent), m_proxy(qobject_cast<QAbstractProxyModel *>(model)) {
@@ -21,23 +22,27 @@ void CSheetSelectionModel::takeSelection(const QList<QPersistentModelIndex> &par
                                          QAbstractItemModel::LayoutChangeHint hint) {
     m_kept.clear();
     m_taken = false;
-    if (!m_proxy || !m_proxy->sourceModel() || hint == QAbstractItemModel::HorizontalSortHint || !parents.isEmpty())
+    if (!m_proxy || !m_proxy->sourceModel() || hint == QAbstractItemModel::HorizontalSortHint)
         return;
+    // Only a change of the top-level rows (named by no parent or by the root).
+    for (const QPersistentModelIndex &parent : parents)
+        if (parent.isValid())
+            return;
     const QItemSelection selected = selection();
     if (selected.isEmpty())
         return;
-    qsizetype cells = 0;
+    qsizetype rows = 0;
     for (const QItemSelectionRange &range : selected) {
         if (range.parent().isValid())
             return;  // rows of a tree: the plain handling
-        cells += qsizetype(range.height());
+        rows += qsizetype(range.height());
     }
-    m_kept.reserve(cells);
+    m_kept.reserve(rows);
     for (const QItemSelectionRange &range : selected)
         for (int row = range.top(); row <= range.bottom(); ++row) {
             const QModelIndex source = m_proxy->mapToSource(m_proxy->index(row, range.left()));
             if (source.isValid())
-                m_kept.append({source.row(), range.left(), range.right()});
+                m_kept.append({QPersistentModelIndex(source), range.left(), range.right()});
         }
     m_taken = true;
     // Nothing selected is left for the base class to carry through the change; the views learn of
@@ -50,22 +55,20 @@ void CSheetSelectionModel::restoreSelection() {
     if (!m_taken)
         return;
     m_taken = false;
-    QAbstractItemModel *source = m_proxy->sourceModel();
     const int columns = m_proxy->columnCount();
-    const int sourceRows = source ? source->rowCount() : 0;
-    // The rows where they are now (those filtered out are left out), then neighbouring rows with
-    // the same columns as one range.
-    QList<KeptRow> rows;
+    // The rows where they are now (those filtered out or gone are left out), then neighbouring
+    // rows with the same columns as one range.
+    QList<ShownRow> rows;
     rows.reserve(m_kept.size());
     for (const KeptRow &kept : std::as_const(m_kept)) {
-        if (kept.row >= sourceRows || kept.left >= columns)
+        if (!kept.sourceCell.isValid() || kept.left >= columns)
             continue;
-        const QModelIndex shown = m_proxy->mapFromSource(source->index(kept.row, 0));
+        const QModelIndex shown = m_proxy->mapFromSource(kept.sourceCell);
         if (shown.isValid())
             rows.append({shown.row(), kept.left, std::min(kept.right, columns - 1)});
     }
     m_kept.clear();
-    std::sort(rows.begin(), rows.end(), [](const KeptRow &a, const KeptRow &b) {
+    std::sort(rows.begin(), rows.end(), [](const ShownRow &a, const ShownRow &b) {
         return a.row != b.row ? a.row < b.row : a.left < b.left;
     });
     QItemSelection laid;

@@ -11,6 +11,7 @@
 
 #include <QItemSelectionModel>
 #include <QList>
+#include <QPersistentModelIndex>
 
 class QAbstractProxyModel;
 
@@ -21,9 +22,15 @@ public:
     explicit CSheetSelectionModel(QAbstractItemModel *model, QObject *parent = nullptr);
 
 private:
-    // One selected row (of the source while kept, of the proxy when laid back) and the columns
-    // selected in it.
+    // One selected source row (held as its first selected cell, which the source moves with the
+    // row) and the columns selected in it.
     struct KeptRow {
+        QPersistentModelIndex sourceCell;
+        int left;
+        int right;
+    };
+    // The same laid back: its row in the proxy now.
+    struct ShownRow {
         int row;
         int left;
         int right;

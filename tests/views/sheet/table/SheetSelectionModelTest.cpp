@@ -27,11 +27,14 @@ void fill(QStandardItemModel &model) {
             model.setData(model.index(row, column), column == 0 ? QVariant(row) : QVariant(row * 100 + column));
 }
 
-// The selected cells as "source row:column", sorted.
-QStringList selectedSourceCells(const QItemSelectionModel &selection, const QSortFilterProxyModel &proxy) {
+// The row a cell of the proxy shows, by the number its source row was filled with.
+int filledRow(const QModelIndex &index) { return index.sibling(index.row(), 0).data().toInt(); }
+
+// The selected cells as "filled row:column", sorted.
+QStringList selectedSourceCells(const QItemSelectionModel &selection) {
     QStringList cells;
     for (const QModelIndex &index : selection.selectedIndexes())
-        cells << QStringLiteral("%1:%2").arg(proxy.mapToSource(index).row()).arg(index.column());
+        cells << QStringLiteral("%1:%2").arg(filledRow(index)).arg(index.column());
     cells.sort();
     return cells;
 }
@@ -63,6 +66,9 @@ TEST(SheetSelectionModel, TheSelectionFollowsItsSourceRowsThroughANewLayout) {
          }, kRows},
         {"invalidated as after a schedule", [](RowFilter &proxy) { proxy.invalidate(); }, kRows},
         {"the last rows filtered out", [](RowFilter &proxy) { proxy.apply(30); }, 30},
+        {"the source's own rows sorted anew", [](RowFilter &proxy) {
+             static_cast<QStandardItemModel *>(proxy.sourceModel())->sort(0, Qt::DescendingOrder);
+         }, kRows},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);
@@ -80,14 +86,15 @@ TEST(SheetSelectionModel, TheSelectionFollowsItsSourceRowsThroughANewLayout) {
         selection.select(chosen, QItemSelectionModel::ClearAndSelect);
         selection.setCurrentIndex(proxy.index(20, 3), QItemSelectionModel::NoUpdate);
         QStringList expected;
-        for (const QString &cell : selectedSourceCells(selection, proxy))
+        for (const QString &cell : selectedSourceCells(selection))
             if (cell.section(QLatin1Char(':'), 0, 0).toInt() < c.rowsLeft)
                 expected << cell;
-        ASSERT_EQ(selectedSourceCells(selection, proxy).size(), 11 * kColumns + 2 * 4 + 1);
+        ASSERT_EQ(selectedSourceCells(selection).size(), 11 * kColumns + 2 * 4 + 1);
 
         c.run(proxy);
-        EXPECT_EQ(selectedSourceCells(selection, proxy), expected);
-        EXPECT_EQ(proxy.mapToSource(selection.currentIndex()), source.index(20, 3));
+        EXPECT_EQ(selectedSourceCells(selection), expected);
+        EXPECT_EQ(filledRow(selection.currentIndex()), 20);
+        EXPECT_EQ(selection.currentIndex().column(), 3);
         // Neighbouring rows with the same columns are one range again.
         EXPECT_LE(selection.selection().size(), 3);
     }
