@@ -35,12 +35,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(session.newPlan());
         IScheduleEngine &engine = *session.child()->document()->GetScheduleEngine();
-        for (int i = 0; i < kTasks; ++i) {
-            ITask *task = engine.addTask(-1);
-            engine.editTaskName(task->GetID(), QStringLiteral("Task %1").arg(i + 1));
-            engine.editTaskDuration(task->GetID(), Duration(8 * 3600), false);
-        }
-        PlanSession::settle();
+        session.addTasksOfADay(kTasks);
         for (int number = 2; number <= 11; ++number)
             engine.editTaskParent(id(number), id(1));
         for (auto [from, to] : {std::pair{3, 20}, std::pair{4, 5}}) {

@@ -2,6 +2,7 @@
 
 #include "app/ViewRegistration.h"
 #include "engine/IDocument.h"
+#include "engine/IScheduleEngine.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/IAssignment.h"
@@ -83,6 +84,16 @@ bool PlanSession::bindViews() {
     if (m_sheet)
         m_sheet->setFocus();
     return m_sheet && m_chart;
+}
+
+void PlanSession::addTasksOfADay(int count) {
+    IScheduleEngine &engine = *m_child->document()->GetScheduleEngine();
+    for (int i = 0; i < count; ++i) {
+        ITask *task = engine.addTask(-1);
+        engine.editTaskName(task->GetID(), QStringLiteral("Task %1").arg(i + 1));
+        engine.editTaskDuration(task->GetID(), Duration(8 * 3600), false);
+    }
+    settle();
 }
 
 bool PlanSession::newPlan() {

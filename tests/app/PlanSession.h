@@ -61,6 +61,9 @@ public:
     bool openPlan(const QString &path);
     // Imports a project XML file into a plan saved in the session's folder, then opens that.
     bool openImportedPlan(const QString &xmlPath);
+    // Fills the plan with tasks of a day each, "Task 1" to "Task <count>", through the engine:
+    // the setting of a test about something else than typing tasks.
+    void addTasksOfADay(int count);
     // Binds the sheet and chart again after the window went back to its Gantt view.
     bool rebindViews() { return bindViews(); }
 

@@ -44,13 +44,7 @@ TEST(SelectAllEditSession, AnEditWithTheWholeSheetSelectedLandsInItsCellAlone) {
         SCOPED_TRACE(edit.table ? edit.table : "Gantt view");
         PlanSession session;
         ASSERT_TRUE(session.newPlan());
-        IScheduleEngine &engine = *session.child()->document()->GetScheduleEngine();
-        for (int i = 0; i < kTasks; ++i) {
-            ITask *task = engine.addTask(-1);
-            engine.editTaskName(task->GetID(), QStringLiteral("Task %1").arg(i + 1));
-            engine.editTaskDuration(task->GetID(), Duration(8 * 3600), false);
-        }
-        PlanSession::settle();
+        session.addTasksOfADay(kTasks);
         if (edit.table)
             ASSERT_TRUE(showTable(session, QString::fromLatin1(edit.table)));
         CBaseGanttSheetView &sheet = *session.sheet();
