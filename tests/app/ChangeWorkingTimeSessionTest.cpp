@@ -461,6 +461,7 @@ TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableO
     const int entries = session.undoStack().count();
     QStringList refusals;
     QDate afterArrow;
+    const bool stepsDown = midweek.addDays(1).day() > 1;
 
     dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
         namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
@@ -484,13 +485,14 @@ TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableO
             refusals.append(session.boxes.shown().at(i).text);
         if (!days.exceptions().isEmpty())
             EXPECT_EQ(days.exceptions().first()->finish, midweek.addDays(1));
-        // The arrow keys still step a section: the finish's first section one up, Return.
+        // The arrow keys still step a section: the finish's first section (its day) one down,
+        // Return; one up when that day is a month's first, where a day cannot go down.
         const QModelIndex cell = exceptions->model()->index(0, 2);
         QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {}, exceptions->visualRect(cell).center());
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QWidget *editor = QApplication::focusWidget();
         if (editor && editor != exceptions) {
-            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::keyClick(editor, stepsDown ? Qt::Key_Down : Qt::Key_Up);
             QTest::keyClick(editor, Qt::Key_Return);
             PlanSession::settle();
         } else {
@@ -506,10 +508,12 @@ TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableO
 
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_TRUE(refusals.first().contains(QStringLiteral("24 Foo 2026"))) << refusals.first().toStdString();
-    // Down on the day section goes a day back or a month back; either way it moved from the
-    // typed finish and was kept.
+    // The day section stepped moved the finish from what was typed, the way the arrow went.
     EXPECT_NE(afterArrow, midweek.addDays(1));
-    EXPECT_LT(afterArrow, midweek.addDays(1));
+    if (stepsDown)
+        EXPECT_LT(afterArrow, midweek.addDays(1));
+    else
+        EXPECT_GT(afterArrow, midweek.addDays(1));
 
     // The exception is in the plan: the Wednesday is off, the task ends later; one undo step.
     ASSERT_EQ(calendar().exceptions().size(), 1);
