@@ -2,6 +2,8 @@
 
 #include "pluginhost/Kvt2XmlExportImpl.h"
 
+#include "pluginhost/XmlElementStream.h"
+
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -13,7 +15,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace IETool {
@@ -61,7 +65,9 @@ void Kvt2XmlExportImpl::run(QString &target) {
     const double step = m_progress ? (m_fromFile ? 100.0 / 6 : 100.0 / 5) : 0;
     double value = 0;
 
-    // The tree goes once written out: it and the text's copy never take memory together.
+    // The text is written as the document goes: the project's own fields are a small tree, each
+    // section's elements are written one at a time and freed, so the whole document is never
+    // held as a tree beside its text.
     CPluginString text;
     {
         CXmlNode top;
@@ -70,15 +76,36 @@ void Kvt2XmlExportImpl::run(QString &target) {
         CXmlNode *project = top.addChild("Project");
         writeProject(project);
         reportProgress(value += step);
-        writeCalendars(project->addChild("Calendars"));
-        reportProgress(value += step);
-        writeTasks(project->addChild("Tasks"));
-        reportProgress(value += step);
-        writeResources(project->addChild("Resources"));
-        reportProgress(value += step);
-        writeAssignments(project->addChild("Assignments"));
-        reportProgress(value += step);
-        text = top.toString(0);
+        using Section = void (Kvt2XmlExportImpl::*)(XmlElementStream &);
+        static const struct {
+            const char *name;
+            Section write;
+        } kSections[] = {{"Calendars", &Kvt2XmlExportImpl::writeCalendars},
+                         {"Tasks", &Kvt2XmlExportImpl::writeTasks},
+                         {"Resources", &Kvt2XmlExportImpl::writeResources},
+                         {"Assignments", &Kvt2XmlExportImpl::writeAssignments}};
+        // Empty stand-ins place the sections among the project's fields, in the order the
+        // document keeps.
+        for (const auto &section : kSections)
+            project->addChild(section.name);
+        XmlElementStream::openTag(text, top, 0);
+        XmlElementStream::openTag(text, *project, 1);
+        for (unsigned i = 0; i < project->childCount(); ++i) {
+            CXmlNode *child = project->childAt(i);
+            const auto section = std::find_if(std::begin(kSections), std::end(kSections), [child](const auto &s) {
+                return child->childCount() == 0 && *child->getText() == 0 && child->hasName(s.name);
+            });
+            if (section == std::end(kSections)) {
+                text.append(child->toString(2));
+                continue;
+            }
+            XmlElementStream elements(text, section->name, 2);
+            (this->*section->write)(elements);
+            elements.finish();
+            reportProgress(value += step);
+        }
+        XmlElementStream::closeTag(text, project->getName(), 1);
+        XmlElementStream::closeTag(text, top.getName(), 0);
     }
     if (!m_fromFile && m_utf8Target) {
         *m_utf8Target = std::move(text);

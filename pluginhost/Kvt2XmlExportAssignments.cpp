@@ -4,6 +4,7 @@
 #include "pluginhost/Kvt2XmlExportImpl.h"
 
 #include "pluginhost/XmlCodeMaps.h"
+#include "pluginhost/XmlElementStream.h"
 
 #include "engine/ElapsedTime.h"
 #include "engine/TimePhase.h"
@@ -59,7 +60,7 @@ int percentWorkComplete(const IAssignment *assignment) {
 
 }  // namespace
 
-void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
+void Kvt2XmlExportImpl::writeAssignments(XmlElementStream &assignments) {
     const auto setValue = [this](CXmlNode *parent, const char *name, const QByteArray &value) {
         if (writes(name))
             parent->findOrCreatePath(name)->setText(value.constData());
@@ -69,7 +70,7 @@ void Kvt2XmlExportImpl::writeAssignments(CXmlNode *assignments) {
         if (!task || task->GetID() == kProjectSummaryTask || assignment->GetTimePhases().empty())
             continue;
         const IResource *resource = assignment->GetResource();
-        CXmlNode *a = assignments->addChild("Assignment");
+        CXmlNode *a = assignments.addChild("Assignment");
         setValue(a, "ActualCost", formatNumber(assignment->GetActualCost(), 0));
         setValue(a, "ActualOvertimeCost", formatNumber(assignment->GetActualOvertimeCost(), 0));
         setValue(a, "ActualOvertimeWork", formatDuration(assignment->GetActualOvertimeWork()));

@@ -3,6 +3,7 @@
 #include "pluginhost/Kvt2XmlExportImpl.h"
 
 #include "pluginhost/XmlCodeMaps.h"
+#include "pluginhost/XmlElementStream.h"
 
 #include "model/ICalendar.h"
 #include "model/IProject.h"
@@ -18,7 +19,7 @@ constexpr int kPlaceholderCalendarId = 2;
 
 }  // namespace
 
-void Kvt2XmlExportImpl::writeCalendars(CXmlNode *calendars) {
+void Kvt2XmlExportImpl::writeCalendars(XmlElementStream &calendars) {
     const auto [begin, end] = m_project->GetCalendars();
     for (auto it = begin; it != end; ++it) {
         if ((*it)->isBaseCalendar())
@@ -32,8 +33,8 @@ void Kvt2XmlExportImpl::writeCalendars(CXmlNode *calendars) {
     }
 }
 
-void Kvt2XmlExportImpl::writeCalendar(CXmlNode *parent, const ICalendar *calendar, const QString &name) {
-    CXmlNode *element = parent->addChild("Calendar");
+void Kvt2XmlExportImpl::writeCalendar(XmlElementStream &calendars, const ICalendar *calendar, const QString &name) {
+    CXmlNode *element = calendars.addChild("Calendar");
     addInt(element, "UID", calendar->getID().value());
     addValue(element, "Name", escapeText(name));
     const bool base = calendar->isBaseCalendar();

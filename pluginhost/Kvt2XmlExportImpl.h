@@ -25,6 +25,8 @@ class IResource;
 
 namespace IETool {
 
+class XmlElementStream;
+
 class Kvt2XmlExportImpl : public ExchangeImpl {
 public:
     using ExchangeImpl::ExchangeImpl;
@@ -42,18 +44,19 @@ public:
 
 protected:
     void writeProject(CXmlNode *project);
-    void writeCalendars(CXmlNode *calendars);
-    void writeCalendar(CXmlNode *parent, const ICalendar *calendar, const QString &name);
+    // The sections: each element is written into the text as soon as it is complete.
+    void writeCalendars(XmlElementStream &calendars);
+    void writeCalendar(XmlElementStream &calendars, const ICalendar *calendar, const QString &name);
     void writeWeekDays(CXmlNode *calendarElement, const ICalendar *calendar);
     void writeExceptions(CXmlNode *calendarElement, const ICalendar *calendar);
     void writeWorkWeeks(CXmlNode *calendarElement, const ICalendar *calendar);
     void writeWorkingTimes(CXmlNode *parent, const DayCalendar &day);
     void writeTimePeriod(CXmlNode *parent, const QDate &start, const QDate &finish);
-    void writeTasks(CXmlNode *tasks);
-    void writeResources(CXmlNode *resources);
+    void writeTasks(XmlElementStream &tasks);
+    void writeResources(XmlElementStream &resources);
     void writeRates(CXmlNode *resourceElement, const IResource *resource);
     void writeRate(CXmlNode *rates, const CResourceRate &rate, const QString &groupName);
-    void writeAssignments(CXmlNode *assignments);
+    void writeAssignments(XmlElementStream &assignments);
     void writeAssignmentTimephasedData(CXmlNode *assignmentElement, const IAssignment *assignment);
     // One "TimephasedData" element: kind is the phase's Time_Type, value its work.
     void writeTimephasedData(CXmlNode *assignmentElement, int kind, const DBOID &assignment, int unit,

@@ -1,6 +1,7 @@
 // The writer's "Resources" section: resources with their cost rate tables.
 
 #include "pluginhost/Kvt2XmlExportImpl.h"
+#include "pluginhost/XmlElementStream.h"
 
 #include <algorithm>
 
@@ -39,12 +40,12 @@ double Kvt2XmlExportImpl::hourlyRate(double rate, int period) const {
     return seconds > 0 ? rate * 3600 / seconds : rate;
 }
 
-void Kvt2XmlExportImpl::writeResources(CXmlNode *resources) {
+void Kvt2XmlExportImpl::writeResources(XmlElementStream &resources) {
     for (IResource *resource : m_project->GetResourcesList()) {
         if (resource->GetID() == kPlaceholderResourceId)
             continue;
         const bool material = resource->GetType() == EResourceType::Material;
-        CXmlNode *r = resources->addChild("Resource");
+        CXmlNode *r = resources.addChild("Resource");
         addInt(r, "AccrueAt", toStored(resource->GetAccrueAt()));
         addValue(r, "ActualCost", resourceCost(resource->GetActualCost(), 0));
         if (!material)

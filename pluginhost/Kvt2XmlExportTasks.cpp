@@ -3,6 +3,7 @@
 #include "pluginhost/Kvt2XmlExportImpl.h"
 
 #include "pluginhost/XmlCodeMaps.h"
+#include "pluginhost/XmlElementStream.h"
 
 #include "engine/IScheduleEngine.h"
 #include "fields/DurationUnits.h"
@@ -62,10 +63,10 @@ QByteArray durationNumber(ITask *task) {
 
 }  // namespace
 
-void Kvt2XmlExportImpl::writeTasks(CXmlNode *tasks) {
+void Kvt2XmlExportImpl::writeTasks(XmlElementStream &tasks) {
     for (ITask *task : m_project->GetTasksList()) {
         const bool projectSummary = task->GetID() == DBOID(1);
-        CXmlNode *t = tasks->addChild("Task");
+        CXmlNode *t = tasks.addChild("Task");
         addValue(t, "ActualCost", cost(task->GetActualRegularCost(), 0));
         addValue(t, "ActualDuration", formatDuration(task->GetActualDuration()));
         addValue(t, "ActualFinish", formatDateTime(task->GetActualFinish()));
