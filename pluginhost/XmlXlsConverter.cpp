@@ -49,9 +49,7 @@ void Xml2XlsImpl::run(QString &source, const QString &workbookPath) {
 
 void Xml2XlsImpl::runText(CPluginString text, const QString &workbookPath) {
     CXmlNode tree;
-    if (!text.isEmpty())
-        tree.setXml(text.c_str(), text.length());
-    text = CPluginString();  // the tree holds its own copy
+    tree.setXml(std::move(text));  // parsed where it stands: the tree keeps the text's block
     const QString name = spreadsheetPluginName();
     XlsImportExportData output;
     output.root = tree;

@@ -32,7 +32,7 @@ class Xml2XlsImpl : public XmlXlsConverterImpl {
 public:
     using XmlXlsConverterImpl::XmlXlsConverterImpl;
     void run(QString &source, const QString &workbookPath) override;
-    // The same for project XML held as UTF-8; the text goes once its tree is built.
+    // The same for project XML held as UTF-8; its tree is parsed in the text's own block.
     void runText(CPluginString text, const QString &workbookPath);
     // What the plug-in said the workbook holds otherwise than the plan; empty when nothing.
     const QString &warnings() const { return m_warnings; }

@@ -39,6 +39,10 @@ public:
     // its NUL). False for an empty text or when no element could be read from it. A leading
     // "<?xml ...?>" declaration becomes the node "?xml" with the root element as its child.
     bool setXml(const char *text, unsigned len = 0);
+    // The same for a whole text, parsed where it stands instead of in a copy: the tree keeps the
+    // text's block (made private first when it is shared), and the text is left empty. A large
+    // document then takes its text and its tree, not a second text.
+    bool setXml(CPluginString &&text);
     // Parses one element and its whole subtree starting in markup, which lies inside storage;
     // returns the position after the element, the NUL when the markup ends first, or null at an
     // end tag or when no element starts. The node is reset first.

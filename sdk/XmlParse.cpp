@@ -237,6 +237,16 @@ bool CXmlNode::setXml(const char *text, unsigned len) {
     return parse(storage.get(), markup) != nullptr;
 }
 
+bool CXmlNode::setXml(CPluginString &&text) {
+    *this = CXmlNode();
+    if (text.isEmpty())
+        return false;
+    char *markup = text.data();  // private from here: the parse writes into it
+    CPluginBlockRef storage(const_cast<CPluginBuffer *>(text.buffer()));
+    text.clear();
+    return parse(storage.get(), markup) != nullptr;
+}
+
 char *CXmlNode::parse(CPluginBuffer *storage, char *s) {
     TreeParser parser(storage);
     *this = CXmlNode();

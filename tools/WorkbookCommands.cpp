@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <stdexcept>
+#include <utility>
 
 bool isWorkbookPath(const QString &path) {
     return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
@@ -30,9 +31,9 @@ QString workbookProjectXml(const QString &path, QTextStream &err) {
 
 void writeWorkbook(CPluginString projectXml, const QString &path, QTextStream &err) {
     CXmlNode tree;
-    if (!projectXml.isEmpty() && !tree.setXml(projectXml.c_str(), unsigned(projectXml.length())))
+    // Parsed where it stands: the tree keeps the text's block rather than a copy of it.
+    if (!projectXml.isEmpty() && !tree.setXml(std::move(projectXml)))
         throw std::runtime_error("The project could not be written as project XML.");
-    projectXml = CPluginString();  // the tree holds its own copy: the text goes before the sheets are built
     XlsExporter exporter(&tree);
     exporter.exportTo(path);
     for (const QString &line : exporter.changes())

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "sdk/PluginString.h"
 #include "sdk/XmlNode.h"
 
 namespace {
@@ -97,6 +99,36 @@ TEST(XmlNode, DeclarationHoldsTheDocument) {
     EXPECT_STREQ(doc.getName(), "?xml");
     ASSERT_EQ(doc.childCount(), 1u);
     EXPECT_STREQ(doc.childAt(0)->child("Name")->getText(), "P");
+}
+
+// A text parsed where it stands reads as a copy of it does; a text shared with another handle is
+// left as that handle sees it, and the tree outlives the text it was parsed from.
+TEST(XmlNode, TextParsedInPlaceReadsAsItsCopy) {
+    for (const char *markup : {"<Task><UID>5</UID><Name>A &amp; B</Name></Task>",
+                               "<?xml version=\"1.0\"?><Project a='1'><Tasks><Task/><Task><ID>2</ID></Task></Tasks></Project>",
+                               "<a>te<x", "<a><b x='>'></b></a>", "plain text", "</a>", ""}) {
+        CXmlNode copied;
+        const bool copiedRead = copied.setXml(markup);
+        CPluginString source(markup);
+        const CPluginString shared = source;
+        CXmlNode inPlace;
+        {
+            CPluginString text = source;
+            source = CPluginString();
+            EXPECT_EQ(inPlace.setXml(std::move(text)), copiedRead) << markup;
+            EXPECT_TRUE(text.isEmpty()) << markup;
+        }
+        EXPECT_STREQ(shared.c_str(), markup);
+        EXPECT_STREQ(inPlace.toString(0).c_str(), copied.toString(0).c_str()) << markup;
+    }
+    // The only handle: its block becomes the tree's storage.
+    CXmlNode node;
+    {
+        CPluginString text("<Task><Name>Kept</Name></Task>");
+        ASSERT_TRUE(node.setXml(std::move(text)));
+    }
+    ASSERT_NE(node.firstChild("Name"), nullptr);
+    EXPECT_EQ(text(*node.firstChild("Name")), "Kept");
 }
 
 TEST(XmlNode, MalformedMarkupStopsQuietly) {
