@@ -89,6 +89,40 @@ TEST(DragPopupSession, TheRemainderOfATaskHalfDoneShowsWhereItsWorkResumesAndThe
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("moved.kvt"))), "");
 }
 
+// The end of the work done of a task half done lies in the middle of its bar: pressed there and
+// dragged past the bar's end, it drags the progress (the task ends done), not the bar.
+TEST(DragPopupSession, TheProgressHandleInTheMiddleOfALongBarDragsTheProgress) {
+    PlanSession session;
+    ASSERT_TRUE(session.newPlan());
+    typeTask(session, 1, QStringLiteral("Pour"), QStringLiteral("10"));
+    recordProgress(session, 1, "action_50_percent");
+    ITask *task = session.task(1);
+    ASSERT_EQ(task->GetPercentComplete(), 50);
+    const QDateTime start = task->GetStart();
+    const QDateTime finish = task->GetFinish();
+
+    session.showBar(1);
+    const QRect bar = session.barRect(1);
+    ASSERT_FALSE(bar.isEmpty());
+    ASSERT_LT(bar.right() + 4, session.chartViewportRect().right());
+    CBaseGanttTaskItemEx *item = session.scene()->getTaskItemByTaskId(task->GetID());
+    ASSERT_NE(item, nullptr);
+    QRectF handle;
+    for (const CBaseGanttChunkItemEx *segment : item->segments())
+        if (!segment->progressHandle().isEmpty())
+            handle = segment->progressHandle();
+    ASSERT_FALSE(handle.isEmpty());
+    const QPoint from = session.chart()->mapFromScene(handle.center());
+    session.dragInChart(from, QPoint(bar.right() + 4, from.y()));
+    PlanSession::settle();
+    task = session.task(1);
+    EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+    EXPECT_EQ(task->GetPercentComplete(), 100);
+    EXPECT_EQ(task->GetStart(), start);
+    EXPECT_EQ(task->GetFinish(), finish);
+    EXPECT_EQ(session.disagreement(), "");
+}
+
 namespace {
 
 // Splits the task's bar with Split Task: a press on the bar at `from` dragged to `to` takes the

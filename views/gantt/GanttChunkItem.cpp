@@ -120,7 +120,12 @@ void CBaseGanttChunkItemEx::paintContent(QPainter *painter) {
 }
 
 int CBaseGanttChunkItemEx::hitZone(const QPointF &scenePos) {
-    // The middle of the body always moves the bar, however short it is drawn: the handles at
+    // The handle at the end of the work done is taken wherever it lies, the middle of the body
+    // included, while the body is wide enough to leave room beside it to move the bar: a task
+    // half done has it right in the middle.
+    if (m_progressHandle.contains(scenePos) && m_bodyHandle.width() >= 3 * m_progressHandle.width())
+        return GanttHitZone::Progress;
+    // Else the middle of the body always moves the bar, however short it is drawn: the handles at
     // its ends may cover the rest of it.
     const double core = std::max(m_bodyHandle.width() / 3, std::min(m_bodyHandle.width(), 6.0));
     QRectF middle = m_bodyHandle;
