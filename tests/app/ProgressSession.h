@@ -57,6 +57,15 @@ QString sheetText(PlanSession &session, int taskNumber, int fieldType);
 // window closed. False when a step found nothing to click.
 bool replaceResource(PlanSession &session, int taskNumber, const QString &replaced, const QString &by);
 
+// The first weekday (Monday to Friday) after the day: a plan's dates come from today, so a day
+// "after the start" may be a weekend.
+inline QDate nextWeekday(QDate day) {
+    do
+        day = day.addDays(1);
+    while (day.dayOfWeek() > 5);
+    return day;
+}
+
 // Tools > Change Working Time on the project calendar: a nonworking exception of that name typed
 // into the exceptions table, dated to the day in its editor, OK. False when a dialog was missing.
 bool addDayOff(PlanSession &session, const QString &name, const QDate &day);

@@ -121,14 +121,6 @@ protected:
         EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
     }
 
-    // The first working day after the day.
-    static QDate nextWeekday(QDate day) {
-        do
-            day = day.addDays(1);
-        while (day.dayOfWeek() > 5);
-        return day;
-    }
-
     PlanSession session;
     QString path;
     QStringList recorded, plan;

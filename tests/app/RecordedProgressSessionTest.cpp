@@ -257,7 +257,7 @@ TEST_F(RecordedProgress, ADayOffAddedInChangeWorkingTimeLeavesWorkDoneWhereItWas
     const QDateTime cureFinish = session.task(3)->GetFinish();
     const QStringList before = PlanSession::planText(session.project()) + progressText(session.project());
     // A weekday inside the work done on Dig and on Pour.
-    const QDate dayOff = digStart.date().addDays(1);
+    const QDate dayOff = nextWeekday(digStart.date());
     ASSERT_LE(dayOff, session.task(2)->GetProgressDate().date());
     ASSERT_LE(dayOff.dayOfWeek(), 5);
 

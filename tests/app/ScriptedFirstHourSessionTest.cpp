@@ -122,7 +122,7 @@ TEST_F(ScriptedFirstHour, ProgressRecordedOnANewPlanStaysThroughReplacingAndADay
     check("resource replaced");
 
     // A day off on Survey's second day: Survey's work stays where it was done.
-    const QDate dayOff = surveyStart.date().addDays(1);
+    const QDate dayOff = nextWeekday(surveyStart.date());
     ASSERT_LE(dayOff.dayOfWeek(), 5);
     const QDateTime pipeFinish = session.task(3)->GetFinish();
     ASSERT_TRUE(addDayOff(session, QStringLiteral("Inspection"), dayOff));
