@@ -289,7 +289,7 @@ void MemoryDatabase::close() {
     }
 }
 
-std::unique_ptr<MemoryDatabase> openMemoryDatabase(CKVTStreamDatabase *stream) {
+std::unique_ptr<MemoryDatabase> openMemoryDatabase(CKVTStreamDatabase *stream, bool readOnly) {
     registerMemVfs();
     auto result = std::make_unique<MemoryDatabase>();
     result->fileName = std::string(stream->storedName()) + "#" + std::to_string(++g_openCounter);
@@ -302,7 +302,9 @@ std::unique_ptr<MemoryDatabase> openMemoryDatabase(CKVTStreamDatabase *stream) {
         r.files.emplace(result->fileName, result->file);
     }
     result->openResult = sqlite3_open_v2(result->fileName.c_str(), &result->db,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, memVfsName());
+                                         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                                             SQLITE_OPEN_NOMUTEX,
+                                         memVfsName());
     return result;
 }
 

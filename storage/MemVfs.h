@@ -36,8 +36,9 @@ struct MemoryDatabase {
 
 // Opens a connection on the database image held in stream (not owned; it must outlive the
 // connection). The stream is registered under its stored name plus a suffix unique to this open,
-// so two open documents never share one image, even copies of the same file.
-std::unique_ptr<MemoryDatabase> openMemoryDatabase(CKVTStreamDatabase *stream);
+// so two open documents never share one image, even copies of the same file. A read-only
+// connection writes nothing, to the image or anywhere else.
+std::unique_ptr<MemoryDatabase> openMemoryDatabase(CKVTStreamDatabase *stream, bool readOnly = false);
 
 // True when a memory file of this name is registered (for tests and diagnostics).
 bool memVfsHasFile(const std::string &name);

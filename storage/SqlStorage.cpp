@@ -25,12 +25,12 @@
 
 namespace {
 
-const QString kDatabaseStream = QStringLiteral("baseline_0");
 const QString kBaseLinesStream = QStringLiteral("baseline_0_BaseLinesData");
 
 }  // namespace
 
 const QString CSqlStorage::kUndoTableName = QStringLiteral("__UNDO_TABLE");
+const QString CSqlStorage::kDatabaseStream = QStringLiteral("baseline_0");
 
 CSqlStorage::CSqlStorage(QUndoStack *undoStack) : m_undoStack(undoStack) {
     registerMemVfs();

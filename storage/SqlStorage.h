@@ -44,6 +44,8 @@ public:
     static constexpr int kCurrentVersion = CKVTStreamFile::kCurrentVersion;
     // Name of the undo-log table.
     static const QString kUndoTableName;
+    // Logical name of the container stream that holds the database image.
+    static const QString kDatabaseStream;
 
     // undoStack: the document's undo stack (not owned, may be null); named commits go onto it.
     explicit CSqlStorage(QUndoStack *undoStack);

@@ -174,6 +174,11 @@ int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream
 
 int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream &err) {
     return guarded(err, [&] {
+        // A plan too large for an .xls task sheet is refused before it is loaded: its tasks are
+        // counted in the stored file (an import source is not, nor a file the storage cannot count:
+        // the load says what is wrong, and the count on the loaded plan follows).
+        if (isWorkbookPath(xmlPath) && QFileInfo(kvtPath).suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0)
+            IETool::refuseStoredXlsTaskSheetPastRows(kvtPath, xmlPath);
         std::shared_ptr<CBaseDocument> document = loadDocument(kvtPath, err);
         if (isWorkbookPath(xmlPath)) {
             // As Save As writes a workbook: an .xls refusal counted in the plan, the project XML of
