@@ -101,22 +101,20 @@ void HelpBrowser::openPage(const Page &page) {
         showInformationMessage(QCoreApplication::translate("HelpBrowser", "No help is installed: %1 was not found.").arg(path));
         return;
     }
-    if (openUrlExternally(url))
-        return;
-    // No web browser took the page: the user can still open the file by hand.
+    // When no web browser takes the page (no opener, or one that found no browser and said so in
+    // its exit status), the user can still open the file by hand.
     const QUrl guideUrl = pageUrl(startPage());
     const QString guide = QDir::toNativeSeparators(guideUrl.toLocalFile());
-    if (url == guideUrl) {
-        showWarningMessage(
-            QCoreApplication::translate("HelpBrowser",
-                                        "No web browser could open the user's guide %1. Open that file in a web browser.")
-                .arg(path));
-    } else {
-        showWarningMessage(QCoreApplication::translate("HelpBrowser",
-                                                       "No web browser could open the help page %1. Open that file in "
-                                                       "a web browser; the user's guide is %2.")
-                               .arg(path, guide));
-    }
+    const QString refusal =
+        url == guideUrl
+            ? QCoreApplication::translate(
+                  "HelpBrowser", "No web browser could open the user's guide %1. Open that file in a web browser.")
+                  .arg(path)
+            : QCoreApplication::translate("HelpBrowser",
+                                          "No web browser could open the help page %1. Open that file in "
+                                          "a web browser; the user's guide is %2.")
+                  .arg(path, guide);
+    openUrlExternally(url, [refusal] { showWarningMessage(refusal); });
 }
 
 void HelpBrowser::openHelpPage(const QString &page) {

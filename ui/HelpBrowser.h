@@ -5,7 +5,9 @@
 // is the one beside the program when it exists, else the first "help" folder of the
 // application's data folders (QStandardPaths), else the one beside the program. A page that is
 // not installed is reported in a message box; so is a page no web browser opened, with the path
-// of the page and of the user's guide, for the user to open by hand.
+// of the page and of the user's guide, for the user to open by hand. The desktop's opener is
+// watched to its end without blocking the window, so an opener that found no web browser and
+// said so in its exit status is reported too, once it has ended.
 
 #include <QString>
 #include <QUrl>

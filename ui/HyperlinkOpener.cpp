@@ -2,6 +2,7 @@
 
 #include "ui/LinkTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/WatchedFileOpener.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -11,6 +12,12 @@ namespace {
 class CDesktopUrlOpener : public IUrlOpener {
 public:
     bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    void openUrlWatched(const QUrl &url, const std::function<void()> &failed) override {
+        if (url.isLocalFile())
+            openLocalFileWatched(url.toLocalFile(), failed);
+        else
+            IUrlOpener::openUrlWatched(url, failed);
+    }
 };
 
 std::shared_ptr<IUrlOpener> &currentOpener() {
@@ -33,6 +40,11 @@ std::shared_ptr<IUrlOpener> setUrlOpener(std::shared_ptr<IUrlOpener> opener) {
 
 bool openUrlExternally(const QUrl &url) {
     return open(url);
+}
+
+void openUrlExternally(const QUrl &url, const std::function<void()> &failed) {
+    const std::shared_ptr<IUrlOpener> opener = currentOpener();
+    opener->openUrlWatched(url, failed);
 }
 
 bool openHyperlink(const QString &text, const DocumentLinkHandler &showDocumentLink, bool *declined) {

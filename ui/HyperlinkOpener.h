@@ -14,6 +14,12 @@ class IUrlOpener {
 public:
     virtual ~IUrlOpener() = default;
     virtual bool openUrl(const QUrl &url) = 0;
+    // Opens the URL and calls failed, at once or later from the event loop, when no program took
+    // it. By default the answer of openUrl.
+    virtual void openUrlWatched(const QUrl &url, const std::function<void()> &failed) {
+        if (!openUrl(url) && failed)
+            failed();
+    }
 };
 
 // Installs a sink (null restores QDesktopServices) and returns the one it replaces.
@@ -21,6 +27,9 @@ std::shared_ptr<IUrlOpener> setUrlOpener(std::shared_ptr<IUrlOpener> opener);
 
 // Hands the URL to the installed opener (the desktop's handler unless a test replaced it).
 bool openUrlExternally(const QUrl &url);
+// The same, for a caller that must learn when no program took the URL: the desktop's handler
+// watches a local file's opener to its end (WatchedFileOpener) and calls failed when it failed.
+void openUrlExternally(const QUrl &url, const std::function<void()> &failed);
 
 // Shows a view (and object number, -1 for none) of the open document; true when it could.
 using DocumentLinkHandler = std::function<bool(const QUuid &viewId, int number)>;

@@ -7,6 +7,7 @@
 #include "ui/ApplicationStyle.h"
 #include "ui/HelpBrowser.h"
 #include "ui/TrayMessage.h"
+#include "ui/WatchedFileOpener.h"
 #include "views/framework/document/MdiChild.h"
 
 #include "tests/support/TestSupport.h"
@@ -540,4 +541,89 @@ TEST_F(HelpPagesTest, WithoutAWebBrowserHelpSaysSoAndNamesTheGuide) {
                   .arg(viewPage, guide));
     child->setWindowModified(false);
     delete child;
+}
+
+namespace {
+
+// A desktop opener of the test's own: "xdg-open" first on the path for the lifetime of the
+// object, a script that appends its arguments to a file, says on its error output that it found
+// no web browser when it fails, and ends with the exit status given.
+class FakeDesktopOpener {
+public:
+    FakeDesktopOpener() : m_path(qgetenv("PATH")) {
+        qputenv("PATH", QFile::encodeName(m_folder.path()) + ':' + m_path);
+    }
+    ~FakeDesktopOpener() { qputenv("PATH", m_path); }
+    FakeDesktopOpener(const FakeDesktopOpener &) = delete;
+    FakeDesktopOpener &operator=(const FakeDesktopOpener &) = delete;
+
+    bool exitWith(int status) {
+        QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
+                            QFile::encodeName(calls()) + "'\n";
+        if (status != 0)
+            script += "echo \"xdg-open: no method available for opening '$1'\" >&2\n";
+        script += "exit " + QByteArray::number(status) + "\n";
+        const QString program = m_folder.file(QStringLiteral("xdg-open"));
+        return kvt::test::writeFile(program, script) &&
+               QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // The arguments of every run so far, one a line.
+    QStringList arguments() const {
+        return QString::fromUtf8(kvt::test::readFile(calls())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QString calls() const { return m_folder.file(QStringLiteral("calls.txt")); }
+    kvt::test::TempDir m_folder;
+    QByteArray m_path;
+};
+
+}  // namespace
+
+// The desktop's opener is there but finds no web browser (a fresh desktop without one): it says
+// so on its error output and ends with a non-zero status. F1 then shows the same box as a desktop
+// without an opener, once, while the window goes on; an opener that took the page shows nothing.
+TEST_F(HelpPagesTest, AnOpenerThatFindsNoWebBrowserIsReportedAndOneThatOpensThePageIsNot) {
+    const QString shipped = QStringLiteral(KVT_PROGRAM_HELP_DIR "/");
+    ASSERT_FALSE(QFileInfo::exists(helpFolder()));
+    struct RemovePages {
+        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
+    } removePages;
+    ASSERT_TRUE(copyFolder(shipped, helpFolder()));
+    setUrlOpener(nullptr);  // the desktop's own opener; TearDown puts the test's back
+    const QString guide = helpFolder() + QStringLiteral("KVT_Help.htm");
+    const QString noBrowser =
+        QStringLiteral("No web browser could open the user's guide %1. Open that file in a web browser.")
+            .arg(QDir::toNativeSeparators(guide));
+
+    FakeDesktopOpener desktop;
+    kvt::test::MessageBoxRecorder boxes;
+    CMainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const struct {
+        int status;
+        bool reported;
+    } rows[] = {{3, true}, {0, false}, {4, true}, {0, false}};
+    QStringList runs;
+    int shown = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.status);
+        ASSERT_TRUE(desktop.exitWith(row.status));
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(focused, Qt::Key_F1);
+        ASSERT_TRUE(QTest::qWaitFor([] { return runningWatchedFileOpeners() == 0; }, 20000));
+        runs << guide;
+        // The guide's path, as the one argument of each run.
+        EXPECT_EQ(desktop.arguments().join(QLatin1Char('\n')).toStdString(),
+                  runs.join(QLatin1Char('\n')).toStdString());
+        if (row.reported) {
+            ++shown;
+            ASSERT_EQ(boxes.shown().size(), shown);
+            EXPECT_EQ(boxes.shown().back().icon, QMessageBox::Warning);
+            EXPECT_EQ(boxes.shown().back().text, noBrowser);
+        } else {
+            EXPECT_EQ(boxes.shown().size(), shown) << boxes.shown().value(shown).text.toStdString();
+        }
+    }
 }
