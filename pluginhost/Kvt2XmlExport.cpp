@@ -16,11 +16,42 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace IETool {
+
+namespace {
+
+// The pieces and then rest as one text, copied once into a block taken at its whole length;
+// each piece goes as soon as it is copied.
+CPluginString joinPieces(std::vector<std::string> &pieces, CPluginString &rest) {
+    if (pieces.empty())
+        return std::move(rest);
+    std::uint64_t total = rest.length();
+    for (const std::string &piece : pieces)
+        total += piece.size();
+    if (total > std::numeric_limits<unsigned>::max() - 1)
+        throw std::length_error("plug-in string too long");
+    CPluginString whole;
+    whole.reserve(static_cast<unsigned>(total));
+    for (std::string &piece : pieces) {
+        whole.append(piece.data(), static_cast<unsigned>(piece.size()));
+        std::string().swap(piece);
+    }
+    pieces.clear();
+    whole.append(rest);
+    rest.clear();
+    return whole;
+}
+
+}  // namespace
 
 const char *Kvt2XmlExportImpl::namespaceUri() { return "http://schemas.quorvel.com/kavetra/project"; }
 
@@ -67,8 +98,10 @@ void Kvt2XmlExportImpl::run(QString &target) {
 
     // The text is written as the document goes: the project's own fields are a small tree, each
     // section's elements are written one at a time and freed, so the whole document is never
-    // held as a tree beside its text.
+    // held as a tree beside its text. A long text is written in pieces and joined once at the
+    // end, rather than grown by copies of itself.
     CPluginString text;
+    std::vector<std::string> pieces;
     {
         CXmlNode top;
         top.setAttribute("version", "1.0");
@@ -99,7 +132,7 @@ void Kvt2XmlExportImpl::run(QString &target) {
                 text.append(child->toString(2));
                 continue;
             }
-            XmlElementStream elements(text, section->name, 2);
+            XmlElementStream elements(text, section->name, 2, &pieces);
             (this->*section->write)(elements);
             elements.finish();
             reportProgress(value += step);
@@ -107,6 +140,7 @@ void Kvt2XmlExportImpl::run(QString &target) {
         XmlElementStream::closeTag(text, project->getName(), 1);
         XmlElementStream::closeTag(text, top.getName(), 0);
     }
+    text = joinPieces(pieces, text);
     if (!m_fromFile && m_utf8Target) {
         *m_utf8Target = std::move(text);
         return;

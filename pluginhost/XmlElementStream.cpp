@@ -7,8 +7,8 @@
 
 namespace IETool {
 
-XmlElementStream::XmlElementStream(CPluginString &out, const char *name, unsigned depth)
-    : m_out(out), m_element(name, nullptr), m_depth(depth) {}
+XmlElementStream::XmlElementStream(CPluginString &out, const char *name, unsigned depth, std::vector<std::string> *pieces)
+    : m_out(out), m_pieces(pieces), m_element(name, nullptr), m_depth(depth) {}
 
 CXmlNode *XmlElementStream::addChild(const char *name) {
     writeChild();
@@ -27,6 +27,10 @@ void XmlElementStream::writeChild() {
     m_out.append(m_child.toString(int(m_depth) + 1));
     m_child = CXmlNode();
     m_hasChild = false;
+    if (m_pieces && m_out.length() >= kPieceBytes) {
+        m_pieces->emplace_back(m_out.c_str(), m_out.length());
+        m_out.clear();
+    }
 }
 
 void XmlElementStream::finish() {

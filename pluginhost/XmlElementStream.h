@@ -7,9 +7,17 @@
 // children of one name keeps the order they were added in).
 //
 // The start and end tags of an enclosing element are written with openTag and closeTag.
+//
+// Given a list of pieces, the stream moves the text written so far to the end of the list, in a
+// block of its own length, each time it passes kPieceBytes: a long text then grows piece by
+// piece instead of by copies of itself (each copy leaving the block it outgrew behind in the
+// heap). The text is the pieces followed by out.
 
 #include "sdk/PluginString.h"
 #include "sdk/XmlNode.h"
+
+#include <string>
+#include <vector>
 
 namespace IETool {
 
@@ -17,7 +25,7 @@ class XmlElementStream {
 public:
     // The element name at depth (its indent) inside out; nothing is written before a child or
     // finish.
-    XmlElementStream(CPluginString &out, const char *name, unsigned depth);
+    XmlElementStream(CPluginString &out, const char *name, unsigned depth, std::vector<std::string> *pieces = nullptr);
     XmlElementStream(const XmlElementStream &) = delete;
     XmlElementStream &operator=(const XmlElementStream &) = delete;
 
@@ -32,10 +40,13 @@ public:
     // The end tag of an element of that name.
     static void closeTag(CPluginString &out, const char *name, unsigned depth);
 
+    static constexpr unsigned kPieceBytes = 1u << 20;
+
 private:
     void writeChild();
 
     CPluginString &m_out;
+    std::vector<std::string> *m_pieces;  // where the text moves as it grows; null: it stays in m_out
     CXmlNode m_element;  // the element's name alone
     unsigned m_depth;
     CXmlNode m_child;    // the child being filled; unnamed when there is none

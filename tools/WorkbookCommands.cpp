@@ -34,7 +34,8 @@ void writeWorkbook(CPluginString projectXml, const QString &path, QTextStream &e
     // Parsed where it stands: the tree keeps the text's block rather than a copy of it.
     if (!projectXml.isEmpty() && !tree.setXml(std::move(projectXml)))
         throw std::runtime_error("The project could not be written as project XML.");
-    XlsExporter exporter(&tree);
+    // The exporter takes the tree: its elements go as their rows are built, the rest before the save.
+    XlsExporter exporter(std::move(tree));
     exporter.exportTo(path);
     for (const QString &line : exporter.changes())
         err << "warning: " << line << '\n';

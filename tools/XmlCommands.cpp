@@ -11,6 +11,7 @@
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XlsPlanRows.h"
 #include "pluginhost/XmlDocumentServices.h"
+#include "sdk/PluginString.h"
 #include "storage/ComObject.h"
 #include "storage/MessageError.h"
 #include "tools/MppCommands.h"
@@ -23,12 +24,21 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // The documents kept to the end of the process (keepDocumentsToExit), or null.
 std::vector<std::shared_ptr<CBaseDocument>> *keptDocuments = nullptr;
+
+// Lets a loaded document go now rather than at the end of the process: for a command that has
+// taken from it all it needs and goes on to build something as large.
+void releaseDocument(std::shared_ptr<CBaseDocument> &document) {
+    if (keptDocuments)
+        std::erase(*keptDocuments, document);
+    document.reset();
+}
 
 // A document opened from a .kvt file, or a new one with an XML file imported into it.
 std::shared_ptr<CBaseDocument> loadDocument(const QString &path, QTextStream &err) {
@@ -184,8 +194,10 @@ int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream
             // As Save As writes a workbook: an .xls refusal counted in the plan, the project XML of
             // the spreadsheet route, then the sheets.
             IETool::refuseXlsTaskSheetPastRows(document->GetScheduleEngine(), xmlPath);
-            writeWorkbook(IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToUtf8(),
-                          xmlPath, err);
+            CPluginString xml = IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToUtf8();
+            // The plan is not read again: it goes before its project XML is parsed for the sheets.
+            releaseDocument(document);
+            writeWorkbook(std::move(xml), xmlPath, err);
             return 0;
         }
         IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToFile(xmlPath);

@@ -68,6 +68,15 @@ void writeHeader(Worksheet &sheet, const std::initializer_list<const char *> &ti
 
 XlsExporter::XlsExporter(CXmlNode *tree) : m_tree(tree) {}
 
+XlsExporter::XlsExporter(CXmlNode &&tree) : m_ownTree(std::move(tree)), m_tree(&m_ownTree), m_consumes(true) {}
+
+CXmlNode *XlsExporter::element(CXmlNode *list, unsigned i, CXmlNode &held) const {
+    if (!m_consumes)
+        return list->childAt(i);
+    held = std::move(*list->childAt(i));
+    return &held;
+}
+
 void XlsExporter::setCellText(Worksheet &sheet, const QString &address, const QString &text) { setAt(sheet, address, text); }
 void XlsExporter::setCellDateText(Worksheet &sheet, const QString &address, const QString &text) { setAt(sheet, address, text); }
 
@@ -145,7 +154,8 @@ void XlsExporter::writeTaskTable(Worksheet &sheet, CXmlNode *tasks) {
     int row = 2;
     const unsigned count = tasks ? tasks->childCount() : 0;
     for (unsigned i = 0; i < count; ++i) {
-        CXmlNode *task = tasks->childAt(i);
+        CXmlNode held;
+        CXmlNode *task = element(tasks, i, held);
         const int id = childInt(task, "ID");
         if (id < 1)
             continue;
@@ -177,7 +187,8 @@ void XlsExporter::writeResourceTable(Worksheet &sheet, CXmlNode *resources) {
     int row = 2;
     const unsigned count = resources ? resources->childCount() : 0;
     for (unsigned i = 0; i < count; ++i) {
-        CXmlNode *resource = resources->childAt(i);
+        CXmlNode held;
+        CXmlNode *resource = element(resources, i, held);
         const int type = childInt(resource, "Type");
         const QString name = childText(resource, "Name");
         const QString label = childText(resource, "MaterialLabel");
@@ -207,7 +218,8 @@ void XlsExporter::writeAssignmentTable(Worksheet &sheet, CXmlNode *assignments) 
     int row = 2;
     const unsigned count = assignments ? assignments->childCount() : 0;
     for (unsigned i = 0; i < count; ++i) {
-        CXmlNode *assignment = assignments->childAt(i);
+        CXmlNode held;
+        CXmlNode *assignment = element(assignments, i, held);
         if (childInt(assignment, "ResourceUID") < 0)
             continue;
         const QString resourceName = childText(assignment, "ResourceName");
@@ -259,9 +271,13 @@ void XlsExporter::writeInfoTable(Worksheet &sheet) {
 }
 
 void XlsExporter::buildWorkbook() {
+    if (m_consumed)
+        throw std::logic_error("the exporter's tree was already written");
     CXmlNode *project = m_tree ? m_tree->findChild("Project") : nullptr;
     if (!project)
         throw std::runtime_error(kNotProject);
+    // A taken tree is let go as it is written, whether or not the build gets to its end.
+    m_consumed = m_consumes;
     m_book = Workbook();
     m_textChanges.clear();
     m_resourceTypes.clear();
@@ -274,6 +290,11 @@ void XlsExporter::buildWorkbook() {
     writeResourceTable(resources, directChild(project, "Resources"));
     writeAssignmentTable(assignments, directChild(project, "Assignments"));
     writeInfoTable(info);
+    if (m_consumes) {
+        // What is left of a taken tree (the project's other elements, the text they stood in)
+        // goes before the workbook is saved.
+        m_ownTree = CXmlNode();
+    }
 }
 
 void XlsExporter::checkFitsXls() {

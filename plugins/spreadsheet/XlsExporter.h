@@ -4,11 +4,15 @@
 // workbook for a path ending in ".xls", as .xlsx otherwise. One exporter serves one export.
 //   XlsExporter exporter(&tree);
 //   exporter.exportTo(path);  // throws std::runtime_error with the message on failure
+// An exporter given the tree itself (XlsExporter(std::move(tree))) lets each task, resource and
+// assignment element go once its row is written, and the rest of the tree before the workbook is
+// saved: a large plan's tree is never held beside the whole workbook. Its tree is written once.
 // Tree texts are decoded from their XML entities and written as UTF-8.
 
 #include "plugins/spreadsheet/Workbook.h"
 #include "plugins/spreadsheet/WorkbookText.h"
 #include "plugins/spreadsheet/XlsFieldHelper.h"
+#include "sdk/XmlNode.h"
 
 #include <QHash>
 #include <QString>
@@ -16,11 +20,14 @@
 
 #include <vector>
 
-class CXmlNode;
-
 class XlsExporter {
 public:
+    // Reads the caller's tree and leaves it as it is.
     explicit XlsExporter(CXmlNode *tree);
+    // Takes the tree and lets it go as the sheets are built (see above).
+    explicit XlsExporter(CXmlNode &&tree);
+    XlsExporter(const XlsExporter &) = delete;  // a taken tree is pointed at from within
+    XlsExporter &operator=(const XlsExporter &) = delete;
 
     // Writes the four sheets and saves the workbook at path (replacing a file there only after a
     // successful save). Throws "Document is empty or does not have a correct format." when the tree
@@ -35,7 +42,8 @@ public:
     QStringList changes() const;
     // The sheets as written by the last exportTo (or built by buildWorkbook).
     const Workbook &workbook() const { return m_book; }
-    // Fills the workbook without saving it.
+    // Fills the workbook without saving it. On an exporter that took its tree, a second build
+    // throws std::logic_error: the tree went with the first.
     void buildWorkbook();
 
     void writeTaskTable(Worksheet &sheet, CXmlNode *tasks);
@@ -55,12 +63,19 @@ private:
     void setStoredText(Worksheet &sheet, const QString &address, const QString &text,
                        WorkbookText::Length length = WorkbookText::KeepLength);
 
+    // Element i of a list; when the exporter took its tree, the element is moved into held (and
+    // dies with it), the list keeping an empty node in its place.
+    CXmlNode *element(CXmlNode *list, unsigned i, CXmlNode &held) const;
+
     struct TextChange {
         QString cell;      // "Task_Table!H5"
         WorkbookText::Fitted fitted;
     };
 
+    CXmlNode m_ownTree;       // the tree taken at construction; empty otherwise
     CXmlNode *m_tree;
+    bool m_consumes = false;  // rows let their elements go (the tree was taken)
+    bool m_consumed = false;  // the taken tree was written and let go
     std::vector<TextChange> m_textChanges;
     XlsFieldHelper m_fieldHelper;
     QHash<QString, int> m_resourceTypes;
