@@ -7,6 +7,7 @@
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "platform/MappedBytes.h"
 #include "platform/ReplacingFile.h"
 #include "sdk/XmlNode.h"
 #include "storage/FileAccess.h"
@@ -21,7 +22,6 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,19 +31,19 @@ namespace {
 
 // The pieces and then rest as one text, copied once into a block taken at its whole length;
 // each piece goes as soon as it is copied.
-CPluginString joinPieces(std::vector<std::string> &pieces, CPluginString &rest) {
+CPluginString joinPieces(std::vector<kvt::platform::MappedBytes> &pieces, CPluginString &rest) {
     if (pieces.empty())
         return std::move(rest);
     std::uint64_t total = rest.length();
-    for (const std::string &piece : pieces)
+    for (const kvt::platform::MappedBytes &piece : pieces)
         total += piece.size();
     if (total > std::numeric_limits<unsigned>::max() - 1)
         throw std::length_error("plug-in string too long");
     CPluginString whole;
     whole.reserve(static_cast<unsigned>(total));
-    for (std::string &piece : pieces) {
+    for (kvt::platform::MappedBytes &piece : pieces) {
         whole.append(piece.data(), static_cast<unsigned>(piece.size()));
-        std::string().swap(piece);
+        piece = {};
     }
     pieces.clear();
     whole.append(rest);
@@ -101,7 +101,7 @@ void Kvt2XmlExportImpl::run(QString &target) {
     // held as a tree beside its text. A long text is written in pieces and joined once at the
     // end, rather than grown by copies of itself.
     CPluginString text;
-    std::vector<std::string> pieces;
+    std::vector<kvt::platform::MappedBytes> pieces;
     {
         CXmlNode top;
         top.setAttribute("version", "1.0");

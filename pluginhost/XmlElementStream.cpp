@@ -7,7 +7,7 @@
 
 namespace IETool {
 
-XmlElementStream::XmlElementStream(CPluginString &out, const char *name, unsigned depth, std::vector<std::string> *pieces)
+XmlElementStream::XmlElementStream(CPluginString &out, const char *name, unsigned depth, std::vector<kvt::platform::MappedBytes> *pieces)
     : m_out(out), m_pieces(pieces), m_element(name, nullptr), m_depth(depth) {}
 
 CXmlNode *XmlElementStream::addChild(const char *name) {

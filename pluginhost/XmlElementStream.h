@@ -8,15 +8,16 @@
 //
 // The start and end tags of an enclosing element are written with openTag and closeTag.
 //
-// Given a list of pieces, the stream moves the text written so far to the end of the list, in a
-// block of its own length, each time it passes kPieceBytes: a long text then grows piece by
-// piece instead of by copies of itself (each copy leaving the block it outgrew behind in the
-// heap). The text is the pieces followed by out.
+// Given a list of pieces, the stream moves the text written so far to the end of the list, in
+// pages of its own apart from the heap, each time it passes kPieceBytes: a long text then grows
+// piece by piece instead of by copies of itself (each copy leaving the block it outgrew behind in
+// the heap), and its pieces give their memory back once joined. The text is the pieces followed
+// by out.
 
+#include "platform/MappedBytes.h"
 #include "sdk/PluginString.h"
 #include "sdk/XmlNode.h"
 
-#include <string>
 #include <vector>
 
 namespace IETool {
@@ -25,7 +26,7 @@ class XmlElementStream {
 public:
     // The element name at depth (its indent) inside out; nothing is written before a child or
     // finish.
-    XmlElementStream(CPluginString &out, const char *name, unsigned depth, std::vector<std::string> *pieces = nullptr);
+    XmlElementStream(CPluginString &out, const char *name, unsigned depth, std::vector<kvt::platform::MappedBytes> *pieces = nullptr);
     XmlElementStream(const XmlElementStream &) = delete;
     XmlElementStream &operator=(const XmlElementStream &) = delete;
 
@@ -46,7 +47,7 @@ private:
     void writeChild();
 
     CPluginString &m_out;
-    std::vector<std::string> *m_pieces;  // where the text moves as it grows; null: it stays in m_out
+    std::vector<kvt::platform::MappedBytes> *m_pieces;  // where the text moves as it grows; null: it stays in m_out
     CXmlNode m_element;  // the element's name alone
     unsigned m_depth;
     CXmlNode m_child;    // the child being filled; unnamed when there is none
