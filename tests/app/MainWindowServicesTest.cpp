@@ -307,12 +307,35 @@ TEST(MainWindowTray, TheTrayMenuHidesRestoresAndTheIconIsUsedOnlyWhereThereIsATr
 
 // --- help ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Copies a folder with everything in it.
+bool copyFolder(const QString &from, const QString &to) {
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = to + QDir(from).relativeFilePath(file);
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 class HelpPagesTest : public ::testing::Test {
 protected:
     void SetUp() override { previous = setUrlOpener(opener); }
-    void TearDown() override { setUrlOpener(previous); }
+    void TearDown() override {
+        setUrlOpener(previous);
+        QDir(helpFolder()).removeRecursively();  // pages a test installed beside the program
+    }
 
     static QString helpFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help/"); }
+    // Installs the help folder the build makes beside this test program, as beside the program.
+    static bool installShippedPages() {
+        return !QFileInfo::exists(helpFolder()) && copyFolder(QStringLiteral(KVT_PROGRAM_HELP_DIR "/"), helpFolder());
+    }
 
     std::shared_ptr<kvt::test::RecordingUrlOpener> opener = std::make_shared<kvt::test::RecordingUrlOpener>();
     std::shared_ptr<IUrlOpener> previous;
@@ -410,9 +433,6 @@ TEST_F(HelpPagesTest, HelpSaysWhenNoPagesAreInstalledAndOpensTheStartPageAndTheP
         ASSERT_TRUE(QDir().mkpath(QFileInfo(helpFolder() + page).path()));
         ASSERT_TRUE(kvt::test::writeFile(helpFolder() + page, "<html></html>"));
     }
-    struct RemovePages {
-        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
-    } removePages;
     CMainWindow window;
     window.show();
     window.ui().action_Help_Interactive_Help->trigger();  // no document: nothing
@@ -436,18 +456,6 @@ TEST_F(HelpPagesTest, HelpSaysWhenNoPagesAreInstalledAndOpensTheStartPageAndTheP
 
 namespace {
 
-// Copies a folder with everything in it.
-bool copyFolder(const QString &from, const QString &to) {
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString copy = to + QDir(from).relativeFilePath(file);
-        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
-            return false;
-    }
-    return true;
-}
-
 QString fileText(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -458,13 +466,8 @@ QString fileText(const QString &path) {
 // The help folder the build puts beside the program, installed beside this test program: Help
 // Contents opens the user's guide, Interactive Help the guide's section on the active view.
 TEST_F(HelpPagesTest, HelpContentsOpensTheUsersGuideThatShipsWithTheProgram) {
-    const QString shipped = QStringLiteral(KVT_PROGRAM_HELP_DIR "/");
-    ASSERT_TRUE(QFileInfo::exists(shipped + QStringLiteral("KVT_Help.htm"))) << "the build makes no help pages";
-    ASSERT_FALSE(QFileInfo::exists(helpFolder()));
-    struct RemovePages {
-        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
-    } removePages;
-    ASSERT_TRUE(copyFolder(shipped, helpFolder()));
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(KVT_PROGRAM_HELP_DIR "/KVT_Help.htm"))) << "the build makes no help pages";
+    ASSERT_TRUE(installShippedPages());
 
     kvt::test::MessageBoxRecorder boxes;
     CMainWindow window;
@@ -498,12 +501,7 @@ TEST_F(HelpPagesTest, HelpContentsOpensTheUsersGuideThatShipsWithTheProgram) {
 // With no web browser the desktop opens no page: F1 and Help > Contents say so in a box that names
 // the user's guide beside the program, and Interactive Help names its page and the guide.
 TEST_F(HelpPagesTest, WithoutAWebBrowserHelpSaysSoAndNamesTheGuide) {
-    const QString shipped = QStringLiteral(KVT_PROGRAM_HELP_DIR "/");
-    ASSERT_FALSE(QFileInfo::exists(helpFolder()));
-    struct RemovePages {
-        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
-    } removePages;
-    ASSERT_TRUE(copyFolder(shipped, helpFolder()));
+    ASSERT_TRUE(installShippedPages());
     opener->result = false;
     const QString guide = QDir::toNativeSeparators(helpFolder() + QStringLiteral("KVT_Help.htm"));
 
@@ -584,12 +582,7 @@ private:
 // so on its error output and ends with a non-zero status. F1 then shows the same box as a desktop
 // without an opener, once, while the window goes on; an opener that took the page shows nothing.
 TEST_F(HelpPagesTest, AnOpenerThatFindsNoWebBrowserIsReportedAndOneThatOpensThePageIsNot) {
-    const QString shipped = QStringLiteral(KVT_PROGRAM_HELP_DIR "/");
-    ASSERT_FALSE(QFileInfo::exists(helpFolder()));
-    struct RemovePages {
-        ~RemovePages() { QDir(helpFolder()).removeRecursively(); }
-    } removePages;
-    ASSERT_TRUE(copyFolder(shipped, helpFolder()));
+    ASSERT_TRUE(installShippedPages());
     setUrlOpener(nullptr);  // the desktop's own opener; TearDown puts the test's back
     const QString guide = helpFolder() + QStringLiteral("KVT_Help.htm");
     const QString noBrowser =
