@@ -37,7 +37,7 @@ std::optional<qint64> storedXlsTaskSheetRows(const QString &storedPlan) {
 }
 
 void refuseXlsTaskSheetPastRows(IScheduleEngine *engine, const QString &path) {
-    if (engine && engine->getProject() && isXlsPath(path))
+    if (isXlsPath(path))
         refuseTaskSheetPastRows(xlsTaskSheetRows(engine));
 }
 
