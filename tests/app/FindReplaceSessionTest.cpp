@@ -63,6 +63,9 @@ protected:
             poll.stop();
             QApplication::setActiveWindow(dialog);
             PlanSession::settle();
+            // A person reads the dialog before typing: longer than a double click's interval, so
+            // an editor a click on the selected cell left waiting would open by then.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
             play(*dialog);
             played = true;
             PlanSession::settle();

@@ -244,6 +244,7 @@ protected:
     // in that wait opens the editor at once, with that key.
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

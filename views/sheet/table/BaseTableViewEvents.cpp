@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -59,6 +60,15 @@ void CBaseTableView::timerEvent(QTimerEvent *event) {
     m_clickedCell = QPersistentModelIndex();
     if (clicked.isValid() && clicked == currentIndex() && state() != EditingState)
         edit(clicked);
+}
+
+void CBaseTableView::focusOutEvent(QFocusEvent *event) {
+    // A click's editor waits for no second click once the focus has gone: to a dialog opened by a
+    // shortcut (the editor would open behind it and take the keys meant for the plan after it
+    // closes), to another view or to another program.
+    m_secondClickWait.stop();
+    m_clickedCell = QPersistentModelIndex();
+    CBaseTableViewWithExtVHdr::focusOutEvent(event);
 }
 
 void CBaseTableView::keyPressEvent(QKeyEvent *event) {
