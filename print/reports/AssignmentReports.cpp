@@ -9,9 +9,12 @@
 #include "print/reports/ReportsModel.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTime>
 
 #include <functional>
 #include <vector>
@@ -39,6 +42,21 @@ QString segmentDates(ITask *task) {
                      .arg(b.year());
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// The last day the task works: the day of its finish, or the day before when it finishes at
+// midnight (a task of no length lies on the day of its start).
+QDate lastWorkDay(ITask *task) {
+    const QDateTime start = task->GetStart();
+    const QDateTime finish = task->GetFinish();
+    if (finish > start && finish.time() == QTime(0, 0) && finish.date() > start.date())
+        return finish.date().addDays(-1);
+    return finish.date();
+}
+
+// The Monday of the date's week (weeks run from Monday to Sunday, as their ISO numbers do).
+QDate mondayOf(const QDate &date) {
+    return date.addDays(1 - date.dayOfWeek());
 }
 
 // A banner and a table for each resource with assignments.
@@ -108,16 +126,18 @@ void generateToDoListReport(CReportsModel *model, IDocument *document, QTextDocu
     cursor.movePosition(QTextCursor::End);
     writeReportOpening(document, cursor);
 
-    // The resource's tasks with valid dates, in assignment order, and the span they cover.
+    // The resource's tasks with valid dates, in assignment order, and the days they cover.
     std::vector<ITask *> tasks;
-    QDateTime earliest;
-    QDateTime latest;
+    QDate firstDay;
+    QDate lastDay;
     for (IAssignment *assignment : chosen->GetAssignments()) {
         ITask *task = assignment ? assignment->GetTask() : nullptr;
         if (!task || !task->GetStart().isValid() || !task->GetFinish().isValid()) continue;
         tasks.push_back(task);
-        if (!earliest.isValid() || task->GetStart() < earliest) earliest = task->GetStart();
-        if (!latest.isValid() || task->GetFinish() > latest) latest = task->GetFinish();
+        const QDate start = task->GetStart().date();
+        const QDate last = lastWorkDay(task);
+        if (!firstDay.isValid() || start < firstDay) firstDay = start;
+        if (!lastDay.isValid() || last > lastDay) lastDay = last;
     }
     if (tasks.empty()) return;
 
@@ -126,25 +146,21 @@ void generateToDoListReport(CReportsModel *model, IDocument *document, QTextDocu
     QStringList headers;
     for (int column : columns) headers << columnTitle(model, column);
     const bool summaryShown = isSummaryTaskShown(document);
-    // At least one week, so that a resource whose tasks all lie at one moment still sees them.
-    for (QDateTime week = earliest; week < latest || week == earliest; week = week.addDays(7)) {
-        const QDateTime weekEnd = week.addDays(7);
-        const QDate date = week.date();
+    // Calendar weeks from Monday to Sunday, from the week of the first day of work to the week of
+    // the last, so that the last, partial week is there too. Counted in days, not hours: a week
+    // holds seven days also across a change of clocks.
+    for (QDate monday = mondayOf(firstDay); monday <= lastDay; monday = monday.addDays(7)) {
+        const QDate sunday = monday.addDays(6);
         insertBlocks(cursor, 2);
         writeTextBanner(QCoreApplication::translate("AssignmentReports", "Week ") +
-                            QString::number(date.weekNumber()) + QStringLiteral(". ") +
-                            QLocale().monthName(date.month(), QLocale::LongFormat) +
-                            QLatin1Char(' ') + QString::number(date.year()),
+                            QString::number(monday.weekNumber()) + QStringLiteral(". ") +
+                            QLocale().monthName(monday.month(), QLocale::LongFormat) +
+                            QLatin1Char(' ') + QString::number(monday.year()),
                         cursor);
         QList<QStringList> rows;
         for (ITask *task : tasks) {
             if (!summaryShown && isProjectSummaryTask(task)) continue;
-            const QDateTime start = task->GetStart();
-            const QDateTime finish = task->GetFinish();
-            // Overlaps [week, weekEnd); a task of no length counts in the week it lies in.
-            const bool overlaps =
-                start < weekEnd && (finish > week || (start == finish && start >= week));
-            if (!overlaps) continue;
+            if (task->GetStart().date() > sunday || lastWorkDay(task) < monday) continue;
             QStringList row;
             for (int column : columns)
                 row << (column == FieldId      ? taskNumberText(task)

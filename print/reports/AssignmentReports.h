@@ -14,8 +14,9 @@ namespace reports {
 void generateWhoDoesWhatReport(CReportsModel *model, IDocument *document, QTextDocument *text);
 void generateWhoDoesWhatWhenReport(CReportsModel *model, IDocument *document, QTextDocument *text);
 // resource: the resource's identifier as int; nothing is written without a resource of that
-// identifier. A task is listed under every week [p, p + 7 days) it overlaps, the weeks starting at
-// the earliest start of the resource's tasks; tasks without valid dates are left out.
+// identifier. One table per calendar week (Monday to Sunday) from the week of the earliest start
+// of the resource's tasks to the week of the latest finish; a task is listed under every week in
+// which it works, from its start to its finish. Tasks without valid dates are left out.
 void generateToDoListReport(CReportsModel *model, IDocument *document, QTextDocument *text,
                             const QVariant &resource);
 

@@ -21,6 +21,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -28,11 +30,14 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
+#include <QTime>
 #include <QTimeZone>
 #include <QUrl>
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace kvt::test;
 using namespace reports;
@@ -435,14 +440,20 @@ TEST_F(ReportsContentTest, ToDoListListsATaskUnderEveryWeekItOverlaps) {
     QStringList weeks;
     QList<QList<QStringList>> groups;
     std::set<int> seen;
-    for (QDateTime week = earliest; week < latest || week == earliest; week = week.addDays(7)) {
+    // Calendar weeks, Monday to Sunday, from the week of the earliest start to that of the
+    // latest finish.
+    const QDate firstMonday = earliest.date().addDays(1 - earliest.date().dayOfWeek());
+    // (Task dates are wall-clock times in the UTC spec.)
+    const auto midnight = [](const QDate &day) { return QDateTime(day, QTime(0, 0), Qt::UTC); };
+    for (QDate monday = firstMonday; midnight(monday) < latest; monday = monday.addDays(7)) {
         weeks << QStringLiteral("Week %1. %2 %3")
-                     .arg(week.date().weekNumber())
-                     .arg(QLocale().monthName(week.date().month()))
-                     .arg(week.date().year());
+                     .arg(monday.weekNumber())
+                     .arg(QLocale().monthName(monday.month()))
+                     .arg(monday.year());
         QList<QStringList> rows;
         for (ITask *task : own)
-            if (task->GetStart() < week.addDays(7) && task->GetFinish() > week) {
+            if (task->GetStart() < midnight(monday.addDays(7)) &&
+                task->GetFinish() > midnight(monday)) {
                 rows << QStringList{QString::number(task->GetNumber()),
                                     task->GetName(),
                                     field(FieldStart, task),
@@ -473,6 +484,204 @@ TEST_F(ReportsContentTest, ToDoListListsATaskUnderEveryWeekItOverlaps) {
         generate(kToDoList, idle->GetID().value());
         EXPECT_EQ(banners().size(), 1);
         EXPECT_TRUE(tables().isEmpty());
+    }
+}
+
+// A task of the to-do list plan: worked by one resource on a calendar of 08:00-12:00 and
+// 13:00-17:00 from Monday to Friday; no length makes a milestone.
+struct PlannedTask {
+    const char *name;
+    const char *start;
+    const char *finish;
+    int hours;
+};
+
+// One resource's tasks and the weeks its to-do list must show: each week by its Monday, with
+// the names of the tasks listed under it.
+struct ToDoCase {
+    const char *resource;
+    std::vector<PlannedTask> tasks;
+    std::vector<std::pair<const char *, QStringList>> weeks;
+};
+
+// The plan of the cases: one resource per case, every task at its start by a start-no-earlier-than
+// constraint. Weeks 22, 23 and 24 of 2029 begin on 28 May, 4 and 11 June.
+QString toDoPlanXml(const std::vector<ToDoCase> &cases) {
+    QString tasks;
+    QString resources;
+    QString assignments;
+    int taskUid = 0;
+    int resourceUid = 0;
+    for (const ToDoCase &entry : cases) {
+        ++resourceUid;
+        resources += QStringLiteral(
+                         "<Resource><UID>%1</UID><ID>%1</ID><Name>%2</Name><Type>1</Type>"
+                         "<MaxUnits>1</MaxUnits></Resource>\n")
+                         .arg(resourceUid)
+                         .arg(QLatin1String(entry.resource));
+        for (const PlannedTask &task : entry.tasks) {
+            ++taskUid;
+            tasks +=
+                QStringLiteral(
+                    "<Task><UID>%1</UID><ID>%1</ID><Name>%2</Name><OutlineNumber>%1</OutlineNumber>"
+                    "<OutlineLevel>1</OutlineLevel><Summary>0</Summary><Milestone>%3</Milestone>"
+                    "<Start>%4</Start><Finish>%5</Finish><Duration>PT%6H0M0S</Duration>"
+                    "<Work>PT%6H0M0S</Work></Task>\n")
+                    .arg(taskUid)
+                    .arg(QLatin1String(task.name))
+                    .arg(task.hours == 0 ? 1 : 0)
+                    .arg(QLatin1String(task.start), QLatin1String(task.finish))
+                    .arg(task.hours);
+            assignments +=
+                QStringLiteral(
+                    "<Assignment><UID>%1</UID><TaskUID>%1</TaskUID><ResourceUID>%2</ResourceUID>"
+                    "<Units>1</Units><Start>%3</Start><Finish>%4</Finish><Work>PT%5H0M0S</Work>"
+                    "</Assignment>\n")
+                    .arg(taskUid)
+                    .arg(resourceUid)
+                    .arg(QLatin1String(task.start), QLatin1String(task.finish))
+                    .arg(task.hours);
+        }
+    }
+    QString weekDays;
+    for (int day = 1; day <= 7; ++day) {
+        const bool working = day >= 2 && day <= 6;
+        weekDays += QStringLiteral("<WeekDay><DayType>%1</DayType><DayWorking>%2</DayWorking>")
+                        .arg(day)
+                        .arg(working);
+        if (working)
+            weekDays += QStringLiteral(
+                "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime>"
+                "</WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime>"
+                "</WorkingTime></WorkingTimes>");
+        weekDays += QStringLiteral("</WeekDay>");
+    }
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>\n<Name>To-do weeks</Name>\n"
+               "<StartDate>2029-05-28T08:00:00</StartDate>\n<CalendarUID>1</CalendarUID>\n"
+               "<Calendars><Calendar><UID>1</UID><Name>Standard</Name>"
+               "<IsBaseCalendar>1</IsBaseCalendar><WeekDays>%1</WeekDays></Calendar></Calendars>\n"
+               "<Tasks>\n%2</Tasks>\n"
+               "<Resources>\n%3</Resources>\n<Assignments>\n%4</Assignments>\n</Project>\n")
+        .arg(weekDays, tasks, resources, assignments);
+}
+
+// A task date as the plan holds it: the wall clock, in the UTC spec.
+QDateTime wallClock(const char *iso) {
+    return QDateTime::fromString(QLatin1String(iso) + QLatin1Char('Z'), Qt::ISODate);
+}
+
+QString weekTitle(const QDate &monday) {
+    return QStringLiteral("Week %1. %2 %3")
+        .arg(monday.weekNumber())
+        .arg(QLocale().monthName(monday.month()))
+        .arg(monday.year());
+}
+
+TEST_F(ReportsContentTest, ToDoListShowsEachTaskUnderEveryCalendarWeekInWhichItWorks) {
+    const std::vector<ToDoCase> cases = {
+        {"Inside one week",
+         {{"Tue to Thu", "2029-05-29T08:00:00", "2029-05-31T17:00:00", 24}},
+         {{"2029-05-28", {"Tue to Thu"}}}},
+        {"Across a week boundary",
+         {{"Thu to Tue", "2029-05-31T08:00:00", "2029-06-05T17:00:00", 32}},
+         {{"2029-05-28", {"Thu to Tue"}}, {"2029-06-04", {"Thu to Tue"}}}},
+        // Three weeks, the last one only until Wednesday noon, as a week's count from Thursday
+        // would never reach.
+        {"Ending in a partial week",
+         {{"Thu to Wed noon", "2029-05-31T08:00:00", "2029-06-13T12:00:00", 76}},
+         {{"2029-05-28", {"Thu to Wed noon"}},
+          {"2029-06-04", {"Thu to Wed noon"}},
+          {"2029-06-11", {"Thu to Wed noon"}}}},
+        // Between two Mondays at 08:00, counted from the first task's start.
+        {"Between Mondays",
+         {{"Monday", "2029-05-28T08:00:00", "2029-05-28T17:00:00", 8},
+          {"Tue to Thu of the next week", "2029-06-05T08:00:00", "2029-06-07T17:00:00", 24}},
+         {{"2029-05-28", {"Monday"}}, {"2029-06-04", {"Tue to Thu of the next week"}}}},
+        // Seven days from the Thursday would hold the next Tuesday and Wednesday too.
+        {"Between Thursdays",
+         {{"Thursday", "2029-05-31T08:00:00", "2029-05-31T17:00:00", 8},
+          {"Tue to Wed", "2029-06-05T08:00:00", "2029-06-06T17:00:00", 16}},
+         {{"2029-05-28", {"Thursday"}}, {"2029-06-04", {"Tue to Wed"}}}},
+        {"A week without work",
+         {{"First Monday", "2029-05-28T08:00:00", "2029-05-28T17:00:00", 8},
+          {"Third Monday", "2029-06-11T08:00:00", "2029-06-11T17:00:00", 8}},
+         {{"2029-05-28", {"First Monday"}}, {"2029-06-04", {}}, {"2029-06-11", {"Third Monday"}}}},
+        {"A milestone",
+         {{"Milestone", "2029-06-06T08:00:00", "2029-06-06T08:00:00", 0}},
+         {{"2029-06-04", {"Milestone"}}}},
+        {"No tasks", {}, {}},
+    };
+    importPlanText(toDoPlanXml(cases));
+    const QStringList headers = {"ID",       "Name",         "Start", "Finish",
+                                 "Duration", "Predecessors", "Notes"};
+    // Each case checked on its own: a failing one stops only itself.
+    const auto check = [&](const ToDoCase &entry) {
+        IResource *resource = nullptr;
+        for (IResource *candidate : project().GetResourcesList())
+            if (candidate && candidate->GetName() == QLatin1String(entry.resource))
+                resource = candidate;
+        ASSERT_NE(resource, nullptr);
+        // The plan holds the dates the case names.
+        ASSERT_EQ(resource->GetAssignments().size(), qsizetype(entry.tasks.size()));
+        for (std::size_t i = 0; i < entry.tasks.size(); ++i) {
+            ITask *task = resource->GetAssignments()[qsizetype(i)]->GetTask();
+            ASSERT_EQ(task->GetName(), QLatin1String(entry.tasks[i].name));
+            ASSERT_EQ(task->GetStart(), wallClock(entry.tasks[i].start));
+            ASSERT_EQ(task->GetFinish(), wallClock(entry.tasks[i].finish));
+        }
+
+        generate(kToDoList, resource->GetID().value());
+        QStringList titles;
+        for (const auto &[monday, names] : entry.weeks)
+            titles << weekTitle(QDate::fromString(QLatin1String(monday), Qt::ISODate));
+        ASSERT_FALSE(banners().isEmpty()) << "the report's opening";
+        EXPECT_EQ(banners().mid(1), titles);
+        const QList<ReportTable> read = tables();
+        ASSERT_EQ(read.size(), qsizetype(entry.weeks.size()));
+        for (std::size_t week = 0; week < entry.weeks.size(); ++week) {
+            SCOPED_TRACE(titles[qsizetype(week)].toStdString());
+            const QList<QStringList> &rows = read[qsizetype(week)].rows;
+            ASSERT_FALSE(rows.isEmpty());
+            EXPECT_EQ(rows[0], headers);
+            QStringList names;
+            for (const QStringList &row : rows.mid(1)) {
+                ASSERT_EQ(row.size(), headers.size());
+                names << row[1];
+            }
+            EXPECT_EQ(names, entry.weeks[week].second);
+        }
+    };
+    for (const ToDoCase &entry : cases) {
+        SCOPED_TRACE(entry.resource);
+        check(entry);
+    }
+}
+
+TEST_F(ReportsContentTest, ToDoListOfATimephasedPlanShowsTheWeekTheTaskEndsIn) {
+    KVT_IMPORT_OR_SKIP("mspdi/mspditimephased.xml");
+    IResource *resource = nullptr;
+    for (IResource *candidate : project().GetResourcesList())
+        if (candidate && candidate->GetName() == QStringLiteral("Resource 1")) resource = candidate;
+    ASSERT_NE(resource, nullptr);
+    ASSERT_EQ(resource->GetAssignments().size(), 1);
+    ITask *task = resource->GetAssignments().first()->GetTask();
+    ASSERT_EQ(task->GetName(), QStringLiteral("Task 1"));
+    // Thursday of week 47 to Wednesday of week 49.
+    ASSERT_EQ(task->GetStart().date(), QDate(2008, 11, 20));
+    ASSERT_EQ(task->GetFinish().date(), QDate(2008, 12, 3));
+
+    generate(kToDoList, resource->GetID().value());
+    EXPECT_EQ(banners().mid(1),
+              (QStringList{weekTitle(QDate(2008, 11, 17)), weekTitle(QDate(2008, 11, 24)),
+                           weekTitle(QDate(2008, 12, 1))}));
+    const QList<ReportTable> read = tables();
+    ASSERT_EQ(read.size(), 3);
+    for (const ReportTable &table : read) {
+        ASSERT_EQ(table.rows.size(), 2);
+        EXPECT_EQ(table.rows[1][0], QString::number(task->GetNumber()));
+        EXPECT_EQ(table.rows[1][1], QStringLiteral("Task 1"));
+        EXPECT_EQ(table.rows[1][3], field(FieldFinish, task));
     }
 }
 

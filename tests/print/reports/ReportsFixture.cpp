@@ -39,16 +39,25 @@ bool ReportsTest::importPlan(const QString &file) {
         skipReason = testDataSkipReason(path);
         return false;
     }
+    newDocument([&path](IETool::ProjectXmlTool &tool) { tool.importFromFile(path); });
+    return true;
+}
+
+void ReportsTest::importPlanText(const QString &xml) {
+    newDocument([&xml](IETool::ProjectXmlTool &tool) { tool.importFromText(xml); });
+}
+
+void ReportsTest::newDocument(const std::function<void(IETool::ProjectXmlTool &)> &import) {
     m_model.reset();
     m_document = CHeapComObject<CBaseDocument>::Create();
     m_document->Initialize();
     m_document->Open(QString());
-    IETool::ProjectXmlTool(m_document->GetScheduleEngine(), nullptr).importFromFile(path);
+    IETool::ProjectXmlTool tool(m_document->GetScheduleEngine(), nullptr);
+    import(tool);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     m_document->GetUndoStack()->clear();
     m_model = std::make_unique<CStackComObject<CReportsModel>>(nullptr, m_document.get());
     m_model->initCustomColumns();
-    return true;
 }
 
 IProject &ReportsTest::project() const {

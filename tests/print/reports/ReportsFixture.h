@@ -16,6 +16,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -26,6 +27,9 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 
 class IProject;
 class ITask;
+namespace IETool {
+class ProjectXmlTool;
+}
 
 namespace kvt::test {
 
@@ -44,6 +48,8 @@ protected:
     // GTEST_SKIP in the caller's scope through skipReason) when the file is missing.
     bool importPlan(const QString &file);
     std::string skipReason;
+    // Imports a project XML text into a new document.
+    void importPlanText(const QString &xml);
 
     IProject &project() const;
     CBaseDocument *document() const { return m_document.get(); }
@@ -69,6 +75,9 @@ protected:
     QString pdfText(const QUuid &id, const QVariant &parameter, const QString &file, int *pages);
 
 private:
+    // A new document with the plan the import gives it, and the report model over it.
+    void newDocument(const std::function<void(IETool::ProjectXmlTool &)> &import);
+
     std::shared_ptr<CBaseDocument> m_document;
     std::unique_ptr<CStackComObject<CReportsModel>> m_model;
     std::unique_ptr<QTextDocument> m_text;
