@@ -1,4 +1,5 @@
 #include "engine/Document.h"
+#include "engine/AutoSaveCopy.h"
 #include "engine/AutoSaveOwnership.h"
 
 #include "engine/ScheduleEngine.h"
@@ -146,6 +147,23 @@ void CBaseDocument::Open(const QString &path) {
     ReportDamagedBaseLines();
 }
 
+void CBaseDocument::Recover(const QString &copy) {
+    Open(copy);
+    // The copy's own path is a place the user never chose: saving asks where, offering the plan's.
+    m_filePath.clear();
+    m_recovered = true;
+    m_recoveredPath = AutoSaveCopy::documentPath(copy);
+    m_name = AutoSaveCopy::documentName(copy);
+    // A copy in the recovery folder is this document's from now on: this run holds it, so another
+    // start does not offer it meanwhile, and it goes once the document is saved or given up. A
+    // copy elsewhere is the user's file and stays.
+    const QFileInfo file(copy);
+    const QString folder = QFileInfo(AutoSaveFolder()).canonicalFilePath();
+    if (!folder.isEmpty() && QFileInfo(file.absolutePath()).canonicalFilePath() == folder &&
+        AutoSaveOwnership::claim(file.absoluteFilePath()))
+        m_lastAutoSaveFile = file.absoluteFilePath();
+}
+
 void CBaseDocument::ReportDamagedBaseLines() {
     const QString error = m_engine->project()->GetBaseLinesError();
     if (error.isEmpty())
@@ -198,6 +216,15 @@ void CBaseDocument::Save(const QString &path) {
     m_undoStack->setClean();
     m_filePath = path;
     m_name = NameFromPath(path);
+    m_recovered = false;
+    m_recoveredPath.clear();
+    // The saved file holds all the copy held. A copy the user chose to save over is the file now.
+    if (!m_lastAutoSaveFile.isEmpty() && QFileInfo(m_lastAutoSaveFile) == QFileInfo(path)) {
+        QFile::remove(AutoSaveCopy::recordPath(m_lastAutoSaveFile));
+        AutoSaveOwnership::release(m_lastAutoSaveFile);
+        m_lastAutoSaveFile.clear();
+    }
+    DiscardAutoSaveCopy();
     if (IsResourcePool()) {
         ReplaceResourcePoolFile();
         return;
@@ -285,19 +312,22 @@ void CBaseDocument::AutoSave() {
     // The copy belongs to this run until the run ends normally: a second start leaves it alone.
     AutoSaveOwnership::claim(file);
     try {
+        // The plan the copy belongs to: a recovered document's is the plan it was recovered from.
+        AutoSaveCopy::writeRecord(file, m_recovered ? m_recoveredPath : m_filePath);
         m_storage->Save(file, m_engine->project());
     } catch (...) {
-        if (file != m_lastAutoSaveFile) {
-            QFile::remove(file);  // only the empty claim of this attempt
-            AutoSaveOwnership::release(file);
-        }
+        if (file != m_lastAutoSaveFile)
+            AutoSaveCopy::remove(file);  // only the empty claim of this attempt and its record
         throw;
     }
-    if (!m_lastAutoSaveFile.isEmpty() && m_lastAutoSaveFile != file) {
-        QDir().remove(m_lastAutoSaveFile);
-        AutoSaveOwnership::release(m_lastAutoSaveFile);
-    }
+    if (!m_lastAutoSaveFile.isEmpty() && m_lastAutoSaveFile != file)
+        AutoSaveCopy::remove(m_lastAutoSaveFile);
     m_lastAutoSaveFile = file;
+}
+
+void CBaseDocument::DiscardAutoSaveCopy() {
+    AutoSaveCopy::remove(m_lastAutoSaveFile);
+    m_lastAutoSaveFile.clear();
 }
 
 bool CBaseDocument::IsSaveAsRequired() const {

@@ -55,23 +55,39 @@ public:
     // document's only when it succeeded: when it fails (a missing or unreadable file, a cancel)
     // they are dropped, the document stays as it was, and the failure is thrown on.
     void NewFromFile(const QString &path);
+    // Opens an auto-save copy as the plan it was taken of: the document has no path (saving asks
+    // where), takes the name of that plan (AutoSaveCopy::documentName) and remembers its path
+    // (GetRecoveredPath). A copy in AutoSaveFolder() becomes this document's own copy: this run
+    // holds it, and it goes when the document is saved, copied anew or its copy discarded.
+    // Throws like Open.
+    void Recover(const QString &copy);
     // Writes the whole document to path through a temporary file, then makes path the document's
-    // path and marks the undo stack clean. Throws when the file cannot be written: the previous
-    // file, the path and the modified state stay as they were.
+    // path and marks the undo stack clean. The document's auto-save copy goes: the file holds all
+    // of it. Throws when the file cannot be written: the previous file, the path, the copy and the
+    // modified state stay as they were.
     void Save(const QString &path);
     // Writes a copy named the document's name + "_autotmp." + local "yyyy-MM-dd-hh-mm-ss" into
-    // AutoSaveFolder() and removes this document's previous copy. A name another copy holds is
-    // never reused: the time stamp moves on by a second until the name is free. Path, name and
-    // modified state are not touched. Throws like Save.
+    // AutoSaveFolder(), with the record of the plan it belongs to (its path, or for a recovered
+    // document the recovered plan's), and removes this document's previous copy. A name another
+    // copy holds is never reused: the time stamp moves on by a second until the name is free.
+    // Path, name and modified state are not touched. Throws like Save.
     void AutoSave();
+    // Deletes this document's auto-save copy: the user has given up its changes (closed it
+    // without saving).
+    void DiscardAutoSaveCopy();
     // The folder of the auto-save copies: the one set, else "AutoSave/" in the application's
     // local data folder (QStandardPaths). Ends with "/".
     static QString AutoSaveFolder();
     // Sets the folder for the whole process; an empty text restores the default.
     static void SetAutoSaveFolder(const QString &folder);
     bool IsSaveAsRequired() const;
-    // The file of the last auto-save; empty before the first.
+    // The file of the last auto-save; empty before the first and once the copy has gone.
     const QString &GetLastAutoSaveFile() const { return m_lastAutoSaveFile; }
+    // For a document opened by Recover, the path of the plan its copy was taken of until it is
+    // saved; empty otherwise (and for a copy of a plan never saved).
+    const QString &GetRecoveredPath() const { return m_recoveredPath; }
+    // Whether the document was opened by Recover and has not been saved since.
+    bool IsRecovered() const { return m_recovered; }
 
     virtual void ImportFile(const QString &path);
     virtual void ExportFile(const QString &path);
@@ -133,6 +149,8 @@ private:
     QString m_filePath;                              // empty for a new or imported document
     QString m_name;                                  // display name
     QString m_lastAutoSaveFile;                      // empty before the first auto-save
+    QString m_recoveredPath;                         // see GetRecoveredPath
+    bool m_recovered = false;                        // opened by Recover, not saved since
     CKvtUndoStack *m_undoStack = nullptr;            // Qt child of this object
     ManualLevelingCallback m_manualLeveling;         // may be empty
     LevelingExceptionsCallback m_levelingExceptions; // may be empty

@@ -1,7 +1,7 @@
 #include "app/dialogs/AutoSaveDlg.h"
 
 #include "app/dialogs/AutoSaveDlgModel.h"
-#include "engine/AutoSaveOwnership.h"
+#include "engine/AutoSaveCopy.h"
 #include "ui/ExceptionReport.h"
 
 #include <QCoreApplication>
@@ -61,7 +61,7 @@ void CAutoSaveDlg::buttonClicked(QAbstractButton *button) {
         case QDialogButtonBox::Discard:
             // Only the copy the user chose; one that cannot be deleted stays listed.
             if (const int row = currentRow(); row >= 0)
-                AutoSaveOwnership::removeLeftover(m_model->filePath(row));
+                AutoSaveCopy::removeLeftover(m_model->filePath(row));
             m_model->refresh();
             // Nothing left to offer: the box has done its work.
             if (m_model->rowCount() == 0)

@@ -1,5 +1,6 @@
 #include "app/dialogs/AutoSaveDlgModel.h"
 
+#include "engine/AutoSaveCopy.h"
 #include "engine/AutoSaveOwnership.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,11 @@ CAutoSaveDlgModel::CAutoSaveDlgModel(const QString &folder, const QString &patte
 
 void CAutoSaveDlgModel::readFolder() {
     m_fileNames.clear();
-    // Copies of a run that is still going are not leftovers.
+    // Only copies the program writes (a plan the user saved here under another name is no copy),
+    // and not those of a run that is still going.
     const QDir folder(m_folder);
     for (const QString &name : folder.entryList(QStringList{m_pattern}, QDir::Files | QDir::NoSymLinks, QDir::NoSort))
-        if (!AutoSaveOwnership::isOwnedByALiveRun(folder.filePath(name)))
+        if (AutoSaveCopy::isCopyName(name) && !AutoSaveOwnership::isOwnedByALiveRun(folder.filePath(name)))
             m_fileNames.append(name);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // CAutoSaveDlgModel: the recovery copies in the auto-save folder, one row each, in the file
-// system's order: file name, size text and last modification time. It reads the folder when it
-// is made and on refresh().
+// system's order: file name, size text and last modification time. Only files named as the
+// program names its copies count, and only those no running program holds. It reads the folder
+// when it is made and on refresh().
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -5,6 +5,7 @@
 
 #include "app/mainwindow/DocumentWindow.h"
 #include "app/mainwindow/OpenProgress.h"
+#include "engine/Document.h"
 #include "engine/IDocument.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
@@ -111,6 +112,11 @@ CMdiChild *CMainWindow::findDocumentWindow(const QString &path, bool withoutSuff
         IDocument *document = child ? child->document() : nullptr;
         if (document && matchKey(document->GetFilePath(), withoutSuffix) == key)
             return child;
+        // An auto-save copy of an open plan (a recovered one included) stands for that plan.
+        const CBaseDocument *base = child ? child->baseDocument() : nullptr;
+        if (base && !base->GetLastAutoSaveFile().isEmpty() &&
+            matchKey(base->GetLastAutoSaveFile(), false) == matchKey(path, false))
+            return child;
     }
     return nullptr;
 }
@@ -127,7 +133,9 @@ CMdiChild *CMainWindow::openDocument(const QString &path, bool refresh) {
             return;
         if (refresh)
             OnUpdateUIState();
-        addRecentFile(path);
+        // A recovered plan is not kept in its copy, which goes once the plan is saved.
+        if (!child->baseDocument() || !child->baseDocument()->IsRecovered())
+            addRecentFile(path);
     });
     return child;
 }

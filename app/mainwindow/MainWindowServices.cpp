@@ -6,7 +6,7 @@
 #include "app/Application.h"
 #include "app/dialogs/AutoSaveDlg.h"
 #include "app/dialogs/AutoSaveDlgModel.h"
-#include "engine/AutoSaveOwnership.h"
+#include "engine/AutoSaveCopy.h"
 #include "app/mainwindow/DocumentWindow.h"
 #include "engine/Document.h"
 #include "storage/GlobalConfig.h"
@@ -267,9 +267,7 @@ void CMainWindow::keepAutoSaveCopyOf(CMdiChild *child) {
 void CMainWindow::removeOwnAutoSaveCopies() {
     for (CMdiChild *child : m_ui.mdiArea->findChildren<CMdiChild *>())
         keepAutoSaveCopyOf(child);
-    for (const QString &path : std::as_const(m_autoSaveCopies)) {
-        QFile::remove(path);
-        AutoSaveOwnership::release(path);
-    }
+    for (const QString &path : std::as_const(m_autoSaveCopies))
+        AutoSaveCopy::remove(path);
     m_autoSaveCopies.clear();
 }

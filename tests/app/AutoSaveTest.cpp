@@ -1,6 +1,7 @@
 // Auto-save: the copies the main window's tick writes, the clean-up of a normal end with two
 // instances sharing the folder, the recovery dialog and its model, and a crash: a process killed
-// after a tick whose copy the next start offers and opens with the edits.
+// after a tick whose copy the next start offers and opens with the edits, as the plan it was
+// taken of, which Save puts where the user chooses.
 
 #include "app/dialogs/AutoSaveDlg.h"
 #include "app/dialogs/AutoSaveDlgModel.h"
@@ -8,9 +9,11 @@
 #include "engine/AutoSaveOwnership.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
+#include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "storage/ComObject.h"
+#include "tests/app/PlanSession.h"
 #include "tests/support/RecordingSinks.h"
 #include "views/framework/document/MdiChild.h"
 
@@ -23,6 +26,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QItemSelectionModel>
 #include <QTest>
@@ -44,6 +49,7 @@
 namespace {
 
 const char childFolderVariable[] = "KVT_AUTOSAVE_CHILD_FOLDER";
+const char childPlanVariable[] = "KVT_AUTOSAVE_CHILD_PLAN";
 const char recoveredTaskName[] = "Written before the crash";
 
 QStringList copiesIn(const QString &folder) {
@@ -66,6 +72,69 @@ CMdiChild *newModifiedDocument(CMainWindow &window, const QString &taskName = QS
         engine->editTaskName(task->GetID(), taskName);
     child->setWindowModified(true);
     return child;
+}
+
+// Every file in the folder and below it, hidden ones included, relative to the folder.
+QStringList filesUnder(const QString &folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A saved plan of tasks named "Task 1" to "Task <count>".
+void savePlanOfTasks(const QString &path, int count) {
+    QDir().mkpath(QFileInfo(path).path());
+    auto document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    document->Open(QString());
+    IScheduleEngine *engine = document->GetScheduleEngine();
+    for (int number = 1; number <= count; ++number)
+        engine->editTaskName(engine->addTask(-1)->GetID(), QStringLiteral("Task %1").arg(number));
+    document->Save(path);
+}
+
+// The name of a task of the plan saved at path, as a fresh open reads it.
+QString savedTaskName(const QString &path, int number) {
+    auto document = CHeapComObject<CBaseDocument>::Create();
+    document->Initialize();
+    document->Open(path);
+    ITask *task = document->GetProject()->GetTaskByNumber(number);
+    return task ? task->GetName() : QString();
+}
+
+// Runs tests of this program that end by killing their own process (each prints "saved <copy>"
+// first), with the variables added; answers its standard output. The settings folder the killed
+// process could not remove goes here.
+QByteArray runKilledChild(const QString &filter, const QList<QPair<QString, QString>> &variables) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
+    EXPECT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QByteArray output = child.readAllStandardOutput();
+    for (const QByteArray &line : output.split('\n')) {
+        const QString settings = QString::fromLocal8Bit(line.mid(9));
+        if (line.startsWith("settings ") && settings.startsWith(QDir::tempPath() + QStringLiteral("/kvt-settings-")))
+            QDir(settings).removeRecursively();
+    }
+    return output;
+}
+
+// Prints the settings folder the parent removes and the copy written, then kills the process as a
+// crash would end it: no clean-up of any kind.
+[[noreturn]] void dieAfterCopying(const QString &copy) {
+    std::printf("settings %s\n", qgetenv("XDG_CONFIG_HOME").constData());
+    std::printf("saved %s\n", qPrintable(copy));
+    std::fflush(stdout);
+    std::raise(SIGKILL);
+    std::abort();
 }
 
 bool hasTaskNamed(CMdiChild *child, const QString &name) {
@@ -487,33 +556,14 @@ TEST(AutoSaveCrashChild, DISABLED_AModifiedDocumentIsKilledAfterATick) {
     CMdiChild *child = newModifiedDocument(window, QLatin1String(recoveredTaskName));
     ASSERT_NE(child, nullptr);
     window.autoSaveDocuments(true);
-    // The killed process cannot remove its private settings folder: the parent does.
-    std::printf("settings %s\n", qgetenv("XDG_CONFIG_HOME").constData());
-    std::printf("saved %s\n", qPrintable(child->baseDocument()->GetLastAutoSaveFile()));
-    std::fflush(stdout);
-    std::raise(SIGKILL);
+    dieAfterCopying(child->baseDocument()->GetLastAutoSaveFile());
 }
 
 TEST(AutoSaveCrash, TheNextStartOffersTheCopyOfAKilledProcessAndItOpensWithTheEdits) {
     kvt::test::TempDir temp;
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(childFolderVariable), temp.path());
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=AutoSaveCrashChild.*")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
-    bool saved = false;
-    for (const QByteArray &line : lines) {
-        saved = saved || line.startsWith("saved ");
-        const QString settings = QString::fromLocal8Bit(line.mid(9));
-        if (line.startsWith("settings ") && settings.startsWith(QDir::tempPath() + QStringLiteral("/kvt-settings-")))
-            QDir(settings).removeRecursively();
-    }
-    EXPECT_TRUE(saved);
+    const QByteArray output = runKilledChild(QStringLiteral("AutoSaveCrashChild.DISABLED_AModifiedDocumentIsKilledAfterATick"),
+                                             {{QLatin1String(childFolderVariable), temp.path()}});
+    EXPECT_TRUE(output.contains("\nsaved ")) << output.toStdString();
     ASSERT_EQ(copiesIn(temp.path()).size(), 1);
 
     CBaseDocument::SetAutoSaveFolder(temp.path());
@@ -528,11 +578,138 @@ TEST(AutoSaveCrash, TheNextStartOffersTheCopyOfAKilledProcessAndItOpensWithTheEd
     ASSERT_NE(recovered, nullptr);
     EXPECT_TRUE(hasTaskNamed(recovered, QLatin1String(recoveredTaskName)));
     EXPECT_TRUE(recovered->isWindowModified());
-    // Opening is no discarding: the copy stays until the user discards it.
+    // Opening is no discarding: the copy stays until the plan is saved or given up.
     EXPECT_EQ(copiesIn(temp.path()).size(), 1);
     recovered->setWindowModified(false);
     delete recovered;
     CBaseDocument::SetAutoSaveFolder(QString());
+}
+
+// Run only as the child of the recovery session: a saved plan opened in the window, its Task 1
+// renamed in the sheet, one tick of the auto-save timer, then the process is killed.
+TEST(AutoSaveCrashChild, DISABLED_ARenamedPlanIsKilledAfterATick) {
+    const QString folder = qEnvironmentVariable(childFolderVariable);
+    const QString plan = qEnvironmentVariable(childPlanVariable);
+    ASSERT_FALSE(folder.isEmpty() || plan.isEmpty());
+    CBaseDocument::SetAutoSaveFolder(folder);
+    kvt::test::PlanSession session;
+    ASSERT_TRUE(session.openPlan(plan));
+    session.typeInto(1, session.columnOf(ColumnType::Name), QLatin1String(recoveredTaskName));
+    ASSERT_EQ(session.task(1)->GetName(), QLatin1String(recoveredTaskName));
+    session.window().on_autoSaveTimer();
+    dieAfterCopying(session.child()->baseDocument()->GetLastAutoSaveFile());
+}
+
+// A plan whose run was killed after its auto-save copy was taken: the next start offers the copy,
+// which opens as that plan, changed; Ctrl+S asks where to save it, offering the plan's own name
+// and folder; the plan lands there with the edit, the copy goes, and after File > Exit the start
+// after that offers nothing.
+TEST(AutoSaveRecoverySession, ARecoveredPlanIsSavedWhereTheUserChoosesAndLeavesNoCopyBehind) {
+    kvt::test::TempDir temp;
+    const QString folder = temp.file(QStringLiteral("AutoSave"));
+    const QString plan = temp.file(QStringLiteral("plans/p20.kvt"));
+    savePlanOfTasks(plan, 20);
+    const QByteArray output =
+        runKilledChild(QStringLiteral("AutoSaveCrashChild.DISABLED_ARenamedPlanIsKilledAfterATick"),
+                       {{QLatin1String(childFolderVariable), folder}, {QLatin1String(childPlanVariable), plan}});
+    ASSERT_EQ(copiesIn(folder).size(), 1) << output.toStdString();
+    ASSERT_EQ(savedTaskName(plan, 1), QStringLiteral("Task 1"));
+
+    CBaseDocument::SetAutoSaveFolder(folder);
+    {
+        kvt::test::PlanSession session;  // the next start
+        CAutoSaveDlg *dialog = session.window().autoSaveDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialog->model()->rowCount(), 1);
+        EXPECT_TRUE(dialog->model()->fileNames().value(0).startsWith(QStringLiteral("p20.kvt_autotmp.")));
+        // The user clicks the copy, then Open.
+        QApplication::setActiveWindow(dialog);
+        QTableView *table = dialog->tableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(dialog->model()->index(0, 0)).center());
+        QTest::mouseClick(dialog->buttonBox()->button(QDialogButtonBox::Open), Qt::LeftButton);
+        kvt::test::PlanSession::settle();
+        ASSERT_TRUE(session.rebindViews());
+        CMdiChild *recovered = session.child();
+        EXPECT_EQ(recovered->windowTitle(), QStringLiteral("p20.kvt[*]"));
+        EXPECT_TRUE(recovered->isWindowModified());
+        EXPECT_EQ(session.task(1)->GetName(), QLatin1String(recoveredTaskName));
+
+        // The next tick copies the recovered plan under the plan's own name, in place of the copy it
+        // came from: names do not pile up.
+        session.window().on_autoSaveTimer();
+        const QStringList copies = copiesIn(folder);
+        EXPECT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(copies.value(0).contains(QRegularExpression(QStringLiteral("^p20\\.kvt_autotmp\\.\\d{4}(-\\d\\d){5}$"))))
+            << copies.value(0).toStdString();
+
+        // Ctrl+S asks where, offering the plan's name and folder; the user keeps them.
+        session.files->answers << plan;
+        session.key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(session.files->startPaths, QStringList{plan});
+        EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+        EXPECT_EQ(savedTaskName(plan, 1), QLatin1String(recoveredTaskName));
+        EXPECT_EQ(recovered->windowTitle(), QStringLiteral("p20.kvt[*]"));
+        EXPECT_FALSE(recovered->isWindowModified());
+        EXPECT_EQ(recovered->document()->GetFilePath(), plan);
+        EXPECT_EQ(filesUnder(folder), QStringList()) << "the copy stays after the plan was saved";
+
+        // File > Exit: a normal end.
+        session.window().OnUpdateUIState();
+        session.action("action_File_Exit")->trigger();
+        kvt::test::PlanSession::settle();
+        EXPECT_FALSE(session.window().isVisible());
+        EXPECT_EQ(filesUnder(folder), QStringList());
+    }
+    CMainWindow next;  // the start after that
+    EXPECT_EQ(next.autoSaveDialog()->model()->rowCount(), 0);
+    EXPECT_FALSE(next.autoSaveDialog()->isVisible());
+    CBaseDocument::SetAutoSaveFolder(QString());
+}
+
+// A plan with an auto-save copy that the user saves, saves under another name or closes: the copy
+// goes with what made it useless, so that a crash later offers none of a plan since saved or given
+// up; a close the user cancels keeps it.
+TEST(AutoSaveRecoverySession, TheCopyOfAPlanGoesWhenThePlanIsSavedOrGivenUp) {
+    const struct {
+        const char *step;
+        bool copyStays;
+    } cases[] = {{"Ctrl+S", false}, {"Save As another name", false}, {"Close, not saving", false}, {"Close, cancelled", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        kvt::test::TempDir temp;
+        const QString folder = temp.file(QStringLiteral("AutoSave"));
+        const QString plan = temp.file(QStringLiteral("A.kvt"));
+        savePlanOfTasks(plan, 3);
+        CBaseDocument::SetAutoSaveFolder(folder);
+        {
+            kvt::test::PlanSession session;
+            ASSERT_TRUE(session.openPlan(plan));
+            session.typeInto(1, session.columnOf(ColumnType::Name), QStringLiteral("Renamed"));
+            session.window().on_autoSaveTimer();
+            ASSERT_EQ(copiesIn(folder).size(), 1);
+            const QString step = QLatin1String(c.step);
+            if (step == QLatin1String("Ctrl+S")) {
+                session.key(Qt::Key_S, Qt::ControlModifier);
+                EXPECT_EQ(savedTaskName(plan, 1), QStringLiteral("Renamed"));
+            } else if (step == QLatin1String("Save As another name")) {
+                session.files->answers << temp.file(QStringLiteral("B.kvt"));
+                ASSERT_TRUE(session.trigger("action_File_SaveAs"));
+                EXPECT_EQ(savedTaskName(temp.file(QStringLiteral("B.kvt")), 1), QStringLiteral("Renamed"));
+            } else {
+                session.boxes.sink->answer = step.endsWith(QLatin1String("cancelled")) ? QMessageBox::Cancel : QMessageBox::No;
+                ASSERT_TRUE(session.trigger("action_File_Close"));
+                EXPECT_EQ(session.window().activeDocumentWindow() != nullptr, c.copyStays);
+            }
+            EXPECT_EQ(copiesIn(folder).size(), c.copyStays ? 1 : 0) << copiesIn(folder).join(QLatin1Char(' ')).toStdString();
+            if (!c.copyStays)
+                EXPECT_EQ(filesUnder(folder), QStringList());
+            // This run's hold on a copy left in the folder goes with the folder.
+            for (const QString &copy : copiesIn(folder))
+                AutoSaveOwnership::release(QDir(folder).filePath(copy));
+        }
+        CBaseDocument::SetAutoSaveFolder(QString());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "storage/MessageError.h"
 
+#include "engine/AutoSaveCopy.h"
+#include "engine/AutoSaveOwnership.h"
 #include "engine/Document.h"
 #include "engine/ScheduleEngine.h"
 #include "model/BaseLine.h"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QSettings>
 #include <QThread>
 #include <QtEndian>
@@ -251,6 +254,77 @@ TEST_F(DocumentTest, AutoSaveKeepsOnlyTheNewestCopy) {
     restored->Open(second);
     EXPECT_EQ(static_cast<CProject *>(restored->GetProject())->GetBaseLines().size(), 1u);
     qputenv("HOME", oldHome);
+}
+
+// A copy left by a run that has ended, opened again: it is the plan it was taken of, with no path
+// of its own, that plan's name and path; its next copy is named after that plan and replaces it,
+// and once the plan is saved no copy, record or lock is left.
+TEST_F(DocumentTest, ARecoveredCopyIsThePlanItWasTakenOfUntilSaved) {
+    const QString folder = dir.file(QStringLiteral("AutoSave"));
+    CBaseDocument::SetAutoSaveFolder(folder);
+    const QString plan = savePlan(QStringLiteral("p20.kvt"));
+    auto edited = newDocument();
+    edited->Open(plan);
+    static_cast<CProject *>(edited->GetProject())->CreateBaseLine(QStringLiteral("unsaved"), QString());
+    edited->AutoSave();
+    const QString copy = edited->GetLastAutoSaveFile();
+    edited.reset();
+    AutoSaveOwnership::release(copy);  // as a crash leaves it
+
+    auto recovered = newDocument();
+    recovered->Recover(copy);
+    EXPECT_TRUE(recovered->GetFilePath().isEmpty());
+    EXPECT_EQ(recovered->GetName(), QStringLiteral("p20.kvt"));
+    EXPECT_EQ(recovered->GetRecoveredPath(), plan);
+    EXPECT_TRUE(recovered->IsRecovered());
+    EXPECT_EQ(static_cast<CProject *>(recovered->GetProject())->GetBaseLines().size(), 3u);
+    EXPECT_TRUE(AutoSaveOwnership::isOwnedByALiveRun(copy));
+
+    recovered->AutoSave();
+    const QStringList copies = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(copies[0].contains(QRegularExpression(QStringLiteral("^p20\\.kvt_autotmp\\.\\d{4}(-\\d\\d){5}$"))))
+        << copies[0].toStdString();
+    EXPECT_EQ(AutoSaveCopy::documentPath(recovered->GetLastAutoSaveFile()), plan);
+
+    recovered->Save(dir.file(QStringLiteral("p20 again.kvt")));
+    EXPECT_FALSE(recovered->IsRecovered());
+    EXPECT_TRUE(recovered->GetRecoveredPath().isEmpty());
+    EXPECT_TRUE(recovered->GetLastAutoSaveFile().isEmpty());
+    QStringList left;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        left << it.next();
+    EXPECT_EQ(left, QStringList());
+    CBaseDocument::SetAutoSaveFolder(QString());
+}
+
+// The plan a copy is named after: the recorded plan's file name, else the copy's name before its
+// first "_autotmp." with ".kvt"; and which names are copies the program wrote.
+TEST_F(DocumentTest, ACopyIsKnownByThePlanItWasTakenOf) {
+    const struct {
+        const char *copy;
+        const char *record;  // null: no record
+        const char *name;
+        bool isCopy;
+    } rows[] = {
+        {"p20.kvt_autotmp.2026-12-17-10-00-00", "/home/ann/plans/p20.kvt", "p20.kvt", true},
+        {"Other_autotmp.2026-12-17-10-00-00", "/home/ann/plans/p20.kvt", "p20.kvt", true},
+        {"p20.kvt_autotmp.2026-12-17-10-00-01", nullptr, "p20.kvt", true},
+        {"p20_autotmp.2026-12-17-10-00-02", nullptr, "p20.kvt", true},
+        {"p20.kvt_autotmp.kvt_autotmp.2026-12-17-10-00-03", nullptr, "p20.kvt", true},
+        {"_autotmp.2026-12-17-10-00-04", nullptr, "unnamed.kvt", true},
+        {"Plan_autotmp.2026-12-17-10-00-05", "plans/relative.kvt", "Plan.kvt", true},
+        {"p20.kvt_autotmp.kvt", nullptr, "p20.kvt", false},
+        {"p20_autotmp.2026-12-17-10-00-06.kvt", nullptr, "p20.kvt", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.copy);
+        const QString copy = dir.file(QString::fromUtf8(row.copy));
+        if (row.record)
+            AutoSaveCopy::writeRecord(copy, QString::fromUtf8(row.record));
+        EXPECT_EQ(AutoSaveCopy::documentName(copy), QString::fromUtf8(row.name));
+        EXPECT_EQ(AutoSaveCopy::isCopyName(QString::fromUtf8(row.copy)), row.isCopy);
+    }
 }
 
 TEST_F(DocumentTest, ConsistencyHoldsUntilARowChangesBehindTheModel) {

@@ -3,6 +3,7 @@
 
 #include "DocumentWindowFixture.h"
 
+#include "engine/AutoSaveOwnership.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "model/IProject.h"
@@ -217,19 +218,45 @@ TEST_F(DocumentWindowTest, FailuresAreReportedWithTheirReasonAndCreateNoWindow) 
     EXPECT_EQ(CDocumentInitializerNew::newDocumentCounter(), before);
 }
 
-TEST_F(DocumentWindowTest, AutoSaveCopyOpensAsProjectMarkedModified) {
-    CMdiChild *window = newDocument();
-    ASSERT_TRUE(window);
-    const QString path = dir.file(QStringLiteral("_autotmp.2026-12-14-03-00-00"));
-    window->baseDocument()->Save(path);
-    window->close();
+// An auto-save copy opens as the plan it was taken of: titled with the plan's file name, changed,
+// with no path of its own; saving asks where, offering the plan's path, and the copy then goes.
+TEST_F(DocumentWindowTest, AnAutoSaveCopyOpensAsItsPlanAndSavingAsksWhere) {
+    const QString folder = dir.file(QStringLiteral("AutoSave"));
+    CBaseDocument::SetAutoSaveFolder(folder);
+    const QString plan = dir.file(QStringLiteral("Plan.v2.kvt"));
+    CMdiChild *original = newDocument();
+    ASSERT_TRUE(original && original->saveTo(plan));
+    original->close();
     QCoreApplication::processEvents();
+    CMdiChild *edited = openFile(plan);
+    ASSERT_TRUE(edited);
+    editProject(edited);
+    edited->baseDocument()->AutoSave();
+    const QString left = edited->baseDocument()->GetLastAutoSaveFile();
+    ASSERT_TRUE(QFile::exists(left));
+    // The run that took the copy ends as a crash ends it: the copy is nobody's.
+    edited->setWindowModified(false);
+    delete edited;
+    AutoSaveOwnership::release(left);
 
-    CMdiChild *copy = openFile(path);
-    ASSERT_TRUE(copy);
-    EXPECT_TRUE(copy->isWindowModified());
-    EXPECT_EQ(copy->document()->GetFilePath(), path);
-    EXPECT_TRUE(host->watcher->isWatching(path));
+    CMdiChild *recovered = openFile(left);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->titleWithoutMark(), QStringLiteral("Plan.v2.kvt"));
+    EXPECT_TRUE(recovered->isWindowModified());
+    EXPECT_TRUE(recovered->document()->GetFilePath().isEmpty());
+    EXPECT_FALSE(host->watcher->isWatching(left));
+    EXPECT_TRUE(recovered->document()->GetConfig()->GetProperty(QStringLiteral("show_outline_syms")).toBool());
+
+    const QString chosen = dir.file(QStringLiteral("chosen/Plan.v3.kvt"));
+    QDir().mkpath(QFileInfo(chosen).path());
+    dialogs->names.push_back(chosen);
+    ASSERT_TRUE(recovered->save());
+    EXPECT_EQ(dialogs->proposed, QStringList{plan});
+    EXPECT_EQ(recovered->document()->GetFilePath(), chosen);
+    EXPECT_FALSE(recovered->isWindowModified());
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    CBaseDocument::SetAutoSaveFolder(QString());
 }
 
 TEST_F(DocumentWindowTest, SaveAsOtherNamesExports) {
@@ -364,6 +391,13 @@ TEST_F(DocumentWindowTest, SaveToReadOnlyFolderKeepsTheWindowOpenAndModified) {
     EXPECT_TRUE(window->document()->GetFilePath().isEmpty());
     EXPECT_NE(window->titleWithoutMark(), QStringLiteral("Plan.kvt"));
     ASSERT_EQ(boxes->requests.size(), 1);
+    // The box says the file cannot be saved and why, nothing more.
+    const CMessageBoxRequest &said = boxes->requests[0];
+    const QString cannotSave = QStringLiteral("Cannot save the file. ");
+    EXPECT_TRUE(said.text.startsWith(cannotSave) && said.text.size() > cannotSave.size() + 5) << said.text.toStdString();
+    EXPECT_FALSE(said.text.contains(QStringLiteral("SQL"), Qt::CaseInsensitive)) << said.text.toStdString();
+    EXPECT_TRUE(said.detailedText.isEmpty()) << said.detailedText.toStdString();
+    EXPECT_EQ(said.icon, QMessageBox::Critical);
     EXPECT_TRUE(host->recentFiles.isEmpty());
 
     // Closing asks, the save fails again: the window stays.

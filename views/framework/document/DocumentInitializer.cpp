@@ -2,6 +2,7 @@
 
 #include "pluginhost/CancelException.h"
 
+#include "engine/AutoSaveCopy.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
 #include "print/PageSetupStore.h"
@@ -96,7 +97,10 @@ void CDocumentInitializerOpen::initialize(CBaseDocument *document) {
     QWidget *hostWidget = m_host ? m_host->hostWidget() : nullptr;
     CWaitCursorGuard wait(hostWidget);
     try {
-        document->Open(filePath());
+        if (m_recovery)
+            document->Recover(filePath());
+        else
+            document->Open(filePath());
         try {
             document->GetScheduleEngine()->refreshInsertedProjects();
         } catch (const CNotSupportedException &) {
@@ -120,6 +124,8 @@ void CDocumentInitializerOpen::reportError(const QString &message) {
 }
 
 QString CDocumentInitializerOpen::windowTitle() {
+    if (m_recovery)
+        return AutoSaveCopy::documentName(filePath());
     return QFileInfo(filePath()).completeBaseName() + QStringLiteral(".kvt");
 }
 

@@ -46,11 +46,12 @@ public:
     static unsigned newDocumentCounter();
 };
 
-// A project file (or an auto-save copy), titled with its complete base name plus ".kvt".
+// A project file, titled with its complete base name plus ".kvt"; or, with recovery, an auto-save
+// copy opened as the plan it was taken of (CBaseDocument::Recover), titled with that plan's name.
 class CDocumentInitializerOpen : public CDocumentInitializer {
 public:
-    CDocumentInitializerOpen(const QString &filePath, IDocumentWindowHost *host)
-        : CDocumentInitializer(OpenKind, filePath), m_host(host) {}
+    CDocumentInitializerOpen(const QString &filePath, IDocumentWindowHost *host, bool recovery = false)
+        : CDocumentInitializer(OpenKind, filePath), m_host(host), m_recovery(recovery) {}
     void initialize(CBaseDocument *document) override;
     // Loads the page setups stored in the document.
     void afterInitialize(CMdiChild *window) override;
@@ -59,6 +60,7 @@ public:
 
 private:
     IDocumentWindowHost *m_host;  // not owned; may be null
+    bool m_recovery;              // the file is an auto-save copy
 };
 
 // A foreign file imported into a new project, titled with its base name plus ".kvt".

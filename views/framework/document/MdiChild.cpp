@@ -572,13 +572,19 @@ void CMdiChild::closeEvent(QCloseEvent *event) {
     if (CKvtProjectFileWatcher *watcher = m_host->projectFileWatcher(); watcher && !path.isEmpty())
         watcher->watcher()->removePath(path);
     QMdiSubWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // The user saved the document or gave its changes up: its auto-save copy has no use any more,
+    // and none is taken as the window goes.
+    m_closing = true;
+    m_document->DiscardAutoSaveCopy();
 }
 
 bool CMdiChild::saveForClose() { return m_document->GetFilePath().isEmpty() ? saveAs() : save(); }
 
 void CMdiChild::hideEvent(QHideEvent *event) {
     QMdiSubWindow::hideEvent(event);
-    if (!isWindowModified() || !m_document)
+    if (!isWindowModified() || !m_document || m_closing)
         return;
     SaveSettings();
     try {

@@ -56,7 +56,9 @@ public:
     // (the failure has been shown).
     static CMdiChild *newDocument(QMdiArea *area, IDocumentWindowHost *host, QUndoGroup *undoGroup);
     // ".kvt" and auto-save copies (a 19-character time-stamp suffix) open, anything else is
-    // imported; the path is watched; a window not opened from ".kvt" starts modified. With
+    // imported; the path is watched; a window not opened from ".kvt" starts modified. A copy the
+    // program named opens as the plan it was taken of (CBaseDocument::Recover), unwatched, with no
+    // path: saving asks where. With
     // nameFirst (a long open) the area shows a window with the document's name before the file
     // is read (COpeningWindow), which the document window replaces once it is made.
     static CMdiChild *openFile(QMdiArea *area, IDocumentWindowHost *host, const QString &path, QUndoGroup *undoGroup,
@@ -122,11 +124,12 @@ public:
     // File commands for the main window.
     // Saves to the document's path, or asks for one; false when nothing was saved.
     bool save();
-    // Asks for a name: ".kvt" saves, ".pdf" exports the active view, anything else exports the
-    // project by its extension.
+    // Asks for a name, offering a recovered plan's own path, else the title in the folder used
+    // last: ".kvt" saves, ".pdf" exports the active view, anything else exports the project by its
+    // extension.
     bool saveAs();
-    // Saves to path and takes its file name as title; a failure is shown and answers false, the
-    // document staying modified.
+    // Saves to path and takes its file name as title; a failure is shown ("Cannot save the file."
+    // and why) and answers false, the document staying modified.
     bool saveTo(const QString &path);
     // Exports the project to path; false when cancelled; failures are thrown as QString.
     bool exportDocument(const QString &path);
@@ -188,4 +191,5 @@ private:
     int m_activePane = 0;                             // 0 upper, 1 lower
     QPointer<QObject> m_undoStack;                    // the stack cleanChanged is connected from
     bool m_changedBesideUndo = false;                 // unsaved changes the undo stack does not hold
+    bool m_closing = false;                           // the close went ahead: no more auto-save copies
 };

@@ -4,6 +4,7 @@
 
 #include "pluginhost/CancelException.h"
 
+#include "engine/AutoSaveCopy.h"
 #include "engine/CalendarErrors.h"
 #include "engine/Document.h"
 #include "engine/IScheduleEngine.h"
@@ -80,9 +81,12 @@ CMdiChild *CMdiChild::openFile(QMdiArea *area, IDocumentWindowHost *host, const 
                                bool nameFirst) {
     const QString suffix = QFileInfo(path).suffix();
     const bool project = suffix == QStringLiteral("kvt");
+    // An auto-save copy opens as the plan it was taken of, with no path of its own: the copy is
+    // the program's, not a place the user chose for the plan.
+    const bool recovery = !project && AutoSaveCopy::isCopyName(QFileInfo(path).fileName());
     CMdiChild *window = nullptr;
     if (project || suffix.size() == kAutoSaveSuffixLength) {
-        CDocumentInitializerOpen initializer(path, host);
+        CDocumentInitializerOpen initializer(path, host, recovery);
         window = createDocumentWindow(area, initializer, host, undoGroup, nameFirst);
     } else {
         CDocumentInitializerImport initializer(path);
@@ -90,7 +94,7 @@ CMdiChild *CMdiChild::openFile(QMdiArea *area, IDocumentWindowHost *host, const 
     }
     if (!window)
         return nullptr;
-    if (CKvtProjectFileWatcher *watcher = host->projectFileWatcher(); watcher && !path.isEmpty())
+    if (CKvtProjectFileWatcher *watcher = host->projectFileWatcher(); watcher && !path.isEmpty() && !recovery)
         watcher->watcher()->addPath(path);
     // Not a project file: the user is asked to save it under a project name.
     if (!project)

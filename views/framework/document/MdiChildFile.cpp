@@ -13,6 +13,7 @@
 #include "storage/SqlException.h"
 #include "ui/ExceptionReport.h"
 #include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 #include "ui/SaveNameExtension.h"
 #include "ui/WaitCursorGuard.h"
 #include "views/framework/IView.h"
@@ -27,6 +28,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr int kStatusTimeout = 3000;
@@ -34,6 +36,21 @@ constexpr int kStatusTimeout = 3000;
 constexpr int kExportMode = 4;
 const QString kProjectSuffix = QStringLiteral(".kvt");
 const QString kPdfSuffix = QStringLiteral(".pdf");
+
+// Runs a save of the document; false when it failed. A failure is said as it is, "Cannot save the
+// file." and why, with no "SQL error" heading and no query behind "Show Details...": writing a
+// file is no statement the user could look into.
+bool runSaving(const std::function<void()> &save) {
+    try {
+        save();
+        return true;
+    } catch (const CancelException &) {
+        return false;
+    } catch (...) {
+        showCriticalMessage(currentExceptionText());
+        return false;
+    }
+}
 }  // namespace
 
 IPrintable *CMdiChild::activePrintable() const { return dynamic_cast<IPrintableView *>(activeView()); }
@@ -44,7 +61,7 @@ bool CMdiChild::save() {
     const QString path = m_document->GetFilePath();
     if (path.isEmpty())
         return saveAs();
-    const bool saved = runReportingExceptions([&] {
+    const bool saved = runSaving([&] {
         CFileWatchSuspendGuard guard(m_host->projectFileWatcher(), path);
         SaveSettings();
         m_document->Save(path);
@@ -72,10 +89,13 @@ bool CMdiChild::saveAs() {
     QString selected = tr("Quorvel Project Plans (*.kvt);;");
     selected.chop(2);
 
+    // A recovered plan is offered where it was kept and under its own name; any other plan by its
+    // title in the folder used last.
+    const QString recovered = m_document->GetRecoveredPath();
+    const QString offered = recovered.isEmpty() ? QFileInfo(titleWithoutMark()).baseName() : recovered;
     // A name typed without an extension is saved as the file type chosen in the dialog.
     const QString name = withChosenExtension(
-        getSaveFileNameInLastDir(this, QString(), QFileInfo(titleWithoutMark()).baseName(), joined, &selected,
-                                 QFileDialog::DontResolveSymlinks),
+        getSaveFileNameInLastDir(this, QString(), offered, joined, &selected, QFileDialog::DontResolveSymlinks),
         joined, selected);
     if (name.isEmpty())
         return false;
@@ -107,7 +127,7 @@ bool CMdiChild::saveTo(const QString &path) {
     const QString current = m_document->GetFilePath();
     if (watcher && !current.isEmpty() && current != path)
         watcher->watcher()->removePath(current);
-    const bool saved = runReportingExceptions([&] {
+    const bool saved = runSaving([&] {
         CFileWatchSuspendGuard guard(watcher, path);
         SaveSettings();
         m_document->Save(path);
