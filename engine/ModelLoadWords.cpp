@@ -4,9 +4,15 @@
 
 #include "engine/ModelLoader.h"
 
+#include "model/ITask.h"
+#include "model/Task.h"
+#include "model/TasksContainer.h"
+
 #include <QCoreApplication>
 
 #include <sqlite3.h>
+
+#include <limits>
 
 namespace kvt::load {
 
@@ -24,24 +30,77 @@ QString columnText(const CSqlQuery &row, const char *column) {
     return QString();
 }
 
-// 'task 2 "Dig"', or 'task 2' without a name.
+bool hasColumn(const CSqlQuery &row, const char *column) {
+    for (int index = 0; index < row.columnCount(); ++index)
+        if (row.columnName(index) == QLatin1StringView(column))
+            return true;
+    return false;
+}
+
+// 'resource 2 "Ann"', or 'resource 2' without a name.
 QString named(const char *noun, const QString &id, const QString &name) {
     const QString object = loadWordsTr(noun) + QLatin1Char(' ') + id;
     return name.isEmpty() ? object : object + QStringLiteral(" \"") + name + QLatin1Char('"');
 }
 
+// The ID the sheet shows for the task of a Tasks row read (joined or not) with its number: the
+// stored number when it is one the sheet can show, else CTask::UnknownNumber (no row, or a number
+// that opening the document would give the task anew).
+int storedSheetNumber(const CSqlQuery &row) {
+    int numberAt = -1, idAt = -1;
+    for (int index = 0; index < row.columnCount(); ++index) {
+        if (row.columnName(index) == QLatin1StringView("Task_Number"))
+            numberAt = index;
+        else if (idAt < 0 && row.columnName(index) == QLatin1StringView("ID"))
+            idAt = index;
+    }
+    if (numberAt < 0 || row.columnType(numberAt) != SQLITE_INTEGER)
+        return CTask::UnknownNumber;
+    const qint64 number = row.int64At(numberAt);
+    const bool projectRow = idAt >= 0 && row.int64At(idAt) == CTask::ProjectSummaryTaskID.value();
+    return (projectRow ? number == 0 : number >= 1 && number <= std::numeric_limits<int>::max()) ? int(number)
+                                                                                                : CTask::UnknownNumber;
+}
+
+// The tasks read by the load under way (TaskWordsScope); null outside a load.
+thread_local const CTasksContainer *scopedTasks = nullptr;
+
 }  // namespace
+
+TaskWordsScope::TaskWordsScope(const CTasksContainer &tasks) : m_previous(scopedTasks) { scopedTasks = &tasks; }
+
+TaskWordsScope::~TaskWordsScope() { scopedTasks = m_previous; }
+
+QString taskInWords(int number, const QString &name) {
+    QString words = loadWordsTr("task");
+    if (number >= 0)
+        words += QLatin1Char(' ') + QString::number(number);
+    if (!name.isEmpty())
+        words += QStringLiteral(" \"") + name + QLatin1Char('"');
+    return words;
+}
+
+QString taskInWords(const ITask &task) { return taskInWords(task.GetNumber(), task.GetName()); }
+
+QString taskRowInWords(const QString &id) {
+    bool ok = false;
+    const int row = id.toInt(&ok);
+    if (const ITask *task = ok && scopedTasks ? scopedTasks->findById(DBOID(row)) : nullptr)
+        return taskInWords(*task);
+    // Read back after a change, where the refusal reaches no one but the log; or a row that names
+    // no task, of which the reference checks say more.
+    return loadWordsTr("the task of row %1").arg(id);
+}
 
 QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) {
     const QString key = QString::fromLatin1(table);
     const QString number = id.toString();
-    if (key == QLatin1String("Tasks"))
-        return named("task", number, columnText(row, "Task_Name"));
-    if (key == QLatin1String("Tasks_Attributes")) {
-        // Read joined to its task (the task's own ID and name), or alone (its Task_ID).
-        const QString task = columnText(row, "Task_ID");
-        return named("task", task.isEmpty() ? columnText(row, "ID") : task, columnText(row, "Task_Name"));
-    }
+    // A task row (also joined to its attributes) carries the number the sheet shows; an attributes
+    // row read alone names its task by its Task_ID.
+    if (key == QLatin1String("Tasks") || (key == QLatin1String("Tasks_Attributes") && hasColumn(row, "Task_Number")))
+        return taskInWords(storedSheetNumber(row), columnText(row, "Task_Name"));
+    if (key == QLatin1String("Tasks_Attributes"))
+        return taskRowInWords(columnText(row, "Task_ID"));
     if (key == QLatin1String("Resources"))
         return named("resource", number, columnText(row, "Resource_Name"));
     if (key == QLatin1String("Calendars"))
@@ -59,10 +118,10 @@ QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) 
     if (key == QLatin1String("Time_Shifts"))
         return loadWordsTr("a working time of a calendar day");
     if (key == QLatin1String("Tasks_Linkage"))
-        return loadWordsTr("the link from task %1 to task %2")
-            .arg(columnText(row, "Predecessor_Task_ID"), columnText(row, "Successor_Task_ID"));
+        return loadWordsTr("the link from %1 to %2")
+            .arg(taskRowInWords(columnText(row, "Predecessor_Task_ID")), taskRowInWords(columnText(row, "Successor_Task_ID")));
     if (key == QLatin1String("Assignments"))
-        return loadWordsTr("the assignment of resource %1 to task %2").arg(columnText(row, "Resource_ID"), columnText(row, "Task_ID"));
+        return loadWordsTr("the assignment of resource %1 to %2").arg(columnText(row, "Resource_ID"), taskRowInWords(columnText(row, "Task_ID")));
     if (key == QLatin1String("Resource_Rate_Groups"))
         return loadWordsTr("rate table \"%1\" of resource %2").arg(columnText(row, "Rate_Group_Name"), columnText(row, "Resource_ID"));
     if (key == QLatin1String("Resource_Rates"))

@@ -23,11 +23,17 @@ QString loadFailure(const QString &reason) {
 }  // namespace
 
 void CScheduleEngine::LoadModel() {
+    m_taskNumberWrites.clear();
     try {
+        // Refusals name the tasks by the IDs the sheet shows.
+        const TaskWordsScope named(m_project->tasks());
         // The tasks and their links are most of the work in a large plan.
         LoadCalendars();
         LoadProject();
         LoadTasks();
+        // The outline must be sound before a task takes an ID from its place in it.
+        checkTaskParents(*m_project);
+        renumberDamagedTasks();
         kvt::platform::reportProgress(5, 10);
         LoadTaskLinks();
         kvt::platform::reportProgress(7, 10);
@@ -39,7 +45,6 @@ void CScheduleEngine::LoadModel() {
         LoadTimePhases();
         LoadActualOvertimeWork();
         checkProjectCalendar(*m_project);
-        checkTaskParents(*m_project);
         checkAssignmentReferences(*m_project);
         checkResourceCalendars(*m_project);
         return;

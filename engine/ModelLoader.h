@@ -27,6 +27,8 @@
 // user's terms (translated); the details name the table, row and column for whoever mends the
 // file. message() and what() give both: the words, then a line "Details: " and the details.
 class CProject;
+class CTasksContainer;
+class ITask;
 
 class CModelLoadError : public std::runtime_error {
 public:
@@ -92,8 +94,28 @@ QDateTime dateTimeAt(const CSqlQuery &row, int index);
 // as no date; a text that is no date, a number or a blob throws CModelLoadError naming the object.
 QDateTime checkedDateTime(const CSqlQuery &row, int index, const char *table, const char *column);
 
-// The object a row of a stored table holds, in words ('task 2 "Dig"', 'the link from task 2 to
-// task 3'), for the messages that refuse it; id is the row's identifier.
+// A task in words by the ID the sheet shows and its name: 'task 1 "Dig"'; 'task "Dig"' when its
+// number is not known (CTask::UnknownNumber: the stored one is damaged), 'task 1' without a name.
+QString taskInWords(int number, const QString &name);
+QString taskInWords(const ITask &task);
+// While it lives (a full load), the messages that refuse a row name the tasks the row refers to
+// by their rows' identifiers (a link's, an assignment's) as taskInWords does, from the tasks read
+// so far. Scopes nest.
+class TaskWordsScope {
+public:
+    explicit TaskWordsScope(const CTasksContainer &tasks);
+    ~TaskWordsScope();
+    TaskWordsScope(const TaskWordsScope &) = delete;
+    TaskWordsScope &operator=(const TaskWordsScope &) = delete;
+
+private:
+    const CTasksContainer *m_previous;  // the scope this one hides; null outside a load
+};
+// The task of a row's identifier (a stored reference) in words through the open TaskWordsScope.
+QString taskRowInWords(const QString &id);
+
+// The object a row of a stored table holds, in words ('task 1 "Dig"', 'the link from task 1 "Dig"
+// to task 2 "Pour"'), for the messages that refuse it; id is the row's identifier.
 QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id);
 // A stored column's name in words: "Actual_Finish" -> "actual finish".
 QString columnInWords(const char *column);

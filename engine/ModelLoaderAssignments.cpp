@@ -116,9 +116,8 @@ void checkActualOvertime(const ActualOvertimeWork &record, const IAssignment &as
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
     const ITask *task = assignment.GetTask();
     const IResource *resource = assignment.GetResource();
-    QString words = QCoreApplication::translate("CScheduleEngine", "Task %1").arg(assignment.GetTaskID().value());
-    if (task && !task->GetName().isEmpty())
-        words += QStringLiteral(" \"%1\"").arg(task->GetName());
+    QString words = task ? taskInWords(*task) : taskRowInWords(QString::number(assignment.GetTaskID().value()));
+    words[0] = words[0].toUpper();
     const QString overtime =
         resource ? QCoreApplication::translate("CScheduleEngine", "the actual overtime of resource \"%1\" from %2")
                        .arg(resource->GetName(), record.start.toString(format))

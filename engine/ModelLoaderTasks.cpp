@@ -10,6 +10,9 @@
 
 #include <QCoreApplication>
 
+#include <sqlite3.h>
+
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -129,6 +132,36 @@ bool checkActualDates(const CSqlQuery &row, const TaskColumns &c, const TaskReco
 
 TaskRecord readTaskRecord(const CSqlQuery &row) { return readTaskRecord(row, TaskColumns(row)); }
 
+// The stored number of a task row when it is no ID the sheet can show for it: NULL, a text, a real,
+// binary data, 0 or a negative number, a number past the range of an ID, or for the project's own
+// row (ID 1) anything but 0. Read as it stands such a number hides the task from the sheet and
+// from exports, or puts it among the tasks as the project row. Nothing for a sound number.
+std::optional<CScheduleEngine::DamagedTaskNumber> damagedNumber(const CSqlQuery &row, int index, const DBOID &id) {
+    const auto tr = [](const char *text) { return QCoreApplication::translate("CScheduleEngine", text); };
+    const bool projectRow = id == CTask::ProjectSummaryTaskID;
+    QString stored;
+    switch (row.columnType(index)) {
+    case SQLITE_INTEGER: {
+        const qint64 number = row.int64At(index);
+        if (projectRow ? number == 0 : number >= 1 && number <= std::numeric_limits<int>::max())
+            return std::nullopt;
+        stored = QString::number(number);
+        break;
+    }
+    case SQLITE_NULL:
+        return CScheduleEngine::DamagedTaskNumber{id, tr("the file gave it no ID"), true, projectRow};
+    case SQLITE_BLOB:
+        return CScheduleEngine::DamagedTaskNumber{id, tr("the file gave it binary data for an ID"), false, projectRow};
+    case SQLITE_TEXT:
+        stored = QStringLiteral("\"%1\"").arg(row.textAt(index));
+        break;
+    default:
+        stored = row.value(index).toString();
+        break;
+    }
+    return CScheduleEngine::DamagedTaskNumber{id, tr("the file gave it the ID %1").arg(stored), false, projectRow};
+}
+
 // Every stored column of fresh into held; scheduling results and visibility stay.
 void copyStoredColumns(CTask &held, const CTask &fresh) {
     const TaskRecord stored = fresh.storedRecord();
@@ -154,6 +187,7 @@ void CScheduleEngine::LoadTasks() {
         detach(old, tasks);
     tasks.reserve(tableRowCount(m_storage, "Tasks"));
     m_startlessFinishes.clear();
+    m_damagedTaskNumbers.clear();
     std::optional<TaskColumns> columns;
     forEachRow(m_storage, kTaskRows + QLatin1Char(';'), [&](const CSqlQuery &row) {
         if (!columns)
@@ -161,6 +195,12 @@ void CScheduleEngine::LoadTasks() {
         TaskRecord record = readTaskRecord(row, *columns);
         if (checkActualDates(row, *columns, record))
             m_startlessFinishes.push_back(record.id);
+        // Given its ID once the outline is known to be sound (renumberDamagedTasks); until then it
+        // is named by its name alone.
+        if (auto damaged = damagedNumber(row, columns->number, record.id)) {
+            m_damagedTaskNumbers.push_back(std::move(*damaged));
+            record.number = CTask::UnknownNumber;
+        }
         tasks.add(new CTask(&tasks, static_cast<IScheduleEngine *>(this), std::move(record)));
     });
 }

@@ -23,6 +23,13 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
 
+// The words at the head of a sentence.
+QString capitalized(QString words) {
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
 }  // namespace
 
 void checkProjectCalendar(CProject &project) {
@@ -44,19 +51,16 @@ void checkTaskParents(CProject &project) {
         for (const ITask *at = task; at && state[at->GetID().value()] != 2;) {
             char &seen = state[at->GetID().value()];
             if (seen == 1)
-                refuseReference(tr("Task %1 \"%2\" is its own summary task, through the tasks above it.")
-                                    .arg(at->GetID().value())
-                                    .arg(at->GetName()),
+                refuseReference(tr("%1 is its own summary task, through the tasks above it.").arg(capitalized(taskInWords(*at))),
                                 QStringLiteral("Tasks row %1: its parents form a cycle.").arg(at->GetID().value()));
             seen = 1;
             walk.push_back(at);
             if (!isValid(at->GetParentID()))
                 break;
             const ITask *parent = project.tasks().findById(at->GetParentID());
+            // A task that is missing has no ID in the sheet: the details name its row.
             if (!parent)
-                refuseReference(tr("Task %1 \"%2\": its summary task %3 is missing.")
-                                    .arg(QString::number(at->GetID().value()), at->GetName(),
-                                         QString::number(at->GetParentID().value())),
+                refuseReference(tr("%1: its summary task is missing.").arg(capitalized(taskInWords(*at))),
                                 QStringLiteral("Tasks row %1: the parent task %2 does not exist.")
                                     .arg(at->GetID().value())
                                     .arg(at->GetParentID().value()));
@@ -73,7 +77,7 @@ void checkAssignmentReferences(CProject &project) {
         if (!assignment)
             continue;
         if (!project.tasks().findById(assignment->GetTaskID()))
-            refuseReference(tr("An assignment names task %1, which is missing.").arg(assignment->GetTaskID().value()),
+            refuseReference(tr("An assignment names a task that is missing."),
                             QStringLiteral("Assignments row %1: the task %2 does not exist.")
                                 .arg(assignment->GetID().value())
                                 .arg(assignment->GetTaskID().value()));

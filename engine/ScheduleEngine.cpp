@@ -100,6 +100,7 @@ void CScheduleEngine::initialize(bool notify) {
     {
         const kvt::platform::CProgressSpan span(0, 0.6);
         LoadModel();
+        writeTaskNumberRepairs();
     }
     const kvt::platform::CProgressSpan span(0.6, 1);
     if (!notify) {

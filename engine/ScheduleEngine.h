@@ -163,6 +163,15 @@ public:
     // start; the actual finish when that lies before it) as its actual start, without an undo
     // step, names each in openingRepairs() and schedules again (StartlessFinishRepair.cpp).
     void repairStartlessFinishes();
+    // During the load, once the tasks and their parents are read: gives each task of
+    // m_damagedTaskNumbers, and each task sharing its number with another, an ID the sheet can
+    // show, keeping every sound number that the outline allows and each subtask below its
+    // summary task; names each change in openingRepairs() and notes it for
+    // writeTaskNumberRepairs (TaskNumberRepair.cpp).
+    void renumberDamagedTasks();
+    // After the load: writes the numbers renumberDamagedTasks gave into the document's database,
+    // without an undo step (opening is no edit); the file changes when the document is saved.
+    void writeTaskNumberRepairs();
     // Overwrites the record's five fields from the current row.
     static void ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link);
     // loading: row readers shared by the loaders and the reload. Each returns a new object that
@@ -204,12 +213,20 @@ public:
     // task date outside the years the calendars search), in words; empty when it succeeded. The
     // document still opens, so that its calendars can be mended; the window refuses it so named.
     const QString &openingScheduleFailure() const { return m_openingScheduleFailure; }
-    // What opening the document repaired, a line in words for each task: a task stored with an
+    // What opening the document repaired, a line in words for each task: a task whose stored
+    // number is no ID the sheet can show gets one (renumberDamagedTasks); a task stored with an
     // actual finish but no actual start (as earlier builds stored a finish typed on a task not
     // started) has the start it showed stored as its actual start, as a finish typed now stores
-    // it. The repair is in the document's database, not in its file, until the document is saved;
-    // empty when nothing was repaired.
+    // it, or loses a finish outside the years a plan can hold. The repair is in the document's
+    // database, not in its file, until the document is saved; empty when nothing was repaired.
     const QStringList &openingRepairs() const { return m_openingRepairs; }
+    // loading: a task whose stored number is no ID the sheet can show for it (LoadTasks).
+    struct DamagedTaskNumber {
+        DBOID id;            // the task's row
+        QString given;       // what the file gave it, in words: "the file gave it the ID 0"
+        bool none;           // the file gave it no number at all (NULL)
+        bool projectRow;     // the project's own row, whose ID is 0
+    };
     // A pass that failed for want of working time, in words: the task, the calendar it was laid
     // out by and the date searched from (WorkingTimeAbsentWords.cpp); the calendars' own message
     // when no task or calendar is found to lack it.
@@ -645,6 +662,8 @@ private:
     QString m_openingScheduleFailure;                     // see openingScheduleFailure()
     QStringList m_openingRepairs;                         // see openingRepairs()
     std::vector<DBOID> m_startlessFinishes;               // loading: tasks with a finish but no start
+    std::vector<DamagedTaskNumber> m_damagedTaskNumbers;  // loading: stored numbers no ID can be
+    std::vector<std::pair<DBOID, int>> m_taskNumberWrites;  // loading: task -> the number to store
     QString m_scheduleStopWords;                          // the reason without its lead
     QString m_scheduleStopDetails;                        // the stored rows of the reason
     std::unique_ptr<CScheduleState> m_scheduleState;       // owned; never null

@@ -37,6 +37,9 @@ public:
     // The project summary task and the placeholder resource "Unassigned".
     static constexpr DBOID ProjectSummaryTaskID{1};
     static constexpr DBOID UnassignedResourceID{1};
+    // The number a task read from a document holds while its stored one is no ID the sheet can
+    // show, until opening the document gives it one (no task keeps it).
+    static constexpr int UnknownNumber = -1;
 
     // Loading constructor: stored values as read from the database.
     CTask(CTasksContainer *container, IScheduleEngine *engine, TaskRecord stored);

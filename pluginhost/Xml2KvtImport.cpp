@@ -14,6 +14,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/SchedulableDates.h"
 #include "platform/ProgressReport.h"
 #include "sdk/XmlNameCompare.h"
 #include "sdk/XmlNode.h"
@@ -630,11 +631,8 @@ QString Xml2KvtImportImpl::hoursText(std::int64_t seconds) {
 }
 
 bool Xml2KvtImportImpl::schedulableDate(const QDateTime &value) {
-    // The scheduler's calendar arithmetic works from 1956 to 2054; a year of margin is kept on
-    // either side so that work laid out from a date still finds its working time.
-    static const QDateTime first(QDate(1957, 1, 1), QTime(0, 0), Qt::UTC);
-    static const QDateTime last(QDate(2054, 1, 1), QTime(0, 0), Qt::UTC);
-    return !value.isValid() || (value >= first && value < last);
+    // The years a plan can hold, as opening a document keeps them.
+    return kvt::model::isSchedulableDate(value);
 }
 
 namespace {

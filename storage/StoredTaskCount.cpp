@@ -37,14 +37,12 @@ std::optional<qint64> countInImage(sqlite3 *db) {
     for (const QString &table : CSqlStorage::GetSchemaTables())
         if (!tables.contains(table, Qt::CaseInsensitive))
             return std::nullopt;
-    // The number read as the model reads it (CSqlQuery::intAt), whatever the file stored.
-    CSqlQueryPtr numbers = CHeapComObject<CSqlQuery>::Create(QStringLiteral("SELECT Task_Number FROM main.Tasks;"), db, nullptr);
-    numbers->execute();
-    qint64 count = 0;
-    while (numbers->next())
-        if (numbers->intAt(0) >= 1)
-            ++count;
-    return count;
+    // Every row but the project's own is a task of the loaded plan, whatever number the file
+    // stored for it: opening the document gives a task without a sound number one.
+    CSqlQueryPtr tasks =
+        CHeapComObject<CSqlQuery>::Create(QStringLiteral("SELECT COUNT(*) FROM main.Tasks WHERE ID IS NOT 1;"), db, nullptr);
+    tasks->execute();
+    return tasks->next() ? tasks->int64At(0) : 0;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The tasks of a stored document counted without opening it as a document: the container is read,
 // its database image opened read-only (nothing is written, and nothing of the file's own schema
-// runs), and the task numbers read as the model reads them when it loads the document. For what
-// depends only on how many tasks a plan has, said before a large plan is loaded.
+// runs), and its task rows counted as the model holds them once it has loaded the document. For
+// what depends only on how many tasks a plan has, said before a large plan is loaded.
 //   if (const std::optional<qint64> tasks = storedNumberedTaskCount(path)) ...
 //
 // No count (nullopt) for a file that opening would refuse on its face: unreadable, no container
@@ -15,5 +15,6 @@
 
 #include <optional>
 
-// The tasks numbered 1 or more, every one but the project's own row.
+// The tasks of the plan: every task row but the project's own (ID 1), whatever its stored number
+// (opening the document numbers a task stored without a sound number).
 std::optional<qint64> storedNumberedTaskCount(const QString &path);

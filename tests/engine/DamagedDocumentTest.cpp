@@ -7,6 +7,7 @@
 
 #include "engine/Document.h"
 #include "engine/ScheduleEngine.h"
+#include "model/IProject.h"
 #include "model/Task.h"
 #include "model/TaskLink.h"
 #include "storage/ComObject.h"
@@ -81,6 +82,25 @@ QString integrity(const QByteArray &image) {
     return result.isEmpty() ? QStringLiteral("unreadable") : result.join(QLatin1Char('\n'));
 }
 
+// The tasks as the sheet lists them: "ID name" for each row that holds a task, the project's own
+// row (ID 0) first when it is where the sheet looks for it, and every task of the project counted
+// (a task the rows miss is listed as "missing").
+QStringList sheetTasks(IProject &project) {
+    QStringList rows;
+    if (const ITask *summary = project.GetTaskByNumber(0); !summary || summary->GetID() != CTask::ProjectSummaryTaskID)
+        rows << QStringLiteral("no project row at 0");
+    int listed = 0;
+    for (int number = 1; number <= project.GetLastTaskNumber(); ++number)
+        if (const ITask *task = project.GetTaskByNumber(number)) {
+            rows << QStringLiteral("%1 %2").arg(number).arg(task->GetName());
+            ++listed;
+        }
+    const qsizetype tasks = project.GetTasksList().size() - 1;
+    if (listed != tasks)
+        rows << QStringLiteral("missing: %1").arg(tasks - listed);
+    return rows;
+}
+
 class DamagedDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,7 +162,7 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
         {"DELETE FROM Projects; DELETE FROM Calendars;", "the file holds no project.", "the Projects table holds no project row."},
         {"UPDATE Projects SET Calendar_ID = 99;", "the project's calendar (number 99) is missing.",
          "Projects: Calendar_ID 99 names no row of Calendars."},
-        {"DELETE FROM Tasks WHERE ID = 4;", "An assignment names task 4, which is missing.",
+        {"DELETE FROM Tasks WHERE ID = 4;", "An assignment names a task that is missing.",
          "Assignments row 2: the task 4 does not exist."},
         {"DELETE FROM Resources WHERE ID = 2;", "An assignment names resource 2, which is missing.",
          "Assignments row 2: the resource 2 does not exist."},
@@ -181,23 +201,30 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
         const char *details;  // the table, row and column, after "Details: "
     } cases[] = {
         {"UPDATE Tasks SET Parent_ID = 3 WHERE ID = 2; UPDATE Tasks SET Parent_ID = 2 WHERE ID = 3;",
-         "Task 2 \"Dig\" is its own summary task, through the tasks above it.", "Tasks row 2: its parents form a cycle."},
-        {"UPDATE Tasks SET Parent_ID = 4 WHERE ID = 1;", "Task 1 \"Summary\" is its own summary task, through the tasks above it.",
+         "Task 1 \"Dig\" is its own summary task, through the tasks above it.", "Tasks row 2: its parents form a cycle."},
+        {"UPDATE Tasks SET Parent_ID = 4 WHERE ID = 1;", "Task 0 \"Summary\" is its own summary task, through the tasks above it.",
          "Tasks row 1: its parents form a cycle."},
-        {"UPDATE Tasks SET Parent_ID = 77 WHERE ID = 3;", "Task 3 \"Pour\": its summary task 77 is missing.",
+        {"UPDATE Tasks SET Parent_ID = 77 WHERE ID = 3;", "Task 2 \"Pour\": its summary task is missing.",
          "Tasks row 3: the parent task 77 does not exist."},
-        {"UPDATE Tasks SET Parent_ID = 6 WHERE ID = 4;", "Task 4 \"Paint\": its summary task 6 is missing.",
+        {"UPDATE Tasks SET Parent_ID = 6 WHERE ID = 4;", "Task 3 \"Paint\": its summary task is missing.",
          "Tasks row 4: the parent task 6 does not exist."},
-        {"UPDATE Tasks SET Milestone_Flag = 'trve' WHERE ID = 3;", "Task 3 \"Pour\": the milestone flag \"trve\" is not valid.",
+        {"UPDATE Tasks SET Milestone_Flag = 'trve' WHERE ID = 3;", "Task 2 \"Pour\": the milestone flag \"trve\" is not valid.",
          "Tasks row 3: Milestone_Flag holds the invalid value \"trve\"."},
-        {"UPDATE Tasks SET Estimated_Flag = 2 WHERE ID = 2;", "Task 2 \"Dig\": the estimated flag \"2\" is not valid.",
+        {"UPDATE Tasks SET Estimated_Flag = 2 WHERE ID = 2;", "Task 1 \"Dig\": the estimated flag \"2\" is not valid.",
          "Tasks row 2: Estimated_Flag holds the invalid value \"2\"."},
         {"UPDATE Tasks SET Ignore_Resource_Calendars = 'yes' WHERE ID = 4;",
-         "Task 4 \"Paint\": the ignore resource calendars \"yes\" is not valid.",
+         "Task 3 \"Paint\": the ignore resource calendars \"yes\" is not valid.",
          "Tasks row 4: Ignore_Resource_Calendars holds the invalid value \"yes\"."},
         {"UPDATE Tasks_Attributes SET Rollup_Flag = 'Falsf' WHERE Task_ID = 2;",
-         "Task 2 \"Dig\": the rollup flag \"Falsf\" is not valid.",
+         "Task 1 \"Dig\": the rollup flag \"Falsf\" is not valid.",
          "Tasks_Attributes row 40: Rollup_Flag holds the invalid value \"Falsf\"."},
+        // A task is named by the ID the sheet shows, also where an assignment refers to it by its
+        // row; a task whose stored number is no ID by its name alone.
+        {"UPDATE Tasks SET Task_Number = 'x2', Milestone_Flag = 'trve' WHERE ID = 3;",
+         "Task \"Pour\": the milestone flag \"trve\" is not valid.", "Tasks row 3: Milestone_Flag holds the invalid value \"trve\"."},
+        {"UPDATE Assignments SET Units = 'lots' WHERE ID = 2;",
+         "The assignment of resource 2 to task 3 \"Paint\": the units \"lots\" is not valid.",
+         "Assignments row 2: Units holds the invalid value \"lots\"."},
         {"UPDATE Resource_Rate_Groups SET Default_Flag = 'Trux' WHERE ID = 2;",
          "Rate table \"A\" of resource 2: the default flag \"Trux\" is not valid.",
          "Resource_Rate_Groups row 2: Default_Flag holds the invalid value \"Trux\"."},
@@ -241,21 +268,21 @@ TEST_F(DamagedDocumentTest, ActualDatesThatAreNoDatesOrOutOfOrderAreRefused) {
         const char *details;
     } cases[] = {
         {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = '2010-02-26T15:00:00' WHERE ID = 2;",
-         "Task 2 \"Dig\": its actual finish 2010-02-26 15:00 is before its actual start 2010-03-01 08:00.",
+         "Task 1 \"Dig\": its actual finish 2010-02-26 15:00 is before its actual start 2010-03-01 08:00.",
          "Tasks row 2: Actual_Finish \"2010-02-26T15:00:00\" is before Actual_Start \"2010-03-01T08:00:00\"."},
         {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = 'notadate' WHERE ID = 3;",
-         "Task 3 \"Pour\": the actual finish \"notadate\" is not a date.",
+         "Task 2 \"Pour\": the actual finish \"notadate\" is not a date.",
          "Tasks row 3: Actual_Finish holds \"notadate\", which is not a date."},
-        {"UPDATE Tasks SET Actual_Start = 20100301 WHERE ID = 4;", "Task 4 \"Paint\": the actual start \"20100301\" is not a date.",
+        {"UPDATE Tasks SET Actual_Start = 20100301 WHERE ID = 4;", "Task 3 \"Paint\": the actual start \"20100301\" is not a date.",
          "Tasks row 4: Actual_Start holds \"20100301\", which is not a date."},
-        {"UPDATE Tasks SET Actual_Start = 2.5 WHERE ID = 4;", "Task 4 \"Paint\": the actual start \"2.5\" is not a date.",
+        {"UPDATE Tasks SET Actual_Start = 2.5 WHERE ID = 4;", "Task 3 \"Paint\": the actual start \"2.5\" is not a date.",
          "Tasks row 4: Actual_Start holds \"2.5\", which is not a date."},
         {"UPDATE Tasks SET Constraint_Type = 4, Constraint_Date = '2010-13-45T08:00:00' WHERE ID = 3;",
-         "Task 3 \"Pour\": the constraint date \"2010-13-45T08:00:00\" is not a date.",
+         "Task 2 \"Pour\": the constraint date \"2010-13-45T08:00:00\" is not a date.",
          "Tasks row 3: Constraint_Date holds \"2010-13-45T08:00:00\", which is not a date."},
         // Every task's dates reversed: the first task read is named.
         {"UPDATE Tasks SET Actual_Start = '2010-03-02T08:00:00', Actual_Finish = '2010-03-01T17:00:00';",
-         "Task 1 \"Summary\": its actual finish 2010-03-01 17:00 is before its actual start 2010-03-02 08:00.",
+         "Task 0 \"Summary\": its actual finish 2010-03-01 17:00 is before its actual start 2010-03-02 08:00.",
          "Tasks row 1: Actual_Finish \"2010-03-01T17:00:00\" is before Actual_Start \"2010-03-02T08:00:00\"."},
         {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = '2010-03-01T08:00:00' WHERE ID = 2;", "", ""},
         {"UPDATE Tasks SET Actual_Start = '2010-03-01 08:00:00', Actual_Finish = '' WHERE ID = 2;", "", ""},
@@ -365,6 +392,18 @@ TEST(DamagedDocumentTable, EachDamageIsRefusedInWordsOrOpens) {
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(engine->openingRepairs(), c.repairs);
         EXPECT_EQ(document->GetUndoStack()->count(), 0);
+        if (c.tasks.isEmpty())
+            continue;
+        // Every task under the ID the sheet shows, the project's own row at 0; a save writes the
+        // IDs, and the saved file opens as it is.
+        EXPECT_EQ(sheetTasks(*document->GetProject()), c.tasks);
+        const QString saved = dir.file(QStringLiteral("saved.kvt"));
+        document->Save(saved);
+        auto reopened = CHeapComObject<CDocument>::Create();
+        reopened->Initialize();
+        reopened->Open(saved);
+        EXPECT_EQ(dynamic_cast<const CScheduleEngine *>(reopened->GetScheduleEngine())->openingRepairs(), QStringList());
+        EXPECT_EQ(sheetTasks(*reopened->GetProject()), c.tasks);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "storage/KVTStreamFile.h"
 #include "storage/MemVfs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,13 @@ struct DamagedDocumentCase {
     // What opening repaired, a line for each task (the report the window shows once the document
     // is open and kvt-tool prints as warnings); empty: the file opens as it is.
     QStringList repairs = {};
+    // The tasks of the opened plan as the sheet lists them, "ID name" in the order of the IDs;
+    // empty: not checked.
+    QStringList tasks = {};
+    // A text the project XML export of the opened plan holds, and one it does not; empty: not
+    // checked.
+    QByteArray exported = {};
+    QByteArray notExported = {};
     // The whole message of a refusal.
     QString message() const { return details.isEmpty() ? words : words + QStringLiteral("\nDetails: ") + details; }
 };
@@ -107,12 +115,12 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
     return {
         {"stop before the actual start",
          edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-02-26T15:00:00' WHERE ID = 2;"),
-         loadFailure + QStringLiteral("Task 2 \"Dig\": the end of its work done (its stop) 2010-02-26 15:00 is before its "
+         loadFailure + QStringLiteral("Task 1 \"Dig\": the end of its work done (its stop) 2010-02-26 15:00 is before its "
                                       "actual start 2010-03-01 08:00."),
          QStringLiteral("Tasks row 2: Actual_Stop \"2010-02-26T15:00:00\" is before Actual_Start \"2010-03-01T08:00:00\".")},
         {"stop in year 1",
          edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '0001-01-01T00:00:00' WHERE ID = 3;"),
-         loadFailure + QStringLiteral("Task 3 \"Pour\": the end of its work done (its stop) 0001-01-01 00:00 is before its "
+         loadFailure + QStringLiteral("Task 2 \"Pour\": the end of its work done (its stop) 0001-01-01 00:00 is before its "
                                       "actual start 2010-03-01 08:00."),
          QStringLiteral("Tasks row 3: Actual_Stop \"0001-01-01T00:00:00\" is before Actual_Start \"2010-03-01T08:00:00\".")},
         // As earlier builds stored a finish typed on a task not started: the task (which has no
@@ -121,27 +129,97 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
          edited("UPDATE Tasks SET Actual_Start = NULL, Actual_Finish = '2010-03-02T17:00:00' WHERE ID = 2;"),
          QString(), QString(),
          {QStringLiteral("Task 1 \"Dig\": it had an actual finish 2010-03-02 17:00 but no actual start; it now starts "
-                         "where it finished, at 2010-03-02 17:00.")}},
+                         "where it finished, at 2010-03-02 17:00.")},
+         {},
+         "<ActualStart>2010-03-02T17:00:00</ActualStart>"},
+        // A finish no plan can hold is not kept, as the project XML import keeps none: it is never
+        // taken for the start.
+        {"actual finish in year 1 without an actual start",
+         edited("UPDATE Tasks SET Actual_Start = NULL, Actual_Finish = '0001-01-01T08:00:00' WHERE ID = 2;"),
+         QString(), QString(),
+         {QStringLiteral("Task 1 \"Dig\": it had an actual finish 0001-01-01 08:00 but no actual start; that finish is "
+                         "outside the years 1957-2053 that can be scheduled, so it was not kept.")},
+         {},
+         {},
+         "0001-01-01"},
+        {"actual finish in year 9999 without an actual start",
+         edited("UPDATE Tasks SET Actual_Start = NULL, Actual_Finish = '9999-12-31T17:00:00' WHERE ID = 3;"),
+         QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": it had an actual finish 9999-12-31 17:00 but no actual start; that finish "
+                         "is outside the years 1957-2053 that can be scheduled, so it was not kept.")},
+         {},
+         {},
+         "9999-12-31"},
         {"stop after the actual start",
          edited("UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Stop = '2010-03-02T12:00:00' WHERE ID = 2;"),
          QString(), QString()},
         {"actual overtime that ends before it starts",
          edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
                 "(1, 2, '2010-03-02T10:00:00', '2010-03-02T08:00:00', 0, 0);"),
-         loadFailure + QStringLiteral("Task 4 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 10:00 "
+         loadFailure + QStringLiteral("Task 3 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 10:00 "
                                       "ends at 2010-03-02 08:00, before it starts."),
          QStringLiteral("Actual_Overtime_Work row 1: finish \"2010-03-02T08:00:00\" is before start "
                         "\"2010-03-02T10:00:00\".")},
         {"negative actual overtime",
          edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
                 "(1, 2, '2010-03-02T08:00:00', '2010-03-02T10:00:00', -7200, 0);"),
-         loadFailure + QStringLiteral("Task 4 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 08:00 "
+         loadFailure + QStringLiteral("Task 3 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 08:00 "
                                       "holds a negative amount of work."),
          QStringLiteral("Actual_Overtime_Work row 1: Load -7200 is negative.")},
         {"actual overtime in order",
          edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
                 "(1, 2, '2010-03-02T08:00:00', '2010-03-02T10:00:00', 0, 0);"),
          QString(), QString()},
+        // Task numbers that are no IDs the sheet can show (Pour's is 2): the task takes the blank
+        // row among the others, and everything else keeps its ID.
+        {"a task number of 0", edited("UPDATE Tasks SET Task_Number = 0 WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file gave it the ID 0, which no task can have; it now has the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a negative task number", edited("UPDATE Tasks SET Task_Number = -2 WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file gave it the ID -2, which no task can have; it now has the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a task number of text", edited("UPDATE Tasks SET Task_Number = 'x2' WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file gave it the ID \"x2\", which no task can have; it now has the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a fraction for a task number", edited("UPDATE Tasks SET Task_Number = 2.5 WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file gave it the ID 2.5, which no task can have; it now has the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"no task number (the column allowed NULL)",
+         edited("PRAGMA writable_schema = ON;"
+                "UPDATE sqlite_master SET sql = replace(sql, 'Task_Number integer NOT NULL', 'Task_Number integer') "
+                "WHERE name = 'Tasks';"
+                "PRAGMA writable_schema = RESET;"
+                "UPDATE Tasks SET Task_Number = NULL WHERE ID = 3;"),
+         QString(), QString(), {QStringLiteral("Task 2 \"Pour\": the file gave it no ID; it now has the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        // 2^32 + 2 read as a 32-bit number is 2: the task kept its ID by chance.
+        {"a task number past 32 bits", edited("UPDATE Tasks SET Task_Number = 4294967298 WHERE ID = 4;"), QString(),
+         QString(),
+         {QStringLiteral("Task 3 \"Paint\": the file gave it the ID 4294967298, which no task can have; it now has the ID "
+                         "3.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a task number of another task", edited("UPDATE Tasks SET Task_Number = 1 WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file gave it the same ID as task 1 \"Dig\"; it now has the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"every task numbered 0",
+         edited("UPDATE Tasks SET Task_Number = 0;"), QString(), QString(),
+         {QStringLiteral("Task 1 \"Dig\": the file gave it the ID 0, which no task can have; it now has the ID 1."),
+          QStringLiteral("Task 2 \"Pour\": the file gave it the ID 0, which no task can have; it now has the ID 2."),
+          QStringLiteral("Task 3 \"Paint\": the file gave it the ID 0, which no task can have; it now has the ID 3.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        // The project's own row is no task, whatever the file numbered it.
+        {"the project row numbered as a task", edited("UPDATE Tasks SET Task_Number = 4 WHERE ID = 1;"), QString(),
+         QString(),
+         {QStringLiteral("The project summary task \"Summary\": the file gave it the ID 4; as the project's own row it has "
+                         "the ID 0 again.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        // A subtask whose number is lost goes below its summary task; the task after it moves on.
+        {"a subtask without a task number",
+         edited("UPDATE Tasks SET Parent_ID = 2, Task_Number = -1 WHERE ID = 4;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Paint\": the file gave it the ID -1, which no task can have; it now has the ID 2."),
+          QStringLiteral("Other tasks moved to another ID to keep each subtask below its summary task: 1 in all, the "
+                         "first being task 3 \"Pour\", which had the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Paint"), QStringLiteral("3 Pour")}},
         {"links in a circle",
          edited("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES "
                 "(2, 3, 4, 1, 0), (3, 4, 2, 1, 0);"),

@@ -9,6 +9,9 @@
 
 #include "model/Project.h"
 #include "platform/ReplacingFile.h"
+#include "plugins/spreadsheet/Workbook.h"
+#include "plugins/spreadsheet/XlsReader.h"
+#include "plugins/spreadsheet/XlsxReader.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
@@ -24,7 +27,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using kvt::test::runTool;
 using kvt::test::ToolRun;
@@ -268,8 +274,9 @@ TEST(KvtToolTest, AHugeTaskNameIsCutWithAWarning) {
 }
 
 // Actual dates no edit writes (a finish before the start, a text or a number that is no date):
-// the schedule is refused with the task in words and the stored row after "Details: ", never
-// printed with the task and its successors moved. Dates in order schedule as before.
+// the schedule is refused with the task in words (by the ID the sheet shows, not its row) and the
+// stored row after "Details: ", never printed with the task and its successors moved. Dates in
+// order schedule as before.
 TEST(KvtToolTest, DamagedActualDatesAreRefusedNamingTheTask) {
     const char *plan =
         "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
@@ -279,15 +286,15 @@ TEST(KvtToolTest, DamagedActualDatesAreRefusedNamingTheTask) {
         const char *update, *words, *details;  // words empty: the schedule is printed
     } cases[] = {
         {"UPDATE Tasks SET Actual_Start = '2010-03-01T10:00:00', Actual_Finish = '2010-03-01T08:00:00' WHERE ID = 2;",
-         "Task 2 \"Dig\": its actual finish 2010-03-01 08:00 is before its actual start 2010-03-01 10:00.",
+         "Task 1 \"Dig\": its actual finish 2010-03-01 08:00 is before its actual start 2010-03-01 10:00.",
          "Tasks row 2: Actual_Finish \"2010-03-01T08:00:00\" is before Actual_Start \"2010-03-01T10:00:00\"."},
         {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = 'notadate' WHERE ID = 2;",
-         "Task 2 \"Dig\": the actual finish \"notadate\" is not a date.",
+         "Task 1 \"Dig\": the actual finish \"notadate\" is not a date.",
          "Tasks row 2: Actual_Finish holds \"notadate\", which is not a date."},
-        {"UPDATE Tasks SET Actual_Start = 1267430400 WHERE ID = 3;", "Task 3 \"Pour\": the actual start \"1267430400\" is not a date.",
+        {"UPDATE Tasks SET Actual_Start = 1267430400 WHERE ID = 3;", "Task 2 \"Pour\": the actual start \"1267430400\" is not a date.",
          "Tasks row 3: Actual_Start holds \"1267430400\", which is not a date."},
         {"UPDATE Tasks SET Actual_Start = '2010-03-02T08:00:00', Actual_Finish = '2010-03-01T08:00:00';",
-         "Task 1 \"Summary\": its actual finish 2010-03-01 08:00 is before its actual start 2010-03-02 08:00.",
+         "Task 0 \"Summary\": its actual finish 2010-03-01 08:00 is before its actual start 2010-03-02 08:00.",
          "Tasks row 1: Actual_Finish \"2010-03-01T08:00:00\" is before Actual_Start \"2010-03-02T08:00:00\"."},
         {"UPDATE Tasks SET Actual_Start = '2010-03-01T08:00:00', Actual_Finish = '2010-03-01T17:00:00' WHERE ID = 2;", "", ""},
     };
@@ -344,6 +351,22 @@ TEST(KvtToolTest, ImportAndExportReplaceFilesWithTheLongestNames) {
 
 namespace {
 
+// The tasks a schedule lists, "ID name" in the order of the IDs (the project's own row, ID 0,
+// left out).
+QStringList scheduledTasks(const QString &out) {
+    std::vector<std::pair<int, QString>> tasks;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() > 2 && fields[1] != QLatin1String("1"))
+            tasks.emplace_back(fields[0].toInt(), fields[2]);
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList listed;
+    for (const auto &[id, name] : tasks)
+        listed << QStringLiteral("%1 %2").arg(id).arg(name);
+    return listed;
+}
+
 // One damaged document through kvt-tool schedule as a user runs it: a refusal is printed once, in
 // words first and the stored names after "Details: ", with status 1; a document that is not
 // refused schedules, each repair opening made printed as a warning. A repaired document is also
@@ -365,8 +388,34 @@ void expectScheduledOrRefusedInWords(const kvt::test::DamagedDocumentCase &c) {
         const ToolRun exported = runTool({QStringLiteral("export"), path, xml});
         EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
         EXPECT_EQ(exported.warnings(), c.repairs) << exported.err.toStdString();
-        EXPECT_TRUE(kvt::test::readFile(xml).contains("<ActualStart>2010-03-02T17:00:00</ActualStart>"))
-            << "the repaired start is exported";
+        if (!c.exported.isEmpty())
+            EXPECT_TRUE(kvt::test::readFile(xml).contains(c.exported)) << "the repair is exported: " << c.exported.constData();
+        if (!c.notExported.isEmpty())
+            EXPECT_FALSE(kvt::test::readFile(xml).contains(c.notExported)) << "what was not kept: " << c.notExported.constData();
+        if (!c.tasks.isEmpty()) {
+            // Every task under the ID the sheet shows: scheduled, and on the task sheet of each
+            // workbook.
+            EXPECT_EQ(scheduledTasks(run.out), c.tasks) << run.out.toStdString();
+            for (const char *workbook : {"repaired.xlsx", "repaired.xls"}) {
+                SCOPED_TRACE(workbook);
+                const QString file = dir.file(QString::fromLatin1(workbook));
+                const ToolRun written = runTool({QStringLiteral("export"), path, file});
+                EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+                EXPECT_EQ(written.warnings(), c.repairs) << written.err.toStdString();
+                const Workbook book = file.endsWith(QLatin1String(".xls")) ? XlsReader::read(file) : XlsxReader::read(file);
+                const Worksheet *sheet = book.sheet(QStringLiteral("Task_Table"));
+                ASSERT_NE(sheet, nullptr);
+                // The sheet lists the tasks in the order the plan holds them, each with its ID.
+                std::vector<std::pair<int, QString>> rows;
+                for (int row = 2; row <= sheet->rowCount(); ++row)
+                    rows.emplace_back(sheet->value(row, 1).toInt(), sheet->value(row, 1) + QLatin1Char(' ') + sheet->value(row, 2));
+                std::sort(rows.begin(), rows.end());
+                QStringList listed;
+                for (const auto &row : rows)
+                    listed << row.second;
+                EXPECT_EQ(listed, c.tasks);
+            }
+        }
         const ToolRun dumped = runTool({QStringLiteral("dump"), path});
         EXPECT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
         EXPECT_TRUE(dumped.out.contains(QStringLiteral("'Dig'"))) << dumped.err.toStdString();

@@ -68,6 +68,9 @@ TEST(XlsTaskRowsToolTest, APlanPastTheRowsOfAnXlsSheetIsRefusedBeforeItIsLoaded)
         {"65,536 tasks, a note on loading", 65536, kRepairedOnLoad, "plan.kvt", true},
         {"65,536 tasks, a row only the load refuses", 65536, kRefusedOnLoad, "plan.kvt", true},
         {"65,535 tasks fit: loaded", 65535, kRefusedOnLoad, "plan.kvt", false},
+        // Tasks whose numbers are no IDs are tasks all the same: opening gives them IDs.
+        {"65,537 tasks, two of them numbered 0", 65537, QStringLiteral("UPDATE Tasks SET Task_Number = 0 WHERE ID IN (10, 20);"),
+         "plan.kvt", true},
         {"65,536 tasks in a damaged image", 65536, kDamagedImage, "plan.kvt", false},
         {"65,536 tasks under a project XML name", 65536, QString(), "plan.xml", false},
     };
@@ -102,8 +105,8 @@ TEST(XlsTaskRowsToolTest, APlanPastTheRowsOfAnXlsSheetIsRefusedBeforeItIsLoaded)
 }
 
 // The count taken in the stored file is the count on the loaded plan, whatever the file holds in
-// the number column (the model reads a number that is no integer as it converts it); a file the
-// storage would refuse is not counted.
+// the number column (opening gives a task without a sound number an ID, and the project's own row
+// 0); a file the storage would refuse is not counted.
 TEST(XlsTaskRowsToolTest, TheStoredCountIsTheCountOfTheLoadedPlan) {
     struct Case {
         const char *name;
@@ -112,11 +115,13 @@ TEST(XlsTaskRowsToolTest, TheStoredCountIsTheCountOfTheLoadedPlan) {
     };
     const Case cases[] = {
         {"as saved", QString(), 4},
-        {"a number of text", QStringLiteral("UPDATE Tasks SET Task_Number = 'x2' WHERE ID = 3;"), 3},
-        {"a number of bytes", QStringLiteral("UPDATE Tasks SET Task_Number = X'7A' WHERE ID = 3;"), 3},
-        {"a fraction below 1", QStringLiteral("UPDATE Tasks SET Task_Number = 0.25 WHERE ID = 3;"), 3},
-        {"a negative number", QStringLiteral("UPDATE Tasks SET Task_Number = -2 WHERE ID = 3;"), 3},
+        {"a number of text", QStringLiteral("UPDATE Tasks SET Task_Number = 'x2' WHERE ID = 3;"), 4},
+        {"a number of bytes", QStringLiteral("UPDATE Tasks SET Task_Number = X'7A' WHERE ID = 3;"), 4},
+        {"a fraction below 1", QStringLiteral("UPDATE Tasks SET Task_Number = 0.25 WHERE ID = 3;"), 4},
+        {"a negative number", QStringLiteral("UPDATE Tasks SET Task_Number = -2 WHERE ID = 3;"), 4},
         {"a number past 32 bits", QStringLiteral("UPDATE Tasks SET Task_Number = 4294967298 WHERE ID = 3;"), 4},
+        {"a number of another task", QStringLiteral("UPDATE Tasks SET Task_Number = 1 WHERE ID = 3;"), 4},
+        {"the project row numbered", QStringLiteral("UPDATE Tasks SET Task_Number = 2 WHERE ID = 1;"), 4},
         {"a damaged image", kDamagedImage, std::nullopt},
         {"the tasks in a view", QStringLiteral("ALTER TABLE Tasks RENAME TO Tasks_Kept; CREATE VIEW Tasks AS SELECT * FROM Tasks_Kept;"),
          std::nullopt},
