@@ -4,7 +4,9 @@
 
 #include "engine/ModelLoader.h"
 
+#include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/ResourcesContainer.h"
 #include "model/Task.h"
 #include "model/TasksContainer.h"
 
@@ -37,7 +39,7 @@ bool hasColumn(const CSqlQuery &row, const char *column) {
     return false;
 }
 
-// 'resource 2 "Ann"', or 'resource 2' without a name.
+// 'calendar 6 "Ann"', or 'calendar 6' without a name.
 QString named(const char *noun, const QString &id, const QString &name) {
     const QString object = loadWordsTr(noun) + QLatin1Char(' ') + id;
     return name.isEmpty() ? object : object + QStringLiteral(" \"") + name + QLatin1Char('"');
@@ -62,23 +64,34 @@ int storedSheetNumber(const CSqlQuery &row) {
                                                                                                 : CTask::UnknownNumber;
 }
 
-// The tasks read by the load under way (TaskWordsScope); null outside a load.
+// The tasks and resources read by the load under way (LoadWordsScope); null outside a load.
 thread_local const CTasksContainer *scopedTasks = nullptr;
+thread_local const CResourcesContainer *scopedResources = nullptr;
 
-}  // namespace
-
-TaskWordsScope::TaskWordsScope(const CTasksContainer &tasks) : m_previous(scopedTasks) { scopedTasks = &tasks; }
-
-TaskWordsScope::~TaskWordsScope() { scopedTasks = m_previous; }
-
-QString taskInWords(int number, const QString &name) {
-    QString words = loadWordsTr("task");
-    if (number >= 0)
+// A noun, the ID the sheet shows when there is one, and the name when there is one.
+QString objectInWords(const char *noun, int number, bool shown, const QString &name) {
+    QString words = loadWordsTr(noun);
+    if (shown)
         words += QLatin1Char(' ') + QString::number(number);
     if (!name.isEmpty())
         words += QStringLiteral(" \"") + name + QLatin1Char('"');
     return words;
 }
+
+}  // namespace
+
+LoadWordsScope::LoadWordsScope(const CTasksContainer &tasks, const CResourcesContainer &resources)
+    : m_previousTasks(scopedTasks), m_previousResources(scopedResources) {
+    scopedTasks = &tasks;
+    scopedResources = &resources;
+}
+
+LoadWordsScope::~LoadWordsScope() {
+    scopedTasks = m_previousTasks;
+    scopedResources = m_previousResources;
+}
+
+QString taskInWords(int number, const QString &name) { return objectInWords("task", number, number >= 0, name); }
 
 QString taskInWords(const ITask &task) { return taskInWords(task.GetNumber(), task.GetName()); }
 
@@ -92,6 +105,22 @@ QString taskRowInWords(const QString &id) {
     return loadWordsTr("the task of row %1").arg(id);
 }
 
+// The resource sheet lists the resources from ID 1: the placeholder resource "Unassigned" (0) is
+// not on it, nor a resource whose stored number reads as none of its IDs.
+QString resourceInWords(int number, const QString &name) { return objectInWords("resource", number, number >= 1, name); }
+
+QString resourceInWords(const IResource &resource) { return resourceInWords(resource.GetNumber(), resource.GetName()); }
+
+QString resourceRowInWords(const QString &id) {
+    bool ok = false;
+    const int row = id.toInt(&ok);
+    if (const IResource *resource = ok && scopedResources ? scopedResources->findById(DBOID(row)) : nullptr)
+        return resourceInWords(*resource);
+    // Read back after a change, where the refusal reaches no one but the log; or a row that names
+    // no resource, of which the reference checks say more.
+    return loadWordsTr("the resource of row %1").arg(id);
+}
+
 QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) {
     const QString key = QString::fromLatin1(table);
     const QString number = id.toString();
@@ -101,8 +130,10 @@ QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) 
         return taskInWords(storedSheetNumber(row), columnText(row, "Task_Name"));
     if (key == QLatin1String("Tasks_Attributes"))
         return taskRowInWords(columnText(row, "Task_ID"));
+    // A resource row carries the number the resource sheet shows, read as the model reads it.
     if (key == QLatin1String("Resources"))
-        return named("resource", number, columnText(row, "Resource_Name"));
+        return resourceInWords(hasColumn(row, "Resource_Number") ? toInt(row.value(QStringLiteral("Resource_Number"))) : 0,
+                               columnText(row, "Resource_Name"));
     if (key == QLatin1String("Calendars"))
         return named("calendar", number, columnText(row, "Name"));
     if (key == QLatin1String("Calendar_Exceptions"))
@@ -121,9 +152,10 @@ QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) 
         return loadWordsTr("the link from %1 to %2")
             .arg(taskRowInWords(columnText(row, "Predecessor_Task_ID")), taskRowInWords(columnText(row, "Successor_Task_ID")));
     if (key == QLatin1String("Assignments"))
-        return loadWordsTr("the assignment of resource %1 to %2").arg(columnText(row, "Resource_ID"), taskRowInWords(columnText(row, "Task_ID")));
+        return loadWordsTr("the assignment of %1 to %2")
+            .arg(resourceRowInWords(columnText(row, "Resource_ID")), taskRowInWords(columnText(row, "Task_ID")));
     if (key == QLatin1String("Resource_Rate_Groups"))
-        return loadWordsTr("rate table \"%1\" of resource %2").arg(columnText(row, "Rate_Group_Name"), columnText(row, "Resource_ID"));
+        return loadWordsTr("rate table \"%1\" of %2").arg(columnText(row, "Rate_Group_Name"), resourceRowInWords(columnText(row, "Resource_ID")));
     if (key == QLatin1String("Resource_Rates"))
         return loadWordsTr("a rate of a resource's rate table");
     if (key == QLatin1String("Time_Phased") || key == QLatin1String("Actual_Overtime_Work"))

@@ -25,8 +25,8 @@ QString loadFailure(const QString &reason) {
 void CScheduleEngine::LoadModel() {
     m_taskNumberWrites.clear();
     try {
-        // Refusals name the tasks by the IDs the sheet shows.
-        const TaskWordsScope named(m_project->tasks());
+        // Refusals name the tasks and resources by the IDs the sheets show.
+        const LoadWordsScope named(m_project->tasks(), m_project->resources());
         // The tasks and their links are most of the work in a large plan.
         LoadCalendars();
         LoadProject();

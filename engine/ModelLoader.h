@@ -27,7 +27,9 @@
 // user's terms (translated); the details name the table, row and column for whoever mends the
 // file. message() and what() give both: the words, then a line "Details: " and the details.
 class CProject;
+class CResourcesContainer;
 class CTasksContainer;
+class IResource;
 class ITask;
 
 class CModelLoadError : public std::runtime_error {
@@ -98,21 +100,30 @@ QDateTime checkedDateTime(const CSqlQuery &row, int index, const char *table, co
 // number is not known (CTask::UnknownNumber: the stored one is damaged), 'task 1' without a name.
 QString taskInWords(int number, const QString &name);
 QString taskInWords(const ITask &task);
-// While it lives (a full load), the messages that refuse a row name the tasks the row refers to
-// by their rows' identifiers (a link's, an assignment's) as taskInWords does, from the tasks read
-// so far. Scopes nest.
-class TaskWordsScope {
+// A resource in words by the ID the resource sheet shows and its name: 'resource 1 "Ann"';
+// 'resource "Ann"' when the number is none the sheet shows (below 1: the placeholder resource's 0,
+// or a stored number that reads as no ID), 'resource 1' without a name.
+QString resourceInWords(int number, const QString &name);
+QString resourceInWords(const IResource &resource);
+// While it lives (a full load), the messages that refuse a row name the tasks and resources the
+// row refers to by their rows' identifiers (a link's, an assignment's, a rate table's) as
+// taskInWords and resourceInWords do, from the objects read so far. Scopes nest.
+class LoadWordsScope {
 public:
-    explicit TaskWordsScope(const CTasksContainer &tasks);
-    ~TaskWordsScope();
-    TaskWordsScope(const TaskWordsScope &) = delete;
-    TaskWordsScope &operator=(const TaskWordsScope &) = delete;
+    LoadWordsScope(const CTasksContainer &tasks, const CResourcesContainer &resources);
+    ~LoadWordsScope();
+    LoadWordsScope(const LoadWordsScope &) = delete;
+    LoadWordsScope &operator=(const LoadWordsScope &) = delete;
 
 private:
-    const CTasksContainer *m_previous;  // the scope this one hides; null outside a load
+    const CTasksContainer *m_previousTasks;          // the scope this one hides; null outside a load
+    const CResourcesContainer *m_previousResources;  // the same for the resources
 };
-// The task of a row's identifier (a stored reference) in words through the open TaskWordsScope.
+// The task of a row's identifier (a stored reference) in words through the open LoadWordsScope.
 QString taskRowInWords(const QString &id);
+// The resource of a row's identifier (a stored reference) in words through the open
+// LoadWordsScope.
+QString resourceRowInWords(const QString &id);
 
 // The object a row of a stored table holds, in words ('task 1 "Dig"', 'the link from task 1 "Dig"
 // to task 2 "Pour"'), for the messages that refuse it; id is the row's identifier.

@@ -119,8 +119,8 @@ void checkActualOvertime(const ActualOvertimeWork &record, const IAssignment &as
     QString words = task ? taskInWords(*task) : taskRowInWords(QString::number(assignment.GetTaskID().value()));
     words[0] = words[0].toUpper();
     const QString overtime =
-        resource ? QCoreApplication::translate("CScheduleEngine", "the actual overtime of resource \"%1\" from %2")
-                       .arg(resource->GetName(), record.start.toString(format))
+        resource ? QCoreApplication::translate("CScheduleEngine", "the actual overtime of %1 from %2")
+                       .arg(resourceInWords(*resource), record.start.toString(format))
                  : QCoreApplication::translate("CScheduleEngine", "its actual overtime from %1").arg(record.start.toString(format));
     const QString row = QStringLiteral("Actual_Overtime_Work row %1: ").arg(record.id.value());
     if (reversed)

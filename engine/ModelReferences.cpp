@@ -76,13 +76,16 @@ void checkAssignmentReferences(CProject &project) {
     for (const IAssignment *assignment : project.GetAssignmentsList()) {
         if (!assignment)
             continue;
-        if (!project.tasks().findById(assignment->GetTaskID()))
+        const ITask *task = project.tasks().findById(assignment->GetTaskID());
+        if (!task)
             refuseReference(tr("An assignment names a task that is missing."),
                             QStringLiteral("Assignments row %1: the task %2 does not exist.")
                                 .arg(assignment->GetID().value())
                                 .arg(assignment->GetTaskID().value()));
+        // A resource that is missing has no ID on the resource sheet: the details name its row.
         if (!project.resources().findById(assignment->GetResourceID()))
-            refuseReference(tr("An assignment names resource %1, which is missing.").arg(assignment->GetResourceID().value()),
+            refuseReference(tr("The assignment to %1 names a resource that is missing.")
+                                .arg(taskInWords(*task)),
                             QStringLiteral("Assignments row %1: the resource %2 does not exist.")
                                 .arg(assignment->GetID().value())
                                 .arg(assignment->GetResourceID().value()));
@@ -92,9 +95,8 @@ void checkAssignmentReferences(CProject &project) {
 void checkResourceCalendars(CProject &project) {
     for (const IResource *resource : project.resources().objects()) {
         if (resource && !project.calendars().findById(resource->GetCalendarID()))
-            refuseReference(tr("Resource %1 \"%2\": its calendar (number %3) is missing.")
-                                .arg(QString::number(resource->GetID().value()), resource->GetName(),
-                                     QString::number(resource->GetCalendarID().value())),
+            refuseReference(tr("%1: its calendar (number %2) is missing.")
+                                .arg(capitalized(resourceInWords(*resource)), QString::number(resource->GetCalendarID().value())),
                             QStringLiteral("Resources row %1: the calendar %2 does not exist.")
                                 .arg(resource->GetID().value())
                                 .arg(resource->GetCalendarID().value()));

@@ -3,6 +3,7 @@
 // tasks are asked again, each by its calendars from its date, until one of them fails.
 
 #include "engine/CalendarErrors.h"
+#include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
 
 #include "model/DBOID.h"
@@ -65,8 +66,8 @@ QString CScheduleEngine::describeWorkingTimeAbsent() const {
         for (const IAssignment *assignment : task->GetAssignments()) {
             const IResource *resource = assignment ? assignment->GetResource() : nullptr;
             if (const ICalendar *calendar = resource ? resource->GetCalendar() : nullptr)
-                calendars.emplace_back(calendar, wordsTr("the calendar \"%1\" of its resource \"%2\"")
-                                                     .arg(calendar->GetName(), resource->GetName()));
+                calendars.emplace_back(calendar, wordsTr("the calendar \"%1\" of its %2")
+                                                     .arg(calendar->GetName(), kvt::load::resourceInWords(*resource)));
         }
         if (projectCalendar)
             calendars.emplace_back(projectCalendar, wordsTr("the project calendar \"%1\"").arg(projectCalendar->GetName()));

@@ -164,10 +164,15 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
          "Projects: Calendar_ID 99 names no row of Calendars."},
         {"DELETE FROM Tasks WHERE ID = 4;", "An assignment names a task that is missing.",
          "Assignments row 2: the task 4 does not exist."},
-        {"DELETE FROM Resources WHERE ID = 2;", "An assignment names resource 2, which is missing.",
+        // A resource that is missing has no ID on the resource sheet: the assignment is named by
+        // its task, the rows in the details.
+        {"DELETE FROM Resources WHERE ID = 2;", "The assignment to task 3 \"Paint\" names a resource that is missing.",
          "Assignments row 2: the resource 2 does not exist."},
-        {"UPDATE Resources SET Calendar_ID = 98 WHERE ID = 2;", "Resource 2 \"Ann\": its calendar (number 98) is missing.",
+        // Ann is resource 1 on the sheet, her row 2.
+        {"UPDATE Resources SET Calendar_ID = 98 WHERE ID = 2;", "Resource 1 \"Ann\": its calendar (number 98) is missing.",
          "Resources row 2: the calendar 98 does not exist."},
+        {"UPDATE Resources SET Resource_Number = -1, Calendar_ID = 98 WHERE ID = 2;",
+         "Resource \"Ann\": its calendar (number 98) is missing.", "Resources row 2: the calendar 98 does not exist."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -222,12 +227,20 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
         // row; a task whose stored number is no ID by its name alone.
         {"UPDATE Tasks SET Task_Number = 'x2', Milestone_Flag = 'trve' WHERE ID = 3;",
          "Task \"Pour\": the milestone flag \"trve\" is not valid.", "Tasks row 3: Milestone_Flag holds the invalid value \"trve\"."},
+        // A resource too is named by the ID the resource sheet shows (Ann's is 1, her row 2) where
+        // a row refers to her by her row; by her name alone when her stored number is no ID.
         {"UPDATE Assignments SET Units = 'lots' WHERE ID = 2;",
-         "The assignment of resource 2 to task 3 \"Paint\": the units \"lots\" is not valid.",
+         "The assignment of resource 1 \"Ann\" to task 3 \"Paint\": the units \"lots\" is not valid.",
          "Assignments row 2: Units holds the invalid value \"lots\"."},
         {"UPDATE Resource_Rate_Groups SET Default_Flag = 'Trux' WHERE ID = 2;",
-         "Rate table \"A\" of resource 2: the default flag \"Trux\" is not valid.",
+         "Rate table \"A\" of resource 1 \"Ann\": the default flag \"Trux\" is not valid.",
          "Resource_Rate_Groups row 2: Default_Flag holds the invalid value \"Trux\"."},
+        {"UPDATE Resources SET Resource_Number = -2 WHERE ID = 2; UPDATE Resource_Rate_Groups SET Default_Flag = 'Trux' WHERE ID = 2;",
+         "Rate table \"A\" of resource \"Ann\": the default flag \"Trux\" is not valid.",
+         "Resource_Rate_Groups row 2: Default_Flag holds the invalid value \"Trux\"."},
+        {"UPDATE Resources SET Resource_Number = 'x1', Resource_Initials = x'00' WHERE ID = 2;",
+         "Resource \"Ann\": the resource initials holds binary data, not text.",
+         "Resources row 2: Resource_Initials holds binary data, not text."},
         {"UPDATE Day_Calendars SET Use_Base = 'maybe' WHERE ID = (SELECT MIN(ID) FROM Day_Calendars);",
          "Day * of work week *: the use base \"maybe\" is not valid.",
          "Day_Calendars row *: Use_Base holds the invalid value \"maybe\"."},

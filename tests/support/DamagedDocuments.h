@@ -156,16 +156,26 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
         {"actual overtime that ends before it starts",
          edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
                 "(1, 2, '2010-03-02T10:00:00', '2010-03-02T08:00:00', 0, 0);"),
-         loadFailure + QStringLiteral("Task 3 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 10:00 "
-                                      "ends at 2010-03-02 08:00, before it starts."),
+         loadFailure + QStringLiteral("Task 3 \"Paint\": the actual overtime of resource 1 \"Ann\" from 2010-03-02 "
+                                      "10:00 ends at 2010-03-02 08:00, before it starts."),
          QStringLiteral("Actual_Overtime_Work row 1: finish \"2010-03-02T08:00:00\" is before start "
                         "\"2010-03-02T10:00:00\".")},
         {"negative actual overtime",
          edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
                 "(1, 2, '2010-03-02T08:00:00', '2010-03-02T10:00:00', -7200, 0);"),
-         loadFailure + QStringLiteral("Task 3 \"Paint\": the actual overtime of resource \"Ann\" from 2010-03-02 08:00 "
-                                      "holds a negative amount of work."),
+         loadFailure + QStringLiteral("Task 3 \"Paint\": the actual overtime of resource 1 \"Ann\" from 2010-03-02 "
+                                      "08:00 holds a negative amount of work."),
          QStringLiteral("Actual_Overtime_Work row 1: Load -7200 is negative.")},
+        // A resource is named by the ID the resource sheet shows (Ann's is 1, her row 2); one whose
+        // stored number is no ID the sheet can show by her name alone.
+        {"a resource's initials stored as binary data",
+         edited("UPDATE Resources SET Resource_Initials = x'00ff' WHERE ID = 2;"),
+         loadFailure + QStringLiteral("Resource 1 \"Ann\": the resource initials holds binary data, not text."),
+         QStringLiteral("Resources row 2: Resource_Initials holds binary data, not text.")},
+        {"a resource numbered with text, her calendar missing",
+         edited("UPDATE Resources SET Resource_Number = 'x1', Calendar_ID = 98 WHERE ID = 2;"),
+         loadFailure + QStringLiteral("Resource \"Ann\": its calendar (number 98) is missing."),
+         QStringLiteral("Resources row 2: the calendar 98 does not exist.")},
         {"actual overtime in order",
          edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
                 "(1, 2, '2010-03-02T08:00:00', '2010-03-02T10:00:00', 0, 0);"),
@@ -281,6 +291,16 @@ inline std::vector<DamagedDocumentCase> noWorkingTimeCases() {
                                  "time from * on. Give the calendar working time in Change Working Time, or the task "
                                  "another calendar."),
          QStringLiteral("task ID 2, calendar ID 1: no working time from * to 2054-12-31.")},
+        // Paint is laid out by the calendar of its resource Ann (resource 1 on the sheet, row 2),
+        // which has a week of its own without working time.
+        {"a resource calendar without working time",
+         edited("INSERT INTO Work_Weeks (ID, Calendar_ID) VALUES (60, 6);"
+                "INSERT INTO Day_Calendars (Work_Week_ID, Use_Base, Day_Number) VALUES "
+                "(60, 0, 1), (60, 0, 2), (60, 0, 3), (60, 0, 4), (60, 0, 5), (60, 0, 6), (60, 0, 7);"),
+         absent + QStringLiteral("Task 3 \"Paint\" cannot be scheduled: the calendar \"Ann\" of its resource 1 \"Ann\" "
+                                 "has no working time from * on. Give the calendar working time in Change Working "
+                                 "Time, or the task another calendar."),
+         QStringLiteral("task ID 4, calendar ID 6: no working time from * to 2054-12-31.")},
         {"whole working days written 00:00 to 24:00",
          edited("DELETE FROM Time_Shifts WHERE Day_Calendar_ID IN (SELECT ID FROM Day_Calendars WHERE Work_Week_ID = 1);"
                 "INSERT INTO Time_Shifts (Day_Calendar_ID, start, finish) SELECT ID, '00:00:00', '24:00:00' "
