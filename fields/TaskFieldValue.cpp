@@ -7,6 +7,7 @@
 #include "fields/EditorDataBuilders.h"
 #include "fields/FieldServices.h"
 #include "fields/IFieldEditDocument.h"
+#include "fields/LinkedTaskDates.h"
 #include "fields/ResourceAssignText.h"
 #include "fields/TaskDependencyParser.h"
 #include "model/ICalendar.h"
@@ -149,6 +150,9 @@ void setStartOrFinish(e_ColumnType field, ITask *task, IFieldEditDocument *docum
         return;
     }
     const bool alt = fieldServices()->keyboardModifiers().testFlag(Qt::AltModifier);
+    // With Alt a finish resizes the task's work, which its links leave it free to do.
+    if (field == 22 || !alt)
+        refuseDateOfLinkedTask(*task, field == 22 ? ELinkedTaskDate::Start : ELinkedTaskDate::Finish);
     const QDateTime finish = task->GetFinish();
     if (field == 22) {
         if (alt && date < finish) {

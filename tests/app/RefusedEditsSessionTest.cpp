@@ -5,6 +5,7 @@
 
 #include "tests/app/CalendarViewOpening.h"
 #include "tests/app/PlanSession.h"
+#include "tests/app/ProgressSession.h"
 
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QUndoStack>
 
@@ -112,6 +114,10 @@ protected:
 
     PlanSession session;
 };
+
+// The Start and Finish columns of the task sheet.
+constexpr int TypedStartCell = 0x0016;
+constexpr int TypedFinishCell = 0x0017;
 
 const char *const kFollowsPredecessors =
     "The start of this task follows its predecessors. To move it, change or remove its links.";
@@ -224,6 +230,75 @@ TEST_F(RefusedEditsSession, AGanttDragOfALinkedBarKeepsItsFrameWithTheDatesItSho
     EXPECT_EQ(session.task(2)->GetStart(), start);
     EXPECT_EQ(session.undoStack().count(), steps);
     EXPECT_EQ(session.disagreement(), "");
+}
+
+// A start or finish typed into the sheet for a task whose dates follow links (its own
+// predecessors, or a summary task's above it) is refused in words; nothing is stored and no undo
+// step is left: the cell, the chart and a fresh load of the saved plan stay as they were. An
+// unlinked task takes the same date. Typed as ISO dates in a German locale.
+TEST_F(RefusedEditsSession, ADateTypedForALinkedTaskIsRefusedInWords) {
+    const QLocale previousLocale;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    struct LocaleBack {
+        QLocale locale;
+        ~LocaleBack() { QLocale::setDefault(locale); }
+    } localeBack{previousLocale};
+
+    // Spec; Build; Test after Build; Phase after Spec, with its subtask Frame.
+    for (const char *name : {"Spec", "Build", "Test", "Phase", "Frame"})
+        typeTask(session, session.project().GetLastTaskNumber() + 1, QString::fromLatin1(name), QStringLiteral("1"));
+    const int predecessors = session.columnOf(0x1028);
+    session.typeInto(3, predecessors, QStringLiteral("2"));
+    session.typeInto(4, predecessors, QStringLiteral("1"));
+    session.clickRowHeader(5);
+    ASSERT_TRUE(session.trigger("action_Outlining_Indent"));
+    ASSERT_TRUE(session.task(4)->IsSummary());
+    ASSERT_EQ(links(), (QStringList{"1>4", "2>3"}));
+    session.boxes.sink->shown.clear();
+
+    const struct {
+        int task;
+        int field;            // Start or Finish
+        const char *refusal;  // in the message; null: the date lands
+    } cases[] = {
+        {1, TypedStartCell, nullptr},
+        {3, TypedStartCell, "A task with predecessors takes its dates from its links, so no start is typed"},
+        {5, TypedStartCell, "under a summary task with predecessors"},
+        {2, TypedFinishCell, nullptr},
+        {3, TypedFinishCell, "A task with predecessors takes its dates from its links, so no finish is typed"},
+        {5, TypedFinishCell, "under a summary task with predecessors"},
+    };
+    const QDate typed(2027, 1, 12);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("task %1, %2").arg(c.task).arg(c.field == TypedStartCell ? "start" : "finish").toStdString());
+        const int column = session.columnOf(c.field);
+        ASSERT_GE(column, 0);
+        const auto date = [&] {
+            ITask *task = session.task(c.task);
+            return c.field == TypedStartCell ? task->GetStart() : task->GetFinish();
+        };
+        const QDateTime before = date();
+        const QString cell = sheetText(session, c.task, c.field);
+        const QStringList plan = PlanSession::planText(session.project());
+        const int steps = session.undoStack().count();
+        session.typeInto(c.task, column, typed.toString(Qt::ISODate));
+        PlanSession::settle();
+        if (!c.refusal) {
+            EXPECT_EQ(shownMessages(), QStringList());
+            EXPECT_EQ(date().date(), typed);
+            EXPECT_EQ(session.undoStack().count(), steps + 1);
+        } else {
+            EXPECT_EQ(shownMessages().size(), 1);
+            EXPECT_TRUE(shownMessages().value(0).contains(QLatin1String(c.refusal))) << shownMessages().value(0).toStdString();
+            EXPECT_EQ(date(), before);
+            EXPECT_EQ(sheetText(session, c.task, c.field), cell);
+            EXPECT_EQ(PlanSession::planText(session.project()), plan);
+            EXPECT_EQ(session.undoStack().count(), steps);
+        }
+        EXPECT_EQ(session.disagreement(), "");
+        EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed-date.kvt"))), "");
+        session.boxes.sink->shown.clear();
+    }
 }
 
 }  // namespace
