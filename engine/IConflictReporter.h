@@ -6,6 +6,7 @@
 // reporter (tests, headless runs). Without either, conflicts go to the warning log.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,6 +17,13 @@ public:
     virtual ~IConflictReporter() = default;
     // Shows the conflict of the named task; configuration is the engine's (never null here).
     virtual void reportConflict(IConfig *configuration, const QString &taskName) = 0;
+    // Shows the conflicts of the named tasks with what each constraint meets, a line a task that
+    // names the task and the predecessor whose link decides. A reporter that shows no such lines
+    // shows the names alone.
+    virtual void reportConflicts(IConfig *configuration, const QString &taskNames, const QStringList &lines) {
+        Q_UNUSED(lines);
+        reportConflict(configuration, taskNames);
+    }
 };
 
 // The reporter of engines that were given none; null until the GUI installs one.

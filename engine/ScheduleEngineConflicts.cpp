@@ -8,6 +8,7 @@
 #include "model/ITask.h"
 #include "storage/IConfig.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QStringList>
 
@@ -52,14 +53,21 @@ void reportArisenConstraintConflicts(CScheduleEngine &engine, IConfig *configura
             return a->GetNumber() != b->GetNumber() ? a->GetNumber() < b->GetNumber()
                                                     : a->GetID().value() < b->GetID().value();
         });
-        QStringList names;
-        for (const ITask *task : tasks)
+        QStringList names, lines;
+        for (const ITask *task : tasks) {
             names << task->GetName();
+            const CConstraintConflict &conflict = engine.scheduleState().conflicts.at(task->GetID().value());
+            const ITask *predecessor = conflict.predecessor ? engine.getTask(DBOID(conflict.predecessor)) : nullptr;
+            lines << QCoreApplication::translate("CScheduleEngine", "Task \"%1\" (ID %2): %3")
+                         .arg(task->GetName())
+                         .arg(task->GetNumber())
+                         .arg(describeConstraintConflict(*task, conflict, predecessor));
+        }
         qDebug().noquote() << "The schedule does not keep the constraint of" << names.join(QStringLiteral(", "));
         if (!reporter || !configuration ||
             !configuration->GetProperty(QStringLiteral("@show_schedule_warnings"), true).toBool())
             return;
-        reporter->reportConflict(configuration, names.join(QStringLiteral(", ")));
+        reporter->reportConflicts(configuration, names.join(QStringLiteral(", ")), lines);
     } catch (const std::exception &error) {
         qCritical() << "Cannot name the constraints the schedule does not keep:" << error.what();
     }

@@ -4,10 +4,16 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QMargins>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,9 +25,13 @@ const QString ShowWarnings = QStringLiteral("@show_schedule_warnings");
 static void initWidgetResources() { Q_INIT_RESOURCE(widgets); }
 
 CConflictDlg::CConflictDlg(IConfig *configuration, const QString &taskName, QWidget *parent)
+    : CConflictDlg(configuration, taskName, QStringList(), parent) {}
+
+CConflictDlg::CConflictDlg(IConfig *configuration, const QString &taskName, const QStringList &lines, QWidget *parent)
     : QDialog(parent), m_configuration(configuration) {
     initWidgetResources();
-    setupUi(taskName);
+    setupUi(taskName, lines);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     const bool show = m_configuration ? m_configuration->GetProperty(ShowWarnings, true).toBool() : true;
     m_showCheckBox->setChecked(!show);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -29,7 +39,7 @@ CConflictDlg::CConflictDlg(IConfig *configuration, const QString &taskName, QWid
     QMetaObject::connectSlotsByName(this);
 }
 
-void CConflictDlg::setupUi(const QString &taskName) {
+void CConflictDlg::setupUi(const QString &taskName, const QStringList &lines) {
     const auto tr = [](const char *text) { return QCoreApplication::translate("conflictDialog", text); };
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("conflictDialog"));
@@ -49,6 +59,22 @@ void CConflictDlg::setupUi(const QString &taskName) {
                            .arg(taskName));
     m_layout->addWidget(m_caption);
 
+    // Plain text: the lines carry the tasks' names as the user typed them. Many of them scroll.
+    m_linesArea = new QScrollArea(this);
+    m_linesArea->setObjectName(QStringLiteral("scrollConflicts"));
+    m_linesArea->setFrameShape(QFrame::NoFrame);
+    m_linesArea->setWidgetResizable(true);
+    m_linesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lines = new QLabel;
+    m_lines->setObjectName(QStringLiteral("labelConflicts"));
+    m_lines->setTextFormat(Qt::PlainText);
+    m_lines->setWordWrap(true);
+    m_lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lines->setText(lines.join(QLatin1Char('\n')));
+    m_linesArea->setWidget(m_lines);
+    m_linesArea->setVisible(!lines.isEmpty());
+    m_layout->addWidget(m_linesArea);
+
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("label"));
     m_picture->setPixmap(QPixmap(QStringLiteral(":/GUI/Bitmaps/conflict.png")));
@@ -65,6 +91,18 @@ void CConflictDlg::setupUi(const QString &taskName) {
     m_okButton->setObjectName(QStringLiteral("pushButton"));
     m_okButton->setText(tr("Ok"));
     m_layout->addWidget(m_okButton);
+
+    if (!lines.isEmpty()) {
+        // Wide enough to read a line in a few rows, and as high as the texts need, up to a dozen
+        // rows of lines (the rest scroll).
+        // Measured beside the scroll bar, so that the lines fit whether it shows or not.
+        const QMargins margins = m_layout->contentsMargins();
+        const int width = std::max(333, 60 * fontMetrics().averageCharWidth());
+        const int wanted = m_lines->heightForWidth(width - margins.left() - margins.right() -
+                                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        m_linesArea->setFixedHeight(std::min(wanted, 12 * fontMetrics().lineSpacing()));
+        resize(width, std::max(236, m_layout->totalHeightForWidth(width)));
+    }
 }
 
 void CConflictDlg::showdialogAgane(bool doNotShow) {
@@ -78,5 +116,11 @@ void CConflictDlg::showdialogAgane(bool doNotShow) {
 
 void CConflictDialogReporter::reportConflict(IConfig *configuration, const QString &taskName) {
     CConflictDlg dialog(configuration, taskName, nullptr);
+    dialog.exec();
+}
+
+void CConflictDialogReporter::reportConflicts(IConfig *configuration, const QString &taskNames,
+                                              const QStringList &lines) {
+    CConflictDlg dialog(configuration, taskNames, lines, nullptr);
     dialog.exec();
 }

@@ -26,3 +26,14 @@ QString linkedConstraintDateReason() {
     return constraintRuleTr("A task with predecessors takes its dates from its links, so no constraint date is typed "
                             "for it.");
 }
+
+bool constraintHoldsAgainstLinks(ETaskConstraintType type) {
+    return type == ETaskConstraintType::MustStartOn || type == ETaskConstraintType::MustFinishOn;
+}
+
+QString linkedHeldDateReason(const QString &typeName) {
+    return constraintRuleTr("A task with predecessors keeps the constraint date it has: no other is typed for it. "
+                            "\"%1\" holds the task on the date shown, and a link that asks for another date is not "
+                            "kept.")
+        .arg(typeName);
+}

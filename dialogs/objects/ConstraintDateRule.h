@@ -16,3 +16,10 @@ QString constraintWithoutDateRefusal(const QString &typeName, bool dateCanBeType
 
 // Why the constraint date of a task with predecessors cannot be typed.
 QString linkedConstraintDateReason();
+
+// Whether the constraint type holds its task on its date whatever the task's links ask ("must").
+bool constraintHoldsAgainstLinks(ETaskConstraintType type);
+
+// Why the date of a task with predecessors cannot be typed, when the constraint named typeName
+// holds the task on the date it keeps.
+QString linkedHeldDateReason(const QString &typeName);

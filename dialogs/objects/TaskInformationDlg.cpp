@@ -378,11 +378,7 @@ void CTaskInformationDlg::initDialog() {
     if (!shown->GetConstraintDate().isValid())
         m_constraintDateEditor->setDateTime(m_constraintDateEditor->minimumDateTime());
     m_loadedConstraintDate = constraintDateShown();
-    if (!summary && !constraintDate) {
-        // Greyed for a task with predecessors: the field says why.
-        m_constraintDateEditor->setToolTip(linkedConstraintDateReason());
-        m_constraintDateLabel->setToolTip(linkedConstraintDateReason());
-    }
+    showWhyTheDateIsGreyed();
 
     m_taskTypeEditor->setEnabled(!summary);
     m_taskTypeLabel->setEnabled(!summary);
@@ -421,6 +417,7 @@ void CTaskInformationDlg::initDialog() {
     connect(m_percentEditor, &QSpinBox::editingFinished, this, &CTaskInformationDlg::onPercentCompletedEdited);
     connect(m_milestone, &QCheckBox::toggled, this,
             [this](bool on) { onSetMileStone(on ? Qt::Checked : Qt::Unchecked); });
+    connect(m_constraintEditor, &QComboBox::currentIndexChanged, this, &CTaskInformationDlg::showWhyTheDateIsGreyed);
     connect(m_taskTypeEditor, &QComboBox::currentIndexChanged, this, &CTaskInformationDlg::onTaskTypeChanged);
     connect(m_calendarEditor, &QComboBox::currentIndexChanged, this, &CTaskInformationDlg::onCalendarTypeChanged);
     for (QLineEdit *field : {m_hyperlinkEditor, m_addressEditor, m_subAddressEditor})
@@ -566,6 +563,20 @@ QString CTaskInformationDlg::constraintRefusal() const {
     if (!ok || !constraintHoldsDate(fromStored<ETaskConstraintType>(key)) || stored.isValid())
         return {};
     return constraintWithoutDateRefusal(m_constraintEditor->currentText(), !linked);
+}
+
+void CTaskInformationDlg::showWhyTheDateIsGreyed() {
+    ITask *shown = task();
+    if (!shown || shown->IsSummary() || !shown->HasPredecessorsInHierarchy())
+        return;
+    // Greyed for a task with predecessors: the field says why, and what the date it keeps does.
+    bool ok = false;
+    const int key = m_constraintEditor->editorData().currentValue(1).toInt(&ok);
+    const bool held = ok && constraintHoldsAgainstLinks(fromStored<ETaskConstraintType>(key)) &&
+                      shown->GetConstraintDate().isValid();
+    const QString why = held ? linkedHeldDateReason(m_constraintEditor->currentText()) : linkedConstraintDateReason();
+    m_constraintDateEditor->setToolTip(why);
+    m_constraintDateLabel->setToolTip(why);
 }
 
 QDateTime CTaskInformationDlg::finishForStart(ITask *shown, const QDateTime &typed) const {

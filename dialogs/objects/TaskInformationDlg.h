@@ -15,7 +15,7 @@
 // The constraint date field shows the date OK stores: the one typed there, else a start typed on
 // the General page (OK makes it the constraint date), else the task's own. A constraint that
 // needs a date is refused without one, and a task with predecessors takes no typed date (its field
-// is greyed and says why).
+// is greyed and says why: a "must" constraint holds the task on the date shown, links or not).
 
 #include "widgets/KvtModalDialog.h"
 
@@ -104,6 +104,9 @@ private:
     void showConstraintDateToBeStored();
     // The refusal of the constraint chosen (a type that needs a date, without one); empty: none.
     QString constraintRefusal() const;
+    // The greyed constraint date of a task with predecessors says why, for the type chosen: a
+    // "must" type holds the task on the date shown.
+    void showWhyTheDateIsGreyed();
 
     IDocument *m_document;  // not owned
     int m_number;

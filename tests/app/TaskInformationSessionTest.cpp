@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,7 +298,7 @@ TEST(TaskInformationTypedStart, TheFinishShownIsTheFinishOkGives) {
 namespace {
 
 // The schedule's conflict box as the program shows it, answered with its Ok button as soon as it
-// is up: the texts it showed, in order.
+// is up: the texts it showed (its caption and the lines under it), in order.
 class ConflictBoxWatch {
 public:
     ConflictBoxWatch() : m_previous(defaultConflictReporter()) {
@@ -308,8 +309,11 @@ public:
                 auto *box = qobject_cast<QDialog *>(window);
                 if (!box || !box->isVisible() || box->objectName() != QStringLiteral("conflictDialog"))
                     continue;
-                auto *caption = box->findChild<QLabel *>(QStringLiteral("labelCaption"));
-                shown << (caption ? caption->text() : QString());
+                QStringList texts;
+                for (const char *label : {"labelCaption", "labelConflicts"})
+                    if (auto *text = box->findChild<QLabel *>(QLatin1String(label)); text && !text->text().isEmpty())
+                        texts << text->text();
+                shown << texts.join(QLatin1Char('\n'));
                 QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
             }
         });
@@ -361,7 +365,8 @@ QString constraintOf(const ITask &task) {
 // A constraint chosen on the Advanced page is stored as the page shows it, and the schedule's
 // conflict box comes only for a real conflict:
 //   - an unlinked task on its own start, Must Start On with that date typed: stored, no box; a
-//     predecessor given to it afterwards, which the date holds against: the box, naming the task;
+//     predecessor given to it afterwards, which the date holds against: the box, naming the task
+//     and the predecessor;
 //   - a start typed on the General page, which OK stores as the constraint date: the Advanced
 //     page shows it;
 //   - Must Start On with the date left N/A: refused in words, nothing stored;
@@ -466,7 +471,10 @@ TEST_F(TaskInformationSession, AConstraintIsStoredAsShownAndTheConflictBoxComesO
         }
         if (c.conflict) {
             ASSERT_EQ(conflicts.shown.size(), 1);
-            EXPECT_TRUE(conflicts.shown.first().contains(task->GetName())) << conflicts.shown.first().toStdString();
+            // The task and the predecessor whose link its date holds against.
+            EXPECT_TRUE(conflicts.shown.first().contains(QStringLiteral("\"%1\"").arg(task->GetName())) &&
+                        conflicts.shown.first().contains(QStringLiteral("\"%1\"").arg(session.task(1)->GetName())))
+                << conflicts.shown.first().toStdString();
         } else {
             EXPECT_EQ(conflicts.shown.join(QLatin1Char('\n')).toStdString(), "");
         }
@@ -479,5 +487,154 @@ TEST_F(TaskInformationSession, AConstraintIsStoredAsShownAndTheConflictBoxComesO
         PlanSession::settle();
         EXPECT_EQ(constraintOf(*session.task(c.task)), before);
         EXPECT_EQ(session.task(c.task)->GetPredecessors().size(), c.task == 3 ? 1 : 0);
+    }
+}
+
+namespace {
+
+// Tasks of a day in a chain, each after the one before, as project XML: a plan imported from it
+// gives every task "start no earlier than" the project's start, Monday 4 January 2027, 08:00
+// (working days 08:00-12:00 and 13:00-17:00).
+QByteArray chainPlanXml(int count) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Name>Chain</Name>"
+                     "<StartDate>2027-01-04T08:00:00</StartDate><CalendarUID>1</CalendarUID><Calendars><Calendar>"
+                     "<UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>";
+    for (int day = 1; day <= 7; ++day) {
+        const bool working = day >= 2 && day <= 6;
+        xml += "<WeekDay><DayType>" + QByteArray::number(day) + "</DayType><DayWorking>" + (working ? "1" : "0") +
+               "</DayWorking>";
+        if (working)
+            xml += "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
+                   "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes>";
+        xml += "</WeekDay>";
+    }
+    xml += "</WeekDays></Calendar></Calendars><Tasks>";
+    for (int uid = 1; uid <= count; ++uid) {
+        const QByteArray id = QByteArray::number(uid);
+        xml += "<Task><UID>" + id + "</UID><ID>" + id + "</ID><Name>Task " + id +
+               "</Name><Start>2027-01-04T08:00:00</Start><Duration>PT8H0M0S</Duration>";
+        if (uid > 1)
+            xml += "<PredecessorLink><PredecessorUID>" + QByteArray::number(uid - 1) +
+                   "</PredecessorUID><Type>1</Type></PredecessorLink>";
+        xml += "</Task>";
+    }
+    return xml + "</Tasks></Project>\n";
+}
+
+// Picks the constraint type on the Advanced page with the arrow keys: Home, then Down until the
+// combo shows it.
+void chooseConstraintWithArrows(CTaskInformationDlg &dialog, const QString &name) {
+    dialog.tabWidget()->setCurrentIndex(CTaskInformationDlg::AdvancedPage);
+    PlanSession::settle();
+    auto *type = dialog.findChild<QComboBox *>(QStringLiteral("cbConstraint"));
+    ASSERT_NE(type, nullptr);
+    type->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(type, Qt::Key_Home);
+    for (int step = 0; step < type->count() && type->currentText().compare(name, Qt::CaseInsensitive) != 0; ++step)
+        QTest::keyClick(type, Qt::Key_Down);
+    PlanSession::settle();
+    EXPECT_EQ(type->currentText().toLower(), name.toLower());
+}
+
+}  // namespace
+
+// A constraint chosen for a task that follows a predecessor, in a plan imported from project
+// XML (200 tasks in a chain): the greyed constraint date shows what OK stores and says why it
+// is greyed (for a "must" type: that it holds the task on that date), and a constraint the
+// schedule then does not keep together with the link brings the conflict box, naming the task
+// and its predecessor. Task 1 runs on Monday 4 January 2027, Task 2 on the Tuesday; the date the
+// import gave Task 2 is Monday 08:00, so "Must finish on" holds it on the Friday before.
+TEST(TaskInformationLinkedConstraint, TheDateShownIsStoredAndAConstraintHeldAgainstTheLinkNamesBothTasks) {
+    PlanSession session;
+    const QString xmlPath = session.dir.file(QStringLiteral("p200.xml"));
+    {
+        QFile file(xmlPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(chainPlanXml(200)), chainPlanXml(200).size());
+    }
+    ASSERT_TRUE(session.openImportedPlan(xmlPath));
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 200);
+    const QDateTime monday(QDate(2027, 1, 4), QTime(8, 0), Qt::UTC);
+    ASSERT_EQ(session.task(1)->GetFinish(), QDateTime(QDate(2027, 1, 4), QTime(17, 0), Qt::UTC));
+    ASSERT_EQ(session.task(2)->GetStart(), monday.addDays(1));
+    ASSERT_EQ(session.task(2)->GetConstraintDate(), monday);
+
+    const QDateTime friday(QDate(2027, 1, 1), QTime(8, 0), Qt::UTC);
+    struct Case {
+        const char *type;
+        ETaskConstraintType stored;
+        const char *greyedSays;  // in the greyed date's tool tip
+        QDateTime start;         // Task 2's start after OK
+        const char *conflict;    // in the conflict box, which names Task 2 and Task 1; null: none comes
+    };
+    const Case cases[] = {
+        {"Must finish on", ETaskConstraintType::MustFinishOn, "\"Must finish on\" holds the task on the date shown",
+         friday, "its constraint \"Must Finish On\" 2027-01-04 08:00 holds it, but its link from task \"Task 1\" "
+                 "asks for a start on 2027-01-05 08:00: the link is not kept"},
+        {"Must start on", ETaskConstraintType::MustStartOn, "\"Must start on\" holds the task on the date shown",
+         monday, "its constraint \"Must Start On\" 2027-01-04 08:00 holds it, but its link from task \"Task 1\" "
+                 "asks for a start on 2027-01-05 08:00: the link is not kept"},
+        {"Finish no later than", ETaskConstraintType::FinishNoLaterThan, "takes its dates from its links",
+         monday.addDays(1), "its link from task \"Task 1\" gives it a finish on 2027-01-05 17:00"},
+        {"Finish no earlier than", ETaskConstraintType::FinishNoEarlierThan, "takes its dates from its links",
+         monday.addDays(1), nullptr},
+        {"As late as possible", ETaskConstraintType::AsLateAsPossible, "takes its dates from its links",
+         monday.addDays(1), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        ConflictBoxWatch conflicts;
+        const int index = session.undoStack().index();
+        const qsizetype boxes = session.boxes.shown().size();
+        QString greyed;       // the greyed date field's text and tool tip, as OK is clicked
+        QDateTime shownDate;  // the date it showed then
+        bool seen = false;
+        session.clickRowHeader(2);
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<CTaskInformationDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            chooseConstraintWithArrows(*dialog, QString::fromLatin1(c.type));
+            auto *field = dialog->findChild<QDateTimeEdit *>(QStringLiteral("deConstrDate"));
+            EXPECT_FALSE(field->isEnabled());
+            greyed = field->text() + QLatin1Char(' ') + field->toolTip();
+            shownDate = field->dateTime() == field->minimumDateTime() ? QDateTime() : field->dateTime();
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                                  ->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            PlanSession::settle();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "OK was refused";
+                dialog->reject();
+            }
+        });
+        ASSERT_TRUE(session.trigger("action_Task_Information"));
+        PlanSession::settle();
+        ASSERT_TRUE(seen) << "no dialog came up";
+        ITask *task = session.task(2);
+        EXPECT_TRUE(greyed.startsWith(monday.toString(QStringLiteral("dd.MM.yyyy h:mm:ss"))) &&
+                    greyed.contains(QStringLiteral("predecessors")) && greyed.contains(QLatin1String(c.greyedSays)))
+            << greyed.toStdString();
+        EXPECT_EQ(session.boxes.shown().size(), boxes);
+        EXPECT_EQ(session.undoStack().index(), index + 1);
+        EXPECT_EQ(task->GetConstraintType(), c.stored);
+        EXPECT_EQ(task->GetConstraintDate(), shownDate) << "the date shown is the one stored";
+        EXPECT_EQ(task->GetStart(), c.start);
+        if (c.conflict) {
+            ASSERT_EQ(conflicts.shown.size(), 1);
+            const QString said = conflicts.shown.first();
+            EXPECT_TRUE(said.contains(QStringLiteral("Task \"Task 2\" (ID 2): ")) &&
+                        said.contains(QLatin1String(c.conflict)))
+                << said.toStdString();
+        } else {
+            EXPECT_EQ(conflicts.shown.join(QLatin1Char('\n')).toStdString(), "");
+        }
+        EXPECT_EQ(session.disagreement(), "");
+        EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("held.kvt"))), "");
+        while (session.undoStack().index() > index)
+            session.undoStack().undo();
+        PlanSession::settle();
+        EXPECT_EQ(session.task(2)->GetStart(), monday.addDays(1));
     }
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,38 @@ TEST(ConflictDialog, TheBoxWritesTheSetting) {
     CConflictDlg dialog(config.get(), QStringLiteral("B"));
     dialog.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The lines under the caption say what each constraint meets, as plain text, and the box stays
+// on top of the program's windows; without lines nothing shows there.
+TEST(ConflictDialog, ShowsWhatEachConstraintMeetsUnderTheCaption) {
+    auto config = CHeapComObject<CConfig>::Create();
+    const QStringList lines{QStringLiteral("Task \"<b>Frame</b>\" (ID 2): its link from task \"Pour\" is not kept"),
+                            QStringLiteral("Task \"Roof\" (ID 3): its constraint has no date")};
+    CConflictDlg dialog(config.get(), QStringLiteral("<b>Frame</b>, Roof"), lines);
+    const auto *shown = dialog.findChild<QLabel *>(QStringLiteral("labelConflicts"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shown->text(), lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(shown->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    dialog.show();
+    // The caption and the lines are shown whole, not cut off by the dialog's first size.
+    const auto *caption = dialog.findChild<QLabel *>(QStringLiteral("labelCaption"));
+    EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
+    const auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("scrollConflicts"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(area->viewport()->height(), shown->heightForWidth(shown->width()));
+    dialog.hide();
+
+    // A lot of lines scroll in a dialog that fits a screen.
+    QStringList many;
+    for (int task = 1; task <= 200; ++task)
+        many << QStringLiteral("Task \"T%1\" (ID %1): its link from task \"T%2\" is not kept").arg(task).arg(task - 1);
+    CConflictDlg crowded(config.get(), QStringLiteral("T1"), many);
+    EXPECT_LT(crowded.height(), 600);
+
+    CConflictDlg plain(config.get(), QStringLiteral("Frame"));
+    EXPECT_FALSE(plain.findChild<QLabel *>(QStringLiteral("labelConflicts"))->isVisibleTo(&plain));
+    EXPECT_EQ(plain.size(), QSize(333, 236));
 }
