@@ -207,7 +207,13 @@ void exportDocument(IScheduleEngine *engine, const QString &path) {
             showWarningMessage(converter.warnings());
     } else if (endsWith(path, ".xml")) {
         ProgressWindow progress = exportWindow(100);
-        IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).exportToFile(path);
+        IETool::ProjectXmlTool writer(engine, &progress.delegate(), IETool::SourceXml);
+        writer.exportToFile(path);
+        // What the file holds otherwise than the plan is said once it is written.
+        if (const QStringList changes = writer.warnings(); !changes.isEmpty()) {
+            progress.window()->hide();
+            showWarningMessage(changes.join(u'\n'));
+        }
     } else {
         exportThroughPlugin(engine, path);
     }

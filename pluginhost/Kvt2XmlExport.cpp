@@ -13,7 +13,6 @@
 #include "storage/FileAccess.h"
 
 #include <QCoreApplication>
-
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,6 +71,44 @@ bool Kvt2XmlExportImpl::writes(const char *name) const {
     return false;
 }
 
+void Kvt2XmlExportImpl::noteLeftOut(const QString &place, const QString &characters) {
+    if (place.isEmpty())
+        return;
+    m_leftOutPlaces.push_back(place);
+    for (const QChar c : characters)
+        if (!m_leftOut.contains(c))
+            m_leftOut += c;
+}
+
+QString Kvt2XmlExportImpl::place(const char *kind, long long number, const QString &name, const char *field) {
+    QString named = QLatin1String(kind);
+    if (number >= 0)
+        named += u' ' + QString::number(number);
+    named += QStringLiteral(" \"%1\"").arg(storableXmlText(name).left(64));
+    if (field)
+        named += QStringLiteral(" (%1)").arg(QLatin1String(field));
+    return named;
+}
+
+QStringList Kvt2XmlExportImpl::report() const {
+    if (m_leftOutPlaces.empty())
+        return {};
+    constexpr qsizetype kPlacesNamed = 10;
+    QStringList places;
+    for (qsizetype i = 0; i < qsizetype(m_leftOutPlaces.size()) && i < kPlacesNamed; ++i)
+        places << m_leftOutPlaces[size_t(i)];
+    QString named = places.join(QStringLiteral(", "));
+    if (qsizetype(m_leftOutPlaces.size()) > kPlacesNamed)
+        named = QCoreApplication::translate("Kvt2XmlExport", "%1 and %2 more").arg(named).arg(m_leftOutPlaces.size() - kPlacesNamed);
+    QStringList codes;
+    for (const QChar c : m_leftOut)
+        codes << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return {QCoreApplication::translate("Kvt2XmlExport", "Characters: %1 text(s) held characters project XML cannot hold (%2); "
+                                                         "they were left out: %3.")
+                .arg(m_leftOutPlaces.size())
+                .arg(codes.join(QStringLiteral(", ")), named)};
+}
+
 CXmlNode *Kvt2XmlExportImpl::addValue(CXmlNode *parent, const char *name, const QByteArray &value) const {
     if (value.isEmpty() || !writes(name))
         return nullptr;
@@ -89,6 +126,8 @@ void Kvt2XmlExportImpl::run(QString &target) {
         return;
     m_project = m_engine->getProject();
     m_workingTime = WorkingTimeSettings::read(m_engine->getConfig());
+    m_leftOutPlaces.clear();
+    m_leftOut.clear();
     if (!m_project)
         return;
     if (m_fromFile)
@@ -169,7 +208,7 @@ void Kvt2XmlExportImpl::writeProject(CXmlNode *project) {
     addValue(project, "DefaultFinishTime", formatTime(m_project->GetDefaultEndTime()));
     addValue(project, "DefaultStartTime", formatTime(m_project->GetDefaultStartTime()));
     if (!m_projectName.isEmpty())
-        addValue(project, "Name", escapeText(m_projectName + QStringLiteral(".xml")));
+        addValue(project, "Name", text(m_projectName + QStringLiteral(".xml"), [] { return QString(); }));
     addValue(project, "SaveVersion", "12");
     if (const ITask *summary = m_project->GetTask(DBOID(1))) {
         addValue(project, "StartDate", formatDateTime(summary->GetStart()));

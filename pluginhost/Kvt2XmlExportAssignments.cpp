@@ -91,10 +91,13 @@ void Kvt2XmlExportImpl::writeAssignments(XmlElementStream &assignments) {
         setValue(a, "RemainingOvertimeWork", formatDuration(assignment->GetRemainingOvertimeWork()));
         setValue(a, "RemainingWork",
                  formatDuration(assignment->GetRemainingWork() + assignment->GetRemainingOvertimeWork()));
-        setValue(a, "ResourceName", resource ? escapeText(resource->GetName()) : QByteArray());
+        // The names are copies of the task's and the resource's, whose own elements name what was
+        // left out of them.
+        const auto copy = [] { return QString(); };
+        setValue(a, "ResourceName", resource ? text(resource->GetName(), copy) : QByteArray());
         setValue(a, "ResourceUID",
                  QByteArray::number(placeholder ? kPlaceholderResourceUid : assignment->GetResourceID().value()));
-        setValue(a, "TaskName", escapeText(task->GetName()));
+        setValue(a, "TaskName", text(task->GetName(), copy));
         setValue(a, "TaskUID", QByteArray::number(task->GetID().value()));
         setValue(a, "UID", QByteArray::number(assignment->GetID().value()));
         setValue(a, "Units", formatNumber(assignment->GetUnits() / 100, 5));

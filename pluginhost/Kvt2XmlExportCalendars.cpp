@@ -36,8 +36,10 @@ void Kvt2XmlExportImpl::writeCalendars(XmlElementStream &calendars) {
 void Kvt2XmlExportImpl::writeCalendar(XmlElementStream &calendars, const ICalendar *calendar, const QString &name) {
     CXmlNode *element = calendars.addChild("Calendar");
     addInt(element, "UID", calendar->getID().value());
-    addValue(element, "Name", escapeText(name));
     const bool base = calendar->isBaseCalendar();
+    // A resource's calendar carries the resource's name, whose own element names what was left
+    // out of it.
+    addValue(element, "Name", text(name, [&name, base] { return base ? place("calendar", -1, name, "Name") : QString(); }));
     addValue(element, "IsBaseCalendar", formatBool(base));
     addInt(element, "BaseCalendarUID", base ? -1 : calendar->baseCalendarID().value());
     writeWeekDays(element, calendar);
@@ -68,7 +70,11 @@ void Kvt2XmlExportImpl::writeExceptions(CXmlNode *calendarElement, const ICalend
     CXmlNode *list = calendarElement->addChild("Exceptions");
     for (const CalendarExceptionPtr &exception : exceptions) {
         CXmlNode *element = list->addChild("Exception");
-        element->addChild("Name", escapeText(exception->name).constData());
+        const auto at = [&exception, calendar] {
+            return place("calendar", -1, calendar->GetName(), nullptr) + QStringLiteral(", ") +
+                   place("exception", -1, exception->name, "Name");
+        };
+        element->addChild("Name", text(exception->name, at).constData());
         const bool byOccurrences = !exception->finish.isValid();
         addValue(element, "EnteredByOccurrences", formatBool(byOccurrences));
         writeTimePeriod(element, exception->start, exception->finish);
@@ -104,7 +110,11 @@ void Kvt2XmlExportImpl::writeWorkWeeks(CXmlNode *calendarElement, const ICalenda
     for (const WorkWeekPtr &week : weeks) {
         CXmlNode *element = list->addChild("WorkWeek");
         writeTimePeriod(element, week->start, week->finish);
-        addValue(element, "Name", escapeText(week->name));
+        const auto at = [&week, calendar] {
+            return place("calendar", -1, calendar->GetName(), nullptr) + QStringLiteral(", ") +
+                   place("work week", -1, week->name, "Name");
+        };
+        addValue(element, "Name", text(week->name, at));
         for (int day = 1; day <= 7; ++day) {
             const DayCalendarPtr dayCalendar = week->dayCalendar(day);
             if (!dayCalendar || dayCalendar->useBase)

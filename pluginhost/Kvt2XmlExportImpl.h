@@ -2,15 +2,23 @@
 // IETool::Kvt2XmlExportImpl: the project XML writer. One run turns the project of a schedule
 // engine into a project XML document: the "Project" element with its fields and the sections
 // "Calendars", "Tasks", "Resources" and "Assignments" (always present, empty when there is
-// nothing to write). Every text is escaped; a file is written through a temporary file that
-// replaces the target only when it is complete.
+// nothing to write). Every text is written as xmlElementText writes it, so that a reader reads it
+// back as the plan holds it; a file is written through a temporary file that replaces the target
+// only when it is complete. A character no XML text can hold is left out, and report() names the
+// texts it was left out of (on the spreadsheet bridge it goes to the plug-in as a reference).
 //
 // The writer only reads the model. Section writers live in their own files:
 // Kvt2XmlExport.cpp (run and project), Kvt2XmlExportCalendars.cpp, Kvt2XmlExportTasks.cpp,
 // Kvt2XmlExportResources.cpp, Kvt2XmlExportAssignments.cpp.
 
 #include "pluginhost/ExchangeImpl.h"
+#include "pluginhost/XmlElementText.h"
 #include "sdk/PluginString.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 #include "model/CalendarTypes.h"
 #include "model/DBOID.h"
@@ -42,6 +50,10 @@ public:
     // The namespace URI of every document this writer produces.
     static const char *namespaceUri();
 
+    // What the last run wrote otherwise than the plan holds it, one line each: the characters no
+    // XML text can hold that were left out, with the texts they were left out of. Empty when nothing.
+    QStringList report() const;
+
 protected:
     void writeProject(CXmlNode *project);
     // The sections: each element is written into the text as soon as it is complete.
@@ -70,11 +82,29 @@ protected:
     // its workbook sheets and their losses read: a plan of tens of thousands of tasks then passes
     // to the plug-in as a few megabytes instead of hundreds.
     bool writes(const char *name) const;
+    // A text of the plan as xmlElementText writes it. What it leaves out is noted with the place
+    // where() names ("task 3 \"Dig\" (Notes)"); a where() that names no place (the copies of names
+    // an assignment carries) notes nothing.
+    template <class Where>
+    QByteArray text(const QString &value, Where &&where) {
+        QString leftOut;
+        QByteArray bytes = xmlElementText(
+            value, m_sourceKind == SourceSpreadsheet ? Unstorable::Refer : Unstorable::LeaveOut, &leftOut);
+        if (!leftOut.isEmpty())
+            noteLeftOut(where(), leftOut);
+        return bytes;
+    }
+    void noteLeftOut(const QString &place, const QString &characters);
+    // "kind number \"name\" (field)", the name as written; without the number when it is negative,
+    // without the field when it is null.
+    static QString place(const char *kind, long long number, const QString &name, const char *field);
 
     IProject *m_project = nullptr;  // the engine's project during a run
     CPluginString *m_utf8Target = nullptr;  // see setUtf8Target
     QString m_projectName;          // complete base name of the target file; empty for text
     WorkingTimeSettings m_workingTime;  // the project's hours per day, week and month
+    std::vector<QString> m_leftOutPlaces;  // the texts characters were left out of, in the order written
+    QString m_leftOut;                     // those characters, each once
     // A rate of the rate unit period (a CResourceRate period) per hour, as the file holds rates.
     double hourlyRate(double rate, int period) const;
 };

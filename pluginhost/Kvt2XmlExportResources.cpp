@@ -54,20 +54,24 @@ void Kvt2XmlExportImpl::writeResources(XmlElementStream &resources) {
         addValue(r, "ActualWork", formatDuration(resource->GetActualWork()));
         addInt(r, "CalendarUID", resource->GetCalendarID().value());
         addValue(r, "CostPerUse", resourceCost(resource->GetCostPerUse(), 2));
-        addValue(r, "EmailAddress", escapeText(resource->GetEmail()));
-        addValue(r, "Group", escapeText(resource->GetGroup()));
-        addValue(r, "Hyperlink", escapeText(resource->GetHyperlink()));
-        addValue(r, "HyperlinkAddress", escapeText(resource->GetHyperlinkAddress()));
-        addValue(r, "HyperlinkSubAddress", escapeText(resource->GetHyperlinkSubAddress()));
+        // What a text left out is named with the resource's number and name as written.
+        const auto at = [resource](const char *field) {
+            return [resource, field] { return place("resource", resource->GetNumber(), resource->GetName(), field); };
+        };
+        addValue(r, "EmailAddress", text(resource->GetEmail(), at("EmailAddress")));
+        addValue(r, "Group", text(resource->GetGroup(), at("Group")));
+        addValue(r, "Hyperlink", text(resource->GetHyperlink(), at("Hyperlink")));
+        addValue(r, "HyperlinkAddress", text(resource->GetHyperlinkAddress(), at("HyperlinkAddress")));
+        addValue(r, "HyperlinkSubAddress", text(resource->GetHyperlinkSubAddress(), at("HyperlinkSubAddress")));
         addInt(r, "ID", resource->GetNumber());
-        addValue(r, "Initials", escapeText(resource->GetInitials()));
+        addValue(r, "Initials", text(resource->GetInitials(), at("Initials")));
         addValue(r, "IsNull", "0");
         if (material)
-            addValue(r, "MaterialLabel", escapeText(resource->GetMaterialLabel()));
+            addValue(r, "MaterialLabel", text(resource->GetMaterialLabel(), at("MaterialLabel")));
         else
             addValue(r, "MaxUnits", formatNumber(resource->GetMaxUnits() / 100, 3));
-        addValue(r, "Name", escapeText(resource->GetName()));
-        addValue(r, "Notes", escapeText(resource->GetNotes()));
+        addValue(r, "Name", text(resource->GetName(), at("Name")));
+        addValue(r, "Notes", text(resource->GetNotes(), at("Notes")));
         // The rates of the resource are those in force now, held in that rate's unit.
         const int period = resourceRatePeriodNow(*resource);
         if (!material) {

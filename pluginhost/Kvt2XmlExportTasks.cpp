@@ -12,8 +12,6 @@
 #include "model/ITask.h"
 #include "sdk/XmlNode.h"
 
-#include <QLocale>
-
 #include <cstdint>
 
 namespace IETool {
@@ -51,14 +49,11 @@ QDateTime constraintDate(IScheduleEngine *engine, ITask *task) {
     return earliest.isValid() ? earliest : task->GetConstraintDate();
 }
 
-// The duration in its own unit as a plain number with "." as decimal point.
+// The duration in its own unit as a plain number with "." as decimal point, with the decimals
+// that give its seconds back: a workbook's Duration cell keeps the task's finish.
 QByteArray durationNumber(ITask *task) {
     const int perUnit = secondsPerUnit(task->GetDurationFormat());
-    QString text = formatDurationNumber(task->GetDuration(), perUnit);
-    const QLocale locale;
-    text.remove(locale.groupSeparator());
-    text.replace(locale.decimalPoint(), QStringLiteral("."));
-    return text.toLatin1();
+    return ExchangeImpl::formatNumber(double(task->GetDuration().value()) / double(perUnit > 0 ? perUnit : 1), 10);
 }
 
 }  // namespace
@@ -92,17 +87,21 @@ void Kvt2XmlExportImpl::writeTasks(XmlElementStream &tasks) {
         addValue(t, "FixedCost", cost(task->GetFixedCost(), 3));
         addInt(t, "FixedCostAccrual", codes::accrualToXml(task->GetFixedCostAccrual()));
         addInt(t, "FreeSlack", task->GetFreeSlack().value());
-        addValue(t, "Hyperlink", escapeText(task->GetHyperlink()));
+        // What a text left out is named with the task's number and name as written.
+        const auto at = [task](const char *field) {
+            return [task, field] { return place("task", task->GetNumber(), task->GetName(), field); };
+        };
+        addValue(t, "Hyperlink", text(task->GetHyperlink(), at("Hyperlink")));
         addInt(t, "ID", task->GetNumber());
         addValue(t, "IgnoreResourceCalendar", formatBool(task->IsIgnoreResourceCalendar()));
         addValue(t, "IsNull", "0");
         addValue(t, "LateFinish", formatDateTime(task->GetLateFinish()));
         addValue(t, "LateStart", formatDateTime(task->GetLateStart()));
         addValue(t, "Milestone", formatBool(task->IsMilestone()));
-        addValue(t, "Name", escapeText(task->GetName()));
-        addValue(t, "Notes", escapeText(task->GetNotes()));
+        addValue(t, "Name", text(task->GetName(), at("Name")));
+        addValue(t, "Notes", text(task->GetNotes(), at("Notes")));
         addInt(t, "OutlineLevel", task->GetOutlineLevel());
-        addValue(t, "OutlineNumber", escapeText(task->GetOutlineNumber()));
+        addValue(t, "OutlineNumber", text(task->GetOutlineNumber(), at("OutlineNumber")));
         addValue(t, "OvertimeCost", cost(task->GetOvertimeCost(), 0));
         addValue(t, "OvertimeWork", formatDuration(task->GetPlannedOvertimeWork()));
         addInt(t, "PercentComplete", task->GetPercentComplete());

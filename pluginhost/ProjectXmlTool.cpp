@@ -66,11 +66,15 @@ CPluginString ProjectXmlTool::exportToUtf8() {
 }
 
 QStringList ProjectXmlTool::warnings() const {
+    if (const auto *writer = dynamic_cast<const Kvt2XmlExportImpl *>(m_current.get()))
+        return writer->report();
     const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
     return reader ? reader->warnings() : QStringList();
 }
 
 QStringList ProjectXmlTool::changes() const {
+    if (const auto *writer = dynamic_cast<const Kvt2XmlExportImpl *>(m_current.get()))
+        return writer->report();
     const auto *reader = dynamic_cast<const Xml2KvtImportImpl *>(m_current.get());
     return reader ? reader->changes() : QStringList();
 }

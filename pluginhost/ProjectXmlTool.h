@@ -30,10 +30,12 @@ public:
     // takes a third of the memory this way.
     CPluginString exportToUtf8();
 
-    // The last import's report (empty after an export): what changed in the plan first, then one
-    // line per place of the file whose elements are not kept.
+    // The last import's report: what changed in the plan first, then one line per place of the
+    // file whose elements are not kept. After an export, what the file or text holds otherwise
+    // than the plan (the characters no XML text can hold, left out, with the texts they were left
+    // out of); empty when nothing.
     QStringList warnings() const;
-    // Its first part alone: what changed in the plan.
+    // Its first part alone: what changed in the plan (after an export, as warnings()).
     QStringList changes() const;
     // Every element not kept, one line each, as the report's details.
     QStringList details() const;

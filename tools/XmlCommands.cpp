@@ -200,7 +200,11 @@ int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream
             writeWorkbook(std::move(xml), xmlPath, err);
             return 0;
         }
-        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToFile(xmlPath);
+        IETool::ProjectXmlTool writer(document->GetScheduleEngine(), nullptr);
+        writer.exportToFile(xmlPath);
+        // What the file holds otherwise than the plan (characters no XML text can hold).
+        for (const QString &line : writer.warnings())
+            err << "warning: " << line << '\n';
         return 0;
     });
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace XlsCells {
@@ -90,8 +91,17 @@ QString parseDuration(const QString &text, int *format, bool *estimated) {
     }
     if (format)
         *format = code;
-    auto whole = [](double v) { return std::isfinite(v) ? QString::number(static_cast<qint64>(std::trunc(std::clamp(v, -1e15, 1e15)))) : QStringLiteral("0"); };
-    return QStringLiteral("PT%1H%2M0S").arg(whole(hours), whole(minutes));
+    if (!std::isfinite(hours) || !std::isfinite(minutes))
+        return QStringLiteral("PT0H0M0S");
+    hours = std::clamp(hours, -1e15, 1e15);
+    minutes = std::clamp(minutes, -1e15, 1e15);
+    if (hours < 0 || minutes < 0)
+        return QStringLiteral("PT%1H%2M0S").arg(qint64(std::trunc(hours))).arg(qint64(std::trunc(minutes)));
+    // To the nearest second: a duration cut to whole hours would give its task another finish.
+    const qint64 seconds = std::llround(hours * 3600 + minutes * 60);
+    if (code == 3 || code == 4)
+        return QStringLiteral("PT0H%1M%2S").arg(seconds / 60).arg(seconds % 60);
+    return QStringLiteral("PT%1H%2M%3S").arg(seconds / 3600).arg(seconds % 3600 / 60).arg(seconds % 60);
 }
 
 QString formatDecimalText(double value, int decimals) {

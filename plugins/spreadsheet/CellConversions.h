@@ -20,7 +20,8 @@ QString toSheetDate(const QString &projectDate);
 // "2010.03.01 08:00:00" -> "2010-03-01T08:00:00"; a text with a capital T is returned as it is;
 // anything else gives an empty text.
 QString parseDate(const QString &text);
-// A duration cell text ("2.5d", "5d?", "90m") -> "PT<h>H<m>M0S", its format code and estimate.
+// A duration cell text ("2.5d", "5d?", "90m") -> "PT<h>H<m>M<s>S" to the nearest second ("PT0H<m>M<s>S"
+// for minutes; a negative one in whole hours or minutes), its format code and estimate.
 QString parseDuration(const QString &text, int *format, bool *estimated);
 
 // Six decimals, trailing zeros dropped, then cut (never rounded) after decimals digits when

@@ -3,7 +3,9 @@
 // characters of XML 1.0 text (an .xlsx cell is XML; the project XML the import hands on is too),
 // at most Worksheet::kMaxTextLength characters. fit leaves out the other characters (the control
 // characters but tab, line feed and carriage return; U+FFFE, U+FFFF; halves of surrogate pairs
-// standing alone) and, when asked, cuts a longer text to the cell (never inside a pair).
+// standing alone) and, when asked, cuts a longer text to the cell (never inside a pair): to
+// kMaxTextLength characters for an .xls cell, and for an .xlsx cell where the form the file holds
+// (toXlsxText, whose escapes take more characters) reaches kMaxTextLength.
 //   const WorkbookText::Fitted fitted = WorkbookText::fit(note, WorkbookText::CutToCell);
 //   if (fitted.changed()) ...  // fitted.leftOut holds the characters left out, once each
 
@@ -11,12 +13,14 @@
 
 namespace WorkbookText {
 
-enum Length { KeepLength, CutToCell };
+enum Length { KeepLength, CutToCell, CutToXlsxCell };
 
 struct Fitted {
     QString text;
-    QString leftOut;          // the characters left out, each once, in the order met
-    qsizetype cutFrom = -1;   // the length before the cut; -1 when not cut
+    QString leftOut;             // the characters left out, each once, in the order met
+    qsizetype cutFrom = -1;      // the length before the cut; -1 when not cut
+    qsizetype xlsxCutFrom = -1;  // CutToXlsxCell: the length of the .xlsx form before the cut,
+                                 // when it is longer than cutFrom; -1 otherwise
     bool changed() const { return !leftOut.isEmpty() || cutFrom >= 0; }
 };
 

@@ -99,7 +99,9 @@ void XlsExporter::setCellNumber(Worksheet &sheet, const QString &address, double
 }
 
 void XlsExporter::setCellDuration(Worksheet &sheet, const QString &address, double number, int formatCode, bool estimated) {
-    setAt(sheet, address, XlsCells::formatDecimalText(number, 2));
+    // The number as the plan holds it (the format shows three decimals): the import reads the
+    // duration back to the second.
+    setAt(sheet, address, number);
     int row = 0;
     int column = 0;
     Worksheet::parseAddress(address, &row, &column);
@@ -134,7 +136,10 @@ QStringList XlsExporter::changes() const {
                 if (!leftOut.contains(c))
                     leftOut += c;
         }
-        if (change.fitted.cutFrom >= 0)
+        if (change.fitted.xlsxCutFrom >= 0)
+            cutCells << QStringLiteral("%1 (%2 characters, %3 as an .xlsx cell writes them)")
+                            .arg(change.cell, english.toString(change.fitted.cutFrom), english.toString(change.fitted.xlsxCutFrom));
+        else if (change.fitted.cutFrom >= 0)
             cutCells << QStringLiteral("%1 (%2 characters)").arg(change.cell, english.toString(change.fitted.cutFrom));
     }
     QStringList lines;
@@ -176,7 +181,7 @@ void XlsExporter::writeTaskTable(Worksheet &sheet, CXmlNode *tasks) {
         }
         setCellText(sheet, cellAddress('F', row), predecessors);
         setCellInt(sheet, cellAddress('G', row), childInt(task, "OutlineLevel"));
-        setStoredText(sheet, cellAddress('H', row), childText(task, "Notes"), WorkbookText::CutToCell);
+        setStoredText(sheet, cellAddress('H', row), childText(task, "Notes"), m_noteLength);
         ++row;
     }
 }
@@ -200,13 +205,13 @@ void XlsExporter::writeResourceTable(Worksheet &sheet, CXmlNode *resources) {
         setStoredText(sheet, cellAddress('F', row), childText(resource, "Group"));
         setStoredText(sheet, cellAddress('G', row), childText(resource, "EmailAddress"));
         setStoredText(sheet, cellAddress('H', row), childText(resource, "WindowsUserAccount"));
-        if (type == 1) {
-            const double percent = std::trunc(childDouble(resource, "MaxUnits") * 100);
-            setCellText(sheet, cellAddress('I', row), QString::number(static_cast<qint64>(std::clamp(percent, -1e15, 1e15))) + u'%');
-        }
+        // Percent with the decimals the plan holds (the cell keeps the number; its format shows
+        // two decimals where there are any), as the import reads it back.
+        if (type == 1)
+            setCellText(sheet, cellAddress('I', row), XlsCells::formatDecimalText(childDouble(resource, "MaxUnits") * 100, 0) + u'%');
         setCellText(sheet, cellAddress('J', row), XlsCells::formatDecimalText(childDouble(resource, "StandardRate"), 2));
         setCellNumber(sheet, cellAddress('K', row), childDouble(resource, "CostPerUse") / 100);
-        setStoredText(sheet, cellAddress('L', row), childText(resource, "Notes"), WorkbookText::CutToCell);
+        setStoredText(sheet, cellAddress('L', row), childText(resource, "Notes"), m_noteLength);
         m_materialLabels.insert(name, label);
         m_resourceTypes.insert(name, type);
         ++row;
@@ -324,6 +329,7 @@ bool XlsExporter::exportTo(const QString &path) {
     // A plan an .xls sheet cannot hold is refused on its count, before any cell is built.
     if (xls)
         checkFitsXls();
+    m_noteLength = xls ? WorkbookText::CutToCell : WorkbookText::CutToXlsxCell;
     buildWorkbook();
     if (xls)
         XlsWriter::save(m_book, path);

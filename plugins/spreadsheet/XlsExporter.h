@@ -42,8 +42,8 @@ public:
     QStringList changes() const;
     // The sheets as written by the last exportTo (or built by buildWorkbook).
     const Workbook &workbook() const { return m_book; }
-    // Fills the workbook without saving it. On an exporter that took its tree, a second build
-    // throws std::logic_error: the tree went with the first.
+    // Fills the workbook without saving it, its notes cut to an .xlsx cell. On an exporter that
+    // took its tree, a second build throws std::logic_error: the tree went with the first.
     void buildWorkbook();
 
     void writeTaskTable(Worksheet &sheet, CXmlNode *tasks);
@@ -76,6 +76,8 @@ private:
     CXmlNode *m_tree;
     bool m_consumes = false;  // rows let their elements go (the tree was taken)
     bool m_consumed = false;  // the taken tree was written and let go
+    // How long notes are cut: to what an .xlsx cell holds of their escaped form, or to an .xls cell.
+    WorkbookText::Length m_noteLength = WorkbookText::CutToXlsxCell;
     std::vector<TextChange> m_textChanges;
     XlsFieldHelper m_fieldHelper;
     QHash<QString, int> m_resourceTypes;

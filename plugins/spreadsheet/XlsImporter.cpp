@@ -8,6 +8,7 @@
 #include "sdk/XmlNode.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -57,6 +58,24 @@ bool readRow(const Worksheet &sheet, const UsedRange &range, int row, int tableC
         take(column, formula);
     }
     return true;
+}
+
+// A Duration cell as it reads: the text it shows, or, for a number shown with a unit ("2.5d"), the
+// number with all its decimals and that unit, so that the duration comes back to the second.
+QString durationText(const Worksheet &sheet, int row, int column) {
+    const QString shown = sheet.text(row, column);
+    const WorkbookCell *cell = sheet.cell(row, column);
+    if (!cell || cell->kind != WorkbookCell::Number)
+        return shown;
+    qsizetype letter = 0;
+    while (letter < shown.size() && !shown[letter].isLetter())
+        ++letter;
+    if (letter == shown.size())
+        return shown;
+    // In the locale's notation, as the shown number is.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(cell->number, 'g', 17) + shown.mid(letter);
 }
 
 // The units the export writes after a duration ("5d", "2.5h?", "3ed"): they read as they were
@@ -165,7 +184,7 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
                     t.taskUidById.insert(id, row);
                     t.taskNameByUid.insert(row, name);
                     break;
-                case 3: duration = sheet.text(row, 3); t.durationByUid.insert(row, duration); break;
+                case 3: duration = durationText(sheet, row, 3); t.durationByUid.insert(row, duration); break;
                 case 4: start = sheet.value(row, 4); t.startByUid.insert(row, start); break;
                 case 5: finish = sheet.value(row, 5); t.finishByUid.insert(row, finish); break;
                 case 6: predecessors = formula; break;
@@ -416,7 +435,10 @@ void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments,
                 units.remove(label);
             amount = cellNumber(sheet, row, 5, units);
         }
-        put(assignment, "Units", QString::number(amount, 'f', 2));
+        // Every decimal the cell holds (two where they say it all): units cut to whole percent
+        // would give the task another finish.
+        const QString twoDecimals = QString::number(amount, 'f', 2);
+        put(assignment, "Units", twoDecimals.toDouble() == amount ? twoDecimals : QString::number(amount, 'g', 15));
         put(assignment, "Work", work);
     }
 }

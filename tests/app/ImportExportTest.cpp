@@ -274,6 +274,24 @@ TEST_F(ImportExportTest, WhatTheXmlReaderChangedIsShownAfterTheImport) {
               QStringLiteral("Skipped element \"Project/Author\"\nSkipped element \"Project/CurrencyCode\""));
 }
 
+// A character no XML text can hold is left out of a project XML export, and a box then names the
+// text it was left out of; a plan without one is exported without a word.
+TEST_F(ImportExportTest, WhatTheXmlWriterLeftOutIsShownAfterTheExport) {
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plan.xml"), kPlanXml));
+    kvt::test::MessageBoxRecorder boxes;
+    const QString out = dir.file(QStringLiteral("out.xml"));
+    ::exportDocument(document->GetScheduleEngine(), out);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    document->GetProject()->GetTaskByNumber(1)->SetName(QStringLiteral("Dig") + QChar(0) + QStringLiteral(" deep"));
+    ::exportDocument(document->GetScheduleEngine(), out);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Characters: 1 text(s) held characters project XML cannot hold (U+0000); "
+                                                    "they were left out: task 1 \"Dig deep\" (Name)."));
+    EXPECT_TRUE(kvt::test::readFile(out).contains("<Name>Dig deep</Name>"));
+}
+
 TEST_F(ImportExportTest, ExportsTakeTheirRoutes) {
     ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plan.xml"), kPlanXml));
     g_seen.clear();

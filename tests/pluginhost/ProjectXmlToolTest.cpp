@@ -5,6 +5,7 @@
 #include "ToolRun.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -198,5 +199,39 @@ TEST(KvtToolProjectXml, ALinkTypeTheFormatDoesNotHaveIsRefusedNamingTheLink) {
             EXPECT_EQ(run.err, kvt::test::badLinkTypeMessage(type) + QLatin1Char('\n'));
             EXPECT_FALSE(QFileInfo::exists(kvt));
         }
+    }
+}
+
+// A name stored with NULs ("a\0b\0") goes to project XML, .xlsx and .xls as "ab", and kvt-tool
+// names each place it left them out of; each file reads back as written.
+TEST(KvtToolProjectXml, AStoredNulIsLeftOutOfEachExportAndSaid) {
+    kvt::test::TempDir dir;
+    kvt::test::documentFromSql(dir, QString::fromUtf8(kvt::test::kSmallPlanSql) +
+                                        QStringLiteral("UPDATE Tasks SET Task_Name = 'a' || char(0) || 'b' || char(0) WHERE ID = 2;"));
+    const QString plan = dir.file(QStringLiteral("fixture.kvt"));
+    const struct {
+        const char *file;
+        const char *said;
+    } cases[] = {
+        {"out.xml", "warning: Characters: 1 text(s) held characters project XML cannot hold (U+0000); they were left out: "
+                    "task 1 \"ab\" (Name).\n"},
+        {"out.xlsx", "warning: Characters: 1 cell(s) held characters a workbook cannot hold (U+0000); they were left out: "
+                     "Task_Table!B2.\n"},
+        {"out.xls", "warning: Characters: 1 cell(s) held characters a workbook cannot hold (U+0000); they were left out: "
+                    "Task_Table!B2.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString out = dir.file(QString::fromLatin1(c.file));
+        const ToolRun written = runTool({QStringLiteral("export"), plan, out});
+        ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+        EXPECT_EQ(written.err, QString::fromUtf8(c.said));
+        const QString back = dir.file(QStringLiteral("back.kvt"));
+        QFile::remove(back);
+        const ToolRun read = runTool({QStringLiteral("import"), out, back});
+        ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+        const ToolRun dumped = runTool({QStringLiteral("schedule"), back});
+        ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+        EXPECT_TRUE(dumped.out.contains(QStringLiteral("\tab\t"))) << dumped.out.toStdString();
     }
 }

@@ -1,10 +1,14 @@
 // The project XML writer: the golden file of the small plan, the frame of an empty project,
-// progress and cancel, and a target that cannot be written.
+// progress and cancel, a target that cannot be written, and texts written as the reader reads
+// them back.
 
 #include "ProjectXmlFixture.h"
 
 #include "pluginhost/IProgressDelegate.h"
 #include "pluginhost/ProjectXmlTool.h"
+#include "model/IProject.h"
+#include "model/IResource.h"
+#include "model/ITask.h"
 
 #include <QFile>
 #include <QProcess>
@@ -107,4 +111,67 @@ TEST(ProjectXmlWriter, UnwritableTargetIsReported) {
     EXPECT_EQ(thrownText([&] { IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToFile(path); }),
               QStringLiteral("Cannot save the file. The folder %1 does not exist.").arg(dir.file(QStringLiteral("missing"))));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// What the writer writes of a text, the reader reads back as the plan holds it: white space at
+// either end and line breaks included. A character no XML text can hold is left out, and the
+// writer's report names the text it was left out of.
+TEST(ProjectXmlWriter, TextsComeBackAsWrittenOrTheReportNamesWhatWasLeftOut) {
+    const QChar nul(0);
+    struct Case {
+        const char *label;
+        QString text;     // given to the task's name and notes and the resource's name and notes
+        QString written;  // what comes back
+        QString said;     // the report; empty: none
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("Plain & <simple>"), QStringLiteral("Plain & <simple>"), QString()},
+        {"spaces at either end", QStringLiteral("  lead and trail  "), QStringLiteral("  lead and trail  "), QString()},
+        {"tabs and line breaks at either end", QStringLiteral("\t\nindented\r\n"), QStringLiteral("\t\nindented\r\n"), QString()},
+        {"white space alone", QStringLiteral(" "), QStringLiteral(" "), QString()},
+        {"line breaks", QStringLiteral("one\r\ntwo\rthree\n"), QStringLiteral("one\r\ntwo\rthree\n"), QString()},
+        {"NUL", QStringLiteral("a") + nul + QStringLiteral("b") + nul, QStringLiteral("ab"),
+         QStringLiteral("Characters: 4 text(s) held characters project XML cannot hold (U+0000); they were left out: "
+                        "resource 1 \"ab\" (Name), resource 1 \"ab\" (Notes), task 1 \"ab\" (Name), task 1 \"ab\" (Notes).")},
+        {"control characters and non-characters", QStringLiteral("Bell\a") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("end"),
+         QStringLiteral("Bellend"),
+         QStringLiteral("Characters: 4 text(s) held characters project XML cannot hold (U+0007, U+FFFE, U+D800); they were left "
+                        "out: resource 1 \"Bellend\" (Name), resource 1 \"Bellend\" (Notes), task 1 \"Bellend\" (Name), "
+                        "task 1 \"Bellend\" (Notes).")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        auto document = newXmlDocument();
+        IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
+            .importFromText(QStringLiteral("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>"
+                                           "<Task><UID>1</UID><ID>1</ID><Name>T</Name><Duration>PT8H0M0S</Duration></Task></Tasks>"
+                                           "<Resources><Resource><UID>1</UID><ID>1</ID><Name>R</Name><Type>1</Type></Resource>"
+                                           "</Resources></Project>"));
+        ITask *task = document->GetProject()->GetTasksList().back();
+        IResource *resource = document->GetProject()->GetResourcesList().back();
+        task->SetName(c.text);
+        task->SetNotes(c.text);
+        resource->SetName(c.text);
+        resource->SetNotes(c.text);
+
+        const QString path = dir.file(QStringLiteral("plan.xml"));
+        IETool::ProjectXmlTool writer(document->GetScheduleEngine(), nullptr);
+        writer.exportToFile(path);
+        EXPECT_EQ(writer.warnings().join(u'\n'), c.said);
+
+        auto back = newXmlDocument();
+        try {
+            IETool::ProjectXmlTool(back->GetScheduleEngine(), nullptr).importFromFile(path);
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << "the reader refused the file: " << error.what();
+            continue;
+        }
+        const ITask *taskBack = back->GetProject()->GetTasksList().back();
+        const IResource *resourceBack = back->GetProject()->GetResourcesList().back();
+        EXPECT_EQ(taskBack->GetName(), c.written);
+        EXPECT_EQ(taskBack->GetNotes(), c.written);
+        EXPECT_EQ(resourceBack->GetName(), c.written);
+        EXPECT_EQ(resourceBack->GetNotes(), c.written);
+    }
 }

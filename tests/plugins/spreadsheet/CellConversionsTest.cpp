@@ -95,11 +95,12 @@ TEST(CellConversions, ParseDurationTable) {
         const char *duration;
         int format;
         bool estimated;
-    } const cases[] = {{"1.5d", "PT12H0M0S", 7, false}, {"0.5h", "PT0H0M0S", 5, false},  {"90m", "PT0H90M0S", 3, false},
+    } const cases[] = {{"1.5d", "PT12H0M0S", 7, false}, {"0.5h", "PT0H30M0S", 5, false},  {"90m", "PT0H90M0S", 3, false},
                        {"5d?", "PT40H0M0S", 7, true},   {"2w", "PT80H0M0S", 9, false},   {"1mo", "PT880H0M0S", 11, false},
                        {"1ey", "PT10560H0M0S", 14, false}, {"3s", "PT0H0M0S", 7, false},  {"3es", "PT0H0M0S", 7, false},
                        {"2.", "PT0H0M0S", 7, false},    {"", "PT0H0M0S", 7, false},      {"2ed?", "PT16H0M0S", 8, true},
-                       {"2D", "PT0H0M0S", 7, false}};
+                       {"2D", "PT0H0M0S", 7, false},    {"0.97208333333333d", "PT7H46M36S", 7, false},
+                       {"1.25m", "PT0H1M15S", 3, false}, {"-2.5d", "PT-20H0M0S", 7, false}};
     for (const Case &c : cases) {
         int format = -1;
         bool estimated = !c.estimated;
@@ -134,11 +135,31 @@ TEST(XlsFieldHelper, EscapeAndUnescapeOnce) {
     struct Case {
         const char *plain;
         const char *escaped;
-    } const escapes[] = {{"&&", "&amp;&amp;"}, {"a<b", "a&lt;b"}, {"\"it's\" >", "&quot;it&apos;s&quot; &gt;"}, {"plain", "plain"}, {"", ""}};
-    for (const Case &c : escapes)
+    } const escapes[] = {{"&&", "&amp;&amp;"}, {"a<b", "a&lt;b"}, {"\"it's\" >", "&quot;it&apos;s&quot; &gt;"}, {"plain", "plain"}, {"", ""},
+                         // White space at either end and carriage returns as references: the tree's
+                         // parser drops the one, XML reads the other as a line feed.
+                         {"  lead and trail  ", "&#32; lead and trail &#32;"}, {"\tnote\n", "&#9;note&#10;"},
+                         {" ", "&#32;"}, {"a\r\nb", "a&#13;\nb"}, {"in side", "in side"}};
+    for (const Case &c : escapes) {
         EXPECT_STREQ(XlsFieldHelper::escapeXml(CPluginString(c.plain)).c_str(), c.escaped) << c.plain;
+        EXPECT_STREQ(XlsFieldHelper::unescapeXml(CPluginString(c.escaped)).c_str(), c.plain) << c.escaped;
+    }
     EXPECT_STREQ(XlsFieldHelper::unescapeXml(CPluginString("&amp;amp;")).c_str(), "&amp;");
     EXPECT_STREQ(XlsFieldHelper::unescapeXml(CPluginString("it&apos;s")).c_str(), "it's");
     EXPECT_STREQ(XlsFieldHelper::unescapeXml(CPluginString("&amp;lt;")).c_str(), "&lt;");
     EXPECT_STREQ(XlsFieldHelper::unescapeXml(CPluginString("Grüße &lt;3")).c_str(), "Grüße <3");
+    // Character references, those to characters no cell holds included (the cells leave them out
+    // and say so); one that names nothing stays as it stands.
+    const struct {
+        QString escaped;
+        QString plain;
+    } references[] = {
+        {QStringLiteral("&#65;&#x42;&#x1F6A2;"), QStringLiteral("AB") + QString::fromUtf8("\xF0\x9F\x9A\xA2")},
+        {QStringLiteral("a&#0;b&#1;"), QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(1)},
+        {QStringLiteral("&#55296;&#65534;"), QString(QChar(0xD800)) + QChar(0xFFFE)},
+        {QStringLiteral("&amp;#65;"), QStringLiteral("&#65;")},
+        {QStringLiteral("&#;&#x;&#1114112;&#12a;&nbsp;& alone"), QStringLiteral("&#;&#x;&#1114112;&#12a;&nbsp;& alone")},
+    };
+    for (const auto &r : references)
+        EXPECT_TRUE(XlsFieldHelper::unescapeXml(r.escaped) == r.plain) << r.escaped.toStdString();
 }

@@ -1,10 +1,13 @@
 // Project XML files of another program opened, written to a workbook and imported back: tasks,
 // resources and assignments compared field by field. The layout keeps no lags, durations come
-// back in whole hours (a day counted as 8 hours), work in whole seconds of the hours shown with
-// two decimals.
+// back to the second (a day counted as 8 hours), work in whole seconds of the hours shown with
+// two decimals. And plans of this program's own through both workbook kinds: names, notes,
+// resources and units come back as the plan holds them, or the export names the cell it changed.
 
 #include "engine/Document.h"
+#include "model/IAssignment.h"
 #include "model/IProject.h"
+#include "model/IResource.h"
 #include "model/ITask.h"
 #include "plugins/spreadsheet/CellConversions.h"
 #include "plugins/spreadsheet/XlsExporter.h"
@@ -89,11 +92,11 @@ TEST(WorkbookRoundTrip, TestDataFilesComeBackFieldByField) {
             for (const char *same : {"ID", "Name", "OutlineLevel", "Start", "Finish"})
                 EXPECT_EQ(field(back[i], same), field(tasks[i], same)) << same;
             EXPECT_EQ(field(back[i], "Notes"), field(tasks[i], "Notes").isEmpty() ? QString() : field(back[i], "Notes"));
-            // Whole hours at 8 hours a day; the unit's format code comes back.
+            // To the second at 8 hours a day; the unit's format code comes back.
             const double number = field(tasks[i], "DurationNumber").toDouble();
             int format = 0;
             bool estimated = false;
-            const QString shown = XlsCells::formatDecimalText(number, 2) + XlsCells::durationUnit(field(tasks[i], "DurationFormat").toInt());
+            const QString shown = QString::number(number, 'g', 17) + XlsCells::durationUnit(field(tasks[i], "DurationFormat").toInt());
             EXPECT_EQ(field(back[i], "Duration"), XlsCells::parseDuration(shown, &format, &estimated));
             EXPECT_EQ(field(back[i], "Estimated"), field(tasks[i], "Estimated").toInt() > 0 ? QStringLiteral("1") : QStringLiteral("0"));
             // Links: the predecessor's ID and the type, no lag.
@@ -152,29 +155,79 @@ TEST(WorkbookRoundTrip, TestDataFilesComeBackFieldByField) {
 
 namespace {
 
-// A plan of one task, ID 1, holding the name and notes given (as typed, whatever the characters).
-std::shared_ptr<CBaseDocument> planWithTask(const QString &name, const QString &notes) {
+// A new plan with the project XML given imported into it.
+std::shared_ptr<CBaseDocument> planFromXml(const QString &xml) {
     auto document = CHeapComObject<CBaseDocument>::Create();
     document->Initialize();
     document->Open(QString());
-    IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr)
-        .importFromText(QStringLiteral("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>"
-                                       "<Task><UID>1</UID><ID>1</ID><Name>Seed</Name><Duration>PT8H0M0S</Duration></Task>"
-                                       "</Tasks></Project>"));
+    IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(xml);
+    return document;
+}
+
+// A plan of one task, ID 1, holding the name and notes given (as typed, whatever the characters).
+std::shared_ptr<CBaseDocument> planWithTask(const QString &name, const QString &notes) {
+    auto document = planFromXml(QStringLiteral("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>"
+                                               "<Task><UID>1</UID><ID>1</ID><Name>Seed</Name><Duration>PT8H0M0S</Duration></Task>"
+                                               "</Tasks></Project>"));
     ITask *task = document->GetProject()->GetTasksList().back();
     task->SetName(name);
     task->SetNotes(notes);
     return document;
 }
 
+// The plan written to a workbook of that file name and imported back, through the route the
+// window and kvt-tool take (the spreadsheet project XML, the exporter, the importer, the project
+// XML reader); *said holds the export's changes. Null (with a failure added) when the import
+// refused the workbook.
+std::shared_ptr<CBaseDocument> throughWorkbook(CBaseDocument &plan, const char *fileName, QString *said) {
+    const CPluginString xml = IETool::ProjectXmlTool(plan.GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToUtf8();
+    CXmlNode tree;
+    EXPECT_TRUE(tree.setXml(xml.c_str(), xml.length()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(fileName));
+    XlsExporter exporter(&tree);
+    try {
+        exporter.exportTo(path);
+    } catch (const std::exception &error) {
+        ADD_FAILURE() << "the export failed: " << error.what();
+        return nullptr;
+    }
+    *said = exporter.changes().join(u'\n');
+
+    CXmlNode root;
+    XlsImporter importer(&root);
+    // The day the plans' calendar works, as the import wizard is told it.
+    importer.setStartTime(QStringLiteral("09:00:00"));
+    importer.setEndTime(QStringLiteral("18:00:00"));
+    EXPECT_TRUE(importer.importFrom(path));
+    EXPECT_EQ(importer.lossMessage(), QString());
+    const CPluginString text = root.toString(0);
+    auto back = CHeapComObject<CBaseDocument>::Create();
+    back->Initialize();
+    back->Open(QString());
+    try {
+        IETool::ProjectXmlTool(back->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet)
+            .importFromText(QString::fromUtf8(text.c_str(), qsizetype(text.length())));
+    } catch (const std::exception &error) {
+        ADD_FAILURE() << "the import refused the workbook: " << error.what();
+        return nullptr;
+    }
+    return back;
+}
+
 }  // namespace
 
-// What the export writes of a task's name and notes, the import reads back as written, through the
-// route the window and kvt-tool take (the spreadsheet project XML, the exporter, the importer, the
-// project XML reader); what it could not write as the plan holds it, the export names.
+// What the export writes of a task's name and notes, the import reads back as written; what it
+// could not write as the plan holds it, the export names.
 TEST(WorkbookRoundTrip, NamesAndNotesComeBackAsWrittenOrTheExportSaysWhatChanged) {
     const QString longNote(40000, u'n');
     const QString ship = QString::fromUtf8("Ship \xF0\x9F\x9A\xA2");
+    // A full note of escape look-alikes: whole in an .xls cell; in an .xlsx cell each takes 6
+    // characters more (13 in all), so the note is cut where its .xlsx form fills the cell: 2,520
+    // whole ones (32,760 characters) and 6 characters that are no escape yet.
+    const QString escapes = QStringLiteral("_x0041_").repeated(32767 / 7);
+    const QString escapesInXlsx = escapes.left(2520 * 7 + 6);
+    const QString breaks = QStringLiteral("line\n").repeated(2000);
     struct Case {
         const char *label;
         QString name;
@@ -182,19 +235,30 @@ TEST(WorkbookRoundTrip, NamesAndNotesComeBackAsWrittenOrTheExportSaysWhatChanged
         QString nameWritten;
         QString notesWritten;
         QString said;  // a piece of the export's changes; empty: none
+        // The notes and the piece said where an .xlsx workbook differs; null: as above.
+        QString notesInXlsx = QString();
+        QString saidInXlsx = QString();
     };
     const Case cases[] = {
         {"tab and line feed", QStringLiteral("Plain\tTab\nLine"), QStringLiteral("one\ntwo"), QStringLiteral("Plain\tTab\nLine"),
          QStringLiteral("one\ntwo"), QString()},
         {"carriage return", QStringLiteral("Line\r\nBreak"), QStringLiteral("a\rb"), QStringLiteral("Line\r\nBreak"), QStringLiteral("a\rb"),
          QString()},
+        {"spaces at either end", QStringLiteral("  lead and trail  "), QStringLiteral(" \tindented\r\n"),
+         QStringLiteral("  lead and trail  "), QStringLiteral(" \tindented\r\n"), QString()},
+        {"white space alone", QStringLiteral(" "), QStringLiteral("\n\n"), QStringLiteral(" "), QStringLiteral("\n\n"), QString()},
+        {"a note ending in a line break", QStringLiteral("Breaks"), breaks, QStringLiteral("Breaks"), breaks, QString()},
         {"escape look-alike", QStringLiteral("_x0041_ stays"), QStringLiteral("_x000D_ and _x005F_"), QStringLiteral("_x0041_ stays"),
          QStringLiteral("_x000D_ and _x005F_"), QString()},
         {"pair", ship, ship, ship, ship, QString()},
         {"control characters", QStringLiteral("Bell\aRing\x01"), QStringLiteral("a\x1F" "b"), QStringLiteral("BellRing"),
          QStringLiteral("ab"), QStringLiteral("(U+0007, U+0001, U+001F); they were left out: Task_Table!B2, Task_Table!H2")},
+        {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0), QChar(0) + QStringLiteral("note"), QStringLiteral("ab"),
+         QStringLiteral("note"), QStringLiteral("(U+0000); they were left out: Task_Table!B2, Task_Table!H2")},
         {"non-characters", QStringLiteral("Non") + QChar(0xFFFE) + QStringLiteral("char") + QChar(0xFFFF), QString(),
          QStringLiteral("Nonchar"), QString(), QStringLiteral("(U+FFFE, U+FFFF); they were left out: Task_Table!B2")},
+        {"a half of a pair alone", QStringLiteral("Half") + QChar(0xD800), QString(), QStringLiteral("Half"), QString(),
+         QStringLiteral("(U+D800); they were left out: Task_Table!B2")},
         {"a note as long as a cell", QStringLiteral("Full"), longNote.left(32767), QStringLiteral("Full"), longNote.left(32767),
          QString()},
         {"a full note of line breaks", QStringLiteral("Breaks"), QStringLiteral("a\r\n").repeated(10922) + u'a',
@@ -203,45 +267,75 @@ TEST(WorkbookRoundTrip, NamesAndNotesComeBackAsWrittenOrTheExportSaysWhatChanged
          QStringLiteral("cut to them: Task_Table!H2 (40,000 characters)")},
         {"a pair across the cut", QStringLiteral("Pair"), longNote.left(32766) + ship.right(2), QStringLiteral("Pair"),
          longNote.left(32766), QStringLiteral("Task_Table!H2 (32,768 characters)")},
+        {"a full note of escape look-alikes", QStringLiteral("Escapes"), escapes, QStringLiteral("Escapes"), escapes, QString(),
+         escapesInXlsx, QStringLiteral("Task_Table!H2 (32,767 characters, 60,853 as an .xlsx cell writes them)")},
+    };
+    for (const char *fileName : {"book.xls", "book.xlsx"}) {
+        const bool xlsx = QByteArray(fileName).endsWith(".xlsx");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(fileName) + ": " + c.label);
+            const QString notesWritten = xlsx && !c.notesInXlsx.isNull() ? c.notesInXlsx : c.notesWritten;
+            const QString expected = xlsx && !c.saidInXlsx.isNull() ? c.saidInXlsx : c.said;
+            std::shared_ptr<CBaseDocument> plan = planWithTask(c.name, c.notes);
+            QString said;
+            const std::shared_ptr<CBaseDocument> back = throughWorkbook(*plan, fileName, &said);
+            if (!back)
+                continue;
+            if (expected.isEmpty())
+                EXPECT_EQ(said, QString());
+            else
+                EXPECT_TRUE(said.contains(expected)) << said.toStdString();
+            const ITask *task = back->GetProject()->GetTasksList().back();
+            EXPECT_EQ(task->GetName(), c.nameWritten);
+            EXPECT_EQ(task->GetNotes().size(), notesWritten.size());
+            EXPECT_TRUE(task->GetNotes() == notesWritten);
+        }
+    }
+}
+
+// A resource's name and maximum units and an assignment's units come back as the plan holds them,
+// and so does the finish they give the task (a duration cut to whole hours moved it).
+TEST(WorkbookRoundTrip, ResourcesUnitsAndFinishesComeBackAsWritten) {
+    struct Case {
+        const char *label;
+        QString resourceName;
+        QString maxUnits;  // of the file: 1 is 100 %
+        QString units;
+    };
+    const Case cases[] = {
+        {"whole percent", QStringLiteral("Crew"), QStringLiteral("1"), QStringLiteral("0.5")},
+        {"spaces at either end", QStringLiteral("  Res one  "), QStringLiteral("1"), QStringLiteral("1")},
+        {"units of a fraction of a percent", QStringLiteral("Crew"), QStringLiteral("1"), QStringLiteral("0.90013")},
+        {"maximum units of a fraction of a percent", QStringLiteral("Crew"), QStringLiteral("0.905"), QStringLiteral("0.75")},
     };
     for (const char *fileName : {"book.xls", "book.xlsx"}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(fileName) + ": " + c.label);
-            std::shared_ptr<CBaseDocument> plan = planWithTask(c.name, c.notes);
-            const QByteArray xml =
-                IETool::ProjectXmlTool(plan->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet).exportToText().toUtf8();
-            CXmlNode tree;
-            ASSERT_TRUE(tree.setXml(xml.constData(), unsigned(xml.size())));
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QString::fromLatin1(fileName));
-            XlsExporter exporter(&tree);
-            ASSERT_TRUE(exporter.exportTo(path));
-            const QString said = exporter.changes().join(u'\n');
-            if (c.said.isEmpty())
-                EXPECT_EQ(said, QString());
-            else
-                EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
-
-            CXmlNode root;
-            XlsImporter importer(&root);
-            importer.setStartTime(QStringLiteral("08:00:00"));
-            importer.setEndTime(QStringLiteral("17:00:00"));
-            ASSERT_TRUE(importer.importFrom(path));
-            const CPluginString text = root.toString(0);
-            auto back = CHeapComObject<CBaseDocument>::Create();
-            back->Initialize();
-            back->Open(QString());
-            try {
-                IETool::ProjectXmlTool(back->GetScheduleEngine(), nullptr, IETool::SourceSpreadsheet)
-                    .importFromText(QString::fromUtf8(text.c_str(), qsizetype(text.length())));
-            } catch (const std::exception &error) {
-                ADD_FAILURE() << "the import refused the workbook: " << error.what();
+            std::shared_ptr<CBaseDocument> plan = planFromXml(
+                QStringLiteral("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>"
+                               "<Task><UID>1</UID><ID>1</ID><Name>Pour</Name><Start>2031-01-06T09:00:00</Start><Duration>PT8H0M0S</Duration>"
+                               "<Type>0</Type></Task>"
+                               "</Tasks><Resources><Resource><UID>1</UID><ID>1</ID><Name>%1</Name><Type>1</Type>"
+                               "<MaxUnits>%2</MaxUnits></Resource></Resources><Assignments><Assignment><UID>1</UID>"
+                               "<TaskUID>1</TaskUID><ResourceUID>1</ResourceUID><Units>%3</Units><Work>PT7H0M0S</Work>"
+                               "</Assignment></Assignments></Project>")
+                    .arg(c.resourceName, c.maxUnits, c.units));
+            const ITask *task = plan->GetProject()->GetTasksList().back();
+            ASSERT_EQ(task->GetAssignments().size(), 1);
+            QString said;
+            const std::shared_ptr<CBaseDocument> back = throughWorkbook(*plan, fileName, &said);
+            if (!back)
                 continue;
-            }
-            const ITask *task = back->GetProject()->GetTasksList().back();
-            EXPECT_EQ(task->GetName(), c.nameWritten);
-            EXPECT_EQ(task->GetNotes().size(), c.notesWritten.size());
-            EXPECT_TRUE(task->GetNotes() == c.notesWritten);
+            EXPECT_EQ(said, QString());
+            const IResource *resource = plan->GetProject()->GetResourcesList().back();
+            const IResource *resourceBack = back->GetProject()->GetResourcesList().back();
+            EXPECT_EQ(resourceBack->GetName(), resource->GetName());
+            EXPECT_DOUBLE_EQ(resourceBack->GetMaxUnits(), resource->GetMaxUnits());
+            const ITask *taskBack = back->GetProject()->GetTasksList().back();
+            ASSERT_EQ(taskBack->GetAssignments().size(), 1);
+            EXPECT_DOUBLE_EQ(taskBack->GetAssignments().front()->GetUnits(), task->GetAssignments().front()->GetUnits());
+            EXPECT_EQ(taskBack->GetAssignments().front()->GetFinish(), task->GetAssignments().front()->GetFinish());
+            EXPECT_EQ(taskBack->GetFinish(), task->GetFinish());
         }
     }
 }
