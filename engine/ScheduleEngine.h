@@ -433,6 +433,10 @@ public:
     void resizeAssignment(const DBOID &assignment, const QDateTime &from, const QDateTime &to,
                           const QDateTime &limit, ETimePhaseType mode) override;
     void editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) override;
+    // editAssignmentProgress without the task's actual dates: the assignment's work up to the date
+    // done, the rest to do. The task-wide progress edits write those dates once, after all of its
+    // assignments (CProgressActualDates).
+    void writeAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate);
     void splitAssignment(const DBOID &assignment, const QDateTime &date, DurationType unit) override;
     void splitAssignmentAt(const DBOID &assignment, const QDateTime &from, const QDateTime &to) override;
     void enterAssignmentOvertimeWork(const DBOID &assignment, const Duration &overtime) override;

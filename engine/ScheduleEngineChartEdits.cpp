@@ -8,6 +8,7 @@
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/ChartEditSupport.h"
+#include "engine/ProgressActualDates.h"
 #include "engine/RecordedProgress.h"
 #include "engine/TimePhaseWriter.h"
 #include "model/Project.h"
@@ -256,6 +257,22 @@ void CScheduleEngine::shiftTaskWorkTimePhase(const DBOID &task, const QDateTime 
 // --- progress --------------------------------------------------------------------------------------
 
 void CScheduleEngine::editAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) {
+    IAssignment *a = m_project->GetAssignment(assignment);
+    ITask *task = a ? a->GetTask() : nullptr;
+    if (!task) {
+        writeAssignmentProgress(assignment, progressDate);
+        return;
+    }
+    const CProgressActualDates dates(*task, {a}, progressDate);
+    // One undo step: the task edits that write the actual dates are commands of their own.
+    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Assignment Progress"));
+    CSqlStorageTransaction transaction(m_storage, tr("Edit Assignment Progress"));
+    writeAssignmentProgress(assignment, progressDate);
+    dates.record(*this);
+    transaction.commit(true);
+}
+
+void CScheduleEngine::writeAssignmentProgress(const DBOID &assignment, const QDateTime &progressDate) {
     CSqlStorageTransaction transaction(m_storage, tr("Edit Assignment Progress"));
     IAssignment *a = m_project->GetAssignment(assignment);
     const ICalendar &calendar = calendarOf(*a);
@@ -295,23 +312,21 @@ void CScheduleEngine::resizeTaskProgress(const DBOID &task, const QDateTime &pro
         throw std::logic_error("The task has no calendar.");
     const QDateTime d = calendar->nearestFutureWorktime(progressDate);
     const QDateTime before = t->GetProgressDate();
+    const QList<IAssignment *> assignments = t->GetAssignments();
+    const CProgressActualDates dates(*t, assignments, d);
+    // One undo step: the task edits that write the actual dates are commands of their own.
+    CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Progress"));
     CSqlStorageTransaction transaction(m_storage, tr("Edit Task Progress"));
     try {
-        const QList<IAssignment *> assignments = t->GetAssignments();
         for (IAssignment *a : assignments)
             if (a)
-                editAssignmentProgress(a->GetID(), d);
+                writeAssignmentProgress(a->GetID(), d);
         const ETaskConstraintType constraint = t->GetConstraintType();
         if (before < d && (constraint == ETaskConstraintType::StartNoEarlierThan ||
                            constraint == ETaskConstraintType::AsSoonAsPossible))
             t->SetStart(t->GetStart());
-        // Progress taken back takes back the actual dates written down for it: none without work
-        // done, no actual finish while work remains.
-        const auto *recorded = static_cast<const CTask *>(t);
-        if (d <= t->GetStart() && recorded->GetRecordedActualStart().isValid())
-            editTaskActualStart(task, QDateTime());
-        if (d < t->GetFinish() && recorded->GetRecordedActualFinish().isValid())
-            editTaskActualFinish(task, QDateTime());
+        // The work done keeps the dates it was recorded at (and progress taken back takes them back).
+        dates.record(*this);
     } catch (...) {
         qDebug() << "ScheduleEngine::resizeTaskProgress faild";
         transaction.rollback();

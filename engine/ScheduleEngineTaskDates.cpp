@@ -3,6 +3,7 @@
 // new assignment units, grouped under one undo-stack macro.
 
 #include "engine/ScheduleEngine.h"
+#include "engine/ProgressActualDates.h"
 #include "engine/ScheduleEngineEditChecks.h"
 #include "storage/MessageError.h"
 
@@ -183,10 +184,16 @@ void CScheduleEngine::editTaskPercentWorkComplete(const DBOID &task, double perc
         return;
     // The assignments' progress edits nest in one storage transaction: the model reloads once.
     CSqlStorageTransaction transaction(m_storage, tr("Edit Task Percent Work Completed"));
-    const QList<IAssignment *> assignments = t->GetAssignments();
-    for (IAssignment *a : assignments)
+    QList<IAssignment *> working;
+    for (IAssignment *a : t->GetAssignments())
         if (engineedit::isWorkResource(a))
-            a->SetProgress(date);
+            working << a;
+    if (date != t->GetProgressDate() && !working.isEmpty()) {
+        const CProgressActualDates dates(*t, working, date);
+        for (IAssignment *a : working)
+            writeAssignmentProgress(a->GetID(), date);
+        dates.record(*this);
+    }
     transaction.commit(true);
 }
 

@@ -432,10 +432,12 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
     // share of the way), where the work still to do resumes.
     QDateTime recordedFinish, recordedStop;
     std::int64_t longestDone = 0;
+    bool recordedStart = false;
     if (inputs.task.started) {
         const auto *recorded = static_cast<const CTask *>(task);
         if (recorded->GetRecordedActualStart().isValid()) {
             start = recorded->GetRecordedActualStart();
+            recordedStart = true;
             if (!inputs.task.remainingWork && recorded->GetRecordedActualFinish() >= start) {
                 recordedFinish = recorded->GetRecordedActualFinish();
             } else if (inputs.task.remainingWork && recorded->GetRecordedActualStop() > start) {
@@ -480,8 +482,10 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
                 a = own->addWorkTimeSpan(a, actual, false);
             }
         }
-        if (recordedFinish.isValid()) {
-            // Nothing left to do: what follows the run holds no work and ends nowhere later.
+        // Nothing left to do: what follows the run holds no work and ends nowhere later. An
+        // assignment whose work is all done where it was recorded ends with it, wherever its
+        // links or constraint would put work still to do.
+        if (recordedFinish.isValid() || (recordedStart && actual != Duration(0) && assignment.remaining == Duration(0))) {
             QDateTime e = a;
             if (layout)
                 layOutChunkRun(ETimePhaseType::RemainingWork, position, chunks.end(), *own, e, assignment.walks);

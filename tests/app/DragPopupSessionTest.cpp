@@ -113,6 +113,7 @@ TEST(DragPopupSession, TheProgressHandleInTheMiddleOfALongBarDragsTheProgress) {
             handle = segment->progressHandle();
     ASSERT_FALSE(handle.isEmpty());
     const QPoint from = session.chart()->mapFromScene(handle.center());
+    const int steps = session.undoStack().count();
     session.dragInChart(from, QPoint(bar.right() + 4, from.y()));
     PlanSession::settle();
     task = session.task(1);
@@ -120,6 +121,10 @@ TEST(DragPopupSession, TheProgressHandleInTheMiddleOfALongBarDragsTheProgress) {
     EXPECT_EQ(task->GetPercentComplete(), 100);
     EXPECT_EQ(task->GetStart(), start);
     EXPECT_EQ(task->GetFinish(), finish);
+    // Done where it was to finish: the actual finish is stored with the progress, in the drag's
+    // one undo step.
+    EXPECT_EQ(task->GetActualFinish(), finish);
+    EXPECT_EQ(session.undoStack().count(), steps + 1);
     EXPECT_EQ(session.disagreement(), "");
 }
 
