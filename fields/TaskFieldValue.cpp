@@ -137,6 +137,48 @@ void setActualFinish(ITask *task, IFieldEditDocument *document, const QDateTime 
     task->SetActualFinish(date);
 }
 
+// Whether work on the task is done: its actual start then shows where that work began.
+bool hasWorkDone(const ITask &task) { return task.GetPercentComplete() > 0 || task.GetPercentWorkComplete() > 0; }
+
+// An actual start cleared. A task that has not started has done no work and has not finished:
+// on a task with work done, its progress goes back to 0 % and its actual dates go with it, as
+// one undo step (the engine clears the actual finish with the actual start). A summary task shows
+// the actual start of its subtasks: it is cleared there.
+void clearActualStart(ITask *task, IFieldEditDocument *document) {
+    if (!hasWorkDone(*task)) {
+        task->SetActualStart(QDateTime());
+        return;
+    }
+    if (task->IsSummary()) {
+        fieldServices()->showWarningMessage(
+            QCoreApplication::translate("", "The actual start of the summary task \"%1\" is that of its subtasks: "
+                                            "clear it on them.")
+                .arg(task->GetName()));
+        return;
+    }
+    CUndoStackMacroGuard macro(document->GetUndoStack(),
+                               QCoreApplication::translate("CScheduleEngine", "Edit Task Actual Start Date"));
+    const DBOID id = task->GetID();
+    task->ResizeTaskProgress(task->GetStart());
+    // The edit may have loaded the task afresh; an actual start typed before any work goes too.
+    IProject *project = document->GetProject();
+    if (ITask *fresh = project ? project->GetTask(id) : task)
+        fresh->SetActualStart(QDateTime());
+}
+
+// An actual finish cleared. A task with all its work done finished where that work ends: the
+// date stays, and the user is told how to take it back.
+void clearActualFinish(ITask *task) {
+    if (task->GetPercentComplete() >= 100) {
+        fieldServices()->showWarningMessage(
+            QCoreApplication::translate("", "Task \"%1\" is done: its actual finish is where its work ends. To clear "
+                                            "it, lower its % Complete first.")
+                .arg(task->GetName()));
+        return;
+    }
+    task->SetActualFinish(QDateTime());
+}
+
 void setStartOrFinish(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
     if (isEmptyValue(value))
         return;
@@ -315,18 +357,18 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
     case 4136: case 4137: setDependencies(field, task, document, value); break;
     case 4138: assignResourcesFromText(task, resourceListText(value), document); break;
     case 4147: case 4148: {
-        if (isEmptyValue(value))
-            break;
-        // A cleared cell (an empty text, or "NA" written for no date) clears the date; the
-        // engine clears the actual finish with the actual start, in the same step.
+        // A cleared cell (Delete, an empty text, or "NA" written for no date) clears the date.
         if (namesNoDate(value)) {
             if (field == 4147)
-                task->SetActualStart(QDateTime());
+                clearActualStart(task, document);
             else
-                task->SetActualFinish(QDateTime());
+                clearActualFinish(task);
             break;
         }
         const QDateTime date = dateOf(value);
+        // The date the cell shows typed again changes nothing.
+        if (date.isValid() && date == (field == 4147 ? task->GetActualStart() : task->GetActualFinish()))
+            break;
         // A task cannot finish its work before it started it: such a pair would end the task before
         // it began, and a document holding one is refused when it is opened again.
         const auto *stored = dynamic_cast<const CTask *>(task);

@@ -167,6 +167,36 @@ protected:
         PlanSession::settle();
         EXPECT_EQ(session.task(kPour)->GetPercentComplete(), 100);
     }
+    // How a user clears a cell of Pour's row.
+    enum class Clear { Delete, Erased, NA };
+    static const char *clearName(Clear how) {
+        return how == Clear::Delete ? "Delete" : how == Clear::Erased ? "F2, erased, Return" : "NA typed";
+    }
+    void clearCell(int taskNumber, int column, Clear how) {
+        const int row = session.sheet()->modelRowOfTaskId(session.task(taskNumber)->GetID());
+        if (how == Clear::NA) {
+            session.typeInto(row, session.columnOf(column), QStringLiteral("NA"));
+            return;
+        }
+        session.typeInto(row, session.columnOf(column), QString(), Qt::Key_unknown);
+        if (how == Clear::Delete) {
+            session.key(Qt::Key_Delete);
+        } else {
+            session.key(Qt::Key_F2);
+            session.key(Qt::Key_Home);
+            session.key(Qt::Key_End, Qt::ShiftModifier);
+            session.key(Qt::Key_Backspace);
+            session.key(Qt::Key_Return);
+        }
+        PlanSession::settle();
+    }
+    // The undo steps of the document, by name.
+    std::string undoSteps() const {
+        QStringList steps;
+        for (int i = 0; i < session.undoStack().count(); ++i)
+            steps << session.undoStack().text(i);
+        return steps.join(QStringLiteral(" / ")).toStdString();
+    }
     QStringList boxTexts() const {
         QStringList texts;
         for (const auto &box : session.boxes.shown())
@@ -413,9 +443,9 @@ TEST_F(ActualDateRoutes, TheFinishFollowsATypedActualFinishAndTheShownActualStar
 
 // An actual date cleared in the Tracking table as a user clears a cell: its editor opened with
 // F2 and its text deleted, or the cell typed over with "NA". Clearing the actual start clears the
-// actual finish with it (a task that has not started has not finished either); clearing the actual
-// finish leaves the actual start. No message, one undo step, which Ctrl+Z takes back whole; the
-// saved file holds what the plan shows.
+// actual finish with it (a task that has not started has not finished either). No message, one
+// undo step, which Ctrl+Z takes back whole; the saved file holds what the plan shows. (A task with
+// an actual finish is done: clearing its finish is refused, see below.)
 TEST_F(ActualDateRoutes, AnActualDateClearedInTheSheetIsCleared) {
     struct Case {
         const char *name;
@@ -428,8 +458,6 @@ TEST_F(ActualDateRoutes, AnActualDateClearedInTheSheetIsCleared) {
         {"actual start typed over with NA", kActualStartColumn, false, "NA"},
         {"actual start deleted, the actual finish with it", kActualStartColumn, true, nullptr},
         {"actual start typed over with NA, the actual finish with it", kActualStartColumn, true, "NA"},
-        {"actual finish deleted", kActualFinishColumn, true, nullptr},
-        {"actual finish typed over with na", kActualFinishColumn, true, "na"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,10 +492,9 @@ TEST_F(ActualDateRoutes, AnActualDateClearedInTheSheetIsCleared) {
         ASSERT_NE(pour, nullptr);
         EXPECT_EQ(pour->GetRecordedActualStart(), c.column == kActualStartColumn ? QDateTime() : start);
         EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
-        // Without work done the cell reads as one never typed into (a task with its work done
-        // shows the dates its work has).
-        if (!c.finishTyped)
-            EXPECT_EQ(sheetText(session, kPour, c.column).toStdString(), sheetText(session, 1, c.column).toStdString());
+        // The cell reads as one never typed into: a task done goes back to no work done with it.
+        EXPECT_EQ(sheetText(session, kPour, c.column).toStdString(), sheetText(session, 1, c.column).toStdString());
+        EXPECT_EQ(pour->GetPercentComplete(), 0);
         EXPECT_EQ(session.undoStack().index(), steps + 1);
         check(QStringLiteral("cleared"));
 
@@ -543,6 +570,178 @@ TEST_F(ActualDateRoutes, ATaskWithATypedActualFinishEndsOnItDone) {
         ASSERT_NE(pour, nullptr);
         EXPECT_EQ(pour->GetPercentComplete(), percentBefore);
         check(QStringLiteral("undone"));
+    }
+}
+
+// The actual start of a task with work done cleared in the Tracking table as a user clears a cell
+// (Delete, its editor erased, "NA" typed): a task that has not started has done no work, so its
+// progress goes back to 0 % and its actual finish goes with its actual start, in one undo step that
+// Ctrl+Z takes back whole. No message; the sheet shows the task as one never started, and the
+// saved file holds what the plan shows.
+TEST_F(ActualDateRoutes, ClearingTheActualStartOfATaskWithWorkDoneTakesItsProgressBack) {
+    struct Case {
+        const char *progress;
+        Clear how;
+    };
+    std::vector<Case> cases;
+    for (const char *progress : {"action_100_percent", "action_50_percent"})
+        for (Clear how : {Clear::Delete, Clear::Erased, Clear::NA})
+            cases.push_back({progress, how});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.progress) + ", " + clearName(c.how));
+        typePlan();
+        recordProgress(session, kPour, c.progress);
+        const int percent = session.task(kPour)->GetPercentComplete();
+        ASSERT_GT(percent, 0);
+        const QStringList before = PlanSession::planText(session.project()) + progressText(session.project());
+        const QString shownStart = sheetText(session, kPour, kActualStartColumn);
+        const QString shownFinish = sheetText(session, kPour, kActualFinishColumn);
+        ASSERT_FALSE(shownStart.trimmed().isEmpty());
+        session.boxes.sink->shown.clear();
+        const std::string steps = undoSteps();
+
+        clearCell(kPour, kActualStartColumn, c.how);
+        EXPECT_EQ(boxTexts(), QStringList());
+        const auto *pour = dynamic_cast<const CTask *>(session.task(kPour));
+        ASSERT_NE(pour, nullptr);
+        EXPECT_EQ(pour->GetPercentComplete(), 0);
+        EXPECT_FALSE(pour->GetRecordedActualStart().isValid());
+        EXPECT_FALSE(pour->GetRecordedActualFinish().isValid());
+        EXPECT_FALSE(pour->GetActualStart().isValid());
+        EXPECT_FALSE(pour->GetActualFinish().isValid());
+        // Dig has never started: Pour reads as it does.
+        EXPECT_EQ(sheetText(session, kPour, kActualStartColumn).toStdString(), sheetText(session, 1, kActualStartColumn).toStdString());
+        EXPECT_EQ(sheetText(session, kPour, kActualFinishColumn).toStdString(), sheetText(session, 1, kActualFinishColumn).toStdString());
+        EXPECT_EQ(undoSteps(), steps + " / " + (c.how == Clear::Delete ? "Delete Item(s)" : "Edit Task Actual Start Date"));
+        check(QStringLiteral("cleared"));
+
+        session.sheet()->setFocus();
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+        PlanSession::settle();
+        EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(u'\n').toStdString(),
+                  before.join(u'\n').toStdString());
+        EXPECT_EQ(sheetText(session, kPour, kActualStartColumn).toStdString(), shownStart.toStdString());
+        EXPECT_EQ(sheetText(session, kPour, kActualFinishColumn).toStdString(), shownFinish.toStdString());
+        check(QStringLiteral("undone"));
+    }
+}
+
+// The actual finish of a task done is where its work ends: cleared in the Tracking table as a user
+// clears a cell, it stays, and a message says why and what to do instead. Nothing changes and no
+// undo step is recorded.
+TEST_F(ActualDateRoutes, ClearingTheActualFinishOfATaskDoneSaysWhyAndChangesNothing) {
+    struct Case {
+        const char *name;
+        bool finishTyped;  // the actual finish typed (else the 100 % command)
+        Clear how;
+    };
+    std::vector<Case> cases;
+    for (bool typed : {false, true})
+        for (Clear how : {Clear::Delete, Clear::Erased, Clear::NA})
+            cases.push_back({typed ? "actual finish typed" : "100 % command", typed, how});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + clearName(c.how));
+        typePlan();
+        if (c.finishTyped)
+            type(kActualFinishColumn, workingDay(1));
+        else
+            recordProgress(session, kPour, "action_100_percent");
+        ASSERT_EQ(session.task(kPour)->GetPercentComplete(), 100);
+        const QStringList before = PlanSession::planText(session.project()) + progressText(session.project());
+        const QString shownFinish = sheetText(session, kPour, kActualFinishColumn);
+        ASSERT_FALSE(shownFinish.trimmed().isEmpty());
+        session.boxes.sink->shown.clear();
+        const std::string steps = undoSteps();
+
+        clearCell(kPour, kActualFinishColumn, c.how);
+        ASSERT_EQ(boxTexts().size(), 1);
+        EXPECT_TRUE(boxTexts().first().contains(QStringLiteral("Pour"))) << boxTexts().first().toStdString();
+        EXPECT_TRUE(boxTexts().first().contains(QStringLiteral("% Complete"))) << boxTexts().first().toStdString();
+        EXPECT_EQ(sheetText(session, kPour, kActualFinishColumn).toStdString(), shownFinish.toStdString());
+        EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(u'\n').toStdString(),
+                  before.join(u'\n').toStdString());
+        EXPECT_EQ(undoSteps(), steps);
+        check(QStringLiteral("refused"));
+    }
+}
+
+// A summary task shows the actual start of its subtasks: cleared there, it stays, and a message
+// says where to clear it. Nothing changes and no undo step is recorded.
+TEST_F(ActualDateRoutes, ClearingTheActualStartOfASummaryTaskSaysWhereToClearIt) {
+    for (Clear how : {Clear::Delete, Clear::Erased, Clear::NA}) {
+        SCOPED_TRACE(clearName(how));
+        typePlan();
+        session.clickRowHeader(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()));
+        ASSERT_TRUE(session.trigger("action_Outlining_Indent"));
+        ASSERT_TRUE(session.task(1)->IsSummary());
+        recordProgress(session, kPour, "action_50_percent");
+        const QString shown = sheetText(session, 1, kActualStartColumn);
+        ASSERT_FALSE(shown.trimmed().isEmpty());
+        const QStringList before = PlanSession::planText(session.project()) + progressText(session.project());
+        session.boxes.sink->shown.clear();
+        const std::string steps = undoSteps();
+
+        clearCell(1, kActualStartColumn, how);
+        ASSERT_EQ(boxTexts().size(), 1);
+        EXPECT_TRUE(boxTexts().first().contains(QStringLiteral("Dig"))) << boxTexts().first().toStdString();
+        EXPECT_EQ(sheetText(session, 1, kActualStartColumn).toStdString(), shown.toStdString());
+        EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(u'\n').toStdString(),
+                  before.join(u'\n').toStdString());
+        EXPECT_EQ(undoSteps(), steps);
+    }
+}
+
+// An edit of the Tracking table that changes nothing records no undo step: Delete on an actual
+// date a task does not have, a cell's editor opened and closed with Return, the date or percent it
+// shows typed again.
+TEST_F(ActualDateRoutes, AnEditOfTheTrackingTableThatChangesNothingRecordsNoUndoStep) {
+    struct Case {
+        const char *name;
+        const char *progress;  // a Tracking command on Pour first; null: none
+        std::function<void()> edit;
+    };
+    const auto retyped = [this](int column) {
+        return [this, column] {
+            const QString shown = sheetText(session, kPour, column);
+            session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()), session.columnOf(column),
+                             shown);
+        };
+    };
+    const auto reopened = [this](int column) {
+        return [this, column] {
+            session.typeInto(session.sheet()->modelRowOfTaskId(session.task(kPour)->GetID()), session.columnOf(column),
+                             QString(), Qt::Key_unknown);
+            session.key(Qt::Key_F2);
+            session.key(Qt::Key_Return);
+            PlanSession::settle();
+        };
+    };
+    const std::vector<Case> cases = {
+        {"Delete on the actual start of a task not started", nullptr,
+         [this] { clearCell(kPour, kActualStartColumn, Clear::Delete); }},
+        {"Delete on the actual finish of a task half done", "action_50_percent",
+         [this] { clearCell(kPour, kActualFinishColumn, Clear::Delete); }},
+        {"NA typed over the actual start of a task not started", nullptr,
+         [this] { clearCell(kPour, kActualStartColumn, Clear::NA); }},
+        {"the actual start's editor opened and closed", "action_50_percent", reopened(kActualStartColumn)},
+        {"the actual finish's editor opened and closed", "action_100_percent", reopened(kActualFinishColumn)},
+        {"the actual start typed again", "action_50_percent", retyped(kActualStartColumn)},
+        {"the actual finish typed again", "action_100_percent", retyped(kActualFinishColumn)},
+        {"the percent typed again", "action_50_percent", retyped(ColumnType::PercentComplete)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typePlan();
+        if (c.progress)
+            recordProgress(session, kPour, c.progress);
+        const QStringList before = PlanSession::planText(session.project()) + progressText(session.project());
+        session.boxes.sink->shown.clear();
+        const std::string steps = undoSteps();
+        c.edit();
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(u'\n').toStdString(),
+                  before.join(u'\n').toStdString());
+        EXPECT_EQ(undoSteps(), steps);
     }
 }
 

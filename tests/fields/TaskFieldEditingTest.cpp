@@ -225,12 +225,13 @@ TEST_F(TaskFieldEditingTest, EmptyValuesAndFlags) {
         {4117, QVariant(), {QStringLiteral("SetPercentComplete(0)"), kMark}},
         {4100, QVariant(), {kMark}},
         {24, QVariant(), {kMark}},
-        {4147, QVariant(), {kMark}},
-        // A cleared cell, or "NA" as an empty date cell reads: the actual date is cleared.
+        // A cleared cell (Delete gives no value), or "NA" as an empty date cell reads: the actual
+        // date is cleared.
+        {4147, QVariant(), {QStringLiteral("SetActualStart(null)"), kMark}},
         {4147, QString(), {QStringLiteral("SetActualStart(null)"), kMark}},
         {4147, QStringLiteral(" NA "), {QStringLiteral("SetActualStart(null)"), kMark}},
         {4148, QStringLiteral("n/a"), {QStringLiteral("SetActualFinish(null)"), kMark}},
-        {4148, QVariant(), {kMark}},
+        {4148, QVariant(), {QStringLiteral("SetActualFinish(null)"), kMark}},
         {4101, QVariant(true), {QStringLiteral("SetEstimated(1)"), kMark}},
         {4101, QStringLiteral("No"), {QStringLiteral("SetEstimated(0)"), kMark}},
         {4104, QStringLiteral("true"), {QStringLiteral("SetRollup(1)"), kMark}},

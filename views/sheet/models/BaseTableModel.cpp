@@ -1,5 +1,6 @@
 #include "views/sheet/models/BaseTableModel.h"
 
+#include "commands/EmptyMacroDrop.h"
 #include "engine/IDocument.h"
 #include "fields/CustomFieldSettings.h"
 #include "fields/FieldServices.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <functional>
 #include <stdexcept>
@@ -298,12 +300,17 @@ void CBaseTableModel::flushDeferredEdits() {
 void CBaseTableModel::applyDeferredEdit(const QPersistentModelIndex &cell, const QVariant &value) {
     if (!cell.isValid())
         return;
+    QUndoStack *undoStack = m_document ? m_document->GetUndoStack() : nullptr;
+    const int steps = undoStack ? undoStack->index() : 0;
     std::exception_ptr failure;
     try {
         writeCell(index(cell.row(), cell.column()), value);
     } catch (...) {
         failure = std::current_exception();
     }
+    // A cell edit that changed nothing (its value is the cell's own) leaves no step to undo.
+    if (undoStack && undoStack->index() == steps + 1)
+        dropEmptyLastEntry(undoStack);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (failure)
         reportException(failure);

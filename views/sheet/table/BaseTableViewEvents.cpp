@@ -2,6 +2,7 @@
 
 #include "views/sheet/table/BaseTableView.h"
 
+#include "commands/EmptyMacroDrop.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
 #include "ui/ExceptionReport.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimerEvent>
+#include <QUndoStack>
 
 bool CBaseTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
     // The wait for a double click after a click on the selected cell is kept here rather than in
@@ -96,8 +98,13 @@ void CBaseTableView::clearSelectedCells() {
     const QModelIndexList cells = selectedIndexes();
     if (!itemModel || cells.isEmpty())
         return;
+    QUndoStack *undoStack = m_document ? m_document->GetUndoStack() : nullptr;
+    // Edits typed before stay steps of their own.
+    if (m_tableModel)
+        m_tableModel->flushDeferredEdits();
+    const int steps = undoStack ? undoStack->index() : 0;
     runReportingExceptions([&] {
-        CUndoStackMacroGuard macro(m_document ? m_document->GetUndoStack() : nullptr, tr("Delete Item(s)"));
+        CUndoStackMacroGuard macro(undoStack, tr("Delete Item(s)"));
         bool formatCleared = false;
         for (const QModelIndex &cell : cells) {
             formatCleared |= itemModel->setData(cell, QVariant(), CBaseTableModel::ResetFormatRole);
@@ -105,9 +112,16 @@ void CBaseTableView::clearSelectedCells() {
             if (type != StartColumn && type != FinishColumn && type != DurationColumn)
                 itemModel->setData(cell, QVariant(), Qt::EditRole);
         }
+        // The cells are written inside the step, which so holds what the Delete changed.
+        if (m_tableModel)
+            m_tableModel->flushDeferredEdits();
         if (formatCleared)
             emit OnTableSelectionChanged();
     });
+    // A Delete that changed nothing (cells already empty, or values that cannot be cleared)
+    // leaves no step to undo.
+    if (undoStack && undoStack->index() == steps + 1)
+        dropEmptyLastEntry(undoStack);
 }
 
 QCursor CBaseTableView::cursorForIndex(const QModelIndex &index, const QPoint &) {
