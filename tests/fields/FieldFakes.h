@@ -68,6 +68,9 @@ public:
     const QList<TaskLink *> &GetSuccessors() const override { return successors; }
     const QList<ITask *> &GetChildren() const override { return children; }
     bool IsSummary() const override { return !children.isEmpty(); }
+    bool HasPredecessorsInHierarchy() const override {
+        return !predecessors.isEmpty() || (parent && parent->HasPredecessorsInHierarchy());
+    }
     ITask *GetParent() const override { return parent; }
     const QList<IAssignment *> &GetAssignments() const override { return assignments; }
     bool IsUnassigned() const override { return unassigned; }
