@@ -6,11 +6,19 @@
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/ScheduleState.h"
+#include "engine/TimePhase.h"
 
+#include "model/IAssignment.h"
+#include "model/Project.h"
 #include "storage/SqlException.h"
+#include "storage/SqlTypes.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +27,39 @@ namespace {
 Q_LOGGING_CATEGORY(lcReload, "kvt.engine.reload", QtWarningMsg)
 
 bool changed(const ChangedTablesMap &tables, const char *name) { return tables.contains(QLatin1String(name)); }
+
+// The time phases the model holds for the assignments whose rows were deleted, by assignment.
+std::vector<std::pair<DBOID, std::vector<int>>> phasesOfDeletedAssignments(CProject &project,
+                                                                           const std::map<int, int> &assignmentRows) {
+    std::vector<std::pair<DBOID, std::vector<int>>> phases;
+    for (const auto &[id, bits] : assignmentRows) {
+        if (!(bits & SQL_MODIFICATION_DELETE))
+            continue;
+        const IAssignment *held = project.assignments().findById(DBOID(id));
+        if (!held)
+            continue;
+        std::vector<int> ids;
+        for (const TimePhasePtr &phase : held->GetTimePhases())
+            ids.push_back(phase->id.value());
+        phases.emplace_back(DBOID(id), std::move(ids));
+    }
+    return phases;
+}
+
+// Takes out of phaseRows the rows deleted (and not inserted again) of the assignments the model no
+// longer holds: a work row never moves to another assignment, so no chain that is left held them.
+void dropPhasesOfGoneAssignments(CProject &project, const std::vector<std::pair<DBOID, std::vector<int>>> &phases,
+                                 std::map<int, int> &phaseRows) {
+    for (const auto &[assignment, ids] : phases) {
+        if (project.assignments().findById(assignment))
+            continue;
+        for (int id : ids) {
+            const auto row = phaseRows.find(id);
+            if (row != phaseRows.end() && !(row->second & SQL_MODIFICATION_INSERT))
+                phaseRows.erase(row);
+        }
+    }
+}
 
 }  // namespace
 
@@ -92,12 +133,25 @@ void CScheduleEngine::reloadObjectRows(const ChangedTablesMap &tables, bool &rec
         ReloadRateGroupRows(rowsOf("Resource_Rate_Groups"));
     if (changed(tables, "Resource_Rates"))
         ReloadResourceRateRows(rowsOf("Resource_Rates"));
+    std::map<int, int> phaseRows = rowsOf("Time_Phased");
+    bool phasesToRead = changed(tables, "Time_Phased");
     if (changed(tables, "Assignments")) {
+        // The work rows of an assignment taken out go with it: nothing holds them any more. Left
+        // in, each sent the time-phase reload looking through every assignment for its holder,
+        // and deleting many tasks grew with the square of them.
+        const std::vector<std::pair<DBOID, std::vector<int>>> phasesOfGoing =
+            phasesToRead ? phasesOfDeletedAssignments(*m_project, rowsOf("Assignments"))
+                         : std::vector<std::pair<DBOID, std::vector<int>>>();
         ReloadAssignmentRows(rowsOf("Assignments"));
         recalc = true;
+        // An empty list would read every work row again.
+        if (!phaseRows.empty()) {
+            dropPhasesOfGoneAssignments(*m_project, phasesOfGoing, phaseRows);
+            phasesToRead = !phaseRows.empty();
+        }
     }
-    if (changed(tables, "Time_Phased")) {
-        ReloadTimePhaseRows(rowsOf("Time_Phased"));
+    if (phasesToRead) {
+        ReloadTimePhaseRows(phaseRows);
         recalc = true;
     }
     if (changed(tables, "Actual_Overtime_Work")) {

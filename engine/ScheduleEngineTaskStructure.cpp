@@ -13,9 +13,12 @@
 #include "commands/MoveTaskToCmd.h"
 #include "commands/ShiftTaskNumbersCmd.h"
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/BulkEditScope.h"
+#include "engine/BulkTaskDeletion.h"
 #include "model/IAssignment.h"
 #include "model/Project.h"
 #include "model/Task.h"
+#include "platform/ProgressReport.h"
 #include "storage/SqlConstraintMessage.h"
 #include "storage/SqlException.h"
 #include "storage/SqlQuery.h"
@@ -24,6 +27,8 @@
 #include "storage/SqlStorageTransaction.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -55,12 +60,16 @@ void makeRoomForTask(QObject *engine, QUndoStack *undoStack, ISqlStorage *storag
                     CScheduleEngine::tr("Move Task"));
 }
 
-// Takes the placeholder assignment off a task that is being deleted, as the unassignment of a
-// task's one extra row does ("Unassign Resource"): the task is left without any assignment.
-void dropPlaceholderAssignment(ISqlStorage *storage, const IAssignment &placeholder) {
+// Takes every assignment off a task that is being deleted, the placeholder too, as one step
+// ("Unassign Resource"; the rows of their work go with them). Unassigning the resources one by
+// one would share the task's work out again among those left and give the last one's row to the
+// placeholder, all for a task about to go, and each unassignment looked at every task.
+void dropAssignments(ISqlStorage *storage, const ITask &task) {
+    if (task.GetAssignments().isEmpty())
+        return;
     CSqlStorageTransaction transaction(storage, QStringLiteral("Unassign Resource"));
-    CSqlQueryPtr query = storage->GetQuery(QStringLiteral("DELETE FROM Assignments WHERE (ID = :ID);"));
-    query->bindValue(QStringLiteral(":ID"), placeholder.GetID().value());
+    CSqlQueryPtr query = storage->GetQuery(QStringLiteral("DELETE FROM Assignments WHERE (Task_ID = :ID);"));
+    query->bindValue(QStringLiteral(":ID"), task.GetID().value());
     query->execute();
     transaction.commit(true);
 }
@@ -148,9 +157,7 @@ void CScheduleEngine::deleteTask(const DBOID &taskId, bool withSubTasks) {
 
     // Nothing may refer to the task any more: assignments, progress and links go, each an undoable
     // step of its own.
-    task->UnassignAllResources();
-    if (const IAssignment *placeholder = task->GetAssignment(CTask::UnassignedResourceID))
-        dropPlaceholderAssignment(m_storage, *placeholder);
+    dropAssignments(m_storage, *task);
     task->SetPercentWorkComplete(0);
     task->SetPercentComplete(0);
     task->RemoveAllPredecessors();
@@ -220,10 +227,20 @@ std::vector<std::pair<int, int>> CScheduleEngine::deleteTasks(const std::set<int
     }
 
     CUndoStackMacroGuard macro(m_undoStack, tr("Delete Task(s)"));
-    for (const DBOID &id : doomed) {
-        // An earlier deletion with subtasks may have taken this one already.
-        if (m_project->tasks().findById(id))
-            deleteTask(id, withSubTasks);
+    std::optional<CBulkEditScope> bulk;
+    if (deletesTasksInBulk(going.size(), std::size_t(m_project->GetTasksList().size())))
+        bulk.emplace(this, tr("Delete Task(s)"));
+    {
+        // The deletions take most of the time; the renumbering and the end of the step the rest.
+        const kvt::platform::CProgressSpan deletions(0, 0.9);
+        const bool reporting = kvt::platform::progressWanted();
+        for (std::size_t done = 0; done < doomed.size(); ++done) {
+            if (reporting)
+                kvt::platform::reportProgress(std::int64_t(done), std::int64_t(doomed.size()));
+            // An earlier deletion with subtasks may have taken this one already.
+            if (m_project->tasks().findById(doomed[done]))
+                deleteTask(doomed[done], withSubTasks);
+        }
     }
 
     // The gaps: numbers that lost their task, and selected numbers up to the last that had none.
@@ -248,5 +265,7 @@ std::vector<std::pair<int, int>> CScheduleEngine::deleteTasks(const std::set<int
             shiftTaskNumbers(from, -count);
         moved += count;
     }
+    if (bulk)
+        bulk->commit();
     return gaps;
 }

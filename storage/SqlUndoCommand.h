@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QUndoCommand>
+#include <QtGlobal>
 
 class CSqlStorage;
 
@@ -31,4 +32,21 @@ private:
     QPointer<CSqlStorage> m_storage;  // null once the storage is destroyed
     bool m_emitModified;              // bEmitOnModified of the commit
     bool m_skipRedo = false;          // the next redo does nothing
+};
+
+// The undo log rows that undoing (undo true) or redoing the command replays, its children's
+// included: the measure of how long that takes. A command of another kind counts one row; a
+// range not replayed yet counts nothing.
+qint64 replayedRows(const QUndoCommand &command, bool undo);
+
+// While it lives, the undo or redo of one step of totalRows rows (replayedRows) reports its
+// progress (platform/ProgressReport.h) by the rows replayed: each CSqlUndoCommand of the step
+// covers its share of the whole, in the order they run. Without one, a command's replay reports
+// over the whole span. Not nested.
+class CReplayProgressScope {
+public:
+    explicit CReplayProgressScope(qint64 totalRows);
+    ~CReplayProgressScope();
+    CReplayProgressScope(const CReplayProgressScope &) = delete;
+    CReplayProgressScope &operator=(const CReplayProgressScope &) = delete;
 };

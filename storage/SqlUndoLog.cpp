@@ -3,9 +3,11 @@
 
 #include "storage/SqlStorage.h"
 
+#include "platform/ProgressReport.h"
 #include "storage/SqlException.h"
 #include "storage/SqlLog.h"
 #include "storage/SqlQuery.h"
+#include "storage/SqlReplayInserts.h"
 #include "storage/SqlReplayRunner.h"
 #include "storage/SqlResources.h"
 
@@ -17,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -137,6 +140,12 @@ struct ReplayStep {
 
 // A key of one column that holds the ID (the rowid) of a row of table.
 using RowReference = CSqlStorage::RowReference;
+
+// Of the progress an undo or redo reports, the part its replay covers; the reload of the model
+// that the change notice runs takes the rest.
+constexpr double kReplayShare = 0.8;
+// Statements a replay runs between two looks whether its progress grew.
+constexpr std::int64_t kStepsPerReport = 256;
 
 // Reads the key columns of rows of one table as they are now: the rows each refers to.
 class CurrentReferences {
@@ -328,27 +337,38 @@ void CSqlStorage::ReplayUndoRange(TransactionID range) {
     if (steps.empty())
         return;
     // A replay is all or nothing: a failing statement leaves the database as it was. Neighbouring
-    // logged texts run as one script.
+    // logged texts run as one script; a long run of rows put back, as few statements of many rows.
     RunScript(QStringLiteral("SAVEPOINT kvt_replay;"));
     try {
         CSqlReplayRunner runner(m_db, m_referencedTables, m_rowReferences);
+        CSqlReplayInserts inserts(m_referencedTables);  // the current run of rows put back
         QString script;
         std::vector<CSqlReplayRunner::Deletion> deletions;  // the current run of deletions by row
+        const bool reporting = kvt::platform::progressWanted();
+        const auto total = std::int64_t(steps.size());
+        std::int64_t done = 0;
         for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
+            if (reporting && ++done % kStepsPerReport == 0)
+                kvt::platform::reportProgress(done, total);
             if (step->skipped)
                 continue;
             if (!step->sql.isEmpty()) {
                 if (!deletions.empty())
                     runner.deleteRun(std::exchange(deletions, {}));
-                script += step->sql;
+                if (!inserts.add(step->sql)) {
+                    script += inserts.takeScript();
+                    script += step->sql;
+                }
                 continue;
             }
+            script += inserts.takeScript();
             if (!script.isEmpty())
                 RunScript(std::exchange(script, QString()));
             deletions.emplace_back(step->table, step->row);
         }
         if (!deletions.empty())
             runner.deleteRun(deletions);
+        script += inserts.takeScript();
         if (!script.isEmpty())
             RunScript(script);
     } catch (...) {
@@ -365,6 +385,7 @@ TransactionID CSqlStorage::UndoRange(TransactionID undoRange, TransactionID redo
         TrimUndoLog();
     }
     try {
+        const kvt::platform::CProgressSpan replay(0, kReplayShare);
         ReplayUndoRange(undoRange);
     } catch (...) {
         if (first) {
@@ -387,6 +408,7 @@ TransactionID CSqlStorage::UndoRange(TransactionID undoRange, TransactionID redo
 
 void CSqlStorage::RedoRange(TransactionID undoRange, TransactionID redoRange, bool emitModified) {
     if (redoRange.first != 0 && redoRange.second != 0) {
+        const kvt::platform::CProgressSpan replay(0, kReplayShare);
         ReplayUndoRange(redoRange);
         m_currentTransaction = undoRange;
     }

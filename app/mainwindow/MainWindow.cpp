@@ -10,6 +10,7 @@
 #include "app/mainwindow/MainWindowToolBox.h"
 #include "app/mainwindow/MainWindowTools.h"
 #include "app/mainwindow/MenuWidget.h"
+#include "app/mainwindow/UndoStepProgress.h"
 #include "app/mainwindow/WindowFieldServices.h"
 #include "app/plugins/ExtResMenuHandler.h"
 #include "app/plugins/GuiEngineImpl.h"
@@ -167,13 +168,13 @@ void CMainWindow::setupUndoRedo() {
     // An open cell editor writes its text into its own cell before the plan's rows move.
     connect(undo, &QAction::triggered, this, [this] {
         finishCellEditing();
-        m_undoGroup.undo();
+        runUndoStep(m_undoGroup, this, true);
     });
     redo->setEnabled(m_undoGroup.canRedo());
     connect(&m_undoGroup, &QUndoGroup::canRedoChanged, redo, &QAction::setEnabled);
     connect(redo, &QAction::triggered, this, [this] {
         finishCellEditing();
-        m_undoGroup.redo();
+        runUndoStep(m_undoGroup, this, false);
     });
 
     m_undoDropDown = CMenuWidget::createUndoDropDown(this, &m_undoGroup, 0);

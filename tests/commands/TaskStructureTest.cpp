@@ -5,6 +5,7 @@
 #include "StructureFixture.h"
 
 #include "commands/ShiftTaskNumbersCmd.h"
+#include "engine/BulkTaskDeletion.h"
 #include "model/IAssignment.h"
 #include "model/IResource.h"
 #include "storage/SqlException.h"
@@ -463,6 +464,67 @@ TEST_P(TaskDeletion, DeletingNumbersClosesTheGapsInOneUndoStep) {
             TearDown();
             SetUp();
         }
+    }
+}
+
+// Deleting many tasks (BulkTaskDeletion.h) is one bulk step: the tasks go with their links,
+// assignments and work, the gaps close, and the one undo step gives back the document exactly,
+// also when it is undone and redone again.
+TEST_P(TaskDeletion, DeletingManyTasksIsOneStepThatUndoAndRedoReplayExactly) {
+    struct Case {
+        const char *name;
+        std::set<int> numbers;
+        bool withSubTasks;
+        int left;  // tasks left, the project summary task among them
+    };
+    std::set<int> all, middle;
+    for (int number = 1; number <= 105; ++number)
+        all.insert(number);
+    for (int number = 10; number <= 90; ++number)
+        middle.insert(number);
+    const Case cases[] = {
+        {"every task, subtasks too", all, true, 1},
+        {"a run in the middle, summaries alone", middle, false, 25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Tasks 6 to 105 after the fixture's five: every tenth is a summary over the nine after it,
+        // each of those follows the one before, every third task has a resource with its work.
+        addTasks(100);
+        IResource *resource = m_engine->addResource(-1);
+        for (int number = 6; number <= 105; ++number) {
+            if ((number - 6) % 10 != 0)
+                m_engine->editTaskParent(idOf(number), idOf(number - (number - 6) % 10));
+            if ((number - 6) % 10 >= 2)
+                m_engine->addTaskPredecessors(idOf(number), {link(number - 1, number)});
+            if (number % 3 == 0)
+                m_engine->assignResourceWithUnits(idOf(number), resource->GetID(), QString(), 100.0, true);
+        }
+        settle();
+        ASSERT_TRUE(deletesTasksInBulk(c.numbers.size(), m_engine->project()->GetTasksList().size()));
+        const QStringList beforeDump = dump();
+        const QStringList beforeModel = model();
+        const int stepsBefore = withStack() ? m_undoStack->index() : 0;
+
+        m_engine->deleteTasks(c.numbers, c.withSubTasks);
+        settle();
+        const std::map<int, int> numbers = modelNumbers();
+        EXPECT_EQ(int(numbers.size()), c.left);
+        EXPECT_EQ(numbers.rbegin()->first, c.left - 1) << "the numbers close up";
+        EXPECT_EQ(storedNumbers(), numbers);
+        for (const char *orphans : {"SELECT count(*) FROM Assignments WHERE Task_ID NOT IN (SELECT ID FROM Tasks)",
+                                    "SELECT count(*) FROM Tasks_Linkage WHERE Predecessor_Task_ID NOT IN (SELECT ID FROM "
+                                    "Tasks) OR Successor_Task_ID NOT IN (SELECT ID FROM Tasks)",
+                                    "SELECT count(*) FROM Time_Phased WHERE Assignment_ID NOT IN (SELECT ID FROM Assignments)"})
+            EXPECT_EQ(scalar(*m_storage, QString::fromLatin1(orphans)).toInt(), 0) << orphans;
+        EXPECT_EQ(model().size(), c.left + 2) << "a line a task, the links and the assignments";
+        if (!withStack())
+            continue;
+        ASSERT_EQ(m_undoStack->index(), stepsBefore + 1);
+        EXPECT_EQ(m_undoStack->text(stepsBefore), "Delete Task(s)");
+        checkUndoRestores(beforeDump, beforeModel);
     }
 }
 

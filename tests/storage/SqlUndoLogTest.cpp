@@ -35,11 +35,14 @@ void mixedEdit(CSqlStorage &storage, int n) {
     transaction.commit(true);
 }
 
-// Runs script as one named step on a new document, then undoes and redoes it twice: each undo
-// must give back the document as it was, each redo the document the step left.
-void expectStepUndoesAndRedoesExactly(const QString &script) {
+// Runs script as one named step on a new document (after setup, which is no step), then undoes
+// and redoes it twice: each undo must give back the document as it was, each redo the document the
+// step left.
+void expectStepUndoesAndRedoesExactly(const QString &script, const QString &setup = QString()) {
     QUndoStack stack;
     auto storage = newDocument(&stack);
+    if (!setup.isEmpty())
+        storage->ExecuteScript(setup);
     const QStringList before = dumpTables(*storage);
     {
         CSqlStorageTransaction transaction(storage.get(), "Edit");
@@ -231,5 +234,51 @@ TEST(SqlUndoLog, ManyInsertedRowsUndoTableByTableInReferenceOrder) {
     for (const auto &step : cases) {
         SCOPED_TRACE(step.name);
         expectStepUndoesAndRedoesExactly(step.script);
+    }
+}
+
+// A step that deletes many rows puts them back, on undo, table by table: rows that others refer
+// to first, whatever order the step deleted them in, and rows of one table that refer to each
+// other in the order they were deleted in reverse. Each step undoes and redoes exactly, twice.
+TEST(SqlUndoLog, ManyDeletedRowsComeBackTableByTableInReferenceOrder) {
+    QString calendarsAndResources;  // setup: a resource on each of 60 calendars
+    QString resourcesThenCalendars;  // each resource deleted just before its calendar
+    for (int i = 0; i < 60; ++i) {
+        calendarsAndResources += QStringLiteral(
+            "INSERT INTO Calendars (ID, Base_Calendar_ID) VALUES (%1, 1);"
+            "INSERT INTO Resources (ID, Resource_Number, Resource_Name, Resource_Type, Calendar_ID) "
+            "VALUES (%2, %2, 'R''s %1', 1, %1);")
+                                     .arg(1000 + i)
+                                     .arg(5000 + i);
+        resourcesThenCalendars +=
+            QStringLiteral("DELETE FROM Resources WHERE ID = %2; DELETE FROM Calendars WHERE ID = %1;").arg(1000 + i).arg(5000 + i);
+    }
+    const QString chainOfTasks = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag, Fixed_Cost) "
+        "SELECT i, CASE WHEN i = 100 THEN 1 ELSE i - 1 END, i, 'T' || i, 'false', 'false', i / 7.0 FROM n;");
+    QString deepestTaskFirst;
+    for (int id = 199; id >= 100; --id)
+        deepestTaskFirst += QStringLiteral("DELETE FROM Tasks WHERE ID = %1;").arg(id);
+    const QString calendarsAndWeeks = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 3000 UNION ALL SELECT i + 1 FROM n WHERE i < 3099) "
+        "INSERT INTO Calendars (ID, Base_Calendar_ID) SELECT i, CASE WHEN i % 2 = 0 THEN 1 ELSE i - 1 END FROM n;"
+        "INSERT INTO Work_Weeks (Calendar_ID, Name) SELECT ID, 'W' FROM Calendars WHERE ID >= 3000;");
+    QString weekThenCalendar;  // the derived calendars before their bases
+    for (int id = 3099; id >= 3000; --id)
+        weekThenCalendar +=
+            QStringLiteral("DELETE FROM Work_Weeks WHERE Calendar_ID = %1; DELETE FROM Calendars WHERE ID = %1;").arg(id);
+    const struct {
+        const char *name;
+        QString setup;
+        QString step;
+    } cases[] = {
+        {"resources deleted each before its calendar", calendarsAndResources, resourcesThenCalendars},
+        {"a chain of tasks deleted from its deepest", chainOfTasks, deepestTaskFirst},
+        {"calendars based on each other, each after its week", calendarsAndWeeks, weekThenCalendar},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectStepUndoesAndRedoesExactly(c.step, c.setup);
     }
 }

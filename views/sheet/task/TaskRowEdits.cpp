@@ -7,6 +7,8 @@
 #include "model/ITask.h"
 #include "model/Task.h"
 #include "storage/IConfig.h"
+#include "ui/LongStepProgress.h"
+#include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "views/framework/InsertDeleteRowsCmd.h"
 #include "views/sheet/task/TaskSheetRows.h"
@@ -16,6 +18,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -23,6 +26,9 @@
 namespace {
 
 QString rowEditTr(const char *text) { return QCoreApplication::translate("CBaseTaskSheetView", text); }
+
+// Deleting this many tasks or more shows its progress: some seconds on a slow machine.
+constexpr std::int64_t kLongDeletionFrom = 3000;
 
 bool showSummaryTask(IDocument *document) {
     IConfig *config = document->GetConfig();
@@ -107,6 +113,8 @@ void deleteTaskRows(ITaskSheetRows &sheet, const QModelIndexList &selected) {
     for (int number : numbers)
         anyTask = anyTask || project->GetTaskByNumber(number);
     {
+        const CLongStepProgress progress(mainFrameWidget(), rowEditTr("Deleting tasks..."),
+                                         std::int64_t(numbers.size()), kLongDeletionFrom);
         CUndoStackMacroGuard macro(document->GetUndoStack(), rowEditTr("Delete Task(s)"));
         // The engine deletes the tasks and closes the gaps they leave (one renumbering per run of
         // gaps); it answers the runs as (first number before the deletion, count).

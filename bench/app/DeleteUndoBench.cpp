@@ -1,0 +1,129 @@
+// Every task of a large plan deleted in the Gantt view's sheet and brought back, as a user does it
+// in the main window: Edit > Select All (Ctrl+A), Delete on the sheet (Yes: the summaries' subtasks
+// go too), then Edit > Undo (Ctrl+Z). Each step is timed to the repainted, idle window. Plans of
+// 5,000, 10,000 and 20,000 tasks (LayeredPlan.h), without resources, and 10,000 with 50 resources
+// assigned 1 to 3 to each plain task; wall times in milliseconds as counters (the progress dialog
+// of the long steps included), the figure of a step is its slowest repetition.
+
+#include "LayeredPlan.h"
+
+#include "MainWindowBenchDocuments.h"
+
+#include "app/ViewRegistration.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowUi.h"
+#include "engine/IDocument.h"
+#include "model/IProject.h"
+#include "ui/MessageBox.h"
+#include "views/framework/ViewGroup.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// resources: work resources assigned 1 to 3 to each plain task; none with 0.
+QString deleteUndoPlan(int tasks, int resources) {
+    return savedBenchDocument(QStringLiteral("delete-undo-plan-%1-%2.kvt").arg(tasks).arg(resources), [=] {
+        const kvt::bench::LayeredPlan plan(tasks);
+        return resources > 0 ? plan.projectXmlWithAssignments(resources) : plan.projectXml();
+    });
+}
+
+// Answers every box with Yes (the delete's question whether subtasks go too) and counts them.
+class YesToEveryBox : public IMessageBoxSink {
+public:
+    int exec(const CMessageBoxRequest &) override {
+        ++boxes;
+        return QMessageBox::Yes;
+    }
+    int boxes = 0;
+};
+
+// Runs the main window's command as a menu click does: after the window has updated its commands.
+bool triggerCommand(CMainWindow &window, QAction *command) {
+    window.OnUpdateUIState();
+    if (!command || !command->isEnabled())
+        return false;
+    command->trigger();
+    return true;
+}
+
+double msSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    static const bool registered = (registerViews(), true);
+    (void)registered;
+    const int tasks = int(state.range(0));
+    const int resources = int(state.range(1));
+    const QString path = deleteUndoPlan(tasks, resources);
+    auto answers = std::make_shared<YesToEveryBox>();
+    const std::shared_ptr<IMessageBoxSink> previousBoxes = setMessageBoxSink(answers);
+    double deleteMs = 0;
+    double undoMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = shownBenchWindow();
+        CMdiChild *child = openBenchPlan(*window, path, tasks);
+        auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;
+        auto *sheet = group ? dynamic_cast<CBaseGanttSheetView *>(group->firstView()) : nullptr;
+        if (!sheet) {
+            state.SkipWithError("the plan did not open in the Gantt view");
+            break;
+        }
+        QApplication::setActiveWindow(window.get());
+        sheet->setFocus();
+        sheet->setCurrentIndex(sheet->model()->index(1, 1));
+        settleBenchWindow(*window);
+        if (!triggerCommand(*window, window->ui().action_Edit_Select_All)) {
+            state.SkipWithError("Edit > Select All is not enabled in the sheet");
+            break;
+        }
+        settleBenchWindow(*window);
+        IProject *project = child->document()->GetProject();
+        state.ResumeTiming();
+
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(sheet, &press);
+        settleBenchWindow(*window);
+        deleteMs = std::max(deleteMs, msSince(timer));
+        const qsizetype left = project->GetTasksList().size();
+
+        timer.restart();
+        const bool undone = triggerCommand(*window, window->ui().action_Edit_Undo);
+        settleBenchWindow(*window);
+        undoMs = std::max(undoMs, msSince(timer));
+
+        state.PauseTiming();
+        const qsizetype back = project->GetTasksList().size();
+        closeMainWindowBenchDocuments(*window);
+        window.reset();
+        if (left != 1 || !undone || back != qsizetype(tasks) + 1) {
+            state.SkipWithError("the delete left tasks, or the undo did not bring them all back");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    setMessageBoxSink(previousBoxes);
+    state.counters["tasks"] = tasks;
+    state.counters["resources"] = resources;
+    state.counters["delete_ms"] = deleteMs;
+    state.counters["undo_ms"] = undoMs;
+}
+BENCHMARK(BM_DeleteAllTasksAndUndo)->Args({10000, 0})->Args({10000, 50})->Args({5000, 0})->Args({20000, 0})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
