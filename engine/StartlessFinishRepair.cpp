@@ -7,6 +7,7 @@
 // what the views show and a save writes.
 
 #include "engine/ScheduleEngine.h"
+#include "engine/WriteWithoutUndoStep.h"
 
 #include "model/DBOID.h"
 #include "model/Project.h"
@@ -14,7 +15,6 @@
 #include "model/Task.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
-#include "storage/SqlStorage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -103,20 +103,11 @@ void CScheduleEngine::repairStartlessFinishes() {
     }
     if (repairs.empty())
         return;
-    // One write without an undo step; the model follows once it is in.
-    auto *bulk = dynamic_cast<CSqlStorage *>(m_storage);
-    if (bulk)
-        bulk->BeginBulkWrite();
-    try {
+    // The model follows once the write is in.
+    writeWithoutUndoStep(m_storage, [&] {
         for (const StartlessFinish &repair : repairs)
             writeRepair(m_storage, repair);
-        if (bulk)
-            bulk->EndBulkWrite(true);
-    } catch (...) {
-        if (bulk)
-            bulk->EndBulkWrite(false);
-        throw;
-    }
+    });
     for (const StartlessFinish &repair : repairs) {
         m_openingRepairs << repairInWords(repair);
         if (repair.finishGoes) {

@@ -12,6 +12,7 @@
 
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
+#include "engine/WriteWithoutUndoStep.h"
 
 #include "model/DBOID.h"
 #include "model/Project.h"
@@ -19,7 +20,6 @@
 #include "model/TasksContainer.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
-#include "storage/SqlStorage.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -238,12 +238,9 @@ void CScheduleEngine::writeTaskNumberRepairs() {
     const std::vector<std::pair<DBOID, int>> writes = std::exchange(m_taskNumberWrites, {});
     if (writes.empty())
         return;
-    // One write without an undo step. Files of earlier versions keep the numbers unique: each
-    // task first takes a number no task has (the negative of its row), then its own.
-    auto *bulk = dynamic_cast<CSqlStorage *>(m_storage);
-    if (bulk)
-        bulk->BeginBulkWrite();
-    try {
+    // Files of earlier versions keep the numbers unique: each task first takes a number no task
+    // has (the negative of its row), then its own.
+    writeWithoutUndoStep(m_storage, [&] {
         CSqlQueryPtr query = m_storage->GetQuery(QStringLiteral("UPDATE Tasks SET Task_Number = :Number WHERE ID = :ID;"));
         for (const bool aside : {true, false}) {
             for (const auto &[id, number] : writes) {
@@ -252,11 +249,5 @@ void CScheduleEngine::writeTaskNumberRepairs() {
                 query->execute();
             }
         }
-        if (bulk)
-            bulk->EndBulkWrite(true);
-    } catch (...) {
-        if (bulk)
-            bulk->EndBulkWrite(false);
-        throw;
-    }
+    });
 }

@@ -1,5 +1,7 @@
 #include "storage/SqlReplayInserts.h"
 
+#include "storage/TableReferenceOrder.h"
+
 #include <QStringView>
 
 #include <utility>
@@ -80,7 +82,7 @@ QString CSqlReplayInserts::takeScript() {
     }
     int statementRows = 0;
     QStringView head;
-    const QStringList ordered = referencedFirst(tables);
+    const QStringList ordered = tablesInReferenceOrder(tables, m_referenced, ETableOrder::ReferredFirst);
     if (ordered.isEmpty()) {
         for (const Row &row : rows)
             appendRow(script, statementRows, head, row.sql, row.head);
@@ -92,23 +94,3 @@ QString CSqlReplayInserts::takeScript() {
     return script;
 }
 
-QStringList CSqlReplayInserts::referencedFirst(const QStringList &tables) const {
-    QStringList open = tables;
-    QStringList ordered;
-    while (!open.isEmpty()) {
-        // A table that refers to no other open table goes next.
-        qsizetype next = -1;
-        for (qsizetype i = 0; i < open.size() && next < 0; ++i) {
-            const QSet<QString> referred = m_referenced.value(open[i]);
-            bool refers = false;
-            for (qsizetype j = 0; j < open.size() && !refers; ++j)
-                refers = j != i && referred.contains(open[j]);
-            if (!refers)
-                next = i;
-        }
-        if (next < 0)
-            return {};  // tables that refer to each other
-        ordered << open.takeAt(next);
-    }
-    return ordered;
-}

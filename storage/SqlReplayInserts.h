@@ -39,9 +39,6 @@ private:
         QString table;
     };
 
-    // The tables, each after the tables it refers to; empty when there is no such order.
-    QStringList referencedFirst(const QStringList &tables) const;
-
     const QHash<QString, QSet<QString>> &m_referenced;
     std::vector<Row> m_rows;  // in logged order
 };

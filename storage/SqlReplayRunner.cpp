@@ -1,6 +1,7 @@
 #include "storage/SqlReplayRunner.h"
 
 #include "storage/SqlException.h"
+#include "storage/TableReferenceOrder.h"
 
 #include <sqlite3.h>
 
@@ -53,7 +54,7 @@ void CSqlReplayRunner::deleteRun(const std::vector<Deletion> &run) {
         }
         found->push_back(deletion.second);
     }
-    const QStringList ordered = referringFirst(tables);
+    const QStringList ordered = tablesInReferenceOrder(tables, m_referenced, ETableOrder::ReferringFirst);
     if (ordered.isEmpty())
         return inLoggedOrder();
     for (const QString &table : ordered) {
@@ -68,25 +69,6 @@ void CSqlReplayRunner::deleteRun(const std::vector<Deletion> &run) {
     }
 }
 
-QStringList CSqlReplayRunner::referringFirst(const QStringList &tables) const {
-    QStringList open = tables;
-    QStringList ordered;
-    while (!open.isEmpty()) {
-        // A table no other open table refers to goes next.
-        qsizetype next = -1;
-        for (qsizetype i = 0; i < open.size() && next < 0; ++i) {
-            bool referred = false;
-            for (qsizetype j = 0; j < open.size() && !referred; ++j)
-                referred = j != i && m_referenced.value(open[j]).contains(open[i]);
-            if (!referred)
-                next = i;
-        }
-        if (next < 0)
-            return {};  // tables that refer to each other
-        ordered << open.takeAt(next);
-    }
-    return ordered;
-}
 
 bool CSqlReplayRunner::refersWithin(const QString &table, const QByteArray &ids) {
     if (!m_referenced.value(table).contains(table))

@@ -42,8 +42,6 @@ public:
 private:
     void deleteRow(const QString &table, qint64 row);
     void deleteRows(const QString &table, const QByteArray &ids);
-    // The tables of the run, each before the tables it refers to; empty when there is no such order.
-    QStringList referringFirst(const QStringList &tables) const;
     // True when a row among ids refers to another row of the same table.
     bool refersWithin(const QString &table, const QByteArray &ids);
     sqlite3_stmt *prepared(QHash<QString, sqlite3_stmt *> &cache, const QString &table, const QString &sql);
