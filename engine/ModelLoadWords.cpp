@@ -3,6 +3,7 @@
 // the details.
 
 #include "engine/ModelLoader.h"
+#include "model/IAssignment.h"
 
 #include "model/IResource.h"
 #include "model/ITask.h"
@@ -121,6 +122,23 @@ QString resourceRowInWords(const QString &id) {
     return loadWordsTr("the resource of row %1").arg(id);
 }
 
+// An assignment by its resource and its task, as the sheets show them; by its row when the load
+// has not read it.
+QString assignmentRowInWords(const QString &id) {
+    bool ok = false;
+    const int row = id.toInt(&ok);
+    if (ok && scopedTasks) {
+        for (const ITask *task : scopedTasks->objects())
+            for (const IAssignment *assignment : task->GetAssignments())
+                if (assignment->GetID().value() == row) {
+                    const IResource *resource = assignment->GetResource();
+                    return resource ? loadWordsTr("the assignment of %1 to %2").arg(resourceInWords(*resource), taskInWords(*task))
+                                    : loadWordsTr("the assignment of row %1 to %2").arg(id, taskInWords(*task));
+                }
+    }
+    return loadWordsTr("assignment %1").arg(id);
+}
+
 QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) {
     const QString key = QString::fromLatin1(table);
     const QString number = id.toString();
@@ -159,7 +177,7 @@ QString rowInWords(const CSqlQuery &row, const char *table, const QVariant &id) 
     if (key == QLatin1String("Resource_Rates"))
         return loadWordsTr("a rate of a resource's rate table");
     if (key == QLatin1String("Time_Phased") || key == QLatin1String("Actual_Overtime_Work"))
-        return loadWordsTr("the work by day of assignment %1").arg(columnText(row, "Assignment_ID"));
+        return loadWordsTr("the work by day of %1").arg(assignmentRowInWords(columnText(row, "Assignment_ID")));
     return loadWordsTr("a record of the project");
 }
 

@@ -245,12 +245,12 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
          "Day * of work week *: the use base \"maybe\" is not valid.",
          "Day_Calendars row *: Use_Base holds the invalid value \"maybe\"."},
         {"UPDATE Time_Phased SET Duration = -28800 WHERE ID = 50;",
-         "The work by day of assignment 2: the duration \"-28800\" is not valid.",
+         "The work by day of the assignment of resource 1 \"Ann\" to task 3 \"Paint\": the duration \"-28800\" is not valid.",
          "Time_Phased row 50: Duration holds the invalid value \"-28800\"."},
-        {"UPDATE Time_Phased SET Load = -1 WHERE ID = 50;", "The work by day of assignment 2: the load \"-1\" is not valid.",
+        {"UPDATE Time_Phased SET Load = -1 WHERE ID = 50;", "The work by day of the assignment of resource 1 \"Ann\" to task 3 \"Paint\": the load \"-1\" is not valid.",
          "Time_Phased row 50: Load holds the invalid value \"-1\"."},
         {"UPDATE Time_Phased SET Overtime_Flag = 'x' WHERE ID = 50;",
-         "The work by day of assignment 2: the overtime flag \"x\" is not valid.",
+         "The work by day of the assignment of resource 1 \"Ann\" to task 3 \"Paint\": the overtime flag \"x\" is not valid.",
          "Time_Phased row 50: Overtime_Flag holds the invalid value \"x\"."},
     };
     for (const auto &c : cases) {
