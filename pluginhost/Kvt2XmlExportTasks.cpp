@@ -59,7 +59,7 @@ QByteArray durationNumber(ITask *task) {
 }  // namespace
 
 void Kvt2XmlExportImpl::writeTasks(XmlElementStream &tasks) {
-    for (ITask *task : m_project->GetTasksList()) {
+    for (ITask *task : m_project->GetTasks()) {
         const bool projectSummary = task->GetID() == DBOID(1);
         CXmlNode *t = tasks.addChild("Task");
         addValue(t, "ActualCost", cost(task->GetActualRegularCost(), 0));

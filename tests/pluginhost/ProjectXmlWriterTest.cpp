@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace kvt::test;
@@ -174,4 +175,32 @@ TEST(ProjectXmlWriter, TextsComeBackAsWrittenOrTheReportNamesWhatWasLeftOut) {
         EXPECT_EQ(resourceBack->GetName(), c.written);
         EXPECT_EQ(resourceBack->GetNotes(), c.written);
     }
+}
+
+// Tasks go into the file in the order of their IDs, as the sheet lists them, whatever order they
+// were made in (a task inserted above others, a subtask added later), and come back so.
+TEST(ProjectXmlWriter, TasksAreWrittenInTheOrderOfTheirIds) {
+    TempDir dir;
+    auto document = documentFromSql(dir, QStringLiteral(
+        "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+        "(2, 1, 4, 'Last', 'false', 'false'), (3, 1, 1, 'First', 'false', 'false'), "
+        "(4, 1, 3, 'Third', 'false', 'false'), (5, 3, 2, 'Under first', 'false', 'false');"));
+    const QString text = IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).exportToText();
+    qsizetype at = 0;
+    for (const char *name : {"<Name>First</Name>", "<Name>Under first</Name>", "<Name>Third</Name>", "<Name>Last</Name>"}) {
+        const qsizetype found = text.indexOf(QLatin1String(name), at);
+        EXPECT_GT(found, at) << name << " is not next";
+        at = std::max(at, found);
+    }
+    // Each task's ID, name and outline number.
+    const auto places = [](CBaseDocument &plan) {
+        QStringList lines;
+        for (const QString &line : describeTasks(plan))
+            lines << line.section(QStringLiteral(" type "), 0, 0);
+        return lines;
+    };
+    auto back = newXmlDocument();
+    IETool::ProjectXmlTool(back->GetScheduleEngine(), nullptr).importFromText(text);
+    EXPECT_EQ(places(*back), places(*document));
+    EXPECT_EQ(places(*back).value(1), QStringLiteral("2 'Under first' outline 1.1"));
 }
