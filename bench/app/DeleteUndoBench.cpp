@@ -15,7 +15,6 @@
 #include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "ui/MessageBox.h"
-#include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 
@@ -77,8 +76,7 @@ void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
         state.PauseTiming();
         auto window = shownBenchWindow();
         CMdiChild *child = openBenchPlan(*window, path, tasks);
-        auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;
-        auto *sheet = group ? dynamic_cast<CBaseGanttSheetView *>(group->firstView()) : nullptr;
+        CBaseGanttSheetView *sheet = benchGanttSheet(child);
         if (!sheet) {
             state.SkipWithError("the plan did not open in the Gantt view");
             break;

@@ -16,7 +16,6 @@
 #include "model/Duration.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
-#include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/gantt/BaseGanttChartView.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
@@ -70,8 +69,7 @@ void BM_GanttStepsInMainWindow(benchmark::State &state) {
         auto window = shownBenchWindow();
         CMdiChild *child = window->openDocument(path, true);
         QCoreApplication::processEvents();
-        auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;
-        auto *sheet = group ? dynamic_cast<CBaseGanttSheetView *>(group->firstView()) : nullptr;
+        CBaseGanttSheetView *sheet = benchGanttSheet(child);
         IDocument *document = child ? child->document() : nullptr;
         if (!sheet || !document || document->GetProject()->GetTasksList().size() != qsizetype(tasks) + 1) {
             state.SkipWithError("the plan did not open in the Gantt view");

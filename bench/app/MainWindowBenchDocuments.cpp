@@ -9,7 +9,9 @@
 #include "model/IProject.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "storage/ComObject.h"
+#include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "widgets/ToolButtonEx.h"
 
 #include <QCoreApplication>
@@ -46,6 +48,11 @@ CMdiChild *openBenchPlan(CMainWindow &window, const QString &path, int tasks) {
     child->showMaximized();
     settleBenchWindow(window);
     return child;
+}
+
+CBaseGanttSheetView *benchGanttSheet(CMdiChild *child) {
+    auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;
+    return group ? dynamic_cast<CBaseGanttSheetView *>(group->firstView()) : nullptr;
 }
 
 void closeMainWindowBenchDocuments(CMainWindow &window) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class CBaseGanttSheetView;
 class CMainWindow;
 class CMdiChild;
 class QUuid;
@@ -23,6 +24,9 @@ std::unique_ptr<CMainWindow> shownBenchWindow();
 // Opens the plan at path in the window, maximised and settled; null when it did not open with its
 // tasks (and the project's own summary task).
 CMdiChild *openBenchPlan(CMainWindow &window, const QString &path, int tasks);
+
+// The sheet of the document window's Gantt view; null when the window is null or shows another view.
+CBaseGanttSheetView *benchGanttSheet(CMdiChild *child);
 
 // Closes every document window of the benchmark's main window without asking to save, and
 // delivers the deletions, so that the next run starts from an empty window.

@@ -15,7 +15,6 @@
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
-#include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "views/sheet/models/BaseTableModel.h"
@@ -59,8 +58,7 @@ void BM_CellEditWithWholeSheetSelected(benchmark::State &state) {
         state.PauseTiming();
         auto window = shownBenchWindow();
         CMdiChild *child = openBenchPlan(*window, path, tasks);
-        auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;
-        auto *sheet = group ? dynamic_cast<CBaseGanttSheetView *>(group->firstView()) : nullptr;
+        CBaseGanttSheetView *sheet = benchGanttSheet(child);
         const int column = sheet ? shownColumnOf(*sheet, ColumnType::Duration) : -1;
         if (!sheet || column < 0) {
             state.SkipWithError("the plan did not open in the Gantt view with a Duration column");
