@@ -279,6 +279,9 @@ TEST_F(ImportExportTest, WhatTheXmlReaderChangedIsShownAfterTheImport) {
 TEST_F(ImportExportTest, WhatTheXmlWriterLeftOutIsShownAfterTheExport) {
     ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plan.xml"), kPlanXml));
     kvt::test::MessageBoxRecorder boxes;
+    // The box runs its own event loop, as a real one does, while the export's progress window is
+    // still there.
+    boxes.sink->modal = true;
     const QString out = dir.file(QStringLiteral("out.xml"));
     ::exportDocument(document->GetScheduleEngine(), out);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -286,6 +289,7 @@ TEST_F(ImportExportTest, WhatTheXmlWriterLeftOutIsShownAfterTheExport) {
     document->GetProject()->GetTaskByNumber(1)->SetName(QStringLiteral("Dig") + QChar(0) + QStringLiteral(" deep"));
     ::exportDocument(document->GetScheduleEngine(), out);
     ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.sink->nestedLoops, 1);
     EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Characters: 1 text(s) held characters project XML cannot hold (U+0000); "
                                                     "they were left out: task 1 \"Dig deep\" (Name)."));
