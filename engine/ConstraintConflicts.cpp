@@ -40,6 +40,10 @@ CConstraintConflict findConstraintConflict(const ITask &task, const ICalendar *c
                                            const QDateTime &startBound, const QDateTime &finishBound) {
     CConstraintConflict conflict;
     const ETaskConstraintType type = task.GetConstraintType();
+    conflict.constraint = type;
+    conflict.constraintDate = task.GetConstraintDate();
+    conflict.start = task.GetStart();
+    conflict.finish = task.GetFinish();
     const bool must = type == ETaskConstraintType::MustStartOn || type == ETaskConstraintType::MustFinishOn;
     const bool noLaterThan =
         type == ETaskConstraintType::StartNoLaterThan || type == ETaskConstraintType::FinishNoLaterThan;

@@ -8,6 +8,8 @@
 // The engine names them: to the user after an edit that brings one about, in the import report,
 // and in `kvt-tool schedule`.
 
+#include "model/ModelEnums.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,10 +27,17 @@ struct CConstraintConflict {
     bool finishSide = false;  // the link or date concerns the task's finish rather than its start
     QDateTime wanted;         // held: the date the links ask for; passed: the task's scheduled date
     int predecessor = 0;      // identifier of the task whose link decides; 0 when none is known
+    // What the conflict was found on: the task's constraint and its scheduled dates. An edit that
+    // changes any of them (or what the links ask) leaves a conflict that is news again.
+    ETaskConstraintType constraint = ETaskConstraintType::AsSoonAsPossible;
+    QDateTime constraintDate;
+    QDateTime start;
+    QDateTime finish;
 
     bool operator==(const CConstraintConflict &other) const {
         return kind == other.kind && finishSide == other.finishSide && wanted == other.wanted &&
-               predecessor == other.predecessor;
+               predecessor == other.predecessor && constraint == other.constraint &&
+               constraintDate == other.constraintDate && start == other.start && finish == other.finish;
     }
 };
 

@@ -65,7 +65,7 @@ struct CScheduleState {
     // runs), an incremental one for the tasks it computes again.
     std::unordered_map<int, CConstraintConflict> conflicts;
     std::unordered_map<int, CConstraintConflict> previousConflicts;
-    // The tasks whose conflict came about (or changed its kind) in the passes since the engine
+    // The tasks whose conflict came about (or changed in any way) in the passes since the engine
     // last named them; may hold a task twice, or one whose conflict went again.
     std::vector<int> arisenConflicts;
 

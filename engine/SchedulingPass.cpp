@@ -542,14 +542,15 @@ void CSchedulingSteps::noteConstraint(TaskGraphVertexId v, const CTask &task, co
     if (conflict.kind != EConstraintConflict::NoDate)
         conflict.predecessor =
             decidingPredecessor(v, conflict.finishSide, milestone, own.task.calendar == &elapsedTimeCalendar());
-    // What the passes before noted for the task: a conflict of another kind, or none, came about.
+    // What the passes before noted for the task: a conflict where there was none, or one changed in
+    // any way (the constraint, what the links ask, the task's dates), is news to name.
     auto noted = m_state.conflicts.find(id);
     const CConstraintConflict *before = noted != m_state.conflicts.end() ? &noted->second : nullptr;
     if (!before && m_fullPass) {
         const auto previous = m_state.previousConflicts.find(id);
         before = previous != m_state.previousConflicts.end() ? &previous->second : nullptr;
     }
-    if (!before || before->kind != conflict.kind)
+    if (!before || !(*before == conflict))
         m_state.arisenConflicts.push_back(id);
     if (noted != m_state.conflicts.end())
         noted->second = std::move(conflict);

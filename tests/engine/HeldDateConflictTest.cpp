@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -123,12 +124,16 @@ TEST(HeldDates, AConflictIsNamedWhenItComesAboutAndNotOnEveryRecalculation) {
     EXPECT_EQ(t.reporter->named, QStringList{QStringLiteral("B")});
     EXPECT_EQ(t.a().GetTotalSlack(), Duration(-8 * kHour));
 
-    // Other edits recalculate the same conflict: it is not named again.
+    // An edit that leaves the conflict as it was (a name) does not name it again; one that leaves
+    // the link asking for another date does.
     t.d.engine().editTaskName(t.d.id(2), QStringLiteral("B2"));
-    t.d.engine().editTaskDuration(t.d.id(1), Duration(32 * kHour), false);
     t.d.settle();
     EXPECT_EQ(t.reporter->named.size(), 1);
+    t.d.engine().editTaskDuration(t.d.id(1), Duration(32 * kHour), false);
+    t.d.settle();
+    EXPECT_EQ(t.reporter->named, (QStringList{QStringLiteral("B"), QStringLiteral("B2")}));
     EXPECT_EQ(t.a().GetTotalSlack(), Duration(-16 * kHour));
+    t.reporter->named.clear();
 
     // Undone to where the link is kept, and done again: it comes about again, and is named again.
     t.d.undoStack().undo();
@@ -138,7 +143,57 @@ TEST(HeldDates, AConflictIsNamedWhenItComesAboutAndNotOnEveryRecalculation) {
     EXPECT_TRUE(scheduleConstraintConflicts(t.d.engine()).empty());
     t.d.undoStack().redo();
     t.d.settle();
-    EXPECT_EQ(t.reporter->named, (QStringList{QStringLiteral("B"), QStringLiteral("B")}));
+    EXPECT_EQ(t.reporter->named, QStringList{QStringLiteral("B")});
+}
+
+// Every edit that leaves a constraint held against a link, or passed by it, names the task again,
+// the first and each later one: another "must" type, another date, another type of "no later
+// than", the predecessor's length, the task's own length. Edits that change nothing the conflict
+// stands on (a name, a task elsewhere in the plan) stay silent.
+TEST(HeldDates, EachEditThatLeavesTheConflictChangedNamesItAgain) {
+    TwoTasks t;
+    t.d.addTasks(1);  // C, on its own
+    t.constrain(1, ETaskConstraintType::StartNoEarlierThan, "2024-01-08 09:00");
+    t.link();
+    t.d.settle();
+    ASSERT_TRUE(t.reporter->named.isEmpty());
+    const DBOID a = t.d.id(1), b = t.d.id(2), c = t.d.id(3);
+    const struct {
+        const char *what;
+        std::function<void(CScheduleEngine &)> edit;
+        bool named;             // B is named after the edit
+        std::size_t conflicts;  // the constraints the schedule then does not keep
+    } steps[] = {
+        {"must finish on before A", [&](CScheduleEngine &e) {
+             e.editTaskConstraintType(b, ETaskConstraintType::MustFinishOn);
+             e.editTaskConstraintDate(b, at("2024-01-08 13:00"));
+         }, true, 1},
+        {"then must start on", [&](CScheduleEngine &e) { e.editTaskConstraintType(b, ETaskConstraintType::MustStartOn); },
+         true, 1},
+        {"then another date", [&](CScheduleEngine &e) { e.editTaskConstraintDate(b, at("2024-01-08 09:00")); }, true, 1},
+        {"B longer", [&](CScheduleEngine &e) { e.editTaskDuration(b, Duration(16 * kHour), false); }, true, 1},
+        {"A longer", [&](CScheduleEngine &e) { e.editTaskDuration(a, Duration(16 * kHour), false); }, true, 1},
+        {"B renamed", [&](CScheduleEngine &e) { e.editTaskName(b, QStringLiteral("Bee")); }, false, 1},
+        {"C longer", [&](CScheduleEngine &e) { e.editTaskDuration(c, Duration(24 * kHour), false); }, false, 1},
+        {"then start no later than", [&](CScheduleEngine &e) {
+             e.editTaskConstraintType(b, ETaskConstraintType::StartNoLaterThan);
+         }, true, 1},
+        {"then finish no later than", [&](CScheduleEngine &e) {
+             e.editTaskConstraintType(b, ETaskConstraintType::FinishNoLaterThan);
+         }, true, 1},
+        {"then as soon as possible", [&](CScheduleEngine &e) {
+             e.editTaskConstraintType(b, ETaskConstraintType::AsSoonAsPossible);
+         }, false, 0},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        t.reporter->named.clear();
+        step.edit(t.d.engine());
+        t.d.settle();
+        EXPECT_EQ(t.reporter->named, step.named ? QStringList{t.b().GetName()} : QStringList());
+        EXPECT_EQ(scheduleConstraintConflicts(t.d.engine()).size(), step.conflicts);
+    }
+    t.d.expectEqualsFreshLoad();
 }
 
 }  // namespace
