@@ -1,5 +1,9 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/ReadOnlyMark.h"
+#include "platform/UnfinishedWrites.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -29,26 +33,15 @@ QString targetTag(const QString &target) {
 }
 
 // Removes the temporary files an earlier save of the target left when its process was killed:
-// regular files named for this target that no live process holds (every writer keeps a lock on
-// its file until it is renamed or removed). Anything else in the folder stays.
+// files named for this target that no live process holds (UnfinishedWrites::removeIfAbandoned).
+// Anything else in the folder stays.
 void removeLeftovers(const QString &folder, const QString &tag) {
     const QDir dir(folder);
     const QString prefix = QStringLiteral(".kvt-%1-").arg(tag);
     const QStringList names = dir.entryList({prefix + QStringLiteral("????????.tmp")},
                                             QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (name.size() != prefix.size() + 12)
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
+    for (const QString &name : names)
+        UnfinishedWrites::removeIfAbandoned(dir.filePath(name));
 }
 
 // The file a path ends at: a symbolic link is followed to the file it names.
@@ -81,6 +74,11 @@ bool ReplacingFile::open(OpenMode mode) {
         setErrorString(systemError(EISDIR));
         return false;
     }
+    // A file marked read-only is not the user's to replace, whoever runs the program.
+    if (!m_replacesReadOnly && target.exists() && isMarkedReadOnly(m_target)) {
+        setErrorString(QCoreApplication::translate("ReplacingFile", "The file is read-only."));
+        return false;
+    }
     const QString folder = target.absolutePath();
     const QString tag = targetTag(m_target);
     removeLeftovers(folder, tag);
@@ -90,14 +88,18 @@ bool ReplacingFile::open(OpenMode mode) {
                                  .arg(folder, tag)
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         setFileName(name);
+        // Listed before it exists: a write cut short at any point leaves nothing unlisted.
+        const QString entry = UnfinishedWrites::add(name);
         if (QFile::open(WriteOnly | NewOnly | (mode & (Text | Unbuffered)))) {
             // Held until the file is renamed or removed: a later save leaves it alone meanwhile.
             ::flock(handle(), LOCK_EX | LOCK_NB);
             m_temporary = name;
+            m_entry = entry;
             if (target.exists())
                 setPermissions(target.permissions());
             return true;
         }
+        UnfinishedWrites::remove(entry);
         if (!QFile::exists(name))
             return false;  // the folder refuses the file: errorString() says why
     }
@@ -131,6 +133,8 @@ bool ReplacingFile::commit() {
         return false;
     }
     m_temporary.clear();
+    UnfinishedWrites::remove(m_entry);
+    m_entry.clear();
     return true;
 }
 
@@ -143,4 +147,6 @@ void ReplacingFile::discardTemporary() {
         QFile::close();
     QFile::remove(m_temporary);
     m_temporary.clear();
+    UnfinishedWrites::remove(m_entry);
+    m_entry.clear();
 }

@@ -35,6 +35,9 @@ QString copyModuleFile(const QString &source, const QString &target) {
     if (!in.open(QIODevice::ReadOnly))
         return tr("Cannot read \"%1\": %2").arg(source, in.errorString());
     ReplacingFile out(target);
+    // A module the program installed may carry the read-only mode of its source: it is the
+    // program's own file, replaced when the user installs the plug-in again.
+    out.setReplacesReadOnly(true);
     if (!out.open(QIODevice::WriteOnly))
         return tr("Cannot write \"%1\": %2").arg(target, out.errorString());
     while (!in.atEnd()) {

@@ -1,5 +1,7 @@
 #include "storage/FileAccess.h"
 
+#include "platform/ReadOnlyMark.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,9 @@ QString fileWriteProblem(const QString &path, const QFileDevice &device) {
         }
         return fileAccessTr("The folder %1 does not exist.").arg(info.dir().path());
     }
+    // A file marked read-only is kept as it is, whoever runs the program (root could write it).
+    if (isMarkedReadOnly(path))
+        return fileAccessTr("The file %1 is read-only.").arg(info.absoluteFilePath());
     const QString reason = device.errorString();
     if (reason.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
         reason.contains(QLatin1String("quota"), Qt::CaseInsensitive))

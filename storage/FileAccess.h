@@ -1,6 +1,7 @@
 #pragma once
 // Why a path cannot be opened or written, in words a user can act on: the file is missing, is a
-// folder or no regular file, cannot be read for lack of permission, or the disk is full.
+// folder or no regular file, cannot be read for lack of permission, is marked read-only, or the
+// disk is full.
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "storage/KVTStreamFile.h"
 
+#include "platform/ReadOnlyMark.h"
 #include "platform/ReplacingFile.h"
 #include "storage/FileAccess.h"
 
@@ -63,7 +64,7 @@ bool CKVTStreamFile::Open(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    m_readOnly = !QFileInfo(path).isWritable();
+    m_readOnly = isMarkedReadOnly(path);
     return Read(file);
 }
 

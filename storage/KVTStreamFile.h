@@ -79,5 +79,5 @@ private:
     std::vector<std::unique_ptr<CKVTStream>> m_streams; // owned, in file order
     int m_version = kCurrentVersion;                    // as read; 5 when created
     QString m_saveError;                                // reason of the last failed SaveAs
-    bool m_readOnly = false;                            // last opened file is not writable
+    bool m_readOnly = false;                            // last opened file is marked read-only
 };

@@ -9,6 +9,7 @@
 //   kvt-tool mpp2xml FILE.mpp          writes a foreign project file as project XML
 
 #include "platform/HeapReuse.h"
+#include "platform/UnfinishedWrites.h"
 #include "tools/DocumentDump.h"
 #include "tools/MppCommands.h"
 #include "tools/XmlCommands.h"
@@ -61,6 +62,8 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));
+    // What a save cut short left beside its target goes before any command runs.
+    UnfinishedWrites::removeLeftovers();
     // The storage's own log lines would repeat its message; the tool prints the message itself.
     // The engine's debug lines would bury the messages on standard error.
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.storage.*=false\n*.debug=false"));

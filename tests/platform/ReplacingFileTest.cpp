@@ -1,8 +1,11 @@
 // A file replaced in one step: written beside its target under a short name and renamed over it.
-// Targets whose names are as long as the file system takes, the permissions they keep, and what
-// a cancelled or failed write leaves behind.
+// Targets whose names are as long as the file system takes, the permissions they keep, targets
+// marked read-only, and what a cancelled, failed or killed write leaves behind.
 
 #include "platform/ReplacingFile.h"
+
+#include "platform/ReadOnlyMark.h"
+#include "platform/UnfinishedWrites.h"
 
 #include "TestSupport.h"
 
@@ -11,6 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,4 +104,113 @@ TEST(ReplacingFile, KeepsPermissionsAndFollowsLinks) {
     ASSERT_TRUE(replace(link, "through the link"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(kvt::test::readFile(path), QByteArray("through the link"));
+}
+
+// A target marked read-only is refused, whoever runs the test (root could write it): it keeps its
+// bytes and its mode and nothing is left beside it. The mark is the owner's write bit; a link to a
+// marked file is refused as the file is.
+TEST(ReplacingFile, ATargetMarkedReadOnlyIsNotReplaced) {
+    const int ownerGroupOther = 0x7077;  // the "user" bits depend on who runs the test
+    const struct {
+        const char *name;
+        QFile::Permissions mode;
+        bool replaced;
+    } cases[] = {
+        {"444", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {"400", QFile::ReadOwner, false},
+        {"555", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther, false},
+        {"466", QFile::ReadOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther, false},
+        {"644", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, true},
+        {"200", QFile::WriteOwner, true},
+    };
+    for (const auto &c : cases) {
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (throughLink ? " through a link" : ""));
+            kvt::test::TempDir dir;
+            const QString path = dir.file(QStringLiteral("plan.kvt"));
+            ASSERT_TRUE(kvt::test::writeFile(path, "old"));
+            ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+            QString target = path;
+            if (throughLink) {
+                target = dir.file(QStringLiteral("link.kvt"));
+                ASSERT_TRUE(QFile::link(path, target));
+            }
+            EXPECT_EQ(isMarkedReadOnly(target), !c.replaced);
+            const QStringList before = entries(dir.path());
+            ReplacingFile file(target);
+            const bool opened = file.open(QIODevice::WriteOnly);
+            EXPECT_EQ(opened, c.replaced);
+            if (opened) {
+                EXPECT_TRUE(file.write("new") == 3 && file.commit());
+                continue;
+            }
+            EXPECT_EQ(file.errorString(), QStringLiteral("The file is read-only."));
+            QFile::setPermissions(path, c.mode | QFile::ReadOwner);
+            EXPECT_EQ(kvt::test::readFile(path), QByteArray("old"));
+            QFile::setPermissions(path, c.mode);
+            EXPECT_EQ(int(QFileInfo(path).permissions()) & ownerGroupOther, int(c.mode) & ownerGroupOther);
+            EXPECT_EQ(entries(dir.path()), before);
+        }
+    }
+    EXPECT_FALSE(isMarkedReadOnly(QStringLiteral("/no/such/file.kvt")));
+    EXPECT_FALSE(isMarkedReadOnly(QString()));
+}
+
+namespace {
+
+// A process that starts replacing the target, writes part of it and is killed (SIGKILL) before
+// it commits: what a user's kill or a crash leaves. True when it was killed.
+bool writeAndGetKilled(const QString &target) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ReplacingFile file(target);
+        if (file.open(QIODevice::WriteOnly) && file.write("half a save") > 0 && file.flush())
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The temporary files in a folder.
+QStringList temporaries(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral(".kvt-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+// Writes killed before their commit leave their files beside their targets; the sweep a start of
+// the program runs removes them, whichever folder they are in, and leaves a write still under way
+// and the user's own files alone, even one named as a temporary file.
+TEST(ReplacingFile, TheStartAfterAKilledWriteRemovesWhatItLeft) {
+    UnfinishedWrites::removeLeftovers();
+    kvt::test::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("a"))));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("b"))));
+    const QString first = dir.file(QStringLiteral("a/plan.xlsx"));
+    const QString second = dir.file(QStringLiteral("b/plan.kvt"));
+    ASSERT_TRUE(kvt::test::writeFile(first, "the last export"));
+    ASSERT_TRUE(writeAndGetKilled(first));
+    ASSERT_TRUE(writeAndGetKilled(second));
+    ASSERT_EQ(temporaries(dir.file(QStringLiteral("a"))).size(), 1);
+    ASSERT_EQ(temporaries(dir.file(QStringLiteral("b"))).size(), 1);
+    const QString users = dir.file(QStringLiteral("a/.kvt-00000000-00000000.tmp"));
+    ASSERT_TRUE(kvt::test::writeFile(users, "the user's own"));
+
+    ReplacingFile underWay(dir.file(QStringLiteral("b/other.kvt")));
+    ASSERT_TRUE(underWay.open(QIODevice::WriteOnly));
+    // Other suites running meanwhile may have left files of their own to remove.
+    EXPECT_GE(UnfinishedWrites::removeLeftovers(), 2);
+    EXPECT_EQ(temporaries(dir.file(QStringLiteral("a"))), QStringList{QFileInfo(users).fileName()});
+    EXPECT_EQ(temporaries(dir.file(QStringLiteral("b"))), QStringList{QFileInfo(underWay.fileName()).fileName()});
+    EXPECT_EQ(kvt::test::readFile(first), QByteArray("the last export"));
+    EXPECT_FALSE(QFileInfo::exists(second));
+    ASSERT_TRUE(underWay.write("whole") == 5 && underWay.commit());
+    EXPECT_EQ(kvt::test::readFile(dir.file(QStringLiteral("b/other.kvt"))), QByteArray("whole"));
+    // Nothing of this folder is listed once every write has ended one way or the other.
+    UnfinishedWrites::removeLeftovers();
+    const QDir list(UnfinishedWrites::folder());
+    for (const QString &entry : list.entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(kvt::test::readFile(list.filePath(entry)).startsWith(QFile::encodeName(dir.path())))
+            << entry.toStdString();
 }

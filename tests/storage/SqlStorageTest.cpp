@@ -231,14 +231,13 @@ TEST(SqlStorage, AReadOnlyFileSystemIsNamedAsSuch) {
 }
 
 // A file that cannot be written in place keeps asking for a new name after copies of it were
-// saved elsewhere (an auto-save does that).
+// saved elsewhere (an auto-save does that). The mark counts, not who runs the program: root, who
+// could write the file, is asked too.
 TEST(SqlStorage, SaveAsFlagOfAReadOnlyFileSurvivesSavesElsewhere) {
     TempDir dir;
     const QString path = dir.file("readonly.kvt");
     newDocument()->Save(path);
-    QFile::setPermissions(path, QFile::ReadOwner);
-    if (QFileInfo(path).isWritable())
-        GTEST_SKIP() << "root writes anything";
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     auto storage = makeStorage();
     storage->Open(path);
     EXPECT_TRUE(storage->IsSaveAsRequired());

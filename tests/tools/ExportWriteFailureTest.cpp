@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -156,5 +157,21 @@ TEST_F(ExportWriteFailure, AFolderThatCannotTakeTheFileIsNamedAsADocumentsSaveNa
             EXPECT_EQ(run.err.trimmed().toStdString(), (QStringLiteral("Cannot save the file. ") + c.cause).toStdString());
             EXPECT_EQ(files(), before);
         }
+    }
+}
+
+// A file marked read-only (mode 444 in a folder the user can write) is never replaced, also when
+// root, who could write it, runs the tool: every kind fails naming the file, which keeps its bytes
+// and its mode, and nothing is left beside it.
+TEST_F(ExportWriteFailure, AFileMarkedReadOnlyIsNotReplaced) {
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString &kind : {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("xml"), QStringLiteral("kvt")}) {
+        const QString target = dir.file(QStringLiteral("keep.") + kind);
+        ASSERT_TRUE(QFile::setPermissions(target, readOnly));
+        expectFailure(kind, ToolSetting{}, QStringLiteral("Cannot save the file. The file %1 is read-only.").arg(target));
+        const int ownerGroupOther = 0x7077;  // the "user" bits depend on who runs the test
+        EXPECT_EQ(int(QFileInfo(target).permissions()) & ownerGroupOther, int(readOnly) & ownerGroupOther) << kind.toStdString();
+        ASSERT_TRUE(QFile::setPermissions(target, readOnly | QFile::WriteOwner | QFile::WriteUser));
+        expectSaved(kind, ToolSetting{});
     }
 }

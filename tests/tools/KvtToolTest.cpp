@@ -19,21 +19,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <utility>
 #include <vector>
 
 using kvt::test::runTool;
 using kvt::test::ToolRun;
+using kvt::test::ToolSetting;
 
 TEST(KvtToolTest, DumpsASavedDocument) {
     kvt::test::TempDir dir;
@@ -619,6 +623,44 @@ TEST(KvtToolTest, ASaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
     EXPECT_EQ(runTool({QStringLiteral("import"), xml, kvt}).exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(held));
     EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+// An export killed while its file was half written beside the target: the next start of kvt-tool,
+// whatever it is asked to do, removes that file, and leaves the target and a file of the user's
+// own named like it alone. The writer and the tool keep their list of writes under way in one
+// data folder, as the program and the tool do.
+TEST(KvtToolTest, TheNextStartRemovesWhatAKilledExportLeft) {
+    kvt::test::TempDir dir;
+    const QString data = dir.file(QStringLiteral("data"));
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    QStandardPaths::setTestModeEnabled(false);
+    const QString target = dir.file(QStringLiteral("plan.xlsx"));
+    ASSERT_TRUE(kvt::test::writeFile(target, "the last export"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ReplacingFile file(target);
+        if (file.open(QIODevice::WriteOnly) && file.write("half an export") > 0 && file.flush())
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    const bool killed = child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_DATA_HOME", previousData);
+    ASSERT_TRUE(killed);
+    const auto temporaries = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral(".kvt-*.tmp")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    ASSERT_EQ(temporaries().size(), 1);
+    const QString users = QStringLiteral(".kvt-00000000-00000000.tmp");
+    ASSERT_TRUE(kvt::test::writeFile(dir.file(users), "the user's own"));
+
+    ToolSetting setting;
+    setting.environment = {{QStringLiteral("XDG_DATA_HOME"), data}};
+    runTool({QStringLiteral("schedule"), dir.file(QStringLiteral("no such plan.kvt"))}, setting);
+    EXPECT_EQ(temporaries(), QStringList{users});
+    EXPECT_EQ(kvt::test::readFile(target), QByteArray("the last export"));
 }
 
 // A binary project file whose task record stream ends 1 to 7 bytes early: kvt-tool says in its
