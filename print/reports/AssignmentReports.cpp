@@ -149,13 +149,18 @@ void generateToDoListReport(CReportsModel *model, IDocument *document, QTextDocu
     // Calendar weeks from Monday to Sunday, from the week of the first day of work to the week of
     // the last, so that the last, partial week is there too. Counted in days, not hours: a week
     // holds seven days also across a change of clocks.
+    // A week is titled by its day of the first day's weekday, counted on from the first day in
+    // steps of seven: a plan that starts on Thursday 1 January 2009 opens with "Week 1. January
+    // 2009", not with the month of the Monday before it.
+    const qint64 titleOffset = mondayOf(firstDay).daysTo(firstDay);
     for (QDate monday = mondayOf(firstDay); monday <= lastDay; monday = monday.addDays(7)) {
         const QDate sunday = monday.addDays(6);
+        const QDate titled = monday.addDays(titleOffset);
         insertBlocks(cursor, 2);
         writeTextBanner(QCoreApplication::translate("AssignmentReports", "Week ") +
-                            QString::number(monday.weekNumber()) + QStringLiteral(". ") +
-                            QLocale().monthName(monday.month(), QLocale::LongFormat) +
-                            QLatin1Char(' ') + QString::number(monday.year()),
+                            QString::number(titled.weekNumber()) + QStringLiteral(". ") +
+                            QLocale().monthName(titled.month(), QLocale::LongFormat) +
+                            QLatin1Char(' ') + QString::number(titled.year()),
                         cursor);
         QList<QStringList> rows;
         for (ITask *task : tasks) {

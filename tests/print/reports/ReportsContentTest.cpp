@@ -441,15 +441,17 @@ TEST_F(ReportsContentTest, ToDoListListsATaskUnderEveryWeekItOverlaps) {
     QList<QList<QStringList>> groups;
     std::set<int> seen;
     // Calendar weeks, Monday to Sunday, from the week of the earliest start to that of the
-    // latest finish.
+    // latest finish, each titled by its day of the earliest start's weekday.
     const QDate firstMonday = earliest.date().addDays(1 - earliest.date().dayOfWeek());
+    const qint64 titled = firstMonday.daysTo(earliest.date());
     // (Task dates are wall-clock times in the UTC spec.)
     const auto midnight = [](const QDate &day) { return QDateTime(day, QTime(0, 0), Qt::UTC); };
     for (QDate monday = firstMonday; midnight(monday) < latest; monday = monday.addDays(7)) {
+        const QDate day = monday.addDays(titled);
         weeks << QStringLiteral("Week %1. %2 %3")
-                     .arg(monday.weekNumber())
-                     .arg(QLocale().monthName(monday.month()))
-                     .arg(monday.year());
+                     .arg(day.weekNumber())
+                     .arg(QLocale().monthName(day.month()))
+                     .arg(day.year());
         QList<QStringList> rows;
         for (ITask *task : own)
             if (task->GetStart() < midnight(monday.addDays(7)) &&
@@ -496,8 +498,9 @@ struct PlannedTask {
     int hours;
 };
 
-// One resource's tasks and the weeks its to-do list must show: each week by its Monday, with
-// the names of the tasks listed under it.
+// One resource's tasks and the weeks its to-do list must show: each week by the day its title
+// names (the day of the week of the resource's first start), with the names of the tasks listed
+// under it.
 struct ToDoCase {
     const char *resource;
     std::vector<PlannedTask> tasks;
@@ -505,7 +508,8 @@ struct ToDoCase {
 };
 
 // The plan of the cases: one resource per case, every task at its start by a start-no-earlier-than
-// constraint. Weeks 22, 23 and 24 of 2029 begin on 28 May, 4 and 11 June.
+// constraint. Weeks 22, 23 and 24 of 2029 begin on 28 May, 4 and 11 June; week 44 on Monday
+// 29 October, and week 1 of 2030 on Monday 31 December 2029.
 QString toDoPlanXml(const std::vector<ToDoCase> &cases) {
     QString tasks;
     QString resources;
@@ -571,28 +575,28 @@ QDateTime wallClock(const char *iso) {
     return QDateTime::fromString(QLatin1String(iso) + QLatin1Char('Z'), Qt::ISODate);
 }
 
-QString weekTitle(const QDate &monday) {
+QString weekTitle(const QDate &day) {
     return QStringLiteral("Week %1. %2 %3")
-        .arg(monday.weekNumber())
-        .arg(QLocale().monthName(monday.month()))
-        .arg(monday.year());
+        .arg(day.weekNumber())
+        .arg(QLocale().monthName(day.month()))
+        .arg(day.year());
 }
 
 TEST_F(ReportsContentTest, ToDoListShowsEachTaskUnderEveryCalendarWeekInWhichItWorks) {
     const std::vector<ToDoCase> cases = {
         {"Inside one week",
          {{"Tue to Thu", "2029-05-29T08:00:00", "2029-05-31T17:00:00", 24}},
-         {{"2029-05-28", {"Tue to Thu"}}}},
+         {{"2029-05-29", {"Tue to Thu"}}}},
         {"Across a week boundary",
          {{"Thu to Tue", "2029-05-31T08:00:00", "2029-06-05T17:00:00", 32}},
-         {{"2029-05-28", {"Thu to Tue"}}, {"2029-06-04", {"Thu to Tue"}}}},
+         {{"2029-05-31", {"Thu to Tue"}}, {"2029-06-07", {"Thu to Tue"}}}},
         // Three weeks, the last one only until Wednesday noon, as a week's count from Thursday
         // would never reach.
         {"Ending in a partial week",
          {{"Thu to Wed noon", "2029-05-31T08:00:00", "2029-06-13T12:00:00", 76}},
-         {{"2029-05-28", {"Thu to Wed noon"}},
-          {"2029-06-04", {"Thu to Wed noon"}},
-          {"2029-06-11", {"Thu to Wed noon"}}}},
+         {{"2029-05-31", {"Thu to Wed noon"}},
+          {"2029-06-07", {"Thu to Wed noon"}},
+          {"2029-06-14", {"Thu to Wed noon"}}}},
         // Between two Mondays at 08:00, counted from the first task's start.
         {"Between Mondays",
          {{"Monday", "2029-05-28T08:00:00", "2029-05-28T17:00:00", 8},
@@ -602,14 +606,23 @@ TEST_F(ReportsContentTest, ToDoListShowsEachTaskUnderEveryCalendarWeekInWhichItW
         {"Between Thursdays",
          {{"Thursday", "2029-05-31T08:00:00", "2029-05-31T17:00:00", 8},
           {"Tue to Wed", "2029-06-05T08:00:00", "2029-06-06T17:00:00", 16}},
-         {{"2029-05-28", {"Thursday"}}, {"2029-06-04", {"Tue to Wed"}}}},
+         {{"2029-05-31", {"Thursday"}}, {"2029-06-07", {"Tue to Wed"}}}},
         {"A week without work",
          {{"First Monday", "2029-05-28T08:00:00", "2029-05-28T17:00:00", 8},
           {"Third Monday", "2029-06-11T08:00:00", "2029-06-11T17:00:00", 8}},
          {{"2029-05-28", {"First Monday"}}, {"2029-06-04", {}}, {"2029-06-11", {"Third Monday"}}}},
         {"A milestone",
          {{"Milestone", "2029-06-06T08:00:00", "2029-06-06T08:00:00", 0}},
-         {{"2029-06-04", {"Milestone"}}}},
+         {{"2029-06-06", {"Milestone"}}}},
+        // Weeks titled by their Thursday, in the month of the first start, not in that of the
+        // Monday before it ("Week 44. October 2029").
+        {"From the first of a month",
+         {{"Thu 1st to Tue", "2029-11-01T08:00:00", "2029-11-06T17:00:00", 32}},
+         {{"2029-11-01", {"Thu 1st to Tue"}}, {"2029-11-08", {"Thu 1st to Tue"}}}},
+        // Week 1 of 2030 begins on Monday 31 December 2029: "Week 1. January 2030".
+        {"From New Year's Day",
+         {{"Tue 1st to Thu", "2030-01-01T08:00:00", "2030-01-03T17:00:00", 24}},
+         {{"2030-01-01", {"Tue 1st to Thu"}}}},
         {"No tasks", {}, {}},
     };
     importPlanText(toDoPlanXml(cases));
@@ -633,8 +646,8 @@ TEST_F(ReportsContentTest, ToDoListShowsEachTaskUnderEveryCalendarWeekInWhichItW
 
         generate(kToDoList, resource->GetID().value());
         QStringList titles;
-        for (const auto &[monday, names] : entry.weeks)
-            titles << weekTitle(QDate::fromString(QLatin1String(monday), Qt::ISODate));
+        for (const auto &[day, names] : entry.weeks)
+            titles << weekTitle(QDate::fromString(QLatin1String(day), Qt::ISODate));
         ASSERT_FALSE(banners().isEmpty()) << "the report's opening";
         EXPECT_EQ(banners().mid(1), titles);
         const QList<ReportTable> read = tables();
