@@ -237,6 +237,8 @@ void CSqlStorage::LoadBaseLines(IBaseLinesStore *baseLines) {
 void CSqlStorage::Save(const QString &path, IBaseLinesStore *baseLines) {
     if (path.isEmpty())
         return;
+    // Otherwise every save of a plan left open would carry all that was logged since it opened.
+    DropUnownedUndoRows();
     if (baseLines) {
         const int size = baseLines->SaveBaseLines(nullptr, 0);
         if (size > 0) {

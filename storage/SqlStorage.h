@@ -78,7 +78,8 @@ public:
     // Writes the document to path through a temporary file; an empty path does nothing. baseLines,
     // when given, supplies the baselines blob. Throws CSqlException naming the reason (missing
     // folder, no permission, disk full) when the file cannot be written; the previous file then
-    // stays as it was. The save-as flag stays as it is.
+    // stays as it was. The save-as flag stays as it is. Undo log rows that no undo step owns are
+    // dropped first: the file holds the same content at the same size however long it was open.
     void Save(const QString &path, IBaseLinesStore *baseLines = nullptr);
     // Forgets every transaction and closes the database. Throws CSqlException when the
     // connection cannot be closed (a query is still alive).
@@ -191,6 +192,8 @@ private:
     static QString DropUndoTriggersScript(const QString &table);
     void UpdateNextUndoID();
     void TrimUndoLog();
+    // Outside any transaction: deletes the log rows no undo step owns, keeping the trim point.
+    void DropUnownedUndoRows();
     void ReplayUndoRange(TransactionID range);
     // For each schema table, the tables it refers to by its foreign keys, directly or through
     // others; read once per schema version (a macro's undo replays thousands of ranges). Fills

@@ -127,6 +127,15 @@ void CSqlStorage::TrimUndoLog() {
     m_trimPoint = 0;
 }
 
+void CSqlStorage::DropUnownedUndoRows() {
+    // The rows from the trim point on were logged outside any undo step: the view settings a
+    // window stores before each save, the statements an undo or a redo replayed. No step can run
+    // them, so they go. The trim point stays where it is: the log's ids only grow.
+    if (m_trimPoint <= 0 || !m_transactionStack.empty() || IsBulkWrite())
+        return;
+    RunScript(QStringLiteral("DELETE FROM main.%1 WHERE ID >= %2;").arg(kUndoTableName).arg(m_trimPoint));
+}
+
 namespace {
 
 // One statement of a replay: the logged text, or for a row the range inserted the table and row

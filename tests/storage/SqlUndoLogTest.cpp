@@ -6,7 +6,9 @@
 #include "storage/SqlStorageTransaction.h"
 #include "storage/SqlUndoCommand.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -142,6 +144,53 @@ TEST(SqlUndoLog, TrimKeepsRangesOfLiveCommands) {
     EXPECT_EQ(scalar(*storage, QStringLiteral("SELECT COUNT(*) FROM __UNDO_TABLE WHERE ID >= %1 AND ID <= %2;")
                                    .arg(first->undoRange().first).arg(first->undoRange().second)).toInt(),
               first->undoRange().second - first->undoRange().first + 1);
+}
+
+TEST(SqlUndoLog, ASaveLeavesOutTheRowsNoStepOwnsAndKeepsEveryStepUndoable) {
+    QUndoStack stack;
+    auto storage = newDocument(&stack);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    mixedEdit(*storage, 1);
+    mixedEdit(*storage, 2);
+    const QStringList edited = dumpTables(*storage);
+    stack.undo();
+    const QStringList afterUndo = dumpTables(*storage);
+    const auto *first = static_cast<const CSqlUndoCommand *>(stack.command(0));
+    const auto *second = static_cast<const CSqlUndoCommand *>(stack.command(1));
+    const auto rowsIn = [&](TransactionID range) {
+        return scalar(*storage, QStringLiteral("SELECT COUNT(*) FROM __UNDO_TABLE WHERE ID >= %1 AND ID <= %2;")
+                                    .arg(range.first).arg(range.second)).toInt();
+    };
+    const int firstRows = rowsIn(first->undoRange());
+    const int secondRows = rowsIn(second->undoRange());
+    const int redoRows = rowsIn(second->redoRange());
+    ASSERT_GT(redoRows, 0);
+    const int logged = logCount(*storage);
+    // Settings written outside any step, as a window stores its views' state before each save:
+    // the same values each time, a save after each. Every save has the size of the first.
+    QList<qint64> sizes;
+    for (int save = 0; save < 30; ++save) {
+        storage->ExecuteScript("UPDATE Calendars SET Name = Name WHERE ID = 1;"
+                               "UPDATE Resources SET Max_Units = Max_Units WHERE ID = 1;");
+        const QString path = dir.filePath(QStringLiteral("plan%1.kvt").arg(save));
+        storage->Save(path);
+        sizes << QFileInfo(path).size();
+    }
+    EXPECT_EQ(sizes, QList<qint64>(30, sizes[0]));
+    EXPECT_EQ(logCount(*storage), logged) << "rows of no step were kept";
+    EXPECT_EQ(rowsIn(first->undoRange()), firstRows);
+    EXPECT_EQ(rowsIn(second->undoRange()), secondRows);
+    EXPECT_EQ(rowsIn(second->redoRange()), redoRows);
+    // The steps on the stack replay as before.
+    stack.redo();
+    EXPECT_EQ(dumpTables(*storage), edited);
+    stack.undo();
+    EXPECT_EQ(dumpTables(*storage), afterUndo);
+    stack.undo();
+    stack.redo();
+    stack.redo();
+    EXPECT_EQ(dumpTables(*storage), edited);
 }
 
 TEST(SqlUndoLog, CommandOfADestroyedStorageDoesNothing) {
