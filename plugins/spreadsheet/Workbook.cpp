@@ -146,6 +146,26 @@ const WorkbookCell *Worksheet::cell(int row, int column) const {
 
 void Worksheet::setCell(int row, int column, WorkbookCell cell) { at(row, column) = std::move(cell); }
 
+namespace {
+
+void checkTextLength(const QString &sheet, int row, int column, const QString &text) {
+    if (text.size() > Worksheet::kMaxTextLength)
+        throw std::length_error(QStringLiteral("Cell %1!%2%3 would hold %4 characters; a cell holds at most 32,767.")
+                                    .arg(sheet, Worksheet::columnName(column))
+                                    .arg(row)
+                                    .arg(text.size())
+                                    .toStdString());
+}
+
+}  // namespace
+
+void Worksheet::setText(int row, int column, const QString &text) {
+    checkTextLength(m_name, row, column, text);
+    WorkbookCell &c = at(row, column);
+    c.kind = text.isEmpty() ? WorkbookCell::Empty : WorkbookCell::Text;
+    c.text = text;
+}
+
 void Worksheet::setFormulaR1C1(int row, int column, const QVariant &value) {
     WorkbookCell &c = at(row, column);
     c.text.clear();
@@ -164,12 +184,7 @@ void Worksheet::setFormulaR1C1(int row, int column, const QVariant &value) {
         break;
     }
     const QString text = value.toString();
-    if (text.size() > kMaxTextLength)
-        throw std::length_error(QStringLiteral("Cell %1!%2%3 would hold %4 characters; a cell holds at most 32,767.")
-                                    .arg(m_name, columnName(column))
-                                    .arg(row)
-                                    .arg(text.size())
-                                    .toStdString());
+    checkTextLength(m_name, row, column, text);
     double number = 0;
     if (text.isEmpty()) {
         c.kind = WorkbookCell::Empty;

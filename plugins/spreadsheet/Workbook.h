@@ -4,6 +4,7 @@
 // the way a spreadsheet does: a text that reads as a number (default locale, no group separators)
 // becomes that number, "150%" becomes 1.5 shown as "0%", "2010.05.03 08:00:00" becomes a date;
 // other texts stay texts. Formulas are never evaluated: a text starting with "=" stays a text.
+// setText stores a text as a text cell without that conversion.
 //   Workbook book; Worksheet &sheet = book.addSheet("Task_Table");
 //   sheet.setFormulaR1C1(2, 3, QStringLiteral("2.5")); sheet.setNumberFormat(2, 3, "#.###\"d\"");
 //   sheet.text(2, 3);  // "2.5d"
@@ -56,6 +57,10 @@ public:
 
     // Rows and columns count from 1. Writing outside the sheet's bounds throws std::out_of_range.
     void setFormulaR1C1(int row, int column, const QVariant &value);
+    // Stores a text as a text cell, whatever it reads as ("007" stays "007", "50%" stays "50%");
+    // an empty text leaves the cell empty. Throws std::length_error past kMaxTextLength, as
+    // setFormulaR1C1 does.
+    void setText(int row, int column, const QString &text);
     void setNumberFormat(int row, int column, const QString &format);
     void setWrapText(int row, int column, bool wrap);
     void setBold(int row, int column, bool bold);

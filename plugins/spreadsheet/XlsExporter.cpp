@@ -108,13 +108,25 @@ void XlsExporter::setCellDuration(Worksheet &sheet, const QString &address, doub
     sheet.setNumberFormat(row, column, XlsCells::durationNumberFormat(formatCode, estimated));
 }
 
-void XlsExporter::setStoredText(Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length) {
+QString XlsExporter::fitted(const Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length) {
     WorkbookText::Fitted fitted = WorkbookText::fit(text, length);
-    setCellText(sheet, address, fitted.text);
-    if (fitted.changed()) {
-        fitted.text.clear();  // only what changed is kept
-        m_textChanges.push_back({sheet.name() + u'!' + address, std::move(fitted)});
-    }
+    QString cellText = std::move(fitted.text);
+    if (fitted.changed())
+        m_textChanges.push_back({sheet.name() + u'!' + address, std::move(fitted)});  // only what changed is kept
+    return cellText;
+}
+
+void XlsExporter::setStoredText(Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length) {
+    const QString cellText = fitted(sheet, address, text, length);
+    int row = 0;
+    int column = 0;
+    if (!Worksheet::parseAddress(address, &row, &column))
+        throw std::invalid_argument(("not a cell address: " + address).toStdString());
+    sheet.setText(row, column, cellText);
+}
+
+void XlsExporter::setStoredEntry(Worksheet &sheet, const QString &address, const QString &text) {
+    setCellText(sheet, address, fitted(sheet, address, text, WorkbookText::KeepLength));
 }
 
 QStringList XlsExporter::changes() const {
@@ -241,8 +253,8 @@ void XlsExporter::writeAssignmentTable(Worksheet &sheet, CXmlNode *assignments) 
             const QString label = m_materialLabels.value(resourceName);
             if (!label.isEmpty())
                 amount += u' ' + label;
-            setStoredText(sheet, cellAddress('D', row), amount);
-            setStoredText(sheet, cellAddress('E', row), amount);
+            setStoredEntry(sheet, cellAddress('D', row), amount);
+            setStoredEntry(sheet, cellAddress('E', row), amount);
         }
         ++row;
     }

@@ -59,9 +59,15 @@ public:
     static void setCellDuration(Worksheet &sheet, const QString &address, double number, int formatCode, bool estimated);
 
 private:
-    // A text of the plan as a cell can hold it (WorkbookText::fit), what changed noted with its cell.
+    // A text of the plan (a name, a note, initials...) as a cell can hold it (WorkbookText::fit),
+    // what changed noted with its cell, stored as a text cell: "007", "1e3" or "50%" stay texts.
     void setStoredText(Worksheet &sheet, const QString &address, const QString &text,
                        WorkbookText::Length length = WorkbookText::KeepLength);
+    // A value of the plan entered as typed into the cell (a material amount, "5" or "5 kg"), fitted
+    // and noted as setStoredText does: a number stays a number.
+    void setStoredEntry(Worksheet &sheet, const QString &address, const QString &text);
+    // The text fitted to a cell, what changed noted with its cell.
+    QString fitted(const Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length);
 
     // Element i of a list; when the exporter took its tree, the element is moved into held (and
     // dies with it), the list keeping an empty node in its place.

@@ -173,8 +173,10 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
         int emptyColumn = 0;
         QString name, duration, start, finish, predecessors, notes;
         int level = 0;
+        // The name may be empty: a plan holds tasks without one, and their rows are known by their
+        // ID and the cells after it.
         const bool kept = readRow(
-            sheet, range, row, 8, &emptyColumn, [](int column) { return column == 6 || column == 8; },
+            sheet, range, row, 8, &emptyColumn, [](int column) { return column == 2 || column == 6 || column == 8; },
             [&](int column, const QString &formula) {
                 switch (column) {
                 case 1: id = cellInt(sheet, row, 1); break;
@@ -274,9 +276,12 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
         double maxUnits = 0;
         double costPerUse = 0;
         QString texts[13];
+        // As a task's, a resource's name may be empty.
         const bool kept = readRow(
             sheet, range, row, 12, &emptyColumn,
-            [&](int column) { return column == 3 || (column >= 5 && column <= 8) || column == 12 || (column == 9 && type == 0); },
+            [&](int column) {
+                return column == 2 || column == 3 || (column >= 5 && column <= 8) || column == 12 || (column == 9 && type == 0);
+            },
             [&](int column, const QString &formula) {
                 if (column <= 12)
                     texts[column] = formula;
@@ -363,8 +368,10 @@ void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments,
             continue;
         int emptyColumn = 0;
         QString taskName, resourceName, percent, work, units;
+        // An empty task or resource name names the task or resource without one; a row naming
+        // one no row has is left out below.
         const bool kept = readRow(
-            sheet, range, row, 5, &emptyColumn, [](int) { return false; },
+            sheet, range, row, 5, &emptyColumn, [](int column) { return column <= 2; },
             [&](int column, const QString &formula) {
                 switch (column) {
                 case 1: taskName = formula; break;
@@ -389,6 +396,8 @@ void XlsImporter::readAssignments(const Worksheet &sheet, CXmlNode *assignments,
             missing = QStringLiteral("no task row is named \"%1\"").arg(taskName.left(64));
         else if (t.droppedTaskRows.contains(taskRow))
             missing = QStringLiteral("task \"%1\" is on Task_Table row %2, which was not imported").arg(taskName.left(64)).arg(taskRow);
+        else if (resourceName.isEmpty() && !t.resourceIdByName.contains(resourceName))
+            missing = QStringLiteral("no resource row is named \"\"");
         else if (resourceRow != 0 && t.droppedResourceRows.contains(resourceRow))
             missing = QStringLiteral("resource \"%1\" is on Resource_Table row %2, which was not imported").arg(resourceName.left(64)).arg(resourceRow);
         if (!missing.isEmpty()) {

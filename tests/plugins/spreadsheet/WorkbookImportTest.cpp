@@ -360,8 +360,8 @@ TEST(WorkbookImport, AWorkbookReplacesAFileWithTheLongestName) {
 
 // A task row left out (its duration under a merged cell) takes with it the links and assignments
 // that refer to it, each named with its row and why, instead of leaving references to a task the
-// tree does not hold; so do links to IDs no row has and assignments of tasks no row names, and an
-// assignment of a resource whose row was left out.
+// tree does not hold; so do links to IDs no row has and assignments of tasks or resources no row
+// names (an empty name among them), and an assignment of a resource whose row was left out.
 TEST(WorkbookImport, ReferencesToRowsLeftOutAreLeftOutAndNamed) {
     QLocale::setDefault(QLocale::c());
     Workbook book = taskBook();
@@ -380,6 +380,9 @@ TEST(WorkbookImport, ReferencesToRowsLeftOutAreLeftOutAndNamed) {
     fillRow(assignments, 3, {"Two", "Ann", "0", "8 hrs", "100%"});
     fillRow(assignments, 4, {"Three", "Bob", "0", "8 hrs", "100%"});
     fillRow(assignments, 5, {"Four", "Ann", "0", "8 hrs", "100%"});
+    // An empty name names a task or resource without one: here no row is without one.
+    fillRow(assignments, 6, {"One", nullptr, "0", "8 hrs", "100%"});
+    fillRow(assignments, 7, {nullptr, "Ann", "0", "8 hrs", "100%"});
     CXmlNode root;
     XlsImporter importer(&root);
     ASSERT_TRUE(importer.importWorkbook(book));
@@ -403,7 +406,8 @@ TEST(WorkbookImport, ReferencesToRowsLeftOutAreLeftOutAndNamed) {
               "row 3, which was not imported), Task_Table row 4 (no task row has the ID 9).\n"
               "Assignments not imported because their task or resource was not imported: Assignment_Table row 3 (task "
               "\"Two\" is on Task_Table row 3, which was not imported), Assignment_Table row 4 (resource \"Bob\" is on "
-              "Resource_Table row 3, which was not imported), Assignment_Table row 5 (no task row is named \"Four\").");
+              "Resource_Table row 3, which was not imported), Assignment_Table row 5 (no task row is named \"Four\"), "
+              "Assignment_Table row 6 (no resource row is named \"\"), Assignment_Table row 7 (no task row is named \"\").");
 }
 
 // A Duration cell the export did not write reads as the same text typed into the task sheet's

@@ -9,6 +9,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
 #include "plugins/spreadsheet/CellConversions.h"
 #include "plugins/spreadsheet/XlsExporter.h"
 #include "plugins/spreadsheet/XlsImporter.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -336,6 +338,132 @@ TEST(WorkbookRoundTrip, ResourcesUnitsAndFinishesComeBackAsWritten) {
             EXPECT_DOUBLE_EQ(taskBack->GetAssignments().front()->GetUnits(), task->GetAssignments().front()->GetUnits());
             EXPECT_EQ(taskBack->GetAssignments().front()->GetFinish(), task->GetAssignments().front()->GetFinish());
             EXPECT_EQ(taskBack->GetFinish(), task->GetFinish());
+        }
+    }
+}
+
+namespace {
+
+// What a plan holds of its tasks, links, resources and assignments, one line each, as a person
+// would list them: tasks by number with name and notes, links by the tasks' numbers and type,
+// resources by number with their texts, assignments by task number, resource name and units.
+QStringList planLines(CBaseDocument &plan) {
+    QStringList lines;
+    IProject *project = plan.GetProject();
+    for (const ITask *task : project->GetTasksList()) {
+        if (task->GetNumber() < 1)
+            continue;
+        lines << QStringLiteral("task %1 [%2] notes [%3]").arg(task->GetNumber()).arg(task->GetName(), task->GetNotes());
+        for (const TaskLink *link : task->GetPredecessors())
+            lines << QStringLiteral("link %1 -> %2 type %3")
+                         .arg(project->GetTask(link->PredecessorID)->GetNumber())
+                         .arg(task->GetNumber())
+                         .arg(link->LinkType);
+        QStringList assignments;
+        for (const IAssignment *assignment : task->GetAssignments())
+            if (assignment->GetResource()->GetNumber() >= 1)  // not the plan's own "Unassigned"
+                assignments << QStringLiteral("assignment %1 [%2] units %3")
+                                   .arg(task->GetNumber())
+                                   .arg(assignment->GetResource()->GetName())
+                                   .arg(assignment->GetUnits());
+        assignments.sort();
+        lines << assignments;
+    }
+    for (const IResource *resource : project->GetResourcesList())
+        if (resource->GetNumber() >= 1)
+            lines << QStringLiteral("resource %1 [%2] initials [%3] group [%4] email [%5] label [%6] notes [%7]")
+                         .arg(resource->GetNumber())
+                         .arg(resource->GetName(), resource->GetInitials(), resource->GetGroup(), resource->GetEmail(),
+                              resource->GetMaterialLabel(), resource->GetNotes());
+    return lines;
+}
+
+}  // namespace
+
+// Every task, link, resource and assignment the export writes comes back, and every text as it was
+// written: a name left empty, missing or emptied of the characters a cell cannot hold keeps its
+// row (and the links and assignments that name it), and a text that reads as a number, a percent
+// or a date stays that text, in names, notes and the resources' other texts.
+TEST(WorkbookRoundTrip, EveryRowAndEveryTextComeBackAsWritten) {
+    struct Case {
+        const char *label;
+        QString text;      // null: the elements are missing from the plan's file
+        QString written;   // what the cells hold of it
+        QString leftOut;   // the characters the export says it left out; empty: it says nothing
+    };
+    const Case cases[] = {
+        {"empty", QStringLiteral(""), QString(), QString()},
+        {"missing", QString(), QString(), QString()},
+        {"U+FFFE alone", QString(QChar(0xFFFE)), QString(), QStringLiteral("(U+FFFE)")},
+        {"U+FFFF alone", QString(2, QChar(0xFFFF)), QString(), QStringLiteral("(U+FFFF)")},
+        {"leading zeros", QStringLiteral("007"), QStringLiteral("007"), QString()},
+        {"an exponent", QStringLiteral("1e3"), QStringLiteral("1e3"), QString()},
+        {"a percent", QStringLiteral("50%"), QStringLiteral("50%"), QString()},
+        {"minus zero", QStringLiteral("-0"), QStringLiteral("-0"), QString()},
+        {"trailing zeros", QStringLiteral("3.50"), QStringLiteral("3.50"), QString()},
+        {"a number and a space", QStringLiteral("12 "), QStringLiteral("12 "), QString()},
+        {"spaces at either end", QStringLiteral("  12  "), QStringLiteral("  12  "), QString()},
+        {"a sheet date", QStringLiteral("2031.01.06 08:00:00"), QStringLiteral("2031.01.06 08:00:00"), QString()},
+    };
+    for (const char *fileName : {"book.xls", "book.xlsx"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(fileName) + ": " + c.label);
+            // Task 2 and resource 2 are named with the text; task 2's notes, Crew's texts and the
+            // material's label hold it. Task 2 follows task 1 and task 3 follows both; both
+            // work resources work on task 2.
+            std::shared_ptr<CBaseDocument> plan = planFromXml(
+                QStringLiteral(
+                    "<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>"
+                    "<Task><UID>1</UID><ID>1</ID><Name>First</Name><Duration>PT8H0M0S</Duration></Task>"
+                    "<Task><UID>2</UID><ID>2</ID>%1<Duration>PT16H0M0S</Duration>"
+                    "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink></Task>"
+                    "<Task><UID>3</UID><ID>3</ID><Name>Last</Name><Duration>PT8H0M0S</Duration>"
+                    "<PredecessorLink><PredecessorUID>2</PredecessorUID><Type>3</Type></PredecessorLink>"
+                    "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>0</Type></PredecessorLink></Task>"
+                    "</Tasks><Resources>"
+                    "<Resource><UID>1</UID><ID>1</ID><Name>Crew</Name><Type>1</Type><MaxUnits>1</MaxUnits></Resource>"
+                    "<Resource><UID>2</UID><ID>2</ID>%2<Type>1</Type><MaxUnits>1</MaxUnits></Resource>"
+                    "<Resource><UID>3</UID><ID>3</ID><Name>Cement</Name><Type>0</Type></Resource>"
+                    "</Resources><Assignments>"
+                    "<Assignment><UID>1</UID><TaskUID>2</TaskUID><ResourceUID>1</ResourceUID><Units>1</Units><Work>PT16H0M0S</Work></Assignment>"
+                    "<Assignment><UID>2</UID><TaskUID>2</TaskUID><ResourceUID>2</ResourceUID><Units>0.5</Units><Work>PT8H0M0S</Work></Assignment>"
+                    "</Assignments></Project>")
+                    .arg(c.text.isNull() ? QString() : QStringLiteral("<Name>Named</Name>"),
+                         c.text.isNull() ? QString() : QStringLiteral("<Name>Named</Name>")));
+            IProject *project = plan->GetProject();
+            std::map<int, ITask *> tasks;
+            for (ITask *task : project->GetTasksList())
+                tasks[task->GetNumber()] = task;
+            std::map<int, IResource *> resources;
+            for (IResource *resource : project->GetResourcesList())
+                resources[resource->GetNumber()] = resource;
+            ASSERT_TRUE(tasks.count(2) && resources.count(1) && resources.count(2) && resources.count(3));
+            if (!c.text.isNull()) {
+                tasks[2]->SetName(c.text);
+                tasks[2]->SetNotes(c.text);
+                IResource *crew = resources[1];
+                crew->SetInitials(c.text);
+                crew->SetGroup(c.text);
+                crew->SetEmail(c.text);
+                crew->SetNotes(c.text);
+                resources[2]->SetName(c.text);
+                ASSERT_TRUE(resources[3]->SetMaterialLabel(c.text));
+            }
+            QStringList expected = planLines(*plan);
+            ASSERT_EQ(expected.filter(QStringLiteral("link ")).size(), 3) << expected.join(u'\n').toStdString();
+            ASSERT_EQ(expected.filter(QStringLiteral("assignment ")).size(), 2) << expected.join(u'\n').toStdString();
+            if (!c.text.isNull())
+                expected.replaceInStrings(QStringLiteral("[") + c.text + u']', QStringLiteral("[") + c.written + u']');
+
+            QString said;
+            const std::shared_ptr<CBaseDocument> back = throughWorkbook(*plan, fileName, &said);
+            if (!back)
+                continue;
+            if (c.leftOut.isEmpty())
+                EXPECT_EQ(said, QString());
+            else
+                EXPECT_TRUE(said.startsWith(QStringLiteral("Characters: ")) && said.contains(c.leftOut)) << said.toStdString();
+            EXPECT_EQ(planLines(*back).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
         }
     }
 }
