@@ -9,6 +9,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "engine/Document.h"
 #include "model/DBOID.h"
+#include "platform/UnfinishedWrites.h"
 #include "storage/ComObject.h"
 #include "storage/GlobalConfig.h"
 #include "storage/SqlTypes.h"
@@ -50,6 +51,8 @@ CApplication::CApplication(int &argc, char **argv) : QApplication(argc, argv) {
     workingMode = 1;
     QCoreApplication::setApplicationName(QStringLiteral("Kavetra"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    // What a save cut short left beside its target (the program or kvt-tool killed) goes now.
+    UnfinishedWrites::removeLeftovers();
     setDelayedCallDispatcher(this);
     setMessageBoxIconProvider([this] { return m_mainWindow ? m_mainWindow->windowIcon() : QIcon(); });
 }

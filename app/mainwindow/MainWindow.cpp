@@ -21,6 +21,7 @@
 #include "ui/ApplicationStyle.h"
 #include "ui/CommandIds.h"
 #include "ui/ExceptionReport.h"
+#include "ui/SaveTarget.h"
 #include "app/mainwindow/ToolsDialogs.h"
 #include "update/UpdateChecker.h"
 #include "views/framework/ViewsDispatcher.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QScreen>
 #include <QMdiSubWindow>
@@ -88,6 +90,17 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     setupLanguagesMenu();
     setupTrayIcon();
     setupAutoSave();
+    // A save over a file names the window that shows it, whichever command writes the file.
+    setOpenDocumentLookup([this](const QString &path) {
+        const QString wanted = QFileInfo(path).canonicalFilePath();
+        for (QMdiSubWindow *window : m_ui.mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+            auto *child = qobject_cast<CMdiChild *>(window);
+            IDocument *document = child ? child->document() : nullptr;
+            if (document && !wanted.isEmpty() && QFileInfo(document->GetFilePath()).canonicalFilePath() == wanted)
+                return COpenDocumentWindow{child, child->titleWithoutMark()};
+        }
+        return COpenDocumentWindow{};
+    });
     connect(m_ui.action_Statistic, &QAction::triggered, this, [this] { on_action_Statistic_trigged(); });
 
     m_ui.toolBox->installEventFilter(this);
@@ -119,6 +132,7 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
 }
 
 CMainWindow::~CMainWindow() {
+    setOpenDocumentLookup(nullptr);
     CPluginManager::instance().unloadAll();
     // Document windows report their closing to this window while they are destroyed: destroy
     // them while the actions, menus and tool box they reach still exist.

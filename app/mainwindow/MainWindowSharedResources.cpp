@@ -14,7 +14,7 @@
 #include "pluginhost/SharedPoolFile.h"
 #include "pluginhost/SharedResources.h"
 #include "ui/ExceptionReport.h"
-#include "ui/FileDialogs.h"
+#include "ui/SaveTarget.h"
 #include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
 
@@ -170,9 +170,8 @@ void CMainWindow::on_action_Shared_Resources_Create_Master_Project_For_Resource_
                 tr("Please select a resource pool file from which masrer project will be created"),
                 enumerateSharedFiles(), poolPath))
             return;
-        const QString masterPath = getSaveFileNameInLastDir(this, QString(), QString(),
-                                                            tr("Quorvel Project Plans (*.kvt)"), nullptr,
-                                                            QFileDialog::DontResolveSymlinks);
+        const QString masterPath = getSaveTargetInLastDir(this, QString(), QString(), tr("Quorvel Project Plans (*.kvt)"),
+                                                          nullptr, QFileDialog::DontResolveSymlinks);
         if (masterPath.isEmpty())
             return;
         if (!createMasterProject(poolPath, masterPath, nullptr))

@@ -647,7 +647,10 @@ TEST(KvtToolTest, TheNextStartRemovesWhatAKilledExportLeft) {
     int status = 0;
     const bool killed = child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
     QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_DATA_HOME", previousData);
+    if (previousData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previousData);
     ASSERT_TRUE(killed);
     const auto temporaries = [&] {
         return QDir(dir.path()).entryList({QStringLiteral(".kvt-*.tmp")}, QDir::Files | QDir::Hidden, QDir::Name);

@@ -1,5 +1,7 @@
 #include "views/framework/document/MdiChild.h"
 
+#include "platform/ReadOnlyMark.h"
+
 #include "engine/Document.h"
 #include "model/IObjectsDisplay.h"
 #include "print/PageSetupStore.h"
@@ -174,7 +176,10 @@ QString CMdiChild::titleWithoutMark() const {
 }
 
 void CMdiChild::setDocumentTitle(const QString &title) {
-    setWindowTitle(title + QStringLiteral("[*]"));
+    // A plan whose file is marked read-only says so after its name: Save asks for another one.
+    const QString path = m_document ? m_document->GetFilePath() : QString();
+    const QString mark = !path.isEmpty() && isMarkedReadOnly(path) ? QLatin1Char(' ') + tr("(Read-Only)") : QString();
+    setWindowTitle(title + QStringLiteral("[*]") + mark);
     setWindowIcon(documentIcon());
     updateWindowAction();
 }

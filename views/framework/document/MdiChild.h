@@ -103,7 +103,8 @@ public:
 
     // The title without the trailing "[*]"; empty for an empty title.
     QString titleWithoutMark() const;
-    // The title followed by "[*]", the window icon and the Window-menu action.
+    // The title followed by "[*]" (and " (Read-Only)" while the document's file is marked
+    // read-only), the window icon and the Window-menu action.
     void setDocumentTitle(const QString &title);
 
     // Both panes have a height.

@@ -5,6 +5,7 @@
 #include "pluginhost/CancelException.h"
 
 #include "engine/Document.h"
+#include "platform/ReadOnlyMark.h"
 #include "pluginhost/PluginManager.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
@@ -12,9 +13,8 @@
 #include "print/PrintableObjRender.h"
 #include "storage/SqlException.h"
 #include "ui/ExceptionReport.h"
-#include "ui/FileDialogs.h"
 #include "ui/MessageBox.h"
-#include "ui/SaveNameExtension.h"
+#include "ui/SaveTarget.h"
 #include "ui/WaitCursorGuard.h"
 #include "views/framework/IView.h"
 #include "views/framework/document/DocumentWindowHost.h"
@@ -61,6 +61,15 @@ bool CMdiChild::save() {
     const QString path = m_document->GetFilePath();
     if (path.isEmpty())
         return saveAs();
+    // A file marked read-only is not replaced, whoever runs the program: the user may save the
+    // plan under another name.
+    if (isMarkedReadOnly(path)) {
+        const int answer = showQuestionMessage(
+            tr("%1 is read-only and cannot be replaced.\nDo you want to save the plan under another name?")
+                .arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        return answer == QMessageBox::Yes && saveAs();
+    }
     const bool saved = runSaving([&] {
         CFileWatchSuspendGuard guard(m_host->projectFileWatcher(), path);
         SaveSettings();
@@ -93,10 +102,10 @@ bool CMdiChild::saveAs() {
     // title in the folder used last.
     const QString recovered = m_document->GetRecoveredPath();
     const QString offered = recovered.isEmpty() ? QFileInfo(titleWithoutMark()).baseName() : recovered;
-    // A name typed without an extension is saved as the file type chosen in the dialog.
-    const QString name = withChosenExtension(
-        getSaveFileNameInLastDir(this, QString(), offered, joined, &selected, QFileDialog::DontResolveSymlinks),
-        joined, selected);
+    // A name typed without an extension is saved as the file type chosen in the dialog; an existing
+    // file of the final name is replaced only when the user agrees, a read-only one never.
+    const QString name =
+        getSaveTargetInLastDir(this, QString(), offered, joined, &selected, QFileDialog::DontResolveSymlinks);
     if (name.isEmpty())
         return false;
     if (name.endsWith(kProjectSuffix, Qt::CaseInsensitive)) {
