@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 class IDocument;
 class IResource;
@@ -115,7 +116,9 @@ public:
     CScaleDrawerWidget *scale() const { return m_scale; }
     CUnitsLabel *unitsLabel() const { return m_unitsLabel; }
     CResourceGraphTableView *table() const { return m_table; }
-    const QPicture *printPicture() const { return m_picture.get(); }
+    // The print cache: one recorded page of the graph for each page across; the first of them.
+    const std::vector<QPicture> &printPictures() const { return m_pictures; }
+    const QPicture *printPicture() const { return m_pictures.empty() ? nullptr : &m_pictures.front(); }
 
     // IView
     bool isKindOf(int kind) override { return kind == PrintableViewKind; }
@@ -186,9 +189,14 @@ protected:
 
 private:
     IResource *resourceByNumber(int number) const;
-    // The printed columns [first, last] for a date range (null dates: the non-zero columns) and
-    // the printed width for a page width.
-    void printedColumns(const QDate &from, const QDate &to, int pageWidth, int &first, int &last, int &width) const;
+    // The printed columns [first, last] for a date range (null dates: the non-zero columns) and,
+    // for pages pageWidth pixels wide, where the pages cut them: breaks from 0 (the scale's left
+    // edge) to the printed width, page k showing the part between breaks k and k + 1.
+    void printedColumns(const QDate &from, const QDate &to, int pageWidth, int &first, int &last,
+                        QList<int> &breaks) const;
+    // printedColumns for the pages of the page rectangle at the scaling's factor.
+    void printedColumns(const QDate &from, const QDate &to, const QSize &pageSize, const CPageScaling &scaling,
+                        int &first, int &last, QList<int> &breaks) const;
 
     IDocument *m_document = nullptr;  // not owned
     QScrollBar *m_scrollBar = nullptr;
@@ -201,5 +209,5 @@ private:
     DBOID m_resourceId = INVALID_DBOID;
     int m_pending = 3;  // bit 0: rebuild the resource list; bit 1: update the display
     std::set<int> m_resources;
-    std::unique_ptr<QPicture> m_picture;
+    std::vector<QPicture> m_pictures;
 };

@@ -23,7 +23,13 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QScrollBar>
+
+#include <tuple>
+#include <utility>
 
 namespace kvt::test {
 namespace {
@@ -335,6 +341,98 @@ TEST(ResourceGraphViewTest, PrintingRefusesAnEmptyGraphAndWritesAPdf) {
     EXPECT_GT(blue, 50) << "the bars are printed";
     printable->releasePrintCache();
     EXPECT_TRUE(printable->isPrintCacheEmpty());
+}
+
+// The words of each page of a PDF with their boxes, as pdftotext -bbox reads them: the page's
+// width in points and, for each word, its text and its left and right edges.
+struct PdfWords {
+    double width = 0;
+    QList<std::tuple<QString, double, double>> words;
+};
+
+QList<PdfWords> pdfWords(const QString &pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\""));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-\\d.]+)\" yMin=\"[-\\d.]+\" xMax=\"([-\\d.]+)\" yMax=\"[-\\d.]+\">([^<]*)</word>"));
+    QList<PdfWords> pages;
+    for (const QString &part : html.split(QStringLiteral("</page>"))) {
+        const QRegularExpressionMatch size = page.match(part);
+        if (!size.hasMatch())
+            continue;
+        PdfWords printed;
+        printed.width = size.captured(1).toDouble();
+        for (const QRegularExpressionMatch &match : word.globalMatch(part))
+            printed.words.append({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
+        pages.append(printed);
+    }
+    return pages;
+}
+
+// Each printed page holds its part of the graph: nothing is drawn past the pages the printout
+// counts, a graph narrower than a page or one over several pages, and every page names the
+// resource it shows, also without the legend.
+TEST(ResourceGraphViewTest, EachPrintedPageHoldsItsPartOfTheGraphAndNamesTheResource) {
+    TeamDocument doc;
+    GraphGroup graph(doc.document.get());
+    ASSERT_NE(graph.view, nullptr);
+    auto *printable = dynamic_cast<IPrintableView *>(graph.group);
+    ASSERT_NE(printable, nullptr);
+    graph.view->showResource(doc.anna->GetNumber());
+    const QRect page(0, 0, 700, 500);
+    printable->setPageRect(page);
+    const std::pair<QDate, QDate> ranges[] = {{QDate(), QDate()}, {QDate(2027, 1, 4), QDate(2027, 4, 30)}};
+    for (const auto &[from, to] : ranges) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+        printable->setDateRange(from, to);
+        printable->createPrintCache(nullptr);
+        ASSERT_FALSE(printable->isPrintCacheEmpty());
+        // One recorded page for each page across, each within its page.
+        const std::vector<QPicture> &pictures = graph.view->printPictures();
+        ASSERT_EQ(int(pictures.size()), printable->horizontalPageCount());
+        for (std::size_t k = 0; k < pictures.size(); ++k) {
+            const QRect drawn = pictures[k].boundingRect();
+            EXPECT_GE(drawn.left(), 0) << "page " << k + 1;
+            EXPECT_LE(drawn.right(), page.width() - 1) << "page " << k + 1;
+        }
+        printable->releasePrintCache();
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    TempDir dir;
+    FakePrintUi ui;
+    IPrintUi::setInstance(&ui);
+    printable->setDateRange(QDate(2027, 1, 4), QDate(2027, 4, 30));
+    CPrintableObjRender render(printable, printable->title());
+    render.setPrinter(QPrinterInfo());
+    const QString pdf = dir.file(QStringLiteral("graph-pages.pdf"));
+    render.printer()->setOutputFileName(pdf);
+    ASSERT_TRUE(render.isPrintable());
+    render.exportToPdf();
+    IPrintUi::setInstance(nullptr);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << ui.warnings.join('\n').toStdString();
+    const QList<PdfWords> pages = pdfWords(pdf);
+    ASSERT_GE(pages.size(), 2) << "the range takes pages across";
+    const QString name = doc.anna->GetName();
+    for (int index = 0; index < pages.size(); ++index) {
+        QStringList words;
+        for (const auto &[text, left, right] : pages[index].words) {
+            words << text;
+            EXPECT_TRUE(left >= 0 && right <= pages[index].width)
+                << "\"" << text.toStdString() << "\" from " << left << " to " << right << " on page " << index + 1
+                << ", " << pages[index].width << " points wide";
+        }
+        // pdftotext writes the name's markup characters as entities.
+        const QString read = words.join(QLatin1Char(' ')).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                 .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                                 .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        EXPECT_TRUE(read.contains(name)) << "page " << index + 1 << ": " << read.toStdString();
+    }
 }
 
 }  // namespace
