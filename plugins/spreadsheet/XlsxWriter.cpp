@@ -13,7 +13,12 @@
 
 #include <xlsxwriter.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -118,7 +123,8 @@ std::string closeFailure(const QString &path, lxw_error error) {
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
-        // Writing the file itself failed: the cause is found from its folder and the limits.
+        // Assembling the file failed (in memory, so under a limit on the size of the files the
+        // process writes): the cause is found from the target's folder and the limits.
         return cannotSave(fileWriteProblem(path, QFile()));
     default:
         return QStringLiteral("The workbook \"%1\" could not be saved: %2")
@@ -126,6 +132,45 @@ std::string closeFailure(const QString &path, lxw_error error) {
             .toStdString();
     }
 }
+
+// The file the writer assembles the workbook in: an anonymous file in memory, opened by the writer
+// through its name under /proc/self/fd. The writer prints a line of its own on the standard error
+// for each write of its that fails; writes to memory do not fail for a full disk, and the finished
+// workbook goes to the disk through the program's own writes, whose failures it names itself.
+class AssemblyFile {
+public:
+    AssemblyFile() : m_fd(::memfd_create("kvt-workbook", MFD_CLOEXEC)), m_error(m_fd < 0 ? errno : 0) {}
+    ~AssemblyFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    AssemblyFile(const AssemblyFile &) = delete;
+    AssemblyFile &operator=(const AssemblyFile &) = delete;
+
+    // Why the file could not be made; empty when it was.
+    QString failure() const { return m_fd >= 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error)); }
+    QString name() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
+
+    // Writes what the file holds to out; false when a read or a write failed.
+    bool copyTo(QIODevice &out) const {
+        std::vector<char> buffer(1 << 16);
+        off_t offset = 0;
+        for (;;) {
+            const ssize_t read = ::pread(m_fd, buffer.data(), buffer.size(), offset);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                return read == 0;
+            if (out.write(buffer.data(), read) != read)
+                return false;
+            offset += read;
+        }
+    }
+
+private:
+    int m_fd;
+    int m_error;
+};
 
 // Writes the sheet's cells; returns how many were written.
 qint64 writeSheet(XlsxFile &file, const Worksheet &sheet) {
@@ -174,28 +219,28 @@ qint64 writeSheet(XlsxFile &file, const Worksheet &sheet) {
 namespace XlsxWriter {
 
 void save(const Workbook &book, const QString &path) {
-    // Written under a temporary name beside the target and renamed over it once the whole file is
-    // written and flushed to the disk: a failure at any point leaves the previous file whole.
+    // Assembled in memory, then written under a temporary name beside the target and renamed over
+    // it once the whole file is written and flushed to the disk: a failure at any point leaves the
+    // previous file whole.
     ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
-    // The writer opens the file by its name: a read-only target's permissions, carried over to
-    // the temporary file, are put back once it is written.
-    const QFileDevice::Permissions kept = file.permissions();
     try {
-        if (!(kept & QFileDevice::WriteOwner) && !file.setPermissions(kept | QFileDevice::WriteOwner))
-            throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
+        const AssemblyFile assembly;
+        if (!assembly.failure().isEmpty())
+            throw std::runtime_error(cannotSave(
+                QCoreApplication::translate("CSqlStorage", "The workbook could not be assembled in memory (%1).").arg(assembly.failure())));
         std::vector<qint64> cells;
-        XlsxFile xlsx(QFile::encodeName(file.fileName()));
+        XlsxFile xlsx(QFile::encodeName(assembly.name()));
         for (int i = 0; i < book.sheetCount(); ++i)
             cells.push_back(writeSheet(xlsx, book.sheetAt(i)));
         const lxw_error error = xlsx.close();
         if (error != LXW_NO_ERROR)
             throw std::runtime_error(closeFailure(path, error));
         // The writer's temporary files are written unchecked: what it made is read back.
-        if (!xlsxPartsComplete(file.fileName(), cells))
+        if (!xlsxPartsComplete(assembly.name(), cells))
             throw std::runtime_error(cannotSave(temporaryFolderProblem()));
-        if (file.permissions() != kept && !file.setPermissions(kept))
+        if (!assembly.copyTo(file))
             throw std::runtime_error(cannotSave(fileWriteProblem(path, file)));
     } catch (...) {
         file.cancelWriting();

@@ -175,3 +175,24 @@ TEST_F(ExportWriteFailure, AFileMarkedReadOnlyIsNotReplaced) {
         expectSaved(kind, ToolSetting{});
     }
 }
+
+// A target folder whose disk is full: every kind fails with the program's own words alone (the
+// .xlsx writer's library prints nothing of its own), and nothing is left in the folder.
+TEST_F(ExportWriteFailure, AFullDiskIsNamedInTheProgramsWordsAlone) {
+    const QString folder = dir.file(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const FullFolder full(folder);
+    if (!full.failure.isEmpty())
+        GTEST_SKIP() << "a full folder needs a small file system mounted over " << folder.toStdString()
+                     << ", which this user cannot do: " << full.failure.toStdString();
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &kind : {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("xml"), QStringLiteral("kvt")}) {
+        SCOPED_TRACE(kind.toStdString());
+        QStringList arguments = saveArguments(kind);
+        arguments.last() = folder + QStringLiteral("/plan.") + kind;
+        const ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.toStdString(), "Cannot save the file. The disk is full.\n");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
