@@ -92,7 +92,7 @@ QString Kvt2XmlExportImpl::place(const char *kind, long long number, const QStri
 
 QStringList Kvt2XmlExportImpl::report() const {
     if (m_leftOutPlaces.empty())
-        return {};
+        return m_notCarried;
     constexpr qsizetype kPlacesNamed = 10;
     QStringList places;
     for (qsizetype i = 0; i < qsizetype(m_leftOutPlaces.size()) && i < kPlacesNamed; ++i)
@@ -103,10 +103,11 @@ QStringList Kvt2XmlExportImpl::report() const {
     QStringList codes;
     for (const QChar c : m_leftOut)
         codes << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    return {QCoreApplication::translate("Kvt2XmlExport", "Characters: %1 text(s) held characters project XML cannot hold (%2); "
-                                                         "they were left out: %3.")
-                .arg(m_leftOutPlaces.size())
-                .arg(codes.join(QStringLiteral(", ")), named)};
+    return QStringList{QCoreApplication::translate("Kvt2XmlExport", "Characters: %1 text(s) held characters project XML "
+                                                                    "cannot hold (%2); they were left out: %3.")
+                           .arg(m_leftOutPlaces.size())
+                           .arg(codes.join(QStringLiteral(", ")), named)} +
+           m_notCarried;
 }
 
 CXmlNode *Kvt2XmlExportImpl::addValue(CXmlNode *parent, const char *name, const QByteArray &value) const {
@@ -128,8 +129,12 @@ void Kvt2XmlExportImpl::run(QString &target) {
     m_workingTime = WorkingTimeSettings::read(m_engine->getConfig());
     m_leftOutPlaces.clear();
     m_leftOut.clear();
+    m_notCarried.clear();
     if (!m_project)
         return;
+    // The spreadsheet route names what a workbook cannot carry itself.
+    if (m_sourceKind != SourceSpreadsheet)
+        m_notCarried = notCarried();
     if (m_fromFile)
         m_projectName = QFileInfo(target).completeBaseName();
     const double step = m_progress ? (m_fromFile ? 100.0 / 6 : 100.0 / 5) : 0;

@@ -5,11 +5,13 @@
 // nothing to write). Every text is written as xmlElementText writes it, so that a reader reads it
 // back as the plan holds it; a file is written through a temporary file that replaces the target
 // only when it is complete. A character no XML text can hold is left out, and report() names the
-// texts it was left out of (on the spreadsheet bridge it goes to the plug-in as a reference).
+// texts it was left out of (on the spreadsheet bridge it goes to the plug-in as a reference), and
+// what the plan holds that the document does not carry (baselines, task calendars, ...).
 //
 // The writer only reads the model. Section writers live in their own files:
 // Kvt2XmlExport.cpp (run and project), Kvt2XmlExportCalendars.cpp, Kvt2XmlExportTasks.cpp,
-// Kvt2XmlExportResources.cpp, Kvt2XmlExportAssignments.cpp.
+// Kvt2XmlExportResources.cpp, Kvt2XmlExportAssignments.cpp, and what is not carried in
+// Kvt2XmlExportNotCarried.cpp.
 
 #include "pluginhost/ExchangeImpl.h"
 #include "pluginhost/XmlElementText.h"
@@ -51,7 +53,8 @@ public:
     static const char *namespaceUri();
 
     // What the last run wrote otherwise than the plan holds it, one line each: the characters no
-    // XML text can hold that were left out, with the texts they were left out of. Empty when nothing.
+    // XML text can hold that were left out, with the texts they were left out of, then what the
+    // plan holds that project XML does not carry (notCarried). Empty when nothing.
     QStringList report() const;
 
 protected:
@@ -95,6 +98,9 @@ protected:
         return bytes;
     }
     void noteLeftOut(const QString &place, const QString &characters);
+    // What the project holds that the document does not carry, one line a kind, each naming its
+    // baselines or tasks (Kvt2XmlExportNotCarried.cpp). Empty when the document carries it all.
+    QStringList notCarried() const;
     // "kind number \"name\" (field)", the name as written; without the number when it is negative,
     // without the field when it is null.
     static QString place(const char *kind, long long number, const QString &name, const char *field);
@@ -105,6 +111,7 @@ protected:
     WorkingTimeSettings m_workingTime;  // the project's hours per day, week and month
     std::vector<QString> m_leftOutPlaces;  // the texts characters were left out of, in the order written
     QString m_leftOut;                     // those characters, each once
+    QStringList m_notCarried;              // notCarried() of the last run to a file or a text
     // A rate of the rate unit period (a CResourceRate period) per hour, as the file holds rates.
     double hourlyRate(double rate, int period) const;
 };

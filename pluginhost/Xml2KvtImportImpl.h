@@ -280,6 +280,7 @@ protected:
     QHash<DBOID, std::pair<QDateTime, QDateTime>> m_taskDates;  // new task ID -> Start, Finish
     QHash<DBOID, std::pair<Duration, Duration>> m_taskDurations;  // new task ID -> Duration, ActualDuration
     QSet<DBOID> m_tasksWithDuration;  // new task IDs whose file gives a Duration that was kept
+    QSet<DBOID> m_summaryTasks;       // new task IDs of the tasks the file's outline gives subtasks
     // XML task UID -> ActualStart, ActualFinish, for tasks whose element holds an ActualStart.
     std::vector<std::pair<int, std::pair<QDateTime, QDateTime>>> m_taskActualDates;
     QSet<int> m_skippedTaskUids;  // XML UIDs of null tasks and the project summary task

@@ -315,6 +315,9 @@ void Xml2KvtImportImpl::readTasks(CXmlNode *tasks) {
         if (imported.actualDates.first.isValid())
             m_taskActualDates.emplace_back(imported.uid, imported.actualDates);
     }
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if (parents[i] != kNoParent)
+            m_summaryTasks.insert(ids[parents[i]]);
     for (const std::size_t i : later)
         m_engine->editTaskParent(ids[i], ids[parents[i]]);
 }

@@ -334,13 +334,16 @@ void Xml2KvtImportImpl::readTimephasedData(CXmlNode *assignmentElement, IAssignm
     // Phases that do not account for the assignment's work done and to do (a file may leave
     // out the work to do, or hold stretches the calendar cannot place) give way to the file's
     // own amounts, spread from the task's start as the scheduler lays them out.
-    // The placeholder's phases are the task's own time: they must fill its Duration.
+    // The placeholder's phases are the task's own time: they must fill its Duration. A summary
+    // task's Duration is its subtasks' span, which its own phases (kept from before it had
+    // subtasks, as this program writes them) do not make: they are kept as they stand.
     if (assignment->GetResourceID() == DBOID(1)) {
         const auto [duration, actual] = m_taskDurations.value(assignment->GetTaskID());
+        const bool summary = m_summaryTasks.contains(assignment->GetTaskID());
         std::int64_t phased = 0;
         for (const Phase &phase : merged)
             phased += phase.kind == ETimePhaseType::Gap ? 0 : phase.duration.value();
-        if (duration > Duration(0) && std::llabs(phased - duration.value()) > 60) {
+        if (!summary && duration > Duration(0) && std::llabs(phased - duration.value()) > 60) {
             merged.clear();
             const std::int64_t done = std::clamp<std::int64_t>(actual.value(), 0, duration.value());
             for (const auto &[kind, amount] : {std::pair{ETimePhaseType::ActualWork, done},

@@ -202,7 +202,8 @@ int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream
         }
         IETool::ProjectXmlTool writer(document->GetScheduleEngine(), nullptr);
         writer.exportToFile(xmlPath);
-        // What the file holds otherwise than the plan (characters no XML text can hold).
+        // What the file holds otherwise than the plan: characters no XML text can hold, and what
+        // the plan holds that project XML does not carry (baselines, task calendars, ...).
         for (const QString &line : writer.warnings())
             err << "warning: " << line << '\n';
         return 0;
