@@ -7,6 +7,7 @@
 #include "fields/CustomFieldIndicators.h"
 #include "ui/GuiHelpers.h"
 #include "ui/TableCopyPaste.h"
+#include "widgets/EditingTableView.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -75,8 +76,10 @@ void CGraphIndicatorsDlg::buildForm() {
     mainLayout->addLayout(toolRow);
 
     auto *gridRow = new QGridLayout();
-    tvGraph = new QTableView(this);
+    tvGraph = new CEditingTableView(this);
     tvGraph->setObjectName(QStringLiteral("tvGraph"));
+    // A double click or F2 opens a cell as well.
+    tvGraph->setEditTriggers(tvGraph->editTriggers() | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     tvGraph->setAlternatingRowColors(false);
     tvGraph->setSelectionBehavior(QAbstractItemView::SelectItems);
     tvGraph->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,6 +5,7 @@
 #include "dialogs/fields/TableEditButtons.h"
 #include "fields/CustomFieldLookupTable.h"
 #include "ui/GuiHelpers.h"
+#include "widgets/EditingTableView.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -97,8 +98,10 @@ void CLookupTableDlg::buildForm() {
     mainLayout->addLayout(toolRow);
 
     auto *gridRow = new QGridLayout();
-    tvLookup = new QTableView(this);
+    tvLookup = new CEditingTableView(this);
     tvLookup->setObjectName(QStringLiteral("tvLookup"));
+    // A double click or F2 opens a cell as well.
+    tvLookup->setEditTriggers(tvLookup->editTriggers() | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     tvLookup->setAlternatingRowColors(false);
     tvLookup->setSelectionBehavior(QAbstractItemView::SelectItems);
     tvLookup->setSelectionMode(QAbstractItemView::ExtendedSelection);

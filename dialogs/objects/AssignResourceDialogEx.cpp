@@ -14,6 +14,7 @@
 #include "ui/MessageBox.h"
 #include "views/sheet/editing/BaseDelegate.h"
 #include "views/sheet/resource/ResourceDialogLauncher.h"
+#include "widgets/EditingTableView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -174,9 +175,8 @@ void CAssignResourceDialogEx::buildForm() {
     QMargins margins = grid->contentsMargins();
     margins.setTop(6);
     grid->setContentsMargins(margins);
-    m_resources = new QTableView(m_box);
+    m_resources = new CEditingTableView(m_box);
     m_resources->setObjectName(QStringLiteral("tvResources"));
-    m_resources->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     m_resources->setGridStyle(Qt::DotLine);
     m_resources->horizontalHeader()->setStretchLastSection(true);
     grid->addWidget(m_resources, 0, 0, 5, 1);

@@ -14,13 +14,12 @@
 #include <exception>
 
 CRateGroupTableView::CRateGroupTableView(QWidget *parent, IDocument *document)
-    : QTableView(parent), m_document(document) {
+    : CEditingTableView(parent), m_document(document) {
     horizontalHeader()->setSectionsMovable(false);
     verticalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setItemDelegate(new CSimpleTableDelegate(this));
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
 }
 
 void CRateGroupTableView::deleteSelectedRates() {
@@ -66,6 +65,6 @@ void CRateGroupTableView::keyPressEvent(QKeyEvent *event) {
         }
         return;
     default:
-        QTableView::keyPressEvent(event);
+        CEditingTableView::keyPressEvent(event);
     }
 }

@@ -4,11 +4,11 @@
 // as one undo-stack entry "Delete n resource rate(s)", going from the bottom up so that the rows
 // above keep their rates, and then tells the view that the rows changed.
 
-#include <QTableView>
+#include "widgets/EditingTableView.h"
 
 class IDocument;
 
-class CRateGroupTableView : public QTableView {
+class CRateGroupTableView : public CEditingTableView {
     Q_OBJECT
 
 public:

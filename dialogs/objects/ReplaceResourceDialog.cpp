@@ -5,6 +5,7 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "views/sheet/editing/BaseDelegate.h"
+#include "widgets/EditingTableView.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -75,9 +76,8 @@ void CReplaceResourceDialog::buildForm() {
     m_buttons->setStyleSheet(QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 1; }"));
     m_target = new QLabel(replaceResourceTr("With:"), this);
     m_target->setObjectName(QStringLiteral("lbReplaceTarget"));
-    m_resources = new QTableView(this);
+    m_resources = new CEditingTableView(this);
     m_resources->setObjectName(QStringLiteral("tvResources"));
-    m_resources->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     m_resources->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_resources->setGridStyle(Qt::DotLine);
     m_resources->horizontalHeader()->setStretchLastSection(true);

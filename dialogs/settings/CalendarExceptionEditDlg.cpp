@@ -4,6 +4,7 @@
 #include "dialogs/settings/ExceptionTimeShiftsModel.h"
 #include "ui/MessageBox.h"
 #include "widgets/TypedDateEdit.h"
+#include "widgets/EditingTableView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -132,8 +133,10 @@ void CCalendarExceptionEditDlg::buildForm() {
     choices->addWidget(m_nonworking);
     choices->addWidget(m_workingTimes);
     choices->addStretch();
-    m_table = exceptionNamed(new QTableView(working), "tableView");
+    m_table = exceptionNamed(new CEditingTableView(working), "tableView");
     m_table->setEnabled(false);
+    // A double click or F2 opens a cell as well.
+    m_table->setEditTriggers(m_table->editTriggers() | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_table->setMaximumSize(200, 100);
     workingLayout->addLayout(choices);
     workingLayout->addWidget(m_table);

@@ -1,6 +1,7 @@
 #include "dialogs/settings/CalendarWorkWeekEditDlg.h"
 
 #include "dialogs/settings/WorkWeekTimeShiftsModel.h"
+#include "widgets/EditingTableView.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -42,9 +43,11 @@ CCalendarWorkWeekEditDlg::CCalendarWorkWeekEditDlg(QWidget *parent, bool baseAva
     m_nonWorking->setObjectName(QStringLiteral("radioButtonNonWorking"));
     m_specific = new QRadioButton(workWeekText("Set day(s) to these specific working times:"), group);
     m_specific->setObjectName(QStringLiteral("radioButtonSpecific"));
-    m_table = new QTableView(group);
+    m_table = new CEditingTableView(group);
     m_table->setObjectName(QStringLiteral("tableView"));
     m_table->setEnabled(false);
+    // A double click or F2 opens a cell as well.
+    m_table->setEditTriggers(m_table->editTriggers() | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_days, 1, 0, 4, 1);
     grid->addWidget(m_base, 1, 1);

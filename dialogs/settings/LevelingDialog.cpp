@@ -4,6 +4,7 @@
 #include "engine/ResourceLeveler.h"
 #include "ui/ExceptionReport.h"
 #include "views/sheet/editing/BaseDelegate.h"
+#include "widgets/EditingTableView.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ CLevelingDialog::CLevelingDialog(CResourceLeveler *leveler, QWidget *parent, CCo
     m_conflictTable->setObjectName(QStringLiteral("tableViewOverAllocates"));
     auto *commandLabel = new QLabel(levelingFormText("Leveling commands:"), this);
     commandLabel->setObjectName(QStringLiteral("label_4"));
-    m_commandTable = new QTableView(this);
+    m_commandTable = new CEditingTableView(this);
     m_commandTable->setObjectName(QStringLiteral("tableViewCommands"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
@@ -70,7 +71,6 @@ CLevelingDialog::CLevelingDialog(CResourceLeveler *leveler, QWidget *parent, CCo
     m_commandTable->setModel(m_commands);
     m_commandTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_commandTable->setItemDelegate(new CSimpleTableDelegate(m_commandTable));
-    m_commandTable->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
 
     connect(m_resources, &QComboBox::currentIndexChanged, this, &CLevelingDialog::OnResourceSelected);
     if (m_leveler)

@@ -2,8 +2,7 @@
 
 #include "views/sheet/editing/BaseDelegate.h"
 
-CTableView::CTableView(QWidget *parent) : QTableView(parent)
+CTableView::CTableView(QWidget *parent) : CEditingTableView(parent)
 {
     setItemDelegate(new CSimpleTableDelegate(this));
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The plain table of the calendar editors: the tables' simple delegate, and editing that starts
-// when the user clicks a cell already selected or types any key.
+// when the user clicks a cell already selected or types any key (CEditingTableView).
 
-#include <QTableView>
+#include "widgets/EditingTableView.h"
 
-class CTableView : public QTableView {
+class CTableView : public CEditingTableView {
     Q_OBJECT
 
 public:

@@ -432,22 +432,20 @@ TEST_F(ChangeWorkingTimeSession, OkAfterAnUndoIsOneStepThatUndoesAndRedoes) {
 
 namespace {
 
-// Clicks the date cell of the selected row and, once its editor has opened, types the text and
-// Return, as a person does.
+// Clicks the date cell of the selected row and types the text and Return a moment later, as a
+// person does: each key goes where the focus is, the first to the table if the click's editor has
+// not opened yet (a click on the selected row waits the double-click time for a second one).
 void typeDateCell(QTableView *table, int row, int column, const QString &text) {
     const QModelIndex cell = table->model()->index(row, column);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
-    // A click on a selected row opens the editor after the double-click time.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QWidget *editor = QApplication::focusWidget();
-    if (!editor || editor == table) {
-        QTest::keyClicks(table, text.left(1));
-        editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != table) << "no editor opened";
-        QTest::keyClicks(editor, text.mid(1));
-    } else {
-        QTest::keyClicks(editor, text);
+    QTest::qWait(150);
+    for (const QChar c : text) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QString(c));
     }
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != table) << "no editor opened";
     QTest::keyClick(editor, Qt::Key_Return);
     PlanSession::settle();
 }
@@ -489,7 +487,8 @@ TEST_F(ChangeWorkingTimeSession, AnExceptionsDatesTypedWholeLandAndAnUnreadableO
         // Return; one up when that day is a month's first, where a day cannot go down.
         const QModelIndex cell = exceptions->model()->index(0, 2);
         QTest::mouseClick(exceptions->viewport(), Qt::LeftButton, {}, exceptions->visualRect(cell).center());
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        // The editor opens once the double-click time has passed (later on a busy machine).
+        QTest::qWaitFor([&] { return QApplication::focusWidget() != exceptions; }, 5000);
         QWidget *editor = QApplication::focusWidget();
         if (editor && editor != exceptions) {
             QTest::keyClick(editor, stepsDown ? Qt::Key_Down : Qt::Key_Up);
@@ -613,14 +612,19 @@ TEST_F(ChangeWorkingTimeSession, TabbingOnToTheEmptyRowBelowStoresNothingThere) 
         int firstRow;  // the first empty row
         const char *name;
         const char *start;  // typed, or null: Tab over it
+        int tabs;           // Tab pressed after the start: 2 ends on the empty row's name, 4 on its finish
         bool clickBack;     // a click on the row typed before OK
         const char *stored;
     };
     const Case cases[] = {
-        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", false, "Holiday 2008-11-24 2008-11-24"},
-        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", true, "Holiday 2008-11-24 2008-11-24"},
-        {"tableWorkWeeks", 1, 1, "Short week", nullptr, false, "Short week 2008-11-24 2008-11-24"},
-        {"tableWorkWeeks", 1, 1, "Short week", nullptr, true, "Short week 2008-11-24 2008-11-24"},
+        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", 2, false, "Holiday 2008-11-24 2008-11-24"},
+        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", 2, true, "Holiday 2008-11-24 2008-11-24"},
+        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", 4, false, "Holiday 2008-11-24 2008-11-24"},
+        {"tableExceptions", 0, 0, "Holiday", "2008-11-24", 4, true, "Holiday 2008-11-24 2008-11-24"},
+        {"tableWorkWeeks", 1, 1, "Short week", nullptr, 2, false, "Short week 2008-11-24 2008-11-24"},
+        {"tableWorkWeeks", 1, 1, "Short week", nullptr, 2, true, "Short week 2008-11-24 2008-11-24"},
+        {"tableWorkWeeks", 1, 1, "Short week", nullptr, 4, false, "Short week 2008-11-24 2008-11-24"},
+        {"tableWorkWeeks", 1, 1, "Short week", nullptr, 4, true, "Short week 2008-11-24 2008-11-24"},
     };
     const auto stored = [this](const char *table) {
         QStringList rows;  // a line each: name, start, finish
@@ -638,27 +642,34 @@ TEST_F(ChangeWorkingTimeSession, TabbingOnToTheEmptyRowBelowStoresNothingThere) 
     const Duration workday = calendar().workTimeDuration(nextDay);
     ASSERT_GT(workday, Duration(0));
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.table) + (c.clickBack ? ", a click on the row typed" : ", OK"));
+        SCOPED_TRACE(std::string(c.table) + ", Tab " + std::to_string(c.tabs) + " times" +
+                     (c.clickBack ? ", a click on the row typed" : ", OK"));
         ASSERT_EQ(stored(c.table), "");
         const int entries = session.undoStack().count();
+        const QDateTime taskStart = task().GetStart();
+        const QDateTime taskFinish = task().GetFinish();
         dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
             namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(c.tab);
             PlanSession::settle();
             auto *table = namedChild<CTableView>(&dialog, c.table);
             typeIntoTableCell(table, c.firstRow, 0, QString::fromLatin1(c.name), Qt::Key_Tab);
             // The start's editor is open: the date typed, Tab to the finish, Tab on to the empty
-            // row below.
-            for (const char *date : {c.start, static_cast<const char *>(nullptr)}) {
+            // row below, and on through its name and start to its finish.
+            for (int tab = 0; tab < c.tabs; ++tab) {
                 QWidget *editor = QApplication::focusWidget();
-                EXPECT_NE(qobject_cast<QDateTimeEdit *>(editor), nullptr);
-                if (!editor)
+                if (tab < 2)
+                    EXPECT_NE(qobject_cast<QDateTimeEdit *>(editor), nullptr);
+                if (!editor || editor == table) {
+                    ADD_FAILURE() << "no editor open after Tab " << tab;
                     break;
-                if (date)
-                    QTest::keyClicks(editor, QString::fromLatin1(date));
+                }
+                if (tab == 0 && c.start)
+                    QTest::keyClicks(editor, QString::fromLatin1(c.start));
                 QTest::keyClick(editor, Qt::Key_Tab);
                 PlanSession::settle();
             }
             EXPECT_EQ(table->currentIndex().row(), c.firstRow + 1);
+            EXPECT_EQ(table->currentIndex().column(), c.tabs - 2);
             if (c.clickBack) {
                 QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                                   table->visualRect(table->model()->index(c.firstRow, 0)).center());
@@ -671,9 +682,12 @@ TEST_F(ChangeWorkingTimeSession, TabbingOnToTheEmptyRowBelowStoresNothingThere) 
         EXPECT_TRUE(dialogs.done());
         EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
 
-        // The record typed, one undo step; the day after it keeps its working time.
+        // The record typed, one undo step; the day after it keeps its working time, and the
+        // task its dates.
         EXPECT_EQ(stored(c.table), c.stored);
         EXPECT_EQ(calendar().workTimeDuration(nextDay), workday);
+        EXPECT_EQ(task().GetStart(), taskStart);
+        EXPECT_EQ(task().GetFinish(), taskFinish);
         EXPECT_EQ(session.undoStack().count(), entries + 1);
         EXPECT_EQ(session.disagreement(), "");
         const QString saved = session.dir.file(QStringLiteral("typed-row.kvt"));
@@ -682,7 +696,11 @@ TEST_F(ChangeWorkingTimeSession, TabbingOnToTheEmptyRowBelowStoresNothingThere) 
         EXPECT_EQ(stored(c.table), c.stored);
         EXPECT_EQ(calendar().workTimeDuration(nextDay), workday);
 
-        // The next case starts from a new plan.
+        // The next case starts from a new plan with the task.
         ASSERT_TRUE(session.newPlan());
+        session.typeInto(1, session.columnOf(ColumnType::Name), QStringLiteral("Build"), Qt::Key_Tab);
+        session.key(Qt::Key_A, Qt::ControlModifier);
+        session.typeHere(QStringLiteral("5"), Qt::Key_Return);
+        ASSERT_NE(session.task(1), nullptr);
     }
 }

@@ -5,6 +5,7 @@
 #include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/NetworkTaskItemModel.h"
 #include "views/sheet/editing/BaseDelegate.h"
+#include "widgets/EditingTableView.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -18,7 +19,7 @@
 namespace {
 
 // The table: no headers, no scrolling, transparent; arrow keys and the wheel go to the scene.
-class CNetworkGraphTaskItemDataTable : public QTableView {
+class CNetworkGraphTaskItemDataTable : public CEditingTableView {
 public:
     CNetworkGraphTaskItemDataTable() {
         verticalHeader()->hide();
@@ -27,7 +28,6 @@ public:
         verticalHeader()->setMinimumSectionSize(1);
         horizontalHeader()->hide();
         horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setShowGrid(false);
@@ -56,7 +56,7 @@ protected:
             event->ignore();
             return;
         default:
-            QTableView::keyPressEvent(event);
+            CEditingTableView::keyPressEvent(event);
         }
     }
     void scrollContentsBy(int, int) override {}

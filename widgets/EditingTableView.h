@@ -1,0 +1,51 @@
+#pragma once
+// CEditingTableView: the editable table of the dialogs (and of the network diagram's boxes). A
+// click on the selected cell opens its editor once the double-click time has passed, and a key
+// typed meanwhile opens the editor at once with that key in it: what the user types after a click
+// lands whole, at any speed. The wait is kept here rather than in the item view, whose own wait
+// lets no key open an editor and hands the key to the keyboard search instead.
+//
+// Return or Enter in an open editor ends the edit there and goes no further: the dialog's default
+// button stays unpressed. An editor the user left without a key, a click or a change of its value
+// (Tab through an empty row) writes nothing into an empty cell: the value it opened with (a date
+// editor's today) is no value typed.
+
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTableView>
+
+class CEditingTableView : public QTableView {
+    Q_OBJECT
+
+public:
+    // Editing starts on a click on the selected cell and on any key.
+    explicit CEditingTableView(QWidget *parent = nullptr);
+    using QTableView::edit;  // edit(index), beside the trigger override below
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected slots:
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private slots:
+    void markEditorTouched();
+
+private:
+    // Follows the editor just opened on the cell: whether the user touches it.
+    void watchEditor(const QModelIndex &index, bool touched);
+    void stopWaiting();
+
+    QBasicTimer m_secondClickWait;                   // running after a click on the selected cell
+    QPersistentModelIndex m_clickedCell;             // ... that cell
+    EditTrigger m_lastEditTrigger = NoEditTriggers;  // the trigger of the edit asked for last
+    QPointer<QWidget> m_editor;                      // the editor open, while one is
+    QPersistentModelIndex m_editorCell;              // ... its cell
+    bool m_editorTouched = false;                    // a key or a click went into it
+};
