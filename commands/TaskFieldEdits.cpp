@@ -22,8 +22,11 @@ void editTaskAttribute(const EditContext &context, const DBOID &task, ETaskAttri
 void writeTaskViewSettings(ISqlStorage *storage, const DBOID &task, const QString &column, const QByteArray &settings) {
     if (!isValid(task) || !storage || column.isEmpty())
         return;
+    // An unchanged value is not written again: views store these before every save, and each
+    // write of a row is logged for undo whole.
     CSqlQueryPtr query = storage->GetQuery(
-        QStringLiteral("UPDATE Tasks_Attributes SET %1 = :View_Settings WHERE (Task_ID = :Task_ID);").arg(column));
+        QStringLiteral("UPDATE Tasks_Attributes SET %1 = :View_Settings WHERE (Task_ID = :Task_ID AND %1 IS NOT :View_Settings);")
+            .arg(column));
     query->bindValue(QStringLiteral("Task_ID"), qlonglong(task.value()));
     query->bindValue(QStringLiteral("View_Settings"), settings);
     query->execute();

@@ -33,12 +33,23 @@ CAutoSaveDlg::CAutoSaveDlg(const QString &folder, const QString &pattern, QWidge
     layout->addWidget(m_label, 0, 0);
 
     setWindowTitle(tr("KVT AutoSave"));
-    m_label->setText(tr("The program did not end normally last time. ") + QLatin1Char('\n') +
-                     tr("The following files were automatically saved: you can open them or delete. ") +
-                     QLatin1Char('\n') + tr("If you do not need these files - push the \"Discard\" button."));
     connect(m_buttonBox, &QDialogButtonBox::clicked, this, &CAutoSaveDlg::buttonClicked);
 
     m_model = new CAutoSaveDlgModel(folder, pattern, this);
+    // An abnormal end is told only when a copy shows one; copies offered before and kept (Cancel,
+    // then a normal end) are offered again as what they are.
+    QString offer;
+    QString discard = tr("If you do not need these files - push the \"Discard\" button.");
+    if (m_model->leftByAnAbnormalEnd()) {
+        offer = tr("The program did not end normally last time. ") + QLatin1Char('\n') +
+                tr("The following files were automatically saved: you can open them or delete. ");
+    } else if (m_model->rowCount() == 1) {
+        offer = tr("This recovery copy was kept when it was offered before: you can open it or delete it. ");
+        discard = tr("If you do not need it - push the \"Discard\" button.");
+    } else {
+        offer = tr("These recovery copies were kept when they were offered before: you can open them or delete them. ");
+    }
+    m_label->setText(offer + QLatin1Char('\n') + discard);
     m_tableView->setModel(m_model);
     m_tableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }

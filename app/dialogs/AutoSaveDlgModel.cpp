@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 CAutoSaveDlgModel::CAutoSaveDlgModel(const QString &folder, const QString &pattern, QObject *parent)
@@ -15,12 +16,23 @@ CAutoSaveDlgModel::CAutoSaveDlgModel(const QString &folder, const QString &patte
 
 void CAutoSaveDlgModel::readFolder() {
     m_fileNames.clear();
+    m_leftByAnAbnormalEnd = false;
     // Only copies the program writes (a plan the user saved here under another name is no copy),
     // and not those of a run that is still going.
     const QDir folder(m_folder);
-    for (const QString &name : folder.entryList(QStringList{m_pattern}, QDir::Files | QDir::NoSymLinks, QDir::NoSort))
-        if (AutoSaveCopy::isCopyName(name) && !AutoSaveOwnership::isOwnedByALiveRun(folder.filePath(name)))
-            m_fileNames.append(name);
+    for (const QString &name : folder.entryList(QStringList{m_pattern}, QDir::Files | QDir::NoSymLinks, QDir::NoSort)) {
+        if (!AutoSaveCopy::isCopyName(name))
+            continue;
+        const QString copy = folder.filePath(name);
+        // A run keeps the lock of each of its copies until it deletes the copy at its normal end:
+        // a lock still there whose run is gone tells of an end that was not normal. The look
+        // below lets such a lock go, so a copy kept once offered has none at the next start.
+        const bool locked = QFile::exists(AutoSaveOwnership::lockPath(copy));
+        if (AutoSaveOwnership::isOwnedByALiveRun(copy))
+            continue;
+        m_fileNames.append(name);
+        m_leftByAnAbnormalEnd = m_leftByAnAbnormalEnd || locked;
+    }
 }
 
 void CAutoSaveDlgModel::refresh() {

@@ -24,6 +24,9 @@ public:
     // The full path of a row's file.
     QString filePath(int row) const;
     const QStringList &fileNames() const { return m_fileNames; }
+    // Whether, at the last read, a listed copy was left by a run that did not end normally (it
+    // still had its lock); false when every copy was offered before and kept.
+    bool leftByAnAbnormalEnd() const { return m_leftByAnAbnormalEnd; }
 
     // The size text of a size in bytes: "1024B", "1.00kB", "1.00mB".
     static QString sizeText(qint64 size);
@@ -34,4 +37,5 @@ private:
     QString m_folder;         // as passed in
     QString m_pattern;        // as passed in
     QStringList m_fileNames;  // matching files, without folder
+    bool m_leftByAnAbnormalEnd = false;  // see leftByAnAbnormalEnd()
 };

@@ -122,7 +122,8 @@ public:
     // taken again each second until the dialog has ended.
     void on_autoSaveTimer();
     // Saves a copy of the active document window (everyWindow false) or of every document window,
-    // each only when modified.
+    // each only when modified. A document whose copy cannot be written is named in a box, with
+    // the reason, once: again only after one of its copies has been written since.
     void autoSaveDocuments(bool everyWindow);
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
     CAutoSaveDlg *autoSaveDialog() const { return m_autoSaveDialog; }
@@ -330,6 +331,7 @@ private:
     QTimer *m_autoSaveRetryTimer = nullptr;           // child; runs while a tick is put off
     CAutoSaveDlg *m_autoSaveDialog = nullptr;         // child
     QStringList m_autoSaveCopies;                     // last copies of closed documents
+    QList<QPointer<CMdiChild>> m_autoSaveFailuresTold;  // windows whose failed copy the user was told of
     CFormatToolBar *m_formatToolBar = nullptr;        // child
     CMainWindowTools *m_tools = nullptr;              // child
     QPointer<CKvtProjectFileWatcher> m_projectFileWatcher;  // child; exists only in working mode 1

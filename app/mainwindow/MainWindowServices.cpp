@@ -244,17 +244,30 @@ void CMainWindow::autoSaveDocuments(bool everyWindow) {
     } else if (CMdiChild *child = activeDocumentWindow()) {
         windows.append(child);
     }
+    m_autoSaveFailuresTold.removeAll(nullptr);
+    QStringList failures;
     for (CMdiChild *child : windows) {
         if (!child->isWindowModified() || !child->baseDocument())
             continue;
         child->SaveSettings();
         try {
             child->baseDocument()->AutoSave();
+            m_autoSaveFailuresTold.removeAll(child);
         } catch (const std::exception &error) {
-            // The copy is a convenience: the document itself is untouched, the next tick tries again.
+            // The document itself is untouched and the next tick tries again; the user learns once
+            // that there is no copy to fall back on, and why, rather than after a crash.
             qWarning() << "Auto-save failed:" << error.what();
+            if (m_autoSaveFailuresTold.contains(child))
+                continue;
+            m_autoSaveFailuresTold.append(child);
+            failures << tr("No recovery copy of \"%1\" could be kept: %2")
+                            .arg(child->document()->GetName(), QString::fromUtf8(error.what()));
         }
     }
+    // One box after the copies: while it is up the user may close any of the windows.
+    if (!failures.isEmpty())
+        showWarningMessage(failures.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                           tr("Save your changes: if the program ends unexpectedly, they cannot be recovered."));
 }
 
 void CMainWindow::keepAutoSaveCopyOf(CMdiChild *child) {

@@ -42,6 +42,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -710,6 +711,153 @@ TEST(AutoSaveRecoverySession, TheCopyOfAPlanGoesWhenThePlanIsSavedOrGivenUp) {
         }
         CBaseDocument::SetAutoSaveFolder(QString());
     }
+}
+
+// --- a plan left open ---------------------------------------------------------------------------
+
+// A 10-task plan opened, one task renamed in the sheet and left unsaved: the copy of each tick
+// has the size of the first, and Ctrl+S after the ticks writes a file of the size that a fresh
+// start saving the same plan writes.
+TEST(AutoSavePlanLeftOpenSession, CopiesAndTheSaveKeepTheirSizeHoweverLongThePlanWasOpen) {
+    kvt::test::TempDir temp;
+    const QString folder = temp.file(QStringLiteral("AutoSave"));
+    const QString plan = temp.file(QStringLiteral("plans/p10.kvt"));
+    const QString again = temp.file(QStringLiteral("plans/again.kvt"));
+    savePlanOfTasks(plan, 10);
+    CBaseDocument::SetAutoSaveFolder(folder);
+    {
+        kvt::test::PlanSession session;
+        ASSERT_TRUE(session.openPlan(plan));
+        session.typeInto(1, session.columnOf(ColumnType::Name), QStringLiteral("Renamed"));
+        ASSERT_TRUE(session.child()->isWindowModified());
+        QList<qint64> sizes;
+        for (int tick = 0; tick < 6; ++tick) {
+            session.window().on_autoSaveTimer();
+            const QString copy = session.child()->baseDocument()->GetLastAutoSaveFile();
+            ASSERT_TRUE(QFile::exists(copy)) << "tick " << tick;
+            sizes << QFileInfo(copy).size();
+        }
+        for (int tick = 1; tick < sizes.size(); ++tick)
+            EXPECT_EQ(sizes[tick], sizes[0]) << "the copy of tick " << tick << " grew";
+        session.key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_FALSE(session.child()->isWindowModified());
+        EXPECT_EQ(QFileInfo(plan).size(), sizes[0]) << "the save is not the size of the copies";
+    }
+    {
+        // A fresh start: the saved plan opened and saved under another name at once.
+        kvt::test::PlanSession session;
+        ASSERT_TRUE(session.openPlan(plan));
+        ASSERT_EQ(session.task(1)->GetName(), QStringLiteral("Renamed"));
+        session.files->answers << again;
+        ASSERT_TRUE(session.trigger("action_File_SaveAs"));
+        ASSERT_TRUE(QFile::exists(again));
+        EXPECT_EQ(QFileInfo(again).size(), QFileInfo(plan).size());
+    }
+    CBaseDocument::SetAutoSaveFolder(QString());
+}
+
+// A tick whose copy cannot be written (the files this process may write are limited to 64 KiB, as
+// under "ulimit -f 64"): a box names the plan and the reason once; the ticks after it say nothing
+// more until a copy has been written again, and a failure after that is told again.
+TEST(AutoSaveFailureSession, TheUserIsToldOnceThatNoRecoveryCopyCouldBeKeptAndWhy) {
+    kvt::test::TempDir temp;
+    const QString folder = temp.file(QStringLiteral("AutoSave"));
+    const QString plan = temp.file(QStringLiteral("plans/p10.kvt"));
+    savePlanOfTasks(plan, 10);
+    ASSERT_GT(QFileInfo(plan).size(), 64 * 1024);
+    CBaseDocument::SetAutoSaveFolder(folder);
+    {
+        kvt::test::PlanSession session;
+        session.boxes.sink->modal = true;
+        ASSERT_TRUE(session.openPlan(plan));
+        session.typeInto(1, session.columnOf(ColumnType::Name), QStringLiteral("Renamed"));
+        ASSERT_TRUE(session.child()->isWindowModified());
+        const auto tickLimited = [&] {
+            rlimit old{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = old;
+            limited.rlim_cur = 64 * 1024;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            session.window().on_autoSaveTimer();
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previousHandler);
+        };
+        tickLimited();
+        ASSERT_EQ(session.boxes.shown().size(), 1) << "no word of the copy that could not be written";
+        const CMessageBoxRequest told = session.boxes.shown().back();
+        EXPECT_EQ(told.icon, QMessageBox::Warning);
+        EXPECT_TRUE(told.text.contains(QStringLiteral("No recovery copy of \"p10.kvt\" could be kept"))) << told.text.toStdString();
+        // The reason as the file system gave it.
+        EXPECT_TRUE(told.text.contains(QStringLiteral("larger than the size this process may write"))) << told.text.toStdString();
+        EXPECT_EQ(session.boxes.sink->nestedLoops, 1);
+        EXPECT_TRUE(copiesIn(folder).isEmpty());
+        EXPECT_TRUE(session.child()->isWindowModified());
+
+        tickLimited();
+        tickLimited();
+        EXPECT_EQ(session.boxes.shown().size(), 1) << "told again at the next tick";
+        // Room again: the copy is written, silently; the next failure is told again.
+        session.window().on_autoSaveTimer();
+        EXPECT_EQ(copiesIn(folder).size(), 1);
+        EXPECT_EQ(session.boxes.shown().size(), 1);
+        tickLimited();
+        EXPECT_EQ(session.boxes.shown().size(), 2);
+    }
+    CBaseDocument::SetAutoSaveFolder(QString());
+}
+
+// A killed run leaves a copy: the next start says the program did not end normally; the user
+// puts the copy off with Cancel and ends with File > Exit; the start after that offers the copy
+// as one kept from before, without speaking of an abnormal end.
+TEST(AutoSaveRecoverySession, ACopyPutOffWithCancelIsOfferedAsKeptAfterANormalEnd) {
+    kvt::test::TempDir temp;
+    const QByteArray output = runKilledChild(QStringLiteral("AutoSaveCrashChild.DISABLED_AModifiedDocumentIsKilledAfterATick"),
+                                             {{QLatin1String(childFolderVariable), temp.path()}});
+    ASSERT_EQ(copiesIn(temp.path()).size(), 1) << output.toStdString();
+    const QString abnormal = QStringLiteral("did not end normally");
+    const auto labelOf = [](CAutoSaveDlg *dialog) {
+        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("label"));
+        return label ? label->text() : QString();
+    };
+    CBaseDocument::SetAutoSaveFolder(temp.path());
+    {
+        kvt::test::PlanSession session;  // the start after the crash
+        session.boxes.sink->modal = true;
+        CAutoSaveDlg *dialog = session.window().autoSaveDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(labelOf(dialog).contains(abnormal)) << labelOf(dialog).toStdString();
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(dialog->buttonBox()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
+        session.window().OnUpdateUIState();
+        session.action("action_File_Exit")->trigger();
+        kvt::test::PlanSession::settle();
+        EXPECT_FALSE(session.window().isVisible());
+        EXPECT_TRUE(session.boxes.shown().isEmpty());
+    }
+    ASSERT_EQ(copiesIn(temp.path()).size(), 1) << "the copy put off is gone";
+    {
+        kvt::test::PlanSession session;  // the start after a normal end
+        CAutoSaveDlg *dialog = session.window().autoSaveDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialog->model()->rowCount(), 1);
+        const QString said = labelOf(dialog);
+        EXPECT_FALSE(said.contains(abnormal)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("This recovery copy was kept"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("\"Discard\""))) << said.toStdString();
+        // It opens as before.
+        QApplication::setActiveWindow(dialog);
+        QTableView *table = dialog->tableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(dialog->model()->index(0, 0)).center());
+        QTest::mouseClick(dialog->buttonBox()->button(QDialogButtonBox::Open), Qt::LeftButton);
+        kvt::test::PlanSession::settle();
+        CMdiChild *recovered = session.window().activeDocumentWindow();
+        ASSERT_NE(recovered, nullptr);
+        EXPECT_TRUE(hasTaskNamed(recovered, QLatin1String(recoveredTaskName)));
+    }
+    CBaseDocument::SetAutoSaveFolder(QString());
 }
 
 }  // namespace

@@ -40,9 +40,12 @@ const QString kNetworkSelectSettings =
     QStringLiteral("SELECT Vertical_Header, Horizontal_Header, Hidden_Objects FROM View_Settings WHERE (View_ID = :View_ID);");
 const QString kNetworkInsertSettings = QStringLiteral("INSERT INTO View_Settings (View_ID) VALUES (:View_ID);");
 const QString kShowScrollBars = QStringLiteral("@show_scroll_bars");
+// Settings stored as they are now are not written again: the window stores them before every
+// save and auto-save, and each write is logged for undo.
 const QString kNetworkUpdateSettings = QStringLiteral(
     "UPDATE View_Settings SET Vertical_Header = :Vertical_Header, Horizontal_Header = :Horizontal_Header, "
-    "Hidden_Objects = :Hidden_Objects WHERE View_ID = :View_ID;");
+    "Hidden_Objects = :Hidden_Objects WHERE View_ID = :View_ID AND (Vertical_Header IS NOT :Vertical_Header OR "
+    "Horizontal_Header IS NOT :Horizontal_Header OR Hidden_Objects IS NOT :Hidden_Objects);");
 }  // namespace
 
 CNetworkTaskView::CNetworkTaskView(QWidget *parent) : CNetworkTaskView(new CNetWorkTaskSceneEx, parent) {}

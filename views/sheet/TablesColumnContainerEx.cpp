@@ -17,6 +17,8 @@ const QString CTablesColumnContainerEx::SelectTablesSql =
 const QString CTablesColumnContainerEx::SelectColumnsSql = QStringLiteral(
     "SELECT Logical_Index, Visual_Index FROM View_Tables_Settings WHERE (View_ID = :View_ID AND "
     "Table_Name = :Table_Name);");
+const QString CTablesColumnContainerEx::SelectViewColumnsSql = QStringLiteral(
+    "SELECT Table_Name, Logical_Index, Visual_Index FROM View_Tables_Settings WHERE (View_ID = :View_ID);");
 const QString CTablesColumnContainerEx::DeleteTablesSql =
     QStringLiteral("DELETE FROM View_Tables WHERE (View_ID = :View_ID);");
 const QString CTablesColumnContainerEx::InsertTableSql = QStringLiteral(
@@ -254,11 +256,59 @@ bool CTablesColumnContainerEx::loadTables(const QUuid &viewId, ISqlStorage *stor
     return !converted;
 }
 
+QStringList CTablesColumnContainerEx::tableRows() const {
+    QStringList rows;
+    for (auto it = m_tables.cbegin(); it != m_tables.cend(); ++it) {
+        const bool selected = m_activeTable != nullptr && m_activeTable->name() == it.key();
+        rows << QStringLiteral("table|%1|%2").arg(it.key()).arg(selected ? 1 : 0);
+        const std::vector<int> &positions = it.value()->positions();
+        for (int k = 0; k < static_cast<int>(positions.size()); ++k)
+            rows << QStringLiteral("column|%1|%2|%3")
+                        .arg(it.key())
+                        .arg(static_cast<int>(columnTypeAt(positions[std::size_t(k)])))
+                        .arg(k);
+    }
+    rows.sort();
+    return rows;
+}
+
+QStringList CTablesColumnContainerEx::storedTables(const QString &view, ISqlStorage *storage) {
+    QStringList rows;
+    try {
+        CSqlQueryPtr tables = prepared(storage, SelectTablesSql);
+        tables->bindValue(QStringLiteral("View_ID"), view);
+        if (!tables->exec())
+            return {};
+        while (tables->next()) {
+            const bool selected = tables->value(1).toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                                  tables->value(1).toInt() != 0;
+            rows << QStringLiteral("table|%1|%2").arg(tables->value(0).toString()).arg(selected ? 1 : 0);
+        }
+        CSqlQueryPtr columns = prepared(storage, SelectViewColumnsSql);
+        columns->bindValue(QStringLiteral("View_ID"), view);
+        if (!columns->exec())
+            return {};
+        while (columns->next())
+            rows << QStringLiteral("column|%1|%2|%3")
+                        .arg(columns->value(0).toString())
+                        .arg(columns->value(1).toInt())
+                        .arg(columns->value(2).toInt());
+    } catch (const std::exception &) {
+        return {};  // nothing known: the tables are written
+    }
+    rows.sort();
+    return rows;
+}
+
 void CTablesColumnContainerEx::saveTables(const QUuid &viewId, ISqlStorage *storage) {
     if (viewId.isNull() || !storage)
         return;
     const QString view = viewId.toString();
     captureFromHeader();
+    // Tables stored as they are now are left alone: a window stores its views before every save
+    // and auto-save, and rows deleted and inserted again for nothing would each be logged.
+    if (storedTables(view, storage) == tableRows())
+        return;
     CSqlQueryPtr removal = prepared(storage, DeleteTablesSql);
     removal->bindValue(QStringLiteral("View_ID"), view);
     runs(*removal);

@@ -87,12 +87,14 @@ public:
     // active one. False when legacy column numbers were converted (the stored header state then
     // belongs to the old numbering). A null view or no storage: true, nothing read.
     bool loadTables(const QUuid &viewId, ISqlStorage *storage);
-    // Replaces the view's stored tables with the container's.
+    // Replaces the view's stored tables with the container's; tables stored as they are are left
+    // alone (nothing is written).
     void saveTables(const QUuid &viewId, ISqlStorage *storage);
 
     // The statements, as they run.
     static const QString SelectTablesSql;
     static const QString SelectColumnsSql;
+    static const QString SelectViewColumnsSql;
     static const QString DeleteTablesSql;
     static const QString InsertTableSql;
     static const QString InsertColumnSql;
@@ -102,6 +104,10 @@ private:
     // The stored table's positions from its rows (Visual_Index -> Logical_Index); sets converted
     // when legacy numbers were met. Types the model does not list are added to its list.
     std::vector<int> positionsFromStored(const QMap<int, int> &byVisualIndex, bool &converted);
+    // The rows saveTables writes, and those the view has stored, in one sorted text form; the
+    // stored ones empty when they cannot be read.
+    QStringList tableRows() const;
+    static QStringList storedTables(const QString &view, ISqlStorage *storage);
 
     CTableModelColumnsCollection *m_activeTable = nullptr;
     QHash<QString, CTableModelColumnsCollection *> m_tables;  // owned

@@ -17,9 +17,12 @@
 
 namespace {
 const QString kInsertSql = QStringLiteral("INSERT INTO View_Settings (View_ID) VALUES (:View_ID);");
+// Settings stored as they are now are not written again: the window stores them before every
+// save and auto-save, and each write is logged for undo.
 const QString kUpdateSql = QStringLiteral(
     "UPDATE View_Settings SET Vertical_Header = :Vertical_Header, Horizontal_Header = :Horizontal_Header, "
-    "Hidden_Objects = :Hidden_Objects WHERE View_ID = :View_ID;");
+    "Hidden_Objects = :Hidden_Objects WHERE View_ID = :View_ID AND (Vertical_Header IS NOT :Vertical_Header OR "
+    "Horizontal_Header IS NOT :Horizontal_Header OR Hidden_Objects IS NOT :Hidden_Objects);");
 const QString kSelectSql = QStringLiteral(
     "SELECT Vertical_Header, Horizontal_Header, Hidden_Objects FROM View_Settings WHERE (View_ID = :View_ID);");
 }  // namespace
