@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QThread>
 #include <QtEndian>
@@ -376,6 +378,20 @@ TEST_F(DocumentTest, ResourcePoolFileIsReplacedOrTheFailureShown) {
     EXPECT_EQ(services.messages[0].first, QStringLiteral("File system error"));
     EXPECT_EQ(services.messages[0].second, QStringLiteral("Can not asses resource pool file"));
     EXPECT_TRUE(isClean(*document));  // its own file is saved
+
+    // A pool file marked read-only is kept as it is, also when root, who could write it, saves.
+    services.messages.clear();
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(pool, readOnly));
+    const QByteArray kept = kvt::test::readFile(pool);
+    document->SetResourcePoolFilePath(pool);
+    document->Save(own);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].first, QStringLiteral("File system error"));
+    EXPECT_EQ(services.messages[0].second, QStringLiteral("Can not asses resource pool file"));
+    EXPECT_EQ(kvt::test::readFile(pool), kept);
+    EXPECT_EQ(int(QFileInfo(pool).permissions()) & 0x7077, int(readOnly) & 0x7077);
+    EXPECT_TRUE(isClean(*document));
 }
 
 TEST_F(DocumentTest, ImportExportAndUpdateDispatch) {
