@@ -394,3 +394,51 @@ TEST(WorkbookToolTest, ACostPerUseOrRateBeyondWhatThePlanComputesWithIsNamedNotK
         EXPECT_EQ(ann->GetStandardRate() != 0, c.rateKept) << ann->GetStandardRate();
     }
 }
+
+// A plan written to a workbook and imported back by kvt-tool keeps every task, the one without a
+// name too, with its links, and every name and note as it was: neither step says a word.
+TEST(WorkbookToolTest, EveryTaskAndEveryTextComeBackWithoutAWord) {
+    kvt::test::TempDir dir;
+    const QString source = dir.file(QStringLiteral("unnamed.xml"));
+    QFile xml(source);
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<?xml version=\"1.0\"?><Project><StartDate>2031-01-06T08:00:00</StartDate><Tasks>"
+              "<Task><UID>1</UID><ID>1</ID><Name>007</Name><Duration>PT8H0M0S</Duration><Notes>1e3</Notes></Task>"
+              "<Task><UID>2</UID><ID>2</ID><Duration>PT8H0M0S</Duration><Notes>-0</Notes>"
+              "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink></Task>"
+              "<Task><UID>3</UID><ID>3</ID><Name>50%</Name><Duration>PT8H0M0S</Duration>"
+              "<PredecessorLink><PredecessorUID>2</PredecessorUID><Type>1</Type></PredecessorLink></Task>"
+              "</Tasks></Project>");
+    xml.close();
+    const QString plan = dir.file(QStringLiteral("plan.kvt"));
+    ASSERT_EQ(runTool({QStringLiteral("import"), source, plan}).exitCode, 0);
+    // The plan as project XML, with what the tasks hold in it.
+    const auto dump = [&](const QString &kvt) {
+        const QString out = dir.file(QStringLiteral("dump.xml"));
+        EXPECT_EQ(runTool({QStringLiteral("export"), kvt, out}).exitCode, 0);
+        QFile file(out);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        return QStringList{QString::number(text.count("<Task>")) + QStringLiteral(" tasks"),
+                           QString::number(text.count("<PredecessorLink>")) + QStringLiteral(" links"),
+                           QString::number(text.count("<Name>007</Name>")) + QStringLiteral(" named 007"),
+                           QString::number(text.count("<Name>50%</Name>")) + QStringLiteral(" named 50%"),
+                           QString::number(text.count("<Notes>1e3</Notes>")) + QStringLiteral(" noted 1e3"),
+                           QString::number(text.count("<Notes>-0</Notes>")) + QStringLiteral(" noted -0")};
+    };
+    const QStringList expected = dump(plan);
+    ASSERT_EQ(expected.mid(1), (QStringList{QStringLiteral("2 links"), QStringLiteral("1 named 007"), QStringLiteral("1 named 50%"),
+                                            QStringLiteral("1 noted 1e3"), QStringLiteral("1 noted -0")}));
+    for (const char *name : {"book.xls", "book.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString book = dir.file(QString::fromLatin1(name));
+        const ToolRun written = runTool({QStringLiteral("export"), plan, book});
+        EXPECT_EQ(written.exitCode, 0);
+        EXPECT_EQ(written.err.toStdString(), "");
+        const QString back = dir.file(QStringLiteral("back.kvt"));
+        const ToolRun read = runTool({QStringLiteral("import"), book, back});
+        EXPECT_EQ(read.exitCode, 0);
+        EXPECT_EQ(read.err.toStdString(), "");
+        EXPECT_EQ(dump(back).join(QStringLiteral(", ")).toStdString(), expected.join(QStringLiteral(", ")).toStdString());
+    }
+}
