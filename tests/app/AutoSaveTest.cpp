@@ -644,11 +644,14 @@ TEST(AutoSaveRecoverySession, ARecoveredPlanIsSavedWhereTheUserChoosesAndLeavesN
         EXPECT_TRUE(copies.value(0).contains(QRegularExpression(QStringLiteral("^p20\\.kvt_autotmp\\.\\d{4}(-\\d\\d){5}$"))))
             << copies.value(0).toStdString();
 
-        // Ctrl+S asks where, offering the plan's name and folder; the user keeps them.
+        // Ctrl+S asks where, offering the plan's name and folder; the user keeps them and agrees to
+        // replace the plan's file.
         session.files->answers << plan;
+        session.boxes.sink->answers = {QMessageBox::Yes};
         session.key(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(session.files->startPaths, QStringList{plan});
-        EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+        ASSERT_EQ(session.boxes.shown().size(), 1);
+        EXPECT_EQ(session.boxes.shown()[0].text, QStringLiteral("p20.kvt already exists.\nDo you want to replace it?"));
         EXPECT_EQ(savedTaskName(plan, 1), QLatin1String(recoveredTaskName));
         EXPECT_EQ(recovered->windowTitle(), QStringLiteral("p20.kvt[*]"));
         EXPECT_FALSE(recovered->isWindowModified());

@@ -232,6 +232,8 @@ TEST_F(SpreadsheetSession, SaveAsBeyondTheFileSizeLimitSaysSoAndKeepsThePrevious
             if (c.wizard)
                 finish.emplace(QWizard::FinishButton);
             session.files->answers << path;
+            // The file is there: the user agrees to replace it.
+            session.boxes.sink->answers = {QMessageBox::Yes};
             rlimit old{};
             ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
             const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -245,7 +247,8 @@ TEST_F(SpreadsheetSession, SaveAsBeyondTheFileSizeLimitSaysSoAndKeepsThePrevious
             if (c.wizard)
                 EXPECT_EQ(finish->title, QStringLiteral("Export Wizard"));
         }
-        ASSERT_EQ(session.boxes.shown().size(), shown + 1) << "no word of the failed save";
+        ASSERT_EQ(session.boxes.shown().size(), shown + 2) << "no word of the failed save";
+        EXPECT_TRUE(session.boxes.shown()[shown].text.endsWith(QStringLiteral("Do you want to replace it?")));
         const CMessageBoxRequest &said = session.boxes.shown().back();
         const QString text = said.text + QLatin1Char(' ') + said.detailedText;
         EXPECT_TRUE(text.contains(QStringLiteral("Cannot save the file.")) &&
@@ -279,6 +282,7 @@ TEST_F(SpreadsheetSession, SaveAsWorkbookWithAFullTemporaryFolderSaysSoAndKeepsT
     {
         WizardDriver finish(QWizard::FinishButton);
         session.files->answers << path;
+        session.boxes.sink->answers = {QMessageBox::Yes};  // replace the workbook that is there
         session.action("action_File_SaveAs")->trigger();
         PlanSession::settle();
         EXPECT_EQ(finish.title, QStringLiteral("Export Wizard"));
