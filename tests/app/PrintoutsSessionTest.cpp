@@ -762,3 +762,116 @@ TEST_F(Printouts, GanttOfTheTimephasedPlanIsCompactAndKeepsItsBarsOnThePage) {
                                      << timeScaleHeader(image).right();
     }
 }
+
+namespace {
+// A word of a printed page and its box in points, as pdftotext -bbox reads it.
+struct PrintedWord {
+    QString text;
+    QRectF box;
+};
+
+// A printed page: its size in points and its words.
+struct PrintedPage {
+    QSizeF size;
+    QList<PrintedWord> words;
+};
+
+QList<PrintedPage> readWordBoxes(const QString &pdf) {
+    QList<PrintedPage> pages;
+    const QString html = runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    const QStringList parts = html.split(QStringLiteral("</page>"));
+    for (const QString &part : parts) {
+        const QRegularExpressionMatch size = page.match(part);
+        if (!size.hasMatch())
+            continue;
+        PrintedPage printed;
+        printed.size = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+        for (const QRegularExpressionMatch &match : word.globalMatch(part))
+            printed.words.append({match.captured(5), QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                                                            QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+        pages.append(printed);
+    }
+    return pages;
+}
+
+// Nothing of the printout lies past a page's edges: every word within the page, and no ink in its
+// right margin (half an inch).
+void expectEverythingOnItsPage(const QString &pdf, const QString &folder, int pageCount) {
+    const QList<PrintedPage> pages = readWordBoxes(pdf);
+    ASSERT_EQ(pages.size(), pageCount);
+    for (int page = 0; page < pages.size(); ++page)
+        for (const PrintedWord &word : pages[page].words)
+            EXPECT_TRUE(word.box.left() >= 0 && word.box.right() <= pages[page].size.width())
+                << "\"" << word.text.toStdString() << "\" from " << word.box.left() << " to " << word.box.right()
+                << " on page " << page + 1 << ", " << pages[page].size.width() << " points wide";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QList<QImage> images = pdfPageImages(pdf, folder);
+    if (images.isEmpty())
+        return;  // without pdftoppm the words are what is checked
+    ASSERT_EQ(images.size(), pageCount);
+    constexpr int margin = 36 - 2;
+    for (int page = 0; page < images.size(); ++page)
+        EXPECT_EQ(inkedPixels(images[page], QRect(images[page].width() - margin, 0, margin, images[page].height())), 0)
+            << "right margin of page " << page + 1;
+}
+}  // namespace
+
+// The resource graph of the three-month plan printed with the page setup's defaults (no legend):
+// the graph ends at the page's edge, and every page names the resource it shows.
+TEST_F(Printouts, ResourceGraphPagesHoldTheGraphAndNameTheirResource) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    showView(session, ViewId::ResourseGraphGroup);
+    const Printout printout = saveAsPdf(session, QStringLiteral("graph-pages.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    const QString shown = session.project().GetResourceByNumber(1)->GetName();
+    for (int page = 0; page < printout.pages.size(); ++page)
+        EXPECT_TRUE(printout.pages[page].contains(shown)) << "page " << page + 1 << ":\n"
+                                                          << printout.pages[page].toStdString();
+    expectEverythingOnItsPage(session.dir.file(QStringLiteral("graph-pages.pdf")),
+                              session.dir.file(QStringLiteral("graph-images")), int(printout.pages.size()));
+}
+
+// The Gantt chart of the three-month plan: a page of chart holds a page's width of it (not half of
+// one), and the labels beside the bars ("[50%]") are printed whole, none cut at a page's edge.
+TEST_F(Printouts, GanttChartPagesTakeThePageWidthAndCutNoLabel) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    const QString pdf = session.dir.file(QStringLiteral("gantt-widths.pdf"));
+    const Printout printout = saveAsPdf(session, QStringLiteral("gantt-widths.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    expectBands(printout, documentName());
+    // The plan's labels name resources with their units.
+    const QRegularExpression units(QStringLiteral("\\[\\d+%\\]"));
+    EXPECT_TRUE(printout.all().contains(units)) << printout.all().toStdString();
+    const QString folder = session.dir.file(QStringLiteral("gantt-width-images"));
+    expectEverythingOnItsPage(pdf, folder, int(printout.pages.size()));
+    // No label is cut in two: each page's label texts are whole ("[50%]", not "[5" and "0%]").
+    const QRegularExpression piece(QStringLiteral("\\[\\d*$|^\\d*%?\\]"));
+    for (const PrintedPage &page : readWordBoxes(pdf))
+        for (const PrintedWord &word : page.words)
+            EXPECT_FALSE(word.text.contains(piece)) << word.text.toStdString();
+    const QList<QImage> images = pdfPageImages(pdf, folder);
+    if (images.isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed";
+    int chartPages = 0;
+    for (int page = 0; page < images.size(); ++page) {
+        const QRect header = timeScaleHeader(images[page]);
+        const int printable = images[page].width() - 2 * 36;
+        // A page of chart only: its header starts at the page's left margin.
+        if (header.isEmpty() || header.left() > 36 + 4)
+            continue;
+        ++chartPages;
+        EXPECT_GE(header.width(), printable * 3 / 4)
+            << "page " << page + 1 << " shows " << header.width() << " of " << printable << " points of chart";
+    }
+    EXPECT_GT(chartPages, 0);
+}

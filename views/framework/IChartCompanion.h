@@ -8,6 +8,8 @@
 #include "storage/SqlTypes.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QRect>
 #include <QVariant>
 
@@ -24,6 +26,9 @@ public:
     virtual void setPrintDateRange(const QDate &from, const QDate &to) = 0;
     // The printed part of the last setPrintDateRange in the chart scene's coordinates (whole pixels).
     virtual QRect printExtent() = 0;
+    // The horizontal extents [left, right] of the bar labels shown in that printed part, in the
+    // chart scene's x (whole pixels), every row's labels made.
+    virtual QList<QPair<int, int>> printLabelExtents() = 0;
     // Paints the legend of the chart's bar styles into the rectangle.
     virtual void paintLegend(QPainter *painter, const QRect &rect) = 0;
     // Renders the scene rectangle source (time-scale header and rows) into target at print scale.

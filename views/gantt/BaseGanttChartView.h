@@ -67,6 +67,7 @@ public:
     void onProjectTablesModified(const ChangedTablesMap &changes) override { onProjectChanged(changes); }
     void setPrintDateRange(const QDate &from, const QDate &to) override { CBaseChartView::setPrintDateRange(from, to); }
     QRect printExtent() override;
+    QList<QPair<int, int>> printLabelExtents() override;
     void paintLegend(QPainter *painter, const QRect &rect) override;
     void renderChartPart(QPainter *painter, const QRectF &target, const QRect &source) override;
     // Renders the scene rectangle source into target as the view shows it (time-scale band

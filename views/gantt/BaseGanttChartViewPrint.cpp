@@ -4,7 +4,14 @@
 
 #include "views/gantt/BaseGanttScene.h"
 #include "views/gantt/GanttAbstractItem.h"
+#include "views/gantt/GanttItemTypes.h"
+#include "views/gantt/GanttTaskTextItem.h"
 
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsTextItem>
+#include <QStyleOptionGraphicsItem>
+#include <QTextDocument>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantList>
@@ -13,6 +20,25 @@
 
 namespace {
 constexpr double kPrintMargin = 10.0;  // pixels added left and right of the items
+
+// The shown labels among the items, with the scene rectangle of their text (a label item is wider
+// than its text).
+QList<std::pair<QGraphicsTextItem *, QRectF>> shownLabels(const QList<QGraphicsItem *> &items) {
+    QList<std::pair<QGraphicsTextItem *, QRectF>> labels;
+    for (QGraphicsItem *item : items) {
+        if (item->type() != GanttItemType::Label || !item->isVisible())
+            continue;
+        auto *label = static_cast<QGraphicsTextItem *>(static_cast<CBaseGanttTaskTextItem *>(item));
+        const QString text = label->toPlainText();
+        if (text.isEmpty())
+            continue;
+        const double margin = label->document()->documentMargin();
+        const QRectF box = label->boundingRect();
+        const double width = std::min(box.width() - margin, QFontMetricsF(label->font()).horizontalAdvance(text) + 1);
+        labels.append({label, label->mapRectToScene(QRectF(box.left() + margin, box.top(), width, box.height()))});
+    }
+    return labels;
+}
 
 // The date at the left (or right) edge of all items widened by the margin; null without items.
 QDate itemsEdgeDate(CBaseGanttScene *scene, bool right) {
@@ -59,9 +85,58 @@ void CBaseGanttChartView::renderSceneRect(QPainter *painter, const QRectF &targe
     painter->scale(target.width() / area.width(), target.height() / area.height());
     painter->translate(-area.topLeft());
     drawBackground(painter, area);
-    ganttScene()->render(painter, area, area, Qt::IgnoreAspectRatio);
+    // No bar past the printed part: a page that runs on beyond it shows only the time scale there.
+    const QRectF &printed = CBaseChartView::printExtent();
+    const QRectF items = printed.width() > 0
+                             ? QRectF(area.left(), area.top(), std::min(area.right(), printed.right() + 1) - area.left(),
+                                      area.height())
+                             : area;
+    if (items.width() > 0) {
+        // A label is printed whole: one across the part's right edge is left to the next part,
+        // one across its left edge is printed from that edge.
+        QList<QGraphicsTextItem *> moved;
+        QList<QPointF> movedTo;
+        QList<QGraphicsTextItem *> hidden;
+        for (const auto &[label, text] : shownLabels(ganttScene()->items(items))) {
+            if (text.left() < items.left() && text.right() > items.left()) {
+                moved << label;
+                movedTo << label->scenePos() + QPointF(items.left() - text.left(), 0);
+            } else if (text.left() < items.right() && text.right() > items.right()) {
+                hidden << label;
+            }
+        }
+        for (QGraphicsTextItem *label : moved + hidden)
+            label->setVisible(false);
+        painter->save();
+        painter->setClipRect(items, Qt::IntersectClip);
+        ganttScene()->render(painter, items, items, Qt::IgnoreAspectRatio);
+        QStyleOptionGraphicsItem option;
+        for (qsizetype i = 0; i < moved.size(); ++i) {
+            painter->save();
+            painter->translate(movedTo[i]);
+            option.rect = moved[i]->boundingRect().toRect();
+            option.exposedRect = moved[i]->boundingRect();
+            moved[i]->paint(painter, &option, nullptr);
+            painter->restore();
+        }
+        painter->restore();
+        for (QGraphicsTextItem *label : moved + hidden)
+            label->setVisible(true);
+    }
     drawForeground(painter, area);
     painter->restore();
+}
+
+QList<QPair<int, int>> CBaseGanttChartView::printLabelExtents() {
+    QList<QPair<int, int>> labels;
+    CBaseGanttScene *scene = ganttScene();
+    const QRect extent = printExtent();
+    if (!scene || extent.isEmpty())
+        return labels;
+    scene->ensureItemsIn(QRectF(extent));
+    for (const auto &[label, text] : shownLabels(scene->items(QRectF(extent))))
+        labels.append({int(std::floor(text.left())), int(std::ceil(text.right()))});
+    return labels;
 }
 
 void CBaseGanttChartView::paintLegend(QPainter *painter, const QRect &rect) {

@@ -118,10 +118,15 @@ void CBaseGanttSheetView::computeDatedPageGrid(const QSize &pageSize, const CPag
     const int height = int(std::ceil(scale * (extent.bottom() - extent.top() + 1)));
     if (width < 1 || height < 1)
         return;
+    // The bar labels at print scale from the chart's left edge: no page edge cuts one.
+    ChartLabelSpans labels;
+    for (const QPair<int, int> &label : m_chart->printLabelExtents())
+        labels.append({int(std::floor(scale * (label.first - extent.left()))),
+                       int(std::ceil(scale * (label.second - extent.left())))});
     const int last = std::min(horizontalPagesCount(scaling, pageSize.width(), false, 0) - 1, columns - 1);
     if (last >= 0)
-        m_chartSpans = chartPageSpans(width, pageSize.width() - pages.at(last).width(), pageSize.width());
-    widenPageGridForChart(pages, columns, pageSize.width(), last, width);
+        m_chartSpans = chartPageSpans(width, pageSize.width() - pages.at(last).width(), pageSize.width(), labels);
+    widenPageGridForChart(pages, columns, pageSize.width(), last, width, labels);
 }
 
 void CBaseGanttSheetView::paintGridPage(int row, int column, QPainter *painter, const QRect &pageRect) {
@@ -171,10 +176,10 @@ void CBaseGanttSheetView::paintChartPart(int pageRow, int chartPage, QPainter *p
     const int width = spans.at(chartPage);
     if (width <= 0)
         return;
+    // The last part reaches its page's edge: the chart's time scale runs on past the printed
+    // period there, without bars (the chart draws none past its printed part).
     const double sourceLeft = extent.left() + chartX / scale;
-    const double sourceWidth = std::min(width / scale, extent.right() + 1 - sourceLeft);
-    if (sourceWidth <= 0)
-        return;
+    const double sourceWidth = width / scale;
     // The time-scale header in the band of the column header, then the page row's task rows.
     // The rows as the page holds them: the first one's place in the sheet, then their heights.
     QHeaderView *header = verticalHeader();

@@ -184,7 +184,8 @@ void CResourseGraphViewEx::createPrintCache(IProgress *progress) {
         QPainter painter(&pictures[std::size_t(k)]);
         painter.fillRect(QRect(0, 0, width, pageHeight), Qt::white);
         painter.save();
-        painter.setClipRect(QRect(std::max(0, kScaleWidth - left), 0, width, pageHeight));
+        const int clipLeft = std::max(0, kScaleWidth - left);
+        painter.setClipRect(QRect(clipLeft, 0, width - clipLeft, pageHeight));
         painter.translate(-left, 0);
         for (; column <= last && x < breaks[k + 1] && !canceled; ++column) {
             if (progress && progress->wasCanceled()) {
