@@ -1,5 +1,6 @@
 #include "commands/UndoStackMacroGuard.h"
 
+#include "commands/EmptyMacroDrop.h"
 #include "commands/UndoCompensation.h"
 #include "storage/KvtUndoStack.h"
 
@@ -50,7 +51,13 @@ CUndoStackMacroGuard::~CUndoStackMacroGuard() {
         m_undoStack->endMacro();
     m_undoStack->setProperty("kvtMacroDepth", m_undoStack->property("kvtMacroDepth").toInt() - 1);
     qCDebug(lcUndoMacro).noquote() << "Ending UndoStack macro.";
-    if (!m_outermost || !kvtStack || !failed)
+    if (m_outermost && !failed) {
+        // An edit that found nothing to change leaves no step to undo.
+        if (m_undoStack->index() == m_startIndex + 1)
+            dropEmptyLastEntry(m_undoStack);
+        return;
+    }
+    if (!m_outermost || !kvtStack)
         return;
     try {
         kvtStack->rollBackToIndex(m_startIndex);

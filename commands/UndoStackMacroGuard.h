@@ -13,6 +13,9 @@
 // macro back (undoes and discards it), so a failed compound edit leaves the document as it was;
 // a guard inside another open macro (a transaction) takes its own part back with a compensating
 // command instead, since an open macro cannot be rolled back.
+// An outermost macro that holds no edit when it closes (every change it was opened for turned
+// out to change nothing) is taken off the stack: one user action is one step, and an action that
+// changes nothing is none.
 // A null stack makes the guard do nothing. Debug output marks both ends of a macro.
 
 #include <QString>

@@ -562,6 +562,48 @@ TEST_F(NetworkDiagramSession, ADurationTypedIntoABoxMovesTheFinishAtOnce) {
     EXPECT_EQ(session.sheetRows(), session.planRows());
 }
 
+// A drag from a box to empty space adds a task linked from the box's task: one user action, so
+// one undo step "Add Task" that Ctrl+Z takes back whole (no unnamed, unlinked task is left) and
+// Ctrl+Shift+Z brings back whole, link included.
+TEST_F(NetworkDiagramSession, ADragFromABoxToEmptySpaceIsOneUndoStep) {
+    typeSurveyPermitsBuild();
+    openDiagram();
+    const QStringList plan = PlanSession::planText(session.project());
+    const int steps = session.undoStack().index();
+    QGraphicsView *view = diagram()->graphicsView();
+    const QPoint from = boxPoint(1);
+    // Empty space below the boxes.
+    const QPoint to = view->mapFromScene(QPointF(diagram()->scene()->itemsBoundingRect().left() + 40,
+                                                 diagram()->scene()->itemsBoundingRect().bottom() + 80));
+    ASSERT_TRUE(view->viewport()->rect().contains(to));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(150);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = from + (to - from) * step / 5;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    PlanSession::settle();
+    ASSERT_EQ(session.project().GetLastTaskNumber(), 4);
+    ITask *added = session.task(2);
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->GetPredecessors().size(), 1u);
+    const QStringList linked = PlanSession::planText(session.project());
+    EXPECT_EQ(session.undoStack().index(), steps + 1);
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("Add Task"));
+
+    session.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PlanSession::planText(session.project()), plan);
+    EXPECT_EQ(session.undoStack().index(), steps);
+    session.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(PlanSession::planText(session.project()), linked);
+    openGantt();
+    EXPECT_EQ(session.disagreement(), "");
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("dragged.kvt"))), "");
+}
+
 // A task added by a drag on empty space of the descriptive diagram starts on the plan's start, as
 // a task typed into the sheet does, whatever today is.
 TEST_F(NetworkDiagramSession, ATaskDrawnInTheDescriptiveDiagramStartsOnThePlansStart) {

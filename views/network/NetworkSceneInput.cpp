@@ -2,6 +2,7 @@
 
 #include "views/network/NetworkTaskScene.h"
 
+#include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
@@ -216,12 +217,19 @@ bool CNetWorkTaskSceneEx::releaseLinkDrag(QGraphicsSceneMouseEvent *event) {
     ITask *from = findTaskById(project, sourceId);
     if (!from)
         return false;
-    ITask *added = insertTaskAfter(sourceNumber, from->GetParentID(), false);
-    if (!added)
-        return false;
-    m_currentTaskNumber = added->GetNumber();
-    if ((from = findTaskById(project, sourceId)))
-        addLink(from, added);
+    int addedNumber = -1;
+    {
+        // The new task and its link are one step: undone, neither stays; a refused link takes the
+        // task back with it.
+        CUndoStackMacroGuard macro(m_document->GetUndoStack(), tr("Add Task"));
+        ITask *added = insertTaskAfter(sourceNumber, from->GetParentID(), false);
+        if (!added)
+            return false;
+        addedNumber = added->GetNumber();
+        if ((from = findTaskById(project, sourceId)))
+            addLink(from, added);
+    }
+    m_currentTaskNumber = addedNumber;
     return true;
 }
 

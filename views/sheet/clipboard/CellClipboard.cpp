@@ -24,6 +24,8 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -80,6 +82,38 @@ void pasteRecords(CBaseTableView &view, const QMimeData &data, const QString &fo
     pasteTaskRecords(*document, *records, targetRow, relations);
 }
 
+// The selected cell a paste starts at: the top one in the leftmost shown column of the selection
+// (a selection's first index is not always there: Ctrl+A and Ctrl+clicks list cells in their own
+// order).
+QModelIndex topLeftCell(CBaseTableView &view, const QModelIndexList &cells) {
+    QModelIndex topLeft;
+    std::pair<int, int> best{INT_MAX, INT_MAX};
+    for (const QModelIndex &cell : cells) {
+        const std::pair<int, int> at{view.visualRow(cell.row()), view.visualColumn(cell.column())};
+        if (at.first >= 0 && at.second >= 0 && at < best) {
+            best = at;
+            topLeft = cell;
+        }
+    }
+    return topLeft.isValid() ? topLeft : cells.first();
+}
+
+// Whether some cell of the text's first line takes a value when pasted from the column on: in the
+// target row when the paste fills it, else in the empty row the paste inserts there.
+bool textLandsSomewhere(CBaseTableView &view, int row, int column, const QString &text) {
+    QAbstractItemModel *model = view.model();
+    const int lastRow = model->rowCount() - 1;
+    const int filled = view.canOverwriteRow(row) || !view.canOverwriteRow(lastRow) ? row : lastRow;
+    const int start = view.visualColumn(column);
+    const qsizetype cellsInLine = QStringView(text).left(text.indexOf(QLatin1Char('\n'))).count(QLatin1Char('\t')) + 1;
+    for (qsizetype cell = 0; start >= 0 && cell < cellsInLine; ++cell) {
+        const int modelColumn = view.logicalColumn(start + int(cell));
+        if (modelColumn >= 0 && (model->flags(model->index(filled, modelColumn)) & Qt::ItemIsEditable))
+            return true;
+    }
+    return false;
+}
+
 // Pastes the clipboard text into cells as one undo step "Paste Cell(s)". The cell writes are
 // deferred (they run on the next turns of the event loop), so the macro, the bulk edit that makes
 // them one storage transaction and one undo command, and the not-pasting flag stay open until a
@@ -88,6 +122,12 @@ void pasteText(CBaseTableView &view, const QModelIndex &first) {
     if (QApplication::clipboard()->text().isEmpty())
         return;
     const int column = view.wholeRowsCopied() ? view.logicalColumn(0) : first.column();
+    // A text that no cell there would take is refused before a row is made for it.
+    if (view.model() && !textLandsSomewhere(view, first.row(), column, QApplication::clipboard()->text())) {
+        showWarningMessage(cellClipboardTr("Nothing was pasted: the selection starts in cells that take no "
+                                           "values. Select the cell where the copied text goes and paste again."));
+        return;
+    }
     auto macro = std::make_shared<std::unique_ptr<CUndoStackMacroGuard>>(
         std::make_unique<CUndoStackMacroGuard>(undoStackOf(view), cellClipboardTr("Paste Cell(s)")));
     IScheduleEngine *engine = view.document() ? view.document()->GetScheduleEngine() : nullptr;
@@ -176,6 +216,8 @@ void cutCells(CBaseTableView &view) {
                 type != CBaseTableView::DurationColumn)
                 model->setData(cell, QVariant(), Qt::EditRole);
         }
+        // The cell writes are deferred: made here, they are the cut's own step.
+        view.tableModel()->flushDeferredEdits();
     });
 }
 
@@ -197,11 +239,12 @@ void paste(CBaseTableView &view) {
     if (cells.isEmpty() || !data)
         return;
     const QString format = recordFormat(*data);
+    const QModelIndex first = topLeftCell(view, cells);
     if (format.isEmpty()) {
-        pasteText(view, cells.first());
+        pasteText(view, first);
         return;
     }
-    runReportingExceptions([&] { pasteRecords(view, *data, format, sourceRow(view, cells.first())); });
+    runReportingExceptions([&] { pasteRecords(view, *data, format, sourceRow(view, first)); });
 }
 
 }  // namespace CellClipboard

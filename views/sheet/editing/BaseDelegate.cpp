@@ -22,6 +22,24 @@
 void reopenAfterWriteError(const CBaseDelegate *delegate, const QModelIndex &index, const QString &message);
 
 namespace {
+// Undo and Redo keys belong to a cell editor only while it has typing of its own to take back or
+// bring back; otherwise they reach the window's Undo and Redo, which end the edit and take back
+// (or bring back) the plan's last step.
+bool leavesUndoKeyToWindow(QObject *editor, QEvent *event) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool undo = key->matches(QKeySequence::Undo);
+    if (!undo && !key->matches(QKeySequence::Redo))
+        return false;
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        if (auto *widget = qobject_cast<QWidget *>(editor))
+            line = widget->findChild<QLineEdit *>();
+    if (line && (undo ? line->isUndoAvailable() : line->isRedoAvailable()))
+        return false;
+    event->ignore();
+    return true;
+}
+
 // Every live delegate, for the write-error route.
 QList<const CBaseDelegate *> &liveDelegates() {
     static QList<const CBaseDelegate *> delegates;
@@ -174,6 +192,8 @@ void CBaseDelegate::commitByEnterKey(bool enter) {
 }
 
 bool CBaseDelegate::eventFilter(QObject *object, QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride && leavesUndoKeyToWindow(object, event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Tab:

@@ -275,6 +275,10 @@ bool CBaseTableModel::writeCellNow(const QModelIndex &index, const QVariant &val
     return true;
 }
 
+bool CBaseTableModel::holdsNothing(const QVariant &value) {
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
 void CBaseTableModel::announceCellWritten(const QModelIndex &index) {
     if (!m_writingNow)
         emit onSetData(index);

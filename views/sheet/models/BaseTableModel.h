@@ -149,6 +149,9 @@ protected:
     void setModelKind(int kind) { m_modelKind = kind; }
     // Emits onSetData after a cell edit, except inside writeCellNow.
     void announceCellWritten(const QModelIndex &index);
+    // Whether a value written into an empty row holds nothing to make a row's object from: no
+    // value, or a text of blanks (an editor opened and left without typing).
+    static bool holdsNothing(const QVariant &value);
     bool isValidIndex(const QModelIndex &index) const;
 
 private:

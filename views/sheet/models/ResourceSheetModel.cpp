@@ -103,7 +103,7 @@ void CResourceSheetModel::onResourceAddedDeletedSlot(int number) {
 
 void CResourceSheetModel::writeCell(const QModelIndex &index, const QVariant &value) {
     IResource *resource = resourceAtRow(index.row());
-    if (!resource && !value.isNull()) {
+    if (!resource && !holdsNothing(value)) {
         addResource(index, value);
     } else {
         CFieldDocumentAdapter fields(document());

@@ -143,7 +143,7 @@ void CTaskSheetModel::setUserRoleData(const QModelIndex &index, const QVariant &
 void CTaskSheetModel::writeCell(const QModelIndex &index, const QVariant &value) {
     ITask *task = taskAtRow(index.row());
     const int type = columnType(index.column());
-    if (task || value.isNull()) {
+    if (task || holdsNothing(value)) {
         if (type != 0 && task)
             setTaskFieldData(type, task, value);
     } else {

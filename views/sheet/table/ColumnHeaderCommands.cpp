@@ -16,11 +16,12 @@ void CSwitchViewTableCmd::apply(const QString &name) {
     if (!m_container || name.isEmpty() || name == m_container->activeTableName())
         return;
     m_container->setActiveTable(name);
+    // The switch is a step of the undo stack, whose clean state marks the document: undone back
+    // to where it was saved, the document counts as saved again.
     if (m_tableView) {
         // Queued: the switch may come from an entry of the very menu the update replaces, which
         // must outlive the entry's own signal.
         QMetaObject::invokeMethod(m_tableView, "OnUpdateDynamicMenus", Qt::QueuedConnection);
-        QMetaObject::invokeMethod(m_tableView, "OnViewModified");
     }
 }
 
