@@ -14,6 +14,7 @@
 #include "pluginhost/PluginManager.h"
 #include "storage/ComObject.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <gtest/gtest.h>
 
