@@ -362,6 +362,31 @@ TEST_F(SharedResourcesCommandsTest, CreateMasterProjectAsksForThePoolAndTheFileA
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Can't save ") + master});
 }
 
+// The master project's file named without its extension over an existing plan: the question names
+// master.kvt, No brings the dialog back (cancelled) and the plug-in writes nothing; Yes hands it
+// the final name.
+TEST_F(SharedResourcesCommandsTest, CreateMasterProjectOverAnExistingPlanAsksUnderItsFinalName) {
+    auto files = std::make_shared<kvt::test::AnsweringFileDialogs>();
+    std::shared_ptr<IFileDialogSink> previous = setFileDialogSink(files);
+    QAction *create = window.ui().action_Shared_Resources_Create_Master_Project_For_Resource_Pool;
+    const QString master = dir.file(QStringLiteral("master.kvt"));
+    ASSERT_TRUE(kvt::test::writeFile(master, "a plan the user keeps"));
+    state->sharedFiles = {"/pools/A.kvt"};
+    prompts->item = 0;
+    boxes.sink->answers = {QMessageBox::No};
+    files->answers = {dir.file(QStringLiteral("master"))};
+    create->trigger();
+    boxes.sink->answers = {QMessageBox::Yes};
+    files->answers = {dir.file(QStringLiteral("master"))};
+    create->trigger();
+    setFileDialogSink(previous);
+
+    EXPECT_EQ(shownTexts(), QStringList(2, QStringLiteral("master.kvt already exists.\nDo you want to replace it?")));
+    EXPECT_EQ(files->startPaths.value(1), master) << "the dialog comes back with the final name";
+    const std::string expected = "CreateMasterProject url=/pools/A.kvt path=" + master.toStdString() + " engine=null";
+    EXPECT_EQ(state->log, sharingLog({"EnumerateShared", "EnumerateShared", expected.c_str()}));
+}
+
 // A pool document whose resource "Welder" is assigned to a task, so that it has totals.
 class PoolDocument {
 public:
