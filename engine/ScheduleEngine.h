@@ -172,6 +172,11 @@ public:
     // After the load: writes the numbers renumberDamagedTasks gave into the document's database,
     // without an undo step (opening is no edit); the file changes when the document is saved.
     void writeTaskNumberRepairs();
+    // Before the load: a project row stored on another row than its own (the one row without a
+    // parent, when no row is the project's) is moved to its own row in the document's database,
+    // with everything that points at it, without an undo step, and named in openingRepairs()
+    // (ProjectRowRepair.cpp).
+    void moveProjectRowHome();
     // Overwrites the record's five fields from the current row.
     static void ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link);
     // loading: row readers shared by the loaders and the reload. Each returns a new object that

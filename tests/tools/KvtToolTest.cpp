@@ -391,7 +391,13 @@ void expectScheduledOrRefusedInWords(const kvt::test::DamagedDocumentCase &c) {
         const QString xml = dir.file(QStringLiteral("repaired.xml"));
         const ToolRun exported = runTool({QStringLiteral("export"), path, xml});
         EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-        EXPECT_EQ(exported.warnings(), c.repairs) << exported.err.toStdString();
+        // The repairs, then what the file does not carry: Ann's assignment holds no work.
+        const QStringList notes = exported.warnings();
+        EXPECT_EQ(notes.mid(0, c.repairs.size()), c.repairs) << exported.err.toStdString();
+        ASSERT_EQ(notes.size(), c.repairs.size() + 1) << exported.err.toStdString();
+        EXPECT_TRUE(notes.back().startsWith(
+            QStringLiteral("Assignments: 1 assignment(s) without work were not written: \"Ann\" on task ")))
+            << notes.back().toStdString();
         if (!c.exported.isEmpty())
             EXPECT_TRUE(kvt::test::readFile(xml).contains(c.exported)) << "the repair is exported: " << c.exported.constData();
         if (!c.notExported.isEmpty())
@@ -681,5 +687,59 @@ TEST(KvtToolTest, ABinaryFileEndingEarlyIsSaidToEndEarly) {
                                          .arg(cut == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(cut))))
             << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QLatin1String("layout"))) << run.err.toStdString();
+    }
+}
+
+// A plan whose project row is damaged opens repaired, and the repaired plan is a plan like any
+// other: it exports to project XML and to both workbooks, and saved, it opens as it is, without a
+// repair to make.
+TEST(KvtToolTest, ARepairedProjectRowExportsAndSavesSound) {
+    const auto numbered = [](const char *given) {
+        return QStringLiteral("The project summary task \"Summary\": the file gave it the ID %1; as the project's own "
+                              "row it has the ID 0 again.")
+            .arg(QLatin1String(given));
+    };
+    const QString moved = QStringLiteral("The project summary task \"Summary\": the file stored it on row 9, not on the "
+                                         "project's own row; it is on its own row again.");
+    const char *const elsewhere = "UPDATE Tasks SET ID = 9 WHERE ID = 1; UPDATE Tasks SET Parent_ID = 9 WHERE Parent_ID = 1;"
+                                  "UPDATE Assignments SET Task_ID = 9 WHERE Task_ID = 1;";
+    const struct {
+        const char *name;
+        QString sql;
+        QStringList repairs;
+    } cases[] = {
+        {"numbered past the tasks", QStringLiteral("UPDATE Tasks SET Task_Number = 4 WHERE ID = 1;"), {numbered("4")}},
+        {"numbered as the first task", QStringLiteral("UPDATE Tasks SET Task_Number = 1 WHERE ID = 1;"), {numbered("1")}},
+        {"numbered as a later task", QStringLiteral("UPDATE Tasks SET Task_Number = 2 WHERE ID = 1;"), {numbered("2")}},
+        {"numbered negative", QStringLiteral("UPDATE Tasks SET Task_Number = -1 WHERE ID = 1;"), {numbered("-1")}},
+        {"numbered with text", QStringLiteral("UPDATE Tasks SET Task_Number = 'x' WHERE ID = 1;"), {numbered("\"x\"")}},
+        {"stored on another row", QString::fromLatin1(elsewhere), {moved}},
+        {"stored on another row with a number",
+         QString::fromLatin1(elsewhere) + QStringLiteral("UPDATE Tasks SET Task_Number = 4 WHERE ID = 9;"),
+         {moved, numbered("4")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvt::test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("damaged.kvt"));
+        kvt::test::writeDamagedPlan(path);
+        kvt::test::editDocumentImage(path, c.sql);
+        const ToolRun opened = runTool({QStringLiteral("schedule"), path});
+        ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+        EXPECT_EQ(opened.warnings(), c.repairs);
+        for (const char *target : {"out.xml", "out.xlsx", "out.xls"}) {
+            SCOPED_TRACE(target);
+            const ToolRun exported = runTool({QStringLiteral("export"), path, dir.file(QString::fromLatin1(target))});
+            EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        }
+        const QString saved = dir.file(QStringLiteral("saved.kvt"));
+        const ToolRun save = runTool({QStringLiteral("import"), path, saved});
+        ASSERT_EQ(save.exitCode, 0) << save.err.toStdString();
+        const ToolRun reopened = runTool({QStringLiteral("schedule"), saved});
+        EXPECT_EQ(reopened.exitCode, 0) << reopened.err.toStdString();
+        EXPECT_EQ(reopened.warnings(), QStringList()) << "the saved file needs no repair";
+        EXPECT_EQ(reopened.out, opened.out);
+        const ToolRun exported = runTool({QStringLiteral("export"), saved, dir.file(QStringLiteral("saved.xml"))});
+        EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     }
 }
