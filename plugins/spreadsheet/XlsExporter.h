@@ -7,7 +7,9 @@
 // An exporter given the tree itself (XlsExporter(std::move(tree))) lets each task, resource and
 // assignment element go once its row is written, and the rest of the tree before the workbook is
 // saved: a large plan's tree is never held beside the whole workbook. Its tree is written once.
-// Tree texts are decoded from their XML entities and written as UTF-8.
+// Tree texts are decoded from their XML entities and written as UTF-8. Names, notes and the
+// resources' other texts go into text cells as they stand, whatever they read as ("007", "50%");
+// IDs, durations, dates, units, rates and costs are entered as numbers.
 
 #include "plugins/spreadsheet/Workbook.h"
 #include "plugins/spreadsheet/WorkbookText.h"
