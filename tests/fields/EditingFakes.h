@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins for the field-editing tests: a task, resources, assignments, a project, an
 // engine and a document that write every setter call into one shared log. When the log has an
-// undo stack, each call is also pushed as an empty command named after the call, so a test sees
+// undo stack, each call is also pushed as a command named after the call, so a test sees
 // which calls an undo macro grouped. Warnings and keyboard modifiers come from a registered
 // recording IFieldServices.
 
@@ -21,6 +21,13 @@
 
 namespace kvt::test {
 
+// A recorded call on the undo stack: a command of its own class, as every real edit is (a plain
+// QUndoCommand is what an undo macro is made of, and a macro of nothing else changed nothing).
+class CRecordedCallCommand : public QUndoCommand {
+public:
+    explicit CRecordedCallCommand(const QString &call) : QUndoCommand(call) {}
+};
+
 struct CallLog {
     QStringList calls;
     QUndoStack *stack = nullptr;
@@ -28,7 +35,7 @@ struct CallLog {
     void add(const QString &call) {
         calls << call;
         if (stack)
-            stack->push(new QUndoCommand(call));
+            stack->push(new CRecordedCallCommand(call));
     }
 };
 

@@ -375,7 +375,9 @@ TEST_F(TableViewTest, ColumnMenuSwitchesTablesAndShowsColumns) {
     tables->actions().at(names.indexOf("Cost"))->trigger();
     EXPECT_EQ(undo().text(undo().count() - 1), QStringLiteral("Switch Table"));
     EXPECT_EQ(header.activeTableName(), QStringLiteral("Cost"));
-    EXPECT_EQ(modified.count(), 1);
+    // The step itself marks the document (through the undo stack's clean state), so that undoing
+    // it back to the saved point counts as saved again.
+    EXPECT_EQ(modified.count(), 0);
     EXPECT_FALSE(sheet->isColumnHidden(column(0x1011)));
     undo().undo();
     EXPECT_EQ(header.activeTableName(), QStringLiteral("Entry"));
