@@ -1,6 +1,9 @@
 #include "fields/ShownConstraint.h"
 
+#include "model/ICalendar.h"
 #include "model/ITask.h"
+
+#include <exception>
 
 ETaskConstraintType shownConstraintType(const ITask &task) {
     const ETaskConstraintType type = task.GetConstraintType();
@@ -13,4 +16,23 @@ ETaskConstraintType shownConstraintType(const ITask &task) {
     default:
         return type;
     }
+}
+
+bool isFinishConstraint(ETaskConstraintType type) {
+    return type == ETaskConstraintType::MustFinishOn || type == ETaskConstraintType::FinishNoEarlierThan ||
+           type == ETaskConstraintType::FinishNoLaterThan;
+}
+
+QDateTime shownConstraintDate(ETaskConstraintType type, const QDateTime &date, const ICalendar *calendar) {
+    if (!calendar || !date.isValid() || !isFinishConstraint(type))
+        return date;
+    QDateTime before;
+    try {
+        before = calendar->nearestPastWorktime(date.addSecs(-1));
+        if (!before.isValid() || before >= date || calendar->workTimeBetween(before, date) != Duration(0))
+            return date;
+    } catch (const std::exception &) {
+        return date;  // a calendar that cannot walk back (a summary's): the date as stored
+    }
+    return QDateTime(before.date(), before.time(), date.timeSpec());
 }

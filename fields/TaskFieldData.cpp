@@ -40,7 +40,7 @@ QDateTime dateValue(e_ColumnType field, const ITask *task) {
     switch (field) {
     case 22: return task->GetStart();
     case 23: return task->GetFinish();
-    case 4099: return task->GetConstraintDate();
+    case 4099: return shownConstraintDate(task->GetConstraintType(), task->GetConstraintDate(), task->GetCalendar());
     case 4107: return task->GetBaselineStart();
     case 4108: return task->GetBaselineFinish();
     case 4126: return task->GetEarlyStart();

@@ -199,7 +199,10 @@ QString taskFieldText(e_ColumnType field, ITask *task, IFieldDocument *document,
     case 27: return durationText(task, task->GetPlannedOvertimeWork(), kTextHours, hideUnset, raw);
     case 4097: return yesNoText(task->IsEffortDriven());
     case 4098: return constraintText(raw ? task->GetConstraintType() : shownConstraintType(*task), raw);
-    case 4099: return dateText(task->GetConstraintDate(), document, option, raw);
+    case 4099:
+        return dateText(raw ? task->GetConstraintDate()
+                            : shownConstraintDate(task->GetConstraintType(), task->GetConstraintDate(), task->GetCalendar()),
+                        document, option, raw);
     case 4100: return QString::number(task->GetPriority());
     case 4101: return yesNoText(task->IsEstimated());
     case 4102: return yesNoText(task->IsMilestone());

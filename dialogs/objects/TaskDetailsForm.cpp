@@ -167,8 +167,10 @@ void CTaskDetailsForm::loadObject(int number) {
         m_constraintType->setCurrentIndex(toStored(shownConstraintType(*task)) - 1);
         // A task whose hierarchy has predecessors has no constraint date of its own to show.
         clearConstraintDate();
+        // A finish constraint's date reads as the task's Finish does.
         if (!task->HasPredecessorsInHierarchy() && task->GetConstraintDate().isValid())
-            m_constraintDate->setDateTime(task->GetConstraintDate());
+            m_constraintDate->setDateTime(
+                shownConstraintDate(task->GetConstraintType(), task->GetConstraintDate(), task->GetCalendar()));
         m_priority->setValue(task->GetPriority());
     }
     m_loadedConstraint = m_constraintType->currentIndex();

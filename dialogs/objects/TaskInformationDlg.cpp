@@ -12,6 +12,7 @@
 #include "fields/EditorData.h"
 #include "fields/EditorDataBuilders.h"
 #include "fields/FieldDocumentAdapter.h"
+#include "fields/ShownConstraint.h"
 #include "fields/TaskFieldEditing.h"
 #include "model/IAssignment.h"
 #include "model/ICalendar.h"
@@ -48,6 +49,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -377,8 +379,9 @@ void CTaskInformationDlg::initDialog() {
     // No constraint date: the date edit's minimum, which it shows as "N/A".
     if (!shown->GetConstraintDate().isValid())
         m_constraintDateEditor->setDateTime(m_constraintDateEditor->minimumDateTime());
-    m_loadedConstraintDate = constraintDateShown();
+    m_loadedConstraintDate = shown->GetConstraintDate();
     showWhyTheDateIsGreyed();
+    showConstraintDateToBeStored();
 
     m_taskTypeEditor->setEnabled(!summary);
     m_taskTypeLabel->setEnabled(!summary);
@@ -418,6 +421,7 @@ void CTaskInformationDlg::initDialog() {
     connect(m_milestone, &QCheckBox::toggled, this,
             [this](bool on) { onSetMileStone(on ? Qt::Checked : Qt::Unchecked); });
     connect(m_constraintEditor, &QComboBox::currentIndexChanged, this, &CTaskInformationDlg::showWhyTheDateIsGreyed);
+    connect(m_constraintEditor, &QComboBox::currentIndexChanged, this, &CTaskInformationDlg::showConstraintDateToBeStored);
     connect(m_taskTypeEditor, &QComboBox::currentIndexChanged, this, &CTaskInformationDlg::onTaskTypeChanged);
     connect(m_calendarEditor, &QComboBox::currentIndexChanged, this, &CTaskInformationDlg::onCalendarTypeChanged);
     for (QLineEdit *field : {m_hyperlinkEditor, m_addressEditor, m_subAddressEditor})
@@ -541,9 +545,19 @@ void CTaskInformationDlg::showConstraintDateToBeStored() {
         date = calendar->nearestFutureWorktime(
             QDateTime(typed.date(), QTime(typed.time().hour(), typed.time().minute()), typed.timeSpec()));
     }
-    m_loading = true;
+    // The date of a finish constraint reads as the task's Finish does; OK keeps the date stored
+    // (the same moment of work) unless another is typed.
+    bool ok = false;
+    const int key = m_constraintEditor->editorData().currentValue(1).toInt(&ok);
+    if (ok && shown && !shown->IsSummary()) {
+        const ETaskConstraintType type = fromStored<ETaskConstraintType>(key);
+        date = shownConstraintDate(type, date, calendar);
+        // Without a date the pop-up proposes the task's own start (its finish for a finish type).
+        m_constraintDateEditor->setNoDateProposal(isFinishConstraint(type) ? shown->GetFinish() : shown->GetStart());
+    }
+    const bool loading = std::exchange(m_loading, true);
     m_constraintDateEditor->setDateTime(date.isValid() ? date : m_constraintDateEditor->minimumDateTime());
-    m_loading = false;
+    m_loading = loading;
 }
 
 QString CTaskInformationDlg::constraintRefusal() const {

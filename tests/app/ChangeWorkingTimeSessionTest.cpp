@@ -3,12 +3,14 @@
 // OK; the task's dates move in sheet and chart as the calendar says, one undo takes it all back,
 // save and reopen keeps it, and Cancel changes nothing.
 
+#include "tests/app/DateBoxClicks.h"
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgressSession.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/support/RecordingSinks.h"
 
 #include "dialogs/settings/CalendarClock.h"
+#include "dialogs/settings/SettingsDialogRunner.h"
 #include "dialogs/settings/TableView.h"
 #include "fields/ColumnTypes.h"
 #include "model/CalendarTypes.h"
@@ -32,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -702,5 +705,62 @@ TEST_F(ChangeWorkingTimeSession, TabbingOnToTheEmptyRowBelowStoresNothingThere) 
         session.key(Qt::Key_A, Qt::ControlModifier);
         session.typeHere(QStringLiteral("5"), Qt::Key_Return);
         ASSERT_NE(session.task(1), nullptr);
+    }
+}
+
+// The dialog running its own event loop, as it does for a user: after a click on a day of the month
+// view, or a name typed into the exceptions table and ended with Return, one click on OK or on
+// Cancel closes it.
+TEST_F(ChangeWorkingTimeSession, OneClickOnOkOrCancelClosesTheDialogAfterAClickInTheMonthOrACellEdit) {
+    setSettingsDialogRunner({});
+    const struct {
+        const char *what;
+        bool clickDay;     // a day of the month view clicked first
+        bool typeInTable;  // a name typed into the exceptions table, ended with Return, after the day
+        QDialogButtonBox::StandardButton button;
+    } cases[] = {
+        {"nothing done, then Cancel", false, false, QDialogButtonBox::Cancel},
+        {"a day clicked, then Cancel", true, false, QDialogButtonBox::Cancel},
+        {"a day clicked, then OK", true, false, QDialogButtonBox::Ok},
+        {"a day clicked and a cell edit ended with Return, then Cancel", true, true, QDialogButtonBox::Cancel},
+        {"a day clicked and a cell edit ended with Return, then OK", true, true, QDialogButtonBox::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int entries = session.undoStack().count();
+        const int exceptions = int(calendar().exceptions().size());
+        bool seen = false;
+        bool closedAtOnce = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QStringLiteral("calendarDialog"))
+                return;
+            seen = true;
+            auto *month = namedChild<QCalendarWidget>(dialog, "calendarWidget");
+            const QDate day = weekdayToClick(month->yearShown(), month->monthShown(), month->selectedDate());
+            if (c.clickDay)
+                EXPECT_TRUE(clickCalendarDay(month, day));
+            if (c.typeInTable) {
+                auto *tabs = namedChild<QTabWidget>(dialog, "tabWidget");
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+                PlanSession::settle();
+                typeIntoTableCell(namedChild<CTableView>(dialog, "tableExceptions"), 0, 0, QStringLiteral("Holiday"));
+            }
+            QTest::qWait(150);
+            clickThroughWindow(namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(c.button));
+            PlanSession::settle();
+            closedAtOnce = !dialog->isVisible();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        session.action("action_Tools_ChangeWorkingTime")->trigger();
+        PlanSession::settle();
+        ASSERT_TRUE(seen) << "no dialog came up";
+        EXPECT_TRUE(closedAtOnce) << "a second click was needed";
+        const bool kept = c.typeInTable && c.button == QDialogButtonBox::Ok;
+        EXPECT_EQ(session.undoStack().count(), entries + (kept ? 1 : 0));
+        EXPECT_EQ(int(calendar().exceptions().size()), exceptions + (kept ? 1 : 0));
+        EXPECT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown().value(0).text.toStdString();
+        EXPECT_EQ(session.disagreement(), "");
     }
 }

@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
+#include "tests/app/DateBoxClicks.h"
 #include "tests/app/PlanSession.h"
 
+#include "dialogs/objects/TaskDetailsForm.h"
 #include "dialogs/objects/TaskFormView.h"
 #include "dialogs/objects/TaskInformationDlg.h"
 #include "engine/IConflictReporter.h"
@@ -19,11 +21,14 @@
 #include "model/TaskLink.h"
 #include "views/sheet/table/BaseTableView.h"
 #include "views/sheet/editing/LineEditEditor.h"
+#include "views/framework/document/MdiChild.h"
+#include "views/framework/document/MdiChildViewDocker.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "widgets/ConflictDlg.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -543,7 +548,8 @@ void chooseConstraintWithArrows(CTaskInformationDlg &dialog, const QString &name
 // is greyed (for a "must" type: that it holds the task on that date), and a constraint the
 // schedule then does not keep together with the link brings the conflict box, naming the task
 // and its predecessor. Task 1 runs on Monday 4 January 2027, Task 2 on the Tuesday; the date the
-// import gave Task 2 is Monday 08:00, so "Must finish on" holds it on the Friday before.
+// import gave Task 2 is Monday 08:00, so "Must finish on" holds it on the Friday before. The date
+// of a finish type reads as a finish: Friday 17:00, as the Finish of a task held there reads.
 TEST(TaskInformationLinkedConstraint, TheDateShownIsStoredAndAConstraintHeldAgainstTheLinkNamesBothTasks) {
     PlanSession session;
     const QString xmlPath = session.dir.file(QStringLiteral("p200.xml"));
@@ -560,25 +566,30 @@ TEST(TaskInformationLinkedConstraint, TheDateShownIsStoredAndAConstraintHeldAgai
     ASSERT_EQ(session.task(2)->GetConstraintDate(), monday);
 
     const QDateTime friday(QDate(2027, 1, 1), QTime(8, 0), Qt::UTC);
+    // The date kept, Monday 08:00, read as a finish: the Friday's end of work, as Finish shows it.
+    const QDateTime fridayEnd(QDate(2027, 1, 1), QTime(17, 0), Qt::UTC);
     struct Case {
         const char *type;
         ETaskConstraintType stored;
         const char *greyedSays;  // in the greyed date's tool tip
+        QDateTime shown;         // the greyed date shown
         QDateTime start;         // Task 2's start after OK
         const char *conflict;    // in the conflict box, which names Task 2 and Task 1; null: none comes
     };
     const Case cases[] = {
         {"Must finish on", ETaskConstraintType::MustFinishOn, "\"Must finish on\" holds the task on the date shown",
-         friday, "its constraint \"Must Finish On\" 2027-01-04 08:00 holds it, but its link from task \"Task 1\" "
-                 "asks for a start on 2027-01-05 08:00: the link is not kept"},
+         fridayEnd, friday,
+         "its constraint \"Must Finish On\" 2027-01-04 08:00 holds it, but its link from task \"Task 1\" "
+         "asks for a start on 2027-01-05 08:00: the link is not kept"},
         {"Must start on", ETaskConstraintType::MustStartOn, "\"Must start on\" holds the task on the date shown",
-         monday, "its constraint \"Must Start On\" 2027-01-04 08:00 holds it, but its link from task \"Task 1\" "
-                 "asks for a start on 2027-01-05 08:00: the link is not kept"},
-        {"Finish no later than", ETaskConstraintType::FinishNoLaterThan, "takes its dates from its links",
+         monday, monday,
+         "its constraint \"Must Start On\" 2027-01-04 08:00 holds it, but its link from task \"Task 1\" "
+         "asks for a start on 2027-01-05 08:00: the link is not kept"},
+        {"Finish no later than", ETaskConstraintType::FinishNoLaterThan, "takes its dates from its links", fridayEnd,
          monday.addDays(1), "its link from task \"Task 1\" gives it a finish on 2027-01-05 17:00"},
         {"Finish no earlier than", ETaskConstraintType::FinishNoEarlierThan, "takes its dates from its links",
-         monday.addDays(1), nullptr},
-        {"As late as possible", ETaskConstraintType::AsLateAsPossible, "takes its dates from its links",
+         fridayEnd, monday.addDays(1), nullptr},
+        {"As late as possible", ETaskConstraintType::AsLateAsPossible, "takes its dates from its links", monday,
          monday.addDays(1), nullptr},
     };
     for (const Case &c : cases) {
@@ -613,13 +624,16 @@ TEST(TaskInformationLinkedConstraint, TheDateShownIsStoredAndAConstraintHeldAgai
         PlanSession::settle();
         ASSERT_TRUE(seen) << "no dialog came up";
         ITask *task = session.task(2);
-        EXPECT_TRUE(greyed.startsWith(monday.toString(QStringLiteral("dd.MM.yyyy h:mm:ss"))) &&
+        EXPECT_TRUE(greyed.startsWith(c.shown.toString(QStringLiteral("dd.MM.yyyy h:mm:ss"))) &&
                     greyed.contains(QStringLiteral("predecessors")) && greyed.contains(QLatin1String(c.greyedSays)))
             << greyed.toStdString();
         EXPECT_EQ(session.boxes.shown().size(), boxes);
         EXPECT_EQ(session.undoStack().index(), index + 1);
         EXPECT_EQ(task->GetConstraintType(), c.stored);
-        EXPECT_EQ(task->GetConstraintDate(), shownDate) << "the date shown is the one stored";
+        EXPECT_EQ(shownDate, c.shown);
+        EXPECT_EQ(task->GetConstraintDate(), monday) << "the date kept is the same moment";
+        if (c.stored == ETaskConstraintType::MustFinishOn)
+            EXPECT_EQ(task->GetFinish(), c.shown) << "Finish reads as the date shown";
         EXPECT_EQ(task->GetStart(), c.start);
         if (c.conflict) {
             ASSERT_EQ(conflicts.shown.size(), 1);
@@ -636,5 +650,193 @@ TEST(TaskInformationLinkedConstraint, TheDateShownIsStoredAndAConstraintHeldAgai
             session.undoStack().undo();
         PlanSession::settle();
         EXPECT_EQ(session.task(2)->GetStart(), monday.addDays(1));
+    }
+}
+
+namespace {
+
+// Picks the constraint type in the Task Details form (the lower pane, split open on the task
+// selected in the sheet) with the arrow keys, then clicks its Ok button.
+void chooseConstraintInForm(PlanSession &session, int task, const QString &name) {
+    session.clickRowHeader(task);
+    if (!session.child()->docker(1) || !dynamic_cast<CTaskDetailsForm *>(session.child()->docker(1)->currentView())) {
+        session.child()->toggleSplit();
+        PlanSession::settle();
+    }
+    auto *form = dynamic_cast<CTaskDetailsForm *>(session.child()->docker(1)->currentView());
+    ASSERT_NE(form, nullptr) << "the lower pane shows no Task Details form";
+    auto *type = form->findChild<QComboBox *>(QStringLiteral("cbConstraint"));
+    ASSERT_NE(type, nullptr);
+    type->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(type, Qt::Key_Home);
+    for (int step = 0; step < type->count() && type->currentText().compare(name, Qt::CaseInsensitive) != 0; ++step)
+        QTest::keyClick(type, Qt::Key_Down);
+    PlanSession::settle();
+    ASSERT_EQ(type->currentText().toLower(), name.toLower());
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pbPrevious")), Qt::LeftButton);
+    PlanSession::settle();
+}
+
+}  // namespace
+
+// Each edit that leaves a task's constraint held against its link brings the conflict box again,
+// the first and each later one, whichever way it is made: "Must finish on" then "Must start on" in
+// Task Information (on Task 2 and on Task 5), "Must finish on" in the Task Details form; a type that
+// lets the link decide brings none, and the task follows its link again.
+TEST(TaskInformationLinkedConstraint, EachEditThatLeavesTheConstraintHeldAgainstTheLinkBringsTheBox) {
+    PlanSession session;
+    const QString xmlPath = session.dir.file(QStringLiteral("p200.xml"));
+    {
+        QFile file(xmlPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(chainPlanXml(200)), chainPlanXml(200).size());
+    }
+    ASSERT_TRUE(session.openImportedPlan(xmlPath));
+    const QDateTime monday(QDate(2027, 1, 4), QTime(8, 0), Qt::UTC);
+    const QDateTime friday(QDate(2027, 1, 1), QTime(8, 0), Qt::UTC);
+    struct Step {
+        const char *route;
+        int task;
+        const char *type;
+        QDateTime start;  // the task's start after the edit
+        bool box;         // the conflict box comes, naming the task and the one before it
+    };
+    const Step steps[] = {
+        {"Task Information", 2, "Must finish on", friday, true},
+        {"Task Information", 2, "Must start on", monday, true},
+        {"Task Details form", 2, "Must finish on", friday, true},
+        {"Task Information", 2, "Must start on", monday, true},
+        {"Task Information", 2, "Start no earlier than", monday.addDays(1), false},
+        {"Task Information", 5, "Must finish on", friday, true},
+        {"Task Information", 5, "Must start on", monday, true},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(QStringLiteral("%1, Task %2, %3").arg(QLatin1String(step.route)).arg(step.task).arg(QLatin1String(step.type)).toStdString());
+        ConflictBoxWatch conflicts;
+        const int index = session.undoStack().index();
+        if (QLatin1String(step.route) == QLatin1String("Task Details form")) {
+            chooseConstraintInForm(session, step.task, QString::fromLatin1(step.type));
+        } else {
+            bool seen = false;
+            session.clickRowHeader(step.task);
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<CTaskInformationDlg *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                seen = true;
+                chooseConstraintWithArrows(*dialog, QString::fromLatin1(step.type));
+                QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                                      ->button(QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
+                PlanSession::settle();
+                if (dialog->isVisible()) {
+                    ADD_FAILURE() << "OK was refused";
+                    dialog->reject();
+                }
+            });
+            ASSERT_TRUE(session.trigger("action_Task_Information"));
+            PlanSession::settle();
+            ASSERT_TRUE(seen) << "no dialog came up";
+        }
+        EXPECT_EQ(session.undoStack().index(), index + 1);
+        EXPECT_EQ(session.task(step.task)->GetStart(), step.start);
+        if (step.box) {
+            ASSERT_EQ(conflicts.shown.size(), 1);
+            const QString said = conflicts.shown.first();
+            EXPECT_TRUE(said.contains(QStringLiteral("Task \"Task %1\" (ID %1): ").arg(step.task)) &&
+                        said.contains(QStringLiteral("its link from task \"Task %1\"").arg(step.task - 1)))
+                << said.toStdString();
+        } else {
+            EXPECT_EQ(conflicts.shown.join(QLatin1Char('\n')).toStdString(), "");
+        }
+        EXPECT_EQ(session.disagreement(), "");
+    }
+    EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("held.kvt"))), "");
+}
+
+// The constraint date box on the Advanced page, used with the mouse as a person does, on a task
+// without a constraint date (the box shows N/A): its pop-up opens on the task's month, not on the
+// box's minimum in 1752; a day picked there takes the task's start time of day; a click on the
+// hour and a digit typed 0.15 s later set the hour; a day picked again keeps the time of day shown;
+// and after a click in the pop-up's month one click on OK (or Cancel) closes the dialog.
+TEST_F(TaskInformationSession, TheConstraintDatePopupOpensOnTheTasksMonthAndOneClickOnOkOrCancelCloses) {
+    ITask *task = session.task(1);
+    ASSERT_FALSE(task->GetConstraintDate().isValid());
+    const QDateTime start = task->GetStart();
+    const int index = session.undoStack().index();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        QDate picked;           // the second day picked
+        QDateTime shown;        // the box's date as the dialog closed
+        bool closedAtOnce = false;
+        session.clickRowHeader(1);
+        whenOpen([&](CTaskInformationDlg &dialog) {
+            pickConstraint(dialog, QStringLiteral("Must start on"));
+            auto *field = dialog.findChild<QDateTimeEdit *>(QStringLiteral("deConstrDate"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), QStringLiteral("N/A"));
+            QCalendarWidget *month = field->calendarWidget();
+            ASSERT_NE(month, nullptr);
+
+            // Opened on the task's own day; a day picked takes its start's time of day.
+            clickPopupButton(field);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return month->isVisible(); }, 2000)) << "no pop-up";
+            EXPECT_EQ(month->yearShown(), start.date().year());
+            EXPECT_EQ(month->monthShown(), start.date().month());
+            EXPECT_EQ(month->selectedDate(), start.date());
+            const QDate first = weekdayToClick(month->yearShown(), month->monthShown(), start.date());
+            EXPECT_TRUE(clickCalendarDay(month, first));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !month->isVisible(); }, 2000)) << "the pop-up stays";
+            EXPECT_EQ(field->dateTime(), QDateTime(first, start.time(), Qt::UTC));
+
+            // The hour clicked, then "9" typed 0.15 s later: 9:00.
+            const QString hour = start.time().toString(QStringLiteral(" h:"));
+            ASSERT_TRUE(field->text().contains(hour)) << field->text().toStdString();
+            clickDateText(field, int(field->text().indexOf(hour) + 1));
+            QTest::qWait(150);
+            QTest::keyClicks(field, QStringLiteral("9"));
+            EXPECT_EQ(field->dateTime(), QDateTime(first, QTime(9, 0), Qt::UTC)) << field->text().toStdString();
+
+            // Opened again on the day shown; another day keeps the time of day shown.
+            clickPopupButton(field);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return month->isVisible(); }, 2000)) << "no pop-up";
+            EXPECT_EQ(month->selectedDate(), first);
+            picked = weekdayToClick(month->yearShown(), month->monthShown(), first);
+            EXPECT_TRUE(clickCalendarDay(month, picked));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !month->isVisible(); }, 2000)) << "the pop-up stays";
+            EXPECT_EQ(field->dateTime(), QDateTime(picked, QTime(9, 0), Qt::UTC));
+
+            // A click in the month again, then one click on the button.
+            clickPopupButton(field);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return month->isVisible(); }, 2000)) << "no pop-up";
+            EXPECT_TRUE(clickCalendarDay(month, picked));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !month->isVisible(); }, 2000)) << "the pop-up stays";
+            shown = field->dateTime();
+            QTest::qWait(150);
+            clickThroughWindow(ok ? okButton(dialog) : cancelButton(dialog));
+            PlanSession::settle();
+            closedAtOnce = !dialog.isVisible();
+            if (dialog.isVisible()) {
+                QTest::mouseClick(ok ? okButton(dialog) : cancelButton(dialog), Qt::LeftButton);
+                PlanSession::settle();
+            }
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ASSERT_TRUE(session.trigger("action_Task_Information"));
+        PlanSession::settle();
+        ASSERT_TRUE(seen()) << "no dialog came up";
+        EXPECT_TRUE(closedAtOnce) << "a second click was needed";
+        task = session.task(1);
+        if (ok) {
+            EXPECT_EQ(shown, QDateTime(picked, QTime(9, 0), Qt::UTC));
+            EXPECT_EQ(task->GetConstraintType(), ETaskConstraintType::MustStartOn);
+            EXPECT_EQ(task->GetConstraintDate(), shown);
+            EXPECT_EQ(session.undoStack().index(), index + 1);
+        } else {
+            EXPECT_FALSE(task->GetConstraintDate().isValid());
+            EXPECT_EQ(session.undoStack().index(), index);
+        }
+        EXPECT_EQ(session.disagreement(), "");
     }
 }

@@ -13,6 +13,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -27,6 +29,7 @@ CDateTimeEdit::CDateTimeEdit(QWidget *parent) : QDateTimeEdit(parent) {
     setTimeSpec(Qt::UTC);
     setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
     setSpecialValueText(tr("N/A"));
+    lineEdit()->installEventFilter(this);
 }
 
 ICalendar *CDateTimeEdit::calendar() const {
@@ -142,7 +145,77 @@ void CDateTimeEdit::setEditorData(const QVariant &value) {
     if (calendarPopup() && calendarWidget()) {
         calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendarWidget()->setGridVisible(true);
+        watchPopup();
     }
+}
+
+bool CDateTimeEdit::showsNoDate() const {
+    return !specialValueText().isEmpty() && dateTime() == minimumDateTime();
+}
+
+void CDateTimeEdit::watchPopup() {
+    QCalendarWidget *popup = calendarWidget();
+    if (!popup || m_watchedPopup == popup)
+        return;
+    m_watchedPopup = popup;
+    popup->installEventFilter(this);
+    // After the editor's own connections: the editor has taken the day, keeping its time of day.
+    for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+        connect(popup, signal, this, &CDateTimeEdit::onPopupDatePicked);
+    connect(popup, &QCalendarWidget::selectionChanged, this, &CDateTimeEdit::onPopupDatePicked);
+}
+
+bool CDateTimeEdit::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // A click on a part of the date selects that part, so that digits typed replace it (in a
+        // part merely clicked into they would be written beside its digits, and refused). A text
+        // dragged over stays selected as it is.
+        const bool handled = QDateTimeEdit::eventFilter(watched, event);
+        if (!lineEdit()->hasSelectedText() && !showsNoDate() && currentSection() != QDateTimeEdit::NoSection)
+            setSelectedSection(currentSection());
+        return handled;
+    }
+    if (watched == m_watchedPopup && event->type() == QEvent::Show) {
+        auto *popup = static_cast<QCalendarWidget *>(watched);
+        m_pickingFromNoDate = showsNoDate();
+        // The day the box shows, or the one a box without a date proposes; the editor has given the
+        // pop-up its own value (the minimum date for no date), without telling anyone.
+        QDate day = date();
+        if (m_pickingFromNoDate) {
+            const QDateTime proposal = m_noDateProposal.isValid()
+                                           ? m_noDateProposal
+                                           : QDateTime(QDate::currentDate(), QTime(), Qt::UTC);
+            day = proposal.date();
+            m_pickTime = proposal.time();
+        }
+        if (popup->selectedDate() != day) {
+            const QSignalBlocker quiet(popup);
+            popup->setSelectedDate(day);
+        }
+        popup->setCurrentPage(day.year(), day.month());
+    } else if (watched == m_watchedPopup && event->type() == QEvent::Hide) {
+        // A click on a day closes the pop-up as the editor takes the day: its time of day is set
+        // here at the latest.
+        onPopupDatePicked();
+        m_pickingFromNoDate = false;
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void CDateTimeEdit::onPopupDatePicked() {
+    if (!m_pickingFromNoDate || showsNoDate() || !m_watchedPopup)
+        return;
+    const QDate picked = date();
+    QTime time = m_pickTime;
+    if (!time.isValid()) {
+        ICalendar *days = calendar();
+        time = days ? days->startOfWorkTime(picked) : QTime();
+        if (!time.isValid())
+            time = QTime(0, 0);
+    }
+    if (this->time() != time)
+        setDateTime(QDateTime(picked, time, Qt::UTC));
 }
 
 void CDateTimeEdit::onProjectModified(const ChangedTablesMap &tables) {

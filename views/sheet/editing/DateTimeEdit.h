@@ -11,6 +11,11 @@
 // A whole date typed the way a person writes it ("24 Nov 2008" into a "dd.MM.yyyy" cell) is read
 // when the edit ends (CDateTyping); section editing with the arrow keys stays. A box whose text the
 // keys deleted, or into which "NA" was typed, gives no date: the cell is cleared.
+//
+// The pop-up opens on the day the box shows, and a day picked there keeps the time of day shown.
+// A box showing no date ("N/A", its minimum) opens its pop-up on the day of the moment its owner
+// proposes (setNoDateProposal; today without one), and a day picked there takes that moment's time
+// of day (without one: the start of the working day on the editor's calendar, else 00:00).
 
 #include "model/DBOID.h"
 #include "storage/SqlTypes.h"
@@ -37,8 +42,11 @@ public:
     QVariant editorData() const;
     // A CDateTimeEditData with its document and calendar, or any value as a date-time.
     void setEditorData(const QVariant &value);
+    // The moment a box showing no date proposes in its pop-up (null: today, see above).
+    void setNoDateProposal(const QDateTime &moment) { m_noDateProposal = moment; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -57,6 +65,13 @@ private:
     // pop-up with date sections. While a style is installed an existing pop-up of another kind is
     // kept (replacing it deletes it) until the next load.
     void showCalendarInPopup();
+    // Watches the pop-up calendar (once per calendar widget): it opens on the day shown, or the
+    // proposed one for a box without a date.
+    void watchPopup();
+    // The box shows no date: its minimum, shown as the special text.
+    bool showsNoDate() const;
+    // A day picked in the pop-up of a box that showed no date: the proposed time of day.
+    void onPopupDatePicked();
 
     QMetaObject::Connection m_engineConnection;  // the document's engine -> onProjectModified
     IDocument *m_document = nullptr;             // the document of the calendar; not owned
@@ -65,4 +80,8 @@ private:
     mutable CDateTyping m_typing;                // the whole date being typed, read when the edit ends
     bool m_keyed = false;                        // a key other than Return was pressed since the value was loaded
     bool m_cleared = false;                      // the edit ended (Return, focus out) on a cleared box
+    QDateTime m_noDateProposal;                  // what a box without a date proposes; null: today
+    QTime m_pickTime;                            // the time of day a day picked from no date takes
+    bool m_pickingFromNoDate = false;            // the pop-up opened on a box without a date
+    QPointer<QObject> m_watchedPopup;            // the calendar widget watched by watchPopup
 };
