@@ -296,6 +296,30 @@ TEST_F(ImportExportTest, WhatTheXmlWriterLeftOutIsShownAfterTheExport) {
     EXPECT_TRUE(kvt::test::readFile(out).contains("<Name>Dig deep</Name>"));
 }
 
+// A plan with baselines is exported to project XML without them, and a box then says so, naming
+// them; the file opens without them, as said.
+TEST_F(ImportExportTest, TheBaselinesAProjectXmlExportLeavesOutAreNamed) {
+    ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plan.xml"), kPlanXml));
+    document->GetProject()->CreateBaseLine(QStringLiteral("Approved"), QString());
+    kvt::test::MessageBoxRecorder boxes;
+    boxes.sink->modal = true;
+    const QString out = dir.file(QStringLiteral("out.xml"));
+    ::exportDocument(document->GetScheduleEngine(), out);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.sink->nestedLoops, 1);
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Baselines: the plan's 1 baseline(s) (\"Approved\") were not written; "
+                                                    "project XML of this program carries none, and the file opens "
+                                                    "without them."));
+    boxes.sink->shown.clear();
+    auto reopened = CHeapComObject<CBaseDocument>::Create();
+    reopened->Initialize();
+    reopened->Open(QString());
+    ::importDocument(reopened->GetScheduleEngine(), out);
+    EXPECT_TRUE(reopened->GetProject()->GetBaseLines().empty());
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "the file the program wrote opens without a word";
+}
+
 TEST_F(ImportExportTest, ExportsTakeTheirRoutes) {
     ::importDocument(document->GetScheduleEngine(), write(QStringLiteral("plan.xml"), kPlanXml));
     g_seen.clear();
