@@ -198,7 +198,9 @@ TEST_F(ObjectFormsSession, TheTaskFormCouplesTaskTypeAndEffortDriven) {
     QTest::mouseClick(child<QPushButton>(form, "pbPrevious"), Qt::LeftButton);
     PlanSession::settle();
     EXPECT_EQ(toStored(session.task(1)->GetTaskType()), 4) << "Fixed Units, effort driven";
-    EXPECT_EQ(session.undoStack().count(), 1);
+    // Task A was Fixed Units and effort driven already: the form wrote what the task held, which
+    // records no undo step.
+    EXPECT_EQ(session.undoStack().count(), 0);
 }
 
 TEST_F(ObjectFormsSession, TheTaskNameFormCreatesATaskPastTheLastOne) {
