@@ -102,6 +102,37 @@ TEST_P(MacroGuard, AnExceptionEndsTheMacroAndTakesBackItsPart) {
     EXPECT_EQ(modified.count(), 1);
 }
 
+// An action that finds nothing to change (edits that write what is stored, a macro of empty
+// macros) leaves no step, and a plan back at its saved point stays saved; an action that changes
+// something in a nested macro is still one step.
+TEST_P(MacroGuard, AMacroThatChangesNothingLeavesNoStep) {
+    if (!withStack())
+        GTEST_SKIP() << "without a stack nothing is recorded anyway";
+    addTask(10);
+    m_engine->editTaskName(DBOID(10), QStringLiteral("Survey"));
+    m_undoStack->setClean();
+    const int stepsBefore = steps();
+    {
+        CUndoStackMacroGuard outer(stack(), QStringLiteral("Indent"));
+        m_engine->editTaskName(DBOID(10), QStringLiteral("Survey"));  // what it holds
+        CUndoStackMacroGuard inner(stack(), QStringLiteral("Inner"));
+    }
+    EXPECT_EQ(steps(), stepsBefore);
+    EXPECT_TRUE(m_undoStack->isClean());
+    EXPECT_EQ(m_undoStack->undoText(), m_undoStack->text(stepsBefore - 1));
+    {
+        CUndoStackMacroGuard outer(stack(), QStringLiteral("Outer"));
+        CUndoStackMacroGuard inner(stack(), QStringLiteral("Inner"));
+        m_engine->editTaskName(DBOID(10), QStringLiteral("Permits"));
+    }
+    ASSERT_EQ(steps(), stepsBefore + 1);
+    EXPECT_EQ(m_undoStack->undoText(), QStringLiteral("Outer"));
+    EXPECT_FALSE(m_undoStack->isClean());
+    m_undoStack->undo();
+    EXPECT_EQ(m_engine->getTask(DBOID(10))->GetName(), QStringLiteral("Survey"));
+    EXPECT_TRUE(m_undoStack->isClean());
+}
+
 INSTANTIATE_TEST_SUITE_P(UndoStack, MacroGuard, ::testing::Values(true, false),
                          [](const auto &info) { return info.param ? "WithUndoStack" : "WithoutUndoStack"; });
 
