@@ -79,7 +79,8 @@ inline bool clickCalendarDay(QCalendarWidget *month, const QDate &day) {
 // Clicks the box's text on its character at index (the left half of it), as a person clicks a
 // part of the date.
 inline void clickDateText(QDateTimeEdit *field, int index) {
-    QLineEdit *line = field->findChild<QLineEdit *>();
+    // The box's own line (its pop-up's year box has one too).
+    QLineEdit *line = field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
     const int y = line->height() / 2;
     int x = 0;
     while (x < line->width() && line->cursorPositionAt(QPoint(x, y)) <= index)

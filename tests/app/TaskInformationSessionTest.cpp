@@ -757,7 +757,7 @@ TEST(TaskInformationLinkedConstraint, EachEditThatLeavesTheConstraintHeldAgainst
 // The constraint date box on the Advanced page, used with the mouse as a person does, on a task
 // without a constraint date (the box shows N/A): its pop-up opens on the task's month, not on the
 // box's minimum in 1752; a day picked there takes the task's start time of day; a click on the
-// hour and a digit typed 0.15 s later set the hour; a day picked again keeps the time of day shown;
+// hour and digits typed 0.15 s later set the hour; a day picked again keeps the time of day shown;
 // and after a click in the pop-up's month one click on OK (or Cancel) closes the dialog.
 TEST_F(TaskInformationSession, TheConstraintDatePopupOpensOnTheTasksMonthAndOneClickOnOkOrCancelCloses) {
     ITask *task = session.task(1);
@@ -771,7 +771,7 @@ TEST_F(TaskInformationSession, TheConstraintDatePopupOpensOnTheTasksMonthAndOneC
         bool closedAtOnce = false;
         session.clickRowHeader(1);
         whenOpen([&](CTaskInformationDlg &dialog) {
-            pickConstraint(dialog, QStringLiteral("Must start on"));
+            chooseConstraintWithArrows(dialog, QStringLiteral("Must start on"));
             auto *field = dialog.findChild<QDateTimeEdit *>(QStringLiteral("deConstrDate"));
             ASSERT_NE(field, nullptr);
             EXPECT_EQ(field->text(), QStringLiteral("N/A"));
@@ -789,13 +789,18 @@ TEST_F(TaskInformationSession, TheConstraintDatePopupOpensOnTheTasksMonthAndOneC
             EXPECT_TRUE(QTest::qWaitFor([&] { return !month->isVisible(); }, 2000)) << "the pop-up stays";
             EXPECT_EQ(field->dateTime(), QDateTime(first, start.time(), Qt::UTC));
 
-            // The hour clicked, then "9" typed 0.15 s later: 9:00.
+            // The hour clicked 0.15 s after the pick, then "10" typed 0.15 s later: 10:00, the digits
+            // typed over the hour.
             const QString hour = start.time().toString(QStringLiteral(" h:"));
             ASSERT_TRUE(field->text().contains(hour)) << field->text().toStdString();
+            QTest::qWait(150);
             clickDateText(field, int(field->text().indexOf(hour) + 1));
             QTest::qWait(150);
-            QTest::keyClicks(field, QStringLiteral("9"));
-            EXPECT_EQ(field->dateTime(), QDateTime(first, QTime(9, 0), Qt::UTC)) << field->text().toStdString();
+            const QString selected = field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)->selectedText();
+            const int typedHour = start.time().hour() == 10 ? 11 : 10;
+            QTest::keyClicks(field, QString::number(typedHour));
+            EXPECT_EQ(field->dateTime(), QDateTime(first, QTime(typedHour, 0), Qt::UTC))
+                << field->text().toStdString() << " after a click that selected \"" << selected.toStdString() << "\"";
 
             // Opened again on the day shown; another day keeps the time of day shown.
             clickPopupButton(field);
@@ -804,7 +809,7 @@ TEST_F(TaskInformationSession, TheConstraintDatePopupOpensOnTheTasksMonthAndOneC
             picked = weekdayToClick(month->yearShown(), month->monthShown(), first);
             EXPECT_TRUE(clickCalendarDay(month, picked));
             EXPECT_TRUE(QTest::qWaitFor([&] { return !month->isVisible(); }, 2000)) << "the pop-up stays";
-            EXPECT_EQ(field->dateTime(), QDateTime(picked, QTime(9, 0), Qt::UTC));
+            EXPECT_EQ(field->dateTime(), QDateTime(picked, QTime(typedHour, 0), Qt::UTC));
 
             // A click in the month again, then one click on the button.
             clickPopupButton(field);
@@ -829,7 +834,8 @@ TEST_F(TaskInformationSession, TheConstraintDatePopupOpensOnTheTasksMonthAndOneC
         EXPECT_TRUE(closedAtOnce) << "a second click was needed";
         task = session.task(1);
         if (ok) {
-            EXPECT_EQ(shown, QDateTime(picked, QTime(9, 0), Qt::UTC));
+            EXPECT_EQ(shown.time(), QTime(start.time().hour() == 10 ? 11 : 10, 0));
+            EXPECT_EQ(shown.date(), picked);
             EXPECT_EQ(task->GetConstraintType(), ETaskConstraintType::MustStartOn);
             EXPECT_EQ(task->GetConstraintDate(), shown);
             EXPECT_EQ(session.undoStack().index(), index + 1);

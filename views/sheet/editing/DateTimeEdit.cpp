@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -171,10 +172,12 @@ bool CDateTimeEdit::eventFilter(QObject *watched, QEvent *event) {
         // A click on a part of the date selects that part, so that digits typed replace it (in a
         // part merely clicked into they would be written beside its digits, and refused). A text
         // dragged over stays selected as it is.
-        const bool handled = QDateTimeEdit::eventFilter(watched, event);
-        if (!lineEdit()->hasSelectedText() && !showsNoDate() && currentSection() != QDateTimeEdit::NoSection)
-            setSelectedSection(currentSection());
-        return handled;
+        // Once the line has placed its cursor for the click (after this release).
+        QTimer::singleShot(0, this, [this] {
+            if (!lineEdit()->hasSelectedText() && !showsNoDate() && currentSection() != QDateTimeEdit::NoSection)
+                setSelectedSection(currentSection());
+        });
+        return QDateTimeEdit::eventFilter(watched, event);
     }
     if (watched == m_watchedPopup && event->type() == QEvent::Show) {
         auto *popup = static_cast<QCalendarWidget *>(watched);

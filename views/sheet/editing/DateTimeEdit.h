@@ -15,7 +15,8 @@
 // The pop-up opens on the day the box shows, and a day picked there keeps the time of day shown.
 // A box showing no date ("N/A", its minimum) opens its pop-up on the day of the moment its owner
 // proposes (setNoDateProposal; today without one), and a day picked there takes that moment's time
-// of day (without one: the start of the working day on the editor's calendar, else 00:00).
+// of day (without one: the start of the working day on the editor's calendar, else 00:00). A click
+// on a part of the date selects that part, so that digits typed replace it.
 
 #include "model/DBOID.h"
 #include "storage/SqlTypes.h"
