@@ -10,6 +10,7 @@
 #include "model/IAssignment.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "sdk/XmlNode.h"
 
 #include <cstdint>
@@ -56,6 +57,15 @@ QByteArray durationNumber(ITask *task) {
     return ExchangeImpl::formatNumber(double(task->GetDuration().value()) / double(perUnit > 0 ? perUnit : 1), 10);
 }
 
+// The milestone flag the task holds. A task of no duration without it is shown as a milestone but
+// scheduled as a task: after a predecessor ending a working day it starts the next one, where a
+// flagged milestone sits at that end of day. Writing the shown mark would open it moved.
+bool milestoneFlag(const ITask *task) {
+    if (const auto *held = dynamic_cast<const CTask *>(task))
+        return held->HasMilestoneFlag();
+    return task->IsMilestone();
+}
+
 }  // namespace
 
 void Kvt2XmlExportImpl::writeTasks(XmlElementStream &tasks) {
@@ -97,7 +107,7 @@ void Kvt2XmlExportImpl::writeTasks(XmlElementStream &tasks) {
         addValue(t, "IsNull", "0");
         addValue(t, "LateFinish", formatDateTime(task->GetLateFinish()));
         addValue(t, "LateStart", formatDateTime(task->GetLateStart()));
-        addValue(t, "Milestone", formatBool(task->IsMilestone()));
+        addValue(t, "Milestone", formatBool(milestoneFlag(task)));
         addValue(t, "Name", text(task->GetName(), at("Name")));
         addValue(t, "Notes", text(task->GetNotes(), at("Notes")));
         addInt(t, "OutlineLevel", task->GetOutlineLevel());

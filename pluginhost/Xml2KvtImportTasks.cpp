@@ -551,6 +551,12 @@ void Xml2KvtImportImpl::completeTasks(CXmlNode *tasks) {
         } else if (between) {
             entry.duration = *between;
         }
+        // A new task has no duration yet, and the duration edit would flag one of none as a
+        // milestone: it keeps the file's Milestone instead. A task of no duration without the flag
+        // is scheduled as a task (after a predecessor ending a working day it starts the next
+        // one), a flagged milestone at its predecessor's finish.
+        if (entry.duration == Duration(0))
+            entry.duration.reset();
         starts.push_back(entry);
     }
     auto *bulk = dynamic_cast<IBulkImport *>(m_engine);

@@ -1,6 +1,7 @@
 // Every plan the program writes as project XML opens back without a word in the import report,
 // and as the plan it was where the format carries it: plans made by editing (summary tasks made by
-// indenting, progress, a split task, assignments, a baseline, a day off in the project calendar),
+// indenting, progress, a split task, assignments, a baseline, a task of no duration and a milestone
+// after a summary task, a day off in the project calendar),
 // the small plan of the fixture (calendars with exceptions and a work week, rates), and every
 // project XML file of the shared test data once opened.
 
@@ -71,9 +72,10 @@ QStringList describePlan(CBaseDocument &document) {
     return lines;
 }
 
-// Three tasks, the last two made subtasks of the first and linked: Design is a summary task that
-// was a task of one day first.
-void summaryTasks(IScheduleEngine &engine) {
+// Three tasks, the last two made subtasks of the first and linked, and Test after them: Design is
+// a summary task that was a task of one day first. Test keeps the duration given, none when 0 (a
+// new task's).
+void summaryTasks(IScheduleEngine &engine, qint64 testDuration = kDay) {
     ITask *design = engine.addTask(-1);
     engine.editTaskName(design->GetID(), QStringLiteral("Design"));
     engine.editTaskDuration(design->GetID(), Duration(kDay), false);
@@ -88,7 +90,8 @@ void summaryTasks(IScheduleEngine &engine) {
     engine.addTaskPredecessors(build->GetID(), {TaskLink(spec->GetID(), build->GetID())});
     ITask *test = engine.addTask(-1);
     engine.editTaskName(test->GetID(), QStringLiteral("Test"));
-    engine.editTaskDuration(test->GetID(), Duration(kDay), false);
+    if (testDuration != 0)
+        engine.editTaskDuration(test->GetID(), Duration(testDuration), false);
     engine.editTaskParent(test->GetID(), DBOID());
     engine.addTaskPredecessors(test->GetID(), {TaskLink(design->GetID(), test->GetID())});
 }
@@ -112,7 +115,7 @@ struct Plan {
 };
 
 const Plan kPlans[] = {
-    {"summary tasks made by indenting", summaryTasks},
+    {"summary tasks made by indenting", [](IScheduleEngine &engine) { summaryTasks(engine); }},
     {"progress on subtasks and a task done",
      [](IScheduleEngine &engine) {
          summaryTasks(engine);
@@ -141,6 +144,15 @@ const Plan kPlans[] = {
          summaryTasks(engine);
          engine.getProject()->CreateBaseLine(QStringLiteral("Approved"), QStringLiteral("as agreed"));
          engine.editTaskDuration(taskNamed(engine, "Spec")->GetID(), Duration(4 * kDay), false);
+     }},
+    // Design ends at the end of a working day. A task of no duration after it starts the next
+    // working day; a flagged milestone (a duration typed as 0 flags it) sits at Design's finish.
+    {"a task of no duration right after a summary task", [](IScheduleEngine &engine) { summaryTasks(engine, 0); }},
+    {"a milestone right after a summary task",
+     [](IScheduleEngine &engine) {
+         summaryTasks(engine);
+         engine.recalculate();
+         taskNamed(engine, "Test")->SetDuration(Duration(0), false);
      }},
     {"a day off in the project calendar",
      [](IScheduleEngine &engine) {
