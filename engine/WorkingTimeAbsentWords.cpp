@@ -101,6 +101,28 @@ QString CScheduleEngine::describeWorkingTimeAbsent() const {
                     QStringLiteral("task ID %1, calendar ID %2: no working time from %3 to 2054-12-31.")
                         .arg(QString::number(task->GetID().value()), QString::number(calendar->getID().value()),
                              stored(from)));
+        // Each calendar has working time, but an assignment works only where the task's own
+        // calendar and its resource's both do.
+        const ICalendar *own = isValid(task->GetCalendarID()) ? project->GetCalendar(task->GetCalendarID()) : nullptr;
+        for (const IAssignment *assignment : task->GetAssignments()) {
+            const IResource *resource = assignment ? assignment->GetResource() : nullptr;
+            const ICalendar *theirs = resource ? resource->GetCalendar() : nullptr;
+            const ICalendar *merged = theirs && own && !task->IsIgnoreResourceCalendar() ? assignment->GetCalendar() : nullptr;
+            if (!merged || merged == own || merged == theirs || findsWorkingTime(*merged, from))
+                continue;
+            // A resource's own calendar is unnamed until the user names it.
+            const QString resourceWords = kvt::load::resourceInWords(*resource);
+            const QString theirsWords = theirs->GetName().isEmpty()
+                                            ? wordsTr("the calendar of its %1").arg(resourceWords)
+                                            : wordsTr("the calendar \"%1\" of its %2").arg(theirs->GetName(), resourceWords);
+            return workingTimeAbsentNamed(
+                wordsTr("Task %1 cannot be scheduled: its calendar \"%2\" and %3 share no working time from %4 on. "
+                        "Give the task another calendar, or let it ignore its resources' calendars.")
+                    .arg(taskWords, own->GetName(), theirsWords, from.toString(format)),
+                QStringLiteral("task ID %1, calendar IDs %2 and %3: no common working time from %4 to 2054-12-31.")
+                    .arg(QString::number(task->GetID().value()), QString::number(own->getID().value()),
+                         QString::number(theirs->getID().value()), stored(from)));
+        }
     }
     // No task alone: a calendar that has no working time from today on.
     const auto [first, last] = project->GetCalendars();

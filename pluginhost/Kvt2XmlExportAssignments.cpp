@@ -7,6 +7,7 @@
 #include "pluginhost/XmlElementStream.h"
 
 #include "engine/ElapsedTime.h"
+#include "engine/ScheduleEngine.h"
 #include "engine/TimePhase.h"
 #include "fields/DurationUnits.h"
 #include "model/Duration.h"
@@ -17,6 +18,7 @@
 #include "model/IResource.h"
 #include "model/ITask.h"
 #include "sdk/XmlNode.h"
+#include "storage/MessageError.h"
 
 #include <cmath>
 #include <cstdint>
@@ -103,7 +105,15 @@ void Kvt2XmlExportImpl::writeAssignments(XmlElementStream &assignments) {
         setValue(a, "Units", formatNumber(assignment->GetUnits() / 100, 5));
         // A file's work counts the overtime in it, as a reader takes it out again.
         setValue(a, "Work", formatDuration(assignment->GetWork() + assignment->GetTotalOvertimeWork()));
-        writeAssignmentTimephasedData(a, assignment);
+        try {
+            writeAssignmentTimephasedData(a, assignment);
+        } catch (const CMessageError &error) {
+            // Work laid out where its calendar has no working time (a plan whose schedule fails):
+            // named by the task and its calendars, as the schedule names it.
+            if (const auto *scheduler = dynamic_cast<const CScheduleEngine *>(m_engine))
+                scheduler->nameWorkingTimeAbsent(error);
+            throw;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // project XML file of the shared test data once opened.
 
 #include "ProjectXmlFixture.h"
+#include "RefusalWords.h"
 
 #include "engine/IScheduleEngine.h"
 #include "model/CalendarTypes.h"
@@ -271,4 +272,42 @@ TEST(ProjectXmlRoundTrip, TheExportNamesWhatTheFileDoesNotCarry) {
     auto reopened = newXmlDocument();
     IETool::ProjectXmlTool(reopened->GetScheduleEngine(), nullptr).importFromText(text);
     EXPECT_TRUE(reopened->GetProject()->GetBaseLines().empty());
+}
+
+// A task on the night shift calendar whose resource works day hours cannot be scheduled: an
+// assignment works only where both calendars do, and these share no working time. The export
+// is refused as the schedule is, naming the task and both calendars rather than in the
+// calendars' bare words; once the task ignores its resources' calendars it is written.
+TEST(ProjectXmlRoundTrip, ATaskCalendarSharingNoWorkingTimeWithItsResourcesIsNamed) {
+    auto document = newXmlDocument();
+    IScheduleEngine &engine = *document->GetScheduleEngine();
+    summaryTasks(engine);
+    IResource *ann = newResource(engine, QStringLiteral("Ann"));
+    const DBOID build = taskNamed(engine, "Build")->GetID();
+    engine.assignResourceWithUnits(build, ann->GetID(), QString(), 100, true);
+    engine.recalculate();
+    const auto [begin, end] = engine.getProject()->GetCalendars();
+    for (auto it = begin; it != end; ++it)
+        if ((*it)->GetName() == QLatin1String("NightShift"))
+            engine.editTaskCalendar(build, (*it)->getID());
+    const QString named = QStringLiteral(
+        "Working time is absent in the current calendar.\nTask 3 \"Build\" cannot be scheduled: its calendar "
+        "\"NightShift\" and the calendar of its resource 1 \"Ann\" share no working time from * on. "
+        "Give the task another calendar, or let it ignore its resources' calendars.\nDetails: task ID *, calendar IDs "
+        "* and *: no common working time from * to 2054-12-31.");
+    for (const auto &[what, step] :
+         std::initializer_list<std::pair<const char *, std::function<void()>>>{
+             {"schedule", [&] { engine.recalculate(); }},
+             {"export", [&] { IETool::ProjectXmlTool(&engine, nullptr).exportToText(); }}}) {
+        SCOPED_TRACE(what);
+        try {
+            step();
+            ADD_FAILURE() << "not refused";
+        } catch (const std::exception &error) {
+            EXPECT_TRUE(messageMatches(QString::fromUtf8(error.what()), named)) << error.what();
+        }
+    }
+    engine.setTaskIgnoreResourceCalendars(build, true);
+    ASSERT_NO_THROW(engine.recalculate());
+    EXPECT_NO_THROW(IETool::ProjectXmlTool(&engine, nullptr).exportToText());
 }

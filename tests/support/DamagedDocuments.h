@@ -301,6 +301,14 @@ inline std::vector<DamagedDocumentCase> noWorkingTimeCases() {
                                  "has no working time from * on. Give the calendar working time in Change Working "
                                  "Time, or the task another calendar."),
          QStringLiteral("task ID 4, calendar ID 6: no working time from * to 2054-12-31.")},
+        // Paint on the night shift calendar, its resource Ann on a calendar of day hours: each
+        // calendar has working time, the two share none.
+        {"a task calendar sharing no working time with its resource's",
+         edited("UPDATE Tasks SET Calendar_ID = 5 WHERE ID = 4;"),
+         absent + QStringLiteral("Task 3 \"Paint\" cannot be scheduled: its calendar \"NightShift\" and the calendar "
+                                 "\"Ann\" of its resource 1 \"Ann\" share no working time from * on. Give the task "
+                                 "another calendar, or let it ignore its resources' calendars."),
+         QStringLiteral("task ID 4, calendar IDs 5 and 6: no common working time from * to 2054-12-31.")},
         {"whole working days written 00:00 to 24:00",
          edited("DELETE FROM Time_Shifts WHERE Day_Calendar_ID IN (SELECT ID FROM Day_Calendars WHERE Work_Week_ID = 1);"
                 "INSERT INTO Time_Shifts (Day_Calendar_ID, start, finish) SELECT ID, '00:00:00', '24:00:00' "
