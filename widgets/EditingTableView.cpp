@@ -1,6 +1,5 @@
 #include "widgets/EditingTableView.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDateTimeEdit>
@@ -57,14 +56,7 @@ CEditingTableView::CEditingTableView(QWidget *parent) : QTableView(parent) {
 }
 
 bool CEditingTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
-    // Every request counts, a press's (no trigger) too: only the release that ends a double click
-    // follows a double click; a click made later on the same cell is a click again.
-    const EditTrigger last = m_lastEditTrigger;
-    m_lastEditTrigger = trigger;
-    if (trigger != SelectedClicked) {
-        // Any other request ends the wait, a key's and a press's too: the key opens the editor
-        // now, a second press within the wait starts a double click or another click.
-        stopWaiting();
+    if (!m_secondClick.isClick(trigger)) {
         if (!QTableView::edit(index, trigger, event))
             return false;
         watchEditor(index, trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress);
@@ -73,27 +65,15 @@ bool CEditingTableView::edit(const QModelIndex &index, EditTrigger trigger, QEve
     // An open editor takes the focus, the delegate takes its mouse event.
     if (QTableView::edit(index, NoEditTriggers, event))
         return true;
-    // The release that ends a double click opens nothing.
-    if (!(editTriggers() & SelectedClicked) || last == DoubleClicked || !index.isValid() ||
-        !(index.flags() & Qt::ItemIsEditable))
-        return false;
-    m_clickedCell = index;
-    m_secondClickWait.start(QApplication::doubleClickInterval(), this);
-    return true;
-}
-
-void CEditingTableView::stopWaiting() {
-    m_secondClickWait.stop();
-    m_clickedCell = QPersistentModelIndex();
+    return m_secondClick.start(*this, index);
 }
 
 void CEditingTableView::timerEvent(QTimerEvent *event) {
-    if (event->timerId() != m_secondClickWait.timerId()) {
+    if (!m_secondClick.owns(event)) {
         QTableView::timerEvent(event);
         return;
     }
-    const QModelIndex clicked = m_clickedCell;
-    stopWaiting();
+    const QModelIndex clicked = m_secondClick.take();
     if (clicked.isValid() && clicked == currentIndex() && state() != EditingState)
         edit(clicked);
 }
@@ -101,7 +81,7 @@ void CEditingTableView::timerEvent(QTimerEvent *event) {
 void CEditingTableView::focusOutEvent(QFocusEvent *event) {
     // Once the focus has gone (to another window, or to a dialog a shortcut opened) the click's
     // editor is no longer wanted: it would take keys meant for elsewhere.
-    stopWaiting();
+    m_secondClick.stop();
     QTableView::focusOutEvent(event);
 }
 

@@ -10,7 +10,8 @@
 // (Tab through an empty row) writes nothing into an empty cell: the value it opened with (a date
 // editor's today) is no value typed.
 
-#include <QBasicTimer>
+#include "widgets/SecondClickWait.h"
+
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -40,11 +41,8 @@ private slots:
 private:
     // Follows the editor just opened on the cell: whether the user touches it.
     void watchEditor(const QModelIndex &index, bool touched);
-    void stopWaiting();
 
-    QBasicTimer m_secondClickWait;                   // running after a click on the selected cell
-    QPersistentModelIndex m_clickedCell;             // ... that cell
-    EditTrigger m_lastEditTrigger = NoEditTriggers;  // the trigger of the edit asked for last
+    CSecondClickWait m_secondClick;                  // after a click on the selected cell
     QPointer<QWidget> m_editor;                      // the editor open, while one is
     QPersistentModelIndex m_editorCell;              // ... its cell
     bool m_editorTouched = false;                    // a key or a click went into it

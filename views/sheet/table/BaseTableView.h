@@ -15,8 +15,8 @@
 #include "ui/FindReplaceSettings.h"
 #include "views/framework/Scrollable.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
+#include "widgets/SecondClickWait.h"
 
-#include <QBasicTimer>
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -290,9 +290,7 @@ private:
     bool m_pressOnSelection = false;           // ... and whether on a cell selected before
     CFindReplaceSettings m_findSettings;       // the view's find and replace state
     QPersistentModelIndex m_returnedCell;      // an edit ended there with Return, not written yet
-    QBasicTimer m_secondClickWait;             // running after a click on the selected cell
-    QPersistentModelIndex m_clickedCell;       // ... that cell
-    EditTrigger m_lastEditTrigger = NoEditTriggers;  // the trigger of the edit asked for last
+    CSecondClickWait m_secondClick;            // after a click on the selected cell
     QSet<qint32> m_userSizedColumns;           // column types whose width the user set
     QHash<int, int> m_defaultColumnWidths;     // column type -> the sheet's default width
     bool m_fitPending = false;                 // a scheduled fitColumnsToTexts has not run yet

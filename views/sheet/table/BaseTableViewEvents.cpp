@@ -26,40 +26,22 @@
 #include <QUndoStack>
 
 bool CBaseTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
-    // The wait for a double click after a click on the selected cell is kept here rather than in
-    // the item view: there a key typed during the wait opens no editor and is lost to the keyboard
-    // search ("Ann" typed at once became "nn", or nothing).
-    // Every request counts, a press's (no trigger) too: only the release that ends a double click
-    // follows a double click; a click made later on the same cell is a click again.
-    const EditTrigger last = m_lastEditTrigger;
-    m_lastEditTrigger = trigger;
-    if (trigger != SelectedClicked) {
-        // Any other request ends the wait, a press's too: a second press within it starts a
-        // double click or another click, and the first click's editor is not wanted then.
-        m_secondClickWait.stop();
-        m_clickedCell = QPersistentModelIndex();
+    // The wait for a double click after a click on the selected cell is kept here (see
+    // CSecondClickWait): a key typed during it opens the editor with that key in it.
+    if (!m_secondClick.isClick(trigger))
         return CBaseTableViewWithExtVHdr::edit(index, trigger, event);
-    }
     // An open editor takes the focus, the delegate takes its mouse event (an outline symbol).
     if (CBaseTableViewWithExtVHdr::edit(index, NoEditTriggers, event))
         return true;
-    // The release that ends a double click opens nothing.
-    if (!(editTriggers() & SelectedClicked) || last == DoubleClicked || !index.isValid() ||
-        !(index.flags() & Qt::ItemIsEditable))
-        return false;
-    m_clickedCell = index;
-    m_secondClickWait.start(QApplication::doubleClickInterval(), this);
-    return true;
+    return m_secondClick.start(*this, index);
 }
 
 void CBaseTableView::timerEvent(QTimerEvent *event) {
-    if (event->timerId() != m_secondClickWait.timerId()) {
+    if (!m_secondClick.owns(event)) {
         CBaseTableViewWithExtVHdr::timerEvent(event);
         return;
     }
-    m_secondClickWait.stop();
-    const QModelIndex clicked = m_clickedCell;
-    m_clickedCell = QPersistentModelIndex();
+    const QModelIndex clicked = m_secondClick.take();
     if (clicked.isValid() && clicked == currentIndex() && state() != EditingState)
         edit(clicked);
 }
@@ -68,8 +50,7 @@ void CBaseTableView::focusOutEvent(QFocusEvent *event) {
     // A click's editor waits for no second click once the focus has gone: to a dialog opened by a
     // shortcut (the editor would open behind it and take the keys meant for the plan after it
     // closes), to another view or to another program.
-    m_secondClickWait.stop();
-    m_clickedCell = QPersistentModelIndex();
+    m_secondClick.stop();
     CBaseTableViewWithExtVHdr::focusOutEvent(event);
 }
 
