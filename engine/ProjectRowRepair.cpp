@@ -59,7 +59,9 @@ void CScheduleEngine::moveProjectRowHome() {
                [&](const CSqlQuery &row) { roots.emplace_back(row.int64At(0), row.value(1).toString()); });
     if (roots.size() != 1)
         return;
-    const auto &[from, name] = roots.front();
+    // Named apart, not as a structured binding: lambdas below capture them.
+    const qint64 from = roots.front().first;
+    const QString name = roots.front().second;
 
     const QStringList taskColumns = columnsOf(m_storage, QStringLiteral("Tasks"));
     QStringList values;
