@@ -140,25 +140,14 @@ bool createMasterProject(const QString &name, const QString &masterPath) {
     const QString pool = links.poolOf(name);
     if (pool.isEmpty() || masterPath.isEmpty())
         return false;
-    const bool existed = QFileInfo::exists(masterPath);
-    if (!existed && !QFile::copy(pool, masterPath))
+    // The master is the pool's copy, marked as the pool's. The user has been asked before a file
+    // already there is replaced, so it is replaced as a whole (through a replacing write: a failure
+    // leaves it as it was); the pool file itself is read, never written.
+    CProjectImport document(pool, false);
+    if (!document.GetProject())
         return false;
-    bool saved = false;
-    try {
-        CProjectImport document(masterPath, false);
-        if (document.GetProject()) {
-            document.GetScheduleEngine()->getConfig()->SetProperty(QStringLiteral("resource_pool_file_path"),
-                                                                   QVariant(pool));
-            saved = saveDocument(document, masterPath);
-        }
-    } catch (...) {
-        if (!existed)
-            QFile::remove(masterPath);
-        throw;
-    }
-    if (!saved && !existed)
-        QFile::remove(masterPath);
-    return saved;
+    document.GetScheduleEngine()->getConfig()->SetProperty(QStringLiteral("resource_pool_file_path"), QVariant(pool));
+    return saveDocument(document, masterPath);
 }
 
 bool openSharedFile(OpenPools &pools, const QString &name) {

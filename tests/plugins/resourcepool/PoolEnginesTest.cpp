@@ -167,7 +167,7 @@ TEST_F(PoolEnginesTest, SynchronizeWritesTheSharersFieldsIntoThePool) {
     EXPECT_EQ(QDir(sharedResourcesFolder()).entryList(QDir::Files), before);
 }
 
-TEST_F(PoolEnginesTest, MasterProjectOnANewAndAnExistingFile) {
+TEST_F(PoolEnginesTest, MasterProjectOnANewFileAndOverAnExistingOne) {
     const QString name = QStringLiteral("Pool");
     CProjectImport a(resourceType, false);
     ASSERT_TRUE(sharing::share(name, resourceType, a.GetScheduleEngine()));
@@ -186,17 +186,17 @@ TEST_F(PoolEnginesTest, MasterProjectOnANewAndAnExistingFile) {
         EXPECT_EQ(resourceNames(master.GetProject()), resourceNames(poolDocument.GetProject()));
     }
 
-    int tasks = 0;
-    QStringList resources;
+    // An existing file is replaced by the pool's copy: the user was asked before it was named.
     {
         CProjectImport existing(assignments, false);
-        tasks = existing.GetProject()->GetTasksList().size();
-        resources = resourceNames(existing.GetProject());
+        ASSERT_FALSE(existing.GetProject()->GetTasksList().empty());
     }
     ASSERT_TRUE(sharing::createMasterProject(name, assignments));
+    EXPECT_EQ(readFile(pool), poolBytes);
     CProjectImport master(assignments, false);
-    EXPECT_EQ(master.GetProject()->GetTasksList().size(), tasks) << "an existing file keeps its contents";
-    EXPECT_EQ(resourceNames(master.GetProject()), resources);
+    CProjectImport poolDocument(pool, false);
+    EXPECT_EQ(master.GetProject()->GetTasksList().size(), poolDocument.GetProject()->GetTasksList().size());
+    EXPECT_EQ(resourceNames(master.GetProject()), resourceNames(poolDocument.GetProject()));
     EXPECT_EQ(master.GetScheduleEngine()->getConfig()->GetProperty(QStringLiteral("resource_pool_file_path")).toString(), pool);
 }
 
