@@ -210,31 +210,6 @@ TEST_F(ChangeWorkingTimeSession, CancelChangesNothing) {
     EXPECT_EQ(session.disagreement(), "");
 }
 
-namespace {
-
-// Clicks the day in the month view, as a person does; false when the month shown lacks it.
-bool clickDay(QCalendarWidget *month, const QDate &day) {
-    auto *view = month->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-    if (!view || month->yearShown() != day.year() || month->monthShown() != day.month())
-        return false;
-    // Days 8 to 21 of the month shown appear once among the date cells; the header row and the
-    // week-number column are left out.
-    const int firstRow = month->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
-    const int firstColumn = month->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
-    for (int row = firstRow; row < view->model()->rowCount(); ++row)
-        for (int column = firstColumn; column < view->model()->columnCount(); ++column) {
-            const QModelIndex cell = view->model()->index(row, column);
-            if (cell.data().toInt() != day.day())
-                continue;
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-            PlanSession::settle();
-            return month->selectedDate() == day;
-        }
-    return false;
-}
-
-}  // namespace
-
 TEST_F(ChangeWorkingTimeSession, ANewExceptionStartsOnTheDayClickedAndLandsInThePlan) {
     const QDateTime start = task().GetStart();
     // A working Monday among the 8th to the 21st of the plan's first month, inside the task or
@@ -250,7 +225,7 @@ TEST_F(ChangeWorkingTimeSession, ANewExceptionStartsOnTheDayClickedAndLandsInThe
         if (!month)
             return int(QDialog::Rejected);
         month->setCurrentPage(monday.year(), monday.month());
-        EXPECT_TRUE(clickDay(month, monday));
+        EXPECT_TRUE(clickCalendarDay(month, monday));
         QTest::mouseClick(namedChild<QTabWidget>(&dialog, "tabWidget")->tabBar(), Qt::LeftButton, {},
                           namedChild<QTabWidget>(&dialog, "tabWidget")->tabBar()->tabRect(0).center());
         PlanSession::settle();
