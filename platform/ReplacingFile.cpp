@@ -44,6 +44,15 @@ void removeLeftovers(const QString &folder, const QString &tag) {
         UnfinishedWrites::removeIfAbandoned(dir.filePath(name));
 }
 
+// Whether the lock on a file just created is taken and the file still carries its name: a sweep
+// that locked it first unlinks it.
+bool lockedAndStillNamed(int fd, const QString &name) {
+    struct stat opened {}, named {};
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
+           ::stat(QFile::encodeName(name).constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
 // The file a path ends at: a symbolic link is followed to the file it names.
 QString resolvedTarget(const QString &path) {
     const QFileInfo info(path);
@@ -92,7 +101,14 @@ bool ReplacingFile::open(OpenMode mode) {
         const QString entry = UnfinishedWrites::add(name);
         if (QFile::open(WriteOnly | NewOnly | (mode & (Text | Unbuffered)))) {
             // Held until the file is renamed or removed: a later save leaves it alone meanwhile.
-            ::flock(handle(), LOCK_EX | LOCK_NB);
+            // A sweep of another start may have taken the file for a leftover in the moment
+            // between its creation and the lock; it is then gone or going, and another name is
+            // tried.
+            if (!lockedAndStillNamed(handle(), name)) {
+                QFile::close();
+                UnfinishedWrites::remove(entry);
+                continue;
+            }
             m_temporary = name;
             m_entry = entry;
             if (target.exists())
@@ -118,23 +134,23 @@ bool ReplacingFile::commit() {
         written = false;
         failure = systemError(errno);
     }
-    QFile::close();
-    if (written && error() != NoError) {
-        written = false;
-        failure = errorString();
-    }
+    // Renamed while still open and locked: once closed, a sweep of another start could take the
+    // file for one a killed write left.
     if (written && std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
         written = false;
         failure = systemError(errno);
     }
+    if (written) {
+        m_temporary.clear();
+        UnfinishedWrites::remove(m_entry);
+        m_entry.clear();
+    }
+    QFile::close();
     if (!written) {
         discardTemporary();
         setErrorString(failure);
         return false;
     }
-    m_temporary.clear();
-    UnfinishedWrites::remove(m_entry);
-    m_entry.clear();
     return true;
 }
 

@@ -62,10 +62,12 @@ bool removeIfAbandoned(const QString &path) {
     if (fd < 0)
         return false;
     bool removed = false;
-    struct stat info {};
-    // Every writer keeps a lock on its file until it is renamed or removed.
+    struct stat info {}, named {};
+    // Every writer keeps a lock on its file until it is renamed or removed; a file renamed meanwhile
+    // no longer carries the name, and its name is not removed from under whatever carries it now.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0 &&
+        named.st_dev == info.st_dev && named.st_ino == info.st_ino)
         removed = ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,4 +215,32 @@ TEST(ReplacingFile, TheStartAfterAKilledWriteRemovesWhatItLeft) {
     for (const QString &entry : list.entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(kvt::test::readFile(list.filePath(entry)).startsWith(QFile::encodeName(dir.path())))
             << entry.toStdString();
+}
+
+// Another start sweeping for leftovers while a write is under way (a second kvt-tool, a second
+// window) never takes the write's file for an abandoned one: not between its creation and its
+// lock, and not between its last byte and its rename.
+TEST(ReplacingFile, ASweepWhileWritesRunTakesNoneOfTheirFiles) {
+    kvt::test::TempDir dir;
+    std::atomic<bool> writing{true};
+    std::thread sweeper([&] {
+        while (writing.load())
+            UnfinishedWrites::removeLeftovers();
+    });
+    int failed = 0;
+    QString firstFailure;
+    for (int round = 0; round < 400; ++round) {
+        const QString target = dir.file(QStringLiteral("plan-%1.kvt").arg(round % 4));
+        ReplacingFile file(target);
+        const QByteArray bytes = QByteArray::number(round);
+        if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) ||
+            kvt::test::readFile(target) != bytes) {
+            if (failed++ == 0)
+                firstFailure = file.errorString();
+        }
+    }
+    writing = false;
+    sweeper.join();
+    EXPECT_EQ(failed, 0) << firstFailure.toStdString();
+    EXPECT_TRUE(temporaries(dir.path()).isEmpty());
 }
