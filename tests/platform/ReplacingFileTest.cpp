@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <atomic>
 #include <csignal>
@@ -174,6 +175,26 @@ bool writeAndGetKilled(const QString &target) {
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// The list of writes under way in a folder of the test's own, for the test's life: the suites
+// running beside it start the program and kvt-tool, and each start sweeps the list it finds.
+class OwnWriteList {
+public:
+    explicit OwnWriteList(const QString &folder) : m_dataHome(qgetenv("XDG_DATA_HOME")) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+        QStandardPaths::setTestModeEnabled(false);
+    }
+    ~OwnWriteList() {
+        QStandardPaths::setTestModeEnabled(true);
+        if (m_dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_dataHome);
+    }
+
+private:
+    QByteArray m_dataHome;
+};
+
 // The temporary files in a folder.
 QStringList temporaries(const QString &folder) {
     return QDir(folder).entryList({QStringLiteral(".kvt-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -185,8 +206,9 @@ QStringList temporaries(const QString &folder) {
 // the program runs removes them, whichever folder they are in, and leaves a write still under way
 // and the user's own files alone, even one named as a temporary file.
 TEST(ReplacingFile, TheStartAfterAKilledWriteRemovesWhatItLeft) {
-    UnfinishedWrites::removeLeftovers();
     kvt::test::TempDir dir;
+    const OwnWriteList list(dir.file(QStringLiteral("data")));
+    ASSERT_TRUE(UnfinishedWrites::folder().startsWith(dir.path()));
     ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("a"))));
     ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("b"))));
     const QString first = dir.file(QStringLiteral("a/plan.xlsx"));
@@ -201,20 +223,16 @@ TEST(ReplacingFile, TheStartAfterAKilledWriteRemovesWhatItLeft) {
 
     ReplacingFile underWay(dir.file(QStringLiteral("b/other.kvt")));
     ASSERT_TRUE(underWay.open(QIODevice::WriteOnly));
-    // Other suites running meanwhile may have left files of their own to remove.
-    EXPECT_GE(UnfinishedWrites::removeLeftovers(), 2);
+    EXPECT_EQ(UnfinishedWrites::removeLeftovers(), 2);
     EXPECT_EQ(temporaries(dir.file(QStringLiteral("a"))), QStringList{QFileInfo(users).fileName()});
     EXPECT_EQ(temporaries(dir.file(QStringLiteral("b"))), QStringList{QFileInfo(underWay.fileName()).fileName()});
     EXPECT_EQ(kvt::test::readFile(first), QByteArray("the last export"));
     EXPECT_FALSE(QFileInfo::exists(second));
     ASSERT_TRUE(underWay.write("whole") == 5 && underWay.commit());
     EXPECT_EQ(kvt::test::readFile(dir.file(QStringLiteral("b/other.kvt"))), QByteArray("whole"));
-    // Nothing of this folder is listed once every write has ended one way or the other.
-    UnfinishedWrites::removeLeftovers();
-    const QDir list(UnfinishedWrites::folder());
-    for (const QString &entry : list.entryList(QDir::Files | QDir::Hidden))
-        EXPECT_FALSE(kvt::test::readFile(list.filePath(entry)).startsWith(QFile::encodeName(dir.path())))
-            << entry.toStdString();
+    // Nothing is listed once every write has ended one way or the other.
+    EXPECT_EQ(UnfinishedWrites::removeLeftovers(), 0);
+    EXPECT_TRUE(QDir(UnfinishedWrites::folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Another start sweeping for leftovers while a write is under way (a second kvt-tool, a second
