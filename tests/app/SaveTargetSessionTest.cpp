@@ -7,6 +7,7 @@
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgramDocumentServices.h"
+#include "tests/app/WorkbookPlugin.h"
 
 #include "engine/Document.h"
 #include "fields/ColumnTypes.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,24 +35,6 @@
 using namespace kvt::test;
 
 namespace {
-
-// The modules folder of the built program, set before the main window loads its plug-ins.
-struct ProgramModules {
-    ProgramModules() { CPluginManager::instance().setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR)); }
-    ~ProgramModules() { CPluginManager::instance().setModulesFolder(QString()); }
-};
-
-// Stands in for the desktop's program for workbooks: nothing is opened.
-class Opener : public QObject {
-    Q_OBJECT
-
-public:
-    Opener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~Opener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-public slots:
-    void open(const QUrl &) {}
-};
 
 // The save dialog as the user works it: the program's own file dialog comes up modally; the user
 // picks the file type in its type box with the arrow keys, clears the offered name, types the
@@ -184,7 +166,7 @@ protected:
 
     ProgramModules modules;
     ProgramDocumentServices dispatch;
-    Opener opener;
+    WorkbookOpener opener;
     PlanSession session;
     std::shared_ptr<TypedSaveDialogs> files = std::make_shared<TypedSaveDialogs>();
     std::shared_ptr<IFileDialogSink> m_previousFiles;
@@ -318,5 +300,3 @@ TEST_F(SaveTargetSession, APlanMarkedReadOnlyIsNeverReplaced) {
     EXPECT_FALSE(session.child()->isWindowModified());
     EXPECT_TRUE(QFileInfo::exists(session.dir.file(QStringLiteral("rw.kvt"))));
 }
-
-#include "SaveTargetSessionTest.moc"

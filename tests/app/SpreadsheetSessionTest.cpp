@@ -3,6 +3,7 @@
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgramDocumentServices.h"
+#include "tests/app/WorkbookPlugin.h"
 #include "tests/support/FullFolder.h"
 
 #include "engine/Document.h"
@@ -22,14 +23,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
-#include <QUrl>
 #include <QTimeEdit>
 #include <QWizard>
 
@@ -43,25 +42,6 @@
 using namespace kvt::test;
 
 namespace {
-
-// The modules folder of the built program, set before the main window loads its plug-ins.
-struct ProgramModules {
-    ProgramModules() { CPluginManager::instance().setModulesFolder(QStringLiteral(KVT_PROGRAM_MODULES_DIR)); }
-    ~ProgramModules() { CPluginManager::instance().setModulesFolder(QString()); }
-};
-
-// Stands in for the desktop's program for workbooks.
-class Opener : public QObject {
-    Q_OBJECT
-
-public:
-    Opener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~Opener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toLocalFile(); }
-};
 
 // Presses a button of the next spreadsheet wizard once it is up; records its title.
 class WizardDriver : public QObject {
@@ -114,7 +94,7 @@ protected:
 
     ProgramModules modules;
     ProgramDocumentServices dispatch;
-    Opener opener;
+    WorkbookOpener opener;
     PlanSession session;
 };
 
@@ -510,5 +490,3 @@ TEST_F(SpreadsheetSession, FileOpenImportsAWorkbookNamedAsTheOpenPlan) {
 }
 
 }  // namespace
-
-#include "SpreadsheetSessionTest.moc"
