@@ -526,6 +526,29 @@ QByteArray chainPlanXml(int count) {
     return xml + "</Tasks></Project>\n";
 }
 
+// Opens the chain of chainPlanXml(count) as the user imports it, from p200.xml in the session's folder.
+void openChainPlan(PlanSession &session, int count) {
+    const QString xmlPath = session.dir.file(QStringLiteral("p200.xml"));
+    const QByteArray xml = chainPlanXml(count);
+    {
+        QFile file(xmlPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(xml), xml.size());
+    }
+    ASSERT_TRUE(session.openImportedPlan(xmlPath));
+}
+
+// Picks a constraint type in a type box with the arrow keys, as the user does: Home, then Down
+// until the box shows it.
+void chooseTypeWithArrows(QComboBox *type, const QString &name) {
+    type->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(type, Qt::Key_Home);
+    for (int step = 0; step < type->count() && type->currentText().compare(name, Qt::CaseInsensitive) != 0; ++step)
+        QTest::keyClick(type, Qt::Key_Down);
+    PlanSession::settle();
+    ASSERT_EQ(type->currentText().toLower(), name.toLower());
+}
+
 // Picks the constraint type on the Advanced page with the arrow keys: Home, then Down until the
 // combo shows it.
 void chooseConstraintWithArrows(CTaskInformationDlg &dialog, const QString &name) {
@@ -533,12 +556,7 @@ void chooseConstraintWithArrows(CTaskInformationDlg &dialog, const QString &name
     PlanSession::settle();
     auto *type = dialog.findChild<QComboBox *>(QStringLiteral("cbConstraint"));
     ASSERT_NE(type, nullptr);
-    type->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(type, Qt::Key_Home);
-    for (int step = 0; step < type->count() && type->currentText().compare(name, Qt::CaseInsensitive) != 0; ++step)
-        QTest::keyClick(type, Qt::Key_Down);
-    PlanSession::settle();
-    EXPECT_EQ(type->currentText().toLower(), name.toLower());
+    chooseTypeWithArrows(type, name);
 }
 
 }  // namespace
@@ -552,13 +570,7 @@ void chooseConstraintWithArrows(CTaskInformationDlg &dialog, const QString &name
 // of a finish type reads as a finish: Friday 17:00, as the Finish of a task held there reads.
 TEST(TaskInformationLinkedConstraint, TheDateShownIsStoredAndAConstraintHeldAgainstTheLinkNamesBothTasks) {
     PlanSession session;
-    const QString xmlPath = session.dir.file(QStringLiteral("p200.xml"));
-    {
-        QFile file(xmlPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(chainPlanXml(200)), chainPlanXml(200).size());
-    }
-    ASSERT_TRUE(session.openImportedPlan(xmlPath));
+    ASSERT_NO_FATAL_FAILURE(openChainPlan(session, 200));
     ASSERT_EQ(session.project().GetLastTaskNumber(), 200);
     const QDateTime monday(QDate(2027, 1, 4), QTime(8, 0), Qt::UTC);
     ASSERT_EQ(session.task(1)->GetFinish(), QDateTime(QDate(2027, 1, 4), QTime(17, 0), Qt::UTC));
@@ -667,12 +679,7 @@ void chooseConstraintInForm(PlanSession &session, int task, const QString &name)
     ASSERT_NE(form, nullptr) << "the lower pane shows no Task Details form";
     auto *type = form->findChild<QComboBox *>(QStringLiteral("cbConstraint"));
     ASSERT_NE(type, nullptr);
-    type->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(type, Qt::Key_Home);
-    for (int step = 0; step < type->count() && type->currentText().compare(name, Qt::CaseInsensitive) != 0; ++step)
-        QTest::keyClick(type, Qt::Key_Down);
-    PlanSession::settle();
-    ASSERT_EQ(type->currentText().toLower(), name.toLower());
+    ASSERT_NO_FATAL_FAILURE(chooseTypeWithArrows(type, name));
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pbPrevious")), Qt::LeftButton);
     PlanSession::settle();
 }
@@ -685,13 +692,7 @@ void chooseConstraintInForm(PlanSession &session, int task, const QString &name)
 // lets the link decide brings none, and the task follows its link again.
 TEST(TaskInformationLinkedConstraint, EachEditThatLeavesTheConstraintHeldAgainstTheLinkBringsTheBox) {
     PlanSession session;
-    const QString xmlPath = session.dir.file(QStringLiteral("p200.xml"));
-    {
-        QFile file(xmlPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(chainPlanXml(200)), chainPlanXml(200).size());
-    }
-    ASSERT_TRUE(session.openImportedPlan(xmlPath));
+    ASSERT_NO_FATAL_FAILURE(openChainPlan(session, 200));
     const QDateTime monday(QDate(2027, 1, 4), QTime(8, 0), Qt::UTC);
     const QDateTime friday(QDate(2027, 1, 1), QTime(8, 0), Qt::UTC);
     struct Step {
