@@ -44,11 +44,14 @@ void removeLeftovers(const QString &folder, const QString &tag) {
         UnfinishedWrites::removeIfAbandoned(dir.filePath(name));
 }
 
-// Whether the lock on a file just created is taken and the file still carries its name: a sweep
-// that locked it first unlinks it.
+// Whether a file just created is still this write's own: locked by it and still carrying its name.
+// A sweep that locked it first unlinks it. A file system that takes no locks at all (flock fails
+// otherwise than on a held lock) keeps every sweep from removing the file, and the write goes on.
 bool lockedAndStillNamed(int fd, const QString &name) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
     struct stat opened {}, named {};
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
            ::stat(QFile::encodeName(name).constData(), &named) == 0 && named.st_dev == opened.st_dev &&
            named.st_ino == opened.st_ino;
 }
