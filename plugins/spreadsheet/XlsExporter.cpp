@@ -108,16 +108,16 @@ void XlsExporter::setCellDuration(Worksheet &sheet, const QString &address, doub
     sheet.setNumberFormat(row, column, XlsCells::durationNumberFormat(formatCode, estimated));
 }
 
-QString XlsExporter::fitted(const Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length) {
-    WorkbookText::Fitted fitted = WorkbookText::fit(text, length);
+QString XlsExporter::fitted(const Worksheet &sheet, const QString &address, const QString &text) {
+    WorkbookText::Fitted fitted = WorkbookText::fit(text, m_textLength);
     QString cellText = std::move(fitted.text);
     if (fitted.changed())
         m_textChanges.push_back({sheet.name() + u'!' + address, std::move(fitted)});  // only what changed is kept
     return cellText;
 }
 
-void XlsExporter::setStoredText(Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length) {
-    const QString cellText = fitted(sheet, address, text, length);
+void XlsExporter::setStoredText(Worksheet &sheet, const QString &address, const QString &text) {
+    const QString cellText = fitted(sheet, address, text);
     int row = 0;
     int column = 0;
     if (!Worksheet::parseAddress(address, &row, &column))
@@ -126,7 +126,7 @@ void XlsExporter::setStoredText(Worksheet &sheet, const QString &address, const 
 }
 
 void XlsExporter::setStoredEntry(Worksheet &sheet, const QString &address, const QString &text) {
-    setCellText(sheet, address, fitted(sheet, address, text, WorkbookText::KeepLength));
+    setCellText(sheet, address, fitted(sheet, address, text));
 }
 
 QStringList XlsExporter::changes() const {
@@ -160,7 +160,7 @@ QStringList XlsExporter::changes() const {
                      .arg(leftOutCells.size())
                      .arg(WorkbookText::codePoints(leftOut), cellList(leftOutCells));
     if (!cutCells.isEmpty())
-        lines << QStringLiteral("Notes: %1 note(s) longer than the %2 characters a cell holds were cut to them: %3.")
+        lines << QStringLiteral("Texts: %1 text(s) longer than the %2 characters a cell holds were cut to them: %3.")
                      .arg(cutCells.size())
                      .arg(english.toString(Worksheet::kMaxTextLength), cellList(cutCells));
     return lines;
@@ -193,7 +193,7 @@ void XlsExporter::writeTaskTable(Worksheet &sheet, CXmlNode *tasks) {
         }
         setCellText(sheet, cellAddress('F', row), predecessors);
         setCellInt(sheet, cellAddress('G', row), childInt(task, "OutlineLevel"));
-        setStoredText(sheet, cellAddress('H', row), childText(task, "Notes"), m_noteLength);
+        setStoredText(sheet, cellAddress('H', row), childText(task, "Notes"));
         ++row;
     }
 }
@@ -223,7 +223,7 @@ void XlsExporter::writeResourceTable(Worksheet &sheet, CXmlNode *resources) {
             setCellText(sheet, cellAddress('I', row), XlsCells::formatDecimalText(childDouble(resource, "MaxUnits") * 100, 0) + u'%');
         setCellText(sheet, cellAddress('J', row), XlsCells::formatDecimalText(childDouble(resource, "StandardRate"), 2));
         setCellNumber(sheet, cellAddress('K', row), childDouble(resource, "CostPerUse") / 100);
-        setStoredText(sheet, cellAddress('L', row), childText(resource, "Notes"), m_noteLength);
+        setStoredText(sheet, cellAddress('L', row), childText(resource, "Notes"));
         m_materialLabels.insert(name, label);
         m_resourceTypes.insert(name, type);
         ++row;
@@ -341,7 +341,7 @@ bool XlsExporter::exportTo(const QString &path) {
     // A plan an .xls sheet cannot hold is refused on its count, before any cell is built.
     if (xls)
         checkFitsXls();
-    m_noteLength = xls ? WorkbookText::CutToCell : WorkbookText::CutToXlsxCell;
+    m_textLength = xls ? WorkbookText::CutToCell : WorkbookText::CutToXlsxCell;
     buildWorkbook();
     if (xls)
         XlsWriter::save(m_book, path);

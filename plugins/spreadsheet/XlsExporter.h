@@ -40,11 +40,12 @@ public:
     // counted in the tree without building a cell (and "Document is empty..." without a "Project").
     void checkFitsXls();
     // What the last export (or buildWorkbook) wrote otherwise than the plan holds it, one line
-    // each: characters a cell cannot hold left out, notes cut to a cell; empty when nothing.
+    // each: characters a cell cannot hold left out, texts cut to a cell; empty when nothing.
+    // A text too long for its cell never fails the export: it is cut and named here.
     QStringList changes() const;
     // The sheets as written by the last exportTo (or built by buildWorkbook).
     const Workbook &workbook() const { return m_book; }
-    // Fills the workbook without saving it, its notes cut to an .xlsx cell. On an exporter that
+    // Fills the workbook without saving it, its texts cut to an .xlsx cell. On an exporter that
     // took its tree, a second build throws std::logic_error: the tree went with the first.
     void buildWorkbook();
 
@@ -61,15 +62,15 @@ public:
     static void setCellDuration(Worksheet &sheet, const QString &address, double number, int formatCode, bool estimated);
 
 private:
-    // A text of the plan (a name, a note, initials...) as a cell can hold it (WorkbookText::fit),
-    // what changed noted with its cell, stored as a text cell: "007", "1e3" or "50%" stay texts.
-    void setStoredText(Worksheet &sheet, const QString &address, const QString &text,
-                       WorkbookText::Length length = WorkbookText::KeepLength);
+    // A text of the plan (a name, a note, initials...) as a cell can hold it (WorkbookText::fit,
+    // cut to m_textLength), what changed noted with its cell, stored as a text cell: "007", "1e3"
+    // or "50%" stay texts.
+    void setStoredText(Worksheet &sheet, const QString &address, const QString &text);
     // A value of the plan entered as typed into the cell (a material amount, "5" or "5 kg"), fitted
     // and noted as setStoredText does: a number stays a number.
     void setStoredEntry(Worksheet &sheet, const QString &address, const QString &text);
     // The text fitted to a cell, what changed noted with its cell.
-    QString fitted(const Worksheet &sheet, const QString &address, const QString &text, WorkbookText::Length length);
+    QString fitted(const Worksheet &sheet, const QString &address, const QString &text);
 
     // Element i of a list; when the exporter took its tree, the element is moved into held (and
     // dies with it), the list keeping an empty node in its place.
@@ -84,8 +85,9 @@ private:
     CXmlNode *m_tree;
     bool m_consumes = false;  // rows let their elements go (the tree was taken)
     bool m_consumed = false;  // the taken tree was written and let go
-    // How long notes are cut: to what an .xlsx cell holds of their escaped form, or to an .xls cell.
-    WorkbookText::Length m_noteLength = WorkbookText::CutToXlsxCell;
+    // How long texts are cut, every text cell alike: to what an .xlsx cell holds of their escaped
+    // form, or to an .xls cell.
+    WorkbookText::Length m_textLength = WorkbookText::CutToXlsxCell;
     std::vector<TextChange> m_textChanges;
     XlsFieldHelper m_fieldHelper;
     QHash<QString, int> m_resourceTypes;

@@ -6,8 +6,10 @@
 #include "plugins/spreadsheet/XlsReader.h"
 #include "plugins/spreadsheet/XlsxReader.h"
 #include "sdk/XmlNode.h"
+#include "storage/FileAccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +21,14 @@ namespace {
 
 void put(CXmlNode *parent, const char *name, const QString &text) {
     parent->addChild(name, XlsFieldHelper::escapeXml(text).toUtf8().constData());
+}
+
+// The task or resource of a sheet's row as a report line names it: "Task \"Survey\" (Task_Table
+// row 2)", a name of more than 100 characters shown by its first 100 and "…".
+QString rowOwner(const char *kind, const QString &name, const Worksheet &sheet, int row) {
+    constexpr qsizetype kShown = 100;
+    const QString shown = name.size() <= kShown ? name : name.left(kShown) + QChar(0x2026);
+    return QStringLiteral("%1 \"%2\" (%3 row %4)").arg(QLatin1String(kind), shown, sheet.name()).arg(row);
 }
 
 QString cellName(const Worksheet &sheet, int row, int column) {
@@ -221,7 +231,8 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
         task->addChild("Type", "1");
         task->addChild("UID")->setText(row);
         task->addChild("ID")->setText(id);
-        put(task, "Name", name);
+        const QString owner = rowOwner("Task", name, sheet, row);
+        put(task, "Name", keptText(name, kLineTextLimit, owner, "Name"));
         int format = 7;
         bool estimated = false;
         bool durationRead = true;
@@ -237,7 +248,7 @@ void XlsImporter::readTasks(const Worksheet &sheet, CXmlNode *tasks, Tables &t) 
         put(task, "Finish", XlsCells::parseDate(finish));
         put(task, "Predecessors", predecessors);
         task->addChild("OutlineLevel")->setText(level);
-        put(task, "Notes", notes);
+        put(task, "Notes", keptText(notes, kNotesLimit, owner, "Notes"));
     }
 }
 
@@ -325,12 +336,14 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
         resource->addChild("IsNull", "0");
         resource->addChild("UID")->setText(row);
         resource->addChild("ID")->setText(id);
-        put(resource, "Name", texts[2]);
-        put(resource, "Initials", texts[3]);
+        const QString owner = rowOwner("Resource", texts[2], sheet, row);
+        put(resource, "Name", keptText(texts[2], kLineTextLimit, owner, "Name"));
+        put(resource, "Initials", keptText(texts[3], kLineTextLimit, owner, "Initials"));
         resource->addChild("Type")->setText(type);
-        put(resource, "MaterialLabel", texts[5]);
-        put(resource, "Group", texts[6]);
-        put(resource, "EmailAddress", texts[7]);
+        // A work resource has no material label: its cell is not kept, so nothing of it is cut.
+        put(resource, "MaterialLabel", type == 0 ? keptText(texts[5], kLineTextLimit, owner, "Material Label") : texts[5]);
+        put(resource, "Group", keptText(texts[6], kLineTextLimit, owner, "Group"));
+        put(resource, "EmailAddress", keptText(texts[7], kLineTextLimit, owner, "Email Address"));
         put(resource, "WindowsUserAccount", texts[8]);
         put(resource, "MaxUnits", QString::number(maxUnits, 'f', 6));
         // A rate per hour the plan cannot compute with (negative, or beyond its largest rate) is
@@ -357,7 +370,7 @@ void XlsImporter::readResources(const Worksheet &sheet, CXmlNode *resources, Tab
             cents = 0;
         }
         resource->addChild("CostPerUse", QByteArray::number(cents, 'f', 0).constData());
-        put(resource, "Notes", texts[12]);
+        put(resource, "Notes", keptText(texts[12], kNotesLimit, owner, "Notes"));
     }
 }
 
@@ -456,7 +469,12 @@ bool XlsImporter::importFrom(const QString &path) {
     const QStringList sheets{QStringLiteral("Task_Table"), QStringLiteral("Resource_Table"), QStringLiteral("Assignment_Table")};
     // The file's first bytes tell an .xls workbook from an .xlsx one, whatever its name ends in.
     QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    QString problem;
+    const bool opened = openRegularFile(file, &problem);
+    // A path that is there but names no file to read is refused before any reader opens it: a
+    // named pipe would wait for a writer.
+    if (!opened && QFileInfo::exists(path))
+        WorkbookRefusal::refuse(QStringLiteral("The workbook \"%1\" cannot be opened: %2").arg(path, problem));
     const QByteArray head = opened ? file.read(8) : QByteArray();
     if (opened && file.size() == 0)
         WorkbookRefusal::refuse(QStringLiteral("The workbook \"%1\" cannot be imported: the file is empty.").arg(path));
@@ -483,6 +501,8 @@ bool XlsImporter::importWorkbook(const Workbook &book) {
     m_refusedRates.clear();
     m_droppedCount = m_zeroedCount = m_leftOutLinkCount = m_leftOutAssignmentCount = m_unreadDurationCount = 0;
     m_repeatedAssignmentCount = m_refusedCostCount = m_refusedRateCount = 0;
+    m_cutTexts.clear();
+    m_cutTextCount = 0;
     Tables t;
     CXmlNode *project = m_root->child("Project");
     if (const Worksheet *sheet = book.sheet(QStringLiteral("Task_Table"))) {
@@ -544,6 +564,19 @@ bool XlsImporter::importWorkbook(const Workbook &book) {
         put(phased, "Value", XlsCells::workTextToDuration(work));
     }
     return true;
+}
+
+QString XlsImporter::keptText(QString text, qsizetype limit, const QString &owner, const char *field) {
+    if (text.size() <= limit)
+        return text;
+    const qsizetype length = text.size();
+    const qsizetype kept = text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+    text.truncate(kept);
+    text.squeeze();
+    ++m_cutTextCount;
+    if (m_cutTexts.size() < kListed)
+        m_cutTexts << QStringLiteral("%1: %2 of %3 characters was cut to its first %4").arg(owner, QLatin1String(field)).arg(length).arg(kept);
+    return text;
 }
 
 void XlsImporter::zeroCell(const Worksheet &sheet, int row, int column) {
@@ -612,5 +645,8 @@ QString XlsImporter::lossMessage() const {
         parts << QStringLiteral("Assignments not imported because their resource is already assigned to their task "
                                 "(change the units of the row imported to give the resource more work there): %1.")
                      .arg(listedPlaces(m_repeatedAssignments, m_repeatedAssignmentCount));
+    parts << m_cutTexts;
+    if (m_cutTextCount > m_cutTexts.size())
+        parts << QStringLiteral("%1 more texts were cut to what the plan keeps of them, as above").arg(m_cutTextCount - m_cutTexts.size());
     return parts.join(u'\n');
 }

@@ -33,10 +33,17 @@ public:
     // Duration cells it could not read (imported as 0), the rates and costs per use beyond what the
     // plan computes with (not kept), the links and assignments left out because
     // they refer to a task or resource no row gave, and the assignments of a resource to a task it
-    // is already assigned to, as one message; empty when none.
+    // is already assigned to, as one message, then one line for each text cut to what the plan
+    // keeps of it ("Task \"…\" (Task_Table row 2): Name of 10000 characters was cut to its first
+    // 4096"); empty when none.
     // Each list names its first kListed places and counts the rest.
     QString lossMessage() const;
     static constexpr qsizetype kListed = 50;
+    // The longest texts the plan keeps, as the project reader keeps them: a name, initials, a
+    // material label, a group or an e-mail address of kLineTextLimit characters, notes of
+    // kNotesLimit. A longer text is cut (never inside a surrogate pair) and the cut is named.
+    static constexpr qsizetype kLineTextLimit = 4096;
+    static constexpr qsizetype kNotesLimit = 1 << 20;
 
 private:
     struct Tables;
@@ -48,6 +55,9 @@ private:
     double cellNumber(const Worksheet &sheet, int row, int column, const QString &text);
     void dropRow(const Worksheet &sheet, int row, int emptyColumn);
     void zeroCell(const Worksheet &sheet, int row, int column);
+    // The text as the plan keeps it (cut to limit); a cut is named under its owner ("Task \"A\"
+    // (Task_Table row 2)") with its field (the column's heading) and both lengths.
+    QString keptText(QString text, qsizetype limit, const QString &owner, const char *field);
 
     // The largest cost per use and rate per hour the plan computes with, as the project reader
     // bounds them.
@@ -67,6 +77,7 @@ private:
     QStringList m_leftOutAssignments;
     QStringList m_unreadDurations;
     QStringList m_repeatedAssignments;
+    QStringList m_cutTexts;  // one line each, as the project reader names its cuts
     qsizetype m_droppedCount = 0;
     qsizetype m_zeroedCount = 0;
     qsizetype m_refusedCostCount = 0;
@@ -75,4 +86,5 @@ private:
     qsizetype m_leftOutAssignmentCount = 0;
     qsizetype m_unreadDurationCount = 0;
     qsizetype m_repeatedAssignmentCount = 0;
+    qsizetype m_cutTextCount = 0;
 };

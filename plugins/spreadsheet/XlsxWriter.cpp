@@ -1,6 +1,7 @@
 #include "plugins/spreadsheet/XlsxWriter.h"
 
 #include "platform/ReplacingFile.h"
+#include "plugins/spreadsheet/SilencedErrorOutput.h"
 #include "plugins/spreadsheet/WorkbookText.h"
 #include "plugins/spreadsheet/XlsxPartsCheck.h"
 #include "storage/FileAccess.h"
@@ -134,9 +135,10 @@ std::string closeFailure(const QString &path, lxw_error error) {
 }
 
 // The file the writer assembles the workbook in: an anonymous file in memory, opened by the writer
-// through its name under /proc/self/fd. The writer prints a line of its own on the standard error
-// for each write of its that fails; writes to memory do not fail for a full disk, and the finished
-// workbook goes to the disk through the program's own writes, whose failures it names itself.
+// through its name under /proc/self/fd. Writes to memory do not fail for a full disk (they still
+// do past a limit on the size of the files the process writes, which the writer, silenced, cannot
+// print), and the finished workbook goes to the disk through the program's own writes, whose
+// failures it names itself.
 class AssemblyFile {
 public:
     AssemblyFile() : m_fd(::memfd_create("kvt-workbook", MFD_CLOEXEC)), m_error(m_fd < 0 ? errno : 0) {}
@@ -231,6 +233,9 @@ void save(const Workbook &book, const QString &path) {
             throw std::runtime_error(cannotSave(
                 QCoreApplication::translate("CSqlStorage", "The workbook could not be assembled in memory (%1).").arg(assembly.failure())));
         std::vector<qint64> cells;
+        // The library prints its own lines on failing writes; the failure is said below in the
+        // program's words. The silence outlasts the workbook, whose end after a failure closes it.
+        const SilencedErrorOutput quiet;
         XlsxFile xlsx(QFile::encodeName(assembly.name()));
         for (int i = 0; i < book.sheetCount(); ++i)
             cells.push_back(writeSheet(xlsx, book.sheetAt(i)));

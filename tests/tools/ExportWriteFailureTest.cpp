@@ -100,15 +100,21 @@ protected:
 
 }  // namespace
 
-// Under a limit of 64 KB a file a plan of 1,000 tasks is too large for: the .xlsx writer's own
-// temporary files are cut short too, and its file must not be kept either.
+// Under a limit of 64 KB a file a plan of 1,000 tasks is too large for, and of 1 KB, which the
+// .xlsx writer's library already meets assembling the workbook: the .xlsx writer's own temporary
+// files are cut short too, and its file must not be kept either. The failure is said in the
+// program's words alone (expectFailure takes one line): the library prints nothing of its own.
 TEST_F(ExportWriteFailure, BeyondTheFileSizeLimitEveryKindFailsAndKeepsThePreviousFile) {
-    ToolSetting limited;
-    limited.fileSizeLimit = 64 * 1024;
-    limited.environment = {{QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp"))}};
-    for (const QString &kind : {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("xml"), QStringLiteral("kvt")})
-        expectFailure(kind, limited, QStringLiteral("Cannot save the file. *") + kLimitCause);
-    EXPECT_EQ(QDir(dir.file(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    for (const rlim_t bytes : {rlim_t(64 * 1024), rlim_t(1024)}) {
+        SCOPED_TRACE(bytes);
+        ToolSetting limited;
+        limited.fileSizeLimit = bytes;
+        limited.environment = {{QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp"))}};
+        for (const QString &kind : {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("xml"), QStringLiteral("kvt")})
+            expectFailure(kind, limited, QStringLiteral("Cannot save the file. *") + kLimitCause);
+        EXPECT_EQ(QDir(dir.file(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
 }
 
 // The .xlsx writer assembles its parts in the temporary folder: a missing one is passed over, a

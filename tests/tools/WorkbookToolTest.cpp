@@ -194,7 +194,7 @@ TEST(WorkbookToolTest, ANoteLongerThanACellIsCutAndSaid) {
         const QString book = dir.file(QString::fromLatin1(name));
         const ToolRun written = runTool({QStringLiteral("export"), plan, book});
         ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
-        EXPECT_EQ(written.err, QStringLiteral("warning: Notes: 1 note(s) longer than the 32,767 characters a cell holds were "
+        EXPECT_EQ(written.err, QStringLiteral("warning: Texts: 1 text(s) longer than the 32,767 characters a cell holds were "
                                               "cut to them: Task_Table!H2 (40,000 characters).\n"));
         const ToolRun read = runTool({QStringLiteral("import"), book, dir.file(QStringLiteral("back.kvt"))});
         EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();

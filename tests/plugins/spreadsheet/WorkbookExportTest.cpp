@@ -135,19 +135,16 @@ TEST(WorkbookExport, FailedSaveKeepsTheTargetAndSaysSo) {
     EXPECT_GT(QFileInfo(target).size(), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
 
-    // A text other than a note longer than a cell holds (notes are cut to a cell and named): the
-    // export stops with the cell named, the file stays.
+    // A text other than a note longer than a cell holds is cut to the cell and named as a note is:
+    // the save goes on.
     QByteArray xml = sampleProjectXml();
     xml.replace("<Group>Dev</Group>", "<Group>" + QByteArray(40000, 'n') + "</Group>");
     CXmlNode longGroup = treeFromXml(xml);
-    XlsExporter failing(&longGroup);
-    try {
-        failing.exportTo(target);
-        FAIL() << "no exception";
-    } catch (const std::exception &error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Resource_Table!F2"))) << error.what();
-    }
-    EXPECT_GT(QFileInfo(target).size(), 3);
+    XlsExporter cutting(&longGroup);
+    EXPECT_TRUE(cutting.exportTo(target));
+    EXPECT_EQ(cutting.workbook().sheet(QStringLiteral("Resource_Table"))->text(2, 6), QString(32767, u'n'));
+    EXPECT_TRUE(cutting.changes().join(u'\n').contains(QStringLiteral("Resource_Table!F2 (40,000 characters)")))
+        << cutting.changes().join(u'\n').toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 

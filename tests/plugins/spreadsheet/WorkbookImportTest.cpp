@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -327,11 +329,18 @@ TEST(WorkbookImport, ManyRowsWithLongTextsAllComeThrough) {
     CXmlNode root;
     XlsImporter importer(&root);
     ASSERT_TRUE(importer.importFrom(path));
-    EXPECT_EQ(importer.lossMessage(), QString());
+    // Names are kept up to 4,096 characters: the 405 longer ones, from row 1097 on, are cut, the
+    // first 50 named one by one and the rest counted.
+    const QStringList lost = importer.lossMessage().split(u'\n');
+    ASSERT_EQ(lost.size(), 51) << importer.lossMessage().left(2000).toStdString();
+    EXPECT_TRUE(lost.first().startsWith(QStringLiteral("Task \"")));
+    EXPECT_TRUE(lost.first().endsWith(QStringLiteral("\u2026\" (Task_Table row 1097): Name of 4097 characters was cut to its first 4096")))
+        << lost.first().toStdString();
+    EXPECT_EQ(lost.last(), QStringLiteral("355 more texts were cut to what the plan keeps of them, as above"));
     CXmlNode *list = root.findOrCreatePath("Project/Tasks");
     ASSERT_EQ(list->childCount(), unsigned(kRows));
     for (unsigned i = 0; i < list->childCount(); i += 499) {
-        EXPECT_EQ(text(list->childAt(i), "Name").size(), 3000 + int(i) + 2) << i;
+        EXPECT_EQ(text(list->childAt(i), "Name").size(), std::min(3000 + int(i) + 2, 4096)) << i;
         EXPECT_EQ(text(list->childAt(i), "Notes").size(), 20000) << i;
     }
 }
