@@ -13,28 +13,28 @@ namespace {
 
 QString saveTargetTr(const char *text) { return QCoreApplication::translate("SaveTarget", text); }
 
-std::function<COpenDocumentWindow(const QString &)> &openDocumentLookup() {
-    static std::function<COpenDocumentWindow(const QString &)> lookup;
+std::function<QList<COpenDocumentWindow>(const QString &)> &openDocumentLookup() {
+    static std::function<QList<COpenDocumentWindow>(const QString &)> lookup;
     return lookup;
 }
 
-// The window other than asking's own that holds the plan at path; none when the plan is open in
-// the asking window itself.
-COpenDocumentWindow otherWindowHolding(QWidget *asking, const QString &path) {
+// The windows other than asking's own that hold the plan at path.
+QList<COpenDocumentWindow> otherWindowsHolding(QWidget *asking, const QString &path) {
     const auto &lookup = openDocumentLookup();
     if (!lookup)
         return {};
-    COpenDocumentWindow found = lookup(path);
-    if (!found.window)
-        return {};
-    if (asking && (found.window == asking || found.window->isAncestorOf(asking)))
-        return {};
-    return found;
+    QList<COpenDocumentWindow> others;
+    for (const COpenDocumentWindow &found : lookup(path)) {
+        if (!found.window || (asking && (found.window == asking || found.window->isAncestorOf(asking))))
+            continue;
+        others << found;
+    }
+    return others;
 }
 
 }  // namespace
 
-void setOpenDocumentLookup(std::function<COpenDocumentWindow(const QString &)> lookup) {
+void setOpenDocumentLookup(std::function<QList<COpenDocumentWindow>(const QString &)> lookup) {
     openDocumentLookup() = std::move(lookup);
 }
 
@@ -47,16 +47,21 @@ SaveTargetAnswer confirmSaveTarget(QWidget *asking, const QString &path) {
         showWarningMessage(saveTargetTr("%1 is read-only and cannot be replaced.\nChoose another name.").arg(name));
         return SaveTargetAnswer::ChooseAgain;
     }
-    const COpenDocumentWindow other = otherWindowHolding(asking, path);
+    const QList<COpenDocumentWindow> others = otherWindowsHolding(asking, path);
     const QString question =
-        other.window ? saveTargetTr("%1 already exists and is open in the window \"%2\".\n"
-                                    "Do you want to replace it? That window keeps the plan it shows, unsaved.")
-                           .arg(name, other.title)
-                     : saveTargetTr("%1 already exists.\nDo you want to replace it?").arg(name);
-    return showMessageBox(question, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-                   QMessageBox::Yes
-               ? SaveTargetAnswer::Write
-               : SaveTargetAnswer::ChooseAgain;
+        !others.isEmpty() ? saveTargetTr("%1 already exists and is open in the window \"%2\".\n"
+                                         "Do you want to replace it? That window keeps the plan it shows, unsaved.")
+                                .arg(name, others.first().title)
+                          : saveTargetTr("%1 already exists.\nDo you want to replace it?").arg(name);
+    if (showMessageBox(question, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+        QMessageBox::Yes)
+        return SaveTargetAnswer::ChooseAgain;
+    // The file is to hold another plan: a window over it keeps its own as changed since saved, so
+    // that closing it asks to save instead of losing it.
+    for (const COpenDocumentWindow &other : others)
+        if (other.markChanged)
+            other.markChanged();
+    return SaveTargetAnswer::Write;
 }
 
 QString getSaveTargetInLastDir(QWidget *parent, const QString &caption, const QString &defaultName,

@@ -7,25 +7,30 @@
 //   about that final name, the file that will really be written;
 // - an existing file is replaced only when the user says Yes ("... already exists. Do you want to
 //   replace it?", No the default), and a plan open in another window of the program is named as
-//   such in that question;
+//   such in that question; on Yes every other window over that file is marked changed (its title
+//   shows the mark and closing it asks to save), as the question tells: the file no longer holds
+//   the plan such a window shows;
 // - a file marked read-only (isMarkedReadOnly) is not replaced: the user is told and chooses
 //   another name.
 
 #include <QFileDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class QWidget;
 
-// The document window that holds an open plan: the window (null for none) and its title.
+// A document window that holds an open plan: the window, its title, and how it is marked changed
+// since saved.
 struct COpenDocumentWindow {
     QWidget *window = nullptr;
     QString title;
+    std::function<void()> markChanged;
 };
-// The main window answers which of its document windows holds the file at a path; without a
-// lookup no file counts as open.
-void setOpenDocumentLookup(std::function<COpenDocumentWindow(const QString &path)> lookup);
+// The main window answers which of its document windows hold the file at a path, in the order
+// they were opened; without a lookup no file counts as open.
+void setOpenDocumentLookup(std::function<QList<COpenDocumentWindow>(const QString &path)> lookup);
 
 enum class SaveTargetAnswer {
     Write,        // nothing there, or the user agreed to replace it

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,16 +91,23 @@ CMainWindow::CMainWindow(QWidget *parent, Qt::WindowFlags flags)
     setupLanguagesMenu();
     setupTrayIcon();
     setupAutoSave();
-    // A save over a file names the window that shows it, whichever command writes the file.
+    // A save over a file names the window that shows it, whichever command writes the file, and
+    // leaves that window marked changed.
     setOpenDocumentLookup([this](const QString &path) {
         const QString wanted = QFileInfo(path).canonicalFilePath();
+        QList<COpenDocumentWindow> holding;
         for (QMdiSubWindow *window : m_ui.mdiArea->subWindowList(QMdiArea::CreationOrder)) {
             auto *child = qobject_cast<CMdiChild *>(window);
             IDocument *document = child ? child->document() : nullptr;
-            if (document && !wanted.isEmpty() && QFileInfo(document->GetFilePath()).canonicalFilePath() == wanted)
-                return COpenDocumentWindow{child, child->titleWithoutMark()};
+            if (document && !wanted.isEmpty() && QFileInfo(document->GetFilePath()).canonicalFilePath() == wanted) {
+                const QPointer<CMdiChild> held(child);
+                holding << COpenDocumentWindow{child, child->titleWithoutMark(), [held] {
+                                                   if (held)
+                                                       held->markChangedBesideUndo();
+                                               }};
+            }
         }
-        return COpenDocumentWindow{};
+        return holding;
     });
     connect(m_ui.action_Statistic, &QAction::triggered, this, [this] { on_action_Statistic_trigged(); });
 

@@ -10,8 +10,10 @@
 #include "tests/app/WorkbookPlugin.h"
 
 #include "engine/Document.h"
+#include "engine/IScheduleEngine.h"
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
+#include "model/ITask.h"
 #include "pluginhost/PluginManager.h"
 #include "storage/ComObject.h"
 #include "views/framework/document/MdiChild.h"
@@ -23,10 +25,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -299,4 +303,91 @@ TEST_F(SaveTargetSession, APlanMarkedReadOnlyIsNeverReplaced) {
     EXPECT_EQ(session.child()->windowTitle().toStdString(), "rw.kvt[*]");
     EXPECT_FALSE(session.child()->isWindowModified());
     EXPECT_TRUE(QFileInfo::exists(session.dir.file(QStringLiteral("rw.kvt"))));
+}
+
+// a.kvt and b.kvt open in two windows; in a's window the plan is saved over b.kvt, each way a save
+// asks about a plan open in another window. The question names b's window and says it keeps its
+// plan unsaved; after Yes that window shows the changed mark, and File > Close there asks to save
+// (Cancel keeps it open; Yes writes its plan back to b.kvt, which a fresh load then holds).
+TEST_F(SaveTargetSession, APlanFileReplacedFromAnotherWindowLeavesItsWindowChangedAndClosingItAsks) {
+    const struct {
+        const char *name;
+        const char *command;  // a main window action; null: Ctrl+S on the sheet
+        TypedSaveDialogs::Answer answer;
+        bool savedBefore;  // a's plan has a file of its own before the save
+    } ways[] = {
+        {"Save As by a bare name", "action_File_SaveAs", {QStringLiteral("b"), QStringLiteral("(*.kvt)")}, true},
+        {"Save As by the whole name", "action_File_SaveAs", {QStringLiteral("b.kvt"), QString()}, true},
+        {"Ctrl+S of a plan never saved", nullptr, {QStringLiteral("b"), QStringLiteral("(*.kvt)")}, false},
+    };
+    QMdiArea *area = session.window().ui().mdiArea;
+    int round = 0;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString folder = session.dir.file(QStringLiteral("round%1").arg(++round));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        setLastDirectory(folder);
+        const QString b = folder + QStringLiteral("/b.kvt");
+        {
+            auto plan = CHeapComObject<CBaseDocument>::Create();
+            plan->Initialize();
+            plan->Open(QString());
+            plan->GetScheduleEngine()->addTask(1)->SetName(QStringLiteral("Bridge"));
+            plan->Save(b);
+        }
+        // a: a new plan with one task, saved as a.kvt where the case wants a file of its own.
+        ASSERT_TRUE(session.trigger("action_File_New"));
+        ASSERT_TRUE(session.rebindViews());
+        CMdiChild *aWindow = session.child();
+        session.typeInto(1, session.columnOf(ColumnType::Name), QStringLiteral("Survey"));
+        if (way.savedBefore) {
+            files->answers = {{QStringLiteral("a"), QStringLiteral("(*.kvt)")}};
+            ASSERT_TRUE(session.trigger("action_File_SaveAs"));
+            ASSERT_EQ(aWindow->document()->GetFilePath(), folder + QStringLiteral("/a.kvt"));
+        }
+        ASSERT_TRUE(session.openPlan(b));
+        CMdiChild *bWindow = session.child();
+        ASSERT_NE(bWindow, aWindow);
+        ASSERT_FALSE(bWindow->isWindowModified());
+        const QStringList bPlan = PlanSession::planText(session.project());
+
+        area->setActiveSubWindow(aWindow);
+        ASSERT_TRUE(session.rebindViews());
+        ASSERT_EQ(session.child(), aWindow);
+        session.boxes.sink->shown.clear();
+        session.boxes.sink->answers = {QMessageBox::Yes};
+        files->answers = {way.answer};
+        if (way.command)
+            ASSERT_TRUE(session.trigger(way.command));
+        else
+            pressSave();
+        EXPECT_EQ(shownTexts(), "b.kvt already exists and is open in the window \"b.kvt\".\n"
+                                "Do you want to replace it? That window keeps the plan it shows, unsaved.");
+        EXPECT_EQ(aWindow->document()->GetFilePath(), b) << "a's plan went to b.kvt";
+        EXPECT_FALSE(aWindow->isWindowModified());
+        EXPECT_TRUE(bWindow->isWindowModified()) << "b's window shows no changed mark";
+
+        // File > Close in b's window asks; Cancel keeps the window, Yes saves its plan.
+        area->setActiveSubWindow(bWindow);
+        ASSERT_TRUE(session.rebindViews());
+        session.boxes.sink->shown.clear();
+        session.boxes.sink->answers = {QMessageBox::Cancel};
+        ASSERT_TRUE(session.trigger("action_File_Close"));
+        EXPECT_EQ(shownTexts(), "The document \"b.kvt\" has been modified.\nDo you want to save your changes?");
+        ASSERT_TRUE(area->subWindowList().contains(bWindow)) << "closed without asking";
+        session.boxes.sink->shown.clear();
+        session.boxes.sink->answers = {QMessageBox::Yes};
+        ASSERT_TRUE(session.trigger("action_File_Close"));
+        PlanSession::settle();
+        EXPECT_FALSE(area->subWindowList().contains(bWindow));
+        area->setActiveSubWindow(aWindow);
+        ASSERT_TRUE(session.trigger("action_File_Close"));
+        EXPECT_FALSE(area->subWindowList().contains(aWindow));
+        EXPECT_EQ(shownTexts(), "The document \"b.kvt\" has been modified.\nDo you want to save your changes?")
+            << "a's window, saved, closes without a question";
+        auto reloaded = CHeapComObject<CBaseDocument>::Create();
+        reloaded->Initialize();
+        reloaded->Open(b);
+        EXPECT_EQ(PlanSession::planText(*reloaded->GetProject()), bPlan);
+    }
 }

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -385,6 +386,46 @@ TEST_F(SharedResourcesCommandsTest, CreateMasterProjectOverAnExistingPlanAsksUnd
     EXPECT_EQ(files->startPaths.value(1), master) << "the dialog comes back with the final name";
     const std::string expected = "CreateMasterProject url=/pools/A.kvt path=" + master.toStdString() + " engine=null";
     EXPECT_EQ(state->log, sharingLog({"EnumerateShared", "EnumerateShared", expected.c_str()}));
+}
+
+// The master project's file is a plan open in another window: the question names that window and
+// says it keeps its plan unsaved; after Yes the window shows the changed mark and File > Close
+// there asks to save.
+TEST_F(SharedResourcesCommandsTest, CreateMasterProjectOverAPlanOpenInAWindowLeavesThatWindowChanged) {
+    const QString master = dir.file(QStringLiteral("master.kvt"));
+    {
+        auto plan = CHeapComObject<CBaseDocument>::Create();
+        plan->Initialize();
+        plan->Open(QString());
+        plan->GetScheduleEngine()->addTask(1)->SetName(QStringLiteral("Bridge"));
+        plan->Save(master);
+    }
+    CMdiChild *shown = window.openDocument(master, true);
+    ASSERT_NE(shown, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shown->isWindowModified());
+    auto files = std::make_shared<kvt::test::AnsweringFileDialogs>();
+    std::shared_ptr<IFileDialogSink> previous = setFileDialogSink(files);
+    state->sharedFiles = {"/pools/A.kvt"};
+    prompts->item = 0;
+    boxes.sink->answers = {QMessageBox::Yes};
+    files->answers = {dir.file(QStringLiteral("master"))};
+    window.ui().action_Shared_Resources_Create_Master_Project_For_Resource_Pool->trigger();
+    setFileDialogSink(previous);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("master.kvt already exists and is open in the window \"master.kvt\".\n"
+                                                       "Do you want to replace it? That window keeps the plan it shows, unsaved.")});
+    const std::string expected = "CreateMasterProject url=/pools/A.kvt path=" + master.toStdString() + " engine=null";
+    ASSERT_FALSE(state->log.empty());
+    EXPECT_EQ(state->log.back(), expected);
+    EXPECT_TRUE(shown->isWindowModified());
+
+    boxes.sink->shown.clear();
+    boxes.sink->answers = {QMessageBox::Cancel};
+    window.ui().mdiArea->setActiveSubWindow(shown);
+    window.on_action_File_Close_triggered();
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("The document \"master.kvt\" has been modified.\nDo you want to save your changes?")});
+    EXPECT_TRUE(window.ui().mdiArea->subWindowList().contains(shown));
 }
 
 // A pool document whose resource "Welder" is assigned to a task, so that it has totals.
