@@ -5,8 +5,10 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -27,10 +29,26 @@ CLongStepProgress::CLongStepProgress(QWidget *window, const QString &text, std::
     m_bar->setValue(0);
     m_bar->setMinimumWidth(300);
     layout->addWidget(m_bar);
+    // Laid out, sized and placed over the window before the window system hears of the dialog: a
+    // window made from an unsized dialog would come up at the corner of the screen, 100 by 30, and
+    // stay so while the step holds the thread.
+    m_dialog->adjustSize();
+    if (window)
+        m_dialog->move(window->window()->frameGeometry().center() - m_dialog->rect().center());
     m_dialog->show();
-    // The dialog is shown and painted now, before the step holds the thread; what the user types
-    // or clicks meanwhile waits for the step's end.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The dialog is shown and painted now, before the step holds the thread: the window system
+    // shows it when it gets to it, later on a busy machine, so the events that show it are served
+    // until it is (for at most kShowWait). What the user types or clicks meanwhile waits for the
+    // step's end.
+    QElapsedTimer waiting;
+    waiting.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QWindow *shown = m_dialog->windowHandle();
+        if ((shown && shown->isExposed()) || waiting.elapsed() >= kShowWait)
+            break;
+        QThread::msleep(5);
+    }
     m_dialog->repaint();
     m_sincePaint.start();
     m_listening.emplace(this);
@@ -51,7 +69,9 @@ void CLongStepProgress::progressed(int permille) {
     const int percent = permille / 10;
     if (!m_bar || percent <= m_bar->value() || m_sincePaint.elapsed() < s_paintInterval)
         return;
-    // The bar paints its new value at once, without the event loop.
+    // The dialog paints its new value at once, without the event loop: all of it, so that what the
+    // window system dropped meanwhile is drawn again too.
     m_bar->setValue(percent);
+    m_dialog->repaint();
     m_sincePaint.start();
 }

@@ -2,10 +2,12 @@
 // CLongStepProgress: the progress of one long step the user waits for (deleting thousands of
 // tasks, undoing or redoing such a step), in a small dialog over the window. Whoever starts the
 // step knows its size (tasks, undo log rows) and from which size such a step counts as long; a
-// shorter step shows nothing. For a long one the dialog is shown and painted before the step
-// begins, the only turn of the event loop (user input waits for the step), and while the object
-// lives it hears the step's progress (platform/ProgressReport.h) and moves its bar, repainting it
-// at once at most every paintInterval() milliseconds. No event runs in the middle of the step: no
+// shorter step shows nothing. For a long one the dialog, sized and centred over the window, is shown
+// and painted before the step begins, the only turns of the event loop (user input waits for the
+// step; they go on until the window system shows the dialog, a second at most), and while the
+// object lives it hears the step's progress (platform/ProgressReport.h) and moves its bar,
+// repainting the dialog at once at most every paintInterval() milliseconds, however much work lies
+// between two reports. No event runs in the middle of the step: no
 // timer, queued call or change notice finds the document half edited. The dialog goes with the
 // object.
 //
@@ -51,6 +53,8 @@ public:
     static std::optional<std::int64_t> setLongFrom(std::optional<std::int64_t> size);
 
 private:
+    // How long the dialog's showing waits for the window system to show it (milliseconds).
+    static constexpr int kShowWait = 1000;
     static inline int s_paintInterval = 50;
     static inline std::optional<std::int64_t> s_longFrom;
 

@@ -3,8 +3,9 @@
 // modal box with its own event loop), then Ctrl+Z, Ctrl+Shift+Z and Ctrl+Z again. After each step
 // the sheet, the chart and a fresh load of the saved file agree with the plan, and the undo gives
 // back the plan as it was. With every step counted as long (the progress dialog's threshold for
-// tests), the delete, the undo and the redo each show the dialog over the window, its bar moving
-// forward while the step runs, and the dialog goes with the step.
+// tests), the delete, the undo and the redo each show the dialog centred over the window at its own
+// size (its window is made so, never first at a corner, 100 by 30), its bar moving forward while
+// the step runs, and the dialog goes with the step.
 
 #include "tests/app/PlanSession.h"
 
@@ -22,9 +23,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QPlatformSurfaceEvent>
 #include <QProgressBar>
+#include <QRect>
 #include <QTest>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +45,8 @@ namespace {
 constexpr int kTasks = 300;
 constexpr int kGroup = 50;  // a summary task and its 49 subtasks
 
-// The progress dialog's bar values, each as it was painted, while it lives.
+// The progress dialog's bar values, each as it was painted, and where the dialog stood when the
+// window system was given its window and when it was shown, while it lives.
 class ProgressPaints : public QObject {
 public:
     ProgressPaints() { qApp->installEventFilter(this); }
@@ -52,9 +57,24 @@ public:
     // The values painted since the last call, and the dialog's text then.
     std::vector<int> take() { return std::exchange(values, {}); }
     QString text;
+    // The dialog's geometries since the last call: as its window was made, and as it was shown.
+    std::vector<QRect> takeMade() { return std::exchange(made, {}); }
+    std::vector<QRect> takeShown() { return std::exchange(shown, {}); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::PlatformSurface && watched->isWindowType() &&
+            static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String(CLongStepProgress::kDialogName) &&
+                    widget->windowHandle() == watched)
+                    made.push_back(static_cast<QWindow *>(watched)->geometry());
+            return false;
+        }
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(CLongStepProgress::kDialogName)) {
+            shown.push_back(static_cast<QWidget *>(watched)->geometry());
+            return false;
+        }
         if (event->type() != QEvent::Paint || watched->objectName() != QLatin1String(CLongStepProgress::kBarName))
             return false;
         values.push_back(static_cast<QProgressBar *>(watched)->value());
@@ -65,6 +85,7 @@ protected:
 
 private:
     std::vector<int> values;
+    std::vector<QRect> made, shown;
 };
 
 // Every step counts as long and paints each move of its bar, while it lives.
@@ -90,6 +111,27 @@ bool progressDialogLeft() {
         if (widget->objectName() == QLatin1String(CLongStepProgress::kDialogName) && widget->isVisible())
             return true;
     return false;
+}
+
+// Where a step's dialog stood: laid out at its own size from the moment the window system was
+// given its window, and shown there, centred over the main window.
+void expectDialogOverWindow(ProgressPaints &paints, const QWidget &mainWindow, const char *step) {
+    SCOPED_TRACE(step);
+    const std::vector<QRect> made = paints.takeMade();
+    const std::vector<QRect> shown = paints.takeShown();
+    ASSERT_EQ(shown.size(), 1u) << "the dialog was shown once";
+    const QRect dialog = shown.front();
+    EXPECT_GE(dialog.width(), 300) << "shown " << dialog.width() << "x" << dialog.height();
+    EXPECT_GE(dialog.height(), 50) << "shown " << dialog.width() << "x" << dialog.height();
+    const QPoint offCentre = dialog.center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 40)
+        << "shown at " << dialog.x() << "," << dialog.y() << " over a window at " << mainWindow.x() << ","
+        << mainWindow.y() << " of " << mainWindow.width() << "x" << mainWindow.height();
+    // The window's place leaves out the frame the window system adds around it.
+    for (const QRect &atMaking : made)
+        EXPECT_TRUE(atMaking.size() == dialog.size() && (atMaking.topLeft() - dialog.topLeft()).manhattanLength() <= 20)
+            << "its window was made " << atMaking.width() << "x" << atMaking.height() << " at " << atMaking.x() << ","
+            << atMaking.y();
 }
 
 // The values a step's dialog painted: from the start, never back, up to near the end.
@@ -151,6 +193,7 @@ TEST(DeleteUndoSession, UndoingTheDeletionOfEveryTaskBringsThePlanBackWithItsPro
     session.key(Qt::Key_Delete);
     ASSERT_EQ(session.boxes.shown().size(), 1) << "the question whether the subtasks go too";
     expectMovingBar(paints.take(), "delete");
+    expectDialogOverWindow(paints, session.window(), "delete");
     EXPECT_EQ(session.project().GetTasksList().size(), 1) << "the project's own summary task stays";
     EXPECT_EQ(session.sheetRows(), QStringList());
     EXPECT_EQ(session.chartItems(), QStringList());
@@ -173,6 +216,7 @@ TEST(DeleteUndoSession, UndoingTheDeletionOfEveryTaskBringsThePlanBackWithItsPro
         SCOPED_TRACE(step.name);
         session.key(step.key, step.modifiers);
         expectMovingBar(paints.take(), step.name);
+        expectDialogOverWindow(paints, session.window(), step.name);
         EXPECT_TRUE(paints.text.contains(QLatin1String("Delete Task(s)"))) << paints.text.toStdString();
         EXPECT_EQ(PlanSession::planText(session.project()), step.tasksBack ? plan : QStringList());
         EXPECT_EQ(session.sheetRows(), step.tasksBack ? rows : QStringList());
