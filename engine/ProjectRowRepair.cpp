@@ -3,19 +3,28 @@
 // project summary task, the exports' project, the sheets' row 0), so such a plan opened as it
 // stands had no project: its row was read as a task, and every export failed. The row is moved to
 // its own place in the document's database before the model is read, the tasks below it, its
-// assignments, links and values with it, without an undo step (opening is no edit); the file
-// changes when the document is saved, and the opening warning says so.
+// assignments, links, values and baseline values with it, without an undo step (opening is no
+// edit); the file changes when the document is saved, and the opening warning says so. Which row
+// is the project's is said by the rule the stored counts follow (StoredProjectRow.h).
 
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
 #include "engine/WriteWithoutUndoStep.h"
 
+#include "model/BaseLine.h"
+#include "model/Project.h"
 #include "model/Task.h"
 #include "storage/ISqlStorage.h"
 #include "storage/SqlQuery.h"
+#include "storage/StoredProjectRow.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 using namespace kvt::load;
 
@@ -44,29 +53,47 @@ void execute(ISqlStorage *storage, const QString &sql, qint64 from) {
     query->execute();
 }
 
+// A task number no row holds: files of earlier versions keep the numbers in a UNIQUE index, so
+// the copy of the project's row holds this one while the row it was stored on still exists.
+qint64 numberNoRowHolds(ISqlStorage *storage, qint64 from) {
+    for (qint64 number = from > 0 ? -from : -1;; --number) {
+        bool taken = false;
+        forEachRow(storage, QStringLiteral("SELECT 1 FROM Tasks WHERE Task_Number = :Number LIMIT 1;"),
+                   QStringLiteral(":Number"), QVariant(number), [&](const CSqlQuery &) { taken = true; });
+        if (!taken)
+            return number;
+    }
+}
+
 }  // namespace
 
 void CScheduleEngine::moveProjectRowHome() {
     const qint64 home = CTask::ProjectSummaryTaskID.value();
-    bool atHome = false;
-    forEachRow(m_storage, QStringLiteral("SELECT 1 FROM Tasks WHERE ID = :ID;"), QStringLiteral(":ID"), int(home),
-               [&](const CSqlQuery &) { atHome = true; });
-    if (atHome)
+    std::optional<qint64> stored;
+    forEachRow(m_storage, QStringLiteral("SELECT (%1);").arg(storedProjectRowSql(QStringLiteral("Tasks"))),
+               [&](const CSqlQuery &row) {
+                   if (!row.value(0).isNull())
+                       stored = row.int64At(0);
+               });
+    // On its own row already, or none is the project's: nothing says which row to move.
+    if (!stored || *stored == home)
         return;
-    // The project row is the one row without a parent; with none or several, nothing says which.
-    std::vector<std::pair<qint64, QString>> roots;
-    forEachRow(m_storage, QStringLiteral("SELECT ID, Task_Name FROM Tasks WHERE Parent_ID IS NULL;"),
-               [&](const CSqlQuery &row) { roots.emplace_back(row.int64At(0), row.value(1).toString()); });
-    if (roots.size() != 1)
-        return;
-    // Named apart, not as a structured binding: lambdas below capture them.
-    const qint64 from = roots.front().first;
-    const QString name = roots.front().second;
+    const qint64 from = *stored;
+    QString name;
+    QVariant number;
+    forEachRow(m_storage, QStringLiteral("SELECT Task_Name, Task_Number FROM Tasks WHERE ID = :ID;"), QStringLiteral(":ID"),
+               QVariant(from), [&](const CSqlQuery &row) {
+                   name = row.value(0).toString();
+                   number = row.value(1);
+               });
+    const qint64 aside = numberNoRowHolds(m_storage, from);
 
     const QStringList taskColumns = columnsOf(m_storage, QStringLiteral("Tasks"));
     QStringList values;
     for (const QString &column : taskColumns)
-        values << (column == QLatin1String("ID") ? QString::number(home) : quoted(column));
+        values << (column == QLatin1String("ID")            ? QString::number(home)
+                   : column == QLatin1String("Task_Number") ? QString::number(aside)
+                                                            : quoted(column));
     QStringList attributeColumns = columnsOf(m_storage, QStringLiteral("Tasks_Attributes"));
     attributeColumns.removeAll(QStringLiteral("ID"));
     QStringList attributeValues;
@@ -74,7 +101,7 @@ void CScheduleEngine::moveProjectRowHome() {
         attributeValues << (column == QLatin1String("Task_ID") ? QString::number(home) : quoted(column));
     writeWithoutUndoStep(m_storage, [&] {
         // A copy on the project's own row first, so that every reference may point at it; then
-        // the references; then the row it was stored on goes.
+        // the references; then the row it was stored on goes, and the copy takes its number.
         execute(m_storage,
                 QStringLiteral("INSERT INTO Tasks (%1) SELECT %2 FROM Tasks WHERE ID = :From;")
                     .arg(quotedList(taskColumns), values.join(QStringLiteral(", "))),
@@ -99,7 +126,15 @@ void CScheduleEngine::moveProjectRowHome() {
                         .arg(quotedList(attributeColumns), attributeValues.join(QStringLiteral(", "))),
                     from);
         execute(m_storage, QStringLiteral("DELETE FROM Tasks WHERE ID = :From;"), from);
+        CSqlQueryPtr renumber = m_storage->GetQuery(QStringLiteral("UPDATE Tasks SET Task_Number = :Number WHERE ID = :ID;"));
+        renumber->bindValue(QStringLiteral(":Number"), number);
+        renumber->bindValue(QStringLiteral(":ID"), home);
+        renumber->execute();
     });
+    // The baselines name tasks by their rows: the project's values follow it to its own row.
+    if (from >= std::numeric_limits<std::int32_t>::min() && from <= std::numeric_limits<std::int32_t>::max())
+        for (CBaseLine *baseLine : m_project->GetBaseLines())
+            baseLine->MoveEntry(std::int32_t(from), std::int32_t(home));
     m_openingRepairs << QCoreApplication::translate("CScheduleEngine",
                                                     "The project summary task \"%1\": the file stored it on row %2, not "
                                                     "on the project's own row; it is on its own row again.")

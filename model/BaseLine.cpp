@@ -60,6 +60,16 @@ CBaseLine::CBaseLine() : m_date(QDateTime::currentDateTime()) {}
 
 CBaseLine::~CBaseLine() = default;
 
+void CBaseLine::MoveEntry(std::int32_t from, std::int32_t to) {
+    const auto found = m_entries.find(from);
+    if (from == to || found == m_entries.end())
+        return;
+    Entry entry = found->second;
+    m_entries.erase(found);
+    entry.taskId = to;
+    m_entries[to] = entry;
+}
+
 const CBaseLine::Entry *CBaseLine::Find(const DBOID &task) const {
     const auto found = m_entries.find(task.value());
     return found == m_entries.end() ? nullptr : &found->second;

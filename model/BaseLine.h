@@ -79,6 +79,9 @@ public:
 
     // Appends or replaces one task's values (used when a snapshot is taken).
     void SetEntry(const Entry &entry) { m_entries[entry.taskId] = entry; }
+    // Gives the values of task `from` to task `to`, replacing any `to` had (a task whose row was
+    // moved when its document opened); nothing when `from` has none.
+    void MoveEntry(std::int32_t from, std::int32_t to);
     const std::map<std::int32_t, Entry> &Entries() const { return m_entries; }
 
     // The stored seconds of a model date, kNoDate when it cannot be stored.

@@ -7,6 +7,7 @@
 #include "storage/MemVfs.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
+#include "storage/StoredProjectRow.h"
 
 #include <QStringList>
 
@@ -37,10 +38,12 @@ std::optional<qint64> countInImage(sqlite3 *db) {
     for (const QString &table : CSqlStorage::GetSchemaTables())
         if (!tables.contains(table, Qt::CaseInsensitive))
             return std::nullopt;
-    // Every row but the project's own is a task of the loaded plan, whatever number the file
-    // stored for it: opening the document gives a task without a sound number one.
-    CSqlQueryPtr tasks =
-        CHeapComObject<CSqlQuery>::Create(QStringLiteral("SELECT COUNT(*) FROM main.Tasks WHERE ID IS NOT 1;"), db, nullptr);
+    // Every row but the project's is a task of the loaded plan, whatever number the file stored
+    // for it: opening the document gives a task without a sound number one. The project's row is
+    // the one opening takes as the project's, also when it is stored on another row than its own.
+    CSqlQueryPtr tasks = CHeapComObject<CSqlQuery>::Create(
+        QStringLiteral("SELECT COUNT(*) FROM main.Tasks WHERE ID IS NOT (%1);").arg(storedProjectRowSql(QStringLiteral("main.Tasks"))),
+        db, nullptr);
     tasks->execute();
     return tasks->next() ? tasks->int64At(0) : 0;
 }

@@ -15,6 +15,7 @@
 
 #include <optional>
 
-// The tasks of the plan: every task row but the project's own (ID 1), whatever its stored number
-// (opening the document numbers a task stored without a sound number).
+// The tasks of the plan: every task row but the project's (its own row, ID 1, or the row opening
+// moves there: StoredProjectRow.h), whatever its stored number (opening the document numbers a
+// task stored without a sound number).
 std::optional<qint64> storedNumberedTaskCount(const QString &path);

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "ToolRun.h"
 
+#include "model/BaseLine.h"
 #include "model/Project.h"
 #include "platform/ReplacingFile.h"
 #include "plugins/spreadsheet/Workbook.h"
@@ -690,9 +691,44 @@ TEST(KvtToolTest, ABinaryFileEndingEarlyIsSaidToEndEarly) {
     }
 }
 
+namespace {
+
+// Gives the saved plan at path a baseline holding values for the stored rows 2 to 4 and for the
+// project's row, stored as `projectRow`: each row's values are its own, told apart by their work.
+void writeBaselineOfRows(const QString &path, int projectRow) {
+    CSqlStorage storage(nullptr);
+    storage.Open(path);
+    CProject project(nullptr);
+    project.CreateBaseLine(QStringLiteral("Agreed"), QString());
+    for (const int row : {projectRow, 2, 3, 4}) {
+        CBaseLine::Entry entry;
+        entry.taskId = row;
+        entry.start = QDateTime(QDate(2010, 3, 1), QTime(8, 0), Qt::UTC);
+        entry.finish = QDateTime(QDate(2010, 3, row), QTime(17, 0), Qt::UTC);
+        entry.work = Duration(3600 * row);
+        entry.cost = 10.5 * row;
+        project.GetBaseLines().front()->SetEntry(entry);
+    }
+    storage.Save(path, &project);
+}
+
+// The baseline entries kvt-tool dump lists, "task <row> ..." each.
+QStringList baselineEntries(const QString &path) {
+    const ToolRun dump = runTool({QStringLiteral("dump"), path});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    QStringList entries;
+    for (const QString &line : dump.out.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("    task ")))
+            entries << line.trimmed();
+    return entries;
+}
+
+}  // namespace
+
 // A plan whose project row is damaged opens repaired, and the repaired plan is a plan like any
 // other: it exports to project XML and to both workbooks, and saved, it opens as it is, without a
-// repair to make.
+// repair to make, its baseline values where its rows now are. Files of earlier versions keep the
+// task numbers in a UNIQUE index: the repair moves the row there too.
 TEST(KvtToolTest, ARepairedProjectRowExportsAndSavesSound) {
     const auto numbered = [](const char *given) {
         return QStringLiteral("The project summary task \"Summary\": the file gave it the ID %1; as the project's own "
@@ -703,27 +739,43 @@ TEST(KvtToolTest, ARepairedProjectRowExportsAndSavesSound) {
                                          "project's own row; it is on its own row again.");
     const char *const elsewhere = "UPDATE Tasks SET ID = 9 WHERE ID = 1; UPDATE Tasks SET Parent_ID = 9 WHERE Parent_ID = 1;"
                                   "UPDATE Assignments SET Task_ID = 9 WHERE Task_ID = 1;";
+    const QString uniqueNumbers = QStringLiteral("CREATE UNIQUE INDEX Earlier_Task_Numbers ON Tasks (Task_Number);");
     const struct {
         const char *name;
         QString sql;
         QStringList repairs;
+        int projectRow = 1;  // the row the file stores the project on
     } cases[] = {
         {"numbered past the tasks", QStringLiteral("UPDATE Tasks SET Task_Number = 4 WHERE ID = 1;"), {numbered("4")}},
         {"numbered as the first task", QStringLiteral("UPDATE Tasks SET Task_Number = 1 WHERE ID = 1;"), {numbered("1")}},
         {"numbered as a later task", QStringLiteral("UPDATE Tasks SET Task_Number = 2 WHERE ID = 1;"), {numbered("2")}},
         {"numbered negative", QStringLiteral("UPDATE Tasks SET Task_Number = -1 WHERE ID = 1;"), {numbered("-1")}},
         {"numbered with text", QStringLiteral("UPDATE Tasks SET Task_Number = 'x' WHERE ID = 1;"), {numbered("\"x\"")}},
-        {"stored on another row", QString::fromLatin1(elsewhere), {moved}},
+        {"stored on another row", QString::fromLatin1(elsewhere), {moved}, 9},
         {"stored on another row with a number",
          QString::fromLatin1(elsewhere) + QStringLiteral("UPDATE Tasks SET Task_Number = 4 WHERE ID = 9;"),
-         {moved, numbered("4")}},
+         {moved, numbered("4")}, 9},
+        {"stored on another row, numbers uniquely indexed", QString::fromLatin1(elsewhere) + uniqueNumbers, {moved}, 9},
+        {"stored on another row with a number, numbers uniquely indexed",
+         QString::fromLatin1(elsewhere) + QStringLiteral("UPDATE Tasks SET Task_Number = 4 WHERE ID = 9;") + uniqueNumbers,
+         {moved, numbered("4")}, 9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         kvt::test::TempDir dir;
         const QString path = dir.file(QStringLiteral("damaged.kvt"));
         kvt::test::writeDamagedPlan(path);
+        writeBaselineOfRows(path, c.projectRow);
         kvt::test::editDocumentImage(path, c.sql);
+        // The baseline as the file holds it, the project's values under the row it is stored on:
+        // once repaired, they are under its own row.
+        QStringList baseline = baselineEntries(path);
+        ASSERT_EQ(baseline.size(), 4);
+        const QString stored = QStringLiteral("task %1 ").arg(c.projectRow);
+        for (QString &entry : baseline)
+            if (entry.startsWith(stored))
+                entry.replace(0, stored.size(), QStringLiteral("task 1 "));
+        std::sort(baseline.begin(), baseline.end());
         const ToolRun opened = runTool({QStringLiteral("schedule"), path});
         ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
         EXPECT_EQ(opened.warnings(), c.repairs);
@@ -739,6 +791,8 @@ TEST(KvtToolTest, ARepairedProjectRowExportsAndSavesSound) {
         EXPECT_EQ(reopened.exitCode, 0) << reopened.err.toStdString();
         EXPECT_EQ(reopened.warnings(), QStringList()) << "the saved file needs no repair";
         EXPECT_EQ(reopened.out, opened.out);
+        EXPECT_EQ(baselineEntries(saved).join(u'\n').toStdString(), baseline.join(u'\n').toStdString())
+            << "the project's baseline values on its own row";
         const ToolRun exported = runTool({QStringLiteral("export"), saved, dir.file(QStringLiteral("saved.xml"))});
         EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     }

@@ -49,30 +49,49 @@ const QString kRefusedOnLoad =
 // An image that fails SQLite's integrity check (a priority its CHECK rule forbids), its tasks readable.
 const QString kDamagedImage =
     QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE Tasks SET Priority = 5000 WHERE ID = 3;");
+// The project row stored on a row of its own past the tasks: opening moves it back to row 1.
+const QString kProjectRowElsewhere =
+    QStringLiteral("UPDATE Tasks SET ID = 70000 WHERE ID = 1; UPDATE Tasks SET Parent_ID = 70000 WHERE Parent_ID = 1;"
+                   "UPDATE Tasks_Attributes SET Task_ID = 70000 WHERE Task_ID = 1;"
+                   "UPDATE Assignments SET Task_ID = 70000 WHERE Task_ID = 1;");
+// Two tasks under a summary task the file does not hold: only the load refuses them.
+const QString kUnderAMissingSummary = QStringLiteral("UPDATE Tasks SET Parent_ID = 99999 WHERE ID IN (10, 20);");
 
 }  // namespace
 
 // kvt-tool export of a plan whose task sheet would pass 65,536 rows: the refusal alone, before
 // anything of a load is said, and the target kept byte for byte. A plan that fits, and a file the
 // storage cannot count (a damaged image, a plan under a name read as project XML), are loaded as
-// before: the .xls export says what the .xlsx export of the same file says.
+// before: the .xls export says what the .xlsx export of the same file says, or writes the plan.
+// The project row stored on another row is the project's all the same, not a task of the sheet.
 TEST(XlsTaskRowsToolTest, APlanPastTheRowsOfAnXlsSheetIsRefusedBeforeItIsLoaded) {
+    enum Outcome {
+        Refused,  // the .xls refusal, counting the tasks and the heading
+        AsXlsx,   // what the load says, as for .xlsx
+        Written,  // the workbook is written
+    };
     struct Case {
         const char *name;
         int tasks;
         QString sql;
         const char *source;  // the name the plan is given
-        bool refused;        // the .xls refusal; else what the load says, as for .xlsx
+        Outcome outcome;
+        const char *said = "";  // a text the error output holds besides
     };
     const Case cases[] = {
-        {"65,536 tasks, a note on loading", 65536, kRepairedOnLoad, "plan.kvt", true},
-        {"65,536 tasks, a row only the load refuses", 65536, kRefusedOnLoad, "plan.kvt", true},
-        {"65,535 tasks fit: loaded", 65535, kRefusedOnLoad, "plan.kvt", false},
+        {"65,536 tasks, a note on loading", 65536, kRepairedOnLoad, "plan.kvt", Refused},
+        {"65,536 tasks, a row only the load refuses", 65536, kRefusedOnLoad, "plan.kvt", Refused},
+        {"65,535 tasks fit: loaded", 65535, kRefusedOnLoad, "plan.kvt", AsXlsx},
         // Tasks whose numbers are no IDs are tasks all the same: opening gives them IDs.
         {"65,537 tasks, two of them numbered 0", 65537, QStringLiteral("UPDATE Tasks SET Task_Number = 0 WHERE ID IN (10, 20);"),
-         "plan.kvt", true},
-        {"65,536 tasks in a damaged image", 65536, kDamagedImage, "plan.kvt", false},
-        {"65,536 tasks under a project XML name", 65536, QString(), "plan.xml", false},
+         "plan.kvt", Refused},
+        {"65,536 tasks in a damaged image", 65536, kDamagedImage, "plan.kvt", AsXlsx},
+        {"65,536 tasks under a project XML name", 65536, QString(), "plan.xml", AsXlsx},
+        {"65,535 tasks, the project row stored on another row", 65535, kProjectRowElsewhere, "plan.kvt", Written,
+         "it is on its own row again"},
+        {"65,537 tasks, the project row stored on another row", 65537, kProjectRowElsewhere, "plan.kvt", Refused},
+        {"65,535 tasks, the project row stored on another row, two under a missing summary", 65535,
+         kProjectRowElsewhere + kUnderAMissingSummary, "plan.kvt", AsXlsx, "its summary task is missing"},
     };
     const QByteArray kept("kept: an earlier workbook");
     for (const Case &c : cases) {
@@ -88,8 +107,16 @@ TEST(XlsTaskRowsToolTest, APlanPastTheRowsOfAnXlsSheetIsRefusedBeforeItIsLoaded)
         const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
         const ToolRun run = runTool({QStringLiteral("export"), plan, target});
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << run.err.toStdString();
+        EXPECT_EQ(kvt::test::readFile(plan), planBytes);
+        if (c.outcome == Written) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains(QStringLiteral("Excel 97-2003"))) << run.err.toStdString();
+            EXPECT_NE(kvt::test::readFile(target), kept);
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-        if (c.refused) {
+        if (c.outcome == Refused) {
             EXPECT_EQ(run.err.toStdString(),
                       XlsSheetRows::refusal(QStringLiteral("Task_Table"), c.tasks + 1).toStdString() + "\n");
         } else {
@@ -99,7 +126,6 @@ TEST(XlsTaskRowsToolTest, APlanPastTheRowsOfAnXlsSheetIsRefusedBeforeItIsLoaded)
             EXPECT_FALSE(run.err.contains(QStringLiteral("Excel 97-2003"))) << run.err.toStdString();
         }
         EXPECT_EQ(kvt::test::readFile(target), kept);
-        EXPECT_EQ(kvt::test::readFile(plan), planBytes);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files) << "nothing written beside";
     }
 }
@@ -122,6 +148,9 @@ TEST(XlsTaskRowsToolTest, TheStoredCountIsTheCountOfTheLoadedPlan) {
         {"a number past 32 bits", QStringLiteral("UPDATE Tasks SET Task_Number = 4294967298 WHERE ID = 3;"), 4},
         {"a number of another task", QStringLiteral("UPDATE Tasks SET Task_Number = 1 WHERE ID = 3;"), 4},
         {"the project row numbered", QStringLiteral("UPDATE Tasks SET Task_Number = 2 WHERE ID = 1;"), 4},
+        {"the project row stored on another row", kProjectRowElsewhere, 4},
+        {"the project row stored on another row, numbered",
+         kProjectRowElsewhere + QStringLiteral("UPDATE Tasks SET Task_Number = 2 WHERE ID = 70000;"), 4},
         {"a damaged image", kDamagedImage, std::nullopt},
         {"the tasks in a view", QStringLiteral("ALTER TABLE Tasks RENAME TO Tasks_Kept; CREATE VIEW Tasks AS SELECT * FROM Tasks_Kept;"),
          std::nullopt},
