@@ -3,7 +3,9 @@
 // go too), then Edit > Undo (Ctrl+Z). Each step is timed to the repainted, idle window. Plans of
 // 5,000, 10,000 and 20,000 tasks (LayeredPlan.h), without resources, and 10,000 with 50 resources
 // assigned 1 to 3 to each plain task; wall times in milliseconds as counters (the progress dialog
-// of the long steps included), the figure of a step is its slowest repetition.
+// of the long steps included), the figure of a step is its slowest repetition. Beside them, when
+// the progress dialog's bar was first painted after the step began ("*_dialog_ms", -1: never) and
+// how often it was painted during the step ("*_paints").
 
 #include "LayeredPlan.h"
 
@@ -14,6 +16,7 @@
 #include "app/mainwindow/MainWindowUi.h"
 #include "engine/IDocument.h"
 #include "model/IProject.h"
+#include "ui/LongStepProgress.h"
 #include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
@@ -23,7 +26,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QEvent>
 #include <QLoggingCategory>
+#include <QObject>
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +55,36 @@ public:
     int boxes = 0;
 };
 
+// The progress dialog of a long step as it was painted: when its bar was first painted after the
+// step began and how often it was painted meanwhile.
+class ProgressPaintWatch : public QObject {
+public:
+    ProgressPaintWatch() { qApp->installEventFilter(this); }
+    ~ProgressPaintWatch() override { qApp->removeEventFilter(this); }
+    ProgressPaintWatch(const ProgressPaintWatch &) = delete;
+    ProgressPaintWatch &operator=(const ProgressPaintWatch &) = delete;
+    void start() {
+        m_since.start();
+        firstMs = -1;
+        paints = 0;
+    }
+    double firstMs = -1;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String(CLongStepProgress::kBarName)) {
+            if (firstMs < 0)
+                firstMs = double(m_since.nsecsElapsed()) / 1e6;
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
 // Runs the main window's command as a menu click does: after the window has updated its commands.
 bool triggerCommand(CMainWindow &window, QAction *command) {
     window.OnUpdateUIState();
@@ -72,6 +107,9 @@ void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
     const std::shared_ptr<IMessageBoxSink> previousBoxes = setMessageBoxSink(answers);
     double deleteMs = 0;
     double undoMs = 0;
+    ProgressPaintWatch progress;
+    double deleteShownMs = -1, undoShownMs = -1;
+    int deletePaints = 0, undoPaints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = shownBenchWindow();
@@ -94,17 +132,23 @@ void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
         state.ResumeTiming();
 
         QElapsedTimer timer;
+        progress.start();
         timer.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QCoreApplication::sendEvent(sheet, &press);
         settleBenchWindow(*window);
         deleteMs = std::max(deleteMs, msSince(timer));
+        deleteShownMs = std::max(deleteShownMs, progress.firstMs);
+        deletePaints = progress.paints;
         const qsizetype left = project->GetTasksList().size();
 
+        progress.start();
         timer.restart();
         const bool undone = triggerCommand(*window, window->ui().action_Edit_Undo);
         settleBenchWindow(*window);
         undoMs = std::max(undoMs, msSince(timer));
+        undoShownMs = std::max(undoShownMs, progress.firstMs);
+        undoPaints = progress.paints;
 
         state.PauseTiming();
         const qsizetype back = project->GetTasksList().size();
@@ -121,6 +165,10 @@ void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
     state.counters["resources"] = resources;
     state.counters["delete_ms"] = deleteMs;
     state.counters["undo_ms"] = undoMs;
+    state.counters["delete_dialog_ms"] = deleteShownMs;
+    state.counters["delete_paints"] = deletePaints;
+    state.counters["undo_dialog_ms"] = undoShownMs;
+    state.counters["undo_paints"] = undoPaints;
 }
 BENCHMARK(BM_DeleteAllTasksAndUndo)->Args({10000, 0})->Args({10000, 50})->Args({5000, 0})->Args({20000, 0})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
