@@ -1,7 +1,9 @@
 #include "views/gantt/actions/GanttInputPreFilter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 
 namespace {
 QPointer<CBaseGanttSceneMouseAction::CInputEventPreFilter> &ganttPreFilterInstance() {
@@ -31,8 +33,31 @@ void CBaseGanttSceneMouseAction::CInputEventPreFilter::remove(CBaseGanttSceneMou
     });
 }
 
+void CBaseGanttSceneMouseAction::CInputEventPreFilter::followLeftButton(const QMouseEvent &event) {
+    const QPoint at = event.globalPosition().toPoint();
+    const bool press = event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+    if (press && event.button() == Qt::LeftButton) {
+        // A press passed on to the parents of its receiver comes again, at the same point.
+        m_pastDragDistance = false;
+        m_pressSeen = true;
+        m_pressAt = at;
+        return;
+    }
+    const bool held = event.type() == QEvent::MouseMove && (event.buttons() & Qt::LeftButton);
+    const bool released = event.type() == QEvent::MouseButtonRelease && event.button() == Qt::LeftButton;
+    if (m_pressSeen && !m_pastDragDistance && (held || released) &&
+        (at - m_pressAt).manhattanLength() > QApplication::startDragDistance())
+        m_pastDragDistance = true;
+}
+
 bool CBaseGanttSceneMouseAction::CInputEventPreFilter::eventFilter(QObject *watched, QEvent *event) {
-    if (!isWatchedType(int(event->type())) || m_actions.isEmpty())
+    const QEvent::Type type = event->type();
+    if (!isWatchedType(int(type)))
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::MouseMove)
+        followLeftButton(*static_cast<const QMouseEvent *>(event));
+    if (m_actions.isEmpty())
         return QObject::eventFilter(watched, event);
     const QList<QPointer<CBaseGanttSceneMouseAction>> actions = m_actions;
     for (const QPointer<CBaseGanttSceneMouseAction> &action : actions)

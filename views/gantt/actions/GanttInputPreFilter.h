@@ -4,12 +4,20 @@
 // one consumes the event. The type test comes first: every other event passes at the cost of one
 // comparison. Actions are held by guarded pointers, so an action deleted while registered drops
 // out. One instance lives under the application object until it is destroyed.
+//
+// It also follows the left button's presses as the window system delivers them, whoever receives
+// them: the drag actions ask it whether the pointer went past the desktop's drag distance
+// (QApplication::startDragDistance) between the last left press and its release, so that a press
+// and release in place, a click, records nothing.
 
 #include "views/gantt/actions/GanttMouseAction.h"
 
 #include <QList>
+#include <QPoint>
 #include <QObject>
 #include <QPointer>
+
+class QMouseEvent;
 
 class CBaseGanttSceneMouseAction::CInputEventPreFilter : public QObject {
 public:
@@ -21,6 +29,9 @@ public:
     // Removes every occurrence.
     void remove(CBaseGanttSceneMouseAction *action);
     qsizetype registeredCount() const { return m_actions.size(); }
+    // The pointer went past the drag distance from the last left press while the button was held
+    // (or at its release); true when no press was seen.
+    bool isPastDragDistance() const { return !m_pressSeen || m_pastDragDistance; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The event types the actions see: mouse press to key release (2 to 7), tool tip (110) and
@@ -29,6 +40,10 @@ public:
 
 private:
     explicit CInputEventPreFilter(QObject *application);
+    void followLeftButton(const QMouseEvent &event);
 
     QList<QPointer<CBaseGanttSceneMouseAction>> m_actions;  // registration order
+    QPoint m_pressAt;                 // global point of the last left press
+    bool m_pressSeen = false;         // a left press was delivered
+    bool m_pastDragDistance = false;  // the pointer left m_pressAt by more than the drag distance
 };

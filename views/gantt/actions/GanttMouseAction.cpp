@@ -65,6 +65,11 @@ bool CBaseGanttSceneMouseAction::isLocked() { return isUpdatesLocked(); }
 
 bool CBaseGanttSceneMouseAction::isCommitRunning() { return ganttCommitDepth > 0; }
 
+bool CBaseGanttSceneMouseAction::isPastDragDistance() {
+    const CInputEventPreFilter *filter = CInputEventPreFilter::instance(false);
+    return !filter || filter->isPastDragDistance();
+}
+
 QGraphicsView *CBaseGanttSceneMouseAction::view() const {
     return scene() ? qobject_cast<QGraphicsView *>(scene()->getView()) : nullptr;
 }
@@ -242,8 +247,16 @@ void CBaseGanttSceneMouseAction::runFinalization() {
     if (engine)
         engine->blockSignals(true);
     CBaseGanttSceneMouseActionSignalsUnblock guard(engine, this);
-    if (m_finishing)
-        runCommitGuarded();
+    if (!m_finishing)
+        return;
+    if ((m_kind & GanttActionKind::Drags) && !isPastDragDistance()) {
+        // A click: whatever the action made of the press point, nothing is recorded. The
+        // feedback's area is drawn again once the owner has reset the action.
+        refresh(feedbackRect());
+        m_result = GanttActionResult::Refused;
+        return;
+    }
+    runCommitGuarded();
 }
 
 void CBaseGanttSceneMouseAction::runCommitGuarded() {

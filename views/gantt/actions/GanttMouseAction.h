@@ -14,6 +14,12 @@
 // a committed edit. An exception out of commit() becomes the result message and makes the result 0
 // whatever was set before; nothing is thrown out of the protocol. A commit that would start while another action's commit runs is refused.
 //
+// The drag actions (GanttActionKind::Drags: new task, move, link, progress, segment resize) edit
+// only after a drag: when the pointer never went past the desktop's drag distance between the left
+// press and its release, the finish protocol runs no commit and the result is 0, so a click on a
+// bar records nothing (no step, no change, the document not marked changed). The split action
+// is exempt: a click is how it splits.
+//
 // Every action ignores input while the main window's editing lock (isUpdatesLocked) is on.
 // Pointer position, buttons and modifiers are read through ganttPointer() (GanttPointer.h).
 
@@ -41,6 +47,8 @@ constexpr int Move = 8;
 constexpr int Link = 16;
 constexpr int Progress = 32;
 constexpr int SegmentResize = 64;
+// The kinds that edit only what a drag shows.
+constexpr int Drags = NewTask | Move | Link | Progress | SegmentResize;
 }  // namespace GanttActionKind
 
 namespace GanttActionResult {
@@ -123,6 +131,9 @@ public:
     static bool isLocked();
     // True while some action's commit runs.
     static bool isCommitRunning();
+    // The pointer went past the desktop's drag distance between the last left press and its
+    // release (true when no press was seen).
+    static bool isPastDragDistance();
 
     // Width of the text in the view's font; 0 for an empty text.
     int textWidth(const QString &text) const;
