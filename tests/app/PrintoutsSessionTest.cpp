@@ -31,6 +31,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QMap>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
@@ -51,6 +52,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace kvt::test;
@@ -874,4 +877,69 @@ TEST_F(Printouts, GanttChartPagesTakeThePageWidthAndCutNoLabel) {
             << "page " << page + 1 << " shows " << header.width() << " of " << printable << " points of chart";
     }
     EXPECT_GT(chartPages, 0);
+}
+
+// The Gantt chart of the three-month plan: the time scale's week labels ("30, Nov, 08") are
+// printed whole on every page, none cut at a page's right edge ("30," or "28, Dec"); a label that
+// would not fit before the edge is printed whole on the next page.
+TEST_F(Printouts, GanttTimeScaleLabelsArePrintedWholeOnEveryPage) {
+    const QString plan = testDataDir() + kThreeMonthPlan;
+    if (!QFileInfo::exists(plan))
+        GTEST_SKIP() << testDataSkipReason(plan);
+    ASSERT_TRUE(session.openImportedPlan(plan));
+    const QString pdf = session.dir.file(QStringLiteral("gantt-scale.pdf"));
+    const Printout printout = saveAsPdf(session, QStringLiteral("gantt-scale.pdf"), ui);
+    ASSERT_FALSE(printout.pages.isEmpty());
+    const QRegularExpression day(QStringLiteral("^\\d{1,2},$"));
+    const QRegularExpression whole(QStringLiteral("^\\d{1,2}, [A-Z][a-z]{2}, \\d{2}$"));
+    int labels = 0;
+    const QList<PrintedPage> pages = readWordBoxes(pdf);
+    const QString folder = session.dir.file(QStringLiteral("gantt-scale-images"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QList<QImage> images = pdfPageImages(pdf, folder);
+    for (int page = 0; page < pages.size(); ++page) {
+        // The chart's frame on the page (its time-scale header), else the printed area inside the
+        // half-inch margins. Text the frame's clip cuts is still in the file: what matters is
+        // whether all of a label lies inside the frame.
+        double frameLeft = 36;
+        double frameRight = pages[page].size.width() - 36;
+        if (page < images.size() && !timeScaleHeader(images[page]).isEmpty()) {
+            frameLeft = timeScaleHeader(images[page]).left();
+            frameRight = timeScaleHeader(images[page]).right() + 1;
+        }
+        // The words of each printed line, left to right.
+        QMap<int, QList<PrintedWord>> lines;
+        for (const PrintedWord &word : pages[page].words)
+            lines[int(std::lround(word.box.top()))].append(word);
+        for (auto line = lines.begin(); line != lines.end(); ++line) {
+            QList<PrintedWord> &words = line.value();
+            std::sort(words.begin(), words.end(),
+                      [](const PrintedWord &a, const PrintedWord &b) { return a.box.left() < b.box.left(); });
+            const bool weekTier = std::any_of(words.begin(), words.end(),
+                                              [&](const PrintedWord &word) { return day.match(word.text).hasMatch(); });
+            if (!weekTier)
+                continue;
+            // A label's words stand a space apart; labels stand further apart.
+            QList<std::pair<QString, QRectF>> found;
+            double right = -1e9;
+            for (const PrintedWord &word : words) {
+                if (found.isEmpty() || word.box.left() - right > word.box.height() / 2)
+                    found.append({word.text, word.box});
+                else
+                    found.last() = {found.last().first + QLatin1Char(' ') + word.text, found.last().second.united(word.box)};
+                right = word.box.right();
+            }
+            for (const auto &[text, box] : found) {
+                ++labels;
+                EXPECT_TRUE(whole.match(text).hasMatch()) << "\"" << text.toStdString() << "\" on page " << page + 1;
+                EXPECT_LE(box.right(), frameRight + 0.5)
+                    << "\"" << text.toStdString() << "\" runs to " << box.right() << " past the chart's edge at "
+                    << frameRight << " on page " << page + 1;
+                EXPECT_GE(box.left(), frameLeft - 0.5)
+                    << "\"" << text.toStdString() << "\" starts at " << box.left() << " left of the chart's edge at "
+                    << frameLeft << " on page " << page + 1;
+            }
+        }
+    }
+    EXPECT_GT(labels, 0) << printout.all().toStdString();
 }

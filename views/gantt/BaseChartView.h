@@ -123,6 +123,13 @@ public:
     // Where a time-scale period's label is drawn: 7 pixels into the cell, or into its part right
     // of visibleLeft when the period starts left of the shown part; clipped to the cell.
     static QRectF timeScaleLabelRect(const QRectF &cell, double visibleLeft);
+    // Where a printed part [left, right) draws the label of width labelWidth of the period cell
+    // (cell.left() to cell.right()): a label is printed whole or not at all. One that does not fit
+    // before the part's right edge is left to the next part when it fits there whole (at that
+    // part's left edge), else moved left within its cell to end at the edge; a label squeezed at
+    // the part's left edge by a period that started earlier is left out (the part before printed
+    // it). Null: no label on this part.
+    static QRectF printedTimeScaleLabelRect(const QRectF &cell, double left, double right, double labelWidth);
 
 public slots:
     void OnGoToDate(QDate date);
@@ -162,6 +169,9 @@ protected:
     void setViewDocument(IDocument *document) { m_document = document; }
     // Moves to the zoom level without keeping a date in place; the scene is not told.
     void setZoomLevelDirectly(int index) { m_zoomIndex = std::clamp(index, 0, int(m_zoomLevels.size()) - 1); }
+    // While a printed part is painted: the time scale's labels are printed whole (see
+    // printedTimeScaleLabelRect); on screen they are clipped at the viewport's edge.
+    void setPrintingWholeLabels(bool on) { m_printingWholeLabels = on; }
 
 private:
     void rebuildOrFlag();
@@ -182,4 +192,5 @@ private:
     std::unique_ptr<TaskBarStyleTable> m_taskBarStyles;     // owned
     unsigned int m_displayFlags = kDefaultDisplayFlags;     // EChartDisplayFlags
     QRectF m_printExtent;                                   // printed scene rectangle; empty: not computed
+    bool m_printingWholeLabels = false;                     // a printed part is being painted
 };

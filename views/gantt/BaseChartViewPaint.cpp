@@ -14,6 +14,7 @@
 #include "views/gantt/GanttTaskTextItem.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QLineF>
 #include <QList>
@@ -154,6 +155,29 @@ QRectF CBaseChartView::timeScaleLabelRect(const QRectF &cell, double visibleLeft
     return QRectF(start, cell.top(), std::max(cell.right() - start, 0.0), cell.height());
 }
 
+QRectF CBaseChartView::printedTimeScaleLabelRect(const QRectF &cell, double left, double right, double labelWidth) {
+    const QRectF shown = timeScaleLabelRect(cell, left);
+    const double room = std::min(cell.right(), right) - shown.left();
+    labelWidth += 1;  // the last glyph's ink may reach a pixel past its advance
+    if (labelWidth <= room)
+        return shown;
+    if (cell.right() > right) {
+        // Cut by the right edge: whole on the next part when it fits between that part's left
+        // edge and the cell's end, else moved left to end at this edge while it stays in its cell.
+        if (labelWidth <= cell.right() - (right + 7))
+            return QRectF();
+        const double start = right - labelWidth;
+        if (start >= cell.left() + 1 && start >= left)
+            return QRectF(start, cell.top(), labelWidth, cell.height());
+        return QRectF();
+    }
+    // Squeezed at the left edge by a period that started on the part before: printed there.
+    if (cell.left() < left)
+        return QRectF();
+    // A cell narrower than its label, wholly on the part: clipped to the cell as on screen.
+    return shown;
+}
+
 void CBaseChartView::paintTier(QPainter *painter, const QRectF &rect, const TimeScaleTier &tier, double y) {
     const TimeScaleLevel &level = currentTimeScaleLevel();
     const double left = std::max(rect.x(), 0.0);
@@ -188,7 +212,13 @@ void CBaseChartView::paintTier(QPainter *painter, const QRectF &rect, const Time
         if (tier.firstLetterOnly)
             text = text.left(1);
         painter->setPen(scale->textColor());
-        painter->drawText(timeScaleLabelRect(cellRect, left), Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QRectF label = m_printingWholeLabels
+                                 ? printedTimeScaleLabelRect(cellRect, left, right,
+                                                             QFontMetricsF(painter->font(), painter->device())
+                                                                 .horizontalAdvance(text))
+                                 : timeScaleLabelRect(cellRect, left);
+        if (!label.isNull())
+            painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text);
         cell = next;
         x = x1;
     }

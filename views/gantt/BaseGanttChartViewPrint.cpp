@@ -123,7 +123,10 @@ void CBaseGanttChartView::renderSceneRect(QPainter *painter, const QRectF &targe
         for (QGraphicsTextItem *label : moved + hidden)
             label->setVisible(true);
     }
+    // The time scale's labels are printed whole on one part or another, never cut at its edge.
+    setPrintingWholeLabels(true);
     drawForeground(painter, area);
+    setPrintingWholeLabels(false);
     painter->restore();
 }
 

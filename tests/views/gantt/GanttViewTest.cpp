@@ -199,6 +199,29 @@ TEST(GanttView, APeriodStartingLeftOfTheChartKeepsItsLabelInSight) {
     EXPECT_EQ(CBaseChartView::timeScaleLabelRect(QRectF(-100, 0, 104, 16), 0).width(), 0.0);  // no room left
 }
 
+// A printed part [100, 300) of the chart and a label 40 wide (41 with its last pixel of ink): the
+// label is printed whole on the part that has room for it, never cut at the part's edge.
+TEST(GanttView, APrintedPartPrintsEachTimeScaleLabelWholeOrLeavesItToTheNextPart) {
+    const struct {
+        const char *what;
+        QRectF cell;
+        QRectF label;  // null: not on this part
+    } cases[] = {
+        {"inside the part", QRectF(150, 0, 100, 16), QRectF(157, 0, 93, 16)},
+        {"across the right edge, room before it", QRectF(240, 0, 100, 16), QRectF(247, 0, 93, 16)},
+        {"across the right edge, room on the next part", QRectF(270, 0, 100, 16), QRectF()},
+        {"across the right edge, room on neither part: moved left", QRectF(255, 0, 90, 16), QRectF(259, 0, 41, 16)},
+        {"across the right edge, too narrow to move left", QRectF(280, 0, 30, 16), QRectF()},
+        {"from the part before, room at the left edge", QRectF(60, 0, 100, 16), QRectF(107, 0, 53, 16)},
+        {"from the part before, squeezed at the left edge", QRectF(60, 0, 80, 16), QRectF()},
+        {"narrower than its label, wholly on the part", QRectF(150, 0, 30, 16), QRectF(157, 0, 23, 16)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CBaseChartView::printedTimeScaleLabelRect(c.cell, 100, 300, 40), c.label);
+    }
+}
+
 TEST(GanttView, PicturesOfEachZoomLevel) {
     CBaseGanttScene::setClock([] { return at("2027-01-05 11:20"); });
     GanttChart chart;
