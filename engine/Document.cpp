@@ -9,6 +9,7 @@
 #include "storage/MessageError.h"
 #include "storage/ComObject.h"
 #include "storage/Config.h"
+#include "storage/FileAccess.h"
 #include "storage/KvtUndoStack.h"
 #include "storage/NotSupportedException.h"
 #include "storage/SqlStorage.h"
@@ -243,11 +244,10 @@ void CBaseDocument::ReplaceResourcePoolFile() {
     QFile saved(m_filePath);
     ReplacingFile target(pool);
     QString failure;
-    if (!saved.open(QIODevice::ReadOnly))
-        failure = saved.errorString();
-    else if (!target.open(QIODevice::WriteOnly))
+    const bool readable = openRegularFile(saved, &failure);
+    if (readable && !target.open(QIODevice::WriteOnly))
         failure = target.errorString();
-    else {
+    else if (readable) {
         while (!saved.atEnd() && failure.isEmpty()) {
             const QByteArray chunk = saved.read(1 << 20);
             if (chunk.isEmpty() && saved.error() != QFileDevice::NoError)

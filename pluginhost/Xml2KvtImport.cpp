@@ -18,9 +18,11 @@
 #include "platform/ProgressReport.h"
 #include "sdk/XmlNameCompare.h"
 #include "sdk/XmlNode.h"
+#include "storage/FileAccess.h"
 #include "storage/IConfig.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QObject>
 #include <QRegularExpression>
@@ -51,8 +53,12 @@ void Xml2KvtImportImpl::run(QString &source) {
     QByteArray bytes;
     if (m_fromFile) {
         QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("Can't open file %1\n").arg(source).toLocal8Bit().toStdString());
+        QString problem;
+        if (!openRegularFile(file, &problem)) {
+            // A path that is there but names no file to read says why (a named pipe would wait).
+            const QString why = QFileInfo::exists(source) ? problem + u'\n' : QString();
+            throw std::runtime_error(QStringLiteral("Can't open file %1\n%2").arg(source, why).toLocal8Bit().toStdString());
+        }
         // Most files are parsed where they are read, in the pass that proves them well-formed;
         // any other is read again, checked whole and then parsed.
         CXmlNode top;

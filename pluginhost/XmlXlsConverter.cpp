@@ -4,9 +4,11 @@
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
 #include "platform/ReplacingFile.h"
+#include "storage/FileAccess.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
@@ -23,6 +25,10 @@ std::string local8Bit(const QString &path) { return path.toLocal8Bit().toStdStri
 
 // The file's text, read line by line as the plug-in SDK's C string reader does.
 CPluginString readTextFile(const QString &path) {
+    // A path that is there but names no file to read says why: a named pipe would wait for a writer.
+    if (QFileInfo::exists(path))
+        if (const QString why = fileReadProblem(path); !why.isEmpty())
+            throw std::runtime_error("Can't open file " + local8Bit(path) + "\n" + local8Bit(why) + "\n");
     std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file)
         throw std::runtime_error("Can't open file " + local8Bit(path) + "\n");

@@ -1,6 +1,7 @@
 #include "storage/FileAccess.h"
 
 #include "platform/ReadOnlyMark.h"
+#include "sdk/RegularFileOpen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <QStorageInfo>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -27,20 +30,40 @@ bool fileSizeLimited() {
 
 }  // namespace
 
+bool openRegularFile(QFile &file, QString *problem, QIODevice::OpenMode extra) {
+    if (file.isOpen())
+        file.close();
+    RegularFileRefusal refusal = RegularFileRefusal::None;
+    int error = 0;
+    const int fd = openRegularFileForReading(QFile::encodeName(file.fileName()).constData(), &refusal, &error);
+    QString why;
+    switch (refusal) {
+    case RegularFileRefusal::None:
+        if (file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(fd);
+        why = fileAccessTr("The file cannot be read: %1").arg(file.errorString());
+        break;
+    case RegularFileRefusal::Missing: why = fileAccessTr("The file does not exist."); break;
+    case RegularFileRefusal::Folder: why = fileAccessTr("The path names a folder, not a file."); break;
+    case RegularFileRefusal::NotRegular: why = fileAccessTr("The path does not name a regular file."); break;
+    case RegularFileRefusal::NoPermission: why = fileAccessTr("There is no permission to read the file."); break;
+    case RegularFileRefusal::Unreadable:
+        why = fileAccessTr("The file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+        break;
+    }
+    if (problem)
+        *problem = why;
+    return false;
+}
+
 QString fileReadProblem(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fileAccessTr("The file does not exist.");
-    if (info.isDir())
-        return fileAccessTr("The path names a folder, not a file.");
-    if (!info.isFile())
-        return fileAccessTr("The path does not name a regular file.");
+    // Opened as every reader opens a file: a named pipe or a device is refused before it could wait.
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        return {};
-    if (file.error() == QFileDevice::OpenError && !info.isReadable())
-        return fileAccessTr("There is no permission to read the file.");
-    return fileAccessTr("The file cannot be read: %1").arg(file.errorString());
+    QString problem;
+    if (!openRegularFile(file, &problem))
+        return problem;
+    return {};
 }
 
 QString fileWriteProblem(const QString &path, const QFileDevice &device) {

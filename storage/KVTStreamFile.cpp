@@ -4,6 +4,7 @@
 #include "platform/ReplacingFile.h"
 #include "storage/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -47,6 +48,64 @@ std::unique_ptr<CKVTStream> makeStream(int kind, const char *storedName) {
     }
 }
 
+QString containerTr(const char *text) { return QCoreApplication::translate("CKVTStreamFile", text); }
+
+// The size of the database an SQLite image holds, from its 100-byte header: the page size times the
+// page count, when the header vouches for the count (the change counter at 24 equals the number at
+// 92, as every SQLite since 2010 writes it). -1 when the header gives no size: no SQLite image, a
+// page size SQLite never writes, or a count the header does not vouch for.
+qint64 imageSizeInHeader(const char *header) {
+    if (std::memcmp(header, "SQLite format 3", 16) != 0)
+        return -1;
+    const quint32 pageField = qFromBigEndian<quint16>(header + 16);
+    const qint64 pageSize = pageField == 1 ? 65536 : pageField;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return -1;
+    const quint32 pages = qFromBigEndian<quint32>(header + 28);
+    if (pages == 0 || std::memcmp(header + 24, header + 92, 4) != 0)
+        return -1;
+    return pageSize * qint64(pages);
+}
+
+// Reads a database stream of size bytes. A size its image's header does not account for is
+// refused before anything is allocated for it (a file padded with zeros, or a sparse one, may be
+// as long as the size it declares); an image whose header gives no size is read a chunk at a
+// time, so that memory follows what is read.
+bool readDatabaseStream(QIODevice &device, CKVTStreamDatabase &stream, qint64 size, QString *problem) {
+    constexpr qint64 kHead = 100;
+    if (size <= kHead) {
+        char *dest = size > 0 ? stream.resizeForLoad(size) : nullptr;
+        return size == 0 || (dest && readExactly(device, dest, size));
+    }
+    char head[kHead];
+    if (!readExactly(device, head, kHead))
+        return false;
+    const qint64 imageSize = imageSizeInHeader(head);
+    if (imageSize >= 0 && size > imageSize) {
+        *problem = containerTr("its database stream declares %1 bytes, but the database in it takes %2 bytes.")
+                       .arg(size)
+                       .arg(imageSize);
+        return false;
+    }
+    if (imageSize >= 0) {
+        char *dest = stream.resizeForLoad(size);
+        if (!dest)
+            return false;
+        std::memcpy(dest, head, kHead);
+        return readExactly(device, dest + kHead, size - kHead);
+    }
+    if (stream.write(head, kHead, 0) != kHead)
+        return false;
+    QByteArray chunk;
+    for (qint64 offset = kHead; offset < size; offset += kCopyChunk) {
+        const qint64 n = qMin(kCopyChunk, size - offset);
+        chunk.resize(n);
+        if (!readExactly(device, chunk.data(), n) || stream.write(chunk.constData(), n, offset) != n)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CKVTStreamFile::CKVTStreamFile() : m_documentUuid(QUuid::createUuid().toString()) {}
@@ -61,8 +120,9 @@ QByteArray CKVTStreamFile::EncodeStreamName(const QString &documentUuid, const Q
 
 bool CKVTStreamFile::Open(const QString &path) {
     Clear();
+    m_openError.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!openRegularFile(file, &m_openError, QIODevice::Unbuffered))
         return false;
     m_readOnly = isMarkedReadOnly(path);
     return Read(file);
@@ -70,6 +130,7 @@ bool CKVTStreamFile::Open(const QString &path) {
 
 bool CKVTStreamFile::Read(QIODevice &device) {
     Clear();
+    m_openError.clear();
     const qint64 fileSize = device.size();
     char header[kHeaderSize];
     if (fileSize < kHeaderSize || !readExactly(device, header, kHeaderSize))
@@ -114,8 +175,7 @@ bool CKVTStreamFile::Read(QIODevice &device) {
         }
         if (kind == KVT_STREAM_DATABASE) {
             auto *db = static_cast<CKVTStreamDatabase *>(stream.get());
-            char *dest = size > 0 ? db->resizeForLoad(size) : nullptr;
-            if (size > 0 && (!dest || !readExactly(device, dest, size)))
+            if (!readDatabaseStream(device, *db, size, &m_openError))
                 return false;
         } else {
             QByteArray data(size, Qt::Uninitialized);

@@ -41,6 +41,10 @@ public:
     bool Open(const QString &path);
     // Reads a container from a device positioned at its start; the same checks as Open.
     bool Read(QIODevice &device);
+    // Why the last Open or Read failed, when it can be said in words (a path that names no
+    // regular file, a stream larger than what it holds can take); empty for a file that is simply
+    // no container, or after success.
+    const QString &GetOpenError() const { return m_openError; }
 
     // Writes the container to path through a temporary file that replaces the target only once
     // everything is written; on failure the previous file stays as it was and false is returned.
@@ -79,5 +83,6 @@ private:
     std::vector<std::unique_ptr<CKVTStream>> m_streams; // owned, in file order
     int m_version = kCurrentVersion;                    // as read; 5 when created
     QString m_saveError;                                // reason of the last failed SaveAs
+    QString m_openError;                                // reason of the last failed Open or Read
     bool m_readOnly = false;                            // last opened file is marked read-only
 };

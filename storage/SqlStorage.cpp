@@ -134,13 +134,17 @@ void CSqlStorage::OpenDatabase(const QString &path, bool checkBeside) {
             throw CSqlException(0, tr("Cannot open the file. %1").arg(problem));
         }
         QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly) && probe.read(15) == QByteArrayLiteral("SQLite format 3")) {
+        if (openRegularFile(probe) && probe.read(15) == QByteArrayLiteral("SQLite format 3")) {
             m_container.Clear();
             RefuseBareSqliteFile(path);
         }
         probe.close();
-        if (!m_container.Open(path))
+        if (!m_container.Open(path)) {
+            // A stream larger than what holds it is said in words; any other refusal is the bare one.
+            if (const QString &why = m_container.GetOpenError(); !why.isEmpty())
+                throw CSqlException(0, DamagedFileMessage(why));
             throw CSqlException(0, tr("Cannot open the file."));
+        }
         m_saveAsRequired = m_container.IsReadOnly();
     }
 

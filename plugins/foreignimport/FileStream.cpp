@@ -1,5 +1,7 @@
 #include "plugins/foreignimport/FileStream.h"
 
+#include "sdk/RegularFileOpen.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -7,13 +9,38 @@
 #include <cstring>
 #include <limits>
 
+#include <unistd.h>
+
+namespace {
+
+QString refusalText(RegularFileRefusal refusal, int error, const QFile &file) {
+    switch (refusal) {
+    case RegularFileRefusal::None: return file.errorString();
+    case RegularFileRefusal::Missing: return QCoreApplication::translate("CVFileIOStream", "The file does not exist.");
+    case RegularFileRefusal::Folder: return QCoreApplication::translate("CVFileIOStream", "The path names a folder, not a file.");
+    case RegularFileRefusal::NotRegular:
+        return QCoreApplication::translate("CVFileIOStream", "The path does not name a regular file.");
+    case RegularFileRefusal::NoPermission:
+        return QCoreApplication::translate("CVFileIOStream", "There is no permission to read the file.");
+    case RegularFileRefusal::Unreadable: break;
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
 bool CVFileIOStream::Open(const QString &path) {
     Close();
     m_error.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QCoreApplication::translate("CVFileIOStream", "The file %1 cannot be opened: %2")
-                      .arg(path, file.errorString());
+    // Opened as the program opens every file it reads: a named pipe or a device is refused at once.
+    RegularFileRefusal refusal = RegularFileRefusal::None;
+    int error = 0;
+    const int fd = openRegularFileForReading(QFile::encodeName(path).constData(), &refusal, &error);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        m_error = QCoreApplication::translate("CVFileIOStream", "The file %1 cannot be opened: %2").arg(path, refusalText(refusal, error, file));
         return false;
     }
     const qint64 size = file.size();

@@ -4,6 +4,7 @@
 #include "plugins/spreadsheet/NumberFormatText.h"
 #include "plugins/spreadsheet/WorkbookRefusal.h"
 #include "plugins/spreadsheet/XlsxReader.h"
+#include "storage/FileAccess.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -571,8 +572,9 @@ Workbook readData(const QByteArray &data, const QStringList &sheetNames) {
 
 Workbook read(const QString &path, const QStringList &sheetNames) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(QStringLiteral("The workbook \"%1\" cannot be opened: %2").arg(path, file.errorString()));
+    QString problem;
+    if (!openRegularFile(file, &problem))
+        refuse(QStringLiteral("The workbook \"%1\" cannot be opened: %2").arg(path, problem));
     if (file.size() > kMaxFileBytes)
         refuse(QStringLiteral("The workbook \"%1\" is larger than this program reads (256 MB).").arg(path));
     const QByteArray data = file.readAll();

@@ -3,6 +3,7 @@
 #include "plugins/spreadsheet/NumberFormatText.h"
 #include "plugins/spreadsheet/WorkbookRefusal.h"
 #include "plugins/spreadsheet/WorkbookText.h"
+#include "storage/FileAccess.h"
 
 #include <QFile>
 #include <QHash>
@@ -507,8 +508,9 @@ namespace XlsxReader {
 
 Workbook read(const QString &path, const QStringList &sheetNames) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(QStringLiteral("The workbook \"%1\" cannot be opened: %2").arg(path, file.errorString()));
+    QString problem;
+    if (!openRegularFile(file, &problem))
+        refuse(QStringLiteral("The workbook \"%1\" cannot be opened: %2").arg(path, problem));
     refuseLegacy(file.read(8));
     file.close();
     int code = 0;
