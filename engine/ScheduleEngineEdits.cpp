@@ -7,6 +7,8 @@
 #include "commands/TaskFieldEdits.h"
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/RecordedProgress.h"
+#include "engine/TaskPassInputs.h"
+#include "model/ICalendar.h"
 #include "model/ITask.h"
 #include "model/Project.h"
 #include "model/Task.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 EditContext CScheduleEngine::editContext() { return {this, m_storage, m_undoStack, m_project.get()}; }
 
@@ -76,10 +79,35 @@ void checkActualDatesInOrder(ITask *task, const QDateTime &start, const QDateTim
                             .arg(task ? task->GetName() : QString(), finish.toString(format), start.toString(format)));
 }
 
+// A task's work begins at a working moment, and the task starts where its actual start says: the
+// actual start stored is the first moment at or after the date at which the task's work can go on
+// (the earliest among its assignments' calendars, as the schedule lays the work out), so a date
+// given alone takes that day's start of work and a day off the next working day's. A date the task
+// already starts at stays as it is (a milestone may sit at the end of a working day).
+QDateTime workingActualStart(const ITask &task, const ICalendar *projectCalendar, const QDateTime &date) {
+    if (!date.isValid() || date == task.GetStart())
+        return date;
+    std::vector<CAssignmentPassInputs> assignments;
+    const CTaskPassInputs inputs = gatherTaskPassInputs(task, projectCalendar, assignments);
+    QDateTime first;
+    for (const CAssignmentPassInputs &assignment : assignments) {
+        if (!assignment.calendar)
+            continue;
+        const QDateTime moment = assignment.calendar->nearestFutureWorktime(date);
+        if (moment.isValid() && (!first.isValid() || moment < first))
+            first = moment;
+    }
+    if (!first.isValid() && inputs.calendar)
+        first = inputs.calendar->nearestFutureWorktime(date);
+    return first.isValid() ? first : date;
+}
+
 }  // namespace
 
-bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &date) {
+bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &given) {
     const auto *stored = dynamic_cast<const CTask *>(getTask(task));
+    const QDateTime date =
+        stored ? workingActualStart(*stored, m_project ? m_project->GetProjectCalendar() : nullptr, given) : given;
     if (stored)
         checkActualDatesInOrder(getTask(task), date, stored->GetRecordedActualFinish());
     const auto write = [&] {

@@ -11,6 +11,7 @@
 #include "model/Project.h"
 #include "model/IResource.h"
 #include "model/ITask.h"
+#include "model/Task.h"
 #include "storage/SqlStorageTransaction.h"
 
 #include <QDebug>
@@ -47,8 +48,14 @@ void CScheduleEngine::editTaskStartDate(const DBOID &task, const QDateTime &star
             tr("You can't change task start date, because task already has actual work.").toStdString());
     const QDateTime date = taskCalendar(*t).nearestFutureWorktime(start);
     CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Start Date"));
+    // A task begun at a recorded actual start starts there: a new start moves that actual start
+    // with it, in the same step.
+    const auto *begun = dynamic_cast<const CTask *>(t);
+    const bool moveActualStart = begun && begun->GetRecordedActualStart().isValid();
     editTaskConstraintDate(task, date);
     editTaskConstraintType(task, ETaskConstraintType::StartNoEarlierThan);
+    if (moveActualStart)
+        editTaskActualStart(task, date);
 }
 
 void CScheduleEngine::editTaskFinishDate(const DBOID &task, const QDateTime &finish) {

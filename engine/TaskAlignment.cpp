@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -123,6 +124,10 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
         assignments.push_back(entry);
     }
     inputs.assignmentCount = std::uint32_t(assignments.size()) - inputs.firstAssignment;
+    // An actual start recorded before any work is done: the task has begun there all the same.
+    // (CTask is final: the type test finds it without the cast's search.)
+    if (!inputs.started && typeid(task) == typeid(CTask))
+        inputs.started = static_cast<const CTask &>(task).GetRecordedActualStart().isValid();
     return inputs;
 }
 
@@ -430,9 +435,15 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
     // recorded actual finish, and the work done of one in progress between that and its recorded
     // stop (the longest run of work done among its assignments ends there, a shorter one at its
     // share of the way), where the work still to do resumes.
+    // A task begun at its recorded actual start without any work done yet starts all its work
+    // there: the actual start is where the task starts, as it is for a task with work done, and
+    // neither its links nor its constraint move it.
     QDateTime recordedFinish, recordedStop;
     std::int64_t longestDone = 0;
     bool recordedStart = false;
+    bool workDone = false;
+    for (const CAssignmentPassInputs &assignment : inputs.assignments)
+        workDone = workDone || assignment.actual != Duration(0);
     if (inputs.task.started) {
         const auto *recorded = static_cast<const CTask *>(task);
         if (recorded->GetRecordedActualStart().isValid()) {
@@ -499,9 +510,11 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
         if (finish.isValid())
             g = own->addWorkTimeSpan(finish, -remaining, false);
         QDateTime notBefore = a;  // the latest of the dates the work may not start before
-        keepLater(notBefore, leftBound);
-        keepLater(notBefore, h);
-        keepLater(notBefore, g);
+        if (!recordedStart || workDone) {
+            keepLater(notBefore, leftBound);
+            keepLater(notBefore, h);
+            keepLater(notBefore, g);
+        }
         const QDateTime f = workingStart(*own, assignment.walks, notBefore, remaining);
         taskStart = CScheduleEngine::earlierDate(taskStart, f);
         QDateTime e = f;
@@ -511,6 +524,8 @@ void CScheduleEngine::alignTask(ITask *task, const CTaskPassView &inputs, const 
             e = own->addWorkTimeSpan(f, remaining, false);
         keepLater(taskFinish, e);
     }
+    if (recordedStart)
+        taskStart = start;
     if (startOut && startOut->isNull())
         *startOut = taskStart;
     if (finishOut && finishOut->isNull())

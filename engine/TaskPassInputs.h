@@ -33,7 +33,9 @@ struct CTaskPassInputs {
     std::uint32_t firstAssignment = 0, assignmentCount = 0;  // the task's entries in the flat list
     const ICalendar *calendar = nullptr;  // the task's own calendar
     bool predecessorsInHierarchy = false;
-    bool started = false;        // some actual work
+    // Begun: some actual work, or an actual start recorded. A task that has begun starts at its
+    // recorded actual start, whatever its links and constraint say (TaskAlignment.cpp).
+    bool started = false;
     bool remainingWork = false;  // some remaining work
 };
 

@@ -15,6 +15,8 @@
 #include "model/ITask.h"
 #include "model/Task.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/gantt/BaseGanttScene.h"
+#include "views/gantt/GanttTaskItemEx.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -32,6 +36,7 @@
 
 #include <exception>
 #include <functional>
+#include <iostream>
 #include <vector>
 
 using namespace kvt::test;
@@ -742,6 +747,128 @@ TEST_F(ActualDateRoutes, AnEditOfTheTrackingTableThatChangesNothingRecordsNoUndo
         EXPECT_EQ((PlanSession::planText(session.project()) + progressText(session.project())).join(u'\n').toStdString(),
                   before.join(u'\n').toStdString());
         EXPECT_EQ(undoSteps(), steps);
+    }
+}
+
+// An actual start typed into the Tracking table, a date alone, Return: the task starts there, at
+// the first working moment of that day on its calendar, % Complete stays 0, the bar moves with it
+// and so do the tasks after it; the saved file opens the same, and one Ctrl+Z takes the actual
+// start and the move back. Once on a project XML file with time-phased work (its tasks worked on
+// their resources' calendars), once on a typed plan of two tasks, the second after the first.
+TEST_F(ActualDateRoutes, ATypedActualStartIsWhereTheTaskStarts) {
+    struct Case {
+        const char *name;
+        const char *file;  // under the test data; null: Dig and Pour typed, Pour after Dig
+        const char *task;  // whose actual start is typed
+        const char *typed; // null: the third working day after the task's start, in the sheet's form
+        const char *after; // a task that follows it; null: none
+    };
+    const std::vector<Case> cases = {
+        {"project XML file", "/mspdi/mspditimephased.xml", "Task 2", "25 Nov 2008", nullptr},
+        {"typed plan", nullptr, "Dig", nullptr, "Pour"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file) {
+            const QString xml = testDataDir() + QLatin1String(c.file);
+            if (testDataDir().isEmpty() || !QFileInfo::exists(xml)) {
+                std::cout << "[ note     ] " << c.name << " left out: " << testDataSkipReason(xml) << std::endl;
+                continue;
+            }
+            ASSERT_TRUE(session.openImportedPlan(xml));
+        } else {
+            ASSERT_TRUE(session.newPlan());
+            typeTask(session, 1, QStringLiteral("Dig"), QStringLiteral("4"));
+            typeTask(session, 2, QStringLiteral("Pour"), QStringLiteral("4"));
+            session.typeInto(session.sheet()->modelRowOfTaskId(session.task(2)->GetID()),
+                             session.columnOf(kPredecessorsColumn), QStringLiteral("1"));
+            ASSERT_EQ(session.task(2)->GetPredecessors().size(), 1);
+        }
+        ASSERT_TRUE(showTable(session, QStringLiteral("Tracking")));
+        const auto numberOf = [this](const char *name) {
+            for (const ITask *task : session.project().GetTasksList())
+                if (task && task->GetName() == QLatin1String(name))
+                    return task->GetNumber();
+            return -1;
+        };
+        const int number = numberOf(c.task);
+        const int after = c.after ? numberOf(c.after) : -1;
+        ASSERT_GT(number, 0);
+        const ITask *task = session.task(number);
+        const QDateTime startBefore = task->GetStart();
+        const QDateTime afterBefore = after > 0 ? session.task(after)->GetStart() : QDateTime();
+        const ICalendar *calendar = task->GetCalendar();
+        ASSERT_NE(calendar, nullptr);
+        QDate day;
+        QString typed;
+        if (c.typed) {
+            typed = QString::fromLatin1(c.typed);
+            day = QLocale(QLocale::English).toDate(typed, QStringLiteral("d MMM yyyy"));
+        } else {
+            day = startBefore.date();
+            for (int working = 0; working < 3;) {
+                day = day.addDays(1);
+                if (!calendar->isDayOff(day))
+                    ++working;
+            }
+            typed = day.toString(QStringLiteral("dd.MM.yyyy"));
+        }
+        ASSERT_TRUE(day.isValid());
+        ASSERT_LT(startBefore.date(), day);
+        // Where the task's bar starts in the chart, and where the chart puts a date.
+        const auto barStart = [this, number] {
+            CBaseGanttTaskItemEx *bar = session.scene()->getTaskItemByTaskId(session.task(number)->GetID());
+            return bar ? bar->getSceneRect().left() : -1.0;
+        };
+        const auto xOf = [this](const QDateTime &date) { return session.scene()->dateTimeToX(date); };
+        const double barBefore = barStart();
+        session.boxes.sink->shown.clear();
+        const int steps = session.undoStack().index();
+
+        session.typeInto(session.sheet()->modelRowOfTaskId(task->GetID()), session.columnOf(kActualStartColumn), typed);
+        EXPECT_EQ(boxTexts(), QStringList());
+        const auto *typedTask = dynamic_cast<const CTask *>(session.task(number));
+        ASSERT_NE(typedTask, nullptr);
+        const QDateTime actualStart = typedTask->GetRecordedActualStart();
+        // The first working moment of the day typed, on the task's calendar.
+        const QDateTime dayStart(day, QTime(0, 0), Qt::UTC);
+        EXPECT_EQ(actualStart.date(), day);
+        EXPECT_EQ(calendar->nearestFutureWorktime(dayStart), actualStart);
+        EXPECT_EQ(typedTask->GetStart(), actualStart);
+        EXPECT_EQ(typedTask->GetPercentComplete(), 0);
+        EXPECT_TRUE(sheetText(session, number, kActualStartColumn).contains(actualStart.toString(QStringLiteral("H:mm"))))
+            << sheetText(session, number, kActualStartColumn).toStdString();
+        if (after > 0) {
+            EXPECT_GT(session.task(after)->GetStart(), afterBefore);
+            EXPECT_GE(session.task(after)->GetStart(), typedTask->GetFinish());
+        }
+        EXPECT_EQ(session.undoStack().index(), steps + 1);
+        // The bar starts at the actual start, where the chart rebuilt from scratch draws it.
+        EXPECT_NEAR(barStart() - barBefore, xOf(actualStart) - xOf(startBefore), 1.0);
+        EXPECT_GT(barStart(), barBefore);
+        EXPECT_EQ(session.disagreement(), "");
+        check(QStringLiteral("actual start typed"));
+
+        // The saved file opens with the task starting at its actual start.
+        const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(path, QString());
+        const auto *stored = dynamic_cast<const CTask *>(fresh->GetProject()->GetTaskByNumber(number));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetRecordedActualStart(), actualStart);
+        EXPECT_EQ(stored->GetStart(), actualStart);
+        if (after > 0)
+            EXPECT_EQ(fresh->GetProject()->GetTaskByNumber(after)->GetStart(), session.task(after)->GetStart());
+
+        // One Ctrl+Z: no actual start, the task and the one after it back where they were.
+        session.sheet()->setFocus();
+        session.key(Qt::Key_Z, Qt::ControlModifier);
+        const auto *undone = dynamic_cast<const CTask *>(session.task(number));
+        ASSERT_NE(undone, nullptr);
+        EXPECT_FALSE(undone->GetRecordedActualStart().isValid());
+        EXPECT_EQ(undone->GetStart(), startBefore);
+        if (after > 0)
+            EXPECT_EQ(session.task(after)->GetStart(), afterBefore);
+        EXPECT_NEAR(barStart(), barBefore, 1.0);
+        check(QStringLiteral("undone"));
     }
 }
 

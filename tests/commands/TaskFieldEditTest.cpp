@@ -16,7 +16,7 @@
 namespace kvt::test {
 namespace {
 
-const QDateTime kDate(QDate(2010, 5, 4), QTime(8, 0), Qt::UTC);
+const QDateTime kDate(QDate(2010, 5, 4), QTime(10, 0), Qt::UTC);
 
 struct ColumnCase {
     const char *column;
@@ -53,11 +53,11 @@ std::vector<ColumnCase> columnCases() {
          [](IScheduleEngine &e, const DBOID &t) { e.editTaskConstraintType(t, ETaskConstraintType::MustStartOn); },
          field(&TaskRecord::constraintType), "7", "Edit Task Constraint Type", true},
         {"Constraint_Date", [](IScheduleEngine &e, const DBOID &t) { e.editTaskConstraintDate(t, kDate); },
-         field(&TaskRecord::constraintDate), "2010-05-04T08:00:00", "Edit Task Constraint Date", true},
+         field(&TaskRecord::constraintDate), "2010-05-04T10:00:00", "Edit Task Constraint Date", true},
         {"Actual_Start", [](IScheduleEngine &e, const DBOID &t) { e.editTaskActualStart(t, kDate); },
-         field(&TaskRecord::actualStart), "2010-05-04T08:00:00", "Edit Task Actual Start Date", true},
+         field(&TaskRecord::actualStart), "2010-05-04T10:00:00", "Edit Task Actual Start Date", true},
         {"Actual_Finish", [](IScheduleEngine &e, const DBOID &t) { e.editTaskActualFinish(t, kDate); },
-         field(&TaskRecord::actualFinish), "2010-05-04T08:00:00", "Edit Task Actual Finish Date", true, "Tasks",
+         field(&TaskRecord::actualFinish), "2010-05-04T10:00:00", "Edit Task Actual Finish Date", true, "Tasks",
          [](IScheduleEngine &e, const DBOID &t) { e.editTaskActualStart(t, kDate.addDays(-1)); }},
         {"Priority", [](IScheduleEngine &e, const DBOID &t) { e.editTaskPriority(t, 7); },
          field(&TaskRecord::priority), "7", "Edit Task Priority", false},
@@ -210,8 +210,8 @@ TEST_P(TaskFieldEdits, ActualDatesOutOfOrderAreRefusedAndChangeNothing) {
         ADD_FAILURE() << "a finish before the start was stored";
     } catch (const CMessageError &error) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("Task \"%1\": its actual finish 2010-05-04 07:59 cannot be before its actual start "
-                                 "2010-05-04 08:00.")
+                  QStringLiteral("Task \"%1\": its actual finish 2010-05-04 09:59 cannot be before its actual start "
+                                 "2010-05-04 10:00.")
                       .arg(task->GetName()));
     }
     EXPECT_EQ(dumpTables(*m_storage), before);

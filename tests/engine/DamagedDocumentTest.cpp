@@ -467,11 +467,11 @@ TEST(DamagedDocumentTable, AnActualFinishWithoutAStartOpensWithTheStartItShows) 
         kvt::test::LiveDocument opened(path);
         const auto *b = dynamic_cast<const CTask *>(opened.task(2));
         ASSERT_NE(b, nullptr);
-        // The Actual Start the sheet shows, held by the file; a task of no work done keeps its
-        // scheduled Start after a finish stored before it.
+        // The Actual Start the sheet shows, held by the file; the task starts there, also a task
+        // of no work done whose finish was stored before its scheduled start.
         EXPECT_EQ(b->GetRecordedActualStart(), c.start);
         EXPECT_EQ(b->GetActualStart(), c.start);
-        EXPECT_EQ(b->GetStart(), scheduledStart);
+        EXPECT_EQ(b->GetStart(), c.start);
         EXPECT_EQ(b->GetRecordedActualFinish(), c.finish);
         EXPECT_FALSE(b->GetRecordedActualStop().isValid());
         opened.expectEqualsFreshLoad();
