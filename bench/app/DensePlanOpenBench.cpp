@@ -5,7 +5,8 @@
 // process's CPU time and its peak resident size while opening ("peak_MB": the kernel's high-water
 // mark, reset before the open where the kernel allows) as counters.
 // Beside it the same file through the command line as processes: `kvt-tool import` and
-// `kvt-tool schedule`, each with its peak resident size as time(1) gives it.
+// `kvt-tool schedule`, each with its peak resident size as time(1) gives it. And the plan closed up
+// to its question whether to save, with the memory that takes.
 
 #include "DensePlan.h"
 #include "SavedPlans.h"
@@ -14,10 +15,12 @@
 
 #include "app/ViewRegistration.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowUi.h"
 #include "engine/IDocument.h"
 #include "engine/IDocumentServices.h"
 #include "model/IProject.h"
 #include "pluginhost/XmlDocumentServices.h"
+#include "ui/MessageBox.h"
 #include "views/framework/document/MdiChild.h"
 
 #include <QCoreApplication>
@@ -27,8 +30,11 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QAction>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +99,83 @@ void BM_StartToIdleWithDensePlan(benchmark::State &state) {
     state.counters["peak_reset"] = reset ? 1 : 0;
 }
 BENCHMARK(BM_StartToIdleWithDensePlan)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Answers the save question of a close with Cancel, and notes the process's resident size and its
+// peak since the close began as the question comes up.
+class CancelAndMeasure : public IMessageBoxSink {
+public:
+    int exec(const CMessageBoxRequest &request) override {
+        ++questions;
+        QMessageBox box(QMessageBox::Question, QString(), request.text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QTimer::singleShot(1500, &box, [&] {
+            rssAtQuestionMb = processStatusMb("VmRSS:");
+            peakToQuestionMb = processStatusMb("VmHWM:");
+            box.reject();
+        });
+        box.exec();
+        return QMessageBox::Cancel;
+    }
+    int questions = 0;
+    double rssAtQuestionMb = 0;
+    double peakToQuestionMb = 0;
+};
+
+// The dense plan open and idle (read from project XML, so it has changes to save), then File > Close
+// (program 0) or the program's window closed (1) up to its question whether to save (Cancel): the resident size with the plan open, and at the
+// question with the peak on the way to it ("peak_to_question_MB", the kernel's high-water mark
+// reset before the close where the kernel allows). Closing needs no more memory than the plan open.
+void BM_CloseDensePlanUpToItsQuestion(benchmark::State &state) {
+    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
+    static const bool registered = (registerViews(), true);
+    (void)registered;
+    static CXmlDocumentServices xmlServices(documentServices());
+    static const bool xmlRead = (setDocumentServices(&xmlServices), true);
+    (void)xmlRead;
+    const int tasks = int(state.range(0));
+    const QString path = densePlanXml(tasks);
+    auto answers = std::make_shared<CancelAndMeasure>();
+    const std::shared_ptr<IMessageBoxSink> previousBoxes = setMessageBoxSink(answers);
+    double openMb = 0;
+    bool reset = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<CMainWindow>();
+        window->resize(1280, 800);
+        window->show();
+        CMdiChild *child = window->openDocument(path, true);
+        settleBenchWindow(*window);
+        if (!child || !child->isWindowModified()) {
+            state.SkipWithError("the plan did not open with changes to save");
+            break;
+        }
+        openMb = processStatusMb("VmRSS:");
+        reset = resetPeakResidentSize();
+        state.ResumeTiming();
+        if (state.range(1) == 0) {
+            window->OnUpdateUIState();
+            window->ui().action_File_Close->trigger();
+        } else {
+            window->close();
+        }
+        state.PauseTiming();
+        const bool stillOpen = window->ui().mdiArea->subWindowList().contains(child);
+        closeMainWindowBenchDocuments(*window);
+        window.reset();
+        if (answers->questions != 1 || !stillOpen) {
+            state.SkipWithError("the close did not ask once, or did not stay open on Cancel");
+            break;
+        }
+        answers->questions = 0;
+        state.ResumeTiming();
+    }
+    setMessageBoxSink(previousBoxes);
+    state.counters["tasks"] = tasks;
+    state.counters["rss_open_MB"] = openMb;
+    state.counters["rss_at_question_MB"] = answers->rssAtQuestionMb;
+    state.counters["peak_to_question_MB"] = answers->peakToQuestionMb;
+    state.counters["peak_reset"] = reset ? 1 : 0;
+}
+BENCHMARK(BM_CloseDensePlanUpToItsQuestion)->ArgNames({"tasks", "program"})->Args({400, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // `kvt-tool import FILE.xml FILE.kvt` (range(1) 0) or `kvt-tool schedule FILE.xml` (1) on the
 // same plan, run as a process under time(1) where it is installed.
