@@ -27,13 +27,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionFocusRect>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-
-constexpr double kLinkDragStart = 10;  // pixels the pointer moves before a link drag starts
-constexpr double kBandAddsTask = 10;   // an empty band larger than this adds a task
 
 enum class NetworkCursor { Link, Normal, Cross };
 
@@ -73,6 +72,17 @@ std::optional<QPointF> CNetWorkTaskSceneEx::pointerScenePos() const {
         return std::nullopt;
     QGraphicsView *view = shownIn.first();
     return view->mapToScene(view->viewport()->mapFromGlobal(pointer.globalPos()));
+}
+
+bool CNetWorkTaskSceneEx::isPastDragDistance(const QPointF &press, const QPointF &at) const {
+    // Measured on the screen: at 40 % a scene pixel is less than half a screen pixel, at 300 % three.
+    QPointF way = at - press;
+    const QList<QGraphicsView *> shownIn = views();
+    if (!shownIn.isEmpty()) {
+        const QTransform zoom = shownIn.first()->transform();
+        way = zoom.map(at) - zoom.map(press);
+    }
+    return std::max(std::abs(way.x()), std::abs(way.y())) > QApplication::startDragDistance();
 }
 
 // --- mouse ------------------------------------------------------------------------------------
@@ -148,7 +158,7 @@ void CNetWorkTaskSceneEx::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
             const QPointF p = event->scenePos();
             if (m_linkDrag && !isUpdatesLocked()) {
                 m_linkDrag->current = p;
-                if (!m_linkDrag->started && QLineF(m_linkDrag->press, p).length() > kLinkDragStart)
+                if (!m_linkDrag->started && isPastDragDistance(m_linkDrag->press, p))
                     m_linkDrag->started = true;
                 if (m_linkDrag->started) {
                     m_linkDrag->target = boxAt(p);
@@ -238,6 +248,12 @@ bool CNetWorkTaskSceneEx::releaseRubberBand() {
     m_rubberBand.reset();
     showNetworkCursor(this, NetworkCursor::Normal);
     update();
+    if (!isPastDragDistance(band.topLeft(), band.bottomRight())) {
+        // A click on empty ground, however the hand shook: it ends the selection and adds nothing.
+        if (!m_selection.empty())
+            selectBox(nullptr);
+        return false;
+    }
     std::vector<CBaseNetworkGraphTaskItem *> found;
     for (QGraphicsItem *item : items(band, Qt::IntersectsItemBoundingRect)) {
         if (item->type() != CBaseNetworkGraphTaskItem::Type || !item->isVisible())
@@ -261,11 +277,8 @@ bool CNetWorkTaskSceneEx::releaseRubberBand() {
         emit OnUpdateUIState();
         return false;
     }
-    if (!isUpdatesLocked() && (band.width() > kBandAddsTask || band.height() > kBandAddsTask))
+    if (!isUpdatesLocked())
         return insertTaskFromSelection(true);
-    // A plain click on empty ground ends the selection.
-    if (!m_selection.empty())
-        selectBox(nullptr);
     return false;
 }
 

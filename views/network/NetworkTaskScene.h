@@ -7,8 +7,9 @@
 // Mouse: a click selects the box under the pointer (Ctrl toggles it in the selection), a click on
 // a summary box's outline button collapses or expands it; a drag from a box to another links the
 // two tasks, to empty space adds a linked task after the source; a rubber band on empty space
-// selects the boxes it meets, or adds a task when it meets none and is larger than 10 pixels; a
-// double-click on a box opens its task information, on a connector its dependency; Ctrl+wheel
+// selects the boxes it meets, or adds a task when it meets none. Drags and bands count only past
+// the desktop's drag distance on the screen, at any zoom: within it a press and release is a click.
+// A double-click on a box opens its task information, on a connector its dependency; Ctrl+wheel
 // zooms; resources dropped on a box are assigned to its task. Keys: arrows move the selection to
 // the nearest box that way, Insert adds a task after the first selected one, Delete deletes the
 // selected tasks. Everything that edits the plan is refused while the main window's updates lock
@@ -64,7 +65,7 @@ public:
     struct LinkDrag {
         QPointF press;
         QPointF current;
-        bool started = false;                        // moved more than 10 pixels from the press
+        bool started = false;                        // went past the drag distance from the press
         CBaseNetworkGraphTaskItem *source = nullptr;
         CBaseNetworkGraphTaskItem *target = nullptr; // the box under the pointer; null: none
     };
@@ -273,6 +274,11 @@ private:
     void publishSelection();
     // The pointer's position in scene coordinates, through the first view.
     std::optional<QPointF> pointerScenePos() const;
+    // The way from the press to the point is longer than the desktop's drag distance
+    // (QApplication::startDragDistance) across or down, in screen pixels: through the first
+    // view's zoom (scene pixels without a view). A link drag starts, and a rubber band counts as
+    // one, only past it; within it the press and release are a click, which stores nothing.
+    bool isPastDragDistance(const QPointF &press, const QPointF &at) const;
     // Press, move and release handling; true when the event was consumed.
     void pressLeft(QGraphicsSceneMouseEvent *event);
     bool releaseLinkDrag(QGraphicsSceneMouseEvent *event);
