@@ -9,6 +9,7 @@
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XlsPlanRows.h"
 #include "pluginhost/XmlXlsConverter.h"
+#include "storage/FileAccess.h"
 #include "storage/IConfig.h"
 #include "ui/MessageBox.h"
 
@@ -167,6 +168,10 @@ void exportThroughPlugin(IScheduleEngine *engine, const QString &path) {
 }  // namespace
 
 void importDocument(IScheduleEngine *engine, const QString &path) {
+    // A path that names no file to read (a named pipe, a folder, nothing) is refused before any
+    // importer asks about it (the workbook wizard) or opens it.
+    if (const QString problem = fileReadProblem(path); !problem.isEmpty())
+        throw problem;
     if (endsWith(path, ".xml")) {
         ProgressWindow progress = importWindow(100);
         IETool::ProjectXmlTool tool(engine, &progress.delegate(), IETool::SourceXml);
