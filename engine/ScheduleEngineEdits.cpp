@@ -106,8 +106,11 @@ QDateTime workingActualStart(const ITask &task, const ICalendar *projectCalendar
 
 bool CScheduleEngine::editTaskActualStart(const DBOID &task, const QDateTime &given) {
     const auto *stored = dynamic_cast<const CTask *>(getTask(task));
-    const QDateTime date =
-        stored ? workingActualStart(*stored, m_project ? m_project->GetProjectCalendar() : nullptr, given) : given;
+    // An import keeps the dates the file recorded (work done on a day off among them); a date
+    // given by the user is moved to where the work can begin.
+    const QDateTime date = stored && !m_bulkImport
+                               ? workingActualStart(*stored, m_project ? m_project->GetProjectCalendar() : nullptr, given)
+                               : given;
     if (stored)
         checkActualDatesInOrder(getTask(task), date, stored->GetRecordedActualFinish());
     const auto write = [&] {
