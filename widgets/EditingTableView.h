@@ -7,13 +7,12 @@
 //
 // Return or Enter in an open editor ends the edit there and goes no further: the dialog's default
 // button stays unpressed. An editor the user left without a key, a click or a change of its value
-// (Tab through an empty row) writes nothing into an empty cell: the value it opened with (a date
-// editor's today) is no value typed.
+// (Tab through an empty row) writes nothing (see CEditorTouchWatch): the value it opened with (a
+// date editor's today) is no value typed.
 
+#include "widgets/EditorTouchWatch.h"
 #include "widgets/SecondClickWait.h"
 
-#include <QPersistentModelIndex>
-#include <QPointer>
 #include <QTableView>
 
 class CEditingTableView : public QTableView {
@@ -29,21 +28,13 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 protected slots:
     void commitData(QWidget *editor) override;
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
-
-private slots:
-    void markEditorTouched();
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 private:
-    // Follows the editor just opened on the cell: whether the user touches it.
-    void watchEditor(const QModelIndex &index, bool touched);
-
-    CSecondClickWait m_secondClick;                  // after a click on the selected cell
-    QPointer<QWidget> m_editor;                      // the editor open, while one is
-    QPersistentModelIndex m_editorCell;              // ... its cell
-    bool m_editorTouched = false;                    // a key or a click went into it
+    CSecondClickWait m_secondClick;  // after a click on the selected cell
+    CEditorTouchWatch m_touch;       // whether the user touched the open editor
 };

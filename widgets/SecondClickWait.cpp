@@ -1,6 +1,7 @@
 #include "widgets/SecondClickWait.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QTimerEvent>
 
 bool CSecondClickWait::isClick(EditTrigger trigger) {
@@ -16,10 +17,33 @@ bool CSecondClickWait::isClick(EditTrigger trigger) {
     return false;
 }
 
+namespace {
+
+// Whether the cell is the table's whole selection: the cell alone, or its row or column where a
+// click selects whole rows or columns. Called before the click's release changes the selection.
+bool soleSelection(const QAbstractItemView &table, const QModelIndex &index) {
+    const QItemSelectionModel *selection = table.selectionModel();
+    if (!selection)
+        return true;
+    const QAbstractItemView::SelectionBehavior unit = table.selectionBehavior();
+    for (const QItemSelectionRange &range : selection->selection()) {
+        if (unit != QAbstractItemView::SelectColumns && (range.top() != index.row() || range.bottom() != index.row()))
+            return false;
+        if (unit != QAbstractItemView::SelectRows &&
+            (range.left() != index.column() || range.right() != index.column()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CSecondClickWait::start(QAbstractItemView &table, const QModelIndex &index) {
+    // A click on one cell of a wider selection (the whole sheet, a range, rows) is a first click:
+    // it selects that cell alone and opens no editor.
     if (!(table.editTriggers() & QAbstractItemView::SelectedClicked) ||
         m_previous == QAbstractItemView::DoubleClicked || !index.isValid() ||
-        !(index.flags() & Qt::ItemIsEditable))
+        !(index.flags() & Qt::ItemIsEditable) || !soleSelection(table, index))
         return false;
     m_cell = index;
     m_timer.start(QApplication::doubleClickInterval(), &table);

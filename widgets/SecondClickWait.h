@@ -24,7 +24,8 @@ public:
     bool isClick(EditTrigger trigger);
     // Starts the wait after a click on `index` that opened no editor yet; false when the click opens
     // none (the table does not edit on such clicks, the click ends a double click, the cell is not
-    // editable). `table` receives the timer event.
+    // editable, the cell was not the table's whole selection: a click on one cell of many selects
+    // it alone). `table` receives the timer event.
     bool start(QAbstractItemView &table, const QModelIndex &index);
     // Whether `event` ends this wait.
     bool owns(const QTimerEvent *event) const;

@@ -103,12 +103,17 @@ TEST(UndoStepsSession, CtrlZInAnUntypedCellEditorUndoesTheLastStepAndMakesNoTask
     const Opening openings[] = {
         {"F2 on the empty row", 4, f2},
         {"F2 on a task's name", 1, f2},
-        {"Ctrl+A, then a click on a selected cell of the empty row", 4,
+        {"Ctrl+A, then two clicks on a cell of the empty row", 4,
          [](PlanSession &session, int row, int column) {
              selectAll(session);
-             QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               session.cellCenter(row, column));
-             // The second click on a selected cell opens its editor after the double-click time.
+             // The first click selects the cell alone; the second one, on the cell now the whole
+             // selection, opens its editor after the double-click time.
+             for (int click = 0; click < 2; ++click) {
+                 QTest::qWait(QApplication::doubleClickInterval() + 100);
+                 QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   session.cellCenter(row, column));
+                 PlanSession::settle();
+             }
              (void)QTest::qWaitFor([&] { return session.sheet()->openCellEditor() != nullptr; }, 3000);
              PlanSession::settle();
          }},
@@ -180,12 +185,15 @@ TEST(UndoStepsSession, ACutNameUndoneIsOneStepBackToTheSavedPlan) {
 }
 
 // Commands that find nothing to change on the selection leave the plan, the undo list and the
-// mark as they were, and say nothing.
+// mark as they were; Indent says why it indented nothing, the others say nothing.
 TEST(UndoStepsSession, ACommandThatChangesNothingLeavesNoUndoStep) {
     struct NoChange {
         const char *name;
         std::function<void(PlanSession &)> act;
+        const char *said = "";  // the message shown
     };
+    const char *nothingIndented =
+        "Nothing was indented: the selected tasks have no task above them at their own level to go under.";
     const auto command = [](const char *action) {
         return [action](PlanSession &session) {
             selectAll(session);
@@ -193,7 +201,7 @@ TEST(UndoStepsSession, ACommandThatChangesNothingLeavesNoUndoStep) {
         };
     };
     const NoChange cases[] = {
-        {"Indent of every task of a flat plan", command("action_Outlining_Indent")},
+        {"Indent of every task of a flat plan", command("action_Outlining_Indent"), nothingIndented},
         {"Outdent of every task of a flat plan", command("action_Outlining_Outdent")},
         {"Unlink Tasks on tasks without links", command("action_Edit_Unlink_Tasks")},
         {"0 percent on tasks not started", command("action_0_percent")},
@@ -201,7 +209,8 @@ TEST(UndoStepsSession, ACommandThatChangesNothingLeavesNoUndoStep) {
          [](PlanSession &session) {
              clickCell(session, 1, session.columnOf(ColumnType::Name));
              session.trigger("action_Outlining_Indent");
-         }},
+         },
+         nothingIndented},
         {"Cut of a Duration cell, which a cut leaves as it is",
          [](PlanSession &session) {
              clickCell(session, 2, session.columnOf(ColumnType::Duration));
@@ -225,7 +234,10 @@ TEST(UndoStepsSession, ACommandThatChangesNothingLeavesNoUndoStep) {
         EXPECT_EQ(lines(session.sheetRows()), lines(session.planRows()));
         EXPECT_EQ(undoList(session), undo);
         EXPECT_FALSE(marked(session)) << "the plan is still as saved";
-        EXPECT_TRUE(session.boxes.shown().isEmpty());
+        QStringList said;
+        for (const CMessageBoxRequest &box : session.boxes.shown())
+            said << box.text;
+        EXPECT_EQ(said.join(QLatin1Char('\n')).toStdString(), noChange.said);
     }
 }
 

@@ -135,6 +135,13 @@ void CBaseDelegate::onEditorClosed(QWidget *editor, QAbstractItemDelegate::EndEd
     emit editorClosed(hint == QAbstractItemDelegate::SubmitModelCache);
 }
 
+void CBaseDelegate::forgetEditor(const QWidget *editor) {
+    if (!editor || editor != m_editor)
+        return;
+    m_editedIndex = QPersistentModelIndex();
+    m_editor = nullptr;
+}
+
 void CBaseDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
     static quint64 writes = 0;
     m_lastWritten = index;

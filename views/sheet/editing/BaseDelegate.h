@@ -34,6 +34,9 @@ public:
     QModelIndex editedIndex() const { return m_editedIndex; }
     // Sends the open editor Enter (true) or Return (false), which commits and closes it.
     void commitByEnterKey(bool enter);
+    // The view closed the editor itself (a structure edit ends the edit first): it is no longer
+    // the open one. Says nothing: the edit neither went on nor was refused.
+    void forgetEditor(const QWidget *editor);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Loads the editor with the cell's edit value through its user property; an editor just made

@@ -609,11 +609,38 @@ void CBaseTableView::finishCellEditing() {
         m_tableModel->flushDeferredEdits();
 }
 
+void CBaseTableView::commitData(QWidget *editor) {
+    // An editor opens on a value of its own (a duration editor on 0, a date editor on today):
+    // left untouched, it has nothing to write, in an empty row (no task made) as in a task's cell.
+    if (m_touch.untouched(editor))
+        return;
+    CBaseTableViewWithExtVHdr::commitData(editor);
+}
+
+void CBaseTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+    // The open editor takes its cell's new value: the program's, not a touch of the user.
+    CEditorTouchWatch::Loading loading(m_touch);
+    CBaseTableViewWithExtVHdr::dataChanged(topLeft, bottomRight, roles);
+}
+
 void CBaseTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
-    // Return commits with SubmitModelCache: its cell moves on once the write is done.
-    m_returnedCell = hint == QAbstractItemDelegate::SubmitModelCache ? QPersistentModelIndex(currentIndex())
-                                                                     : QPersistentModelIndex();
+    // Return commits with SubmitModelCache: its cell moves on once the write is done. An
+    // untouched editor writes nothing, so its cell moves on at once.
+    const bool unwritten = m_touch.untouched(editor);
+    m_returnedCell = hint == QAbstractItemDelegate::SubmitModelCache && !unwritten
+                         ? QPersistentModelIndex(currentIndex())
+                         : QPersistentModelIndex();
+    const QPersistentModelIndex returned =
+        hint == QAbstractItemDelegate::SubmitModelCache && unwritten ? currentIndex() : QModelIndex();
     CBaseTableViewWithExtVHdr::closeEditor(editor, hint);
-    if (state() == QAbstractItemView::EditingState)
+    // Tab opens the next cell's editor from there: that one stays open and known as open.
+    if (state() == QAbstractItemView::EditingState && !indexWidget(currentIndex()))
         setState(QAbstractItemView::NoState);
+    if (auto *delegate = qobject_cast<CBaseDelegate *>(itemDelegate()))
+        delegate->forgetEditor(editor);
+    if (returned.isValid() && model()) {
+        const QModelIndex below = model()->index(returned.row() + 1, returned.column());
+        if (below.isValid())
+            setCurrentIndex(below);
+    }
 }

@@ -15,6 +15,7 @@
 #include "ui/FindReplaceSettings.h"
 #include "views/framework/Scrollable.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
+#include "widgets/EditorTouchWatch.h"
 #include "widgets/SecondClickWait.h"
 
 #include <QHash>
@@ -238,6 +239,12 @@ private slots:
 protected slots:
     void onItemDblClicked(const QModelIndex &index);
 
+protected slots:
+    // An editor the user did not touch writes nothing, however it is left (CEditorTouchWatch).
+    void commitData(QWidget *editor) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     // A click on the selected cell opens its editor once no double click follows; a key typed
@@ -291,6 +298,7 @@ private:
     CFindReplaceSettings m_findSettings;       // the view's find and replace state
     QPersistentModelIndex m_returnedCell;      // an edit ended there with Return, not written yet
     CSecondClickWait m_secondClick;            // after a click on the selected cell
+    CEditorTouchWatch m_touch;                 // whether the user touched the open editor
     QSet<qint32> m_userSizedColumns;           // column types whose width the user set
     QHash<int, int> m_defaultColumnWidths;     // column type -> the sheet's default width
     bool m_fitPending = false;                 // a scheduled fitColumnsToTexts has not run yet

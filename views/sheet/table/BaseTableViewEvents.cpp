@@ -28,8 +28,14 @@
 bool CBaseTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
     // The wait for a double click after a click on the selected cell is kept here (see
     // CSecondClickWait): a key typed during it opens the editor with that key in it.
-    if (!m_secondClick.isClick(trigger))
-        return CBaseTableViewWithExtVHdr::edit(index, trigger, event);
+    if (!m_secondClick.isClick(trigger)) {
+        if (!CBaseTableViewWithExtVHdr::edit(index, trigger, event))
+            return false;
+        // A typed key opened the editor and goes into it; any other way opens it untouched.
+        if (QWidget *editor = indexWidget(index))
+            m_touch.watch(editor, trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress);
+        return true;
+    }
     // An open editor takes the focus, the delegate takes its mouse event (an outline symbol).
     if (CBaseTableViewWithExtVHdr::edit(index, NoEditTriggers, event))
         return true;

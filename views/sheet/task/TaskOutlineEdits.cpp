@@ -6,6 +6,7 @@
 #include "model/IProject.h"
 #include "model/ITask.h"
 #include "model/Task.h"
+#include "ui/MessageBox.h"
 #include "views/sheet/task/TaskLookup.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,7 @@ void indentTasks(IDocument *document, const std::set<int> &numbers) {
     IProject &project = *document->GetProject();
     CUndoStackMacroGuard macro(document->GetUndoStack(), QCoreApplication::translate("CBaseTaskSheetView", "Indent"));
     CEngineSignalsHold hold(document->GetScheduleEngine());
+    bool indented = false;
     for (const std::vector<int> &run : taskNumberRuns(numbers)) {
         ITask *lead = nullptr;
         for (int number : run)
@@ -118,16 +120,24 @@ void indentTasks(IDocument *document, const std::set<int> &numbers) {
             continue;
         const DBOID oldParent = lead->GetParentID();
         const DBOID newParent = indentParent(project, *lead);
+        // The first task at its level under its parent has nothing above it to go under.
+        if (newParent == oldParent)
+            continue;
         for (int number : run) {
             ITask *task = project.GetTaskByNumber(number);
             if (!task || task->GetParentID() != oldParent)
                 continue;
             hold.block();
             task->SetParent(newParent);
+            indented = true;
         }
         hold.release();
     }
     hold.flush();
+    if (!indented)
+        showInformationMessage(QCoreApplication::translate(
+            "CBaseTaskSheetView",
+            "Nothing was indented: the selected tasks have no task above them at their own level to go under."));
 }
 
 void outdentTasks(IDocument *document, const std::set<int> &numbers) {

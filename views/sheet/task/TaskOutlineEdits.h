@@ -10,7 +10,8 @@ class IProject;
 
 // Cuts the numbers into runs of consecutive numbers; each run goes under the task above it at its
 // lead task's level (the first task of the run that exists). Tasks of a run under another task of
-// the run keep their parent and move along.
+// the run keep their parent and move along. When no run has a task above it at its lead task's
+// level to go under, nothing changes and a message says why.
 void indentTasks(IDocument *document, const std::set<int> &numbers);
 
 // Each task moves one level up, to its parent's parent; the project summary task and the tasks

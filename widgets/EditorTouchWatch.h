@@ -1,0 +1,52 @@
+#pragma once
+// CEditorTouchWatch: whether the user touched a table's open cell editor. An editor opens on a
+// value of its own (a duration editor on 0, a date editor on today, the cell's own text): left
+// without a key, a click or a change of its value, it holds nothing the user typed, and the table
+// writes nothing from it, however the editor is left (a click elsewhere, Tab, Return, the focus
+// gone, a command that ends the edit first).
+//
+// The table calls watch() once its edit() opened an editor, asks untouched() in commitData(), and
+// brackets its dataChanged() with a Loading, since the program's own refresh of an open editor
+// (its cell changed under it) is no touch.
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+class QWidget;
+
+class CEditorTouchWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CEditorTouchWatch(QObject *parent = nullptr);
+
+    // Follows the editor just opened; `touched` when a typed key opened it (the key goes in).
+    void watch(QWidget *editor, bool touched);
+    // Whether the editor is the one followed and nothing of the user went into it.
+    bool untouched(const QWidget *editor) const;
+
+    // While one lives, values the program loads into the open editor do not count as touches.
+    class Loading {
+    public:
+        explicit Loading(CEditorTouchWatch &watch) : m_watch(watch) { ++m_watch.m_loading; }
+        ~Loading() { --m_watch.m_loading; }
+        Loading(const Loading &) = delete;
+        Loading &operator=(const Loading &) = delete;
+
+    private:
+        CEditorTouchWatch &m_watch;
+    };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void valueChanged();
+
+private:
+    QPointer<QWidget> m_editor;  // the editor followed, while it lives
+    bool m_touched = false;      // a key, a click or a change of value went into it
+    QVariant m_opened;           // its value when it opened (or the program last loaded one)
+    int m_loading = 0;           // Loading guards alive
+};
