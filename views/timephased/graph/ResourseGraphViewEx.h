@@ -38,7 +38,8 @@ class CResourseGraphViewEx : public QFrame,
     Q_INTERFACES(IBase ICmdUITarget IPrintable IPrintableView IView IObjectsView)
 
 public:
-    // The legend: the resource's name and the colour samples of the shown field.
+    // The legend: the resource's name and the colour samples of the shown field; without a
+    // resource, in words why none is graphed.
     class CLegendDrawerWidget : public QWidget {
     public:
         CLegendDrawerWidget(QWidget *parent, e_ResourceGraphFieldType field);

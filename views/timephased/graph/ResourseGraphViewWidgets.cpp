@@ -3,6 +3,7 @@
 #include "views/timephased/graph/ResourseGraphViewEx.h"
 
 #include "engine/IDocument.h"
+#include "model/DBOID.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QSpacerItem>
 
@@ -41,6 +43,14 @@ QPixmap samplePixmap(const QColor &color) {
     return pixmap;
 }
 
+// Whether the project has a resource the graph can show: the placeholder "Unassigned" is none.
+bool hasResourceToGraph(IProject *project) {
+    for (IResource *resource : project->GetResourcesList())
+        if (resource && resource->GetID() != DBOID(1))
+            return true;
+    return false;
+}
+
 QLabel *sampleLabel(QWidget *parent, const QColor &color) {
     auto *label = new QLabel(parent);
     label->setPixmap(samplePixmap(color));
@@ -69,6 +79,11 @@ CResourseGraphViewEx::CLegendDrawerWidget::CLegendDrawerWidget(QWidget *parent, 
     m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::RichText);
     m_title->setFont(sansFont(10, true));
+    // The title stays readable in a disabled legend: without a resource it says why none is graphed.
+    QPalette titlePalette = m_title->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        titlePalette.setColor(QPalette::Disabled, role, titlePalette.color(QPalette::Active, QPalette::WindowText));
+    m_title->setPalette(titlePalette);
     grid->addWidget(m_title, 0, 0, 1, 2);
     m_overallocated = new QLabel(graphTr("Overallocated:"), box);
     m_overallocatedSample = sampleLabel(box, Qt::red);
@@ -119,8 +134,15 @@ void CResourseGraphViewEx::CLegendDrawerWidget::Refresh() {
     m_cost->setVisible(cost);
     m_costSample->setVisible(cost);
     // The name is the user's text: shown as written, never read as markup.
-    m_title->setText(resource ? QStringLiteral("<font color='red'>%2</font>").arg(resource->GetName().toHtmlEscaped())
-                              : QString());
+    if (resource)
+        m_title->setText(QStringLiteral("<font color='red'>%2</font>").arg(resource->GetName().toHtmlEscaped()));
+    else if (project)
+        m_title->setText((hasResourceToGraph(project)
+                              ? graphTr("No resource is graphed: choose one with Go To or the scroll bar.")
+                              : graphTr("The plan has no resources to graph."))
+                             .toHtmlEscaped());
+    else
+        m_title->clear();
 }
 
 void CResourseGraphViewEx::CLegendDrawerWidget::PrintLegend(QPainter *painter, const QRect &band) {

@@ -136,6 +136,8 @@ TEST(ResourceGraphViewTest, OnlyThePlaceholderGivesNoGraph) {
     EXPECT_FALSE(graph.view->resourceScrollBar()->isEnabled());
     EXPECT_FALSE(isValid(graph.view->shownResourceId()));
     EXPECT_FALSE(graph.view->legend()->isEnabled());
+    // The legend says why nothing is graphed.
+    EXPECT_EQ(graph.view->legend()->title()->text(), QStringLiteral("The plan has no resources to graph."));
     EXPECT_FALSE(graph.table->isCanZoomIn());
 }
 
@@ -193,13 +195,14 @@ TEST(ResourceGraphViewTest, GoToShowsANumberInLegendAndBarsAndMovesToADate) {
     pickedDate = QDate(2027, 3, 1);
     view.showGotoDialog();
     EXPECT_EQ(graph.model()->StartDate(), graphAt("2027-03-01"));
-    // A number that is not in the list shows no resource.
+    // A number that is not in the list shows no resource, and the legend says so.
     pickedDate = QDate();
     pickedNumber = 99;
     view.showGotoDialog();
     EXPECT_FALSE(isValid(view.shownResourceId()));
     EXPECT_FALSE(view.legend()->isEnabled());
-    EXPECT_TRUE(view.legend()->title()->text().isEmpty());
+    EXPECT_EQ(view.legend()->title()->text(),
+              QStringLiteral("No resource is graphed: choose one with Go To or the scroll bar."));
     setGoToDialogRunner({});
     EXPECT_FALSE(view.isAcceptable(QStringLiteral("{BEE37D7D-87B6-4525-9EA1-8C2E42D17469}")));
 }
