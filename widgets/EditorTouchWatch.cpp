@@ -30,12 +30,12 @@ bool movesOnOnly(const QKeyEvent &key) {
 }
 
 // The editor's value as far as a change of it can be told: a date editor's date and time, a list's
-// choice, else its user property.
+// choice and text, else its user property.
 QVariant shownValue(const QWidget *editor) {
     if (const auto *dates = qobject_cast<const QDateTimeEdit *>(editor))
         return dates->dateTime();
     if (const auto *choices = qobject_cast<const QComboBox *>(editor))
-        return choices->currentIndex();
+        return QVariantList{choices->currentIndex(), choices->currentText()};
     const QMetaProperty value = editor->metaObject()->userProperty();
     return value.isValid() ? value.read(editor) : QVariant();
 }
@@ -61,8 +61,10 @@ void CEditorTouchWatch::watch(QWidget *editor, bool touched) {
         connect(editor, value.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("valueChanged()")));
     if (auto *dates = qobject_cast<QDateTimeEdit *>(editor))
         connect(dates, &QDateTimeEdit::dateTimeChanged, this, &CEditorTouchWatch::valueChanged);
-    if (auto *choices = qobject_cast<QComboBox *>(editor))
+    if (auto *choices = qobject_cast<QComboBox *>(editor)) {
         connect(choices, &QComboBox::currentIndexChanged, this, &CEditorTouchWatch::valueChanged);
+        connect(choices, &QComboBox::currentTextChanged, this, &CEditorTouchWatch::valueChanged);
+    }
 }
 
 bool CEditorTouchWatch::untouched(const QWidget *editor) const {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QTableView>
+
+#include <algorithm>
 #include <QTimerEvent>
 
 bool CSecondClickWait::isClick(EditTrigger trigger) {
@@ -19,18 +22,24 @@ bool CSecondClickWait::isClick(EditTrigger trigger) {
 
 namespace {
 
-// Whether the cell is the table's whole selection: the cell alone, or its row or column where a
-// click selects whole rows or columns. Called before the click's release changes the selection.
+// Whether the cell is the table's whole selection: the cell alone (with the cells it spans), or
+// its row or column where a click selects whole rows or columns. Called before the click's release
+// changes the selection.
 bool soleSelection(const QAbstractItemView &table, const QModelIndex &index) {
     const QItemSelectionModel *selection = table.selectionModel();
     if (!selection)
         return true;
+    int lastRow = index.row();
+    int lastColumn = index.column();
+    if (const auto *grid = qobject_cast<const QTableView *>(&table)) {
+        lastRow += std::max(1, grid->rowSpan(index.row(), index.column())) - 1;
+        lastColumn += std::max(1, grid->columnSpan(index.row(), index.column())) - 1;
+    }
     const QAbstractItemView::SelectionBehavior unit = table.selectionBehavior();
     for (const QItemSelectionRange &range : selection->selection()) {
-        if (unit != QAbstractItemView::SelectColumns && (range.top() != index.row() || range.bottom() != index.row()))
+        if (unit != QAbstractItemView::SelectColumns && (range.top() < index.row() || range.bottom() > lastRow))
             return false;
-        if (unit != QAbstractItemView::SelectRows &&
-            (range.left() != index.column() || range.right() != index.column()))
+        if (unit != QAbstractItemView::SelectRows && (range.left() < index.column() || range.right() > lastColumn))
             return false;
     }
     return true;
