@@ -102,6 +102,7 @@ void CScheduleEngine::initialize(bool notify) {
         moveProjectRowHome();
         LoadModel();
         writeTaskNumberRepairs();
+        repairUndecodableTexts();
     }
     const kvt::platform::CProgressSpan span(0.6, 1);
     if (!notify) {

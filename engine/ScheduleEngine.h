@@ -177,6 +177,10 @@ public:
     // with everything that points at it, without an undo step, and named in openingRepairs()
     // (ProjectRowRepair.cpp).
     void moveProjectRowHome();
+    // After the load: each text of the plan's tables whose bytes are no UTF-8 (a lone surrogate, a
+    // character cut short) is written back as the plan reads it, U+FFFD in place of those bytes,
+    // without an undo step, and named in openingRepairs() (UndecodableTextRepair.cpp).
+    void repairUndecodableTexts();
     // Overwrites the record's five fields from the current row.
     static void ReadTaskLinkRow(const CSqlQuery &row, TaskLink &link);
     // loading: row readers shared by the loaders and the reload. Each returns a new object that

@@ -7,9 +7,12 @@
 #include "storage/SqlException.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
+#include "storage/WellFormedUtf8.h"
 
 #include <QTextStream>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <exception>
 
@@ -44,6 +47,21 @@ QString valueText(const QVariant &value) {
     if (value.typeId() == QMetaType::QString)
         return QLatin1Char('\'') + escaped(value.toString()) + QLatin1Char('\'');
     return value.toString();
+}
+
+// A stored text as it stands: its characters, and each byte that belongs to no UTF-8 character
+// (a lone surrogate, a character cut short) as \xNN, where reading it as Unicode would show U+FFFD.
+QString storedText(QByteArrayView bytes) {
+    QString result = QStringLiteral("'");
+    for (;;) {
+        const qsizetype whole = wellFormedUtf8Prefix(bytes);
+        result += escaped(QString::fromUtf8(bytes.first(whole)));
+        if (whole == bytes.size())
+            break;
+        result += QStringLiteral("\\x%1").arg(uint(uchar(bytes[whole])), 2, 16, QLatin1Char('0'));
+        bytes = bytes.sliced(whole + 1);
+    }
+    return result + QLatin1Char('\'');
 }
 
 QString dateText(const QDateTime &date) {
@@ -95,7 +113,7 @@ void dumpTables(CSqlStorage &storage, QTextStream &out) {
         while (rows->next()) {
             QStringList values;
             for (int i = 0; i < rows->columnCount(); ++i)
-                values << valueText(rows->value(i));
+                values << (rows->columnType(i) == SQLITE_TEXT ? storedText(rows->utf8At(i)) : valueText(rows->value(i)));
             lines << values.join(QLatin1String(" | "));
         }
         rows.reset();

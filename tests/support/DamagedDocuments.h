@@ -230,6 +230,21 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
           QStringLiteral("Other tasks moved to another ID to keep each subtask below its summary task: 1 in all, the "
                          "first being task 3 \"Pour\", which had the ID 2.")},
          {QStringLiteral("1 Dig"), QStringLiteral("2 Paint"), QStringLiteral("3 Pour")}},
+        // Texts whose bytes are no UTF-8: a lone surrogate as CESU-8 writes it, one made by SQL's
+        // char(), a character cut short. Each reads with U+FFFD in place of its bytes, is named,
+        // and a save writes what the plan shows.
+        {"texts that are no Unicode",
+         edited("UPDATE Tasks SET Task_Name = 'Po' || CAST(X'EDA080' AS TEXT) WHERE ID = 3;"
+                "UPDATE Tasks SET Task_Notes = CAST(X'5765C3' AS TEXT) WHERE ID = 4;"
+                "UPDATE Resources SET Resource_Initials = 'A' || char(56320) WHERE ID = 2;"),
+         QString(), QString(),
+         {QStringLiteral(u"Task 2 \"Po\uFFFD\uFFFD\uFFFD\": its name held bytes that are no Unicode text; they now "
+                         u"read \"\uFFFD\"."),
+          QStringLiteral(u"Task 3 \"Paint\": its notes held bytes that are no Unicode text; they now read \"\uFFFD\"."),
+          QStringLiteral(u"Resource 1 \"Ann\": its initials held bytes that are no Unicode text; they now read "
+                         u"\"\uFFFD\".")},
+         {QStringLiteral("1 Dig"), QStringLiteral(u"2 Po\uFFFD\uFFFD\uFFFD"), QStringLiteral("3 Paint")},
+         "<Name>Po\xEF\xBF\xBD"},
         {"links in a circle",
          edited("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES "
                 "(2, 3, 4, 1, 0), (3, 4, 2, 1, 0);"),

@@ -2,10 +2,12 @@
 // container whose database stream declares more than it holds, a text that is no Unicode. Each is
 // refused or named at once, in words, and a run that waits fails the test instead of stopping it.
 
+#include "DamagedDocuments.h"
 #include "TestSupport.h"
 #include "ToolRun.h"
 
 #include "storage/KVTStreamFile.h"
+#include "storage/MemVfs.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -27,8 +31,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,6 +116,20 @@ MeasuredRun runMeasured(const QStringList &arguments, const QString &errPath, in
     run.peakKilobytes = usage.ru_maxrss;
     run.err = QString::fromUtf8(kvt::test::readFile(errPath));
     return run;
+}
+
+// Stores a text as the statement's first parameter on the database image of a saved document,
+// through the binding given (UTF-8 bytes, or UTF-16 that SQLite turns into its own UTF-8).
+void storeText(const QString &path, const char *sql, const std::function<int(sqlite3_stmt *)> &bind) {
+    CKVTStreamFile container;
+    ASSERT_TRUE(container.Open(path));
+    auto memory = openMemoryDatabase(static_cast<CKVTStreamDatabase *>(container.FindStream(QStringLiteral("baseline_0"))));
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(memory->db, sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+    EXPECT_EQ(bind(statement), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(memory->db);
+    sqlite3_finalize(statement);
+    ASSERT_TRUE(container.SaveAs(path));  // before closing: closing empties the stream
 }
 
 }  // namespace
@@ -216,4 +236,97 @@ TEST(HostileFilesToolTest, ADatabaseStreamDeclaredFarBeyondItsDatabaseIsRefusedA
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("out.xml"))));
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("out.xls"))));
+}
+
+// A task's and a resource's name whose stored bytes are no UTF-8, however they came there: each
+// reads with U+FFFD in place of the bytes, and schedule names both in a warning; dump, which shows
+// the file as it stands, shows each such byte as \xNN. No command changes the file. A plan whose
+// texts are all Unicode prints no warning.
+TEST(HostileFilesToolTest, ATextThatIsNoUnicodeIsNamedByScheduleAndShownByDump) {
+    TempDir dir;
+    const auto bytes = [](QByteArray stored) {
+        return [stored](sqlite3_stmt *statement) {
+            return sqlite3_bind_text(statement, 1, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
+        };
+    };
+    const auto utf16 = [](std::u16string stored) {
+        return [stored](sqlite3_stmt *statement) {
+            return sqlite3_bind_text16(statement, 1, stored.data(), int(stored.size() * 2), SQLITE_TRANSIENT);
+        };
+    };
+    const QString r = QString(QChar::ReplacementCharacter);
+    const struct {
+        const char *name;
+        std::function<int(sqlite3_stmt *)> task, resource;  // bind the stored names "Pour..." and "Ann..."
+        QString taskShown, resourceShown;                   // what the bytes after each name read as
+        const char *taskDumped, *resourceDumped;            // the names as dump shows them
+    } cases[] = {
+        {"a lone surrogate as CESU-8 writes it", bytes("Pour\xED\xA0\x80"), bytes("Ann\xED\xBF\xBF"), r + r + r,
+         r + r + r, R"('Pour\xed\xa0\x80')", R"('Ann\xed\xbf\xbf')"},
+        {"a lone surrogate in UTF-16 text", utf16(u"Pour\xD800"), utf16(u"Ann\xDC00"), r + r + r,
+         r + r + r, R"('Pour\xed\xa0\x80')", R"('Ann\xed\xb0\x80')"},
+        {"a byte no UTF-8 text holds", bytes("Pour\xFF"), bytes("Ann\xC0"), r, r, R"('Pour\xff')", R"('Ann\xc0')"},
+        {"a character cut short", bytes("Pour\xE2\x82"), bytes("Ann\xF0\x9F\x98"), r + r, r + r + r,
+         R"('Pour\xe2\x82')",
+         R"('Ann\xf0\x9f\x98')"},
+        {"a character written too long", bytes("Pour\xC0\xAF"), bytes("Ann\xE0\x80\xAF"), r + r, r + r + r,
+         R"('Pour\xc0\xaf')",
+         R"('Ann\xe0\x80\xaf')"},
+        {"a character past U+10FFFF", bytes("Pour\xF4\x90\x80\x80"), bytes("Ann\xF5\x80\x80\x80"), r + r + r + r,
+         r + r + r + r,
+         R"('Pour\xf4\x90\x80\x80')", R"('Ann\xf5\x80\x80\x80')"},
+    };
+    const QString plain = dir.file(QStringLiteral("plain.kvt"));
+    kvt::test::writeDamagedPlan(plain);
+    for (const QString &command : {QStringLiteral("dump"), QStringLiteral("schedule")}) {
+        const kvt::test::ToolRun run = kvt::test::runTool({command, plain});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.warnings().join(u'\n').toStdString(), "") << command.toStdString();
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QStringLiteral("texts.kvt"));
+        ASSERT_TRUE(kvt::test::writeFile(path, kvt::test::readFile(plain)));
+        storeText(path, "UPDATE Tasks SET Task_Name = ?1 WHERE ID = 3;", c.task);
+        storeText(path, "UPDATE Resources SET Resource_Name = ?1 WHERE ID = 2;", c.resource);
+        const QByteArray stored = kvt::test::readFile(path);
+
+        const kvt::test::ToolRun scheduled = kvt::test::runTool({QStringLiteral("schedule"), path});
+        EXPECT_EQ(scheduled.exitCode, 0) << scheduled.err.toStdString();
+        const QString tail = QStringLiteral(": its name held bytes that are no Unicode text; they now read \"%1\".").arg(r);
+        const QStringList expected{QStringLiteral("Task 2 \"Pour%1\"").arg(c.taskShown) + tail,
+                                   QStringLiteral("Resource 1 \"Ann%1\"").arg(c.resourceShown) + tail};
+        EXPECT_EQ(scheduled.warnings().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        EXPECT_TRUE(scheduled.out.contains(QStringLiteral("\tPour%1\t").arg(c.taskShown))) << scheduled.out.toStdString();
+
+        const kvt::test::ToolRun dumped = kvt::test::runTool({QStringLiteral("dump"), path});
+        EXPECT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+        EXPECT_TRUE(dumped.out.contains(QLatin1String(c.taskDumped))) << dumped.out.toStdString();
+        EXPECT_TRUE(dumped.out.contains(QLatin1String(c.resourceDumped))) << dumped.out.toStdString();
+        EXPECT_FALSE(dumped.out.contains(r)) << dumped.out.toStdString();
+        EXPECT_EQ(kvt::test::readFile(path), stored);
+    }
+}
+
+// Many such texts: the first 20 are named one by one, the others counted, and every one is read
+// as the plan shows it.
+TEST(HostileFilesToolTest, ManyTextsThatAreNoUnicodeAreNamedUpToTwentyAndCounted) {
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("many.kvt"));
+    kvt::test::writeDamagedPlan(path);
+    kvt::test::editDocumentImage(
+        path, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25) "
+                             "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) "
+                             "SELECT 4 + i, 1, 3 + i, 'T' || i || CAST(X'FF' AS TEXT), 'false', 'false' FROM n;"));
+    const kvt::test::ToolRun run = kvt::test::runTool({QStringLiteral("schedule"), path});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString r = QString(QChar::ReplacementCharacter);
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i)
+        expected << QStringLiteral("Task %1 \"T%2%3\": its name held bytes that are no Unicode text; they now read \"%3\".")
+                        .arg(QString::number(3 + i), QString::number(i), r);
+    expected << QStringLiteral("5 other texts held such bytes as well; they now read \"%1\" too.").arg(r);
+    EXPECT_EQ(run.warnings().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    for (int i = 21; i <= 25; ++i)
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\tT%1%2\t").arg(QString::number(i), r))) << i;
 }
