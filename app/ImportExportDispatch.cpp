@@ -131,9 +131,6 @@ void importForeignProject(IScheduleEngine *engine, const QString &path) {
 }
 
 void importThroughPlugin(IScheduleEngine *engine, const QString &path) {
-    // A folder has no type a plug-in could read: say what it is rather than which ending it lacks.
-    if (QFileInfo(path).isDir())
-        throw tr("\"%1\" is a folder, not a project file.").arg(QDir::toNativeSeparators(path));
     const QString name = pluginForSuffix(path, plugin::PluginModeImport, plugin::kPropertyImportExtension);
     // Refused rather than ignored: an ignored file would open as an empty plan.
     if (name.isEmpty())
@@ -169,7 +166,9 @@ void exportThroughPlugin(IScheduleEngine *engine, const QString &path) {
 
 void importDocument(IScheduleEngine *engine, const QString &path) {
     // A path that names no file to read (a named pipe, a folder, nothing) is refused before any
-    // importer asks about it (the workbook wizard) or opens it.
+    // importer asks about it (the workbook wizard) or opens it; a folder is named as one.
+    if (QFileInfo(path).isDir())
+        throw tr("\"%1\" is a folder, not a project file.").arg(QDir::toNativeSeparators(path));
     if (const QString problem = fileReadProblem(path); !problem.isEmpty())
         throw problem;
     if (endsWith(path, ".xml")) {
