@@ -541,7 +541,27 @@ void CBaseUsageTimesView::paintPrintPart(QPainter *painter, const QList<int> &sh
     painter->restore();
 }
 
+bool CBaseUsageTimesView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+    if (!CBaseTableViewWithExtVHdr::edit(index, trigger, event))
+        return false;
+    // A typed key opened the editor and goes into it; a double click or F2 opens it untouched.
+    if (QWidget *editor = indexWidget(index))
+        m_touch.watch(editor, trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress);
+    return true;
+}
+
+void CBaseUsageTimesView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                      const QList<int> &roles) {
+    // The open editor takes its cell's new value: the program's, not a touch of the user.
+    CEditorTouchWatch::Loading loading(m_touch);
+    CBaseTableViewWithExtVHdr::dataChanged(topLeft, bottomRight, roles);
+}
+
 void CBaseUsageTimesView::commitData(QWidget *editor) {
+    // The editor opens on the cell's own text, rounded to hundredths of an hour: left untouched,
+    // it has nothing to write (no work rounded, no step, no message about an empty cell).
+    if (m_touch.untouched(editor))
+        return;
     if (m_model)
         m_model->takeRefusal();
     CBaseTableViewWithExtVHdr::commitData(editor);

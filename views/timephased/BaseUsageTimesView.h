@@ -10,6 +10,7 @@
 #include "storage/SqlTypes.h"
 #include "views/framework/IView.h"
 #include "views/sheet/table/BaseTableViewWithExtVHdr.h"
+#include "widgets/EditorTouchWatch.h"
 
 #include <QDate>
 
@@ -104,9 +105,14 @@ private slots:
 
 protected slots:
     // Writes the editor's value; a refused work edit is said in a message once the editor closed.
+    // An editor the user did not touch writes nothing, however it is left (CEditorTouchWatch).
     void commitData(QWidget *editor) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 protected:
+    // Opens the cell's editor and follows whether the user touches it.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     // Installs the model built by the concrete grid, with its detail kinds offered in order.
     void setUsageModel(CBaseUsageTimesModel *model, const std::vector<std::pair<int, bool>> &details);
     void showEvent(QShowEvent *event) override;
@@ -128,4 +134,5 @@ private:
     bool m_refreshPending = false;
     bool m_syncingScroll = false;              // inside one side's scroll following the other
     int m_bandTop = 0;                         // the last vertical scroll value, a band's start
+    CEditorTouchWatch m_touch;                 // whether the user touched the open cell editor
 };

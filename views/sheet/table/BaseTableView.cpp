@@ -559,7 +559,15 @@ void CBaseTableView::OnInsert() {
         }
         previous = row;
     }
-    insertRows(*rows.begin(), int(rows.size()));
+    // The empty rows below the plan that a selection takes in (Ctrl+A selects every row of the
+    // sheet) make no rows: as many rows are inserted as the selection holds down to the plan's
+    // last row, one when it lies wholly below the plan.
+    const int first = *rows.begin();
+    int last = model() ? model()->rowCount() - 1 : -1;
+    while (last >= 0 && isEmptyRow(last))
+        --last;
+    const int count = std::min(*rows.rbegin(), last) - first + 1;
+    insertRows(first, std::max(count, 1));
 }
 
 void CBaseTableView::OnDelete() {
