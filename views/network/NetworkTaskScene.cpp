@@ -1,4 +1,5 @@
 #include "views/network/NetworkTaskScene.h"
+#include "views/network/NetworkIndexDepth.h"
 
 #include "commands/UndoStackMacroGuard.h"
 #include "engine/IDocument.h"
@@ -417,6 +418,17 @@ bool CNetWorkTaskSceneEx::buildItems(CNetworkBuildProgress &progress) {
     m_width = columnWidth() * std::max(1, m_layout.maximumColumn()) + boxMargin();
     m_height = rowHeight() * std::max(1, m_layout.maximumRow()) + boxMargin();
     setSceneRect(0, 0, m_width, m_height);
+    {
+        // Long connectors across the diagram (a plan dense in links) would each fill many cells
+        // of an index as deep as Qt picks for their count.
+        std::vector<QRectF> rects;
+        rects.reserve(m_boxes.size() + m_connectors.size());
+        for (const CBaseNetworkGraphTaskItem *box : m_boxes)
+            rects.push_back(box->sceneBoundingRect());
+        for (const auto &needle : m_connectors)
+            rects.push_back(needle->sceneBoundingRect());
+        kvt::network::chooseIndexDepth(*this, rects);
+    }
     updateBackground();
     return true;
 }

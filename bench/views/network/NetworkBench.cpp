@@ -5,11 +5,14 @@
 // plan: a rebuild of 10,000 tasks well under a second and of 100,000 in a few seconds; a 1280 x 800
 // viewport painted under 50 ms at 100 % and 40 %; at 100,000 tasks a hit test (box and connector
 // under a point) under 0.1 ms, a summary collapsed or expanded under 1 s, and a field edit in one
-// box refreshed and repainted under 100 ms.
+// box refreshed and repainted under 100 ms. On a plan with every task linked to every later one, the view
+// built and painted with memory in proportion to tasks and links.
 
+#include "DensePlan.h"
 #include "HeapCounter.h"
 #include "LayeredPlan.h"
 #include "PlanDocuments.h"
+#include "ProcessMemory.h"
 
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
@@ -151,6 +154,42 @@ void BM_NetworkSceneRebuild(benchmark::State &state) {
     state.counters["connectors"] = double(scene.connectors().size());
 }
 BENCHMARK(BM_NetworkSceneRebuild)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The network diagram shown on a plan as dense in links as a plan can be (DensePlan.h: every task
+// linked to every later one; 200 and 400 tasks, 19,900 and 79,800 links): the view built and
+// painted once, with the process's peak resident size over that step.
+void BM_NetworkViewDensePlan(benchmark::State &state) {
+    const int tasks = int(state.range(0));
+    std::shared_ptr<CBaseDocument> document = kvt::bench::newDocument();
+    IETool::ProjectXmlTool(document->GetScheduleEngine(), nullptr).importFromText(kvt::bench::DensePlan(tasks).projectXml());
+    double peakMb = 0;
+    double beforeMb = 0;
+    std::size_t connectors = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kvt::bench::resetPeakResidentSize();
+        beforeMb = kvt::bench::processStatusMb("VmRSS:");
+        state.ResumeTiming();
+        {
+            CNetworkTaskView view;
+            view.initView(document.get());
+            view.resize(1280, 800);
+            view.show();
+            QCoreApplication::processEvents();
+            view.graphicsView()->viewport()->repaint();
+            connectors = view.scene()->connectors().size();
+            state.PauseTiming();
+            peakMb = kvt::bench::processStatusMb("VmHWM:");
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["links"] = double(kvt::bench::DensePlan(tasks).linkCount());
+    state.counters["connectors"] = double(connectors);
+    state.counters["peak_MB"] = peakMb;
+    state.counters["rss_before_MB"] = beforeMb;
+}
+BENCHMARK(BM_NetworkViewDensePlan)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The network view on a plan, shown in a 1280 x 800 window at 100 %.
 struct ShownDiagram {

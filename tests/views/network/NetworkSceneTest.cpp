@@ -145,3 +145,45 @@ TEST_F(NetworkSceneFixture, OutlineAndChainsOnTheGridWithCollapseAndSummaryTask)
     scene.taskTreeModified();
     EXPECT_EQ(places(scene), (QStringList{"0:1,1", "1:2,1", "2:3,1", "3:4,1", "4:2,2"}));
 }
+
+// A plan with every task linked to every later one: most connectors run across the diagram, and
+// the scene's index is kept shallow enough that each is filed under a few of its cells, not
+// hundreds; a chain keeps Qt's own depth. The index still finds every connector in a rectangle.
+TEST_F(NetworkSceneFixture, IndexDepthForConnectorsAcrossTheDiagram) {
+    struct Case {
+        const char *name;
+        bool dense;
+    };
+    for (const Case c : {Case{"chain", false}, Case{"every task linked to every later one", true}}) {
+        SCOPED_TRACE(c.name);
+        doc.open(QString());
+        ids.clear();
+        const int count = 40;
+        addTasks(count);
+        for (int to = 2; to <= count; ++to) {
+            std::vector<TaskLink> links;
+            for (int from = c.dense ? 1 : to - 1; from < to; ++from)
+                links.push_back(TaskLink(ids[size_t(from - 1)], ids[size_t(to - 1)]));
+            doc.engine().addTaskPredecessors(ids[size_t(to - 1)], links);
+        }
+        doc.settle();
+        CNetWorkTaskSceneEx scene;
+        scene.setDocument(doc.document.get());
+        ASSERT_EQ(scene.connectors().size(), size_t(c.dense ? count * (count - 1) / 2 : count - 1));
+        if (c.dense) {
+            EXPECT_GE(scene.bspTreeDepth(), 5);
+            EXPECT_LT(scene.bspTreeDepth(), 10);  // Qt's own for 820 items
+        } else {
+            EXPECT_EQ(scene.bspTreeDepth(), 0);  // Qt's own choice
+        }
+        // Every connector whose bounds meet a rectangle in the middle is found through the index.
+        const QRectF probe(scene.sceneRect().center(), QSizeF(40, 40));
+        int crossing = 0;
+        for (const auto &needle : scene.connectors())
+            crossing += needle->sceneBoundingRect().intersects(probe) ? 1 : 0;
+        int found = 0;
+        for (QGraphicsItem *item : scene.items(probe, Qt::IntersectsItemBoundingRect))
+            found += item->type() == CSceneNeedleEx::Type ? 1 : 0;
+        EXPECT_EQ(found, crossing);
+    }
+}
