@@ -229,8 +229,9 @@ TEST(HostileFilesToolTest, ADatabaseStreamDeclaredFarBeyondItsDatabaseIsRefusedA
         ASSERT_TRUE(run.finished) << "still busy after 60 s";
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.trimmed(), expected);
-        // Far less than the 2 GB declared: nothing was allocated for it.
-        EXPECT_LT(run.peakKilobytes, 400 * 1024) << run.peakKilobytes << " KB";
+        // Far less than the 2 GB declared: nothing was allocated for it. (A run under the address
+        // sanitizer starts at about 570 MB of its own, whatever it reads.)
+        EXPECT_LT(run.peakKilobytes, 1024 * 1024) << run.peakKilobytes << " KB";
         std::cout << "[          ] " << command.first().toStdString() << ": " << run.seconds << " s, "
                   << run.peakKilobytes / 1024 << " MB\n";
     }
