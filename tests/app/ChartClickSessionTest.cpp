@@ -23,27 +23,14 @@ using namespace kvt::test;
 
 namespace {
 
-// A QTest mouse event on the chart's viewport, the chart's pointer set to the same place first.
-void clickSessionMouse(PlanSession &session, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QWidget *viewport = session.chart()->viewport();
-    session.pointer.position = viewport->mapToGlobal(at);
-    session.pointer.held = held;
-    if (type == QEvent::MouseButtonPress)
-        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
-    else if (type == QEvent::MouseButtonRelease)
-        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-    else
-        QTest::mouseMove(viewport, at);
-}
-
 // Hover, press, moves in steps to `to`, release there, then the deferred commit.
 void clickSessionGesture(PlanSession &session, QPoint from, QPoint to) {
-    clickSessionMouse(session, QEvent::MouseMove, from, Qt::NoButton);
-    clickSessionMouse(session, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    session.deliverMouse(QEvent::MouseMove, from, Qt::NoButton);
+    session.deliverMouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
     if (to != from)
         for (int step = 1; step <= 6; ++step)
-            clickSessionMouse(session, QEvent::MouseMove, from + (to - from) * step / 6, Qt::LeftButton);
-    clickSessionMouse(session, QEvent::MouseButtonRelease, to, Qt::NoButton);
+            session.deliverMouse(QEvent::MouseMove, from + (to - from) * step / 6, Qt::LeftButton);
+    session.deliverMouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     PlanSession::settle();
     QTest::qWait(50);
     PlanSession::settle();

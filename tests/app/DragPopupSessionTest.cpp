@@ -238,23 +238,6 @@ TEST(DragPopupSession, TheMiddleSegmentOfASplitTaskShowsTheDatesItsDropGives) {
     EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("segments.kvt"))), "");
 }
 
-namespace {
-
-// A QTest mouse event on the chart's viewport, the chart's pointer set to the same place first.
-void testMouse(PlanSession &session, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QWidget *viewport = session.chart()->viewport();
-    session.pointer.position = viewport->mapToGlobal(at);
-    session.pointer.held = held;
-    if (type == QEvent::MouseButtonPress)
-        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
-    else if (type == QEvent::MouseButtonRelease)
-        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-    else
-        QTest::mouseMove(viewport, at);
-}
-
-}  // namespace
-
 // A bar's end dragged one day's width to the right: the frame, the popup and the drop all give the
 // next working day.
 TEST(DragPopupSession, ABarsEndDraggedADayRightEndsOnTheDayTheFrameShows) {
@@ -280,10 +263,10 @@ TEST(DragPopupSession, ABarsEndDraggedADayRightEndsOnTheDayTheFrameShows) {
     const QPoint to = press + QPoint(shift, 0);
     const int steps = session.undoStack().count();
 
-    testMouse(session, QEvent::MouseMove, press, Qt::NoButton);
-    testMouse(session, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    session.deliverMouse(QEvent::MouseMove, press, Qt::NoButton);
+    session.deliverMouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
     for (int step = 1; step <= 5; ++step)
-        testMouse(session, QEvent::MouseMove, press + (to - press) * step / 5, Qt::LeftButton);
+        session.deliverMouse(QEvent::MouseMove, press + (to - press) * step / 5, Qt::LeftButton);
     auto *tracker = session.scene()->findChild<CBaseGanttSceneTracker *>();
     auto *resizer = tracker ? dynamic_cast<CBaseGanttSceneChunkResizer *>(tracker->currentAction()) : nullptr;
     ASSERT_NE(resizer, nullptr) << "no resize under way";
@@ -293,7 +276,7 @@ TEST(DragPopupSession, ABarsEndDraggedADayRightEndsOnTheDayTheFrameShows) {
     EXPECT_EQ(framed, next);
     resizer->showToolTipAt(session.chart()->mapToScene(to));
     const QString popup = resizer->shownPopup();
-    testMouse(session, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    session.deliverMouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     PlanSession::settle();
 
     task = session.task(1);

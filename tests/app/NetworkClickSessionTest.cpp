@@ -11,7 +11,6 @@
 #include "fields/ColumnTypes.h"
 #include "model/IProject.h"
 #include "ui/ViewIds.h"
-#include "views/framework/ScenePointer.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/network/NetworkGraphTaskItem.h"
 #include "views/network/NetworkTaskScene.h"
@@ -29,23 +28,6 @@ using namespace kvt::test;
 
 namespace {
 
-// The pointer the diagram reads while it draws its drag feedback, kept where the events go.
-class NetworkClickPointer : public IScenePointer {
-public:
-    NetworkClickPointer() : m_previous(setScenePointer(this)) {}
-    ~NetworkClickPointer() override { setScenePointer(m_previous); }
-    NetworkClickPointer(const NetworkClickPointer &) = delete;
-    NetworkClickPointer &operator=(const NetworkClickPointer &) = delete;
-    QPoint globalPos() const override { return position; }
-    Qt::MouseButtons buttons() const override { return held; }
-    Qt::KeyboardModifiers modifiers() const override { return Qt::NoModifier; }
-    QPoint position;
-    Qt::MouseButtons held = Qt::NoButton;
-
-private:
-    IScenePointer *m_previous;
-};
-
 enum class From { Box, BoxEdge, Ground };
 enum class Way { InPlace, Jitter, JustPast, ToNextBox, Far };
 
@@ -53,7 +35,6 @@ enum class Way { InPlace, Jitter, JustPast, ToNextBox, Far };
 
 TEST(NetworkClickSession, APressAndReleaseWithinTheDragDistanceRecordsNothingAtAnyZoom) {
     PlanSession session;
-    NetworkClickPointer pointer;
     ASSERT_TRUE(session.newPlan());
     const int name = session.columnOf(ColumnType::Name);
     int row = 1;
@@ -73,14 +54,7 @@ TEST(NetworkClickSession, APressAndReleaseWithinTheDragDistanceRecordsNothingAtA
     const int distance = QApplication::startDragDistance();
 
     auto send = [&](QEvent::Type type, QPoint at) {
-        pointer.position = viewport->mapToGlobal(at);
-        pointer.held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        if (type == QEvent::MouseButtonPress)
-            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        else if (type == QEvent::MouseButtonRelease)
-            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        else
-            QTest::mouseMove(viewport, at);
+        session.deliverMouse(type, at, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, viewport);
     };
     // Press, moves a pixel or a few at a time to `to` (as a hand's jitter comes, or a short drag),
     // release there.

@@ -343,6 +343,18 @@ void PlanSession::sendToChart(QEvent::Type type, QPoint at, Qt::MouseButton butt
     QApplication::sendEvent(viewport, &event);
 }
 
+void PlanSession::deliverMouse(QEvent::Type type, QPoint at, Qt::MouseButtons held, QWidget *widget) {
+    QWidget *target = widget ? widget : m_chart->viewport();
+    pointer.position = target->mapToGlobal(at);
+    pointer.held = held;
+    if (type == QEvent::MouseButtonPress)
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+    else if (type == QEvent::MouseButtonRelease)
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+    else
+        QTest::mouseMove(target, at);
+}
+
 void PlanSession::dragFromCell(QAbstractItemView *view, const QModelIndex &cell) {
     const QPoint from = view->visualRect(cell).center();
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);

@@ -18,6 +18,7 @@
 
 class QAbstractItemView;
 class QModelIndex;
+class QWidget;
 
 class CMdiChild;
 class CBaseGanttSheetView;
@@ -122,6 +123,10 @@ public:
     QRect chartViewportRect() const;
     // One mouse event on the chart's viewport, the pointer set first.
     void sendToChart(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held);
+    // One left-button mouse event as the window system delivers it (QTest's press, release or
+    // move at the point), on the widget or, without one, on the chart's viewport; the pointer set
+    // to the same place and buttons first.
+    void deliverMouse(QEvent::Type type, QPoint at, Qt::MouseButtons held, QWidget *widget = nullptr);
     // A mouse drag in the chart's viewport from one point to another: hover, press, moves in
     // steps, release, then the deferred commit.
     void dragInChart(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

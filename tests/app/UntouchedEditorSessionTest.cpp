@@ -121,6 +121,22 @@ int firstEmptyRow(CBaseTableView &sheet) {
     return row;
 }
 
+// A new plan of a few tasks and resources with the case's sheet shown; null when either did not
+// come up.
+CBaseTableView *filledSheet(PlanSession &session, const SheetCase &sheetCase) {
+    if (!session.newPlan())
+        return nullptr;
+    fillPlan(session);
+    return openSheet(session, sheetCase);
+}
+
+// The field's cell in the first row below the sheet's objects; invalid when the sheet shows no
+// such column or no empty row.
+QModelIndex emptyRowCell(CBaseTableView &sheet, int field) {
+    const int column = columnOf(sheet, field);
+    return column < 0 ? QModelIndex() : sheet.model()->index(firstEmptyRow(sheet), column);
+}
+
 void click(CBaseTableView &sheet, const QModelIndex &cell) {
     sheet.scrollTo(cell);
     QTest::mouseClick(sheet.viewport(), Qt::LeftButton, Qt::NoModifier, sheet.visualRect(cell).center());
@@ -171,15 +187,10 @@ TEST(UntouchedEditorSession, AnEditorLeftUntouchedWritesNothingOnEverySheet) {
                 SCOPED_TRACE(std::string(sheetCase.name) + ", field " + std::to_string(field) + ", left by " +
                              leave.name);
                 PlanSession session;
-                ASSERT_TRUE(session.newPlan());
-                fillPlan(session);
-                CBaseTableView *sheet = openSheet(session, sheetCase);
+                CBaseTableView *sheet = filledSheet(session, sheetCase);
                 ASSERT_NE(sheet, nullptr);
-                const int column = columnOf(*sheet, field);
-                ASSERT_GE(column, 0) << "the sheet shows no such column";
-                const int row = firstEmptyRow(*sheet);
-                const QModelIndex cell = sheet->model()->index(row, column);
-                ASSERT_TRUE(cell.isValid()) << "the sheet has no empty row";
+                const QModelIndex cell = emptyRowCell(*sheet, field);
+                ASSERT_TRUE(cell.isValid()) << "the sheet shows no such column or no empty row";
                 const std::string before = planState(session);
                 const int steps = session.undoStack().count();
                 const int stepIndex = session.undoStack().index();
@@ -225,15 +236,10 @@ TEST(UntouchedEditorSession, ATypedValueInAnEmptyRowStillLandsOnEverySheet) {
     for (const SheetCase &sheetCase : sheetCases()) {
         SCOPED_TRACE(sheetCase.name);
         PlanSession session;
-        ASSERT_TRUE(session.newPlan());
-        fillPlan(session);
-        CBaseTableView *sheet = openSheet(session, sheetCase);
+        CBaseTableView *sheet = filledSheet(session, sheetCase);
         ASSERT_NE(sheet, nullptr);
-        const int column = columnOf(*sheet, sheetCase.fields.front());
-        ASSERT_GE(column, 0);
-        const int row = firstEmptyRow(*sheet);
-        const QModelIndex cell = sheet->model()->index(row, column);
-        ASSERT_TRUE(cell.isValid());
+        const QModelIndex cell = emptyRowCell(*sheet, sheetCase.fields.front());
+        ASSERT_TRUE(cell.isValid()) << "the sheet shows no such column or no empty row";
         const std::string before = planState(session);
         const int steps = session.undoStack().count();
 
@@ -246,7 +252,7 @@ TEST(UntouchedEditorSession, ATypedValueInAnEmptyRowStillLandsOnEverySheet) {
         PlanSession::settle();
 
         EXPECT_NE(planState(session), before) << "the typed value made nothing";
-        EXPECT_FALSE(sheet->isEmptyRow(row)) << "the row stays empty";
+        EXPECT_FALSE(sheet->isEmptyRow(cell.row())) << "the row stays empty";
         EXPECT_EQ(session.undoStack().count(), steps + 1);
         EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed.kvt"))), "");
     }
@@ -258,9 +264,7 @@ TEST(UntouchedEditorSession, AClickAfterSelectAllSelectsThatCellAlone) {
     for (const SheetCase &sheetCase : sheetCases()) {
         SCOPED_TRACE(sheetCase.name);
         PlanSession session;
-        ASSERT_TRUE(session.newPlan());
-        fillPlan(session);
-        CBaseTableView *sheet = openSheet(session, sheetCase);
+        CBaseTableView *sheet = filledSheet(session, sheetCase);
         ASSERT_NE(sheet, nullptr);
         const int name = columnOf(*sheet, ColumnType::Name);
         const int other = columnOf(*sheet, sheetCase.fields.front());
@@ -304,9 +308,7 @@ TEST(UntouchedEditorSession, InsertAfterSelectAllMakesARowForEachObjectSelected)
             continue;  // their rows are tasks and assignments: Insert there is not about this
         SCOPED_TRACE(sheetCase.name);
         PlanSession session;
-        ASSERT_TRUE(session.newPlan());
-        fillPlan(session);
-        CBaseTableView *sheet = openSheet(session, sheetCase);
+        CBaseTableView *sheet = filledSheet(session, sheetCase);
         ASSERT_NE(sheet, nullptr);
         const int name = columnOf(*sheet, ColumnType::Name);
         ASSERT_GE(name, 0);
@@ -390,18 +392,6 @@ const GridLeaveCase kGridLeaves[] = {
     {"Return", GridLeave::Return},
     {"Escape", GridLeave::Escape},
 };
-
-// The n-th working day (from 0) of the task's calendar from its start date on.
-QDate workingDayOf(const ITask &task, int n) {
-    const ICalendar *calendar = task.GetCalendar();
-    QDate day = task.GetStart().date();
-    for (int found = -1; calendar && day.isValid(); day = day.addDays(1)) {
-        const QDateTime from(day, QTime(0, 0), Qt::UTC);
-        if (calendar->workTimeBetween(from, from.addDays(1)).value() > 0 && ++found == n)
-            return day;
-    }
-    return day;
-}
 
 // The plan and, to the second, every assignment's work and dates.
 QStringList workLines(IProject &project) {

@@ -36,18 +36,6 @@ using namespace kvt::test;
 
 namespace {
 
-// The n-th working day (from 0) of the task's calendar from the task's start date on.
-QDate workingDay(const ITask &task, int n) {
-    const ICalendar *calendar = task.GetCalendar();
-    QDate day = task.GetStart().date();
-    for (int found = -1; calendar && day.isValid(); day = day.addDays(1)) {
-        const QDateTime from(day, QTime(0, 0), Qt::UTC);
-        if (calendar->workTimeBetween(from, from.addDays(1)).value() > 0 && ++found == n)
-            return day;
-    }
-    return day;
-}
-
 // The assignment's work on each of the task's first five working days, its total and its finish.
 QStringList annDaysText(IProject &project) {
     QStringList lines;
@@ -57,7 +45,7 @@ QStringList annDaysText(IProject &project) {
                 continue;
             QStringList days;
             for (int n = 0; n < 5; ++n) {
-                const QDateTime from(workingDay(*task, n), QTime(0, 0), Qt::UTC);
+                const QDateTime from(workingDayOf(*task, n), QTime(0, 0), Qt::UTC);
                 days << QString::number(assignment->GetWorkInRange(from, from.addDays(1)) / 3600);
             }
             lines << QStringLiteral("%1/%2 days=%3 work=%4 finish=%5")
@@ -144,7 +132,7 @@ void runDayEdit(const UsageGroup &group, const DayEdit &edit, bool modalBoxes = 
     auto *sheet = dynamic_cast<CBaseUsageView *>(views->firstView());
     auto *grid = dynamic_cast<CBaseUsageTimesView *>(views->secondView());
     ASSERT_TRUE(sheet && grid);
-    const QDate day = workingDay(*dig, edit.day);
+    const QDate day = workingDayOf(*dig, edit.day);
     QModelIndex cell = workCellOf(*sheet, *grid, assignmentId, day);
     ASSERT_TRUE(cell.isValid());
     const QString dayBefore = cell.data().toString();

@@ -1,6 +1,8 @@
 #include "tests/app/UsageGridSession.h"
 
 #include "app/mainwindow/MainWindowToolBox.h"
+#include "model/ICalendar.h"
+#include "model/ITask.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/timephased/BaseUsageTimesModel.h"
@@ -11,6 +13,7 @@
 #include "widgets/ToolButtonEx.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QTest>
 
 namespace kvt::test {
@@ -59,6 +62,17 @@ void typeIntoGridCell(CBaseUsageTimesView &grid, const QModelIndex &cell, const 
     }
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid.viewport(), Qt::Key_Return);
     PlanSession::settle();
+}
+
+QDate workingDayOf(const ITask &task, int n) {
+    const ICalendar *calendar = task.GetCalendar();
+    QDate day = task.GetStart().date();
+    for (int found = -1; calendar && day.isValid(); day = day.addDays(1)) {
+        const QDateTime from(day, QTime(0, 0), Qt::UTC);
+        if (calendar->workTimeBetween(from, from.addDays(1)).value() > 0 && ++found == n)
+            return day;
+    }
+    return day;
 }
 
 }  // namespace kvt::test

@@ -13,6 +13,7 @@
 class CBaseUsageView;
 class CBaseUsageTimesView;
 class CViewGroup;
+class ITask;
 
 namespace kvt::test {
 
@@ -24,6 +25,9 @@ CViewGroup *openViewGroup(PlanSession &session, const QUuid &id);
 // The grid cell of the assignment's Work row in the column that starts on the day; invalid when
 // the sheet lists no such row or the grid no such column.
 QModelIndex workCellOf(CBaseUsageView &sheet, CBaseUsageTimesView &grid, const DBOID &assignment, const QDate &day);
+
+// The n-th working day (from 0) of the task's calendar from the task's start date on.
+QDate workingDayOf(const ITask &task, int n);
 
 // Clicks the grid cell and types the text into it key by key as a person does, then Return.
 void typeIntoGridCell(CBaseUsageTimesView &grid, const QModelIndex &cell, const QString &text);
