@@ -50,14 +50,19 @@ QString densePlanXml(int tasks) {
                                       [tasks] { return kvt::bench::DensePlan(tasks).projectXml(); });
 }
 
-void BM_StartToIdleWithDensePlan(benchmark::State &state) {
+// The views registered once, and project XML read as the program reads it, without the program's
+// progress window.
+void readAsTheProgramReads() {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
     (void)registered;
-    // Project XML is read as the program reads it, without the program's progress window.
     static CXmlDocumentServices xmlServices(documentServices());
     static const bool xmlRead = (setDocumentServices(&xmlServices), true);
     (void)xmlRead;
+}
+
+void BM_StartToIdleWithDensePlan(benchmark::State &state) {
+    readAsTheProgramReads();
     const int tasks = int(state.range(0));
     const QString path = densePlanXml(tasks);
     double cpuMs = 0;
@@ -125,12 +130,7 @@ public:
 // question with the peak on the way to it ("peak_to_question_MB", the kernel's high-water mark
 // reset before the close where the kernel allows). Closing needs no more memory than the plan open.
 void BM_CloseDensePlanUpToItsQuestion(benchmark::State &state) {
-    QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
-    static const bool registered = (registerViews(), true);
-    (void)registered;
-    static CXmlDocumentServices xmlServices(documentServices());
-    static const bool xmlRead = (setDocumentServices(&xmlServices), true);
-    (void)xmlRead;
+    readAsTheProgramReads();
     const int tasks = int(state.range(0));
     const QString path = densePlanXml(tasks);
     auto answers = std::make_shared<CancelAndMeasure>();
