@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 
 namespace CalendarTrace {
@@ -36,17 +40,50 @@ QByteArray traceLine(const QString &message)
     return (program + QLatin1Char('#') + time + QLatin1Char('>') + message + QLatin1Char('\n')).toLocal8Bit();
 }
 
+int openForAppending(const QByteArray &path)
+{
+    int fd;
+    do
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// One line costs an open, a lock and a write: no lock file, no flush to the disk and no folder
+// check, so an import that refuses thousands of calendar exceptions is not held up by its trace.
+// The lock is the log file's own (flock), taken by each writer on its own open file, so the lines
+// of every process of the user come whole, one after the other, whoever else appends.
 void appendToFile(const QByteArray &line)
 {
     const QString folder = logFolder();
-    if (folder.isEmpty() || !QDir().mkpath(folder))  // no writable location for this user
+    if (folder.isEmpty())  // no writable location for this user
         return;
-    QLockFile lock(folder + QStringLiteral("/log1.lock"));
-    if (!lock.lock())  // waits as long as another process writes
+    const QByteArray path = QFile::encodeName(logFilePath(QDate::currentDate()));
+    int fd = openForAppending(path);
+    if (fd < 0 && errno == ENOENT) {  // the first line of this user, or the folder was removed
+        if (!QDir().mkpath(folder))
+            return;
+        fd = openForAppending(path);
+    }
+    if (fd < 0)
         return;
-    QFile file(logFilePath(QDate::currentDate()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(line);
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX);  // waits as long as another process writes its line
+    while (locked != 0 && errno == EINTR);
+    // Unlocked only where the file system takes no locks: the line is still appended in one write.
+    const char *data = line.constData();
+    qsizetype left = line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        data += written;
+        left -= written;
+    }
+    ::close(fd);  // lets the lock go
 }
 
 } // namespace

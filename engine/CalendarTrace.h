@@ -1,9 +1,11 @@
 #pragma once
 // The trace log of calendar edits: lines that tell which edit started and which one failed, for
-// reading after the fact. Each line goes to standard output and to the day's file in the user's
-// log folder, "<AppLocalDataLocation>/logs/log1_yyyy.MM.dd.log" (local date), written at its end.
-// A lock file in that folder serialises the lines of every process of the user, so lines never
-// interleave. When the folder or the file cannot be written, the line goes to standard output only.
+// reading after the fact. Each line goes to the day's file in the user's log folder,
+// "<AppLocalDataLocation>/logs/log1_yyyy.MM.dd.log" (local date), appended at its end as it is
+// written (the folder is made when missing). A lock on the log file serialises the lines of every
+// process of the user, so lines never interleave; no line is flushed to the disk on its own, so a
+// long run of edits costs little more than the edits. When the folder or the file cannot be
+// written, the line is dropped: standard output belongs to the program's own output.
 //
 // A line reads: program base name, "#hh:mm:ss>" (local time), the message, a line break.
 
