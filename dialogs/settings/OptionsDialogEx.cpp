@@ -1,5 +1,6 @@
 #include "dialogs/settings/OptionsDialogEx.h"
 
+#include "commands/DocumentSettingCmd.h"
 #include "commands/UndoStackTransaction.h"
 #include "dialogs/settings/ComboboxProxyMdl.h"
 #include "dialogs/settings/SpellCustomDictionaries.h"
@@ -117,16 +118,15 @@ void writeGlobal(const QString &name, const QVariant &value, const QVariant &def
         global.SetProperty(name, value);
 }
 
-void writeDocument(IConfig *config, const QString &name, const QVariant &value, const QVariant &defaultValue) {
-    const QVariant stored = config->GetProperty(name, defaultValue);
-    bool same = false;
-    switch (value.typeId()) {
-    case QMetaType::Bool: same = stored.toBool() == value.toBool(); break;
-    case QMetaType::Int: same = stored.toInt() == value.toInt(); break;
-    default: same = stored.toString() == value.toString(); break;
+// The working-time conversions and decimals ("@" names) go to the program's settings, which are no
+// part of the document and have no undo; a setting of the document itself is one undo step.
+void writeDocument(IDocument *owner, IConfig *config, const QString &name, const QVariant &value,
+                   const QVariant &defaultValue, const QString &undoText = QString()) {
+    if (name.startsWith(QLatin1Char('@'))) {
+        writeDocumentSetting(*config, nullptr, name, value, defaultValue, QString());
+        return;
     }
-    if (!same)
-        config->SetProperty(name, value);
+    writeDocumentSetting(*config, owner ? owner->GetUndoStack() : nullptr, name, value, defaultValue, undoText);
 }
 
 }  // namespace
@@ -612,15 +612,22 @@ void COptionsDialogEx::writeValues() {
                                                           : 3;
     CGlobalConfig::instance().SetProperty(QStringLiteral("@leveling_calculation"), leveling);
     if (m_currency->currentIndex() >= 0)
-        writeDocument(document, QStringLiteral("current_project_currency"), m_currency->currentData().toInt(), 0);
-    writeDocument(document, QStringLiteral("@duration_precision"), m_decimalDigits->value(), 2);
-    writeDocument(document, QStringLiteral("show_summary_task"), m_showSummaryTask->isChecked(), false);
-    writeDocument(document, QStringLiteral("show_critical_path"), m_showCriticalPath->isChecked(), false);
-    writeDocument(document, QStringLiteral("bold_fnt_for_parent_tasks"), m_boldParents->isChecked(), true);
-    writeDocument(document, QStringLiteral("mark_readonly_fields"), m_markReadOnly->isChecked(), true);
+        writeDocument(m_document, document, QStringLiteral("current_project_currency"), m_currency->currentData().toInt(), 0,
+                      tr("Edit Currency"));
+    writeDocument(m_document, document, QStringLiteral("@duration_precision"), m_decimalDigits->value(), 2);
+    writeDocument(m_document, document, QStringLiteral("show_summary_task"), m_showSummaryTask->isChecked(), false,
+                  tr("Edit Project Summary Task Display"));
+    writeDocument(m_document, document, QStringLiteral("show_critical_path"), m_showCriticalPath->isChecked(), false,
+                  tr("Edit Critical Path Display"));
+    writeDocument(m_document, document, QStringLiteral("bold_fnt_for_parent_tasks"), m_boldParents->isChecked(), true,
+                  tr("Edit Parent Task Font"));
+    writeDocument(m_document, document, QStringLiteral("mark_readonly_fields"), m_markReadOnly->isChecked(), true,
+                  tr("Edit Read-Only Cell Marks"));
+    // An empty stored format is shown as the default one: keeping that is no change.
     const QString format = editorValue(m_dateFormat).toString();
     if (!format.isEmpty())
-        writeDocument(document, QStringLiteral("date_time_format"), format, kDefaultDateFormat);
+        writeDocument(m_document, document, QStringLiteral("date_time_format"), format, kDefaultDateFormat,
+                      tr("Edit Date Format"));
     IProject *project = m_document->GetProject();
     if (project) {
         if (m_defaultStart->time() != project->GetDefaultStartTime())
@@ -628,9 +635,9 @@ void COptionsDialogEx::writeValues() {
         if (m_defaultEnd->time() != project->GetDefaultEndTime())
             project->SetDefaultEndTime(m_defaultEnd->time());
     }
-    writeDocument(document, QStringLiteral("@hours_per_day"), m_hoursPerDay->value(), 8);
-    writeDocument(document, QStringLiteral("@hours_per_week"), m_hoursPerWeek->value(), 40);
-    writeDocument(document, QStringLiteral("@days_per_month"), m_daysPerMonth->value(), 20);
+    writeDocument(m_document, document, QStringLiteral("@hours_per_day"), m_hoursPerDay->value(), 8);
+    writeDocument(m_document, document, QStringLiteral("@hours_per_week"), m_hoursPerWeek->value(), 40);
+    writeDocument(m_document, document, QStringLiteral("@days_per_month"), m_daysPerMonth->value(), 20);
     if (project && m_projectCalendar->currentIndex() >= 0) {
         const DBOID calendar(m_projectCalendar->currentData().toInt());
         if (calendar != project->GetCalendarID()) {
@@ -653,5 +660,6 @@ void COptionsDialogEx::writeValues() {
             transaction.commit();
         }
     }
-    writeDocument(document, QStringLiteral("multiple_critical_path"), m_multipleCriticalPaths->isChecked(), false);
+    writeDocument(m_document, document, QStringLiteral("multiple_critical_path"), m_multipleCriticalPaths->isChecked(),
+                  false, tr("Edit Multiple Critical Paths"));
 }
