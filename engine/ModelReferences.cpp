@@ -1,7 +1,9 @@
 // The references a loaded model follows, checked once after a full load: the project calendar,
 // the parent of each task, the task and resource of each assignment, and the calendar of each resource. A document whose
 // rows point at nothing is refused with a message naming the row, never scheduled with blank
-// dates. Each check is a step of its own.
+// dates. Each check is a step of its own. Opening a document repairs the references between
+// tasks, links and assignments before the load (StoredReferenceRepair.cpp): there these checks
+// only guard the reads that follow.
 
 #include "engine/ModelLoader.h"
 

@@ -99,7 +99,7 @@ void CScheduleEngine::initialize(bool notify) {
     m_openingRepairs.clear();
     {
         const kvt::platform::CProgressSpan span(0, 0.6);
-        moveProjectRowHome();
+        repairStoredReferences();
         LoadModel();
         writeTaskNumberRepairs();
         repairUndecodableTexts();

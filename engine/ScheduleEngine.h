@@ -177,6 +177,18 @@ public:
     // with everything that points at it, without an undo step, and named in openingRepairs()
     // (ProjectRowRepair.cpp).
     void moveProjectRowHome();
+    // Before the load, the one check of the references the stored rows make, so that no object is
+    // built from a row that names nothing: a task stored on a row no task can have (0, negative,
+    // past 32 bits) moves to a free row with everything that names it; the project row comes home
+    // (moveProjectRowHome), the file being refused when none of its rows is the project's; a task
+    // without a summary task, under one the file does not hold, or in a circle of summary tasks
+    // goes to the top of the outline, below the project row, which has no summary task; links,
+    // assignments and task values naming a task or resource the file does not hold, and the work
+    // of assignments it does not hold, are dropped; an assignment naming a rate table that is not
+    // its resource's takes the resource's. Each repair is written without an undo step and named
+    // in openingRepairs() (StoredReferenceRepair.cpp).
+    void repairStoredReferences();
+    void repairStoredReferenceRows();
     // After the load: each text of the plan's tables whose bytes are no UTF-8 (a lone surrogate, a
     // character cut short) is written back as the plan reads it, U+FFFD in place of those bytes,
     // without an undo step, and named in openingRepairs() (UndecodableTextRepair.cpp).
@@ -226,7 +238,8 @@ public:
     // number is no ID the sheet can show gets one (renumberDamagedTasks); a task stored with an
     // actual finish but no actual start (as earlier builds stored a finish typed on a task not
     // started) has the start it showed stored as its actual start, as a finish typed now stores
-    // it, or loses a finish outside the years a plan can hold. The repair is in the document's
+    // it, or loses a finish outside the years a plan can hold; a stored reference between rows
+    // that names nothing is repaired (repairStoredReferences). The repair is in the document's
     // database, not in its file, until the document is saved; empty when nothing was repaired.
     const QStringList &openingRepairs() const { return m_openingRepairs; }
     // loading: a task whose stored number is no ID the sheet can show for it (LoadTasks).
@@ -674,6 +687,9 @@ private:
     QString m_scheduleStopReason;                         // see scheduleStopReason()
     QString m_openingScheduleFailure;                     // see openingScheduleFailure()
     QStringList m_openingRepairs;                         // see openingRepairs()
+    // repairStoredReferences moved a task to the top of the outline: renumberDamagedTasks keeps
+    // each subtask below its summary task in the order of the IDs.
+    bool m_outlineRepaired = false;
     std::vector<DBOID> m_startlessFinishes;               // loading: tasks with a finish but no start
     std::vector<DamagedTaskNumber> m_damagedTaskNumbers;  // loading: stored numbers no ID can be
     std::vector<std::pair<DBOID, int>> m_taskNumberWrites;  // loading: task -> the number to store

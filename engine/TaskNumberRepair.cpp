@@ -67,8 +67,11 @@ QString taskNamed(const CTask &task) {
 
 void CScheduleEngine::renumberDamagedTasks() {
     const std::vector<DamagedTaskNumber> damaged = std::exchange(m_damagedTaskNumbers, {});
+    // A task the opening repairs moved to the top of the outline may sit among the subtasks of
+    // another in the order of the IDs: the outline is checked even when every number is sound.
+    const bool outlineRepaired = std::exchange(m_outlineRepaired, false);
     CTasksContainer &container = m_project->tasks();
-    if (damaged.empty()) {
+    if (damaged.empty() && !outlineRepaired) {
         // A sound document: nothing to do unless two tasks share a number. The list in number
         // order is the one the views ask for next.
         const QList<ITask *> &sorted = container.getSortedObjects();
@@ -121,14 +124,14 @@ void CScheduleEngine::renumberDamagedTasks() {
     std::sort(unplaced.begin(), unplaced.end(),
               [](const CTask *a, const CTask *b) { return a->GetID().value() < b->GetID().value(); });
     const bool projectRowDamaged = projectRow && damagedById.count(projectRow->GetID().value());
-    if (unplaced.empty() && !projectRowDamaged)
+    if (unplaced.empty() && !projectRowDamaged && !outlineRepaired)
         return;
 
     // The numbers given: the blank rows among the kept numbers filled in the order the tasks were
     // made, the rest after the last task, when that leaves an outline.
     std::vector<std::pair<CTask *, qint64>> given;
     given.reserve(tasks.size());
-    if (!unplaced.empty()) {
+    if (!unplaced.empty() || outlineRepaired) {
         std::vector<CTask *> order;
         order.reserve(tasks.size());
         std::size_t k = 0, u = 0;
@@ -179,7 +182,7 @@ void CScheduleEngine::renumberDamagedTasks() {
     }
     // Every task sits below the project row once its parents are known to be sound; a task the
     // walk missed would be lost from the sheet.
-    if (!unplaced.empty() && given.size() != tasks.size())
+    if ((!unplaced.empty() || outlineRepaired) && given.size() != tasks.size())
         throw CModelLoadError(repairTr("the IDs of its tasks cannot be repaired."),
                               QStringLiteral("Tasks: %1 of %2 rows reached in outline order.").arg(given.size()).arg(tasks.size()));
 

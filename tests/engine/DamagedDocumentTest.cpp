@@ -162,12 +162,6 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
         {"DELETE FROM Projects; DELETE FROM Calendars;", "the file holds no project.", "the Projects table holds no project row."},
         {"UPDATE Projects SET Calendar_ID = 99;", "the project's calendar (number 99) is missing.",
          "Projects: Calendar_ID 99 names no row of Calendars."},
-        {"DELETE FROM Tasks WHERE ID = 4;", "An assignment names a task that is missing.",
-         "Assignments row 2: the task 4 does not exist."},
-        // A resource that is missing has no ID on the resource sheet: the assignment is named by
-        // its task, the rows in the details.
-        {"DELETE FROM Resources WHERE ID = 2;", "The assignment to task 3 \"Paint\" names a resource that is missing.",
-         "Assignments row 2: the resource 2 does not exist."},
         // Ann is resource 1 on the sheet, her row 2.
         {"UPDATE Resources SET Calendar_ID = 98 WHERE ID = 2;", "Resource 1 \"Ann\": its calendar (number 98) is missing.",
          "Resources row 2: the calendar 98 does not exist."},
@@ -190,9 +184,9 @@ TEST_F(DamagedDocumentTest, BrokenReferencesAreRefusedNamingTheRow) {
     }
 }
 
-// Values that no edit writes, put into a saved file by hand: a parent cycle, a parent that is no
-// task, a flag that is neither true nor false, a negative amount. Each is refused on open with the
-// table, row and column at fault (a cycle of parents used to recurse until the stack ran out).
+// Values that no edit writes, put into a saved file by hand: a flag that is neither true nor false,
+// a negative amount. Each is refused on open with the table, row and column at fault. (References
+// that name no row, a parent cycle among them, are repaired: see the shared table.)
 TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn) {
     // An attributes row and a time phase to damage.
     editDocumentImage(path, "INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (40, 2, 'true', 'false');"
@@ -205,14 +199,6 @@ TEST_F(DamagedDocumentTest, ValuesNoEditWritesAreRefusedNamingTableRowAndColumn)
         const char *words;    // what the user reads; '*' stands for any text
         const char *details;  // the table, row and column, after "Details: "
     } cases[] = {
-        {"UPDATE Tasks SET Parent_ID = 3 WHERE ID = 2; UPDATE Tasks SET Parent_ID = 2 WHERE ID = 3;",
-         "Task 1 \"Dig\" is its own summary task, through the tasks above it.", "Tasks row 2: its parents form a cycle."},
-        {"UPDATE Tasks SET Parent_ID = 4 WHERE ID = 1;", "Task 0 \"Summary\" is its own summary task, through the tasks above it.",
-         "Tasks row 1: its parents form a cycle."},
-        {"UPDATE Tasks SET Parent_ID = 77 WHERE ID = 3;", "Task 2 \"Pour\": its summary task is missing.",
-         "Tasks row 3: the parent task 77 does not exist."},
-        {"UPDATE Tasks SET Parent_ID = 6 WHERE ID = 4;", "Task 3 \"Paint\": its summary task is missing.",
-         "Tasks row 4: the parent task 6 does not exist."},
         {"UPDATE Tasks SET Milestone_Flag = 'trve' WHERE ID = 3;", "Task 2 \"Pour\": the milestone flag \"trve\" is not valid.",
          "Tasks row 3: Milestone_Flag holds the invalid value \"trve\"."},
         {"UPDATE Tasks SET Estimated_Flag = 2 WHERE ID = 2;", "Task 1 \"Dig\": the estimated flag \"2\" is not valid.",

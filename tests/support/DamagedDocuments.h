@@ -97,6 +97,9 @@ struct DamagedDocumentCase {
     // checked.
     QByteArray exported = {};
     QByteArray notExported = {};
+    // Whether the opened plan still holds Ann's assignment (which the project XML export names as
+    // holding no work).
+    bool assignmentKept = true;
     // The whole message of a refusal.
     QString message() const { return details.isEmpty() ? words : words + QStringLiteral("\nDetails: ") + details; }
 };
@@ -230,6 +233,145 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
           QStringLiteral("Other tasks moved to another ID to keep each subtask below its summary task: 1 in all, the "
                          "first being task 3 \"Pour\", which had the ID 2.")},
          {QStringLiteral("1 Dig"), QStringLiteral("2 Paint"), QStringLiteral("3 Pour")}},
+        // References between rows that name no row, or a row no task can have: 0, negative, past
+        // 32 bits, missing, in a circle. Each is repaired and named before anything is built.
+        {"a task moved to row 0 with its links, assignment and values",
+         edited("INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (40, 4, 'true', 'false');"
+                "INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, Lag) VALUES (2, 3, 4, 1, 0);"
+                "UPDATE Tasks SET ID = 0 WHERE ID = 4; UPDATE Assignments SET Task_ID = 0 WHERE Task_ID = 4;"
+                "UPDATE Tasks_Attributes SET Task_ID = 0 WHERE Task_ID = 4;"
+                "UPDATE Tasks_Linkage SET Successor_Task_ID = 0 WHERE Successor_Task_ID = 4;"),
+         QString(), QString(),
+         {QStringLiteral("Task 3 \"Paint\": the file stored it on row 0, which no task can have; it is now on row 4.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")},
+         "<PredecessorUID>3</PredecessorUID>"},
+        {"a copy of a task on row 0 at the top",
+         edited("INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+                "(0, NULL, 4, 'Pour again', 'false', 'false');"),
+         QString(), QString(),
+         {QStringLiteral("Task 4 \"Pour again\": the file stored it on row 0, which no task can have; it is now on row 5."),
+          QStringLiteral("Task 4 \"Pour again\": the file put it outside the project summary task; it is now at the top of "
+                         "the outline.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint"), QStringLiteral("4 Pour again")}},
+        {"a copy of a task on row 0 under a summary task",
+         edited("UPDATE Tasks SET Parent_ID = 3 WHERE ID = 4;"
+                "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
+                "(0, 3, 4, 'Paint again', 'false', 'false');"),
+         QString(), QString(),
+         {QStringLiteral("Task 4 \"Paint again\": the file stored it on row 0, which no task can have; it is now on row 5.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint"), QStringLiteral("4 Paint again")}},
+        {"a task on a negative row",
+         edited("UPDATE Tasks SET ID = -4 WHERE ID = 4; UPDATE Assignments SET Task_ID = -4 WHERE Task_ID = 4;"), QString(),
+         QString(),
+         {QStringLiteral("Task 3 \"Paint\": the file stored it on row -4, which no task can have; it is now on row 4.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        // 2^32 + 4 read as a 32-bit row is 4: the task kept its row by chance.
+        {"a task on a row past 32 bits",
+         edited("UPDATE Tasks SET ID = 4294967300 WHERE ID = 4; UPDATE Assignments SET Task_ID = 4294967300 WHERE Task_ID = 4;"),
+         QString(), QString(),
+         {QStringLiteral("Task 3 \"Paint\": the file stored it on row 4294967300, which no task can have; it is now on row "
+                         "4.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"the project row on row 0",
+         edited("UPDATE Tasks SET ID = 0 WHERE ID = 1; UPDATE Tasks SET Parent_ID = 0 WHERE Parent_ID = 1;"), QString(),
+         QString(),
+         {QStringLiteral("The project summary task \"Summary\": the file stored it on row 0, not on the project's own row; "
+                         "it is on its own row again.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        // The project's row is the one of the two numbered 0, as only the project's row is.
+        {"two top rows, the project row on another row",
+         edited("UPDATE Tasks SET ID = 9 WHERE ID = 1; UPDATE Tasks SET Parent_ID = 9 WHERE Parent_ID = 1;"
+                "UPDATE Tasks SET Parent_ID = NULL WHERE ID = 3;"),
+         QString(), QString(),
+         {QStringLiteral("The project summary task \"Summary\": the file stored it on row 9, not on the project's own row; "
+                         "it is on its own row again."),
+          QStringLiteral("Task 2 \"Pour\": the file put it outside the project summary task; it is now at the top of the "
+                         "outline.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"two top rows, none the project's",
+         edited("UPDATE Tasks SET ID = 9, Task_Number = 5 WHERE ID = 1; UPDATE Tasks SET Parent_ID = 9 WHERE Parent_ID = 1;"
+                "UPDATE Tasks SET Parent_ID = NULL WHERE ID = 3;"),
+         loadFailure + QStringLiteral("the file does not say which of its tasks is the project summary task, the one that "
+                                      "holds all the others."),
+         QStringLiteral("Tasks: no row 1; 2 row(s) without a parent, 0 of them numbered 0.")},
+        {"a task without a summary task", edited("UPDATE Tasks SET Parent_ID = NULL WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file put it outside the project summary task; it is now at the top of the "
+                         "outline.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a summary task on row 0", edited("UPDATE Tasks SET Parent_ID = 0 WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file put it below a summary task it does not hold (row 0); it is now at the "
+                         "top of the outline.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a summary task on a negative row", edited("UPDATE Tasks SET Parent_ID = -1 WHERE ID = 3;"), QString(), QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file put it below a summary task it does not hold (row -1); it is now at the "
+                         "top of the outline.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        // Pour leaves the subtasks of Dig, which Paint stays among: Pour moves past Paint.
+        {"a summary task that is missing",
+         edited("UPDATE Tasks SET Parent_ID = 2 WHERE ID = 4; UPDATE Tasks SET Parent_ID = 77 WHERE ID = 3;"), QString(),
+         QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file put it below a summary task it does not hold (row 77); it is now at the "
+                         "top of the outline."),
+          QStringLiteral("Other tasks moved to another ID to keep each subtask below its summary task: 1 in all, the first "
+                         "being task 4 \"Pour\", which had the ID 2.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("3 Paint"), QStringLiteral("4 Pour")}},
+        {"summary tasks in a circle",
+         edited("UPDATE Tasks SET Parent_ID = 4 WHERE ID = 3; UPDATE Tasks SET Parent_ID = 3 WHERE ID = 4;"), QString(),
+         QString(),
+         {QStringLiteral("Task 2 \"Pour\": the file put it below its own subtask, through the tasks between them; it is now "
+                         "at the top of the outline.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"the project row below a task", edited("UPDATE Tasks SET Parent_ID = 4 WHERE ID = 1;"), QString(), QString(),
+         {QStringLiteral("The project summary task \"Summary\": the file put it below task 3 \"Paint\"; as the project's own "
+                         "row it is below no task again.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a link to a missing task", edited("UPDATE Tasks_Linkage SET Successor_Task_ID = 77 WHERE ID = 1;"), QString(),
+         QString(),
+         {QStringLiteral("The link from task 1 \"Dig\" to a task the file does not hold (row 77) was dropped.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a link to row 0", edited("UPDATE Tasks_Linkage SET Successor_Task_ID = 0 WHERE ID = 1;"), QString(), QString(),
+         {QStringLiteral("The link from task 1 \"Dig\" to a task the file does not hold (row 0) was dropped.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"a link from a negative row", edited("UPDATE Tasks_Linkage SET Predecessor_Task_ID = -2 WHERE ID = 1;"), QString(),
+         QString(),
+         {QStringLiteral("The link from a task the file does not hold (row -2) to task 2 \"Pour\" was dropped.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"an assignment to a deleted task", edited("DELETE FROM Tasks WHERE ID = 4;"), QString(), QString(),
+         {QStringLiteral("The assignment of resource 1 \"Ann\" to a task the file does not hold (row 4) was dropped, with "
+                         "the work stored for it.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour")}, {}, {}, false},
+        {"an assignment to row 0", edited("UPDATE Assignments SET Task_ID = 0 WHERE ID = 2;"), QString(), QString(),
+         {QStringLiteral("The assignment of resource 1 \"Ann\" to a task the file does not hold (row 0) was dropped, with "
+                         "the work stored for it.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}, {}, {}, false},
+        {"an assignment of a deleted resource", edited("DELETE FROM Resources WHERE ID = 2;"), QString(), QString(),
+         {QStringLiteral("The assignment of a resource the file does not hold (row 2) to task 3 \"Paint\" was dropped, "
+                         "with the work stored for it.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}, {}, {}, false},
+        {"an assignment naming a missing rate table", edited("UPDATE Assignments SET Rate_Group_ID = 77 WHERE ID = 2;"), QString(),
+         QString(),
+         {QStringLiteral("The assignment of resource 1 \"Ann\" to task 3 \"Paint\" named a cost rate table that is not the "
+                         "resource's; it now uses the resource's table \"A\".")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"values of a missing task",
+         edited("INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (40, 77, 'true', 'false');"),
+         QString(), QString(),
+         {QStringLiteral("The outline and view settings stored for a task the file does not hold (row 77) were dropped.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"work by day of a missing assignment",
+         edited("INSERT INTO Time_Phased (ID, Assignment_ID, Time_Type, Duration, Load, Load_Units, Overtime_Flag) "
+                "VALUES (50, 77, 1, 28800, 28800, 2, 'false');"),
+         QString(), QString(),
+         {QStringLiteral("The work by day stored for an assignment the file does not hold (row 77) was dropped: 1 "
+                         "row(s).")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"actual overtime of an assignment on row 0",
+         edited("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, start, finish, Load, Units) VALUES "
+                "(1, 0, '2010-03-02T08:00:00', '2010-03-02T10:00:00', 0, 0);"),
+         QString(), QString(),
+         {QStringLiteral("The actual overtime stored for an assignment the file does not hold (row 0) was dropped: 1 "
+                         "row(s).")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
         // Texts whose bytes are no UTF-8: a lone surrogate as CESU-8 writes it, one made by SQL's
         // char(), a character cut short. Each reads with U+FFFD in place of its bytes, is named,
         // and a save writes what the plan shows.

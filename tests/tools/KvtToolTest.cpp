@@ -392,13 +392,15 @@ void expectScheduledOrRefusedInWords(const kvt::test::DamagedDocumentCase &c) {
         const QString xml = dir.file(QStringLiteral("repaired.xml"));
         const ToolRun exported = runTool({QStringLiteral("export"), path, xml});
         EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-        // The repairs, then what the file does not carry: Ann's assignment holds no work.
+        // The repairs, then what the file does not carry: Ann's assignment, where the plan keeps
+        // it, holds no work.
         const QStringList notes = exported.warnings();
         EXPECT_EQ(notes.mid(0, c.repairs.size()), c.repairs) << exported.err.toStdString();
-        ASSERT_EQ(notes.size(), c.repairs.size() + 1) << exported.err.toStdString();
-        EXPECT_TRUE(notes.back().startsWith(
-            QStringLiteral("Assignments: 1 assignment(s) without work were not written: \"Ann\" on task ")))
-            << notes.back().toStdString();
+        ASSERT_EQ(notes.size(), c.repairs.size() + (c.assignmentKept ? 1 : 0)) << exported.err.toStdString();
+        if (c.assignmentKept)
+            EXPECT_TRUE(notes.back().startsWith(
+                QStringLiteral("Assignments: 1 assignment(s) without work were not written: \"Ann\" on task ")))
+                << notes.back().toStdString();
         if (!c.exported.isEmpty())
             EXPECT_TRUE(kvt::test::readFile(xml).contains(c.exported)) << "the repair is exported: " << c.exported.constData();
         if (!c.notExported.isEmpty())

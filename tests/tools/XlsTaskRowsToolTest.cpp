@@ -54,8 +54,10 @@ const QString kProjectRowElsewhere =
     QStringLiteral("UPDATE Tasks SET ID = 70000 WHERE ID = 1; UPDATE Tasks SET Parent_ID = 70000 WHERE Parent_ID = 1;"
                    "UPDATE Tasks_Attributes SET Task_ID = 70000 WHERE Task_ID = 1;"
                    "UPDATE Assignments SET Task_ID = 70000 WHERE Task_ID = 1;");
-// Two tasks under a summary task the file does not hold: only the load refuses them.
+// Two tasks under a summary task the file does not hold: opening moves them to the top.
 const QString kUnderAMissingSummary = QStringLiteral("UPDATE Tasks SET Parent_ID = 99999 WHERE ID IN (10, 20);");
+// A task taken out of the project row as well: two rows without a parent, the project's numbered 0.
+const QString kTwoTopRows = QStringLiteral("UPDATE Tasks SET Parent_ID = NULL WHERE ID = 10;");
 
 }  // namespace
 
@@ -91,7 +93,11 @@ TEST(XlsTaskRowsToolTest, APlanPastTheRowsOfAnXlsSheetIsRefusedBeforeItIsLoaded)
          "it is on its own row again"},
         {"65,537 tasks, the project row stored on another row", 65537, kProjectRowElsewhere, "plan.kvt", Refused},
         {"65,535 tasks, the project row stored on another row, two under a missing summary", 65535,
-         kProjectRowElsewhere + kUnderAMissingSummary, "plan.kvt", AsXlsx, "its summary task is missing"},
+         kProjectRowElsewhere + kUnderAMissingSummary, "plan.kvt", Written, "it is now at the top of the outline"},
+        {"65,535 tasks, the project row stored on another row beside a task without a parent", 65535,
+         kProjectRowElsewhere + kTwoTopRows, "plan.kvt", Written, "it is on its own row again"},
+        {"65,536 tasks, the project row stored on another row beside a task without a parent", 65536,
+         kProjectRowElsewhere + kTwoTopRows, "plan.kvt", Refused},
     };
     const QByteArray kept("kept: an earlier workbook");
     for (const Case &c : cases) {
@@ -151,6 +157,8 @@ TEST(XlsTaskRowsToolTest, TheStoredCountIsTheCountOfTheLoadedPlan) {
         {"the project row stored on another row", kProjectRowElsewhere, 4},
         {"the project row stored on another row, numbered",
          kProjectRowElsewhere + QStringLiteral("UPDATE Tasks SET Task_Number = 2 WHERE ID = 70000;"), 4},
+        {"the project row stored on another row beside a task without a parent",
+         kProjectRowElsewhere + QStringLiteral("UPDATE Tasks SET Parent_ID = NULL WHERE ID = 3;"), 4},
         {"a damaged image", kDamagedImage, std::nullopt},
         {"the tasks in a view", QStringLiteral("ALTER TABLE Tasks RENAME TO Tasks_Kept; CREATE VIEW Tasks AS SELECT * FROM Tasks_Kept;"),
          std::nullopt},

@@ -1,0 +1,436 @@
+// Opening a document whose rows name one another wrongly: the one check of the stored references,
+// made on the document's database before any object of the model is built, so that no path (the
+// window, kvt-tool's schedule and exports) reads a row that names nothing. The model takes 0 for
+// "none": a task stored on row 0 was taken for the parent of every task without one (the project
+// row among them), making a circle of summary tasks the views walked without end, and an
+// assignment of it named a task that was never built. Each case is repaired where the plan can
+// stay what it is, and named in the opening warning; the repair is written to the database without
+// an undo step (opening is no edit), and reaches the file when the document is saved:
+//   - a task on a row no task can have (0, negative, past 32 bits) moves to a free row, with its
+//     subtasks, links, assignments, values and baseline values;
+//   - the project row is brought to its own row (ProjectRowRepair.cpp); a file none of whose rows
+//     is the project's is refused, saying so;
+//   - a task without a summary task, under one the file does not hold, or in a circle of summary
+//     tasks goes to the top of the outline, below the project row; the project row, which has no
+//     summary task, loses one the file gave it;
+//   - a link, an assignment or a task's values naming a task (or resource) the file does not hold,
+//     and the work and overtime of an assignment it does not hold, are dropped: they belong to
+//     nothing the plan holds;
+//   - an assignment naming a rate table that is not its resource's takes the resource's default
+//     table (it is dropped when the resource has none).
+
+#include "engine/ModelLoader.h"
+#include "engine/ScheduleEngine.h"
+#include "engine/StoredTaskRowMove.h"
+#include "engine/WriteWithoutUndoStep.h"
+
+#include "model/Project.h"
+#include "model/Task.h"
+#include "storage/ISqlStorage.h"
+#include "storage/SqlException.h"
+#include "storage/SqlQuery.h"
+#include "storage/StoredProjectRow.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+using namespace kvt::load;
+
+namespace {
+
+QString referenceTr(const char *text) { return QCoreApplication::translate("CScheduleEngine", text); }
+QString referenceTr(const char *text, const char *disambiguation, int n) {
+    return QCoreApplication::translate("CScheduleEngine", text, disambiguation, n);
+}
+
+constexpr qint64 kHighestRow = std::numeric_limits<std::int32_t>::max();
+constexpr qint64 kProjectRow = 1;
+
+// The words at the head of a sentence.
+QString referenceCapitalized(QString words) {
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
+// An object the file holds, in words, by what its stored row gives: 'task 1 "Dig"'.
+struct StoredName {
+    int number = CTask::UnknownNumber;  // the ID the sheet shows; unknown when the stored one is no ID
+    QString name;
+};
+
+// A stored number the sheet can show as an ID; UnknownNumber otherwise.
+int storedNumberAt(const CSqlQuery &row, int index) {
+    if (row.columnType(index) != SQLITE_INTEGER)
+        return CTask::UnknownNumber;
+    const qint64 number = row.int64At(index);
+    return number >= 1 && number <= kHighestRow ? int(number) : CTask::UnknownNumber;
+}
+
+QString storedTextAt(const CSqlQuery &row, int index) {
+    return row.columnType(index) == SQLITE_TEXT ? row.textAt(index) : QString();
+}
+
+// The tasks and resources of the file by their rows, for the words.
+class StoredNames {
+public:
+    explicit StoredNames(ISqlStorage *storage) {
+        forEachRow(storage, QStringLiteral("SELECT ID, Task_Number, Task_Name FROM Tasks;"), [&](const CSqlQuery &row) {
+            m_tasks[row.int64At(0)] = {storedNumberAt(row, 1), storedTextAt(row, 2)};
+        });
+        forEachRow(storage, QStringLiteral("SELECT ID, Resource_Number, Resource_Name FROM Resources;"),
+                   [&](const CSqlQuery &row) {
+                       const int number = storedNumberAt(row, 1);
+                       m_resources[row.int64At(0)] = {number == CTask::UnknownNumber ? 0 : number, storedTextAt(row, 2)};
+                   });
+    }
+    void taskMoved(qint64 from, qint64 to) {
+        m_tasks[to] = m_tasks[from];
+        m_tasks.erase(from);
+    }
+    bool hasTask(qint64 row) const { return m_tasks.count(row) != 0; }
+    QString task(qint64 row) const {
+        const auto found = m_tasks.find(row);
+        if (found == m_tasks.end())
+            return referenceTr("a task the file does not hold (row %1)").arg(row);
+        if (row == kProjectRow)
+            return referenceTr("the project summary task \"%1\"").arg(found->second.name);
+        return taskInWords(found->second.number, found->second.name);
+    }
+    QString resource(qint64 row) const {
+        const auto found = m_resources.find(row);
+        if (found == m_resources.end())
+            return referenceTr("a resource the file does not hold (row %1)").arg(row);
+        return resourceInWords(found->second.number, found->second.name);
+    }
+
+private:
+    std::map<qint64, StoredName> m_tasks;
+    std::map<qint64, StoredName> m_resources;
+};
+
+// The project row's summary task taken away. The schema's check of a task's parent holds every
+// task to one the file holds, which only the project row has not: the check is set aside for this
+// one statement, inside the repair's write, and put back as it stood.
+void clearProjectRowParent(ISqlStorage *storage) {
+    std::vector<std::pair<QString, QString>> checks;  // name, statement
+    forEachRow(storage,
+               QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Tasks' "
+                              "AND sql LIKE '%UPDATE OF Parent_ID%';"),
+               [&](const CSqlQuery &row) { checks.emplace_back(row.value(0).toString(), row.value(1).toString()); });
+    for (const auto &[name, sql] : checks)
+        storage->GetQuery(QStringLiteral("DROP TRIGGER \"%1\";").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))))
+            ->execute();
+    storage->GetQuery(QStringLiteral("UPDATE Tasks SET Parent_ID = NULL WHERE ID = 1;"))->execute();
+    for (const auto &[name, sql] : checks)
+        storage->GetQuery(sql)->execute();
+}
+
+void runWithRow(ISqlStorage *storage, const QString &sql, qint64 row, const QVariant &value = QVariant()) {
+    CSqlQueryPtr query = storage->GetQuery(sql);
+    query->bindValue(QStringLiteral(":Row"), row);
+    if (sql.contains(QLatin1String(":Value")))
+        query->bindValue(QStringLiteral(":Value"), value);
+    query->execute();
+}
+
+[[noreturn]] void refuseStoredReferences(const QString &words, const QString &details) {
+    throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "The project could not be loaded: %1").arg(words),
+                          details);
+}
+
+// The assignments whose resource the file does not hold, or whose rate table is not their
+// resource's: dropped, or given the resource's table. Before any task row moves: the schema's
+// checks of an assignment's row hold its rate table to its resource.
+void repairAssignmentResources(ISqlStorage *storage, const StoredNames &names, QStringList &lines) {
+    struct Assignment {
+        qint64 id, task, resource;
+        std::optional<qint64> table;  // the resource's default table, when it is to be taken
+        bool resourceHeld = false;    // dropped for want of a rate table, not of its resource
+    };
+    std::vector<Assignment> dropped, retabled;
+    forEachRow(storage,
+               QStringLiteral("SELECT a.ID, a.Task_ID, a.Resource_ID, EXISTS (SELECT 1 FROM Resources r WHERE r.ID = a.Resource_ID), "
+                              "(SELECT g.ID FROM Resource_Rate_Groups g WHERE g.Resource_ID = a.Resource_ID "
+                              " ORDER BY (g.Default_Flag = 'True' COLLATE NOCASE OR g.Default_Flag IS 1) DESC, g.ID LIMIT 1) "
+                              "FROM Assignments a WHERE NOT EXISTS (SELECT 1 FROM Resources r WHERE r.ID = a.Resource_ID) "
+                              "OR NOT EXISTS (SELECT 1 FROM Resource_Rate_Groups g WHERE g.ID = a.Rate_Group_ID "
+                              "AND g.Resource_ID = a.Resource_ID) ORDER BY a.ID;"),
+               [&](const CSqlQuery &row) {
+                   Assignment assignment{row.int64At(0), row.int64At(1), row.int64At(2), std::nullopt, row.int64At(3) != 0};
+                   if (assignment.resourceHeld && !row.value(4).isNull()) {
+                       assignment.table = row.int64At(4);
+                       retabled.push_back(assignment);
+                   } else {
+                       dropped.push_back(assignment);
+                   }
+               });
+    if (dropped.empty() && retabled.empty())
+        return;
+    writeWithoutUndoStep(storage, [&] {
+        for (const Assignment &assignment : retabled)
+            runWithRow(storage, QStringLiteral("UPDATE Assignments SET Rate_Group_ID = :Value WHERE ID = :Row;"), assignment.id,
+                       QVariant(*assignment.table));
+        for (const Assignment &assignment : dropped) {
+            runWithRow(storage, QStringLiteral("DELETE FROM Time_Phased WHERE Assignment_ID = :Row;"), assignment.id);
+            runWithRow(storage, QStringLiteral("DELETE FROM Actual_Overtime_Work WHERE Assignment_ID = :Row;"), assignment.id);
+            runWithRow(storage, QStringLiteral("DELETE FROM Assignments WHERE ID = :Row;"), assignment.id);
+        }
+    });
+    for (const Assignment &assignment : retabled) {
+        QString table;
+        forEachRow(storage, QStringLiteral("SELECT Rate_Group_Name FROM Resource_Rate_Groups WHERE ID = :ID;"), QStringLiteral(":ID"),
+                   QVariant(*assignment.table), [&](const CSqlQuery &row) { table = storedTextAt(row, 0); });
+        lines << referenceTr("The assignment of %1 to %2 named a cost rate table that is not the resource's; it now uses "
+                             "the resource's table \"%3\".")
+                     .arg(names.resource(assignment.resource), names.task(assignment.task), table);
+    }
+    for (const Assignment &assignment : dropped)
+        lines << (assignment.resourceHeld
+                      ? referenceTr("The assignment of %1 to %2 named a cost rate table that is not the resource's, and "
+                                    "the resource has none; it was dropped, with the work stored for it.")
+                      : referenceTr("The assignment of %1 to %2 was dropped, with the work stored for it."))
+                     .arg(names.resource(assignment.resource), names.task(assignment.task));
+}
+
+// Tasks on rows no task can have move to free rows past the last task's; the project's row is
+// left to moveProjectRowHome, which brings it to its own.
+void moveTasksOffRowsNoTaskCanHave(ISqlStorage *storage, CProject &project, StoredNames &names, QStringList &lines) {
+    std::vector<qint64> rows;
+    forEachRow(storage,
+               QStringLiteral("SELECT ID FROM Tasks WHERE (ID < 1 OR ID > %1) AND ID IS NOT (%2) ORDER BY ID;")
+                   .arg(kHighestRow)
+                   .arg(storedProjectRowSql(QStringLiteral("Tasks"))),
+               [&](const CSqlQuery &row) { rows.push_back(row.int64At(0)); });
+    if (rows.empty())
+        return;
+    qint64 last = 0;
+    forEachRow(storage, QStringLiteral("SELECT COALESCE(MAX(ID), 1) FROM Tasks WHERE ID BETWEEN 1 AND %1;").arg(kHighestRow),
+               [&](const CSqlQuery &row) { last = row.int64At(0); });
+    if (last + qint64(rows.size()) > kHighestRow)
+        refuseStoredReferences(referenceTr("%n of its tasks are stored on rows no task can have, and no free rows are left "
+                                           "to move them to.",
+                                           "", int(rows.size())),
+                               QStringLiteral("Tasks: rows outside 1 to %1, and none free past row %2.").arg(kHighestRow).arg(last));
+    std::vector<std::pair<qint64, qint64>> moves;
+    for (const qint64 from : rows)
+        moves.emplace_back(from, ++last);
+    writeWithoutUndoStep(storage, [&] {
+        for (const auto &[from, to] : moves)
+            moveStoredTaskRow(storage, project, from, to);
+        // New tasks are numbered past the highest row ever used: not past the range of a row.
+        runWithRow(storage,
+                   QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT MAX(ID) FROM Tasks) "
+                                  "WHERE name = 'Tasks' AND seq > :Row;"),
+                   kHighestRow);
+    });
+    for (const auto &[from, to] : moves) {
+        lines << referenceTr("%1: the file stored it on row %2, which no task can have; it is now on row %3.")
+                     .arg(referenceCapitalized(names.task(from)), QString::number(from), QString::number(to));
+        names.taskMoved(from, to);
+    }
+}
+
+// The outline: every task but the project row below a task the file holds, the project row below
+// none, and no task its own summary task through the tasks above it. A task that is not so goes
+// to the top, below the project row. Returns whether any task moved.
+bool repairTaskParents(ISqlStorage *storage, const StoredNames &names, QStringList &lines) {
+    std::map<qint64, std::optional<qint64>> parents;  // row -> stored parent (none: NULL)
+    forEachRow(storage, QStringLiteral("SELECT ID, Parent_ID FROM Tasks;"), [&](const CSqlQuery &row) {
+        parents[row.int64At(0)] = row.value(1).isNull() ? std::nullopt : std::optional<qint64>(row.int64At(1));
+    });
+    struct Move {
+        qint64 task;
+        QString line;
+    };
+    std::vector<Move> moves;
+    const auto below = [&](qint64 task, const QString &line) {
+        moves.push_back({task, line});
+        parents[task] = kProjectRow;
+    };
+    std::optional<qint64> projectParent;
+    for (const auto &[task, parent] : parents) {
+        if (task == kProjectRow) {
+            projectParent = parent;
+            continue;
+        }
+        if (!parent)
+            below(task, referenceTr("%1: the file put it outside the project summary task; it is now at the top of the "
+                                    "outline.")
+                            .arg(referenceCapitalized(names.task(task))));
+        else if (!parents.count(*parent))
+            below(task, referenceTr("%1: the file put it below a summary task it does not hold (row %2); it is now at "
+                                    "the top of the outline.")
+                            .arg(referenceCapitalized(names.task(task)), QString::number(*parent)));
+    }
+    if (projectParent)
+        parents[kProjectRow] = std::nullopt;
+    // Circles of summary tasks: each is broken at its task on the lowest row. Every task is walked
+    // once, so a long outline costs no more than a flat one.
+    std::map<qint64, char> state;  // 1: on the walk under way, 2: known to reach the top
+    for (const auto &entry : parents) {
+        std::vector<qint64> walk;
+        std::optional<qint64> at = entry.first;
+        while (at && state[*at] != 2) {
+            if (state[*at] == 1) {
+                const auto start = std::find(walk.begin(), walk.end(), *at);
+                const qint64 lowest = *std::min_element(start, walk.end());
+                below(lowest, referenceTr("%1: the file put it below its own subtask, through the tasks between them; it "
+                                          "is now at the top of the outline.")
+                                  .arg(referenceCapitalized(names.task(lowest))));
+                break;
+            }
+            state[*at] = 1;
+            walk.push_back(*at);
+            at = parents[*at];
+        }
+        for (const qint64 done : walk)
+            state[done] = 2;
+    }
+    if (moves.empty() && !projectParent)
+        return false;
+    writeWithoutUndoStep(storage, [&] {
+        if (projectParent)
+            clearProjectRowParent(storage);
+        for (const Move &move : moves)
+            runWithRow(storage, QStringLiteral("UPDATE Tasks SET Parent_ID = :Value WHERE ID = :Row;"), move.task,
+                       QVariant(kProjectRow));
+    });
+    if (projectParent)
+        lines << referenceTr("%1: the file put it below %2; as the project's own row it is below no task again.")
+                     .arg(referenceCapitalized(names.task(kProjectRow)), names.task(*projectParent));
+    for (const Move &move : moves)
+        lines << move.line;
+    return !moves.empty();
+}
+
+// Links, assignments and values naming a task the file does not hold, and the work and overtime
+// of assignments it does not hold: dropped.
+void dropRowsOfMissingTasks(ISqlStorage *storage, const StoredNames &names, QStringList &lines) {
+    std::vector<std::pair<qint64, QString>> links, assignments, values;
+    std::vector<std::pair<qint64, QString>> phases, overtime;  // by assignment row
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM Tasks t WHERE t.ID = %1)");
+    forEachRow(storage,
+               QStringLiteral("SELECT ID, Predecessor_Task_ID, Successor_Task_ID FROM Tasks_Linkage WHERE %1 OR %2 ORDER BY ID;")
+                   .arg(missing.arg(QStringLiteral("Predecessor_Task_ID")), missing.arg(QStringLiteral("Successor_Task_ID"))),
+               [&](const CSqlQuery &row) {
+                   links.emplace_back(row.int64At(0), referenceTr("The link from %1 to %2 was dropped.")
+                                                          .arg(names.task(row.int64At(1)), names.task(row.int64At(2))));
+               });
+    forEachRow(storage,
+               QStringLiteral("SELECT ID, Task_ID, Resource_ID FROM Assignments WHERE %1 ORDER BY ID;").arg(missing.arg(QStringLiteral("Task_ID"))),
+               [&](const CSqlQuery &row) {
+                   assignments.emplace_back(row.int64At(0),
+                                            referenceTr("The assignment of %1 to %2 was dropped, with the work stored for it.")
+                                                .arg(names.resource(row.int64At(2)), names.task(row.int64At(1))));
+               });
+    forEachRow(storage,
+               QStringLiteral("SELECT ID, Task_ID FROM Tasks_Attributes WHERE %1 ORDER BY ID;").arg(missing.arg(QStringLiteral("Task_ID"))),
+               [&](const CSqlQuery &row) {
+                   values.emplace_back(row.int64At(0), referenceTr("The outline and view settings stored for %1 were dropped.")
+                                                           .arg(names.task(row.int64At(1))));
+               });
+    const auto orphans = [&](const char *table, const char *what, std::vector<std::pair<qint64, QString>> &found) {
+        forEachRow(storage,
+                   QStringLiteral("SELECT Assignment_ID, COUNT(*) FROM %1 x WHERE NOT EXISTS (SELECT 1 FROM Assignments a "
+                                  "WHERE a.ID = x.Assignment_ID) OR Assignment_ID IN (SELECT a.ID FROM Assignments a WHERE %2) "
+                                  "GROUP BY Assignment_ID ORDER BY Assignment_ID;")
+                       .arg(QLatin1String(table), missing.arg(QStringLiteral("a.Task_ID"))),
+                   [&](const CSqlQuery &row) {
+                       // The work of an assignment dropped above is named with it.
+                       const bool withAssignment =
+                           std::any_of(assignments.cbegin(), assignments.cend(),
+                                       [&](const auto &dropped) { return dropped.first == row.int64At(0); });
+                       found.emplace_back(row.int64At(0),
+                                          withAssignment ? QString()
+                                                         : referenceTr(what).arg(QString::number(row.int64At(0)))
+                                                               .arg(row.int64At(1)));
+                   });
+    };
+    orphans("Time_Phased",
+            QT_TRANSLATE_NOOP("CScheduleEngine",
+                              "The work by day stored for an assignment the file does not hold (row %1) was dropped: %2 "
+                              "row(s)."),
+            phases);
+    orphans("Actual_Overtime_Work",
+            QT_TRANSLATE_NOOP("CScheduleEngine",
+                              "The actual overtime stored for an assignment the file does not hold (row %1) was dropped: "
+                              "%2 row(s)."),
+            overtime);
+    if (links.empty() && assignments.empty() && values.empty() && phases.empty() && overtime.empty())
+        return;
+    writeWithoutUndoStep(storage, [&] {
+        for (const auto &[row, line] : phases)
+            runWithRow(storage, QStringLiteral("DELETE FROM Time_Phased WHERE Assignment_ID = :Row;"), row);
+        for (const auto &[row, line] : overtime)
+            runWithRow(storage, QStringLiteral("DELETE FROM Actual_Overtime_Work WHERE Assignment_ID = :Row;"), row);
+        for (const auto &[row, line] : assignments)
+            runWithRow(storage, QStringLiteral("DELETE FROM Assignments WHERE ID = :Row;"), row);
+        for (const auto &[row, line] : links)
+            runWithRow(storage, QStringLiteral("DELETE FROM Tasks_Linkage WHERE ID = :Row;"), row);
+        for (const auto &[row, line] : values)
+            runWithRow(storage, QStringLiteral("DELETE FROM Tasks_Attributes WHERE ID = :Row;"), row);
+    });
+    for (const auto *found : {&links, &assignments, &values, &phases, &overtime})
+        for (const auto &[row, line] : *found)
+            if (!line.isEmpty())
+                lines << line;
+}
+
+}  // namespace
+
+void CScheduleEngine::repairStoredReferences() {
+    try {
+        repairStoredReferenceRows();
+    } catch (const CSqlException &error) {
+        throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "The project could not be loaded: %1")
+                                  .arg(referenceTr("its data cannot be read.")),
+                              error.message());
+    }
+}
+
+void CScheduleEngine::repairStoredReferenceRows() {
+    m_outlineRepaired = false;
+    StoredNames names(m_storage);
+    QStringList lines;
+    repairAssignmentResources(m_storage, names, lines);
+    moveTasksOffRowsNoTaskCanHave(m_storage, *m_project, names, lines);
+    m_openingRepairs << lines;
+    lines.clear();
+    moveProjectRowHome();
+    bool projectRow = false;
+    forEachRow(m_storage, QStringLiteral("SELECT 1 FROM Tasks WHERE ID = :Row;"), QStringLiteral(":Row"),
+               QVariant(kProjectRow), [&](const CSqlQuery &) { projectRow = true; });
+    if (!projectRow) {
+        qint64 top = 0, topNumberedZero = 0;
+        forEachRow(m_storage,
+                   QStringLiteral("SELECT COUNT(*), COUNT(CASE WHEN Task_Number IS 0 THEN 1 END) FROM Tasks WHERE Parent_ID IS NULL;"),
+                   [&](const CSqlQuery &row) {
+                       top = row.int64At(0);
+                       topNumberedZero = row.int64At(1);
+                   });
+        refuseStoredReferences(referenceTr("the file does not say which of its tasks is the project summary task, "
+                                           "the one that holds all the others."),
+                               QStringLiteral("Tasks: no row 1; %1 row(s) without a parent, %2 of them numbered 0.")
+                                   .arg(top)
+                                   .arg(topNumberedZero));
+    }
+    // The project row may have come from another row: its name is read again.
+    StoredNames home(m_storage);
+    m_outlineRepaired = repairTaskParents(m_storage, home, lines);
+    dropRowsOfMissingTasks(m_storage, home, lines);
+    m_openingRepairs << lines;
+}
