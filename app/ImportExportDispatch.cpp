@@ -4,6 +4,7 @@
 #include "engine/IScheduleEngine.h"
 #include "pluginhost/ExchangeImpl.h"
 #include "pluginhost/ExchangeRecords.h"
+#include "pluginhost/ExportRoute.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
 #include "pluginhost/ProjectXmlTool.h"
@@ -148,11 +149,7 @@ void importThroughPlugin(IScheduleEngine *engine, const QString &path) {
     IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).importFromText(xml);
 }
 
-void exportThroughPlugin(IScheduleEngine *engine, const QString &path) {
-    const QString name = pluginForSuffix(path, plugin::PluginModeExport, plugin::kPropertyExportExtension);
-    // Refused rather than ignored: an ignored export would be reported as saved.
-    if (name.isEmpty())
-        throw tr("No plug-in exports files of the type \"%1\".").arg(endingOf(path));
+void exportThroughPlugin(IScheduleEngine *engine, const QString &path, const QString &name) {
     ProgressWindow progress = exportWindow(200);
     progress.delegate().setSpan(100);
     const QString xml = IETool::ProjectXmlTool(engine, &progress.delegate(), IETool::SourceXml).exportToText();
@@ -195,7 +192,9 @@ void importDocument(IScheduleEngine *engine, const QString &path) {
 }
 
 void exportDocument(IScheduleEngine *engine, const QString &path) {
-    if (isWorkbook(path)) {
+    // The ending decides the exporter; a name that none writes is refused before the file is touched.
+    const IETool::ExportRoute route = IETool::exportRoute(path);
+    if (route.kind == IETool::ExportKind::Workbook) {
         // Counted in the plan before the project XML is written: an .xls refusal comes at once.
         IETool::refuseXlsTaskSheetPastRows(engine, path);
         CPluginString xml;
@@ -209,7 +208,7 @@ void exportDocument(IScheduleEngine *engine, const QString &path) {
         // What the workbook holds otherwise than the plan is said once it is written.
         if (!converter.warnings().isEmpty())
             showWarningMessage(converter.warnings());
-    } else if (endsWith(path, ".xml")) {
+    } else if (route.kind == IETool::ExportKind::ProjectXml) {
         ProgressWindow progress = exportWindow(100);
         IETool::ProjectXmlTool writer(engine, &progress.delegate(), IETool::SourceXml);
         writer.exportToFile(path);
@@ -219,6 +218,6 @@ void exportDocument(IScheduleEngine *engine, const QString &path) {
             showWarningMessage(changes.join(u'\n'));
         }
     } else {
-        exportThroughPlugin(engine, path);
+        exportThroughPlugin(engine, path, route.plugIn);
     }
 }

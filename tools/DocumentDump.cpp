@@ -1,4 +1,5 @@
 #include "tools/DocumentDump.h"
+#include "tools/OneLineText.h"
 #include "tools/XmlCommands.h"
 
 #include "model/BaseLine.h"
@@ -19,25 +20,7 @@
 namespace {
 
 // One line per value: control characters and the backslash are escaped.
-QString escaped(const QString &text) {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\'))
-            result += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\n'))
-            result += QLatin1String("\\n");
-        else if (c == QLatin1Char('\r'))
-            result += QLatin1String("\\r");
-        else if (c == QLatin1Char('\t'))
-            result += QLatin1String("\\t");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            result += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            result += c;
-    }
-    return result;
-}
+QString escaped(const QString &text) { return oneLineText(text); }
 
 QString valueText(const QVariant &value) {
     if (!value.isValid() || value.isNull())

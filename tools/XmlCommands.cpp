@@ -8,6 +8,7 @@
 #include "engine/ScheduleState.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "pluginhost/ExportRoute.h"
 #include "pluginhost/ProjectXmlTool.h"
 #include "pluginhost/XlsPlanRows.h"
 #include "pluginhost/XmlDocumentServices.h"
@@ -15,6 +16,7 @@
 #include "storage/ComObject.h"
 #include "storage/MessageError.h"
 #include "tools/MppCommands.h"
+#include "tools/OneLineText.h"
 #include "tools/WorkbookCommands.h"
 
 #include <QFileInfo>
@@ -184,13 +186,16 @@ int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream
 
 int exportXmlCommand(const QString &kvtPath, const QString &xmlPath, QTextStream &err) {
     return guarded(err, [&] {
+        // The ending decides the exporter, as in the window; a name that none writes is refused
+        // before anything is read or the file is touched.
+        const bool workbook = IETool::exportRoute(xmlPath).kind == IETool::ExportKind::Workbook;
         // A plan too large for an .xls task sheet is refused before it is loaded: its tasks are
         // counted in the stored file (an import source is not, nor a file the storage cannot count:
         // the load says what is wrong, and the count on the loaded plan follows).
-        if (isWorkbookPath(xmlPath) && QFileInfo(kvtPath).suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0)
+        if (workbook && QFileInfo(kvtPath).suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0)
             IETool::refuseStoredXlsTaskSheetPastRows(kvtPath, xmlPath);
         std::shared_ptr<CBaseDocument> document = loadDocument(kvtPath, err);
-        if (isWorkbookPath(xmlPath)) {
+        if (workbook) {
             // As Save As writes a workbook: an .xls refusal counted in the plan, the project XML of
             // the spreadsheet route, then the sheets.
             IETool::refuseXlsTaskSheetPastRows(document->GetScheduleEngine(), xmlPath);
@@ -249,13 +254,12 @@ int scheduleCommand(const QString &path, QTextStream &out, QTextStream &err) {
         QString lines;
         lines.reserve(1 << 16);
         for (ITask *task : document->GetProject()->GetTasksList()) {
-            QString name = task->GetName();
-            name.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             appendNumber(lines, task->GetNumber());
             lines += u'\t';
             appendNumber(lines, task->GetID().value());
             lines += u'\t';
-            lines += name;
+            // One task, one line: a name's line breaks and tabs are written as escapes, as dump writes them.
+            appendOneLineText(lines, task->GetName());
             lines += u'\t';
             lines += task->GetOutlineNumber();
             for (const QDateTime &date : {task->GetStart(), task->GetFinish(), task->GetEarlyStart(), task->GetEarlyFinish(),

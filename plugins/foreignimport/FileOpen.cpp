@@ -35,6 +35,14 @@ struct Refusal {
     QString reason;
 };
 
+// The refusal for what a reader of the file (the file itself, its container, its CompObj record)
+// could not read. Each reader says why in a whole sentence that names what it read ("The file is
+// too short to be a compound document."), which stands as it is: a heading before it would say the
+// same twice. What stands when the reader gave no reason.
+Refusal readerRefusal(const QString &readersReason, const QString &withoutReason) {
+    return Refusal{readersReason.trimmed().isEmpty() ? withoutReason : readersReason.trimmed()};
+}
+
 // What a table of the file holds, in the user's words.
 QString tableContents(const QString &table) {
     static const std::pair<const char *, const char *> names[] = {
@@ -85,10 +93,10 @@ public:
 
     void open() {
         if (!m_file.Open(QString::fromStdWString(m_path)))
-            throw Refusal{tr("The file cannot be read: %1").arg(m_file.Error())};
+            throw readerRefusal(m_file.Error(), tr("The file cannot be read."));
         m_container = std::make_unique<CompoundFile>(&m_file);
         if (!m_container->Open())
-            throw Refusal{tr("The file is not a compound document: %1").arg(m_container->Error())};
+            throw readerRefusal(m_container->Error(), tr("The file is not a compound document."));
         m_root = m_container->GetRoot();
         if (!m_root)
             throw Refusal{tr("The compound document has no root storage.")};
@@ -97,7 +105,7 @@ public:
             throw Refusal{tr("The file has no CompObj record.")};
         CVCompObj compObj;
         if (!compObj.Read(*compObjEntry->GetStream()))
-            throw Refusal{tr("The CompObj record cannot be read: %1").arg(compObj.Error())};
+            throw readerRefusal(compObj.Error(), tr("The CompObj record cannot be read."));
         const QByteArray format = compObj.GetClipboardFormat();
         if (format == "MSProject.MPP9")
             return openVersion(9);

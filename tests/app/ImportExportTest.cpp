@@ -341,10 +341,11 @@ TEST_F(ImportExportTest, ExportsTakeTheirRoutes) {
     EXPECT_TRUE(kvt::test::readFile(abc).contains("<Name>Dig</Name>"));
     EXPECT_EQ(g_seen, QStringList{QStringLiteral("abc-export Exporting ... 150/200")});
 
-    // No route: refused, no file.
+    // No route: refused naming the endings that are written, the plug-in's among them; no file.
     const QString unknown = dir.file(QStringLiteral("out.xyz"));
     EXPECT_EQ(failure([&] { ::exportDocument(engine, unknown); }),
-              QStringLiteral("No plug-in exports files of the type \".xyz\"."));
+              QStringLiteral("Cannot export to out.xyz: no export writes files ending in \".xyz\"; an export is written "
+                             "as .xml, .xlsx, .xls or .abc."));
     EXPECT_FALSE(QFile::exists(unknown));
 }
 
