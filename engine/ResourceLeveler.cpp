@@ -50,7 +50,10 @@ QString formatUnits(double units) { return QString::number(units, 'g'); }
 CResourceLeveler::CResourceLeveler(IProject *project, IScheduleEngine *engine)
     : m_project(project), m_engine(engine), m_exceptions(project ? project->GetObjectsMap() : nullptr) {}
 
-void CResourceLeveler::clear() { m_resources.clear(); }
+void CResourceLeveler::clear() {
+    m_resources.clear();
+    m_allocations.clear();
+}
 
 void CResourceLeveler::collect() {
     if (!m_project)
@@ -110,6 +113,8 @@ void CResourceLeveler::addAllocation(int resourceId, const QDateTime &start, con
     }
     if (!start.isValid() || !finish.isValid())
         return;
+    if (start != finish)
+        m_allocations.push_back({resourceId, start, finish, units, tasks.front()});
     insertInterval(found->second, start, finish, units, tasks);
 }
 

@@ -23,6 +23,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/LevelingException.h"
@@ -112,7 +115,9 @@ public:
 
     // --- conflicts and commands (ResourceLevelerConflicts.cpp) ---------------------------------
     // Makes the commands for every over-allocated period; a period that moving tasks cannot solve
-    // is recorded in the exception map and makes the result false.
+    // is recorded in the exception map and makes the result false. The periods are taken one at
+    // a time, earliest first, from the load as the commands found so far would leave it, so the
+    // commands applied together leave no over-allocation they create themselves.
     bool detectConflicts();
     // Executes the commands in order through the tasks' undoable setters and reschedules the
     // project. The first failure leaves at once (what was applied stays applied).
@@ -123,19 +128,48 @@ public:
     LevelingExceptionMap *exceptions() const { return m_exceptions; }
 
 private:
+    // One allocation as collected, kept so that detection can lay it out again where the commands
+    // found so far would move it.
+    struct Allocation {
+        int resourceId = 0;
+        QDateTime start;
+        QDateTime finish;
+        double units = 0.0;
+        LoadedTask task;
+    };
+    // An allocation where the commands found so far put it: its pieces (a split cuts it in two)
+    // and its task with the start and finish it would have.
+    struct PlannedAllocation {
+        std::vector<std::pair<QDateTime, QDateTime>> pieces;
+        LoadedTask task;
+    };
+    // A period by resource, start and finish (milliseconds) and units: one detection looks at it once.
+    using PeriodKey = std::tuple<int, std::int64_t, std::int64_t, double>;
+
     LoadedTask loadedTask(int taskId) const;
     static bool isMovable(const ITask &task);
     // Inserts [start, finish) with units and tasks into the resource's periods (recursive).
     static void insertInterval(ResourceLoad &load, const QDateTime &start, const QDateTime &finish, double units,
                                const std::vector<LoadedTask> &tasks);
 
-    // Conflicts.
-    bool isCoveredByException(int resourceId, const LoadPeriod &period) const;
+    // Conflicts. The rules and delayTask give the tasks whose command they made or changed.
+    static bool isCoveredByException(const LevelingExceptionMap &exceptions, int resourceId, const LoadPeriod &period);
     bool isSolvable(const LoadPeriod &period, double maxUnits) const;
     void recordException(int resourceId, const LoadPeriod &period);
-    void applyPairRule(int resourceId, const LoadPeriod &period);
-    void applyPriorityRule(int resourceId, const LoadPeriod &period);
-    void delayTask(int resourceId, const LoadedTask &task, const QDateTime &after, const LoadPeriod &period);
+    std::vector<int> delayPastUnsolvable(int resourceId, const LoadPeriod &period);
+    std::vector<int> applyPairRule(int resourceId, const LoadPeriod &period);
+    std::vector<int> applyPriorityRule(int resourceId, const LoadPeriod &period);
+    bool delayTask(int resourceId, const LoadedTask &task, const QDateTime &after, const LoadPeriod &period);
+
+    // The planned load (ResourceLevelerPlan.cpp): the profile as the commands found so far would
+    // leave it, used only while detecting.
+    void startPlan();
+    void replanTask(int taskId);
+    void replanResource(int resourceId);
+    // The earliest over-allocated planned period not covered by the exceptions and not passed
+    // (ties: the lower resource identifier, then list order); false when none is left.
+    bool nextConflict(const LevelingExceptionMap &exceptions, const std::set<PeriodKey> &passed, int &resourceId,
+                      LoadPeriod &period) const;
 
     std::map<int, ResourceLoad> m_resources;   // resource identifier -> profile
     Commands m_commands;                       // the last detection's commands, in creation order
@@ -143,4 +177,9 @@ private:
     IScheduleEngine *m_engine;                 // not owned
     LevelingExceptionMap *m_exceptions;        // owned by the project
     std::map<int, std::size_t> m_commandOfTask; // task identifier -> index into m_commands (detection)
+    std::vector<Allocation> m_allocations;     // every allocation collected, in the order added
+    std::map<int, ResourceLoad> m_planned;     // detection only: the load the commands so far leave
+    std::vector<PlannedAllocation> m_plannedAllocations;              // detection only, as m_allocations
+    std::map<int, std::vector<std::size_t>> m_allocationsOfResource;  // detection only
+    std::map<int, std::vector<std::size_t>> m_allocationsOfTask;      // detection only
 };

@@ -34,38 +34,52 @@ bool isEndOfWorkDay(const ICalendar &calendar, const QDateTime &moment) {
 
 }  // namespace
 
+// The periods are solved one at a time, the earliest first, in the load as the commands found so
+// far leave it: a delayed task that lands on another (the kept task's other rivals, delayed to the
+// same moment, or work that was there already) makes a conflict of its own, solved by the same
+// rules, until no period is left that the rules can solve. Every command made or changed delays
+// its task further, so the search ends; the bound on steps only guards it.
 bool CResourceLeveler::detectConflicts() {
     m_commands.clear();
     m_commandOfTask.clear();
+    startPlan();
+    // Exceptions recorded by this detection name their periods; they do not hide the periods the
+    // commands still have to solve.
+    const LevelingExceptionMap exceptions = m_exceptions ? *m_exceptions : LevelingExceptionMap();
+    std::set<PeriodKey> passed;
     bool result = true;
-    for (const auto &[resourceId, load] : m_resources) {
-        if (!(load.maxUnits < load.peakUnits))
-            continue;
-        for (const LoadPeriod &period : load.periods) {
-            if (!(period.units > load.maxUnits))
-                continue;
-            if (isCoveredByException(resourceId, period))
-                continue;
-            if (!isSolvable(period, load.maxUnits)) {
-                recordException(resourceId, period);
-                result = false;
-                continue;
-            }
-            if (period.tasks.size() == 2)
-                applyPairRule(resourceId, period);
-            else if (period.tasks.size() > 2)
-                applyPriorityRule(resourceId, period);
+    const std::size_t maxSteps = 64 * (m_allocations.size() + 1);
+    int resourceId = 0;
+    LoadPeriod period;
+    for (std::size_t step = 0; step < maxSteps && nextConflict(exceptions, passed, resourceId, period); ++step) {
+        const double maxUnits = m_planned.at(resourceId).maxUnits;
+        std::vector<int> delayed;
+        if (!isSolvable(period, maxUnits)) {
+            recordException(resourceId, period);
+            result = false;
+            delayed = delayPastUnsolvable(resourceId, period);
+        } else if (period.tasks.size() == 2) {
+            delayed = applyPairRule(resourceId, period);
+        } else if (period.tasks.size() > 2) {
+            delayed = applyPriorityRule(resourceId, period);
         }
+        if (delayed.empty())
+            passed.insert({resourceId, period.startKey, period.finishKey, period.units});
+        for (int taskId : delayed)
+            replanTask(taskId);
     }
+    m_planned.clear();
+    m_plannedAllocations.clear();
+    m_allocationsOfResource.clear();
+    m_allocationsOfTask.clear();
     m_commandOfTask.clear();
     return result;
 }
 
-bool CResourceLeveler::isCoveredByException(int resourceId, const LoadPeriod &period) const {
-    if (!m_exceptions)
-        return false;
-    const auto found = m_exceptions->find(DBOID(resourceId));
-    if (found == m_exceptions->end())
+bool CResourceLeveler::isCoveredByException(const LevelingExceptionMap &exceptions, int resourceId,
+                                            const LoadPeriod &period) {
+    const auto found = exceptions.find(DBOID(resourceId));
+    if (found == exceptions.end())
         return false;
     const LevelingException &entry = found->second;
     if (!entry.From.isValid() || !entry.To.isValid())
@@ -96,42 +110,91 @@ void CResourceLeveler::recordException(int resourceId, const LoadPeriod &period)
         entry.To = period.finish;
 }
 
-void CResourceLeveler::applyPairRule(int resourceId, const LoadPeriod &period) {
-    const LoadedTask &a = period.tasks[0];
-    const LoadedTask &b = period.tasks[1];
-    if (b.movable && !a.movable) {
-        delayTask(resourceId, b, a.finish, period);
-    } else if (a.movable && !b.movable) {
-        delayTask(resourceId, a, b.finish, period);
-    } else if (a.movable && b.movable) {
-        if (a.priority != b.priority) {
-            const LoadedTask &delayed = a.priority < b.priority ? a : b;
-            const LoadedTask &kept = a.priority < b.priority ? b : a;
-            delayTask(resourceId, delayed, kept.finish, period);
-        } else if (a.startSlack > b.startSlack) {
-            delayTask(resourceId, a, b.finish, period);
-        } else {
-            delayTask(resourceId, b, a.finish, period);
-        }
-    }
+// The tasks that cannot move keep the period over the max units; a task that a command of this
+// detection has delayed into it is delayed again, past the last of them, so the commands add no
+// load to a period they cannot solve.
+std::vector<int> CResourceLeveler::delayPastUnsolvable(int resourceId, const LoadPeriod &period) {
+    QDateTime last;
+    for (const LoadedTask &task : period.tasks)
+        if (!task.movable && (!last.isValid() || task.finish > last))
+            last = task.finish;
+    std::vector<int> delayed;
+    if (!last.isValid())
+        return delayed;
+    for (const LoadedTask &task : period.tasks)
+        if (task.movable && m_commandOfTask.count(task.taskId) && delayTask(resourceId, task, last, period))
+            delayed.push_back(task.taskId);
+    return delayed;
 }
 
-void CResourceLeveler::applyPriorityRule(int resourceId, const LoadPeriod &period) {
+std::vector<int> CResourceLeveler::applyPairRule(int resourceId, const LoadPeriod &period) {
+    const LoadedTask &a = period.tasks[0];
+    const LoadedTask &b = period.tasks[1];
+    const LoadedTask *delayed = nullptr;
+    const LoadedTask *kept = nullptr;
+    if (b.movable && !a.movable) {
+        delayed = &b;
+        kept = &a;
+    } else if (a.movable && !b.movable) {
+        delayed = &a;
+        kept = &b;
+    } else if (a.movable && b.movable) {
+        if (a.priority != b.priority) {
+            delayed = a.priority < b.priority ? &a : &b;
+            kept = a.priority < b.priority ? &b : &a;
+        } else if (a.startSlack > b.startSlack) {
+            delayed = &a;
+            kept = &b;
+        } else {
+            delayed = &b;
+            kept = &a;
+        }
+    }
+    if (delayed && delayTask(resourceId, *delayed, kept->finish, period))
+        return {delayed->taskId};
+    return {};
+}
+
+std::vector<int> CResourceLeveler::applyPriorityRule(int resourceId, const LoadPeriod &period) {
     std::size_t kept = 0;
     for (std::size_t i = 1; i < period.tasks.size(); ++i)
         if (period.tasks[i].priority > period.tasks[kept].priority)
             kept = i;
     // A task that must not move (progress, links that pin it) gets no command: delaying it would
     // break what pins it.
+    std::vector<int> delayed;
     for (std::size_t i = 0; i < period.tasks.size(); ++i)
-        if (i != kept && period.tasks[i].movable)
-            delayTask(resourceId, period.tasks[i], period.tasks[kept].finish, period);
+        if (i != kept && period.tasks[i].movable &&
+            delayTask(resourceId, period.tasks[i], period.tasks[kept].finish, period))
+            delayed.push_back(period.tasks[i].taskId);
+    // When the kept task is the only one that may move, the others stay where they are whatever
+    // their priority: the kept task waits for the last of them, as in a pair.
+    const bool othersFixed = std::none_of(period.tasks.begin(), period.tasks.end(), [&](const LoadedTask &task) {
+        return task.movable && task.taskId != period.tasks[kept].taskId;
+    });
+    if (othersFixed && period.tasks[kept].movable) {
+        QDateTime last;
+        for (std::size_t i = 0; i < period.tasks.size(); ++i)
+            if (i != kept && (!last.isValid() || period.tasks[i].finish > last))
+                last = period.tasks[i].finish;
+        if (delayTask(resourceId, period.tasks[kept], last, period))
+            delayed.push_back(period.tasks[kept].taskId);
+    }
+    return delayed;
 }
 
-void CResourceLeveler::delayTask(int resourceId, const LoadedTask &loaded, const QDateTime &after,
+// The task as the planned load shows it (its start and finish where the commands so far put
+// them) waits until after the date. A task that starts with the period moves; one that started
+// earlier gets a gap as long as the period. A task that already has a command keeps that one
+// command, made to delay it further: what the command delays (the whole task for a move, what
+// follows the gap for a split) starts after the date, and a conflict before a gap moves the gap
+// there.
+bool CResourceLeveler::delayTask(int resourceId, const LoadedTask &loaded, const QDateTime &after,
                                  const LoadPeriod &period) {
     const ITask *task = m_project->GetTask(DBOID(loaded.taskId));
     const bool startsWithPeriod = loaded.start == period.start;
+    const int toDate = workTime(*task, period.start, after);
+    const int periodTime = workTime(*task, period.start, period.finish);
     const auto known = m_commandOfTask.find(loaded.taskId);
     if (known == m_commandOfTask.end()) {
         LevelingCommand command;
@@ -140,29 +203,42 @@ void CResourceLeveler::delayTask(int resourceId, const LoadedTask &loaded, const
         command.taskName = loaded.name;
         if (startsWithPeriod) {
             command.kind = LevelingCommand::MoveRight;
-            command.amount = workTime(*task, period.start, after);
+            command.amount = toDate;
         } else {
             command.kind = LevelingCommand::Split;
             command.splitDate = period.start;
-            command.amount = workTime(*task, period.start, period.finish);
-        }
-        m_commandOfTask.emplace(loaded.taskId, m_commands.size());
-        m_commands.push_back(std::move(command));
-        return;
-    }
-    LevelingCommand &command = m_commands[known->second];
-    if (startsWithPeriod) {
-        const int periodTime = workTime(*task, period.start, period.finish);
-        if (command.kind == LevelingCommand::MoveRight) {
-            command.amount = std::max(command.amount, periodTime);
-        } else {
-            command.kind = LevelingCommand::MoveRight;
             command.amount = periodTime;
         }
-    } else if (command.kind == LevelingCommand::Split && command.splitDate > period.start) {
-        command.splitDate = period.start;
-        command.amount = workTime(*task, period.start, period.finish);
+        if (command.amount <= 0)
+            return false;  // no working time of the task's to delay it by
+        m_commandOfTask.emplace(loaded.taskId, m_commands.size());
+        m_commands.push_back(std::move(command));
+        return true;
     }
+    LevelingCommand &command = m_commands[known->second];
+    if (command.kind == LevelingCommand::MoveRight) {
+        const int further = workTime(*task, loaded.start, after);
+        if (further <= 0)
+            return false;
+        command.amount += further;
+        return true;
+    }
+    if (startsWithPeriod) {
+        // The gap left the start where it was: the whole task waits, at least as long as the gap.
+        command.kind = LevelingCommand::MoveRight;
+        command.amount = std::max(command.amount, toDate);
+        return true;
+    }
+    if (period.start < command.splitDate) {
+        command.splitDate = period.start;
+        command.amount = std::max(command.amount, periodTime);
+        return true;
+    }
+    const int gap = workTime(*task, command.splitDate, after);
+    if (gap <= command.amount)
+        return false;
+    command.amount = gap;
+    return true;
 }
 
 // Commands go only to movable tasks, whose dates depend on no other task's: an earlier command

@@ -175,8 +175,9 @@ TEST(LevelingConflictTest, OneCommandPerTaskRaisedNotLowered) {
     EXPECT_EQ(leveler.commands().front().resourceId, r1->GetID().value());
 }
 
-// A task that started before the conflict gets a gap split into it; a conflict that begins
-// earlier in the same task moves the split there.
+// A task that started before the conflict gets a gap split into it, at the earliest conflict
+// (C on R2, Tuesday morning). Its work after the gap would then meet B on R1 (Wednesday
+// afternoon): the one command's gap lasts until B's finish instead.
 TEST(LevelingConflictTest, TaskStartedEarlierGetsASplit) {
     LevelingFixture f;
     CResource *r1 = f.resource(QStringLiteral("R1"), 100);
@@ -188,7 +189,7 @@ TEST(LevelingConflictTest, TaskStartedEarlierGetsASplit) {
     CResourceLeveler leveler(&f.project(), f.engine.get());
     leveler.collect();
     EXPECT_TRUE(leveler.detectConflicts());
-    EXPECT_EQ(describe(leveler.commands()), QStringList{"A split 4h 2024-01-09 09:00"});
+    EXPECT_EQ(describe(leveler.commands()), QStringList{"A split 16h 2024-01-09 09:00"});
 }
 
 TEST(LevelingConflictTest, ApplyingMovesPastTheEndOfTheWorkingDay) {

@@ -230,8 +230,8 @@ TEST(ManualLevelingTest, DialogSeesTheCommandsAndItsAnswerDecides) {
 
 // --- small projects levelled by hand --------------------------------------------------------
 
-// A (900), B (500) and C (100), 8 h each on one resource from Monday 09:00. Round 1 keeps A and
-// moves B and C by A's 8 h to Tuesday; round 2 keeps B and moves C to Wednesday.
+// A (900), B (500) and C (100), 8 h each on one resource from Monday 09:00. One round keeps A,
+// moves B by A's 8 h to Tuesday and C after B, to Wednesday.
 TEST(LevelledProjectTest, ThreeTasksQueueByPriority) {
     LevelingFixture f;
     CResource *r = f.resource(QStringLiteral("R"), 100);
@@ -246,7 +246,7 @@ TEST(LevelledProjectTest, ThreeTasksQueueByPriority) {
     EXPECT_EQ(b->GetStart(), at("2024-01-09 09:00"));
     EXPECT_EQ(c->GetStart(), at("2024-01-10 09:00"));
     EXPECT_EQ(c->GetFinish(), at("2024-01-10 18:00"));
-    EXPECT_EQ(f.engine->startEdits.size(), 3);
+    EXPECT_EQ(f.engine->startEdits.size(), 2);
 }
 
 // Two resources at once: R (100 %) holds A and B, S (50 %) holds C and the half-day D. B waits
