@@ -96,6 +96,11 @@ int parsePercentText(const QString &text, bool *ok) {
     return read ? value : -1;
 }
 
+QString choiceTextRefusal(const QString &text) {
+    return QCoreApplication::translate("", "\"%1\" is none of the choices of this field: choose one from its list.")
+        .arg(text.trimmed());
+}
+
 QVariant makeCellComboBoxEditorData(const QMap<int, QString> &items, int currentKey, QAbstractItemModel *model,
                                     const QModelIndex &index, bool spellCheck, bool editable, int sortMode,
                                     const QString &pattern) {

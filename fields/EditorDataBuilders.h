@@ -36,6 +36,8 @@ int parseInteger(const QString &text, bool *ok = nullptr);
 // A whole percentage 0-100 ("50", "100 %"); -1 with ok false when the text does not match or
 // holds no digit.
 int parsePercentText(const QString &text, bool *ok);
+// The refusal of a text typed or pasted where a list's item is to be chosen: it names none of them.
+QString choiceTextRefusal(const QString &text);
 
 // A list from a key-to-text map in key order (column 0 text, column 1 key), the current item
 // chosen by key. sortMode 0: items order; 1 ascending; other: descending by text. An empty map

@@ -4,6 +4,7 @@
 #include "commands/ShownRate.h"
 
 #include "fields/ComboBoxEditorDataBuilders.h"
+#include "fields/EditorData.h"
 #include "fields/EditorDataBuilders.h"
 #include "fields/FieldServices.h"
 #include "fields/IFieldEditDocument.h"
@@ -140,10 +141,43 @@ QVariant resourceFieldData(IFieldEditDocument *document, IResource *resource, e_
     }
 }
 
+QString resourceFieldValueRefusal(e_ColumnType field, const QVariant &value) {
+    if (value.metaType() != QMetaType::fromType<QString>() || value.toString().trimmed().isEmpty())
+        return {};
+    const QString text = value.toString();
+    const auto readsAsNumber = [&] {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok && std::isfinite(number);
+    };
+    switch (field) {
+    case 8204: {
+        QVariant units;
+        return CSpinBoxEditorData::parseNumber(text, units)
+                   ? QString()
+                   : QCoreApplication::translate("", "You have entered invalid max units value");
+    }
+    case 8205: case 8206:
+        return readsAsNumber() ? QString() : QCoreApplication::translate("", "You have entered invalid rate value");
+    case 8207:
+        return readsAsNumber() ? QString()
+                               : QCoreApplication::translate("", "You have entered invalid cost per use value");
+    case 19: case 8193: case 8195:
+        // A list's value is one of its items, chosen in its editor; a text names none.
+        return choiceTextRefusal(text);
+    default:
+        return {};
+    }
+}
+
 void setResourceFieldValue(e_ColumnType field, IResource *resource, IFieldEditDocument *document,
                            const QVariant &value) {
     if (field == 0 || !resource || !document)
         return;
+    if (const QString refusal = resourceFieldValueRefusal(field, value); !refusal.isEmpty()) {
+        fieldServices()->showWarningMessage(refusal);
+        return;
+    }
     const QString text = value.toString();
     switch (field) {
     case 3: resource->SetName(text); break;

@@ -30,7 +30,14 @@ bool canEditTaskField(e_ColumnType field, ITask *task);
 // The editor data for the cell; invalid when the field cannot be edited or has no editor.
 QVariant taskFieldData(e_ColumnType field, ITask *task, IFieldEditDocument *document, bool hideUnset,
                        const QVariant *option, QAbstractItemModel *model, const QModelIndex &cell);
-// Validates and converts the value and writes it. Nothing for a null task or document.
+// The refusal of a text that is no value of the field, whatever task it would go to (a duration,
+// date, number, percentage, list of task numbers or choice that does not read); empty when the
+// field can read it. Only texts (typed or pasted) are judged: editor records, dates and numbers
+// pass. Every write of a task field passes through it, and so does a text typed into a row
+// without a task before the task is made.
+QString taskFieldValueRefusal(e_ColumnType field, const QVariant &value);
+// Validates and converts the value and writes it. Nothing for a null task or document; a text the
+// field cannot read (taskFieldValueRefusal) is refused with a warning and changes nothing.
 void setTaskFieldValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value);
 
 // A list from a key-to-text map in key order (column 0 text, column 1 key), the current item

@@ -399,9 +399,66 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
 
 }  // namespace
 
+QString taskFieldValueRefusal(e_ColumnType field, const QVariant &value) {
+    if (value.metaType() != QMetaType::fromType<QString>() || isBlank(value))
+        return {};
+    const QString text = value.toString().trimmed();
+    const auto refused = [](const char *message) { return QCoreApplication::translate("", message); };
+    switch (field) {
+    case 7: case 8: case 12: case 17: case 18: case 24: case 27: case 4116:
+        return CBaseDurationParser(value.toString(), false, kDays).isValid() ? QString()
+                                                                             : refused(QT_TRANSLATE_NOOP("", "Invalid Duration"));
+    case 22: case 23:
+        return dateOf(value).isValid() ? QString() : refused(QT_TRANSLATE_NOOP("", "You have entered invalid date"));
+    case 4147: case 4148:
+        return namesNoDate(value) || dateOf(value).isValid() ? QString()
+                                                             : refused(QT_TRANSLATE_NOOP("", "You have entered invalid date"));
+    case 4099:
+        return dateOf(value).isValid() ? QString()
+                                       : refused(QT_TRANSLATE_NOOP("", "You have entered invalid constraint date"));
+    case 4100: {
+        bool ok = false;
+        const int priority = text.toInt(&ok);
+        return ok && priority >= 0 ? QString()
+                                   : refused(QT_TRANSLATE_NOOP("", "You have entered invalid task priority"));
+    }
+    case 4106: {
+        static const QRegularExpression form(QStringLiteral("^(\\d+)(\\.)?(\\d+)?$"));
+        bool ok = false;
+        const double cost = form.match(value.toString()).hasMatch() ? text.toDouble(&ok) : 0.0;
+        return ok && std::isfinite(cost) ? QString()
+                                         : refused(QT_TRANSLATE_NOOP("", "You have entered invalid fixed cost"));
+    }
+    case 4117: case 4119: case 4120: {
+        bool ok = false;
+        const int percent = parsePercentText(value.toString(), &ok);
+        return ok && percent <= 100 ? QString()
+                                    : refused(QT_TRANSLATE_NOOP("", "You have entered invalid completion percentage"));
+    }
+    case 4136: case 4137: {
+        static const QRegularExpression form(QStringLiteral("^(\\d+[;,])*(\\d+)*$"));
+        if (form.match(text).hasMatch())
+            return {};
+        return field == 4136 ? refused(QT_TRANSLATE_NOOP("", "You have entered invalid predecessors data"))
+                             : refused(QT_TRANSLATE_NOOP("", "You have entered invalid successors data"));
+    }
+    case 4101: case 4102: case 4104: case 4105:
+        return flagOf(value) ? QString() : choiceTextRefusal(text);
+    case 19: case 4098:
+        // A list's value is one of its items, chosen in its editor; a text names none.
+        return choiceTextRefusal(text);
+    default:
+        return {};
+    }
+}
+
 void setTaskFieldValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
     if (!task || !document)
         return;
+    if (const QString refusal = taskFieldValueRefusal(field, value); !refusal.isEmpty()) {
+        fieldServices()->showWarningMessage(refusal);
+        return;
+    }
     if (!applyValue(field, task, document, value))
         return;
     if (field == 3 || field == 13 || field == 14 || field == 15)

@@ -2,6 +2,7 @@
 
 #include "ui/DelayedCall.h"
 #include "ui/MessageBox.h"
+#include "widgets/EditorTouchWatch.h"
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -167,6 +168,8 @@ void CDateTyping::beforeKey(QDateTimeEdit &edit, const QKeyEvent &event) {
         finish(edit);
         return;
     }
+    // A key after a refusal edits the value again.
+    CEditorTouchWatch::markTypingRefused(&edit, false);
     if (endsDateTyping(event.key())) {
         // Arrow keys edit the sections: whatever was typed stays as the sections took it.
         reset();
@@ -209,6 +212,8 @@ void CDateTyping::afterKey(QDateTimeEdit &edit, const QKeyEvent &event) {
 bool CDateTyping::finish(QDateTimeEdit &edit) {
     if (m_typed.isEmpty())
         return true;
+    // Until refused below, what was typed is the editor's to write.
+    CEditorTouchWatch::markTypingRefused(&edit, false);
     const QString typed = m_typed;
     const bool refusedKey = m_refusedKey;
     const QDateTime before = m_before;
@@ -232,6 +237,7 @@ bool CDateTyping::finish(QDateTimeEdit &edit) {
     }
     if (before.isValid())
         edit.setDateTime(before);
+    CEditorTouchWatch::markTypingRefused(&edit, true);
     const QString text =
         moment.isValid()
             ? dateTypingTr("\"%1\" is outside the dates this field takes (%2 to %3).")

@@ -12,7 +12,8 @@ bool CEditingTableView::edit(const QModelIndex &index, EditTrigger trigger, QEve
     if (!m_secondClick.isClick(trigger)) {
         if (!QTableView::edit(index, trigger, event))
             return false;
-        m_touch.watch(indexWidget(index), trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress);
+        const bool byKey = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
+        m_touch.watch(indexWidget(index), byKey, byKey ? static_cast<QKeyEvent *>(event)->text() : QString());
         return true;
     }
     // An open editor takes the focus, the delegate takes its mouse event.

@@ -1,5 +1,6 @@
 #include "widgets/EditorTouchWatch.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -9,6 +10,9 @@
 #include <QWidget>
 
 namespace {
+
+// The dynamic property of an editor that refused the user's typing in words itself.
+const char *const kTypingRefused = "kvtTypingRefused";
 
 // Keys that leave an editor or move on from it, and modifiers alone: no value typed.
 bool movesOnOnly(const QKeyEvent &key) {
@@ -40,17 +44,39 @@ QVariant shownValue(const QWidget *editor) {
     return value.isValid() ? value.read(editor) : QVariant();
 }
 
+// Whether a key's text is something typed: printable characters only (no Backspace, no Tab).
+bool typesText(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!c.isPrint())
+            return false;
+    return true;
+}
+
+// Whether a key pressed now reaches this widget of the editor first: it has the focus, or, with
+// the focus outside the editor, it is the editor.
+bool arrivesFirstAt(const QWidget *watched, const QWidget *editor) {
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == editor || editor->isAncestorOf(focus)))
+        return watched == focus;
+    return watched == editor;
+}
+
 }  // namespace
 
 CEditorTouchWatch::CEditorTouchWatch(QObject *parent) : QObject(parent) {}
 
-void CEditorTouchWatch::watch(QWidget *editor, bool touched) {
+void CEditorTouchWatch::watch(QWidget *editor, bool touched, const QString &openingText) {
     if (!editor || editor == m_editor)
         return;
     if (m_editor)
         m_editor->disconnect(this);
     m_editor = editor;
     m_touched = touched;
+    m_typed = touched ? openingText : QString();
+    m_typedAfterOpening = false;
+    m_otherTouch = touched && !typesText(openingText);
     m_opened = shownValue(editor);
     editor->installEventFilter(this);
     for (QWidget *part : editor->findChildren<QWidget *>())
@@ -68,7 +94,19 @@ void CEditorTouchWatch::watch(QWidget *editor, bool touched) {
 }
 
 bool CEditorTouchWatch::untouched(const QWidget *editor) const {
-    return editor && editor == m_editor && !m_touched;
+    return editor && editor == m_editor && (!m_touched || editor->property(kTypingRefused).toBool());
+}
+
+void CEditorTouchWatch::markTypingRefused(QWidget *editor, bool refused) {
+    if (editor && editor->property(kTypingRefused).toBool() != refused)
+        editor->setProperty(kTypingRefused, refused);
+}
+
+QString CEditorTouchWatch::refusedTyping(const QWidget *editor) const {
+    if (!editor || editor != m_editor || !m_typedAfterOpening || m_otherTouch || untouched(editor) ||
+        !(shownValue(m_editor) == m_opened))
+        return {};
+    return m_typed;
 }
 
 void CEditorTouchWatch::valueChanged() {
@@ -77,25 +115,43 @@ void CEditorTouchWatch::valueChanged() {
     // A value the program loads is the one to compare with; a signal that repeats the value (a
     // date editor says its value again on Return) changes nothing.
     const QVariant now = shownValue(m_editor);
-    if (m_loading > 0)
+    if (m_loading > 0) {
         m_opened = now;
-    else if (!(now == m_opened))
+    } else if (!(now == m_opened)) {
         m_touched = true;
+        // A value the user gave after a refusal (a date from the pop-up) is the editor's to write.
+        markTypingRefused(m_editor, false);
+    }
 }
 
 bool CEditorTouchWatch::eventFilter(QObject *watched, QEvent *event) {
-    if (!m_touched && m_editor && watched->isWidgetType() &&
+    if (m_editor && watched->isWidgetType() &&
         (watched == m_editor || m_editor->isAncestorOf(static_cast<QWidget *>(watched)))) {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            m_touched = !movesOnOnly(*static_cast<QKeyEvent *>(event));
+        case QEvent::KeyPress: {
+            const auto &key = *static_cast<QKeyEvent *>(event);
+            if (movesOnOnly(key))
+                break;
+            m_touched = true;
+            // A key goes to the part of the editor that has the focus and may pass on to the
+            // editor itself: each press is counted where it arrived first.
+            if (!arrivesFirstAt(static_cast<QWidget *>(watched), m_editor))
+                break;
+            if (typesText(key.text()) && !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+                m_typed += key.text();
+                m_typedAfterOpening = true;
+            } else {
+                m_otherTouch = true;
+            }
             break;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::InputMethod:
         case QEvent::Drop:
             m_touched = true;
+            m_otherTouch = true;
             break;
         default:
             break;

@@ -36,10 +36,6 @@ bool isWorkOnlyField(int type) { return type == 0x2003 || type == 0x2005 || type
 
 QString unassignedText() { return QCoreApplication::translate("CResourceUsageModel", "Unassigned"); }
 
-bool isEmptyValue(const QVariant &value) {
-    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-
 }  // namespace
 
 CResourceUsageModel::CResourceUsageModel(QObject *parent, IDocument *document)
@@ -282,7 +278,7 @@ void CResourceUsageModel::writeCell(const QModelIndex &index, const QVariant &va
         else if (r->isAssignmentRow && type == 0x001B)
             if (IAssignment *assignment = assignmentOfRow(index.row()))
                 setAssignmentFieldData(value, assignment);
-    } else if (!isEmptyValue(value)) {
+    } else if (makesRowFrom(type, value, RowObject::Resource)) {
         addResource(index, value);
     }
     announceCellWritten(index);

@@ -326,7 +326,7 @@ void CTaskUsageModel::writeCell(const QModelIndex &index, const QVariant &value)
             if (IAssignment *assignment = assignmentOfRow(index.row()))
                 setAssignmentFieldData(value, assignment);
         }
-    } else if (value.isValid() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
+    } else if (makesRowFrom(type, value, RowObject::Task)) {
         addTask(index, value);
     }
     announceCellWritten(index);

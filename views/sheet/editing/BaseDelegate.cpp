@@ -18,6 +18,7 @@
 #include <QTextLayout>
 
 #include <exception>
+#include <utility>
 
 void reopenAfterWriteError(const CBaseDelegate *delegate, const QModelIndex &index, const QString &message);
 
@@ -142,18 +143,31 @@ void CBaseDelegate::forgetEditor(const QWidget *editor) {
     m_editor = nullptr;
 }
 
+void CBaseDelegate::writeTextInstead(QWidget *editor, const QString &text) {
+    m_textEditor = editor;
+    m_text = text;
+}
+
 void CBaseDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
     static quint64 writes = 0;
     m_lastWritten = index;
     m_lastWriteSerial = ++writes;
+    const auto write = [&] {
+        if (editor && editor == m_textEditor) {
+            m_textEditor = nullptr;
+            model->setData(index, std::exchange(m_text, QString()), Qt::EditRole);
+        } else {
+            QItemDelegate::setModelData(editor, model, index);
+        }
+    };
     const bool current = editor && editor == m_editor && QModelIndex(m_editedIndex) == index;
     if (!current) {
-        QItemDelegate::setModelData(editor, model, index);
+        write();
         return;
     }
     auto *self = const_cast<CBaseDelegate *>(this);
     try {
-        QItemDelegate::setModelData(editor, model, index);
+        write();
     } catch (...) {
         self->onEditorClosed(editor, QAbstractItemDelegate::SubmitModelCache);
         throw;
@@ -203,10 +217,20 @@ bool CBaseDelegate::eventFilter(QObject *object, QEvent *event) {
         return true;
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            event->accept();
+            // Qt keeps an editor open on Return while its text does not match the editor's
+            // pattern, and keys the pattern refused would vanish without a word: the edit ends
+            // and the model reads the text, refusing in words what is no value of the cell.
+            if (auto *line = qobject_cast<QLineEdit *>(object); line && line == m_editor && !line->hasAcceptableInput()) {
+                emit commitData(line);
+                emit closeEditor(line, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
             event->accept();
             break;
         default:

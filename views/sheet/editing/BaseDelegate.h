@@ -32,6 +32,9 @@ public:
     // The open editor and its cell; null and invalid while none is open.
     QWidget *currentEditor() const { return m_editor; }
     QModelIndex editedIndex() const { return m_editedIndex; }
+    // The next write of this editor writes the text instead of the editor's value: the keys the
+    // user typed that the editor did not take (CEditorTouchWatch::refusedTyping).
+    void writeTextInstead(QWidget *editor, const QString &text);
     // Sends the open editor Enter (true) or Return (false), which commits and closes it.
     void commitByEnterKey(bool enter);
     // The view closed the editor itself (a structure edit ends the edit first): it is no longer
@@ -78,6 +81,8 @@ private:
     mutable QVariant m_openingValue;              // the edit value it was made for
     mutable QPersistentModelIndex m_lastWritten;  // the cell whose value was last written
     mutable quint64 m_lastWriteSerial = 0;        // when, among all delegates' writes
+    mutable QPointer<QWidget> m_textEditor;       // the editor whose next write is m_text
+    mutable QString m_text;
     int m_options = HighlightSelection | MarkReadOnly;
 };
 

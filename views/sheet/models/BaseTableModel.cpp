@@ -5,6 +5,8 @@
 #include "fields/CustomFieldSettings.h"
 #include "fields/FieldServices.h"
 #include "fields/FieldKinds.h"
+#include "fields/ResourceFieldAccess.h"
+#include "fields/TaskFieldEditing.h"
 #include "fields/UserColumnsStorage.h"
 #include "storage/Config.h"
 #include "storage/GlobalConfig.h"
@@ -277,6 +279,18 @@ bool CBaseTableModel::writeCellNow(const QModelIndex &index, const QVariant &val
 
 bool CBaseTableModel::holdsNothing(const QVariant &value) {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+bool CBaseTableModel::makesRowFrom(int columnType, const QVariant &value, RowObject object) {
+    if (holdsNothing(value))
+        return false;
+    const auto field = e_ColumnType(columnType);
+    const QString refusal = object == RowObject::Task ? taskFieldValueRefusal(field, value)
+                                                      : resourceFieldValueRefusal(field, value);
+    if (refusal.isEmpty())
+        return true;
+    fieldServices()->showWarningMessage(refusal);
+    return false;
 }
 
 void CBaseTableModel::announceCellWritten(const QModelIndex &index) {

@@ -152,6 +152,14 @@ protected:
     // Whether a value written into an empty row holds nothing to make a row's object from: no
     // value, or a text of blanks (an editor opened and left without typing).
     static bool holdsNothing(const QVariant &value);
+    enum class RowObject { Task, Resource };
+    // The one check of a value written (typed, pasted, filled) into a row without a task or
+    // resource, before the row's object is made from it: true when the value holds something the
+    // column can read. A value that holds nothing is false without a word; text that is no value
+    // of the column (no duration, date, number or choice) is false with the field's refusal said
+    // through the field services (a warning box, or collected by writeCellNow), and nothing is
+    // made.
+    static bool makesRowFrom(int columnType, const QVariant &value, RowObject object);
     bool isValidIndex(const QModelIndex &index) const;
 
 private:

@@ -103,8 +103,9 @@ void CResourceSheetModel::onResourceAddedDeletedSlot(int number) {
 
 void CResourceSheetModel::writeCell(const QModelIndex &index, const QVariant &value) {
     IResource *resource = resourceAtRow(index.row());
-    if (!resource && !holdsNothing(value)) {
-        addResource(index, value);
+    if (!resource) {
+        if (makesRowFrom(columnType(index.column()), value, RowObject::Resource))
+            addResource(index, value);
     } else {
         CFieldDocumentAdapter fields(document());
         setResourceFieldValue(columnType(index.column()), resource, &fields, value);

@@ -143,10 +143,10 @@ void CTaskSheetModel::setUserRoleData(const QModelIndex &index, const QVariant &
 void CTaskSheetModel::writeCell(const QModelIndex &index, const QVariant &value) {
     ITask *task = taskAtRow(index.row());
     const int type = columnType(index.column());
-    if (task || holdsNothing(value)) {
-        if (type != 0 && task)
+    if (task) {
+        if (type != 0)
             setTaskFieldData(type, task, value);
-    } else {
+    } else if (makesRowFrom(type, value, RowObject::Task)) {
         createTask(index, value);
     }
     announceCellWritten(index);

@@ -622,6 +622,12 @@ void CBaseTableView::commitData(QWidget *editor) {
     // left untouched, it has nothing to write, in an empty row (no task made) as in a task's cell.
     if (m_touch.untouched(editor))
         return;
+    // Keys the editor did not take (letters in a duration or date editor) are written as typed:
+    // the model refuses text that is no value of the cell in words, where the editor's own value
+    // would have been written (and made a task of an empty row).
+    if (const QString typed = m_touch.refusedTyping(editor); !typed.isEmpty())
+        if (auto *delegate = qobject_cast<CBaseDelegate *>(itemDelegate()))
+            delegate->writeTextInstead(editor, typed);
     CBaseTableViewWithExtVHdr::commitData(editor);
 }
 

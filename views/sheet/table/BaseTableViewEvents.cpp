@@ -32,8 +32,9 @@ bool CBaseTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent 
         if (!CBaseTableViewWithExtVHdr::edit(index, trigger, event))
             return false;
         // A typed key opened the editor and goes into it; any other way opens it untouched.
+        const bool byKey = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
         if (QWidget *editor = indexWidget(index))
-            m_touch.watch(editor, trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress);
+            m_touch.watch(editor, byKey, byKey ? static_cast<QKeyEvent *>(event)->text() : QString());
         return true;
     }
     // An open editor takes the focus, the delegate takes its mouse event (an outline symbol).
