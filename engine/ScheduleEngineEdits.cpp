@@ -6,6 +6,7 @@
 #include "commands/IssueEdits.h"
 #include "commands/TaskFieldEdits.h"
 #include "commands/UndoStackMacroGuard.h"
+#include "engine/MilestoneWork.h"
 #include "engine/RecordedProgress.h"
 #include "engine/TaskPassInputs.h"
 #include "model/ICalendar.h"
@@ -159,8 +160,18 @@ void CScheduleEngine::setTaskEstimated(const DBOID &task, bool estimated) {
 }
 
 void CScheduleEngine::setTaskMilestone(const DBOID &task, bool milestone) {
-    editTaskField(editContext(), task, "Milestone_Flag", milestone, &TaskRecord::milestone, &CTask::setMilestone,
-                  milestone ? tr("Mark Task As Milestone") : tr("Mark Task As Non-Regular"), true);
+    const QString text = milestone ? tr("Mark Task As Milestone") : tr("Mark Task As Non-Regular");
+    const ITask *t = milestone ? getTask(task) : nullptr;
+    if (!t || !milestoneHoldsWork(*t)) {
+        editTaskField(editContext(), task, "Milestone_Flag", milestone, &TaskRecord::milestone, &CTask::setMilestone,
+                      text, true);
+        return;
+    }
+    // A milestone holds no work: the hours its assignments held go with the mark, in the same step.
+    CUndoStackMacroGuard macro(m_undoStack, text);
+    editTaskField(editContext(), task, "Milestone_Flag", milestone, &TaskRecord::milestone, &CTask::setMilestone, text,
+                  true);
+    clearMilestoneWork(m_storage, *t, text);
 }
 
 void CScheduleEngine::editTaskDurationDisplayType(const DBOID &task, DurationType type) {

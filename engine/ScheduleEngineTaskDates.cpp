@@ -3,6 +3,7 @@
 // new assignment units, grouped under one undo-stack macro.
 
 #include "engine/ScheduleEngine.h"
+#include "engine/MilestoneWork.h"
 #include "engine/ProgressActualDates.h"
 #include "engine/ScheduleEngineEditChecks.h"
 #include "storage/MessageError.h"
@@ -81,8 +82,14 @@ void CScheduleEngine::editTaskDuration(const DBOID &task, const Duration &durati
         throw std::logic_error("Invalid task ID!");
     const Duration old = t->GetDuration();
     const Duration oldWork = t->GetWork();
-    if (duration == old)
+    if (duration == old) {
+        // A milestone shows 0 whatever its assignments hold: a duration of 0 leaves them no work.
+        if (duration == Duration(0) && t->IsMilestone() && !t->IsSummary() && milestoneHoldsWork(*t)) {
+            CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Duration"));
+            clearMilestoneWork(m_storage, *t, tr("Edit Task Duration"));
+        }
         return;
+    }
     CUndoStackMacroGuard macro(m_undoStack, tr("Edit Task Duration"));
     const DateTimeRanges intervals = t->GetWorkIntervals();
     if (duration < old) {

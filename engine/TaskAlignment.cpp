@@ -96,6 +96,10 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
     inputs.predecessorsInHierarchy = task.HasPredecessorsInHierarchy();
     inputs.firstAssignment = std::uint32_t(assignments.size());
     const bool taskCalendarOnly = task.IsIgnoreResourceCalendar();
+    // A milestone is a moment: whatever work its assignments still hold (a plan stored with work
+    // left on a task made a milestone), the pass places it as a task without work, at the finish
+    // of the work before it, with its late dates on the same rule.
+    const bool moment = task.IsMilestone();
     for (IAssignment *assignment : list) {
         if (!assignment)
             continue;
@@ -119,6 +123,8 @@ CTaskPassInputs gatherTaskPassInputs(const ITask &task, const ICalendar *project
         }
         entry.remaining = assignment->GetRemainingDurationWithGaps();
         entry.total = assignment->GetTotalDuration();
+        if (moment)
+            entry.actual = entry.remaining = entry.total = Duration(0);
         inputs.started = inputs.started || entry.actual != Duration(0);
         inputs.remainingWork = inputs.remainingWork || entry.remaining != Duration(0);
         assignments.push_back(entry);
