@@ -84,25 +84,18 @@ QString storedTextAt(const CSqlQuery &row, int index) {
     return row.columnType(index) == SQLITE_TEXT ? row.textAt(index) : QString();
 }
 
-// The tasks and resources of the file by their rows, for the words.
+// The tasks and resources of the file by their rows, for the words: read once something is to be
+// named, so that a sound plan is not read twice.
 class StoredNames {
 public:
-    explicit StoredNames(ISqlStorage *storage) {
-        forEachRow(storage, QStringLiteral("SELECT ID, Task_Number, Task_Name FROM Tasks;"), [&](const CSqlQuery &row) {
-            m_tasks[row.int64At(0)] = {storedNumberAt(row, 1), storedTextAt(row, 2)};
-        });
-        forEachRow(storage, QStringLiteral("SELECT ID, Resource_Number, Resource_Name FROM Resources;"),
-                   [&](const CSqlQuery &row) {
-                       const int number = storedNumberAt(row, 1);
-                       m_resources[row.int64At(0)] = {number == CTask::UnknownNumber ? 0 : number, storedTextAt(row, 2)};
-                   });
-    }
+    explicit StoredNames(ISqlStorage *storage) : m_storage(storage) {}
     void taskMoved(qint64 from, qint64 to) {
+        read();
         m_tasks[to] = m_tasks[from];
         m_tasks.erase(from);
     }
-    bool hasTask(qint64 row) const { return m_tasks.count(row) != 0; }
-    QString task(qint64 row) const {
+    QString task(qint64 row) {
+        read();
         const auto found = m_tasks.find(row);
         if (found == m_tasks.end())
             return referenceTr("a task the file does not hold (row %1)").arg(row);
@@ -110,7 +103,8 @@ public:
             return referenceTr("the project summary task \"%1\"").arg(found->second.name);
         return taskInWords(found->second.number, found->second.name);
     }
-    QString resource(qint64 row) const {
+    QString resource(qint64 row) {
+        read();
         const auto found = m_resources.find(row);
         if (found == m_resources.end())
             return referenceTr("a resource the file does not hold (row %1)").arg(row);
@@ -118,6 +112,22 @@ public:
     }
 
 private:
+    void read() {
+        if (m_read)
+            return;
+        m_read = true;
+        forEachRow(m_storage, QStringLiteral("SELECT ID, Task_Number, Task_Name FROM Tasks;"), [&](const CSqlQuery &row) {
+            m_tasks[row.int64At(0)] = {storedNumberAt(row, 1), storedTextAt(row, 2)};
+        });
+        forEachRow(m_storage, QStringLiteral("SELECT ID, Resource_Number, Resource_Name FROM Resources;"),
+                   [&](const CSqlQuery &row) {
+                       const int number = storedNumberAt(row, 1);
+                       m_resources[row.int64At(0)] = {number == CTask::UnknownNumber ? 0 : number, storedTextAt(row, 2)};
+                   });
+    }
+
+    ISqlStorage *m_storage;
+    bool m_read = false;
     std::map<qint64, StoredName> m_tasks;
     std::map<qint64, StoredName> m_resources;
 };
@@ -155,7 +165,7 @@ void runWithRow(ISqlStorage *storage, const QString &sql, qint64 row, const QVar
 // The assignments whose resource the file does not hold, or whose rate table is not their
 // resource's: dropped, or given the resource's table. Before any task row moves: the schema's
 // checks of an assignment's row hold its rate table to its resource.
-void repairAssignmentResources(ISqlStorage *storage, const StoredNames &names, QStringList &lines) {
+void repairAssignmentResources(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
     struct Assignment {
         qint64 id, task, resource;
         std::optional<qint64> table;  // the resource's default table, when it is to be taken
@@ -226,8 +236,11 @@ void moveTasksOffRowsNoTaskCanHave(ISqlStorage *storage, CProject &project, Stor
                                            "", int(rows.size())),
                                QStringLiteral("Tasks: rows outside 1 to %1, and none free past row %2.").arg(kHighestRow).arg(last));
     std::vector<std::pair<qint64, qint64>> moves;
-    for (const qint64 from : rows)
+    for (const qint64 from : rows) {
         moves.emplace_back(from, ++last);
+        lines << referenceTr("%1: the file stored it on row %2, which no task can have; it is now on row %3.")
+                     .arg(referenceCapitalized(names.task(from)), QString::number(from), QString::number(last));
+    }
     writeWithoutUndoStep(storage, [&] {
         for (const auto &[from, to] : moves)
             moveStoredTaskRow(storage, project, from, to);
@@ -237,17 +250,14 @@ void moveTasksOffRowsNoTaskCanHave(ISqlStorage *storage, CProject &project, Stor
                                   "WHERE name = 'Tasks' AND seq > :Row;"),
                    kHighestRow);
     });
-    for (const auto &[from, to] : moves) {
-        lines << referenceTr("%1: the file stored it on row %2, which no task can have; it is now on row %3.")
-                     .arg(referenceCapitalized(names.task(from)), QString::number(from), QString::number(to));
+    for (const auto &[from, to] : moves)
         names.taskMoved(from, to);
-    }
 }
 
 // The outline: every task but the project row below a task the file holds, the project row below
 // none, and no task its own summary task through the tasks above it. A task that is not so goes
 // to the top, below the project row. Returns whether any task moved.
-bool repairTaskParents(ISqlStorage *storage, const StoredNames &names, QStringList &lines) {
+bool repairTaskParents(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
     std::map<qint64, std::optional<qint64>> parents;  // row -> stored parent (none: NULL)
     forEachRow(storage, QStringLiteral("SELECT ID, Parent_ID FROM Tasks;"), [&](const CSqlQuery &row) {
         parents[row.int64At(0)] = row.value(1).isNull() ? std::nullopt : std::optional<qint64>(row.int64At(1));
@@ -319,7 +329,7 @@ bool repairTaskParents(ISqlStorage *storage, const StoredNames &names, QStringLi
 
 // Links, assignments and values naming a task the file does not hold, and the work and overtime
 // of assignments it does not hold: dropped.
-void dropRowsOfMissingTasks(ISqlStorage *storage, const StoredNames &names, QStringList &lines) {
+void dropRowsOfMissingTasks(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
     std::vector<std::pair<qint64, QString>> links, assignments, values;
     std::vector<std::pair<qint64, QString>> phases, overtime;  // by assignment row
     const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM Tasks t WHERE t.ID = %1)");

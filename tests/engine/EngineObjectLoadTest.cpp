@@ -7,6 +7,7 @@
 
 #include "engine/ModelLoader.h"
 #include "model/ResourceRateGroup.h"
+#include "storage/SqlQuery.h"
 
 using namespace kvt::test;
 
@@ -186,14 +187,18 @@ TEST_F(EngineObjectLoadTest, CodesOutOfRangeRefuseTheDocument) {
     }
 }
 
-TEST_F(EngineObjectLoadTest, OvertimeOfAMissingAssignmentRefusesTheDocument) {
+// Overtime of an assignment the document does not hold belongs to nothing the plan holds: opening
+// drops it and names it, where it once refused the document in the program's internal words.
+TEST_F(EngineObjectLoadTest, OvertimeOfAMissingAssignmentIsDroppedAndNamed) {
     storage->ExecuteScript("INSERT INTO Actual_Overtime_Work (ID, Assignment_ID, Load) VALUES (9, 42, 0);");
-    try {
-        newEngine(false);
-        FAIL() << "the load must fail";
-    } catch (const CModelLoadError &error) {
-        EXPECT_TRUE(error.message().contains("Invalid assignment ID!")) << error.what();
-    }
+    auto fresh = newEngine(false);
+    EXPECT_EQ(fresh->openingRepairs(),
+              QStringList{QStringLiteral("The actual overtime stored for an assignment the file does not hold (row 42) was "
+                                         "dropped: 1 row(s).")});
+    CSqlQueryPtr left = storage->GetQuery(QStringLiteral("SELECT COUNT(*) FROM Actual_Overtime_Work WHERE Assignment_ID = 42;"));
+    left->execute();
+    ASSERT_TRUE(left->next());
+    EXPECT_EQ(left->value(0).toInt(), 0);
 }
 
 // Every table in one named transaction: commit, undo and redo each leave the model equal to a
