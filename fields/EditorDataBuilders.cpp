@@ -101,6 +101,40 @@ QString choiceTextRefusal(const QString &text) {
         .arg(text.trimmed());
 }
 
+QMap<int, QString> accrualItems() {
+    return {{1, QCoreApplication::translate("", "Start")},
+            {2, QCoreApplication::translate("", "End")},
+            {3, QCoreApplication::translate("", "Prorated")}};
+}
+
+QMap<int, QString> constraintTypeItems() {
+    static const char *const texts[] = {
+        QT_TRANSLATE_NOOP("", "As Late As Possible"),   QT_TRANSLATE_NOOP("", "As Soon As Possible"),
+        QT_TRANSLATE_NOOP("", "Start no earlier than"), QT_TRANSLATE_NOOP("", "Start no later than"),
+        QT_TRANSLATE_NOOP("", "Finish no earlier than"), QT_TRANSLATE_NOOP("", "Finish no later than"),
+        QT_TRANSLATE_NOOP("", "Must start on"),          QT_TRANSLATE_NOOP("", "Must finish on")};
+    QMap<int, QString> items;
+    for (int key = 1; key <= 8; ++key)
+        items.insert(key, QCoreApplication::translate("", texts[key - 1]));
+    return items;
+}
+
+QMap<int, QString> resourceTypeItems() {
+    return {{1, QCoreApplication::translate("", "Work")}, {2, QCoreApplication::translate("", "Material")}};
+}
+
+std::optional<int> choiceKeyOf(const QVariant &value, const QMap<int, QString> &items) {
+    if (const auto key = comboKeyOf(value))
+        return key;
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        if (it.value().compare(text, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return std::nullopt;
+}
+
 QVariant makeCellComboBoxEditorData(const QMap<int, QString> &items, int currentKey, QAbstractItemModel *model,
                                     const QModelIndex &index, bool spellCheck, bool editable, int sortMode,
                                     const QString &pattern) {

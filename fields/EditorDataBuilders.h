@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class IProject;
 class ITask;
 
@@ -38,6 +40,14 @@ int parseInteger(const QString &text, bool *ok = nullptr);
 int parsePercentText(const QString &text, bool *ok);
 // The refusal of a text typed or pasted where a list's item is to be chosen: it names none of them.
 QString choiceTextRefusal(const QString &text);
+// The lists of the fixed-cost accrual (Start, End, Prorated), the constraint types and the
+// resource types, by stored key, in the words the editors show.
+QMap<int, QString> accrualItems();
+QMap<int, QString> constraintTypeItems();
+QMap<int, QString> resourceTypeItems();
+// The key of the list's item the value chooses: a combo box record's key, or a text that names
+// one of the items (case and surrounding blanks aside); none otherwise.
+std::optional<int> choiceKeyOf(const QVariant &value, const QMap<int, QString> &items);
 
 // A list from a key-to-text map in key order (column 0 text, column 1 key), the current item
 // chosen by key. sortMode 0: items order; 1 ascending; other: descending by text. An empty map

@@ -29,10 +29,11 @@ bool canEditResourceField(e_ColumnType field, IResource *resource);
 QVariant resourceFieldData(IFieldEditDocument *document, IResource *resource, e_ColumnType field,
                            QAbstractItemModel *model, const QModelIndex &cell);
 // The refusal of a text that is no value of the field, whatever resource it would go to (a number,
-// Max Units or a choice that does not read); empty when the field can read it. Only texts are
-// judged. Every write of a resource field passes through it, and so does a text typed into a row
-// without a resource before the resource is made.
-QString resourceFieldValueRefusal(e_ColumnType field, const QVariant &value);
+// Max Units, or a choice that names no item of its list: the document's base calendars for the
+// base calendar); empty when the field can read it. Only texts are judged. Every write of a
+// resource field passes through it, and so does a text typed into a row without a resource before
+// the resource is made.
+QString resourceFieldValueRefusal(e_ColumnType field, const QVariant &value, IFieldEditDocument *document);
 // Writes the value through the resource's setters. Nothing for field 0, a null resource or a null
 // document. An unreadable Max Units text warns "You have entered invalid max units value" and
 // changes nothing; refusals of the setters and edits pass on.

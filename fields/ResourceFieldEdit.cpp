@@ -53,23 +53,30 @@ bool isNullValue(const QVariant &value) {
     return value.isNull() || (value.metaType() == QMetaType::fromType<QString>() && value.toString().isNull());
 }
 
+// The project's base calendars by id.
+QMap<int, QString> baseCalendarItems(IFieldEditDocument *document) {
+    QMap<int, QString> items;
+    IProject *project = document ? document->GetProject() : nullptr;
+    if (!project)
+        return items;
+    const auto range = project->GetCalendars();
+    for (auto it = range.first; it != range.second; ++it)
+        if (const ICalendar *calendar = *it; calendar && calendar->isBaseCalendar())
+            items.insert(calendar->getID().value(), calendar->GetName());
+    return items;
+}
+
 QVariant baseCalendarData(IFieldEditDocument *document, IResource *resource, QAbstractItemModel *model,
                           const QModelIndex &cell) {
     if (isMaterial(resource))
         return {};
-    QMap<int, QString> items;
-    DBOID current;
-    IProject *project = document ? document->GetProject() : nullptr;
-    if (project) {
+    const QMap<int, QString> items = baseCalendarItems(document);
+    DBOID current;  // the first base calendar of the project
+    if (IProject *project = document ? document->GetProject() : nullptr) {
         const auto range = project->GetCalendars();
-        for (auto it = range.first; it != range.second; ++it) {
-            const ICalendar *calendar = *it;
-            if (!calendar || !calendar->isBaseCalendar())
-                continue;
-            items.insert(calendar->getID().value(), calendar->GetName());
-            if (!isValid(current))
+        for (auto it = range.first; it != range.second && !isValid(current); ++it)
+            if (const ICalendar *calendar = *it; calendar && calendar->isBaseCalendar())
                 current = calendar->getID();
-        }
     }
     if (resource)
         if (const ICalendar *own = resource->GetCalendar())
@@ -103,17 +110,13 @@ QVariant resourceFieldData(IFieldEditDocument *document, IResource *resource, e_
     const QString text = resourceFieldText(field, resource, document);
     switch (field) {
     case 19: {
-        const QMap<int, QString> items{{1, QCoreApplication::translate("", "Start")},
-                                       {2, QCoreApplication::translate("", "End")},
-                                       {3, QCoreApplication::translate("", "Prorated")}};
+        const QMap<int, QString> items = accrualItems();
         const int current = resource ? toStored(resource->GetAccrueAt())
                                      : CGlobalConfig::instance().GetProperty(QStringLiteral("@fixed_costs_accrual"), 3).toInt();
         return makeComboBoxEditorData(items, current, model, cell, 0, QString());
     }
     case 8193: {
-        const QMap<int, QString> items{{1, QCoreApplication::translate("", "Work")},
-                                       {2, QCoreApplication::translate("", "Material")}};
-        return makeFieldComboEditorData(items, resource ? toStored(resource->GetType()) : 1, model, cell, QString());
+        return makeFieldComboEditorData(resourceTypeItems(), resource ? toStored(resource->GetType()) : 1, model, cell, QString());
     }
     case 13: case 14: case 15: case 8198:
         return QVariant::fromValue(
@@ -141,7 +144,7 @@ QVariant resourceFieldData(IFieldEditDocument *document, IResource *resource, e_
     }
 }
 
-QString resourceFieldValueRefusal(e_ColumnType field, const QVariant &value) {
+QString resourceFieldValueRefusal(e_ColumnType field, const QVariant &value, IFieldEditDocument *document) {
     if (value.metaType() != QMetaType::fromType<QString>() || value.toString().trimmed().isEmpty())
         return {};
     const QString text = value.toString();
@@ -162,9 +165,12 @@ QString resourceFieldValueRefusal(e_ColumnType field, const QVariant &value) {
     case 8207:
         return readsAsNumber() ? QString()
                                : QCoreApplication::translate("", "You have entered invalid cost per use value");
-    case 19: case 8193: case 8195:
-        // A list's value is one of its items, chosen in its editor; a text names none.
-        return choiceTextRefusal(text);
+    case 19:
+        return choiceKeyOf(value, accrualItems()) ? QString() : choiceTextRefusal(text);
+    case 8193:
+        return choiceKeyOf(value, resourceTypeItems()) ? QString() : choiceTextRefusal(text);
+    case 8195:
+        return choiceKeyOf(value, baseCalendarItems(document)) ? QString() : choiceTextRefusal(text);
     default:
         return {};
     }
@@ -174,7 +180,7 @@ void setResourceFieldValue(e_ColumnType field, IResource *resource, IFieldEditDo
                            const QVariant &value) {
     if (field == 0 || !resource || !document)
         return;
-    if (const QString refusal = resourceFieldValueRefusal(field, value); !refusal.isEmpty()) {
+    if (const QString refusal = resourceFieldValueRefusal(field, value, document); !refusal.isEmpty()) {
         fieldServices()->showWarningMessage(refusal);
         return;
     }
@@ -194,17 +200,17 @@ void setResourceFieldValue(e_ColumnType field, IResource *resource, IFieldEditDo
         break;
     case 15: resource->SetHyperlinkSubAddress(text); break;
     case 19:
-        if (const auto key = comboKeyOf(value))
+        if (const auto key = choiceKeyOf(value, accrualItems()))
             resource->SetAccrueAt(fromStored<EAccrueAtType>(*key));
         break;
     case 8193:
-        if (const auto key = comboKeyOf(value))
+        if (const auto key = choiceKeyOf(value, resourceTypeItems()))
             resource->SetType(fromStored<EResourceType>(*key));
         break;
     case 8195:
         if (isMaterial(resource))
             break;
-        if (const auto key = comboKeyOf(value))
+        if (const auto key = choiceKeyOf(value, baseCalendarItems(document)))
             if (ICalendar *calendar = resource->GetCalendar())
                 calendar->setBaseCalendarID(DBOID(*key));
         break;

@@ -108,15 +108,7 @@ QVariant dateData(e_ColumnType field, ITask *task, IFieldEditDocument *document,
 }
 
 QVariant constraintData(const ITask *task, QAbstractItemModel *model, const QModelIndex &cell) {
-    static const char *const texts[] = {
-        QT_TRANSLATE_NOOP("", "As Late As Possible"),   QT_TRANSLATE_NOOP("", "As Soon As Possible"),
-        QT_TRANSLATE_NOOP("", "Start no earlier than"), QT_TRANSLATE_NOOP("", "Start no later than"),
-        QT_TRANSLATE_NOOP("", "Finish no earlier than"), QT_TRANSLATE_NOOP("", "Finish no later than"),
-        QT_TRANSLATE_NOOP("", "Must start on"),          QT_TRANSLATE_NOOP("", "Must finish on")};
-    QMap<int, QString> items;
-    for (int key = 1; key <= 8; ++key)
-        items.insert(key, QCoreApplication::translate("", texts[key - 1]));
-    return makeFieldComboEditorData(items, task ? toStored(shownConstraintType(*task)) : 3, model, cell, QString());
+    return makeFieldComboEditorData(constraintTypeItems(), task ? toStored(shownConstraintType(*task)) : 3, model, cell, QString());
 }
 
 // The project's resources (not the placeholder) with the task's resources as the edit text.
@@ -192,10 +184,7 @@ QVariant taskFieldData(e_ColumnType field, ITask *task, IFieldEditDocument *docu
     case 4136: case 4137:
         return QVariant::fromValue(CLineEditEditorData(model, cell, false, text, kDependencyPattern));
     case 19: {
-        const QMap<int, QString> items{{1, QCoreApplication::translate("", "Start")},
-                                       {2, QCoreApplication::translate("", "End")},
-                                       {3, QCoreApplication::translate("", "Prorated")}};
-        return makeComboBoxEditorData(items, task ? toStored(task->GetFixedCostAccrual()) : 3, model, cell, 0,
+        return makeComboBoxEditorData(accrualItems(), task ? toStored(task->GetFixedCostAccrual()) : 3, model, cell, 0,
                                       QString());
     }
     case 4098: return constraintData(task, model, cell);

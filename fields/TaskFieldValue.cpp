@@ -316,7 +316,7 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
             setDuration(task, document, value, kDays, QT_TRANSLATE_NOOP("", "Edit Task Actual Duration"), &ITask::SetActualDuration);
         break;
     case 19:
-        if (const auto key = comboKeyOf(value))
+        if (const auto key = choiceKeyOf(value, accrualItems()))
             task->SetFixedCostAccrual(fromStored<EAccrueAtType>(*key));
         break;
     case 22: case 23: setStartOrFinish(field, task, document, value); break;
@@ -330,7 +330,7 @@ bool applyValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, c
         break;
     }
     case 4098:
-        if (const auto key = comboKeyOf(value))
+        if (const auto key = choiceKeyOf(value, constraintTypeItems()))
             task->SetConstraintType(fromStored<ETaskConstraintType>(*key));
         break;
     case 4099: {
@@ -444,9 +444,10 @@ QString taskFieldValueRefusal(e_ColumnType field, const QVariant &value) {
     }
     case 4101: case 4102: case 4104: case 4105:
         return flagOf(value) ? QString() : choiceTextRefusal(text);
-    case 19: case 4098:
-        // A list's value is one of its items, chosen in its editor; a text names none.
-        return choiceTextRefusal(text);
+    case 19:
+        return choiceKeyOf(value, accrualItems()) ? QString() : choiceTextRefusal(text);
+    case 4098:
+        return choiceKeyOf(value, constraintTypeItems()) ? QString() : choiceTextRefusal(text);
     default:
         return {};
     }
@@ -455,11 +456,10 @@ QString taskFieldValueRefusal(e_ColumnType field, const QVariant &value) {
 void setTaskFieldValue(e_ColumnType field, ITask *task, IFieldEditDocument *document, const QVariant &value) {
     if (!task || !document)
         return;
-    if (const QString refusal = taskFieldValueRefusal(field, value); !refusal.isEmpty()) {
+    // Refused like the setters refuse: a warning, nothing written, the rescheduling still asked for.
+    if (const QString refusal = taskFieldValueRefusal(field, value); !refusal.isEmpty())
         fieldServices()->showWarningMessage(refusal);
-        return;
-    }
-    if (!applyValue(field, task, document, value))
+    else if (!applyValue(field, task, document, value))
         return;
     if (field == 3 || field == 13 || field == 14 || field == 15)
         return;

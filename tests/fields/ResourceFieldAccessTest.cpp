@@ -167,6 +167,9 @@ TEST_F(ResourceFieldAccessTest, TextsListsAndHyperlinks) {
     setResourceFieldValue(19, &worker, &document, pick(resourceFieldData(&document, &worker, 19, nullptr, {}), 0));
     setResourceFieldValue(19, &worker, &document, 2);  // not list data: unchanged
     setResourceFieldValue(8195, &worker, &document, pick(resourceFieldData(&document, &worker, 8195, nullptr, {}), 0));
+    // A list's item named by its text, as a paste gives it; a text naming none is refused.
+    setResourceFieldValue(8193, &worker, &document, QStringLiteral("material"));
+    setResourceFieldValue(19, &worker, &document, QStringLiteral("Later"));
     setResourceFieldValue(8202, &worker, &document, QStringLiteral("Crew"));
     setResourceFieldValue(0, &worker, &document, QStringLiteral("x"));
     setResourceFieldValue(3, nullptr, &document, QStringLiteral("x"));
@@ -174,7 +177,10 @@ TEST_F(ResourceFieldAccessTest, TextsListsAndHyperlinks) {
     EXPECT_EQ(log.calls, QStringList({QStringLiteral("r2.SetName(Fitter)"), QStringLiteral("r2.SetHyperlink(http://a)"),
                                       QStringLiteral("r2.SetHyperlinkAddress(http://a)"),
                                       QStringLiteral("r2.SetHyperlinkAddress(http://b)"), QStringLiteral("r2.SetAccrueAt(1)"),
-                                      QStringLiteral("c5.setBaseCalendarID(1)"), QStringLiteral("r2.SetGroup(Crew)")}));
+                                      QStringLiteral("c5.setBaseCalendarID(1)"), QStringLiteral("r2.SetType(2)"),
+                                      QStringLiteral("r2.SetGroup(Crew)")}));
+    EXPECT_EQ(services.warnings,
+              QStringList({QStringLiteral("\"Later\" is none of the choices of this field: choose one from its list.")}));
 }
 
 }  // namespace

@@ -195,6 +195,10 @@ TEST_F(TaskFieldEditingTest, RefusedValuesWarnAndChangeNothing) {
         {4147, QStringLiteral("nonsense"), "You have entered invalid date"},
         {22, QStringLiteral("nonsense"), "You have entered invalid date"},
         {23, QStringLiteral("2024-13-45"), "You have entered invalid date"},
+        // A list's value typed or pasted as a text that names none of its items.
+        {4105, QStringLiteral("maybe"), "\"maybe\" is none of the choices of this field: choose one from its list."},
+        {19, QStringLiteral("Later"), "\"Later\" is none of the choices of this field: choose one from its list."},
+        {4098, QStringLiteral("Soon"), "\"Soon\" is none of the choices of this field: choose one from its list."},
     };
     for (const RefusedRow &row : rows) {
         SCOPED_TRACE(row.field);
@@ -235,7 +239,9 @@ TEST_F(TaskFieldEditingTest, EmptyValuesAndFlags) {
         {4101, QVariant(true), {QStringLiteral("SetEstimated(1)"), kMark}},
         {4101, QStringLiteral("No"), {QStringLiteral("SetEstimated(0)"), kMark}},
         {4104, QStringLiteral("true"), {QStringLiteral("SetRollup(1)"), kMark}},
-        {4105, QStringLiteral("maybe"), {kMark}},
+        // A list's item named by its text, as a paste gives it.
+        {19, QStringLiteral(" prorated "), {QStringLiteral("SetFixedCostAccrual(3)"), kMark}},
+        {4098, QStringLiteral("Must start on"), {QStringLiteral("SetConstraintType(7)"), kMark}},
         {4098, 4, {kMark}},  // not list data
         {4999, QStringLiteral("x"), {}},
     };

@@ -4,6 +4,7 @@
 #include "engine/IDocument.h"
 #include "fields/CustomFieldSettings.h"
 #include "fields/FieldServices.h"
+#include "fields/FieldDocumentAdapter.h"
 #include "fields/FieldKinds.h"
 #include "fields/ResourceFieldAccess.h"
 #include "fields/TaskFieldEditing.h"
@@ -281,12 +282,13 @@ bool CBaseTableModel::holdsNothing(const QVariant &value) {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
 }
 
-bool CBaseTableModel::makesRowFrom(int columnType, const QVariant &value, RowObject object) {
+bool CBaseTableModel::makesRowFrom(int columnType, const QVariant &value, RowObject object) const {
     if (holdsNothing(value))
         return false;
     const auto field = e_ColumnType(columnType);
+    CFieldDocumentAdapter fields(m_document);
     const QString refusal = object == RowObject::Task ? taskFieldValueRefusal(field, value)
-                                                      : resourceFieldValueRefusal(field, value);
+                                                      : resourceFieldValueRefusal(field, value, &fields);
     if (refusal.isEmpty())
         return true;
     fieldServices()->showWarningMessage(refusal);

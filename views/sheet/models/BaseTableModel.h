@@ -159,7 +159,7 @@ protected:
     // of the column (no duration, date, number or choice) is false with the field's refusal said
     // through the field services (a warning box, or collected by writeCellNow), and nothing is
     // made.
-    static bool makesRowFrom(int columnType, const QVariant &value, RowObject object);
+    bool makesRowFrom(int columnType, const QVariant &value, RowObject object) const;
     bool isValidIndex(const QModelIndex &index) const;
 
 private:
