@@ -31,6 +31,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <string>
 
 using namespace kvt::test;
 
@@ -80,6 +81,8 @@ QStringList loadPerDay(IProject &project, IScheduleEngine *engine, const QString
     return days;
 }
 
+std::string text(const QStringList &lines) { return lines.join(QStringLiteral("; ")).toStdString(); }
+
 }  // namespace
 
 TEST(LevelResourcesSession, TheAcceptedCommandsLeaveTheResourceBookedOnceADay) {
@@ -101,8 +104,8 @@ TEST(LevelResourcesSession, TheAcceptedCommandsLeaveTheResourceBookedOnceADay) {
     for (int number = 1; number <= 3; ++number)
         ASSERT_EQ(session.task(number)->GetStart().date(), monday) << number;
     IScheduleEngine *engine = session.child()->document()->GetScheduleEngine();
-    ASSERT_EQ(loadPerDay(session.project(), engine, QStringLiteral("Ann"), monday),
-              (QStringList{"0: 300 Alpha Beta Gamma", "1: 200 Alpha Beta", "2: 100 Beta"}));
+    ASSERT_EQ(text(loadPerDay(session.project(), engine, QStringLiteral("Ann"), monday)),
+              "0: 300 Alpha Beta Gamma; 1: 200 Alpha Beta; 2: 100 Beta");
     const int steps = session.undoStack().count();
 
     // Tools > Level Resources: the commands as the grid lists them, then OK.
@@ -121,10 +124,9 @@ TEST(LevelResourcesSession, TheAcceptedCommandsLeaveTheResourceBookedOnceADay) {
     ASSERT_TRUE(session.trigger("action_Tools_Level_resources"));
 
     // Beta waits for Alpha, Gamma for Beta.
-    EXPECT_EQ(proposed, (QStringList{"Beta|Move to the right|16 h", "Gamma|Move to the right|40 h"}));
-    const QStringList levelled{"0: 100 Alpha", "1: 100 Alpha", "2: 100 Beta", "3: 100 Beta", "4: 100 Beta",
-                               "7: 100 Gamma"};
-    EXPECT_EQ(loadPerDay(session.project(), engine, QStringLiteral("Ann"), monday), levelled);
+    EXPECT_EQ(text(proposed), "Beta|Move to the right|16 h; Gamma|Move to the right|40 h");
+    const std::string levelled = "0: 100 Alpha; 1: 100 Alpha; 2: 100 Beta; 3: 100 Beta; 4: 100 Beta; 7: 100 Gamma";
+    EXPECT_EQ(text(loadPerDay(session.project(), engine, QStringLiteral("Ann"), monday)), levelled);
     EXPECT_EQ(session.undoStack().count(), steps + 1);
     EXPECT_EQ(session.disagreement(), "");
 
@@ -133,5 +135,6 @@ TEST(LevelResourcesSession, TheAcceptedCommandsLeaveTheResourceBookedOnceADay) {
     EXPECT_EQ(session.savedCopyDisagreement(path), "");
     const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(path, QString());
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(loadPerDay(*fresh->GetProject(), fresh->GetScheduleEngine(), QStringLiteral("Ann"), monday), levelled);
+    EXPECT_EQ(text(loadPerDay(*fresh->GetProject(), fresh->GetScheduleEngine(), QStringLiteral("Ann"), monday)),
+              levelled);
 }
