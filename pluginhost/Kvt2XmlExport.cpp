@@ -1,6 +1,7 @@
 // The writer's run and the "Project" element.
 
 #include "pluginhost/Kvt2XmlExportImpl.h"
+#include "pluginhost/NamedList.h"
 
 #include "pluginhost/XmlElementStream.h"
 
@@ -93,21 +94,18 @@ QString Kvt2XmlExportImpl::place(const char *kind, long long number, const QStri
 QStringList Kvt2XmlExportImpl::report() const {
     if (m_leftOutPlaces.empty())
         return m_notCarried;
-    constexpr qsizetype kPlacesNamed = 10;
-    QStringList places;
-    for (qsizetype i = 0; i < qsizetype(m_leftOutPlaces.size()) && i < kPlacesNamed; ++i)
-        places << m_leftOutPlaces[size_t(i)];
-    QString named = places.join(QStringLiteral(", "));
-    if (qsizetype(m_leftOutPlaces.size()) > kPlacesNamed)
-        named = QCoreApplication::translate("Kvt2XmlExport", "%1 and %2 more").arg(named).arg(m_leftOutPlaces.size() - kPlacesNamed);
     QStringList codes;
     for (const QChar c : m_leftOut)
         codes << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    return QStringList{QCoreApplication::translate("Kvt2XmlExport", "Characters: %1 text(s) held characters project XML "
-                                                                    "cannot hold (%2); they were left out: %3.")
-                           .arg(m_leftOutPlaces.size())
-                           .arg(codes.join(QStringLiteral(", ")), named)} +
-           m_notCarried;
+    // Every text is named, a long list one text a line.
+    QStringList lines;
+    appendNamedList(lines,
+                    QCoreApplication::translate("Kvt2XmlExport", "Characters: %1 text(s) held characters project XML "
+                                                                 "cannot hold (%2); they were left out")
+                        .arg(m_leftOutPlaces.size())
+                        .arg(codes.join(QStringLiteral(", "))),
+                    QStringList(m_leftOutPlaces.begin(), m_leftOutPlaces.end()));
+    return lines + m_notCarried;
 }
 
 CXmlNode *Kvt2XmlExportImpl::addValue(CXmlNode *parent, const char *name, const QByteArray &value) const {

@@ -3,6 +3,7 @@
 #include "plugins/spreadsheet/CellConversions.h"
 #include "plugins/spreadsheet/XlsWriter.h"
 #include "plugins/spreadsheet/XlsxWriter.h"
+#include "pluginhost/NamedList.h"
 #include "pluginhost/XlsSheetRows.h"
 #include "sdk/XmlNode.h"
 
@@ -132,12 +133,6 @@ void XlsExporter::setStoredEntry(Worksheet &sheet, const QString &address, const
 QStringList XlsExporter::changes() const {
     QLocale english(QLocale::English);
     english.setNumberOptions(QLocale::DefaultNumberOptions);
-    constexpr int kCellsNamed = 10;
-    const auto cellList = [](const QStringList &cells) {
-        return cells.size() <= kCellsNamed ? cells.join(QStringLiteral(", "))
-                                           : cells.first(kCellsNamed).join(QStringLiteral(", ")) +
-                                                 QStringLiteral(" and %1 more").arg(cells.size() - kCellsNamed);
-    };
     QStringList leftOutCells;
     QString leftOut;
     QStringList cutCells;
@@ -154,15 +149,21 @@ QStringList XlsExporter::changes() const {
         else if (change.fitted.cutFrom >= 0)
             cutCells << QStringLiteral("%1 (%2 characters)").arg(change.cell, english.toString(change.fitted.cutFrom));
     }
+    // Every cell is named, a long list one cell a line.
     QStringList lines;
     if (!leftOutCells.isEmpty())
-        lines << QStringLiteral("Characters: %1 cell(s) held characters a workbook cannot hold (%2); they were left out: %3.")
-                     .arg(leftOutCells.size())
-                     .arg(WorkbookText::codePoints(leftOut), cellList(leftOutCells));
+        IETool::appendNamedList(
+            lines,
+            QStringLiteral("Characters: %1 cell(s) held characters a workbook cannot hold (%2); they were left out")
+                .arg(leftOutCells.size())
+                .arg(WorkbookText::codePoints(leftOut)),
+            leftOutCells);
     if (!cutCells.isEmpty())
-        lines << QStringLiteral("Texts: %1 text(s) longer than the %2 characters a cell holds were cut to them: %3.")
-                     .arg(cutCells.size())
-                     .arg(english.toString(Worksheet::kMaxTextLength), cellList(cutCells));
+        IETool::appendNamedList(lines,
+                                QStringLiteral("Texts: %1 text(s) longer than the %2 characters a cell holds were cut to them")
+                                    .arg(cutCells.size())
+                                    .arg(english.toString(Worksheet::kMaxTextLength)),
+                                cutCells);
     return lines;
 }
 

@@ -39,8 +39,9 @@ public:
     // Throws the refusal of the first sheet that would have more rows than an .xls sheet holds,
     // counted in the tree without building a cell (and "Document is empty..." without a "Project").
     void checkFitsXls();
-    // What the last export (or buildWorkbook) wrote otherwise than the plan holds it, one line
+    // What the last export (or buildWorkbook) wrote otherwise than the plan holds it, a line
     // each: characters a cell cannot hold left out, texts cut to a cell; empty when nothing.
+    // Every cell is named: up to ten in that line, more one a line under it (IETool::appendNamedList).
     // A text too long for its cell never fails the export: it is cut and named here.
     QStringList changes() const;
     // The sheets as written by the last exportTo (or built by buildWorkbook).

@@ -2,22 +2,36 @@
 // program to export the active plan under a name no exporter writes (another program's file, no
 // ending) gets a refusal that names the endings an export writes, and the file already there is
 // kept byte for byte. File > Open of a file that is no compound document under a ".mpp" name says
-// so once.
+// so once. Save As a workbook names every cell it left characters out of, in a box that fits the
+// screen however many they are.
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgramDocumentServices.h"
 #include "tests/app/VantorModule.h"
+#include "tests/app/WorkbookPlugin.h"
 
 #include "app/mainwindow/MainWindow.h"
 #include "fields/ColumnTypes.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
+#include "storage/SqlQuery.h"
+#include "storage/SqlStorage.h"
 #include "tests/support/TestSupport.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QDir>
+#include <QListView>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
+#include <QWizard>
+
+#include <memory>
 
 using namespace kvt::test;
 
@@ -25,6 +39,24 @@ namespace {
 
 // What another program wrote under the name: the first bytes of a compound document and more.
 const QByteArray kEarlierFile = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\x5a') + "end";
+
+// Presses Finish on the export wizard when it comes up.
+class WizardFinish : public QObject {
+public:
+    WizardFinish() {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (auto *wizard = qobject_cast<QWizard *>(QApplication::activeModalWidget())) {
+                cameUp = true;
+                wizard->button(QWizard::FinishButton)->click();
+            }
+        });
+        m_poll.start(10);
+    }
+    bool cameUp = false;
+
+private:
+    QTimer m_poll;
+};
 
 class ExportEndingSession : public ::testing::Test {
 protected:
@@ -89,4 +121,50 @@ TEST_F(ExportEndingSession, AFileThatIsNoCompoundDocumentIsSaidToBeNoneOnce) {
     const QString words = box.text + u'\n' + box.detailedText;
     EXPECT_EQ(words.count(QStringLiteral("compound document")), 1) << words.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("The file is not a compound document."))) << words.toStdString();
+}
+
+TEST_F(ExportEndingSession, AWorkbookExportNamesEveryCellItLeftCharactersOutOfInABoxThatFits) {
+    // The setting: a saved plan of 40 tasks whose names hold a character no workbook cell holds.
+    constexpr int kTasks = 40;
+    const QString plan = session.dir.file(QStringLiteral("names.kvt"));
+    {
+        CSqlStorage storage(nullptr);
+        storage.Open(QString());
+        for (int n = 1; n <= kTasks; ++n) {
+            CSqlQueryPtr insert = storage.GetQuery(QStringLiteral(
+                "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) "
+                "VALUES (:id, 1, :number, :name, 'false', 'false');"));
+            insert->bindValue(QStringLiteral(":id"), n + 1);
+            insert->bindValue(QStringLiteral(":number"), n);
+            insert->bindValue(QStringLiteral(":name"), QStringLiteral("T%1\x01").arg(n));
+            insert->execute();
+        }
+        storage.Save(plan);
+    }
+    ASSERT_TRUE(session.openPlan(plan));
+    session.boxes.sink->shown.clear();
+
+    WorkbookOpener opener;
+    WizardFinish wizard;
+    session.files->answers << session.dir.file(QStringLiteral("names.xlsx"));
+    ASSERT_TRUE(session.trigger("action_File_SaveAs"));
+    EXPECT_TRUE(wizard.cameUp);
+    ASSERT_EQ(session.boxes.shown().size(), 1);
+    const CMessageBoxRequest &said = session.boxes.shown()[0];
+    QStringList expected{QStringLiteral("Characters: %1 cell(s) held characters a workbook cannot hold (U+0001); they "
+                                        "were left out:").arg(kTasks)};
+    for (int row = 2; row <= kTasks + 1; ++row)
+        expected << QStringLiteral("  Task_Table!B%1").arg(row);
+    EXPECT_EQ(said.text.split(u'\n').join(u'|').toStdString(), expected.join(u'|').toStdString());
+
+    // The box shows the first line and lists the cells under it, every one, in a list that scrolls.
+    const std::unique_ptr<QMessageBox> box = createMessageBox(said);
+    box->show();
+    QListView *list = box->findChild<QListView *>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->model(), nullptr);
+    EXPECT_EQ(list->model()->rowCount(), kTasks);
+    EXPECT_EQ(list->model()->index(kTasks - 1, 0).data().toString(), QStringLiteral("  Task_Table!B%1").arg(kTasks + 1));
+    EXPECT_LT(box->height(), box->screen()->availableGeometry().height());
+    box->hide();
 }

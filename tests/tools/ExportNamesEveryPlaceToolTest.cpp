@@ -1,0 +1,70 @@
+// kvt-tool export names every text it left characters out of, however many, in project XML as in
+// both workbooks: a few in the warning that says so, a longer list one a warning line under it.
+
+#include "TestSupport.h"
+#include "ToolRun.h"
+
+#include "storage/SqlQuery.h"
+#include "storage/SqlStorage.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using kvt::test::runTool;
+using kvt::test::ToolRun;
+
+TEST(ExportNamesEveryPlaceTool, EveryTextLeftCharactersOutOfIsNamed) {
+    kvt::test::TempDir dir;
+    for (const int tasks : {3, 10, 11, 62}) {
+        const QString plan = dir.file(QStringLiteral("names%1.kvt").arg(tasks));
+        {
+            CSqlStorage storage(nullptr);
+            storage.Open(QString());
+            for (int n = 1; n <= tasks; ++n) {
+                CSqlQueryPtr insert = storage.GetQuery(QStringLiteral(
+                    "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) "
+                    "VALUES (:id, 1, :number, :name, 'false', 'false');"));
+                insert->bindValue(QStringLiteral(":id"), n + 1);
+                insert->bindValue(QStringLiteral(":number"), n);
+                insert->bindValue(QStringLiteral(":name"), QStringLiteral("T%1\x01").arg(n));
+                insert->execute();
+            }
+            storage.Save(plan);
+        }
+        const struct {
+            const char *ending;
+            const char *place;    // how a task's name is named, its number captured
+            const char *heading;  // the warning's start
+        } exports[] = {
+            {"xml", "[Tt]ask (\\d+) \"T\\d+\" \\(Name\\)", "Characters: %1 text(s) held characters project XML cannot hold (U+0001)"},
+            {"xlsx", "Task_Table!B(\\d+)", "Characters: %1 cell(s) held characters a workbook cannot hold (U+0001)"},
+            {"xls", "Task_Table!B(\\d+)", "Characters: %1 cell(s) held characters a workbook cannot hold (U+0001)"},
+        };
+        for (const auto &e : exports) {
+            SCOPED_TRACE(testing::Message() << tasks << " tasks to ." << e.ending);
+            const ToolRun run = runTool({QStringLiteral("export"), plan, dir.file(QStringLiteral("out.") + QLatin1String(e.ending))});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            const QStringList warnings = run.warnings();
+            ASSERT_FALSE(warnings.isEmpty());
+            EXPECT_TRUE(warnings.first().startsWith(QString::fromUtf8(e.heading).arg(tasks))) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains(QStringLiteral(" more"))) << run.err.toStdString();
+            const QRegularExpression place(QString::fromUtf8(e.place));
+            std::multiset<int> named;
+            for (const QString &line : warnings) {
+                int inLine = 0;
+                for (auto it = place.globalMatch(line); it.hasNext(); ++inLine)
+                    named.insert(it.next().captured(1).toInt());
+                EXPECT_LE(inLine, 10) << line.toStdString();
+            }
+            // Each task once: by its number in project XML, by its row (the heading's row 1 above) in a workbook.
+            std::multiset<int> expected;
+            for (int n = 1; n <= tasks; ++n)
+                expected.insert(QLatin1String(e.ending) == QLatin1String("xml") ? n : n + 1);
+            EXPECT_EQ(named, expected) << run.err.toStdString();
+        }
+    }
+}
