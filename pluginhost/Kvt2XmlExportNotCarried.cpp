@@ -1,9 +1,11 @@
 // What the plan holds that the writer's project XML does not carry: baselines, a task's calendar
 // of its own, a hyperlink's address and sub-address, the stop of a task's work done, and
 // assignments of resources without work. Each is
-// named after an export, one line a kind, so that nothing goes without a word.
+// named after an export, a line a kind naming every one (a long list one a line under it), so
+// that nothing goes without a word.
 
 #include "pluginhost/Kvt2XmlExportImpl.h"
+#include "pluginhost/NamedList.h"
 
 #include "model/BaseLine.h"
 #include "model/IAssignment.h"
@@ -20,15 +22,6 @@ namespace {
 
 QString notCarriedTr(const char *text, int n) { return QCoreApplication::translate("Kvt2XmlExport", text, nullptr, n); }
 
-// The first ten names, the rest counted.
-QString listed(const QStringList &names) {
-    constexpr qsizetype kNamed = 10;
-    QString text = names.mid(0, kNamed).join(QStringLiteral(", "));
-    if (names.size() > kNamed)
-        text = QCoreApplication::translate("Kvt2XmlExport", "%1 and %2 more").arg(text).arg(names.size() - kNamed);
-    return text;
-}
-
 }  // namespace
 
 QStringList Kvt2XmlExportImpl::notCarried() const {
@@ -39,11 +32,17 @@ QStringList Kvt2XmlExportImpl::notCarried() const {
     for (const CBaseLine *baseline : m_project->GetBaseLines())
         if (baseline)
             baselines << QStringLiteral("\"%1\"").arg(storableXmlText(baseline->GetName()).left(64));
-    if (!baselines.isEmpty())
+    if (!baselines.isEmpty() && baselines.size() <= kPlacesInTheLine)
         lines << notCarriedTr("Baselines: the plan's %n baseline(s) (%1) were not written; project XML of this "
                               "program carries none, and the file opens without them.",
                               int(baselines.size()))
-                     .arg(listed(baselines));
+                     .arg(baselines.join(QStringLiteral(", ")));
+    else if (!baselines.isEmpty())
+        appendNamedList(lines,
+                        notCarriedTr("Baselines: the plan's %n baseline(s) were not written; project XML of this "
+                                     "program carries none, and the file opens without them",
+                                     int(baselines.size())),
+                        baselines);
 
     QStringList calendars, hyperlinks, stops;
     for (const ITask *task : m_project->GetTasks()) {
@@ -58,15 +57,17 @@ QStringList Kvt2XmlExportImpl::notCarried() const {
             stops << named;
     }
     if (!calendars.isEmpty())
-        lines << notCarriedTr("Task calendars: %n task(s) on a calendar of their own were written without it; they "
-                              "open scheduled by their resources' calendars or the project calendar: %1.",
-                              int(calendars.size()))
-                     .arg(listed(calendars));
+        appendNamedList(lines,
+                        notCarriedTr("Task calendars: %n task(s) on a calendar of their own were written without it; "
+                                     "they open scheduled by their resources' calendars or the project calendar",
+                                     int(calendars.size())),
+                        calendars);
     if (!hyperlinks.isEmpty())
-        lines << notCarriedTr("Hyperlinks: the address and sub-address of %n task(s) were not written, only the "
-                              "hyperlink's text: %1.",
-                              int(hyperlinks.size()))
-                     .arg(listed(hyperlinks));
+        appendNamedList(lines,
+                        notCarriedTr("Hyperlinks: the address and sub-address of %n task(s) were not written, only "
+                                     "the hyperlink's text",
+                                     int(hyperlinks.size())),
+                        hyperlinks);
     // The writer leaves out an assignment without time phases: it holds no work to write.
     QStringList idle;
     for (const IAssignment *assignment : m_project->GetAssignmentsList()) {
@@ -80,11 +81,12 @@ QStringList Kvt2XmlExportImpl::notCarried() const {
                          place("task", task->GetNumber(), task->GetName(), nullptr));
     }
     if (!idle.isEmpty())
-        lines << notCarriedTr("Assignments: %n assignment(s) without work were not written: %1.", int(idle.size()))
-                     .arg(listed(idle));
+        appendNamedList(lines, notCarriedTr("Assignments: %n assignment(s) without work were not written", int(idle.size())),
+                        idle);
     if (!stops.isEmpty())
-        lines << notCarriedTr("Stops: the stop of the work done of %n task(s) was not written: %1.", int(stops.size()))
-                     .arg(listed(stops));
+        appendNamedList(lines,
+                        notCarriedTr("Stops: the stop of the work done of %n task(s) was not written", int(stops.size())),
+                        stops);
     return lines;
 }
 

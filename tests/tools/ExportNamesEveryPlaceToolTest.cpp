@@ -68,3 +68,48 @@ TEST(ExportNamesEveryPlaceTool, EveryTextLeftCharactersOutOfIsNamed) {
         }
     }
 }
+
+// What project XML does not carry is named in full too: every task whose hyperlink address was
+// not written, every baseline.
+TEST(ExportNamesEveryPlaceTool, EveryThingProjectXmlDoesNotCarryIsNamed) {
+    kvt::test::TempDir dir;
+    for (const int count : {2, 12}) {
+        SCOPED_TRACE(count);
+        const QString plan = dir.file(QStringLiteral("links%1.kvt").arg(count));
+        {
+            CSqlStorage storage(nullptr);
+            storage.Open(QString());
+            for (int n = 1; n <= count; ++n) {
+                CSqlQueryPtr insert = storage.GetQuery(QStringLiteral(
+                    "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Task_Hyperlink, Task_Address, "
+                    "Estimated_Flag, Milestone_Flag) VALUES (:id, 1, :number, :name, 'site', 'http://example.org', "
+                    "'false', 'false');"));
+                insert->bindValue(QStringLiteral(":id"), n + 1);
+                insert->bindValue(QStringLiteral(":number"), n);
+                insert->bindValue(QStringLiteral(":name"), QStringLiteral("T%1").arg(n));
+                insert->execute();
+            }
+            storage.Save(plan);
+        }
+        const ToolRun run = runTool({QStringLiteral("export"), plan, dir.file(QStringLiteral("out.xml"))});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral(" more"))) << run.err.toStdString();
+        const QStringList warnings = run.warnings();
+        ASSERT_FALSE(warnings.isEmpty());
+        EXPECT_TRUE(warnings.first().startsWith(
+            QStringLiteral("Hyperlinks: the address and sub-address of %1 task(s) were not written").arg(count)))
+            << run.err.toStdString();
+        static const QRegularExpression task(QStringLiteral("[Tt]ask (\\d+) \"T(\\d+)\""));
+        std::multiset<int> named;
+        for (const QString &line : warnings) {
+            int inLine = 0;
+            for (auto it = task.globalMatch(line); it.hasNext(); ++inLine)
+                named.insert(it.next().captured(1).toInt());
+            EXPECT_LE(inLine, 10) << line.toStdString();
+        }
+        std::multiset<int> expected;
+        for (int n = 1; n <= count; ++n)
+            expected.insert(n);
+        EXPECT_EQ(named, expected) << run.err.toStdString();
+    }
+}
