@@ -164,6 +164,9 @@ private:
     // The planned load (ResourceLevelerPlan.cpp): the profile as the commands found so far would
     // leave it, used only while detecting.
     void startPlan();
+    LevelingCommand plannedDelayOf(int taskId) const;
+    std::pair<QDateTime, QDateTime> plannedDates(const ITask &task) const;
+    int followerShift(const ITask &task) const;
     void replanTask(int taskId);
     void replanResource(int resourceId);
     // The earliest over-allocated planned period not covered by the exceptions and not passed
@@ -182,4 +185,5 @@ private:
     std::vector<PlannedAllocation> m_plannedAllocations;              // detection only, as m_allocations
     std::map<int, std::vector<std::size_t>> m_allocationsOfResource;  // detection only
     std::map<int, std::vector<std::size_t>> m_allocationsOfTask;      // detection only
+    std::map<int, int> m_followerShift;  // detection only: task -> working time its links move it by
 };

@@ -70,6 +70,7 @@ bool CResourceLeveler::detectConflicts() {
     }
     m_planned.clear();
     m_plannedAllocations.clear();
+    m_followerShift.clear();
     m_allocationsOfResource.clear();
     m_allocationsOfTask.clear();
     m_commandOfTask.clear();

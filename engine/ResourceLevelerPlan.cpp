@@ -1,14 +1,18 @@
 // CResourceLeveler: the planned load. While detecting, the leveller lays every collected
 // allocation out again where the commands found so far would put it (a move delays the whole
 // task by its amount of working time, a split delays what follows the split date by its gap, on
-// the task's calendar, as applying the commands does) and looks for the next conflict in that
-// load, so a task delayed into another delayed task's time is seen and delayed again.
+// the task's calendar, as applying the commands does; the tasks linked after a delayed task move
+// as far as their links need) and looks for the next conflict in that load, so a task delayed
+// into another delayed task's time is seen and delayed again.
 
 #include "engine/ResourceLeveler.h"
 
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/ITask.h"
+#include "model/TaskLink.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -69,6 +73,7 @@ void CResourceLeveler::startPlan() {
     m_planned = m_resources;
     m_allocationsOfResource.clear();
     m_allocationsOfTask.clear();
+    m_followerShift.clear();
     m_plannedAllocations.assign(m_allocations.size(), PlannedAllocation());
     for (std::size_t i = 0; i < m_allocations.size(); ++i) {
         const Allocation &allocation = m_allocations[i];
@@ -79,24 +84,85 @@ void CResourceLeveler::startPlan() {
     }
 }
 
-// Lays the task's allocations out again under its command, then rebuilds the planned profile of
-// every resource they belong to.
-void CResourceLeveler::replanTask(int taskId) {
-    const auto found = m_allocationsOfTask.find(taskId);
-    if (found == m_allocationsOfTask.end())
-        return;
+// What the commands found so far do to the task: its own command, or the shift its links pass on
+// from delayed predecessors; none without either.
+LevelingCommand CResourceLeveler::plannedDelayOf(int taskId) const {
     const auto command = m_commandOfTask.find(taskId);
-    const ITask *edited = m_project->GetTask(DBOID(taskId));
+    if (command != m_commandOfTask.end())
+        return m_commands[command->second];
+    LevelingCommand shift;
+    const auto follows = m_followerShift.find(taskId);
+    shift.amount = follows == m_followerShift.end() ? 0 : follows->second;
+    return shift;
+}
+
+std::pair<QDateTime, QDateTime> CResourceLeveler::plannedDates(const ITask &task) const {
+    const LevelingCommand delay = plannedDelayOf(task.GetID().value());
+    const PlannedDelay planned(&delay, task.GetCalendar(), task.GetStart(), task.GetFinish());
+    return {planned.start(task.GetStart()), planned.finish(task.GetFinish())};
+}
+
+// How far the task's links push it (working time on its calendar) from where its predecessors
+// would be after the commands: as far as the latest of them needs, never earlier than it is.
+int CResourceLeveler::followerShift(const ITask &task) const {
+    const ICalendar *calendar = task.GetCalendar();
+    if (!calendar || task.IsSummary())
+        return 0;
+    int shift = 0;
+    for (const TaskLink *link : task.GetPredecessors()) {
+        const ITask *predecessor = link ? m_project->GetTask(link->PredecessorID) : nullptr;
+        if (!predecessor)
+            continue;
+        const auto [start, finish] = plannedDates(*predecessor);
+        if (start == predecessor->GetStart() && finish == predecessor->GetFinish())
+            continue;
+        const bool fromFinish = link->LinkType == TaskLink::FinishToStart || link->LinkType == TaskLink::FinishToFinish;
+        const bool toStart = link->LinkType == TaskLink::FinishToStart || link->LinkType == TaskLink::StartToStart;
+        QDateTime needed = fromFinish ? finish : start;
+        if (link->Lag != 0)
+            needed = calendar->addWorkTimeSpan(needed, Duration(link->Lag), true);
+        const QDateTime own = toStart ? task.GetStart() : task.GetFinish();
+        shift = std::max(shift, int(calendar->workTimeBetween(own, needed).value()));
+    }
+    return shift;
+}
+
+// Lays the task's allocations out again under its command, and those of the tasks its links move
+// along with it, then rebuilds the planned profile of every resource they belong to.
+void CResourceLeveler::replanTask(int taskId) {
     std::set<int> resources;
-    for (std::size_t index : found->second) {
-        const Allocation &allocation = m_allocations[index];
-        PlannedAllocation &planned = m_plannedAllocations[index];
-        const PlannedDelay delay(command == m_commandOfTask.end() ? nullptr : &m_commands[command->second],
-                                 edited->GetCalendar(), allocation.task.start, allocation.task.finish);
-        planned.task.start = delay.start(allocation.task.start);
-        planned.task.finish = delay.finish(allocation.task.finish);
-        planned.pieces = delay.pieces(allocation.start, allocation.finish);
-        resources.insert(allocation.resourceId);
+    std::vector<int> queue{taskId};
+    // Links never form a circle in a scheduled plan; the bound only guards the walk.
+    for (std::size_t next = 0; next < queue.size() && next < 16 * (m_allocations.size() + 64); ++next) {
+        const int id = queue[next];
+        const ITask *task = m_project->GetTask(DBOID(id));
+        const auto found = m_allocationsOfTask.find(id);
+        if (found != m_allocationsOfTask.end()) {
+            const LevelingCommand delay = plannedDelayOf(id);
+            for (std::size_t index : found->second) {
+                const Allocation &allocation = m_allocations[index];
+                PlannedAllocation &planned = m_plannedAllocations[index];
+                const PlannedDelay laid(&delay, task->GetCalendar(), allocation.task.start, allocation.task.finish);
+                planned.task.start = laid.start(allocation.task.start);
+                planned.task.finish = laid.finish(allocation.task.finish);
+                planned.pieces = laid.pieces(allocation.start, allocation.finish);
+                resources.insert(allocation.resourceId);
+            }
+        }
+        for (const TaskLink *link : task->GetSuccessors()) {
+            if (!link)
+                continue;
+            const int successorId = link->SuccessorID.value();
+            const ITask *successor = m_project->GetTask(link->SuccessorID);
+            if (!successor || m_commandOfTask.count(successorId))
+                continue;
+            const int shift = followerShift(*successor);
+            const auto known = m_followerShift.find(successorId);
+            if (shift == (known == m_followerShift.end() ? 0 : known->second))
+                continue;
+            m_followerShift[successorId] = shift;
+            queue.push_back(successorId);
+        }
     }
     for (int resourceId : resources)
         replanResource(resourceId);

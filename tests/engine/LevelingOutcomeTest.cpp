@@ -24,7 +24,7 @@ struct OutcomeTray : ITrayMessages {
 };
 
 // A task of the given work on each (resource, units) pair, starting no earlier than the date;
-// percent complete above 0 pins it.
+// percent complete above 0 pins it, and so does a link from another task.
 struct Work {
     const char *name;
     double hours;
@@ -32,6 +32,7 @@ struct Work {
     const char *date;
     std::vector<std::pair<int, double>> on;  // (index into the case's resources, units)
     int percentComplete = 0;
+    int after = -1;  // index of the task it follows (finish to start), -1 none
 };
 
 struct OutcomeCase {
@@ -98,6 +99,14 @@ struct LevelingOutcome : ChainFixture {
                 addAssignment(id, {{Remaining, std::int64_t(w.hours * H)}}, resources[std::size_t(resource)], units);
             tasks.push_back(id++);
         }
+        int link = 1;
+        for (std::size_t i = 0; i < c.tasks.size(); ++i)
+            if (c.tasks[i].after >= 0)
+                sql(QStringLiteral("INSERT INTO Tasks_Linkage (ID, Predecessor_Task_ID, Successor_Task_ID, Linkage_Type, "
+                                   "Lag) VALUES (%1, %2, %3, 1, 0);")
+                        .arg(link++)
+                        .arg(tasks[std::size_t(c.tasks[i].after)])
+                        .arg(tasks[i]));
         startWithDialog();
         for (std::size_t i = 0; i < c.tasks.size(); ++i)
             if (c.tasks[i].percentComplete > 0) {
@@ -242,6 +251,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"C", 8, 500, Thursday, {{0, 100}}}},
                     {"R0"},
                     {}},
+        // B yields to A on R0 and takes its successor S along on R1, from Tuesday to Wednesday,
+        // where W works: S cannot move, so W waits for it.
+        OutcomeCase{"LinkedSuccessorMovesAlong",
+                    {100, 100},
+                    {{"A", 8, 900, Monday, {{0, 100}}},
+                     {"B", 8, 100, Monday, {{0, 100}}},
+                     {"S", 8, 500, Monday, {{1, 100}}, 0, 1},
+                     {"W", 8, 900, Wednesday, {{1, 100}}}},
+                    {},
+                    {"Mon 04 09:00 - Mon 04 18:00", "Tue 05 09:00 - Tue 05 18:00", "Wed 06 09:00 - Wed 06 18:00",
+                     "Thu 07 09:00 - Thu 07 18:00"}},
         // A yields to B and would land on the Tuesday that F1 and F2 already overbook: it waits
         // past them instead.
         OutcomeCase{"NoLoadAddedToAnUnsolvablePeriod",
