@@ -43,7 +43,7 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -221,7 +221,9 @@ void repairAssignmentResources(ISqlStorage *storage, StoredNames &names, QString
 void moveTasksOffRowsNoTaskCanHave(ISqlStorage *storage, CProject &project, StoredNames &names, QStringList &lines) {
     std::vector<qint64> rows;
     forEachRow(storage,
-               QStringLiteral("SELECT ID FROM Tasks WHERE (ID < 1 OR ID > %1) AND ID IS NOT (%2) ORDER BY ID;")
+               // Two ranges of the rows' own index, not a scan of the table.
+               QStringLiteral("SELECT ID FROM (SELECT ID FROM Tasks WHERE ID < 1 UNION ALL SELECT ID FROM Tasks WHERE ID > %1) "
+                              "WHERE ID IS NOT (%2) ORDER BY ID;")
                    .arg(kHighestRow)
                    .arg(storedProjectRowSql(QStringLiteral("Tasks"))),
                [&](const CSqlQuery &row) { rows.push_back(row.int64At(0)); });
@@ -258,9 +260,13 @@ void moveTasksOffRowsNoTaskCanHave(ISqlStorage *storage, CProject &project, Stor
 // none, and no task its own summary task through the tasks above it. A task that is not so goes
 // to the top, below the project row. Returns whether any task moved.
 bool repairTaskParents(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
-    std::map<qint64, std::optional<qint64>> parents;  // row -> stored parent (none: NULL)
-    forEachRow(storage, QStringLiteral("SELECT ID, Parent_ID FROM Tasks;"), [&](const CSqlQuery &row) {
-        parents[row.int64At(0)] = row.value(1).isNull() ? std::nullopt : std::optional<qint64>(row.int64At(1));
+    std::unordered_map<qint64, std::optional<qint64>> parents;  // row -> stored parent (none: NULL)
+    parents.reserve(std::size_t(tableRowCount(storage, "Tasks")));
+    std::vector<qint64> rows;  // in the order of the rows, so that the words come in that order
+    rows.reserve(parents.bucket_count());
+    forEachRow(storage, QStringLiteral("SELECT ID, Parent_ID FROM Tasks ORDER BY ID;"), [&](const CSqlQuery &row) {
+        rows.push_back(row.int64At(0));
+        parents[rows.back()] = row.columnType(1) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(row.int64At(1));
     });
     struct Move {
         qint64 task;
@@ -272,7 +278,8 @@ bool repairTaskParents(ISqlStorage *storage, StoredNames &names, QStringList &li
         parents[task] = kProjectRow;
     };
     std::optional<qint64> projectParent;
-    for (const auto &[task, parent] : parents) {
+    for (const qint64 task : rows) {
+        const std::optional<qint64> parent = parents[task];
         if (task == kProjectRow) {
             projectParent = parent;
             continue;
@@ -290,10 +297,12 @@ bool repairTaskParents(ISqlStorage *storage, StoredNames &names, QStringList &li
         parents[kProjectRow] = std::nullopt;
     // Circles of summary tasks: each is broken at its task on the lowest row. Every task is walked
     // once, so a long outline costs no more than a flat one.
-    std::map<qint64, char> state;  // 1: on the walk under way, 2: known to reach the top
-    for (const auto &entry : parents) {
-        std::vector<qint64> walk;
-        std::optional<qint64> at = entry.first;
+    std::unordered_map<qint64, char> state;  // 1: on the walk under way, 2: known to reach the top
+    state.reserve(parents.size());
+    std::vector<qint64> walk;
+    for (const qint64 task : rows) {
+        walk.clear();
+        std::optional<qint64> at = task;
         while (at && state[*at] != 2) {
             if (state[*at] == 1) {
                 const auto start = std::find(walk.begin(), walk.end(), *at);
