@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/CalendarClock.h"
 #include "dialogs/settings/CalendarTableValue.h"
+#include "fields/EditorData.h"
 #include "model/ICalendar.h"
 #include "model/IProject.h"
 
@@ -85,8 +86,13 @@ QVariant CWorkWeeksModel::data(const QModelIndex &index, int role) const
     if (row == 0)
         return index.column() == 0 ? QVariant(tr("Default")) : QVariant();
     const ICalendar *cal = calendar();
-    if (!cal || row > cal->workWeeks().size())
-        return index.column() == 0 ? QVariant() : QVariant(QDate());
+    if (!cal || row > cal->workWeeks().size()) {
+        if (index.column() == 0)
+            return {};
+        // A blank row's dates open the date editor of the exceptions' blank row: it reads a date
+        // typed whole and refuses in words what reads as none, so letters make no work week.
+        return role == Qt::EditRole ? QVariant::fromValue(CDateTimeEditData()) : QVariant(QDate());
+    }
     const WorkWeek &week = *cal->workWeeks().at(row - 1);
     switch (index.column()) {
     case 0: return week.name;

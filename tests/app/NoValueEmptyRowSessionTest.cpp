@@ -1,17 +1,21 @@
-// Text typed into an empty row of a sheet that is no value of its column (letters in a duration,
+// Text typed into an empty row of a table that is no value of its column (letters in a duration,
 // date, number or percentage, a list's item that does not exist, a duration the program refuses)
 // makes nothing: no task or resource, no blank row above one, no undo step, and the program says
 // why in the words it uses for that field. The table runs over every sheet with empty rows (the
 // Gantt view, Task Sheet, Resource Sheet and the usage views' sheets) and every column that can be
-// typed into there, at a user's speed: a click, a second click that opens the editor, the keys,
+// typed into there, and over the dated rows of Change Working Time, at a user's speed: a click, a second click that opens the editor, the keys,
 // Return. A value the column can read still makes the row.
 
 #include "tests/app/PlanSession.h"
+#include "tests/app/ScriptedDialogs.h"
 #include "tests/app/UsageGridSession.h"
+
+#include "dialogs/settings/TableView.h"
 
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
 #include "fields/ColumnTypes.h"
+#include "model/ICalendar.h"
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "ui/ViewIds.h"
@@ -20,7 +24,9 @@
 #include "views/sheet/models/BaseTableModel.h"
 #include "views/sheet/table/BaseTableView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 #include <QUndoStack>
 
@@ -309,6 +315,95 @@ TEST(NoValueEmptyRowSession, AValueOfTheColumnStillMakesTheRow) {
         if (typed.sheet.view.isNull())
             EXPECT_EQ(session.disagreement(), "");
         EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed.kvt"))), "");
+    }
+}
+
+// --- the dated tables of Change Working Time ---------------------------------------------------
+
+struct CalendarTableCase {
+    const char *name;
+    int tab;            // of the dialog's tab widget
+    const char *table;  // the table's object name
+    int column;         // 1 start, 2 finish
+};
+
+const CalendarTableCase kCalendarTables[] = {
+    {"exceptions, start", 0, "tableExceptions", 1},
+    {"exceptions, finish", 0, "tableExceptions", 2},
+    {"work weeks, start", 1, "tableWorkWeeks", 1},
+    {"work weeks, finish", 1, "tableWorkWeeks", 2},
+};
+
+// The first row of the table without a name: the blank row a new exception or work week is typed
+// into.
+int firstBlankRow(QTableView &table) {
+    for (int row = 0; row < table.model()->rowCount(); ++row)
+        if (table.model()->index(row, 0).data().toString().isEmpty())
+            return row;
+    return -1;
+}
+
+std::string calendarState(PlanSession &session) {
+    const ICalendar *calendar = session.project().GetProjectCalendar();
+    if (!calendar)
+        return "no calendar";
+    return std::to_string(calendar->exceptions().size()) + " exceptions, " +
+           std::to_string(calendar->workWeeks().size()) + " work weeks";
+}
+
+// Letters typed into the start or finish of a blank row in Change Working Time make no exception
+// and no work week, and the date editor says why; OK then stores nothing.
+TEST(NoValueEmptyRowSession, LettersInADateOfABlankCalendarRowMakeNothing) {
+    for (const CalendarTableCase &tableCase : kCalendarTables) {
+        SCOPED_TRACE(tableCase.name);
+        PlanSession session;
+        ASSERT_TRUE(session.newPlan());
+        session.addTasksOfADay(kTasks);
+        const std::string before = calendarState(session);
+        const std::string plan = planState(session);
+        const int steps = session.undoStack().count();
+        ScriptedDialogs dialogs;
+        std::string inDialog;
+        dialogs.expect(QStringLiteral("calendarDialog"), [&](QDialog &dialog) {
+            QApplication::setActiveWindow(&dialog);
+            namedChild<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(tableCase.tab);
+            PlanSession::settle();
+            auto *table = namedChild<CTableView>(&dialog, tableCase.table);
+            const int row = table ? firstBlankRow(*table) : -1;
+            if (row < 0) {
+                ADD_FAILURE() << "no blank row";
+                return pressDialogButton(dialog, QDialogButtonBox::Cancel);
+            }
+            const QModelIndex cell = table->model()->index(row, tableCase.column);
+            table->scrollTo(cell);
+            const QPoint at = table->visualRect(cell).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            PlanSession::settle();
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::qWait(200);
+            for (const QChar c : QStringLiteral("abc"))
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            PlanSession::settle();
+            QTest::qWait(100);
+            PlanSession::settle();
+            inDialog = calendarState(session);
+            EXPECT_TRUE(table->model()->index(row, 0).data().toString().isEmpty()) << "the row was filled";
+            return pressDialogButton(dialog, QDialogButtonBox::Ok);
+        });
+        session.action("action_Tools_ChangeWorkingTime")->trigger();
+        PlanSession::settle();
+        EXPECT_TRUE(dialogs.done());
+
+        EXPECT_EQ(inDialog, before);
+        EXPECT_EQ(calendarState(session), before);
+        EXPECT_EQ(planState(session), plan);
+        EXPECT_EQ(session.undoStack().count(), steps);
+        const std::vector<std::string> said = boxTexts(session);
+        EXPECT_TRUE(said.size() == 1 && said.front().rfind(kUnreadDate, 0) == 0)
+            << "said: " << ::testing::PrintToString(said);
+        EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("calendar.kvt"))), "");
     }
 }
 
