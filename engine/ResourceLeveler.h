@@ -167,7 +167,7 @@ private:
     LevelingCommand plannedDelayOf(int taskId) const;
     std::pair<QDateTime, QDateTime> plannedDates(const ITask &task) const;
     int followerShift(const ITask &task) const;
-    void replanTask(int taskId);
+    void replanTasks(const std::vector<int> &taskIds);
     void replanResource(int resourceId);
     // The earliest over-allocated planned period not covered by the exceptions and not passed
     // (ties: the lower resource identifier, then list order); false when none is left.

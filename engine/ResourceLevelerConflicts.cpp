@@ -65,8 +65,7 @@ bool CResourceLeveler::detectConflicts() {
         }
         if (delayed.empty())
             passed.insert({resourceId, period.startKey, period.finishKey, period.units});
-        for (int taskId : delayed)
-            replanTask(taskId);
+        replanTasks(delayed);
     }
     m_planned.clear();
     m_plannedAllocations.clear();

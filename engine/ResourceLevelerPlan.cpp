@@ -127,11 +127,11 @@ int CResourceLeveler::followerShift(const ITask &task) const {
     return shift;
 }
 
-// Lays the task's allocations out again under its command, and those of the tasks its links move
-// along with it, then rebuilds the planned profile of every resource they belong to.
-void CResourceLeveler::replanTask(int taskId) {
+// Lays the tasks' allocations out again under their commands, and those of the tasks their links
+// move along with them, then rebuilds the planned profile of every resource they belong to, once.
+void CResourceLeveler::replanTasks(const std::vector<int> &taskIds) {
     std::set<int> resources;
-    std::vector<int> queue{taskId};
+    std::vector<int> queue = taskIds;
     // Links never form a circle in a scheduled plan; the bound only guards the walk.
     for (std::size_t next = 0; next < queue.size() && next < 16 * (m_allocations.size() + 64); ++next) {
         const int id = queue[next];

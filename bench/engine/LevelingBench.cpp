@@ -1,5 +1,6 @@
 // Resource levelling speed on the Standard calendar: collecting the load profile of one resource
-// with 5,000 allocations, a whole automatic levelling run over 2,000 tasks on 50 resources, and
+// with 5,000 allocations, a whole automatic levelling run over 2,000 tasks on 50 resources, the
+// proposal for a queue of tasks that all start at once on one resource, and
 // the automatic levelling of a flush over 10,000 tasks where nothing is over-allocated (it must
 // stop after collecting).
 
@@ -77,6 +78,23 @@ void BM_AutomaticLevelingRun(benchmark::State &state) {
     state.SetLabel(last.toStdString());
 }
 BENCHMARK(BM_AutomaticLevelingRun)->Args({2000, 50})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// n tasks of 8 h on one resource of 100 %, all from the same Monday: the proposal queues them one
+// after another, one conflict at a time in the load the earlier commands leave.
+void BM_DetectQueueOfSimultaneousTasks(benchmark::State &state) {
+    const int n = int(state.range(0));
+    LevelingFixture f;
+    CResource *r = f.resource(QStringLiteral("R"), 100);
+    for (int i = 0; i < n; ++i)
+        f.task(QStringLiteral("T%1").arg(i), 8, {{r, 100}}, dayAt(0, 9).constData());
+    f.schedule();
+    CResourceLeveler leveler(&f.project(), f.engine.get());
+    leveler.collect();
+    for (auto _ : state)
+        leveler.detectConflicts();
+    state.counters["commands"] = double(leveler.commands().size());
+}
+BENCHMARK(BM_DetectQueueOfSimultaneousTasks)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // 10,000 tasks on 100 resources, one after another on each resource: nothing is over-allocated.
 std::unique_ptr<LevelingFixture> calmProject(int tasks, int resources) {
