@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QTabWidget>
 #include <QTest>
 #include <QUndoStack>
@@ -315,6 +316,38 @@ TEST(NoValueEmptyRowSession, AValueOfTheColumnStillMakesTheRow) {
         if (typed.sheet.view.isNull())
             EXPECT_EQ(session.disagreement(), "");
         EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("typed.kvt"))), "");
+    }
+}
+
+// Text pasted into the empty rows below the plan takes the same check as text typed there: lines
+// that are no duration make no task, each refused in words.
+TEST(NoValueEmptyRowSession, PastedTextThatIsNoValueMakesNoRow) {
+    for (const SheetCase &sheetCase : kSheets) {
+        if (!sheetCase.tasks)
+            continue;
+        SCOPED_TRACE(sheetCase.name);
+        PlanSession session;
+        CBaseTableView *sheet = planSheet(session, sheetCase);
+        ASSERT_NE(sheet, nullptr);
+        const QModelIndex cell = sheet->model()->index(firstEmptyRow(*sheet) + 1, columnOf(*sheet, 0x0018));
+        ASSERT_TRUE(cell.isValid());
+        const std::string before = planState(session);
+        const std::vector<int> rows = objectRows(*sheet);
+        const int steps = session.undoStack().count();
+        QApplication::clipboard()->setText(QStringLiteral("abc\n5x\n"));
+
+        clickCell(*sheet, cell);
+        QTest::qWait(200);
+        session.key(Qt::Key_V, Qt::ControlModifier);
+        PlanSession::settle();
+        QTest::qWait(100);
+        PlanSession::settle();
+
+        EXPECT_EQ(planState(session), before);
+        EXPECT_EQ(objectRows(*sheet), rows) << "a row was made";
+        EXPECT_EQ(session.undoStack().count(), steps);
+        EXPECT_EQ(boxTexts(session), std::vector<std::string>(2, kInvalidDuration));
+        EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("pasted.kvt"))), "");
     }
 }
 
