@@ -177,6 +177,13 @@ void keepDocumentsToExit() {
 
 int importXmlCommand(const QString &xmlPath, const QString &kvtPath, QTextStream &err) {
     return guarded(err, [&] {
+        // The import saves a project: under a name of another kind (another program's .mpp, an
+        // .xml) it is refused before anything is read, and a file of that name is left as it is.
+        if (QFileInfo(kvtPath).suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) != 0)
+            throw std::runtime_error(QStringLiteral("Cannot save to %1: the import saves a Kavetra project, which is "
+                                                    "written as .kvt.")
+                                         .arg(QFileInfo(kvtPath).fileName())
+                                         .toStdString());
         // Nothing is saved unless the whole import succeeded.
         std::shared_ptr<CBaseDocument> document = loadDocument(xmlPath, err);
         document->Save(kvtPath);

@@ -86,3 +86,34 @@ TEST(ExportEndingsTool, ANameNoExporterWritesIsRefusedAndTheFileThereKept) {
         EXPECT_TRUE(QFileInfo(target).size() > 0);
     }
 }
+
+// import saves a project: under a name of another kind it is refused before the source is read,
+// and the file there is kept.
+TEST(ExportEndingsTool, AnImportSavedUnderANameOfAnotherKindIsRefusedAndTheFileThereKept) {
+    kvt::test::TempDir dir;
+    const QString xml = dir.file(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(kvt::test::writeFile(xml, kPlanXml));
+    for (const char *name : {"plan.mpp", "plan.xml", "copy.XML", "plan.xlsx", "plan", "plan.kvt.bak"}) {
+        SCOPED_TRACE(name);
+        const QString target = dir.file(QString::fromUtf8(name));
+        const bool source = target == xml;
+        if (!source)
+            ASSERT_TRUE(kvt::test::writeFile(target, kEarlierFile));
+        const QByteArray before = kvt::test::readFile(target);
+        const QStringList folder = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString &from : {xml, dir.file(QStringLiteral("missing.xml"))}) {
+            const ToolRun run = runTool({QStringLiteral("import"), from, target});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err.toStdString(), QStringLiteral("Cannot save to %1: the import saves a Kavetra project, which "
+                                                            "is written as .kvt.\n")
+                                                 .arg(QString::fromUtf8(name))
+                                                 .toStdString());
+            EXPECT_EQ(kvt::test::readFile(target), before) << "the file there was touched";
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), folder);
+        }
+        if (!source)
+            QFile::remove(target);
+    }
+    const ToolRun saved = runTool({QStringLiteral("import"), xml, dir.file(QStringLiteral("Plan.KVT"))});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+}
