@@ -75,9 +75,10 @@ TEST(GanttItemUpdates, TaskFieldEditsUpdateTheirItemsAsARebuildWould) {
         // content of every bar.
         {"duration", [](GanttProject &p) { p.doc.engine().editTaskDuration(p.draft, Duration(40 * 3600), false); }, false},
         {"progress", [](GanttProject &p) { p.doc.engine().editTaskPercentComplete(p.build, 30); }, false},
+        // A task made a milestone gives up the work its rows held.
+        {"milestone", [](GanttProject &p) { p.doc.engine().setTaskMilestone(p.test, true); }, false},
         {"start moves successors", [](GanttProject &p) { p.doc.engine().editTaskStartDate(p.build, at("2027-01-06 08:00")); },
          true},
-        {"milestone", [](GanttProject &p) { p.doc.engine().setTaskMilestone(p.test, true); }, true},
         {"split", [](GanttProject &p) {
              IScheduleEngine &engine = p.doc.engine();
              engine.splitTask(p.build, p.task(p.build)->GetStart().addSecs(3600), DurationType(EDurationType::Day));
