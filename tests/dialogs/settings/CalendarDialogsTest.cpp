@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,16 +150,21 @@ protected:
         return names;
     }
 
-    // Imports a file into a fresh document; false when the shared files are absent.
-    bool import(const QString &relative) {
+    // Imports a file into a fresh document; a file that cannot be read fails with the path, the
+    // system's reason and what its folder holds at that moment.
+    ::testing::AssertionResult import(const QString &relative) {
         const QString path = testDataDir() + relative;
-        if (!QFileInfo::exists(path))
-            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return ::testing::AssertionFailure()
+                   << path.toStdString() << ": " << file.errorString().toStdString() << "; its folder holds: "
+                   << QDir(QFileInfo(path).path()).entryList(QDir::Files).join(QStringLiteral(", ")).toStdString();
+        file.close();
         doc.open(QString());
         IETool::ProjectXmlTool(doc.document->GetScheduleEngine(), nullptr).importFromFile(path);
         LiveDocument::settle();
         doc.undoStack().clear();
-        return true;
+        return ::testing::AssertionSuccess();
     }
 
     // The texts of the commands inside the stack's entry.
