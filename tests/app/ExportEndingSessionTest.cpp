@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QListView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWizard>

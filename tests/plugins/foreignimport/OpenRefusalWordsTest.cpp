@@ -18,6 +18,8 @@
 
 #include <functional>
 
+using kvt::test::CompoundWriter;
+
 namespace {
 
 // The parts of a reason between its colons and full stops, in order.
