@@ -162,7 +162,7 @@ void CScheduleEngine::setTaskEstimated(const DBOID &task, bool estimated) {
 void CScheduleEngine::setTaskMilestone(const DBOID &task, bool milestone) {
     const QString text = milestone ? tr("Mark Task As Milestone") : tr("Mark Task As Non-Regular");
     const ITask *t = milestone ? getTask(task) : nullptr;
-    if (!t || !milestoneHoldsWork(*t)) {
+    if (!t || t->IsSummary() || !milestoneHoldsWork(*t)) {
         editTaskField(editContext(), task, "Milestone_Flag", milestone, &TaskRecord::milestone, &CTask::setMilestone,
                       text, true);
         return;
