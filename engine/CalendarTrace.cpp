@@ -22,13 +22,20 @@ QString logFolder()
     return base.isEmpty() ? QString() : base + QStringLiteral("/logs");
 }
 
+namespace {
+
+QString traceFileIn(const QString &folder, const QDate &day)
+{
+    return folder + QStringLiteral("/log%1_").arg(1) + day.toString(QStringLiteral("yyyy.MM.dd")) +
+           QStringLiteral(".log");
+}
+
+} // namespace
+
 QString logFilePath(const QDate &day)
 {
     const QString folder = logFolder();
-    if (folder.isEmpty())
-        return {};
-    return folder + QStringLiteral("/log%1_").arg(1) + day.toString(QStringLiteral("yyyy.MM.dd")) +
-           QStringLiteral(".log");
+    return folder.isEmpty() ? QString() : traceFileIn(folder, day);
 }
 
 namespace {
@@ -58,7 +65,7 @@ void appendToFile(const QByteArray &line)
     const QString folder = logFolder();
     if (folder.isEmpty())  // no writable location for this user
         return;
-    const QByteArray path = QFile::encodeName(logFilePath(QDate::currentDate()));
+    const QByteArray path = QFile::encodeName(traceFileIn(folder, QDate::currentDate()));
     int fd = openForAppending(path);
     if (fd < 0 && errno == ENOENT) {  // the first line of this user, or the folder was removed
         if (!QDir().mkpath(folder))
