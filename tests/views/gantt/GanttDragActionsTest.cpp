@@ -303,13 +303,16 @@ TEST(GanttMoveAction, TheEditingLockIgnoresDrags) {
 
 // --- progress ---------------------------------------------------------------------------------------
 
-TEST(GanttProgressAction, RecordsTheEndOfWorkOfTheDayUnderThePointer) {
+// The handle is grabbed where it was pressed: the complete-through point moves as far as the
+// pointer does, from where the task's progress ends.
+TEST(GanttProgressAction, RecordsTheEndOfWorkOfTheDayTheGrabbedPointMovesTo) {
     DragActionChart chart;
     const DBOID free = chart.addFree("Free", 16);
     ITask *task = chart.task(free);
     auto *progress = chart.action<CBaseGanttSceneProgressAction>(GanttActionKind::Progress);
     const QPointF handle = chart.zonePoint(chart.segment(free, 0), GanttHitZone::Progress);
     const double y = handle.y();
+    const double grab = handle.x() - chart.x(task->GetStart());
 
     // Past the finish it stops at the last segment's end; the percent is shown.
     chart.hover(handle);
@@ -317,11 +320,11 @@ TEST(GanttProgressAction, RecordsTheEndOfWorkOfTheDayUnderThePointer) {
     ASSERT_EQ(chart.tracker()->currentAction(), progress);
     chart.moveTo(QPointF(chart.x(at("2027-01-09 00:00")), y));
     EXPECT_DOUBLE_EQ(progress->progressX(), chart.x(task->GetFinish()));
-    chart.moveTo(QPointF(chart.midDay("2027-01-04 00:00"), y));
+    chart.moveTo(QPointF(chart.midDay("2027-01-04 00:00") + grab, y));
     EXPECT_EQ(dragIso(progress->snappedDate()), "2027-01-04 18:00");
     progress->showToolTipAt(QPointF());
     EXPECT_TRUE(progress->shownPopup().contains(QStringLiteral(">50<"))) << progress->shownPopup().toStdString();
-    chart.release(QPointF(chart.midDay("2027-01-04 00:00"), y));
+    chart.release(QPointF(chart.midDay("2027-01-04 00:00") + grab, y));
     EXPECT_EQ(task->GetPercentComplete(), 0);
     chart.finish();
     EXPECT_EQ(task->GetPercentComplete(), 50);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace kvt::test;
 
 namespace {
@@ -88,20 +90,45 @@ TEST_F(DragRulesCalendar, SnapsToWorkingTime) {
     EXPECT_EQ(GanttDrag::splitEnd(at("2027-01-10 09:00"), cal), at("2027-01-11 09:00"));
 }
 
-TEST_F(DragRulesCalendar, ProgressPercentCountsFromTheTaskStart) {
+TEST_F(DragRulesCalendar, ProgressCountsTheWorkOfTheChunksAsTheTaskDoes) {
     const ICalendar *cal = calendar();
     // A three-day task split into Monday and Wednesday-Thursday (gap on Tuesday).
     const DateTimeRanges chunks{{at("2027-01-04 09:00"), at("2027-01-04 18:00")},
                                 {at("2027-01-06 09:00"), at("2027-01-07 18:00")}};
-    const QDateTime start = at("2027-01-04 09:00");
     const Duration threeDays(3 * 8 * 3600);
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-04 13:00"), cal, chunks, start, threeDays), 16u);  // 4 of 24 hours
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-04 18:00"), cal, chunks, start, threeDays), 33u);
-    // The gap's working day counts: not capped at 100 at the end of the split task.
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-07 18:00"), cal, chunks, start, threeDays), 133u);
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-03 12:00"), cal, chunks, start, threeDays), 0u);
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-08 12:00"), cal, chunks, start, threeDays), 0u);
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-05 12:00"), nullptr, chunks, start, threeDays), 0u);
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-05 12:00"), cal, chunks, start, Duration(0)), 0u);
-    EXPECT_EQ(GanttDrag::progressPercent(at("2027-01-05 12:00"), cal, {}, start, threeDays), 0u);
+    const struct {
+        const char *through;
+        std::int64_t hours;  // work done
+        int percent;         // rounded as the task's own percent complete
+    } cases[] = {
+        {"2027-01-03 12:00", 0, 0},    // before the start
+        {"2027-01-04 13:00", 4, 17},   // 4 of 24 hours
+        {"2027-01-04 18:00", 8, 33},
+        {"2027-01-05 18:00", 8, 33},   // the gap does no work
+        {"2027-01-06 10:00", 9, 38},
+        {"2027-01-07 18:00", 24, 100},
+        {"2027-01-08 12:00", 24, 100},  // past the finish: done, not 0
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.through);
+        const Duration done = GanttDrag::progressWorkDone(at(c.through), cal, chunks);
+        EXPECT_EQ(done.value(), c.hours * 3600);
+        EXPECT_EQ(GanttDrag::progressPercent(done, threeDays), c.percent);
+    }
+    EXPECT_EQ(GanttDrag::progressWorkDone(at("2027-01-05 12:00"), nullptr, chunks).value(), 0);
+    EXPECT_EQ(GanttDrag::progressPercent(Duration(3600), Duration(0)), 0);
+    EXPECT_EQ(GanttDrag::progressWorkDone(at("2027-01-05 12:00"), cal, {}).value(), 0);
+
+    // The drop's date: the first chunk's start at the left limit, the last one's finish at the
+    // right limit and past it, else the snapped date kept within the chunks.
+    const struct {
+        const char *under;
+        double x;
+        const char *expected;
+    } drops[] = {{"2027-01-04 10:40", 100, "2027-01-04 09:00"}, {"2027-01-04 10:40", 99, "2027-01-04 09:00"},
+                 {"2027-01-04 10:40", 150, "2027-01-04 18:00"}, {"2027-01-07 10:40", 350, "2027-01-07 18:00"},
+                 {"2027-01-09 10:40", 399, "2027-01-07 18:00"}, {"2027-01-05 10:40", 400, "2027-01-07 18:00"}};
+    for (const auto &d : drops)
+        EXPECT_EQ(GanttDrag::progressDropDate(at(d.under), d.x, 100, 400, chunks, cal, 86400), at(d.expected))
+            << d.under << " at " << d.x;
 }

@@ -142,19 +142,31 @@ void CBaseGanttSceneChunkResizer::paintFeedback(QPainter *painter) {
     painter->restore();
 }
 
-void CBaseGanttSceneChunkResizer::showToolTipAt(const QPointF &scenePos) {
+void CBaseGanttSceneChunkResizer::showToolTipAt(const QPointF &) {
     if (!m_segment || !m_segment->unit())
         return;
     IDocument *document = scene()->getDocument();
     IProject *project = document ? document->GetProject() : nullptr;
     const ICalendar *calendar = project ? project->GetProjectCalendar() : nullptr;
-    const QDateTime finish = finishAt(scenePos.x());
+    // Off the bar a release leaves the segment as it is: the popup says so and shows its finish.
+    CBaseGanttTaskItemEx *bar = m_segment->taskBar();
+    const bool onBar = bar && isPointerWithin(bar->getPaintRect());
+    const QDateTime finish = onBar ? finishAt(m_x) : m_segment->finish();
     const Duration work = calendar ? calendar->workTimeBetween(m_segment->unit()->GetStart(), finish) : Duration(0);
     CHtmlTableGenerator &popup = table();
     popup.setCellText(0, 1, finish.date().toString(Qt::TextDate));
     popup.setCellText(1, 1, CBaseDurationParser(work, DurationType(EDurationType::None), false).toString());
+    ganttShowNothingChangesFooter(popup, !onBar);
     showTable();
 }
+
+QVariant CBaseGanttSceneChunkResizer::dropValue() {
+    if (!m_segment || result() != GanttActionResult::Committed)
+        return {};
+    return finishAt(m_x);
+}
+
+QVariant CBaseGanttSceneChunkResizer::storedValue() { return m_segment ? QVariant(m_segment->finish()) : QVariant(); }
 
 // --- the edit ----------------------------------------------------------------------------------
 

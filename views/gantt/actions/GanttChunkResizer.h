@@ -2,13 +2,15 @@
 // CBaseGanttSceneChunkResizer: changes where one segment of a task bar ends by dragging the resize
 // handle at its right end (for a task of one segment, the task's finish). A magenta frame shows
 // the new extent, which may not pass the next segment's start; the popup shows the new finish and
-// the duration from the task's start. A left release within the bar's height that changed the
-// end resizes the segment to the midnight that ends the day whose end lies nearest the pointer. The tracker starts
-// it on a press in the resize zone of a segment.
+// the duration from the task's start (off the bar, that a release there changes nothing). A left
+// release within the bar's height that changed the end resizes the segment to the midnight that
+// ends the day whose end lies nearest the pointer. The tracker starts it on a press in the resize
+// zone of a segment.
 
 #include "views/gantt/actions/GanttTaskAction.h"
 
 #include <QDateTime>
+#include <QVariant>
 
 class CBaseGanttChunkItemEx;
 
@@ -33,6 +35,9 @@ public:
     bool canScrollHorizontally() override { return m_hasLimit == 0.0 || m_limitX > m_x; }
     bool canScrollVertically() override { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The finish the drop gives the segment, and the one it has.
+    QVariant dropValue() override;
+    QVariant storedValue() override;
 
     // A drag of the segment's end from the scene point.
     void begin(CBaseGanttAbstractItem *item, const QPointF &pressPoint) override;

@@ -1,9 +1,12 @@
 #include "views/gantt/actions/GanttDragRules.h"
 
 #include "model/ICalendar.h"
+#include "model/TaskSegments.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace GanttDrag {
 
@@ -79,18 +82,38 @@ QDateTime snapProgressDate(const QDateTime &dateTime, const ICalendar *calendar,
     return ganttDragEndOfWork(dateTime, calendar->endOfWorkTime(date));
 }
 
-unsigned progressPercent(const QDateTime &d, const ICalendar *calendar, const DateTimeRanges &chunks,
-                         const QDateTime &taskStart, Duration duration) {
-    if (!calendar || chunks.isEmpty() || !d.isValid())
+Duration progressWorkDone(const QDateTime &d, const ICalendar *calendar, const DateTimeRanges &chunks) {
+    if (!calendar || !d.isValid())
+        return Duration(0);
+    std::int64_t done = 0;
+    for (const DateTimeRange &chunk : chunks) {
+        if (!(chunk.first < d))
+            break;
+        done += calendar->workTimeBetween(chunk.first, std::min(chunk.second, d)).value();
+    }
+    return Duration(done);
+}
+
+int progressPercent(Duration done, Duration duration) {
+    if (duration.value() <= 0 || done.value() <= 0)
         return 0;
-    if (d < chunks.first().first || chunks.last().second < d)
-        return 0;
-    const double total = double(duration.value());
-    if (total <= 0.0)
-        return 0;
-    const double work = double(calendar->workTimeBetween(taskStart, d).value());
-    const double percent = std::floor(work / total * 100.0);
-    return percent > 0.0 ? unsigned(percent) : 0u;
+    return roundedPercent(double(done.value()), double(duration.value()));
+}
+
+QDateTime progressDropDate(const QDateTime &underX, double x, double minX, double maxX, const DateTimeRanges &chunks,
+                           const ICalendar *calendar, int unitSeconds) {
+    if (chunks.isEmpty())
+        return snapProgressDate(underX, calendar, unitSeconds);
+    const QDateTime first = chunks.first().first;
+    const QDateTime last = chunks.last().second;
+    if (std::abs(x - minX) <= std::numeric_limits<double>::epsilon() || x < minX)
+        return first;
+    if (x >= maxX)
+        return last;
+    const QDateTime snapped = snapProgressDate(underX, calendar, unitSeconds);
+    if (!snapped.isValid())
+        return snapped;
+    return std::clamp(snapped, first, last);
 }
 
 double limitResizeX(double px, bool hasLimit, double limitX) { return hasLimit && px > limitX ? limitX : px; }

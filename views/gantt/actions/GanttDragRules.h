@@ -60,11 +60,20 @@ double progressPointX(const QList<SegmentSpan> &segments, double px, double minX
 // of its working time.
 QDateTime snapProgressDate(const QDateTime &dateTime, const ICalendar *calendar, int unitSeconds);
 
-// The approximate percent complete of a task whose work runs through d: the working time from
-// the task's start to d over the task's duration, not capped at 100; 0 without a calendar,
-// chunks or duration, and for d outside the first chunk's start and the last chunk's finish.
-unsigned progressPercent(const QDateTime &d, const ICalendar *calendar, const DateTimeRanges &chunks,
-                         const QDateTime &taskStart, Duration duration);
+// The working time a task that works in its chunks has done through d: the working time of its
+// chunks up to d (gaps between chunks do no work); 0 without a calendar.
+Duration progressWorkDone(const QDateTime &d, const ICalendar *calendar, const DateTimeRanges &chunks);
+
+// The percent complete a task of that duration holds with that work done, rounded as the task's
+// own percent complete is; 0 without a duration.
+int progressPercent(Duration done, Duration duration);
+
+// The complete-through date-time a progress drag records for its point at x, given the date-time
+// under x: the first chunk's start at the left limit (no progress), the last chunk's finish at the
+// right limit (done), else the date-time snapped as snapProgressDate does and kept within the
+// chunks.
+QDateTime progressDropDate(const QDateTime &underX, double x, double minX, double maxX, const DateTimeRanges &chunks,
+                           const ICalendar *calendar, int unitSeconds);
 
 // The right end of a resized segment for the pointer at px: not past the next segment's left edge.
 double limitResizeX(double px, bool hasLimit, double limitX);

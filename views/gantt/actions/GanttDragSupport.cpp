@@ -3,6 +3,7 @@
 #include "print/HtmlTableGenerator.h"
 #include "views/gantt/actions/GanttMouseAction.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -30,4 +31,14 @@ void ganttSetUpValuePopup(CHtmlTableGenerator &table, const QString &header, con
         table.setCellAlignment(row, 1, Qt::AlignRight);
         table.setCellBold(row, 1);
     }
+}
+
+void ganttShowNothingChangesFooter(CHtmlTableGenerator &table, bool on) {
+    table.setFooterRowEnabled(on);
+    if (!on)
+        return;
+    table.setFooterRowTextColor(QColor(Qt::red));
+    table.setFooterRowAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    table.setFooterRowText(
+        QCoreApplication::translate("CBaseGanttSceneTaskAction", "Off the bar: released here, nothing changes"));
 }

@@ -21,3 +21,7 @@ bool ganttFollowLeftDrag(CBaseGanttSceneMouseAction &action, const QEvent *event
 // Empties the table and sets it up with the header and one row per label; the values go into
 // column 1.
 void ganttSetUpValuePopup(CHtmlTableGenerator &table, const QString &header, const QStringList &labels);
+
+// Turns on the popup's footer (red, centred) that says a release where the pointer is leaves the
+// plan as it is, the pointer being off the dragged bar; or turns it off.
+void ganttShowNothingChangesFooter(CHtmlTableGenerator &table, bool on);

@@ -249,14 +249,25 @@ void CBaseGanttSceneMouseAction::runFinalization() {
     CBaseGanttSceneMouseActionSignalsUnblock guard(engine, this);
     if (!m_finishing)
         return;
-    if ((m_kind & GanttActionKind::Drags) && !isPastDragDistance()) {
-        // A click: whatever the action made of the press point, nothing is recorded. The
-        // feedback's area is drawn again once the owner has reset the action.
+    if ((m_kind & GanttActionKind::Drags) && (!isPastDragDistance() || dropChangesNothing())) {
+        // A click, or a drop that would store what is stored: whatever the action made of the
+        // pointer, nothing is recorded. The feedback's area is drawn again once the owner has
+        // reset the action.
         refresh(feedbackRect());
         m_result = GanttActionResult::Refused;
         return;
     }
     runCommitGuarded();
+}
+
+bool CBaseGanttSceneMouseAction::dropChangesNothing() {
+    try {
+        const QVariant dropped = dropValue();
+        return dropped.isValid() && dropped == storedValue();
+    } catch (...) {
+        // Undecided: the commit makes the edit, or reports why it cannot.
+        return false;
+    }
 }
 
 void CBaseGanttSceneMouseAction::runCommitGuarded() {

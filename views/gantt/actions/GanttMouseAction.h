@@ -18,7 +18,9 @@
 // only after a drag: when the pointer never went past the desktop's drag distance between the left
 // press and its release, the finish protocol runs no commit and the result is 0, so a click on a
 // bar records nothing (no step, no change, the document not marked changed). The split action
-// is exempt: a click is how it splits.
+// is exempt: a click is how it splits. Likewise a drag action whose drop would store what the plan
+// holds already (dropValue() equal to storedValue(), say a bar dropped where it lands on the
+// start it has) runs no commit: no step, no change, nothing to save.
 //
 // Every action ignores input while the main window's editing lock (isUpdatesLocked) is on.
 // Pointer position, buttons and modifiers are read through ganttPointer() (GanttPointer.h).
@@ -31,6 +33,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 
 #include <memory>
 
@@ -99,6 +102,12 @@ public:
     QRectF feedbackRect() override { return QRectF(); }
     // Copies the result text and answers its icon (0 none, 2 warning).
     virtual int resultMessage(QString &text);
+    // What the drop would store now and what the plan stores, in the same terms (dates, the work
+    // done...); an invalid value when the action cannot tell, and then the drop is made.
+    virtual QVariant dropValue() { return {}; }
+    virtual QVariant storedValue() { return {}; }
+    // The drop would store what the plan holds already.
+    bool dropChangesNothing();
 
     int kind() const { return m_kind; }
     int result() const { return m_result; }

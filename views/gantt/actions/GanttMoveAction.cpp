@@ -306,6 +306,45 @@ QList<QDateTime> CBaseGanttSceneMoveAction::segmentDates() {
     return {start, calendar->addWorkTimeSpan(start, work, false)};
 }
 
+QDateTime CBaseGanttSceneMoveAction::landingDay(double x) {
+    const QDateTime day = dayAtX(x);
+    const ICalendar *calendar = m_item->unit()->GetCalendar();
+    return calendar ? calendar->nearestFutureWorktime(day) : day;
+}
+
+QVariant CBaseGanttSceneMoveAction::dropValue() {
+    if (!m_item || !m_item->unit() || m_mode == GanttDrag::MoveNone)
+        return {};
+    const QRectF frame = feedbackRect();
+    if (m_item->type() == GanttItemType::RolledUpMilestone || isMilestoneBar())
+        return landingDay(frame.center().x());
+    if (m_item->type() != GanttItemType::TaskBar)
+        return {};
+    if (m_mode == GanttDrag::MoveRemainder)
+        return remainderDates().value(0);
+    if (m_mode & GanttDrag::MoveWholeTask)
+        // A linked task's refusal is the commit's to say.
+        return followsPredecessors() ? QVariant() : QVariant(movedDates().value(0));
+    if ((m_mode & 0x2000) && m_segmentIndex >= 0 && m_segmentIndex < m_item->unit()->GetChunks().size())
+        return segmentDates().value(0);
+    return {};
+}
+
+QVariant CBaseGanttSceneMoveAction::storedValue() {
+    if (!m_item || !m_item->unit())
+        return {};
+    IBaseGanttSceneUnit *unit = m_item->unit().get();
+    if (m_mode == GanttDrag::MoveRemainder) {
+        // Where the work still to do resumes now.
+        const ICalendar *calendar = unit->GetCalendar();
+        return calendar ? calendar->nearestFutureWorktime(unit->GetProgressDate()) : unit->GetProgressDate();
+    }
+    if ((m_mode & 0x2000) && !(m_mode & GanttDrag::MoveWholeTask) && m_segmentIndex >= 0 &&
+        m_segmentIndex < unit->GetChunks().size())
+        return unit->GetChunks().at(m_segmentIndex).first;
+    return unit->GetStart();
+}
+
 bool CBaseGanttSceneMoveAction::commitTaskBar() {
     IBaseGanttSceneUnit *unit = m_item->unit().get();
     const QRectF frame = feedbackRect();

@@ -8,7 +8,9 @@
 
 #include "views/gantt/actions/GanttMoveBaseAction.h"
 
+#include <QDateTime>
 #include <QPicture>
+#include <QVariant>
 
 #include <memory>
 
@@ -36,6 +38,10 @@ public:
     bool canScrollHorizontally() override { return true; }
     bool canScrollVertically() override { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Where the drop starts what it moves (the task, the segment, the work still to do, the
+    // milestone), as the popup shows it, and where that starts now.
+    QVariant dropValue() override;
+    QVariant storedValue() override;
 
     // A drag from a task bar at the scene point: a milestone moves as a whole, any other task by
     // the segment under the point. Nothing without a task or while a move is under way.
@@ -57,6 +63,8 @@ private:
     bool isMilestoneBar() const;
     // The day under the scene x (00:00).
     QDateTime dayAtX(double x);
+    // The first working moment of that day in the moved task's calendar.
+    QDateTime landingDay(double x);
     // Whether the drag moves the whole task (its start).
     bool wholeTaskMove() const;
     // Whether the dragged task's start follows predecessors (its own or a summary task's).

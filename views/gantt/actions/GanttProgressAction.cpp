@@ -16,8 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +38,7 @@ void CBaseGanttSceneProgressAction::reset() {
     CBaseGanttSceneTaskAction::reset();
     m_item = nullptr;
     m_x = 0.0;
+    m_offset = 0.0;
     m_minX = 0.0;
     m_maxX = 0.0;
     m_minXAdjusted = false;
@@ -52,9 +52,13 @@ void CBaseGanttSceneProgressAction::begin(CBaseGanttAbstractItem *barItem, const
     if (chunks.isEmpty())
         return;
     m_item = item;
-    m_x = pressPoint.x();
     m_minX = scene()->dateTimeToX(chunks.first().first);
     m_maxX = scene()->dateTimeToX(chunks.last().second);
+    // The handle is grabbed where it was pressed: the complete-through point starts where the
+    // task's progress is and moves as far as the pointer does.
+    const double stored = std::clamp(scene()->dateTimeToX(storedProgressDate()), m_minX, m_maxX);
+    m_offset = pressPoint.x() - stored;
+    m_x = stored;
 }
 
 QRectF CBaseGanttSceneProgressAction::feedbackRect() { return m_item ? m_item->getPaintRect() : QRectF(); }
@@ -93,7 +97,7 @@ void CBaseGanttSceneProgressAction::updateAt(const QPointF &scenePos) {
         const QRectF rect = segment->getPaintRect();
         spans.append({rect.x(), rect.x() + rect.width()});
     }
-    const double candidate = GanttDrag::progressPointX(spans, scenePos.x(), m_minX, m_maxX);
+    const double candidate = GanttDrag::progressPointX(spans, scenePos.x() - m_offset, m_minX, m_maxX);
     if (candidate == m_x)
         return;
     m_x = candidate;
@@ -142,34 +146,77 @@ void CBaseGanttSceneProgressAction::paintFeedback(QPainter *painter) {
     }
 }
 
-QDateTime CBaseGanttSceneProgressAction::snappedDate() {
-    IDocument *document = scene()->getDocument();
-    IProject *project = document ? document->GetProject() : nullptr;
-    return GanttDrag::snapProgressDate(scene()->xToDateTime(m_x), project ? project->GetProjectCalendar() : nullptr,
-                                       scene()->timeUnitSeconds());
+QDateTime CBaseGanttSceneProgressAction::storedProgressDate() {
+    IBaseGanttSceneUnit *unit = m_item->unit().get();
+    const QDateTime &stored = unit->GetProgressDate();
+    return stored.isValid() || unit->GetChunks().isEmpty() ? stored : unit->GetChunks().first().first;
+}
+
+QDateTime CBaseGanttSceneProgressAction::momentAt(double x) {
+    const QDateTime under = scene()->xToDateTime(x);
+    if (!under.isValid() || scene()->timeUnitSeconds() < 86400)
+        return under;
+    // A day's end of work is drawn on the day's right edge, which is also the next day's left
+    // edge: nearer a day's left edge than its right one, the point lies at the end of the day
+    // before, as the outline drawn up to it shows.
+    QDateTime day = GanttDrag::dayStart(under);
+    if (x - scene()->dateTimeToX(day) < scene()->dateTimeToX(day.addDays(1)) - x)
+        day = day.addDays(-1);
+    return day.addSecs(12 * 3600);
+}
+
+CBaseGanttSceneProgressAction::Drop CBaseGanttSceneProgressAction::drop(bool onBar) {
+    IBaseGanttSceneUnit *unit = m_item->unit().get();
+    const DateTimeRanges &chunks = unit->GetChunks();
+    Drop result;
+    if (onBar) {
+        IDocument *document = scene()->getDocument();
+        IProject *project = document ? document->GetProject() : nullptr;
+        result.date = GanttDrag::progressDropDate(momentAt(m_x), m_x, m_minX, m_maxX, chunks,
+                                                  project ? project->GetProjectCalendar() : nullptr,
+                                                  scene()->timeUnitSeconds());
+        result.done = GanttDrag::progressWorkDone(result.date, unit->GetCalendar(), chunks);
+        result.percent = GanttDrag::progressPercent(result.done, unit->GetDuration());
+    } else {
+        result.date = storedProgressDate();
+        result.done = GanttDrag::progressWorkDone(result.date, unit->GetCalendar(), chunks);
+        result.percent = unit->GetPercentComplete();
+    }
+    return result;
+}
+
+QDateTime CBaseGanttSceneProgressAction::snappedDate() { return m_item && m_item->unit() ? drop(true).date : QDateTime(); }
+
+QVariant CBaseGanttSceneProgressAction::dropValue() {
+    if (result() != GanttActionResult::Committed || !m_item || !m_item->unit())
+        return {};
+    return QVariant::fromValue(qint64(drop(true).done.value()));
+}
+
+QVariant CBaseGanttSceneProgressAction::storedValue() {
+    if (!m_item || !m_item->unit())
+        return {};
+    return QVariant::fromValue(qint64(drop(false).done.value()));
 }
 
 void CBaseGanttSceneProgressAction::showToolTipAt(const QPointF &) {
     if (!m_item || !m_item->unit() || m_item->unit()->GetChunks().isEmpty())
         return;
-    IBaseGanttSceneUnit *unit = m_item->unit().get();
-    const QDateTime d = snappedDate();
-    const unsigned percent =
-        GanttDrag::progressPercent(d, unit->GetCalendar(), unit->GetChunks(), unit->GetStart(), unit->GetDuration());
+    const bool onBar = isPointerOnBar();
+    const Drop shown = drop(onBar);
     CHtmlTableGenerator &popup = table();
-    popup.setCellText(0, 1, d.date().toString(Qt::TextDate));
-    popup.setCellText(1, 1, QStringLiteral("%1").arg(percent));
+    popup.setCellText(0, 1, shown.date.date().toString(Qt::TextDate));
+    popup.setCellText(1, 1, QStringLiteral("%1").arg(shown.percent));
+    ganttShowNothingChangesFooter(popup, !onBar);
     showTable();
 }
 
 // --- the edit ----------------------------------------------------------------------------------
 
 void CBaseGanttSceneProgressAction::commit() {
-    if (result() != GanttActionResult::Committed || !m_item)
+    if (result() != GanttActionResult::Committed || !m_item || !m_item->unit())
         return;
-    QDateTime d = snappedDate();
-    if (std::abs(m_x - m_minX) <= std::numeric_limits<double>::epsilon() && !m_item->segments().isEmpty())
-        d = m_item->segments().first()->start();
+    const QDateTime d = drop(true).date;
     const QRectF former = feedbackRect();
     CBaseGanttTaskItemEx *item = m_item;
     m_item = nullptr;
