@@ -185,7 +185,9 @@ public:
     // goes to the top of the outline, below the project row, which has no summary task; links,
     // assignments and task values naming a task or resource the file does not hold, and the work
     // of assignments it does not hold, are dropped; an assignment naming a rate table that is not
-    // its resource's takes the resource's. Each repair is written without an undo step and named
+    // its resource's takes the resource's, a resource without a default rate table gets one, and
+    // rate tables and rates of nothing the file holds are dropped. Each repair is written without
+    // an undo step and named
     // in openingRepairs() (StoredReferenceRepair.cpp).
     void repairStoredReferences();
     void repairStoredReferenceRows();

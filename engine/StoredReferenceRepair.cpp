@@ -16,8 +16,10 @@
 //   - a link, an assignment or a task's values naming a task (or resource) the file does not hold,
 //     and the work and overtime of an assignment it does not hold, are dropped: they belong to
 //     nothing the plan holds;
-//   - an assignment naming a rate table that is not its resource's takes the resource's default
-//     table (it is dropped when the resource has none).
+//   - a resource without a default cost rate table takes its first table as its default, or a
+//     table "A" without rates when it has none, as a new resource has one; an assignment naming a
+//     rate table that is not its resource's takes the resource's default table; rate tables of a
+//     resource the file does not hold, and rates of a table it does not hold, are dropped.
 
 #include "engine/ModelLoader.h"
 #include "engine/ScheduleEngine.h"
@@ -162,6 +164,90 @@ void runWithRow(ISqlStorage *storage, const QString &sql, qint64 row, const QVar
                           details);
 }
 
+// Whether a rate table's stored flag is anything but one of the forms of false the loader reads: a
+// flag that is neither true nor false is left for the loader to refuse, not taken for false.
+QString defaultFlagSql(const char *table) {
+    return QStringLiteral("NOT (%1.Default_Flag IS NULL OR %1.Default_Flag IN (0, '0', '') OR "
+                          "%1.Default_Flag = 'false' COLLATE NOCASE)")
+        .arg(QLatin1String(table));
+}
+
+// Every resource has a default cost rate table, which the costs and the exports read: a resource
+// without one among its own tables gets the first of them as its default, or, having none, a table
+// "A" without rates, as a new resource has. Before the assignments take their resource's table.
+void repairResourceRateTables(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
+    std::vector<std::pair<qint64, std::optional<qint64>>> resources;  // resource, its first table
+    forEachRow(storage,
+               QStringLiteral("SELECT r.ID, (SELECT MIN(g.ID) FROM Resource_Rate_Groups g WHERE g.Resource_ID = r.ID) "
+                              "FROM Resources r WHERE NOT EXISTS (SELECT 1 FROM Resource_Rate_Groups g "
+                              "WHERE g.Resource_ID = r.ID AND %1) ORDER BY r.ID;")
+                   .arg(defaultFlagSql("g")),
+               [&](const CSqlQuery &row) {
+                   resources.emplace_back(row.int64At(0), row.columnType(1) == SQLITE_NULL
+                                                              ? std::nullopt
+                                                              : std::optional<qint64>(row.int64At(1)));
+               });
+    if (resources.empty())
+        return;
+    writeWithoutUndoStep(storage, [&] {
+        for (const auto &[resource, table] : resources)
+            runWithRow(storage,
+                       table ? QStringLiteral("UPDATE Resource_Rate_Groups SET Default_Flag = 'True' WHERE ID = :Value;")
+                             : QStringLiteral("INSERT INTO Resource_Rate_Groups (Resource_ID, Rate_Group_Name, Default_Flag) "
+                                              "VALUES (:Row, 'A', 'True');"),
+                       resource, table ? QVariant(*table) : QVariant());
+    });
+    for (const auto &[resource, table] : resources) {
+        if (!table) {
+            lines << referenceTr("%1: the file holds no cost rate table for it; it now has the table \"A\", without "
+                                 "rates.")
+                         .arg(referenceCapitalized(names.resource(resource)));
+            continue;
+        }
+        QString name;
+        forEachRow(storage, QStringLiteral("SELECT Rate_Group_Name FROM Resource_Rate_Groups WHERE ID = :ID;"),
+                   QStringLiteral(":ID"), QVariant(*table), [&](const CSqlQuery &row) { name = storedTextAt(row, 0); });
+        lines << referenceTr("%1: the file marked none of its cost rate tables as its default; the table \"%2\" is its "
+                             "default now.")
+                     .arg(referenceCapitalized(names.resource(resource)), name);
+    }
+}
+
+// Cost rate tables of a resource the file does not hold, and rates of a table it does not hold:
+// dropped. After the assignments have left them.
+void dropRateTablesOfMissingResources(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
+    std::vector<std::pair<qint64, QString>> tables, rates;
+    forEachRow(storage,
+               QStringLiteral("SELECT g.ID, g.Resource_ID, g.Rate_Group_Name FROM Resource_Rate_Groups g WHERE NOT EXISTS "
+                              "(SELECT 1 FROM Resources r WHERE r.ID = g.Resource_ID) ORDER BY g.ID;"),
+               [&](const CSqlQuery &row) {
+                   tables.emplace_back(row.int64At(0), referenceTr("The cost rate table \"%1\" stored for %2 was dropped, "
+                                                                   "with its rates.")
+                                                           .arg(storedTextAt(row, 2), names.resource(row.int64At(1))));
+               });
+    forEachRow(storage,
+               QStringLiteral("SELECT Group_ID, COUNT(*) FROM Resource_Rates x WHERE NOT EXISTS (SELECT 1 FROM "
+                              "Resource_Rate_Groups g WHERE g.ID = x.Group_ID) GROUP BY Group_ID ORDER BY Group_ID;"),
+               [&](const CSqlQuery &row) {
+                   rates.emplace_back(row.int64At(0), referenceTr("The cost rates stored for a cost rate table the file does "
+                                                                  "not hold (row %1) were dropped: %2 row(s).")
+                                                          .arg(row.int64At(0))
+                                                          .arg(row.int64At(1)));
+               });
+    if (tables.empty() && rates.empty())
+        return;
+    writeWithoutUndoStep(storage, [&] {
+        for (const auto *found : {&tables, &rates})
+            for (const auto &[row, line] : *found)
+                runWithRow(storage, QStringLiteral("DELETE FROM Resource_Rates WHERE Group_ID = :Row;"), row);
+        for (const auto &[row, line] : tables)
+            runWithRow(storage, QStringLiteral("DELETE FROM Resource_Rate_Groups WHERE ID = :Row;"), row);
+    });
+    for (const auto *found : {&tables, &rates})
+        for (const auto &[row, line] : *found)
+            lines << line;
+}
+
 // The assignments whose resource the file does not hold, or whose rate table is not their
 // resource's: dropped, or given the resource's table. Before any task row moves: the schema's
 // checks of an assignment's row hold its rate table to its resource.
@@ -175,10 +261,11 @@ void repairAssignmentResources(ISqlStorage *storage, StoredNames &names, QString
     forEachRow(storage,
                QStringLiteral("SELECT a.ID, a.Task_ID, a.Resource_ID, EXISTS (SELECT 1 FROM Resources r WHERE r.ID = a.Resource_ID), "
                               "(SELECT g.ID FROM Resource_Rate_Groups g WHERE g.Resource_ID = a.Resource_ID "
-                              " ORDER BY (g.Default_Flag = 'True' COLLATE NOCASE OR g.Default_Flag IS 1) DESC, g.ID LIMIT 1) "
+                              " ORDER BY (%1) DESC, g.ID LIMIT 1) "
                               "FROM Assignments a WHERE NOT EXISTS (SELECT 1 FROM Resources r WHERE r.ID = a.Resource_ID) "
                               "OR NOT EXISTS (SELECT 1 FROM Resource_Rate_Groups g WHERE g.ID = a.Rate_Group_ID "
-                              "AND g.Resource_ID = a.Resource_ID) ORDER BY a.ID;"),
+                              "AND g.Resource_ID = a.Resource_ID) ORDER BY a.ID;")
+                   .arg(defaultFlagSql("g")),
                [&](const CSqlQuery &row) {
                    Assignment assignment{row.int64At(0), row.int64At(1), row.int64At(2), std::nullopt, row.int64At(3) != 0};
                    if (assignment.resourceHeld && !row.value(4).isNull()) {
@@ -425,7 +512,9 @@ void CScheduleEngine::repairStoredReferenceRows() {
     m_outlineRepaired = false;
     StoredNames names(m_storage);
     QStringList lines;
+    repairResourceRateTables(m_storage, names, lines);
     repairAssignmentResources(m_storage, names, lines);
+    dropRateTablesOfMissingResources(m_storage, names, lines);
     moveTasksOffRowsNoTaskCanHave(m_storage, *m_project, names, lines);
     m_openingRepairs << lines;
     lines.clear();

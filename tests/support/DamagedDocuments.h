@@ -346,12 +346,34 @@ inline std::vector<DamagedDocumentCase> damagedDocumentCases() {
          {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}, {}, {}, false},
         {"an assignment of a deleted resource", edited("DELETE FROM Resources WHERE ID = 2;"), QString(), QString(),
          {QStringLiteral("The assignment of a resource the file does not hold (row 2) to task 3 \"Paint\" was dropped, "
-                         "with the work stored for it.")},
+                         "with the work stored for it."),
+          QStringLiteral("The cost rate table \"A\" stored for a resource the file does not hold (row 2) was dropped, with "
+                         "its rates.")},
          {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}, {}, {}, false},
         {"an assignment naming a missing rate table", edited("UPDATE Assignments SET Rate_Group_ID = 77 WHERE ID = 2;"), QString(),
          QString(),
          {QStringLiteral("The assignment of resource 1 \"Ann\" to task 3 \"Paint\" named a cost rate table that is not the "
                          "resource's; it now uses the resource's table \"A\".")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        // Every resource has a default cost rate table, which costs and exports read.
+        {"a resource's cost rate table moved to a missing resource",
+         edited("UPDATE Resource_Rate_Groups SET Resource_ID = 77 WHERE ID = 2;"), QString(), QString(),
+         {QStringLiteral("Resource 1 \"Ann\": the file holds no cost rate table for it; it now has the table \"A\", without "
+                         "rates."),
+          QStringLiteral("The assignment of resource 1 \"Ann\" to task 3 \"Paint\" named a cost rate table that is not the "
+                         "resource's; it now uses the resource's table \"A\"."),
+          QStringLiteral("The cost rate table \"A\" stored for a resource the file does not hold (row 77) was dropped, with "
+                         "its rates.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"no default cost rate table",
+         edited("UPDATE Resource_Rate_Groups SET Default_Flag = 'False' WHERE ID = 2;"), QString(), QString(),
+         {QStringLiteral("Resource 1 \"Ann\": the file marked none of its cost rate tables as its default; the table \"A\" "
+                         "is its default now.")},
+         {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
+        {"cost rates of a missing table",
+         edited("INSERT INTO Resource_Rates (ID, Group_ID, Standard_Rate) VALUES (50, 77, 5);"), QString(), QString(),
+         {QStringLiteral("The cost rates stored for a cost rate table the file does not hold (row 77) were dropped: 1 "
+                         "row(s).")},
          {QStringLiteral("1 Dig"), QStringLiteral("2 Pour"), QStringLiteral("3 Paint")}},
         {"values of a missing task",
          edited("INSERT INTO Tasks_Attributes (ID, Task_ID, Expanded_Flag, Rollup_Flag) VALUES (40, 77, 'true', 'false');"),
