@@ -259,12 +259,12 @@ void repairAssignmentResources(ISqlStorage *storage, StoredNames &names, QString
     };
     std::vector<Assignment> dropped, retabled;
     forEachRow(storage,
-               QStringLiteral("SELECT a.ID, a.Task_ID, a.Resource_ID, EXISTS (SELECT 1 FROM Resources r WHERE r.ID = a.Resource_ID), "
+               QStringLiteral("SELECT a.ID, a.Task_ID, a.Resource_ID, r.ID IS NOT NULL, "
                               "(SELECT g.ID FROM Resource_Rate_Groups g WHERE g.Resource_ID = a.Resource_ID "
                               " ORDER BY (%1) DESC, g.ID LIMIT 1) "
-                              "FROM Assignments a WHERE NOT EXISTS (SELECT 1 FROM Resources r WHERE r.ID = a.Resource_ID) "
-                              "OR NOT EXISTS (SELECT 1 FROM Resource_Rate_Groups g WHERE g.ID = a.Rate_Group_ID "
-                              "AND g.Resource_ID = a.Resource_ID) ORDER BY a.ID;")
+                              "FROM Assignments a LEFT JOIN Resources r ON r.ID = a.Resource_ID "
+                              "LEFT JOIN Resource_Rate_Groups own ON own.ID = a.Rate_Group_ID AND own.Resource_ID = a.Resource_ID "
+                              "WHERE r.ID IS NULL OR own.ID IS NULL ORDER BY a.ID;")
                    .arg(defaultFlagSql("g")),
                [&](const CSqlQuery &row) {
                    Assignment assignment{row.int64At(0), row.int64At(1), row.int64At(2), std::nullopt, row.int64At(3) != 0};
@@ -428,33 +428,36 @@ bool repairTaskParents(ISqlStorage *storage, StoredNames &names, QStringList &li
 void dropRowsOfMissingTasks(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
     std::vector<std::pair<qint64, QString>> links, assignments, values;
     std::vector<std::pair<qint64, QString>> phases, overtime;  // by assignment row
-    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM Tasks t WHERE t.ID = %1)");
+    // Joins that find no row, a few times faster than a look-up a row on a large plan.
     forEachRow(storage,
-               QStringLiteral("SELECT ID, Predecessor_Task_ID, Successor_Task_ID FROM Tasks_Linkage WHERE %1 OR %2 ORDER BY ID;")
-                   .arg(missing.arg(QStringLiteral("Predecessor_Task_ID")), missing.arg(QStringLiteral("Successor_Task_ID"))),
+               QStringLiteral("SELECT l.ID, l.Predecessor_Task_ID, l.Successor_Task_ID FROM Tasks_Linkage l "
+                              "LEFT JOIN Tasks p ON p.ID = l.Predecessor_Task_ID LEFT JOIN Tasks s ON s.ID = l.Successor_Task_ID "
+                              "WHERE p.ID IS NULL OR s.ID IS NULL ORDER BY l.ID;"),
                [&](const CSqlQuery &row) {
                    links.emplace_back(row.int64At(0), referenceTr("The link from %1 to %2 was dropped.")
                                                           .arg(names.task(row.int64At(1)), names.task(row.int64At(2))));
                });
     forEachRow(storage,
-               QStringLiteral("SELECT ID, Task_ID, Resource_ID FROM Assignments WHERE %1 ORDER BY ID;").arg(missing.arg(QStringLiteral("Task_ID"))),
+               QStringLiteral("SELECT a.ID, a.Task_ID, a.Resource_ID FROM Assignments a LEFT JOIN Tasks t ON t.ID = a.Task_ID "
+                              "WHERE t.ID IS NULL ORDER BY a.ID;"),
                [&](const CSqlQuery &row) {
                    assignments.emplace_back(row.int64At(0),
                                             referenceTr("The assignment of %1 to %2 was dropped, with the work stored for it.")
                                                 .arg(names.resource(row.int64At(2)), names.task(row.int64At(1))));
                });
     forEachRow(storage,
-               QStringLiteral("SELECT ID, Task_ID FROM Tasks_Attributes WHERE %1 ORDER BY ID;").arg(missing.arg(QStringLiteral("Task_ID"))),
+               QStringLiteral("SELECT v.ID, v.Task_ID FROM Tasks_Attributes v LEFT JOIN Tasks t ON t.ID = v.Task_ID "
+                              "WHERE t.ID IS NULL ORDER BY v.ID;"),
                [&](const CSqlQuery &row) {
                    values.emplace_back(row.int64At(0), referenceTr("The outline and view settings stored for %1 were dropped.")
                                                            .arg(names.task(row.int64At(1))));
                });
     const auto orphans = [&](const char *table, const char *what, std::vector<std::pair<qint64, QString>> &found) {
         forEachRow(storage,
-                   QStringLiteral("SELECT Assignment_ID, COUNT(*) FROM %1 x WHERE NOT EXISTS (SELECT 1 FROM Assignments a "
-                                  "WHERE a.ID = x.Assignment_ID) OR Assignment_ID IN (SELECT a.ID FROM Assignments a WHERE %2) "
-                                  "GROUP BY Assignment_ID ORDER BY Assignment_ID;")
-                       .arg(QLatin1String(table), missing.arg(QStringLiteral("a.Task_ID"))),
+                   QStringLiteral("SELECT x.Assignment_ID, COUNT(*) FROM %1 x LEFT JOIN Assignments a ON a.ID = x.Assignment_ID "
+                                  "LEFT JOIN Tasks t ON t.ID = a.Task_ID WHERE a.ID IS NULL OR t.ID IS NULL "
+                                  "GROUP BY x.Assignment_ID ORDER BY x.Assignment_ID;")
+                       .arg(QLatin1String(table)),
                    [&](const CSqlQuery &row) {
                        // The work of an assignment dropped above is named with it.
                        const bool withAssignment =
