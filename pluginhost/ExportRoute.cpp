@@ -77,4 +77,21 @@ ExportRoute exportRoute(const QString &path) {
     throw std::runtime_error(refusal.toStdString());
 }
 
+SaveKind saveKind(const QString &path) {
+    const QFileInfo file(path);
+    const QString suffix = file.suffix();
+    if (suffix.compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0)
+        return SaveKind::Document;
+    if (suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return SaveKind::Pdf;
+    if (!suffix.isEmpty())
+        return SaveKind::Export;
+    QStringList written = QStringList{QStringLiteral(".kvt"), QStringLiteral(".pdf")} + exportEndings();
+    written.removeDuplicates();
+    throw std::runtime_error(
+        exportRouteTr("Cannot save to %1: the name has no ending, and a plan is saved by its ending: %2.")
+            .arg(file.fileName(), listInWords(written))
+            .toStdString());
+}
+
 }  // namespace IETool

@@ -22,8 +22,11 @@ class IAppEngine {
 public:
     // Opens the file (path bytes read as Latin-1) in a new document window.
     virtual void openDocument(const CPluginString &path) = 0;
-    // Saves, saves as or exports the active document, by the path's suffix (Latin-1).
-    virtual void saveDocument(const CPluginString &path) = 0;
+    // Saves, saves as or exports the active document, by the path's suffix in any case (UTF-8):
+    // ".kvt" saves it to its own path, ".pdf" prints the active view, another suffix exports, an
+    // empty path asks for a name. True when the file was written; false when nothing was (no
+    // document, cancelled, or refused in words, such as a name with no suffix).
+    virtual bool saveDocument(const CPluginString &path) = 0;
     // The active document's identifier (ASCII); empty when none.
     virtual CPluginString getActiveDocumentUuid() = 0;
     // The active document's file path (UTF-8); empty when none.

@@ -144,7 +144,7 @@ public:
     bool loadDocument(const CPluginString &xml) override;
     // plugin::IAppEngine
     void openDocument(const CPluginString &path) override;
-    void saveDocument(const CPluginString &path) override;
+    bool saveDocument(const CPluginString &path) override;
     CPluginString getActiveDocumentUuid() override;
     CPluginString getActiveDocumentPath() override;
     CPluginString getLanguageLocale() override;

@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/mainwindow/PluginExchangeFolder.h"
+#include "pluginhost/ExportRoute.h"
 #include "pluginhost/PluginText.h"
 #include "sdk/XmlNode.h"
 #include "ui/ExceptionReport.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
+
+#include <exception>
 
 namespace {
 const int pluginStatusTimeout = 3000;  // ms
@@ -73,25 +76,26 @@ void CMainWindow::openDocument(const CPluginString &path) {
         openDocument(text, true);
 }
 
-void CMainWindow::saveDocument(const CPluginString &path) {
+bool CMainWindow::saveDocument(const CPluginString &path) {
     CMdiChild *child = activeDocumentWindow();
     if (!child)
-        return;
+        return false;
     const QString text = plugin::fromPluginUtf8(path);
-    if (text.isEmpty()) {
-        child->saveAs();
-        return;
+    if (text.isEmpty())
+        return child->saveAs();
+    // The ending decides, in any case, as it does for every save and export; a name with none is
+    // refused in words and nothing is written.
+    IETool::SaveKind kind = IETool::SaveKind::Export;
+    try {
+        kind = IETool::saveKind(text);
+    } catch (const std::exception &refusal) {
+        reportException(std::make_exception_ptr(QString::fromUtf8(refusal.what())));
+        return false;
     }
-    const QString suffix = QFileInfo(text).suffix();
-    if (suffix.isEmpty())
-        return;
-    if (suffix == QLatin1String("kvt")) {
-        child->save();
-        return;
-    }
+    if (kind == IETool::SaveKind::Document)
+        return child->save();
     OnUpdateUIState();
-    if (suffix == QLatin1String("pdf"))
-        child->exportToPdf(text);
-    else
-        child->exportDocument(text);
+    if (kind == IETool::SaveKind::Pdf)
+        return child->exportToPdf(text);
+    return child->exportDocument(text);
 }

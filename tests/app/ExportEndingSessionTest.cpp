@@ -1,9 +1,11 @@
 // The real main window writing and reading files of another program's kind. A plug-in asking the
-// program to export the active plan under a name no exporter writes (another program's file, no
-// ending) gets a refusal that names the endings an export writes, and the file already there is
-// kept byte for byte. File > Open of a file that is no compound document under a ".mpp" name says
-// so once. Save As a workbook names every cell it left characters out of, in a box that fits the
-// screen however many they are.
+// program to export the active plan under a name no exporter writes (another program's file) gets
+// a refusal that names the endings an export writes, and the file already there is kept byte for
+// byte. Its save goes by the ending in any case: ".KVT" saves the plan to its own file, ".PDF"
+// prints the active view; a name with no ending is refused in words and the call answers false.
+// File > Open of a file that is no compound document under a ".mpp" name says so once. Save As a
+// workbook names every cell it left characters out of, in a box that fits the screen however many
+// they are.
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgramDocumentServices.h"
@@ -11,13 +13,16 @@
 #include "tests/app/WorkbookPlugin.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "engine/Document.h"
 #include "fields/ColumnTypes.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
 #include "storage/SqlQuery.h"
 #include "storage/SqlStorage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/views/sheet/SheetDocumentFixture.h"
 #include "ui/MessageBox.h"
+#include "views/framework/document/MdiChild.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QListView>
 #include <QMessageBox>
 #include <QScreen>
@@ -98,7 +104,7 @@ TEST_F(ExportEndingSession, APlugInsExportUnderANameNoExporterWritesIsRefusedNam
         ASSERT_TRUE(writeFile(target, kEarlierFile));
         const QStringList before = folder();
         session.boxes.sink->shown.clear();
-        app->saveDocument(plugin::toPluginUtf8(target));
+        EXPECT_FALSE(app->saveDocument(plugin::toPluginUtf8(target))) << "the refusal was reported as a save";
         PlanSession::settle();
         ASSERT_EQ(session.boxes.shown().size(), 1);
         const QString said = session.boxes.shown()[0].text;
@@ -108,6 +114,70 @@ TEST_F(ExportEndingSession, APlugInsExportUnderANameNoExporterWritesIsRefusedNam
         EXPECT_EQ(folder(), before) << "a file was written beside it";
     }
     EXPECT_EQ(session.disagreement(), "");
+}
+
+TEST_F(ExportEndingSession, APlugInsSaveUnderTheProgramsOwnEndingsInAnyCaseSavesThePlanOrPrintsIt) {
+    // The plan is the program's document under a name ending in capitals, saved as the user saves.
+    const QString own = session.dir.file(QStringLiteral("plan.KVT"));
+    session.files->answers << own;
+    ASSERT_TRUE(session.trigger("action_File_SaveAs"));
+    ASSERT_TRUE(QFileInfo(own).isFile());
+    ASSERT_TRUE(session.boxes.shown().isEmpty()) << session.boxes.shown()[0].text.toStdString();
+
+    const struct {
+        const char *name;
+        const char *task;  // typed into the next row first: a change the save must hold
+        bool printout;     // a PDF of the active view, else the plan saved to its own file
+    } cases[] = {
+        {"plan.KVT", "Fieldwork", false},
+        {"plan.PDF", "Report", true},
+        {"plan.Pdf", "Review", true},
+    };
+    plugin::IAppEngine *app = &session.window();
+    int row = 2;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        session.typeInto(row++, session.columnOf(ColumnType::Name), QString::fromUtf8(c.task));
+        const QString target = session.dir.file(QString::fromUtf8(c.name));
+        session.boxes.sink->shown.clear();
+        EXPECT_TRUE(app->saveDocument(plugin::toPluginUtf8(target)));
+        PlanSession::settle();
+        for (const CMessageBoxRequest &box : session.boxes.shown())
+            ADD_FAILURE() << box.text.toStdString();
+        if (c.printout) {
+            EXPECT_TRUE(readFile(target).startsWith("%PDF-")) << readFile(target).left(80).toStdString();
+            continue;
+        }
+        EXPECT_FALSE(session.child()->isWindowModified());
+        const std::shared_ptr<CBaseDocument> fresh = sheetDocumentFromSql(own, QString());
+        const QString loaded = PlanSession::planText(*fresh->GetProject()).join(u'\n');
+        EXPECT_EQ(loaded.toStdString(), PlanSession::planText(session.project()).join(u'\n').toStdString());
+        EXPECT_TRUE(loaded.contains(QString::fromUtf8(c.task))) << loaded.toStdString();
+    }
+    EXPECT_EQ(session.disagreement(), "");
+}
+
+TEST_F(ExportEndingSession, APlugInsSaveUnderANameWithNoEndingIsRefusedInWordsAndReportedAsFailed) {
+    const char *const names[] = {"plan", "plan."};
+    plugin::IAppEngine *app = &session.window();
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        const QString target = session.dir.file(QString::fromUtf8(name));
+        ASSERT_TRUE(writeFile(target, kEarlierFile));
+        const QStringList before = folder();
+        session.boxes.sink->shown.clear();
+        EXPECT_FALSE(app->saveDocument(plugin::toPluginUtf8(target))) << "nothing was saved";
+        PlanSession::settle();
+        ASSERT_EQ(session.boxes.shown().size(), 1);
+        const QString said = session.boxes.shown()[0].text;
+        EXPECT_TRUE(said.contains(QStringLiteral("Cannot save to %1: the name has no ending, and a plan is saved by its "
+                                                 "ending: .kvt, .pdf, .xml, .xlsx or .xls.")
+                                      .arg(QString::fromUtf8(name))))
+            << said.toStdString();
+        EXPECT_EQ(readFile(target), kEarlierFile) << "the file there was touched";
+        EXPECT_EQ(folder(), before) << "a file was written beside it";
+        EXPECT_TRUE(session.child()->isWindowModified()) << "the plan was taken as saved";
+    }
 }
 
 TEST_F(ExportEndingSession, AFileThatIsNoCompoundDocumentIsSaidToBeNoneOnce) {

@@ -455,12 +455,18 @@ TEST_F(ImportExportTest, PlugInsExchangeWholeProjectsThroughAFolderThatAlwaysGoe
         EXPECT_EQ(window.activeDocumentWindow()->titleWithoutMark(),
                   QStringLiteral("Document.kvt"));
 
-        // Saving on a plug-in's request: no suffix does nothing, another suffix exports (UTF-8 path).
+        // Saving on a plug-in's request: no suffix is refused in words and answers false, another
+        // suffix exports (UTF-8 path).
         plugin::IAppEngine *app = &window;
-        app->saveDocument(plugin::toPluginUtf8(dir.file(QStringLiteral("nosuffix"))));
+        const qsizetype shown = boxes.shown().size();
+        EXPECT_FALSE(app->saveDocument(plugin::toPluginUtf8(dir.file(QStringLiteral("nosuffix")))));
         EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("nosuffix"))));
+        ASSERT_EQ(boxes.shown().size(), shown + 1);
+        EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("Cannot save to nosuffix: the name has no ending")))
+            << boxes.shown().last().text.toStdString();
+        boxes.sink->shown.removeLast();
         const QString abc = dir.file(QStringLiteral("\u00FCber.abc"));
-        app->saveDocument(plugin::toPluginUtf8(abc));
+        EXPECT_TRUE(app->saveDocument(plugin::toPluginUtf8(abc)));
         EXPECT_TRUE(kvt::test::readFile(abc).contains("<Project")) << kvt::test::readFile(abc).left(200).toStdString();
 
         for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList()) {

@@ -16,7 +16,7 @@ namespace kvt::test {
 class RecordingAppEngine : public plugin::IAppEngine {
 public:
     void openDocument(const CPluginString &path) override;
-    void saveDocument(const CPluginString &) override {}
+    bool saveDocument(const CPluginString &) override { return false; }
     CPluginString getActiveDocumentUuid() override { return CPluginString(); }
     CPluginString getActiveDocumentPath() override { return CPluginString(); }
     CPluginString getLanguageLocale() override { return "en"; }

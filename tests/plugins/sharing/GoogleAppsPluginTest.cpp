@@ -46,7 +46,11 @@ public:
         opened << QString::fromLatin1(path.c_str());
         uuid = "doc-" + QByteArray::number(opened.size());
     }
-    void saveDocument(const CPluginString &path) override { saved << QString::fromUtf8(path.c_str()); }
+    bool saveDocument(const CPluginString &path) override
+    {
+        saved << QString::fromUtf8(path.c_str());
+        return false;
+    }
     CPluginString getActiveDocumentUuid() override { return uuid.constData(); }
     CPluginString getActiveDocumentPath() override { return path.toUtf8().constData(); }
     CPluginString getLanguageLocale() override { return "en"; }
