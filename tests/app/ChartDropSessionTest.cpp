@@ -37,7 +37,7 @@ namespace {
 const QDate kMonday(2027, 1, 4);
 
 // Task 1 "Pour", five days from Monday, 40 % done (through Tuesday); task 2 "Frame", one day on
-// Friday 8 January (start no earlier than then); task 3 "Roof", three days from Monday; task 4
+// Friday 8 January (it must start then); task 3 "Roof", three days from Monday; task 4
 // "Paint", five days from Monday, 50 % done (through Wednesday noon); task 5 "Trim", two days from
 // Monday.
 QByteArray chartDropPlanXml() {
@@ -61,7 +61,7 @@ QByteArray chartDropPlanXml() {
     };
     task(1, "Pour", "2027-01-04T08:00:00", 40, "<PercentComplete>40</PercentComplete>");
     task(2, "Frame", "2027-01-08T08:00:00", 8,
-         "<ConstraintType>4</ConstraintType><ConstraintDate>2027-01-08T08:00:00</ConstraintDate>");
+         "<ConstraintType>2</ConstraintType><ConstraintDate>2027-01-08T08:00:00</ConstraintDate>");
     task(3, "Roof", "2027-01-04T08:00:00", 24, "");
     task(4, "Paint", "2027-01-04T08:00:00", 40, "<PercentComplete>50</PercentComplete>");
     task(5, "Trim", "2027-01-04T08:00:00", 16, "");

@@ -222,8 +222,10 @@ TEST(DragPopupSession, TheMiddleSegmentOfASplitTaskShowsTheDatesItsDropGives) {
         item = session.scene()->getTaskItemByTaskId(session.task(1)->GetID());
         ASSERT_NE(item, nullptr);
         ASSERT_EQ(item->segments().size(), drag.segmentsAfter);
-        EXPECT_EQ(session.undoStack().count(), steps + 1);
         const QDateTime movedStart = item->segments().at(1)->start();
+        // One step for a drop that moved the segment; none for one that left it where it was
+        // (dragged left onto days off before the working day it starts on).
+        EXPECT_EQ(session.undoStack().count(), steps + (movedStart != from || drag.segmentsAfter != 3 ? 1 : 0));
         // Joined to the last segment, it ends where its working time from its start ends.
         const ICalendar *calendar = session.task(1)->GetCalendar();
         const QDateTime movedFinish =
