@@ -11,6 +11,7 @@
 #include "pluginhost/PluginText.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace kvt::sharing {
 
@@ -154,10 +155,17 @@ void GoogleAppsPlugin::onPublish()
     const CPluginString uuidText = app->getActiveDocumentUuid();
     const QByteArray uuid(uuidText.c_str(), int(uuidText.length()));
     const QString id = uuid.isEmpty() ? QString() : m_projectIds.value(uuid);
-    app->saveDocument(app->getActiveDocumentPath());
+    const bool saved = app->saveDocument(app->getActiveDocumentPath());
     const QString path = plugin::fromPluginUtf8(app->getActiveDocumentPath());
     if (path.isEmpty()) {
         inform(QMessageBox::Warning, shareText("You first need to save the project before publishing."));
+        return;
+    }
+    // The file on the disk is not the plan on the screen when the save failed (the host said
+    // why): publishing it would send an earlier plan, or none.
+    if (!saved) {
+        inform(QMessageBox::Warning,
+               shareText("The project was not published: it could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     QPublishDlg dialog(id, path);

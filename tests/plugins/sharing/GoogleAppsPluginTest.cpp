@@ -21,6 +21,8 @@
 #include "tests/plugins/sharing/stub/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -49,7 +51,7 @@ public:
     bool saveDocument(const CPluginString &path) override
     {
         saved << QString::fromUtf8(path.c_str());
-        return false;
+        return saves;
     }
     CPluginString getActiveDocumentUuid() override { return uuid.constData(); }
     CPluginString getActiveDocumentPath() override { return path.toUtf8().constData(); }
@@ -57,6 +59,7 @@ public:
 
     QStringList opened;
     QStringList saved;
+    bool saves = true;  // what saveDocument answers
     QByteArray uuid;
     QString path;
 };
@@ -378,6 +381,72 @@ TEST_F(GoogleAppsPluginTest, PublishAndDeleteSpeakWordForWord)
         plugin->onSettings();
     }
     EXPECT_EQ(boxes.mid(boxes.size() - 2), (QStringList{QStringLiteral("Info"), QStringLiteral("Not implemented yet")}));
+}
+
+// A save that fails leaves on the disk an earlier plan or none: nothing is published, no publish
+// window opens, the service is not called, and the user is told the project was not published.
+TEST_F(GoogleAppsPluginTest, PublishAfterAFailedSaveSendsNothingAndSaysSo)
+{
+    load();
+    login();
+    QTemporaryDir folder;
+    QStringList boxes;
+    engine->app.path = folder.filePath(QStringLiteral("plan.kvt"));
+    // A plan the service keeps already: published once while its saves succeeded.
+    engine->app.uuid = "doc-known";
+    client->answers.newProjectId = QStringLiteral("id-known");
+    {
+        ModalScript script;
+        script.then(modalIs<QPublishDlg>(), [](QWidget *dialog) {
+                  QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("editProject")), QStringLiteral("Plan"));
+                  QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("buttonPublish")), Qt::LeftButton);
+              })
+            .then(modalIs<QMessageBox>(), answerBox(boxes));
+        action("Save and Publish Project...")->trigger();
+        ASSERT_TRUE(script.finished());
+    }
+    ASSERT_EQ(plugin->projectIdOf("doc-known"), QStringLiteral("id-known"));
+    boxes.clear();
+
+    const struct {
+        const char *plan;
+        QByteArray uuid;
+        const char *id;  // what the plug-in keeps for the plan before and after
+    } cases[] = {
+        {"a plan never published", "doc-new", ""},
+        {"a plan the service keeps", "doc-known", "id-known"},
+    };
+    engine->app.saves = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plan);
+        engine->app.uuid = c.uuid;
+        engine->app.saved.clear();
+        const QStringList callsBefore = client->calls();
+        const qsizetype publishedBefore = client->publications().size();
+        // Whatever window opens is recorded: a message box is answered, any other is closed.
+        QStringList windows;
+        ModalScript script;
+        script.then([](QWidget *widget) { return widget != nullptr; },
+                    [&](QWidget *widget) {
+                        windows << QString::fromLatin1(widget->metaObject()->className());
+                        if (qobject_cast<QMessageBox *>(widget))
+                            answerBox(boxes)(widget);
+                        else if (auto *dialog = qobject_cast<QDialog *>(widget))
+                            dialog->reject();
+                    });
+        action("Save and Publish Project...")->trigger();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(engine->app.saved, QStringList{engine->app.path}) << "the plan is saved where it is";
+        EXPECT_EQ(windows.join(u'|').toStdString(), "QMessageBox");
+        EXPECT_EQ(boxes.join(u'|').toStdString(),
+                  QStringLiteral("The project was not published: it could not be saved to %1.")
+                      .arg(QDir::toNativeSeparators(engine->app.path))
+                      .toStdString());
+        boxes.clear();
+        EXPECT_EQ(client->publications().size(), publishedBefore) << "a file that is not the plan was sent";
+        EXPECT_EQ(client->calls(), callsBefore);
+        EXPECT_EQ(plugin->projectIdOf(c.uuid), QLatin1String(c.id));
+    }
 }
 
 // The module as the program loads it: registered only when enabled, its menu in the Tools menu,
