@@ -54,6 +54,16 @@ void CEditingTableView::commitData(QWidget *editor) {
     // nothing to write.
     if (m_touch.untouched(editor))
         return;
+    // Keys the editor did not take (letters in a number or date editor) are written as typed: the
+    // model refuses text that is no value of the cell, where the editor's own value (a 0, today)
+    // would have been written and made a row of a blank one.
+    if (const QString typed = m_touch.refusedTyping(editor); !typed.isEmpty() && model()) {
+        const QModelIndex cell = indexAt(editor->geometry().center());
+        if (cell.isValid()) {
+            model()->setData(cell, typed, Qt::EditRole);
+            return;
+        }
+    }
     QTableView::commitData(editor);
 }
 

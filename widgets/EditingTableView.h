@@ -8,7 +8,8 @@
 // Return or Enter in an open editor ends the edit there and goes no further: the dialog's default
 // button stays unpressed. An editor the user left without a key, a click or a change of its value
 // (Tab through an empty row) writes nothing (see CEditorTouchWatch): the value it opened with (a
-// date editor's today) is no value typed.
+// date editor's today) is no value typed; keys it did not take are written as typed, for the
+// model to refuse in words.
 
 #include "widgets/EditorTouchWatch.h"
 #include "widgets/SecondClickWait.h"

@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QWidget>
@@ -77,6 +78,7 @@ void CEditorTouchWatch::watch(QWidget *editor, bool touched, const QString &open
     m_typed = touched ? openingText : QString();
     m_typedAfterOpening = false;
     m_otherTouch = touched && !typesText(openingText);
+    m_textChanged = false;
     m_opened = shownValue(editor);
     editor->installEventFilter(this);
     for (QWidget *part : editor->findChildren<QWidget *>())
@@ -87,6 +89,12 @@ void CEditorTouchWatch::watch(QWidget *editor, bool touched, const QString &open
         connect(editor, value.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("valueChanged()")));
     if (auto *dates = qobject_cast<QDateTimeEdit *>(editor))
         connect(dates, &QDateTimeEdit::dateTimeChanged, this, &CEditorTouchWatch::valueChanged);
+    // The line typed into: the editor itself or the one inside it (a spin box's, a date editor's).
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        line = editor->findChild<QLineEdit *>();
+    if (line)
+        connect(line, &QLineEdit::textChanged, this, &CEditorTouchWatch::textChanged);
     if (auto *choices = qobject_cast<QComboBox *>(editor)) {
         connect(choices, &QComboBox::currentIndexChanged, this, &CEditorTouchWatch::valueChanged);
         connect(choices, &QComboBox::currentTextChanged, this, &CEditorTouchWatch::valueChanged);
@@ -102,9 +110,16 @@ void CEditorTouchWatch::markTypingRefused(QWidget *editor, bool refused) {
         editor->setProperty(kTypingRefused, refused);
 }
 
+void CEditorTouchWatch::textChanged() {
+    // Only the line of the editor followed now: one of an editor followed before says nothing.
+    auto *line = qobject_cast<QWidget *>(sender());
+    if (m_loading == 0 && m_editor && line && (line == m_editor || m_editor->isAncestorOf(line)))
+        m_textChanged = true;
+}
+
 QString CEditorTouchWatch::refusedTyping(const QWidget *editor) const {
-    if (!editor || editor != m_editor || !m_typedAfterOpening || m_otherTouch || untouched(editor) ||
-        !(shownValue(m_editor) == m_opened))
+    if (!editor || editor != m_editor || !m_typedAfterOpening || m_otherTouch || m_textChanged ||
+        untouched(editor) || !(shownValue(m_editor) == m_opened))
         return {};
     return m_typed;
 }

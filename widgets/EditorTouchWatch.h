@@ -33,8 +33,9 @@ public:
     // nothing from a marked editor.
     static void markTypingRefused(QWidget *editor, bool refused);
     // What the user typed into the editor when the editor took none of it: keys with text went in
-    // after it opened and nothing else (no other key, click or wheel), yet it shows the value it
-    // opened with, as a duration editor shows "0d" after letters or a date editor today's date.
+    // after it opened and nothing else (no other key, click or wheel), its typing line shows the
+    // text it opened with and it holds the value it opened with, as a duration editor keeps "0d"
+    // after letters or a date editor today's date.
     // Empty otherwise. A table writes this text instead of the editor's value, so that text that
     // is no value of the cell is refused in words, not replaced by the editor's own value.
     QString refusedTyping(const QWidget *editor) const;
@@ -56,6 +57,7 @@ protected:
 
 private slots:
     void valueChanged();
+    void textChanged();
 
 private:
     QPointer<QWidget> m_editor;  // the editor followed, while it lives
@@ -63,6 +65,7 @@ private:
     QString m_typed;             // the text of the keys typed into it, the opening key's first
     bool m_typedAfterOpening = false;  // a key with text went in after it opened
     bool m_otherTouch = false;   // a key without text, a click, the wheel or a drop went into it
+    bool m_textChanged = false;  // the text of its typing line changed after it opened
     QVariant m_opened;           // its value when it opened (or the program last loaded one)
     int m_loading = 0;           // Loading guards alive
 };

@@ -8,6 +8,7 @@
 #include "model/IResource.h"
 #include "storage/Currency.h"
 #include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,6 +57,14 @@ bool readDate(const QVariant &value, QDateTime &date) {
         date = day.isValid() ? day.startOfDay() : QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
         return date.isValid();
     }
+    return false;
+}
+
+// A typed text that reads as no number or date is refused in the field's words (the sheet's words
+// for the same fields); other values that do not read say nothing.
+bool refusedText(const QVariant &value, const char *message) {
+    if (value.typeId() == QMetaType::QString && !value.toString().trimmed().isEmpty())
+        showWarningMessage(QCoreApplication::translate("", message));
     return false;
 }
 
@@ -194,19 +203,19 @@ bool CRateGroupModel::setData(const QModelIndex &index, const QVariant &value, i
     switch (type) {
     case StartColumnType:
         if (!readDate(value, date))
-            return false;
+            return refusedText(value, QT_TRANSLATE_NOOP("", "You have entered invalid date"));
         text = rateTr("Set resource rate start date");
         rate.StartDate = date;
         break;
     case FinishColumnType:
         if (!readDate(value, date))
-            return false;
+            return refusedText(value, QT_TRANSLATE_NOOP("", "You have entered invalid date"));
         text = rateTr("Set resource rate finish date");
         rate.FinishDate = date;
         break;
     case StandardRateColumnType:
         if (!readNumber(value, number))
-            return false;
+            return refusedText(value, QT_TRANSLATE_NOOP("", "You have entered invalid rate value"));
         text = rateTr("Set resource standard rate");
         rate.StandardRate = isMaterial() ? number : typedRate(number, rate.StandardRate, rate.Period);
         if (isNew)
@@ -216,7 +225,7 @@ bool CRateGroupModel::setData(const QModelIndex &index, const QVariant &value, i
         if (isMaterial())
             return true;  // a material has no overtime
         if (!readNumber(value, number))
-            return false;
+            return refusedText(value, QT_TRANSLATE_NOOP("", "You have entered invalid rate value"));
         text = rateTr("Set resource overtime rate");
         rate.OvertimeRate = typedRate(number, rate.OvertimeRate, rate.Period);
         if (isNew)
@@ -224,7 +233,7 @@ bool CRateGroupModel::setData(const QModelIndex &index, const QVariant &value, i
         break;
     case CostPerUseColumnType:
         if (!readNumber(value, number))
-            return false;
+            return refusedText(value, QT_TRANSLATE_NOOP("", "You have entered invalid cost per use value"));
         text = rateTr("Set resource per use cost");
         rate.CostPerUse = number;
         if (isNew)

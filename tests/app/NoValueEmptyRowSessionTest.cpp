@@ -10,7 +10,11 @@
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/app/UsageGridSession.h"
 
+#include "dialogs/objects/RateGroupModel.h"
+#include "dialogs/objects/RateGroupTableView.h"
+#include "dialogs/objects/ResourceInformationDlg.h"
 #include "dialogs/settings/TableView.h"
+#include "tests/dialogs/fields/DialogDriver.h"
 
 #include "engine/IDocument.h"
 #include "engine/IScheduleEngine.h"
@@ -27,6 +31,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QUndoStack>
@@ -437,6 +443,87 @@ TEST(NoValueEmptyRowSession, LettersInADateOfABlankCalendarRowMakeNothing) {
         EXPECT_TRUE(said.size() == 1 && said.front().rfind(kUnreadDate, 0) == 0)
             << "said: " << ::testing::PrintToString(said);
         EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("calendar.kvt"))), "");
+    }
+}
+
+// --- the cost rate tables of Resource Information -----------------------------------------------
+
+struct RateCase {
+    const char *name;
+    int field;  // the column's field
+    const char *refusal;
+};
+
+const RateCase kRateCases[] = {
+    {"standard rate", CRateGroupModel::StandardRateColumnType, "You have entered invalid rate value"},
+    {"overtime rate", CRateGroupModel::OvertimeRateColumnType, "You have entered invalid rate value"},
+    {"cost per use", CRateGroupModel::CostPerUseColumnType, "You have entered invalid cost per use value"},
+    {"effective start", CRateGroupModel::StartColumnType, "You have entered invalid date"},
+};
+
+// Letters typed into a blank row of a resource's cost rate table make no rate, and the field's
+// words say why; OK then stores nothing.
+TEST(NoValueEmptyRowSession, LettersInABlankCostRateRowMakeNoRate) {
+    for (const RateCase &rateCase : kRateCases) {
+        SCOPED_TRACE(rateCase.name);
+        PlanSession session;
+        CBaseTableView *sheet = planSheet(session, kSheets[2]);
+        ASSERT_NE(sheet, nullptr);
+        const QModelIndex ann = sheet->model()->index(0, columnOf(*sheet, ColumnType::Name));
+        const std::string before = planState(session);
+        const int steps = session.undoStack().count();
+        clickCell(*sheet, ann);
+        bool played = false;
+        whenModal<CResourceInformationDlg>([&](CResourceInformationDlg *dialog) {
+            played = true;
+            QApplication::setActiveWindow(dialog);
+            namedChild<QTabWidget>(dialog, "tabWidget")->setCurrentIndex(1);
+            PlanSession::settle();
+            auto *rates = namedChild<QTabWidget>(dialog, "rateGroupsTabWidget");
+            auto *table = rates ? rates->currentWidget()->findChild<CRateGroupTableView *>() : nullptr;
+            auto *model = table ? dynamic_cast<CRateGroupModel *>(table->model()) : nullptr;
+            int column = -1;
+            for (int c = 0; model && c < model->columnCount(); ++c)
+                if (model->columnTypeAt(c) == rateCase.field)
+                    column = c;
+            if (!table || column < 0) {
+                ADD_FAILURE() << "no rate table or no such column";
+                dialog->reject();
+                return;
+            }
+            // Row 0 is the resource's rate; row 1 is blank.
+            const QModelIndex cell = table->model()->index(1, column);
+            table->scrollTo(cell);
+            const QPoint at = table->visualRect(cell).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            PlanSession::settle();
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::qWait(200);
+            for (const QChar c : QStringLiteral("abc"))
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            PlanSession::settle();
+            QTest::qWait(100);
+            PlanSession::settle();
+            for (int c = 0; c < model->columnCount(); ++c)
+                EXPECT_EQ(table->model()->index(1, c).data().toString(), QString()) << "a rate was made";
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            if (buttons && buttons->button(QDialogButtonBox::Ok))
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            else
+                dialog->reject();
+        });
+        QTest::mouseDClick(sheet->viewport(), Qt::LeftButton, {}, sheet->visualRect(ann).center());
+        PlanSession::settle();
+        EXPECT_TRUE(played);
+
+        EXPECT_EQ(planState(session), before);
+        EXPECT_EQ(session.undoStack().count(), steps);
+        const std::vector<std::string> said = boxTexts(session);
+        EXPECT_TRUE(said.size() == 1 && said.front().rfind(rateCase.refusal, 0) == 0)
+            << "said: " << ::testing::PrintToString(said) << "\nexpected one saying: " << rateCase.refusal;
+        EXPECT_EQ(session.savedCopyDisagreement(session.dir.file(QStringLiteral("rates.kvt"))), "");
     }
 }
 
