@@ -6,6 +6,7 @@
 // bar or a name first.
 
 #include "tests/app/PlanSession.h"
+#include "tests/support/DamagedDocuments.h"
 
 #include "app/mainwindow/OpenProgress.h"
 #include "bench/support/LayeredPlan.h"
@@ -278,8 +279,8 @@ TEST(OpenProgressSession, LargePlanShowsItsNameWhileReadingThenItsViewsWithTheSc
     }
 }
 
-// Long files that cannot be opened: a saved plan whose tasks include two that are each other's
-// parents (found while the plan is read), opened beside a maximized new plan, and project XML
+// Long files that cannot be opened: a saved plan with two tasks at the top and none
+// of them on the project's row or numbered as the project (found while the plan is read), opened beside a maximized new plan, and project XML
 // that ends in the middle. The document's name is painted first; when the failure is shown it is
 // gone, with no document window made for the file, and afterwards the area is as it was before
 // the open, the earlier window active and maximized again.
@@ -290,12 +291,11 @@ TEST(OpenProgressSession, LongOpenThatFailsShowsItsMessageWithNoWindowLeft) {
     const QString damagedPath = dir.filePath(QStringLiteral("damaged.kvt"));
     {
         const auto document = readAlone(xmlPath);
-        document->GetStorage()->ExecuteScript(QStringLiteral(
-            "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) VALUES "
-            "  (900001, 1, 9001, 'Dig', 'false', 'false'), (900002, 900001, 9002, 'Pour', 'false', 'false');"
-            "UPDATE Tasks SET Parent_ID = 900002 WHERE ID = 900001;"));
         document->Save(damagedPath);
     }
+    editDocumentImage(damagedPath, QStringLiteral("UPDATE Tasks SET ID = 9000009, Task_Number = 5 WHERE ID = 1;"
+                                                  "UPDATE Tasks SET Parent_ID = 9000009 WHERE Parent_ID = 1;"
+                                                  "UPDATE Tasks SET Parent_ID = NULL WHERE ID = 2;"));
     const QString cutPath = dir.filePath(QStringLiteral("cut.xml"));
     {
         QFile whole(xmlPath);
