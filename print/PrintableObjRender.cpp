@@ -1,5 +1,6 @@
 #include "print/PrintableObjRender.h"
 
+#include "platform/ReplacingFile.h"
 #include "storage/MessageError.h"
 #include "print/GapRender.h"
 #include "print/IPrintUi.h"
@@ -8,17 +9,38 @@
 #include "print/PageSetupStore.h"
 #include "print/PaperSizes.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
 const QString kPdfExtension = QStringLiteral(".pdf");
 
 bool isPdf(const QPrinter &printer) { return printer.outputFormat() == QPrinter::PdfFormat; }
+
+// "Cannot write the PDF file <name>: <cause>"
+QString cannotWritePdf(const QString &path, const QString &cause) {
+    return QCoreApplication::translate("CPrintableObjRender", "Cannot write the PDF file %1: %2")
+        .arg(QDir::toNativeSeparators(path), cause);
+}
+
+// Whether a written PDF file ends with its end-of-file marker: a write the disk cut short does not.
+bool endsAsWholePdf(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    const qint64 tail = std::min<qint64>(file.size(), 64);
+    if (!file.seek(file.size() - tail))
+        return false;
+    return file.read(tail).trimmed().endsWith("%%EOF");
+}
 
 bool inverted(const QRect &rect) { return rect.right() < rect.left() || rect.bottom() < rect.top(); }
 
@@ -312,9 +334,16 @@ bool CPrintableObjRender::exportToPdf() {
     // The file is written through a printer of its own with this printer's settings: this one
     // may be a preview's, which paints on it whenever the preview repaints, and a second export
     // from one preview must not depend on what became of it since the first.
+    // The pages go to a file beside the target that replaces it only once it is written whole: a
+    // write that fails (a folder that takes no files, a full disk) or is cancelled leaves the file
+    // that was there as it was and no part of a PDF.
+    const QString target = m_printer->outputFileName();
+    ReplacingFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw CMessageError(cannotWritePdf(target, out.errorString()));
     QPrinter file(QPrinter::ScreenResolution);
     file.setOutputFormat(QPrinter::PdfFormat);
-    file.setOutputFileName(m_printer->outputFileName());
+    file.setOutputFileName(out.fileName());
     file.setResolution(m_printer->resolution());
     file.setPageLayout(m_printer->pageLayout());
     file.setDocName(m_printer->docName());
@@ -322,6 +351,12 @@ bool CPrintableObjRender::exportToPdf() {
     file.setPrintRange(m_printer->printRange());
     file.setFromTo(m_printer->fromPage(), m_printer->toPage());
     renderPages(progress.get(), &file, -1);
+    if (progress && progress->wasCanceled())
+        return false;  // the temporary file goes with out
+    if (!endsAsWholePdf(out.fileName()))
+        throw CMessageError(cannotWritePdf(target, tr("The file could not be written whole; is the disk full?")));
+    if (!out.commit())
+        throw CMessageError(cannotWritePdf(target, out.errorString()));
     return true;
 }
 

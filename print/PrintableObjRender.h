@@ -65,8 +65,11 @@ public:
     QString jobName() const;
     // Prints on the printer behind a print progress window.
     void print();
-    // Writes the PDF file named by the printer, asking for a name when it has none.
-    // False when no file was chosen (the user gave up the file prompt) or there is nothing to export.
+    // Writes the PDF file named by the printer, asking for a name when it has none. The file is
+    // replaced only by a whole PDF: one that cannot be written is thrown as "Cannot write the PDF
+    // file %1: %2" with the cause, and the file there stays as it was.
+    // False when no file was chosen (the user gave up the file prompt), there is nothing to export
+    // or the export was cancelled: nothing was written then.
     bool exportToPdf();
     // The page loop: progress may be null, printer null means the renderer's; copies -1 means
     // the printer's copy count.

@@ -38,7 +38,11 @@
 #include <QTimer>
 #include <QWizard>
 
+#include <csignal>
 #include <memory>
+#include <string>
+
+#include <sys/resource.h>
 
 using namespace kvt::test;
 
@@ -177,6 +181,72 @@ TEST_F(ExportEndingSession, APlugInsSaveUnderANameWithNoEndingIsRefusedInWordsAn
         EXPECT_EQ(readFile(target), kEarlierFile) << "the file there was touched";
         EXPECT_EQ(folder(), before) << "a file was written beside it";
         EXPECT_TRUE(session.child()->isWindowModified()) << "the plan was taken as saved";
+    }
+}
+
+// A printout that cannot be written whole (a folder that takes no files; a disk that fills up, as
+// under a limit on the size of the files this process may write) is a save that failed: closing
+// the new plan and saving it as a PDF on the way says why and keeps the window and its plan; a
+// plug-in's save is answered false. The file there stays byte for byte and nothing is left beside it.
+TEST_F(ExportEndingSession, APrintoutThatCannotBeWrittenWholeIsAFailedSaveSaidInWords) {
+    ASSERT_TRUE(writeFile(session.dir.file(QStringLiteral("notes.txt")), "notes"));
+    const QByteArray earlier = "%PDF-1.4 an earlier printout";
+    const struct {
+        const char *route;   // "close": File > Close, Yes to saving, the name given to Save As
+        const char *name;
+        bool sizeLimit;      // the files this process writes may not grow past 4 KiB
+        const char *cause;   // what the box says after "Cannot write the PDF file NAME: "
+    } cases[] = {
+        {"close", "notes.txt/plan.pdf", false, "Not a directory"},
+        {"close", "full.pdf", true, "The file could not be written whole; is the disk full?"},
+        {"plug-in", "notes.txt/plan.pdf", false, "Not a directory"},
+        {"plug-in", "full.pdf", true, "The file could not be written whole; is the disk full?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.name);
+        const QString target = session.dir.file(QString::fromUtf8(c.name));
+        if (c.sizeLimit)
+            ASSERT_TRUE(writeFile(target, earlier));
+        const QStringList before = folder();
+        const QString plan = PlanSession::planText(session.project()).join(u'\n');
+        session.boxes.sink->shown.clear();
+        // Yes to saving the changes on closing, and to replacing the printout there.
+        session.boxes.sink->answers = {QMessageBox::Yes, QMessageBox::Yes};
+        bool answered = false;
+        {
+            rlimit old{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.sizeLimit) {
+                rlimit limited = old;
+                limited.rlim_cur = 4096;
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            }
+            if (std::string(c.route) == "close") {
+                session.files->answers << target;
+                EXPECT_TRUE(session.trigger("action_File_Close"));
+            } else {
+                session.boxes.sink->answers.clear();
+                answered = session.window().saveDocument(plugin::toPluginUtf8(target));
+            }
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previousHandler);
+        }
+        PlanSession::settle();
+        EXPECT_FALSE(answered) << "the failed printout was reported as written";
+        ASSERT_NE(session.window().activeDocumentWindow(), nullptr) << "the window closed and took the plan with it";
+        EXPECT_TRUE(session.child()->isWindowModified());
+        EXPECT_EQ(PlanSession::planText(session.project()).join(u'\n').toStdString(), plan.toStdString());
+        ASSERT_FALSE(session.boxes.shown().isEmpty());
+        const CMessageBoxRequest said = session.boxes.shown().back();
+        EXPECT_EQ(said.text.toStdString(),
+                  QStringLiteral("Critical error:\nCannot write the PDF file %1: %2")
+                      .arg(target, QString::fromUtf8(c.cause))
+                      .toStdString());
+        if (c.sizeLimit)
+            EXPECT_EQ(readFile(target), earlier) << "the printout there was replaced";
+        EXPECT_EQ(folder(), before) << "something was written beside it";
+        EXPECT_EQ(session.disagreement(), "");
     }
 }
 

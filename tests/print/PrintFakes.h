@@ -160,13 +160,16 @@ public:
     void showWarning(const QString &text) override { warnings << text; }
     std::unique_ptr<IProgress> openProgress(ProgressKind kind, const QString &text) override {
         progressTexts << QString::number(int(kind)) + QLatin1Char('|') + text;
-        return std::make_unique<FakeProgress>();
+        auto progress = std::make_unique<FakeProgress>();
+        progress->cancelAfterSteps = cancelAfterSteps;
+        return progress;
     }
 
     QList<QPrinterInfo> printers;
     std::function<int(QDialog &)> onDialog;
     QStringList dialogs;  // object names of the dialogs run
     QString answer;
+    int cancelAfterSteps = -1;  // the progress windows opened cancel after this many pages
     QStringList prompts;
     QStringList warnings;
     QStringList progressTexts;

@@ -6,6 +6,8 @@
 #include "print/PrintableObjRender.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QImage>
@@ -14,6 +16,10 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using kvt::test::FakePrintable;
 using kvt::test::FakePrintUi;
@@ -184,6 +190,84 @@ TEST_F(RendererTest, ExportAsksForAFileNameOnlyWhenNoneIsSet) {
     EXPECT_TRUE(QFileInfo::exists(ui.answer));
     EXPECT_EQ(ui.progressTexts, QStringList{"1|Export <b>Gantt &lt;Chart&gt;</b> to in PDF"});
     EXPECT_EQ(render.jobName(), QStringLiteral("Gantt <Chart> - plan"));
+}
+
+// A PDF that cannot be written whole replaces nothing: the file there stays byte for byte, nothing
+// is left beside it, and the cause is thrown in words naming the file; a cancelled export writes
+// nothing and answers false.
+TEST_F(RendererTest, APdfThatCannotBeWrittenWholeLeavesTheFileThereAsItWas) {
+    const QByteArray earlier = "%PDF-1.4 an earlier printout";
+    QFile notAFolder(dir.file(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly) && notAFolder.write("notes") == 5);
+    notAFolder.close();
+    enum class Failure { None, FileSizeLimit, Cancelled };
+    const struct {
+        const char *name;
+        Failure failure;
+        const char *cause;  // in the message after the file's name; null when nothing is said
+    } cases[] = {
+        {"missing/plan.pdf", Failure::None, "No such file or directory"},
+        {"notes.txt/plan.pdf", Failure::None, "Not a directory"},
+        {"full.pdf", Failure::FileSizeLimit, "The file could not be written whole; is the disk full?"},
+        {"cancelled.pdf", Failure::Cancelled, nullptr},
+    };
+    printable.pages = 12;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = dir.file(QString::fromUtf8(c.name));
+        const bool placed = c.failure != Failure::None;
+        if (placed) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        auto render = pdfRenderer(target);
+        ui.cancelAfterSteps = c.failure == Failure::Cancelled ? 2 : -1;
+        QString said;
+        bool answered = true;
+        {
+            rlimit old{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.failure == Failure::FileSizeLimit) {
+                rlimit limited = old;
+                limited.rlim_cur = 4096;
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            }
+            try {
+                answered = render->exportToPdf();
+            } catch (const CMessageError &error) {
+                said = error.message();
+            }
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previousHandler);
+        }
+        if (c.cause) {
+            EXPECT_EQ(said, QStringLiteral("Cannot write the PDF file %1: %2").arg(target, QString::fromUtf8(c.cause)));
+        } else {
+            EXPECT_EQ(said, QString());
+            EXPECT_FALSE(answered) << "a cancelled export was reported as written";
+        }
+        if (placed) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), earlier) << "the file there was replaced";
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before)
+            << "something was left beside it";
+    }
+    ui.cancelAfterSteps = -1;
+
+    // The same export with room to write replaces the file with the whole printout.
+    const QString target = dir.file(QStringLiteral("full.pdf"));
+    EXPECT_TRUE(pdfRenderer(target)->exportToPdf());
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF")) << bytes.left(40).toStdString();
+    EXPECT_GT(bytes.size(), 4096) << "the limit above cut nothing short";
 }
 
 TEST_F(RendererTest, BandsTallerThanThePageAreLeftOut) {

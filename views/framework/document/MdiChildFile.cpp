@@ -6,6 +6,7 @@
 
 #include "engine/Document.h"
 #include "platform/ReadOnlyMark.h"
+#include "pluginhost/ExportRoute.h"
 #include "pluginhost/PluginManager.h"
 #include "print/IPrintUi.h"
 #include "print/IPrintable.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr int kStatusTimeout = 3000;
 // The plug-in mode of the exporters.
 constexpr int kExportMode = 4;
-const QString kProjectSuffix = QStringLiteral(".kvt");
 const QString kPdfSuffix = QStringLiteral(".pdf");
 
 // Runs a save of the document; false when it failed. A failure is said as it is, "Cannot save the
@@ -108,7 +108,12 @@ bool CMdiChild::saveAs() {
         getSaveTargetInLastDir(this, QString(), offered, joined, &selected, QFileDialog::DontResolveSymlinks);
     if (name.isEmpty())
         return false;
-    if (name.endsWith(kProjectSuffix, Qt::CaseInsensitive)) {
+    // The ending decides what is written, by the one rule of every save and export; a refusal is
+    // said in words and nothing is written.
+    IETool::SaveKind kind = IETool::SaveKind::Export;
+    if (!runSaving([&] { kind = IETool::saveKind(name); }))
+        return false;
+    if (kind == IETool::SaveKind::Document) {
         m_host->showStatusMessage(tr("Save document %1 as %2").arg(m_document->GetFilePath(), name), kStatusTimeout);
         m_host->updateUIState();
         if (!saveTo(name))
@@ -119,10 +124,8 @@ bool CMdiChild::saveAs() {
     }
     m_host->showStatusMessage(tr("Export document to file %1").arg(name), kStatusTimeout);
     m_host->updateUIState();
-    if (name.endsWith(kPdfSuffix, Qt::CaseInsensitive)) {
-        exportToPdf(name);
-        return true;
-    }
+    if (kind == IETool::SaveKind::Pdf)
+        return exportToPdf(name);
     if (!exportDocument(name))
         return false;
     m_host->addRecentFile(name);
@@ -166,10 +169,12 @@ bool CMdiChild::exportDocument(const QString &path) {
 
 bool CMdiChild::exportToPdf(const QString &path) {
     IPrintable *printable = activePrintable();
-    if (!path.endsWith(kPdfSuffix, Qt::CaseInsensitive) || !printable)
+    if (!printable)
         return false;
-    bool ran = false;
+    bool written = false;
     runReportingExceptions([&] {
+        if (IETool::saveKind(path) != IETool::SaveKind::Pdf)
+            return;
         CWaitCursorGuard wait(this);
         auto *view = dynamic_cast<IPrintableView *>(printable);
         if (view && view->usesDateRange())
@@ -181,10 +186,10 @@ bool CMdiChild::exportToPdf(const QString &path) {
         if (!render.printer() || !render.isPrintable())
             return;
         render.printer()->setOutputFileName(path);
-        render.exportToPdf();
-        ran = true;
+        // A file that cannot be written whole is thrown in words and replaces nothing.
+        written = render.exportToPdf();
     });
-    return ran;
+    return written;
 }
 
 void CMdiChild::printPreview() {
