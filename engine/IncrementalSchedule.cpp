@@ -217,6 +217,7 @@ bool CScheduleEngine::calculateIncrementally() {
                 forwardQueue.emplace(state.position[v], v);
             }
         std::vector<TaskGraphVertexId> forwarded;
+        const std::size_t walkLimit = incrementalSeedLimit(count);
         bool sourcesMoved = false, finishMoved = false;
         const QDateTime projectFinish = state.projectFinish;
         while (!forwardQueue.empty()) {
@@ -234,6 +235,14 @@ bool CScheduleEngine::calculateIncrementally() {
             }
             steps.forward(v);
             forwarded.push_back(v);
+            // A change that reaches this many tasks (an undone duration moves every successor
+            // down the plan) is worked out by the full pass at once: finishing the walk first
+            // and then finding the project finish moved would do the work twice.
+            if (forwarded.size() > walkLimit) {
+                qCDebug(lcIncremental) << "full pass: the change reaches many tasks";
+                calculateSchedule();
+                return true;
+            }
             const QDateTime &newFinish = state.forwardFinish[v];
             if (oldFinish == projectFinish)
                 --state.finishingLast;

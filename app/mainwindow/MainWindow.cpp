@@ -16,6 +16,7 @@
 #include "app/plugins/GuiEngineImpl.h"
 #include "app/plugins/PluginManagerDlg.h"
 #include "engine/IDocument.h"
+#include "model/IProject.h"
 #include "pluginhost/PluginManager.h"
 #include "storage/GlobalConfig.h"
 #include "ui/ApplicationStyle.h"
@@ -30,6 +31,7 @@
 #include "widgets/HunSpellChecker.h"
 #include "widgets/ToolButtonEx.h"
 
+#include <cstdint>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -182,6 +184,15 @@ void CMainWindow::finishCellEditing() {
             table->finishCellEditing();
 }
 
+namespace {
+// The tasks of the document window's plan; 0 without one.
+std::int64_t mainWindowPlanTasks(CMdiChild *child) {
+    IDocument *document = child ? child->document() : nullptr;
+    IProject *project = document ? document->GetProject() : nullptr;
+    return project ? std::int64_t(project->GetTasksList().size()) : 0;
+}
+}  // namespace
+
 void CMainWindow::setupUndoRedo() {
     QAction *undo = m_ui.action_Edit_Undo;
     QAction *redo = m_ui.action_Edit_Redo;
@@ -190,13 +201,13 @@ void CMainWindow::setupUndoRedo() {
     // An open cell editor writes its text into its own cell before the plan's rows move.
     connect(undo, &QAction::triggered, this, [this] {
         finishCellEditing();
-        runUndoStep(m_undoGroup, this, true);
+        runUndoStep(m_undoGroup, this, true, mainWindowPlanTasks(activeDocumentWindow()));
     });
     redo->setEnabled(m_undoGroup.canRedo());
     connect(&m_undoGroup, &QUndoGroup::canRedoChanged, redo, &QAction::setEnabled);
     connect(redo, &QAction::triggered, this, [this] {
         finishCellEditing();
-        runUndoStep(m_undoGroup, this, false);
+        runUndoStep(m_undoGroup, this, false, mainWindowPlanTasks(activeDocumentWindow()));
     });
 
     m_undoDropDown = CMenuWidget::createUndoDropDown(this, &m_undoGroup, 0);

@@ -1,4 +1,5 @@
 #include "MainWindowBenchDocuments.h"
+#include "BenchCallDispatcher.h"
 
 #include "SavedPlans.h"
 
@@ -34,6 +35,7 @@ QString savedBenchDocument(const QString &name, const std::function<QString()> &
 }
 
 std::unique_ptr<CMainWindow> shownBenchWindow() {
+    CBenchCallDispatcher::ensureInstalled();
     auto window = std::make_unique<CMainWindow>();
     window->resize(1280, 800);
     window->show();

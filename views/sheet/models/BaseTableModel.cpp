@@ -9,10 +9,12 @@
 #include "fields/ResourceFieldAccess.h"
 #include "fields/TaskFieldEditing.h"
 #include "fields/UserColumnsStorage.h"
+#include "model/IProject.h"
 #include "storage/Config.h"
 #include "storage/GlobalConfig.h"
 #include "ui/DelayedCall.h"
 #include "ui/ExceptionReport.h"
+#include "ui/LongStepProgress.h"
 #include "ui/MainFrame.h"
 
 #include <QGuiApplication>
@@ -24,10 +26,15 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 
 namespace {
+
+// A cell edit on a plan of this many tasks counts as a long step: the scheduling pass and the
+// views' refresh after it take about a second on a slow machine.
+constexpr std::int64_t kLongEditPlanFrom = 50000;
 
 bool inCustomRange(int type) { return type >= 0x5000 && type <= 0x5FFF; }
 
@@ -323,15 +330,23 @@ void CBaseTableModel::applyDeferredEdit(const QPersistentModelIndex &cell, const
     QUndoStack *undoStack = m_document ? m_document->GetUndoStack() : nullptr;
     const int steps = undoStack ? undoStack->index() : 0;
     std::exception_ptr failure;
-    try {
-        writeCell(index(cell.row(), cell.column()), value);
-    } catch (...) {
-        failure = std::current_exception();
+    {
+        // The plan is scheduled and shown anew after the write: on a large plan that is a long
+        // step, and its progress dialog is up before it begins.
+        const IProject *project = m_document ? m_document->GetProject() : nullptr;
+        const CLongStepProgress progress(mainFrameWidget(),
+                                         QCoreApplication::translate("CBaseTableModel", "Updating the plan..."),
+                                         project ? std::int64_t(project->GetTasksList().size()) : 0, kLongEditPlanFrom);
+        try {
+            writeCell(index(cell.row(), cell.column()), value);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // A cell edit that changed nothing (its value is the cell's own) leaves no step to undo.
+        if (undoStack && undoStack->index() == steps + 1)
+            dropEmptyLastEntry(undoStack);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    // A cell edit that changed nothing (its value is the cell's own) leaves no step to undo.
-    if (undoStack && undoStack->index() == steps + 1)
-        dropEmptyLastEntry(undoStack);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (failure)
         reportException(failure);
 }

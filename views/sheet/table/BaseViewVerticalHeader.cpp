@@ -18,7 +18,11 @@ CBaseViewVerticalHeader::CBaseViewVerticalHeader(IBaseTableView *view, QWidget *
     : CSizeRollbackHeader(Qt::Vertical, parent), m_view(view), m_positions(std::make_unique<CRowPositionMap>(this)) {
     setSectionsClickable(true);
     setSectionsMovable(false);
-    setSectionResizeMode(QHeaderView::Fixed);
+    // Rows with a task can be resized and are the many: they take the header's own mode, and only
+    // the empty rows below the plan are fixed each. A row of another mode than the header's is
+    // carried through every change of the sheet's order by a persistent index of its own, which at
+    // 100,000 rows took about half of each edit's refresh.
+    setSectionResizeMode(QHeaderView::Interactive);
     connect(this, &QHeaderView::sectionCountChanged, this, [this] {
         m_sizeHintCache = QSize();
         m_measured.assign(size_t(count()), false);

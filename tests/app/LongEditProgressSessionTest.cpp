@@ -1,0 +1,85 @@
+// A value typed into the sheet of a large plan is a long step: the plan is scheduled and shown anew
+// after it. Its progress dialog, the one deleting many tasks shows, comes up over the window while
+// the step runs and goes with it; on a small plan nothing shows. The size from which a plan counts
+// as large is lowered for the test (the progress dialog's threshold for tests), so that a plan of a
+// few dozen tasks stands in for one of tens of thousands.
+
+#include <QEvent>  // PlanSession.h names QEvent::Type
+
+#include "tests/app/PlanSession.h"
+
+#include "fields/ColumnTypes.h"
+#include "model/ITask.h"
+#include "ui/LongStepProgress.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+using namespace kvt::test;
+
+namespace {
+
+// Counts the times the long step's dialog is shown.
+class ProgressDialogShows : public QObject {
+public:
+    ProgressDialogShows() { qApp->installEventFilter(this); }
+    ~ProgressDialogShows() override { qApp->removeEventFilter(this); }
+    ProgressDialogShows(const ProgressDialogShows &) = delete;
+    ProgressDialogShows &operator=(const ProgressDialogShows &) = delete;
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(CLongStepProgress::kDialogName))
+            ++shows;
+        return false;
+    }
+};
+
+bool progressDialogLeft() {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String(CLongStepProgress::kDialogName) && widget->isVisible())
+            return true;
+    return false;
+}
+
+// A plan counts as large from this many tasks while a case runs.
+class LargePlanFrom {
+public:
+    explicit LargePlanFrom(std::int64_t tasks) : m_before(CLongStepProgress::setLongFrom(tasks)) {}
+    ~LargePlanFrom() { CLongStepProgress::setLongFrom(m_before); }
+    LargePlanFrom(const LargePlanFrom &) = delete;
+    LargePlanFrom &operator=(const LargePlanFrom &) = delete;
+
+private:
+    std::optional<std::int64_t> m_before;
+};
+
+}  // namespace
+
+TEST(LongEditProgressSession, ADurationTypedIntoALargePlanShowsTheProgressDialogAndASmallOneNothing) {
+    struct Case {
+        int tasks;
+        bool dialog;
+    };
+    for (const Case &test : {Case{40, false}, Case{60, true}}) {
+        SCOPED_TRACE(test.tasks);
+        PlanSession session;
+        ASSERT_TRUE(session.newPlan());
+        session.addTasksOfADay(test.tasks);
+        const LargePlanFrom large(50);
+        ProgressDialogShows progress;
+        session.typeInto(1, session.columnOf(ColumnType::Duration), QStringLiteral("3"));
+        PlanSession::settle();
+        EXPECT_EQ(session.task(1)->GetDuration().value(), 3 * 8 * 3600);
+        EXPECT_EQ(progress.shows > 0, test.dialog) << progress.shows << " shows";
+        EXPECT_FALSE(progressDialogLeft());
+        EXPECT_EQ(session.disagreement(), "");
+    }
+}
