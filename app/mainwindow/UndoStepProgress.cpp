@@ -17,8 +17,8 @@ namespace {
 // A step that replays this many undo log rows or more shows its progress: about a second on a
 // slow machine.
 constexpr std::int64_t kLongReplayFrom = 20000;
-// Any step on a plan of this many tasks counts as long: the pass and the views' refresh after it
-// take about a second on a slow machine.
+// Any step on a plan of this many tasks counts as long as one of kLongReplayFrom rows: the pass
+// and the views' refresh after it take about a second on a slow machine.
 constexpr std::int64_t kLongPlanFrom = 50000;
 
 }  // namespace
@@ -30,7 +30,7 @@ void runUndoStep(QUndoGroup &group, QWidget *window, bool undo, std::int64_t pla
     const std::int64_t rows = command ? replayedRows(*command, undo) : 0;
     const QString text = undo ? QCoreApplication::translate("CMainWindow", "Undoing \"%1\"...").arg(stack ? stack->undoText() : QString())
                               : QCoreApplication::translate("CMainWindow", "Redoing \"%1\"...").arg(stack ? stack->redoText() : QString());
-    const std::int64_t size = planTasks >= kLongPlanFrom ? std::max(rows, kLongReplayFrom) : rows;
+    const std::int64_t size = std::max(rows, planTasks * kLongReplayFrom / kLongPlanFrom);
     const CLongStepProgress progress(window, text, size, kLongReplayFrom);
     const CReplayProgressScope replayed(progress.isShown() ? rows : 0);
     if (undo)

@@ -10,6 +10,7 @@
 
 #include "fields/ColumnTypes.h"
 #include "model/ITask.h"
+#include "views/sheet/gantt/BaseGanttSheetView.h"
 #include "ui/LongStepProgress.h"
 
 #include <QApplication>
@@ -80,6 +81,36 @@ TEST(LongEditProgressSession, ADurationTypedIntoALargePlanShowsTheProgressDialog
         EXPECT_EQ(session.task(1)->GetDuration().value(), 3 * 8 * 3600);
         EXPECT_EQ(progress.shows > 0, test.dialog) << progress.shows << " shows";
         EXPECT_FALSE(progressDialogLeft());
+        EXPECT_EQ(session.disagreement(), "");
+    }
+}
+
+// Ctrl+Z and Ctrl+Shift+Z of that edit read the plan back and schedule it anew: on a large plan
+// they show the dialog too, however few undo log rows they replay. A plan counts as large for an
+// undo step from 20 tasks on here (a plan of 50,000 tasks weighs as much as 20,000 rows).
+TEST(LongEditProgressSession, UndoAndRedoOfAnEditInALargePlanShowTheProgressDialog) {
+    struct Case {
+        int tasks;
+        bool dialog;
+    };
+    for (const Case &test : {Case{40, false}, Case{60, true}}) {
+        SCOPED_TRACE(test.tasks);
+        PlanSession session;
+        ASSERT_TRUE(session.newPlan());
+        session.addTasksOfADay(test.tasks);
+        session.typeInto(1, session.columnOf(ColumnType::Duration), QStringLiteral("3"));
+        PlanSession::settle();
+        const LargePlanFrom large(20);
+        for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                                 Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+            ProgressDialogShows progress;
+            session.sheet()->setFocus();
+            session.key(Qt::Key_Z, keys);
+            PlanSession::settle();
+            EXPECT_EQ(progress.shows > 0, test.dialog) << progress.shows << " shows";
+            EXPECT_FALSE(progressDialogLeft());
+        }
+        EXPECT_EQ(session.task(1)->GetDuration().value(), 3 * 8 * 3600);
         EXPECT_EQ(session.disagreement(), "");
     }
 }
