@@ -5,7 +5,7 @@
 // prints the active view; a name with no ending is refused in words and the call answers false.
 // File > Open of a file that is no compound document under a ".mpp" name says so once. Save As a
 // workbook names every cell it left characters out of, in a box that fits the screen however many
-// they are.
+// they are. Closing a plan whose Save As wrote a printout or an export keeps its window open.
 
 #include "tests/app/PlanSession.h"
 #include "tests/app/ProgramDocumentServices.h"
@@ -13,6 +13,7 @@
 #include "tests/app/WorkbookPlugin.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowUi.h"
 #include "engine/Document.h"
 #include "fields/ColumnTypes.h"
 #include "pluginhost/PluginManager.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
@@ -247,6 +249,67 @@ TEST_F(ExportEndingSession, APrintoutThatCannotBeWrittenWholeIsAFailedSaveSaidIn
             EXPECT_EQ(readFile(target), earlier) << "the printout there was replaced";
         EXPECT_EQ(folder(), before) << "something was written beside it";
         EXPECT_EQ(session.disagreement(), "");
+    }
+}
+
+// Closing a changed new plan (File > Close, or File > Exit) and answering Yes to saving it goes on
+// only when the plan itself was saved. A printout or an export written from that Save As is written
+// as asked, but the plan is not in it: the window stays open, marked changed, with the plan as it
+// was; closing again and answering No closes it.
+TEST_F(ExportEndingSession, ClosingAPlanThatWasPrintedOrExportedInsteadOfSavedKeepsItOpen) {
+    const struct {
+        const char *route;   // the action that closes: the window's close or the program's exit
+        const char *name;    // the name given to Save As
+        const char *written; // what the file written holds
+    } cases[] = {
+        {"action_File_Close", "plan.pdf", "%PDF-"},
+        {"action_File_Close", "plan.xml", "<Project"},
+        {"action_File_Close", "plan.xlsx", "PK"},
+        {"action_File_Exit", "exit.pdf", "%PDF-"},
+        {"action_File_Exit", "exit.xml", "<Project"},
+    };
+    bool first = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.name);
+        if (!first) {
+            session.window().show();
+            QApplication::setActiveWindow(&session.window());
+            ASSERT_TRUE(session.newPlan());
+            session.typeInto(1, session.columnOf(ColumnType::Name), QStringLiteral("Survey"));
+        }
+        first = false;
+        ASSERT_TRUE(session.child()->isWindowModified());
+        const QString target = session.dir.file(QString::fromUtf8(c.name));
+        const QString plan = PlanSession::planText(session.project()).join(u'\n');
+        session.boxes.sink->shown.clear();
+        session.boxes.sink->answers = {QMessageBox::Yes};  // Yes to saving the changes
+        session.files->answers << target;
+        {
+            WorkbookOpener opener;
+            WizardFinish wizard;
+            ASSERT_TRUE(session.trigger(c.route));
+        }
+        PlanSession::settle();
+        EXPECT_TRUE(readFile(target).contains(c.written)) << readFile(target).left(80).toStdString();
+        EXPECT_TRUE(session.window().isVisible()) << "the program ended with the plan unsaved";
+        if (session.window().activeDocumentWindow() == nullptr) {
+            ADD_FAILURE() << "the window closed and took the plan with it";
+            continue;
+        }
+        EXPECT_TRUE(session.child()->isWindowModified()) << "the plan was taken as saved";
+        EXPECT_TRUE(session.child()->document()->GetFilePath().isEmpty());
+        EXPECT_EQ(PlanSession::planText(session.project()).join(u'\n').toStdString(), plan.toStdString());
+        EXPECT_EQ(session.disagreement(), "");
+
+        // Closing again, the user gives the changes up.
+        session.boxes.sink->shown.clear();
+        session.boxes.sink->answers = {QMessageBox::No};
+        ASSERT_TRUE(session.trigger(c.route));
+        ASSERT_EQ(session.boxes.shown().size(), 1);
+        EXPECT_TRUE(session.boxes.shown()[0].text.contains(QStringLiteral("Do you want to save your changes?")))
+            << session.boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(session.window().activeDocumentWindow(), nullptr);
+        EXPECT_TRUE(session.window().ui().mdiArea->subWindowList().isEmpty());
     }
 }
 

@@ -585,7 +585,13 @@ void CMdiChild::closeEvent(QCloseEvent *event) {
     m_document->DiscardAutoSaveCopy();
 }
 
-bool CMdiChild::saveForClose() { return m_document->GetFilePath().isEmpty() ? saveAs() : save(); }
+// Closing (and so leaving the program) goes on only when the plan itself is now as saved: a Save As
+// that wrote a printout or an export instead wrote what the user asked for, but the plan is not in
+// it, so the window stays open and marked changed.
+bool CMdiChild::saveForClose() {
+    const bool written = m_document->GetFilePath().isEmpty() ? saveAs() : save();
+    return written && !isWindowModified();
+}
 
 void CMdiChild::hideEvent(QHideEvent *event) {
     QMdiSubWindow::hideEvent(event);

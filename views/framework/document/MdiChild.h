@@ -178,7 +178,8 @@ private:
     void updateWindowAction();
     void updateSplitAction();
     void setSplitSizes(int first, int second);
-    // Saves as the close asks; false when it did not save.
+    // Saves as the close asks; false unless the plan itself was saved (not when a printout or an
+    // export was written instead).
     bool saveForClose();
 
     std::shared_ptr<CBaseDocument> m_document;        // created in the constructor
