@@ -219,7 +219,7 @@ TEST_F(EngineObjectLoadTest, UndoAndRedoOfEveryTableMatchAFreshLoad) {
                      "  Max_Units = 80 WHERE ID = 2;"
                      "UPDATE Resource_Rate_Groups SET Default_Flag = 'false' WHERE ID = 3;"
                      "UPDATE Resource_Rate_Groups SET Default_Flag = 'true', Rate_Group_Name = 'A2' WHERE ID = 2;"
-                     "UPDATE Resource_Rate_Groups SET Default_Flag = 'false' WHERE ID = 4;"
+                     "UPDATE Resource_Rate_Groups SET Rate_Group_Name = 'A3' WHERE ID = 4;"
                      "UPDATE Resource_Rates SET Start_Date = '2023-01-01' WHERE ID = 10;"
                      "UPDATE Resource_Rates SET Standard_Rate = 55 WHERE ID = 12;"
                      "INSERT INTO Resource_Rates (ID, Group_ID, Standard_Rate, Period) VALUES (14, 2, 30, 2);"
