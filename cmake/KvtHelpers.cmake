@@ -102,6 +102,31 @@ function(kvt_test_cost cost)
   endforeach()
 endfunction()
 
+# kvt_test_shards(name count): a test program registered as one CTest test runs as COUNT CTest tests
+# instead, each the cases GoogleTest gives one of COUNT shards (GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX), so a long program's cases spread over the cores and no one process comes near
+# the time limit, also on two cores and under the sanitizers. The first shard keeps the program's
+# name; the others are NAME.part2ofCOUNT and on. Call it after kvt_test_cost: the parts take the
+# program's cost. With -DKVT_TEST_PER_CASE=ON (a CTest test per case already) it does nothing.
+function(kvt_test_shards name count)
+  if(KVT_TEST_PER_CASE OR NOT TEST ${name})
+    return()
+  endif()
+  get_test_property(${name} COST cost)
+  set(env "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=0")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE 1 ${last})
+    math(EXPR part "${index} + 1")
+    add_test(NAME ${name}.part${part}of${count} COMMAND ${name})
+    set_tests_properties(${name}.part${part}of${count} PROPERTIES TIMEOUT 1800
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}")
+    if(cost)
+      set_tests_properties(${name}.part${part}of${count} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
+endfunction()
+
 # kvt_benchmark(name SOURCES ... LIBS ...): a Google Benchmark executable; built, not run, by CI.
 function(kvt_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
