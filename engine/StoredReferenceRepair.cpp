@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -159,6 +160,14 @@ void runWithRow(ISqlStorage *storage, const QString &sql, qint64 row, const QVar
     query->execute();
 }
 
+// The rows a query finds, by its first column, each with the line that names what is dropped.
+using RowsNamed = std::vector<std::pair<qint64, QString>>;
+RowsNamed rowsNamedBy(ISqlStorage *storage, const QString &sql, const std::function<QString(const CSqlQuery &)> &lineOf) {
+    RowsNamed found;
+    forEachRow(storage, sql, [&](const CSqlQuery &row) { found.emplace_back(row.int64At(0), lineOf(row)); });
+    return found;
+}
+
 [[noreturn]] void refuseStoredReferences(const QString &words, const QString &details) {
     throw CModelLoadError(QCoreApplication::translate("CScheduleEngine", "The project could not be loaded: %1").arg(words),
                           details);
@@ -216,24 +225,24 @@ void repairResourceRateTables(ISqlStorage *storage, StoredNames &names, QStringL
 // Cost rate tables of a resource the file does not hold, and rates of a table it does not hold:
 // dropped. After the assignments have left them.
 void dropRateTablesOfMissingResources(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
-    std::vector<std::pair<qint64, QString>> tables, rates;
-    forEachRow(storage,
-               QStringLiteral("SELECT g.ID, g.Resource_ID, g.Rate_Group_Name FROM Resource_Rate_Groups g WHERE NOT EXISTS "
-                              "(SELECT 1 FROM Resources r WHERE r.ID = g.Resource_ID) ORDER BY g.ID;"),
-               [&](const CSqlQuery &row) {
-                   tables.emplace_back(row.int64At(0), referenceTr("The cost rate table \"%1\" stored for %2 was dropped, "
-                                                                   "with its rates.")
-                                                           .arg(storedTextAt(row, 2), names.resource(row.int64At(1))));
-               });
-    forEachRow(storage,
-               QStringLiteral("SELECT Group_ID, COUNT(*) FROM Resource_Rates x WHERE NOT EXISTS (SELECT 1 FROM "
-                              "Resource_Rate_Groups g WHERE g.ID = x.Group_ID) GROUP BY Group_ID ORDER BY Group_ID;"),
-               [&](const CSqlQuery &row) {
-                   rates.emplace_back(row.int64At(0), referenceTr("The cost rates stored for a cost rate table the file does "
-                                                                  "not hold (row %1) were dropped: %2 row(s).")
-                                                          .arg(row.int64At(0))
-                                                          .arg(row.int64At(1)));
-               });
+    const RowsNamed tables = rowsNamedBy(
+        storage,
+        QStringLiteral("SELECT g.ID, g.Resource_ID, g.Rate_Group_Name FROM Resource_Rate_Groups g WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Resources r WHERE r.ID = g.Resource_ID) ORDER BY g.ID;"),
+        [&](const CSqlQuery &row) {
+            return referenceTr("The cost rate table \"%1\" stored for %2 was dropped, with its rates.")
+                .arg(storedTextAt(row, 2), names.resource(row.int64At(1)));
+        });
+    const RowsNamed rates = rowsNamedBy(
+        storage,
+        QStringLiteral("SELECT Group_ID, COUNT(*) FROM Resource_Rates x WHERE NOT EXISTS (SELECT 1 FROM "
+                       "Resource_Rate_Groups g WHERE g.ID = x.Group_ID) GROUP BY Group_ID ORDER BY Group_ID;"),
+        [&](const CSqlQuery &row) {
+            return referenceTr("The cost rates stored for a cost rate table the file does not hold (row %1) were "
+                               "dropped: %2 row(s).")
+                .arg(row.int64At(0))
+                .arg(row.int64At(1));
+        });
     if (tables.empty() && rates.empty())
         return;
     writeWithoutUndoStep(storage, [&] {
@@ -426,59 +435,51 @@ bool repairTaskParents(ISqlStorage *storage, StoredNames &names, QStringList &li
 // Links, assignments and values naming a task the file does not hold, and the work and overtime
 // of assignments it does not hold: dropped.
 void dropRowsOfMissingTasks(ISqlStorage *storage, StoredNames &names, QStringList &lines) {
-    std::vector<std::pair<qint64, QString>> links, assignments, values;
-    std::vector<std::pair<qint64, QString>> phases, overtime;  // by assignment row
     // Joins that find no row, a few times faster than a look-up a row on a large plan.
-    forEachRow(storage,
-               QStringLiteral("SELECT l.ID, l.Predecessor_Task_ID, l.Successor_Task_ID FROM Tasks_Linkage l "
-                              "LEFT JOIN Tasks p ON p.ID = l.Predecessor_Task_ID LEFT JOIN Tasks s ON s.ID = l.Successor_Task_ID "
-                              "WHERE p.ID IS NULL OR s.ID IS NULL ORDER BY l.ID;"),
-               [&](const CSqlQuery &row) {
-                   links.emplace_back(row.int64At(0), referenceTr("The link from %1 to %2 was dropped.")
-                                                          .arg(names.task(row.int64At(1)), names.task(row.int64At(2))));
-               });
-    forEachRow(storage,
-               QStringLiteral("SELECT a.ID, a.Task_ID, a.Resource_ID FROM Assignments a LEFT JOIN Tasks t ON t.ID = a.Task_ID "
-                              "WHERE t.ID IS NULL ORDER BY a.ID;"),
-               [&](const CSqlQuery &row) {
-                   assignments.emplace_back(row.int64At(0),
-                                            referenceTr("The assignment of %1 to %2 was dropped, with the work stored for it.")
-                                                .arg(names.resource(row.int64At(2)), names.task(row.int64At(1))));
-               });
-    forEachRow(storage,
-               QStringLiteral("SELECT v.ID, v.Task_ID FROM Tasks_Attributes v LEFT JOIN Tasks t ON t.ID = v.Task_ID "
-                              "WHERE t.ID IS NULL ORDER BY v.ID;"),
-               [&](const CSqlQuery &row) {
-                   values.emplace_back(row.int64At(0), referenceTr("The outline and view settings stored for %1 were dropped.")
-                                                           .arg(names.task(row.int64At(1))));
-               });
-    const auto orphans = [&](const char *table, const char *what, std::vector<std::pair<qint64, QString>> &found) {
-        forEachRow(storage,
-                   QStringLiteral("SELECT x.Assignment_ID, COUNT(*) FROM %1 x LEFT JOIN Assignments a ON a.ID = x.Assignment_ID "
-                                  "LEFT JOIN Tasks t ON t.ID = a.Task_ID WHERE a.ID IS NULL OR t.ID IS NULL "
-                                  "GROUP BY x.Assignment_ID ORDER BY x.Assignment_ID;")
-                       .arg(QLatin1String(table)),
-                   [&](const CSqlQuery &row) {
-                       // The work of an assignment dropped above is named with it.
-                       const bool withAssignment =
-                           std::any_of(assignments.cbegin(), assignments.cend(),
-                                       [&](const auto &dropped) { return dropped.first == row.int64At(0); });
-                       found.emplace_back(row.int64At(0),
-                                          withAssignment ? QString()
-                                                         : referenceTr(what).arg(QString::number(row.int64At(0)))
-                                                               .arg(row.int64At(1)));
-                   });
+    const RowsNamed links = rowsNamedBy(
+        storage,
+        QStringLiteral("SELECT l.ID, l.Predecessor_Task_ID, l.Successor_Task_ID FROM Tasks_Linkage l "
+                       "LEFT JOIN Tasks p ON p.ID = l.Predecessor_Task_ID LEFT JOIN Tasks s ON s.ID = l.Successor_Task_ID "
+                       "WHERE p.ID IS NULL OR s.ID IS NULL ORDER BY l.ID;"),
+        [&](const CSqlQuery &row) {
+            return referenceTr("The link from %1 to %2 was dropped.").arg(names.task(row.int64At(1)), names.task(row.int64At(2)));
+        });
+    const RowsNamed assignments = rowsNamedBy(
+        storage,
+        QStringLiteral("SELECT a.ID, a.Task_ID, a.Resource_ID FROM Assignments a LEFT JOIN Tasks t ON t.ID = a.Task_ID "
+                       "WHERE t.ID IS NULL ORDER BY a.ID;"),
+        [&](const CSqlQuery &row) {
+            return referenceTr("The assignment of %1 to %2 was dropped, with the work stored for it.")
+                .arg(names.resource(row.int64At(2)), names.task(row.int64At(1)));
+        });
+    const RowsNamed values = rowsNamedBy(
+        storage,
+        QStringLiteral("SELECT v.ID, v.Task_ID FROM Tasks_Attributes v LEFT JOIN Tasks t ON t.ID = v.Task_ID "
+                       "WHERE t.ID IS NULL ORDER BY v.ID;"),
+        [&](const CSqlQuery &row) {
+            return referenceTr("The outline and view settings stored for %1 were dropped.").arg(names.task(row.int64At(1)));
+        });
+    // By assignment row.
+    const auto orphans = [&](const char *table, const char *what) {
+        return rowsNamedBy(
+            storage,
+            QStringLiteral("SELECT x.Assignment_ID, COUNT(*) FROM %1 x LEFT JOIN Assignments a ON a.ID = x.Assignment_ID "
+                           "LEFT JOIN Tasks t ON t.ID = a.Task_ID WHERE a.ID IS NULL OR t.ID IS NULL "
+                           "GROUP BY x.Assignment_ID ORDER BY x.Assignment_ID;")
+                .arg(QLatin1String(table)),
+            [&](const CSqlQuery &row) {
+                // The work of an assignment dropped above is named with it.
+                const bool withAssignment = std::any_of(assignments.cbegin(), assignments.cend(),
+                                                        [&](const auto &dropped) { return dropped.first == row.int64At(0); });
+                return withAssignment ? QString() : referenceTr(what).arg(QString::number(row.int64At(0))).arg(row.int64At(1));
+            });
     };
-    orphans("Time_Phased",
-            QT_TRANSLATE_NOOP("CScheduleEngine",
-                              "The work by day stored for an assignment the file does not hold (row %1) was dropped: %2 "
-                              "row(s)."),
-            phases);
-    orphans("Actual_Overtime_Work",
-            QT_TRANSLATE_NOOP("CScheduleEngine",
-                              "The actual overtime stored for an assignment the file does not hold (row %1) was dropped: "
-                              "%2 row(s)."),
-            overtime);
+    const RowsNamed phases = orphans(
+        "Time_Phased", QT_TRANSLATE_NOOP("CScheduleEngine", "The work by day stored for an assignment the file does not hold "
+                                                            "(row %1) was dropped: %2 row(s)."));
+    const RowsNamed overtime = orphans(
+        "Actual_Overtime_Work", QT_TRANSLATE_NOOP("CScheduleEngine", "The actual overtime stored for an assignment the file "
+                                                                     "does not hold (row %1) was dropped: %2 row(s)."));
     if (links.empty() && assignments.empty() && values.empty() && phases.empty() && overtime.empty())
         return;
     writeWithoutUndoStep(storage, [&] {
