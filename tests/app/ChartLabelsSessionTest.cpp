@@ -1,7 +1,9 @@
 // The Gantt chart's bar labels show what the plan holds as soon as it changes: a percent complete
 // typed in Task Information shows beside the task's bar and, rolled up, beside its summary's bar
 // after OK, without saving and opening the plan again (the chart drawn again, as a chart made afresh
-// draws it); Ctrl+Z and Ctrl+Shift+Z show the labels back and forth.
+// draws it); Ctrl+Z and Ctrl+Shift+Z show the labels back and forth. A chart that shows the plan's
+// start keeps showing it when a new label left of the first bars widens the chart: the labels are
+// in sight at once, where the same plan saved and opened again shows them.
 
 #include "tests/app/PlanSession.h"
 
@@ -22,12 +24,15 @@
 #include "views/gantt/BaseGanttChartView.h"
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace kvt::test;
 
@@ -46,6 +51,35 @@ QStringList shownBarLabels(PlanSession &session) {
     }
     labels.sort();
     return labels;
+}
+
+// The shown labels (as shownBarLabels) that lie wholly within the chart's viewport.
+QStringList barLabelsInSight(PlanSession &session) {
+    QStringList labels;
+    const QRectF shown =
+        session.chart()->mapToScene(session.chart()->viewport()->rect()).boundingRect();
+    for (CBaseGanttAbstractItem *item : session.scene()->getItems()) {
+        auto *label = dynamic_cast<CBaseGanttTaskTextItem *>(item);
+        if (!label || item->type() != GanttItemType::Label || !label->isVisible() || label->toPlainText().isEmpty() ||
+            !shown.contains(label->sceneBoundingRect()))
+            continue;
+        const ITask *task = session.project().GetTask(label->unit()->GetID());
+        labels << QStringLiteral("%1: %2").arg(task ? task->GetNumber() : -1).arg(label->toPlainText());
+    }
+    labels.sort();
+    return labels;
+}
+
+// Task 1 made the summary of Tasks 2 and 3, as a user indents them.
+void indentTasksTwoAndThree(PlanSession &session) {
+    const int name = session.columnOf(ColumnType::Name);
+    const auto rowOf = [&](int number) { return session.sheet()->modelRowOfTaskId(session.task(number)->GetID()); };
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::NoModifier, session.cellCenter(rowOf(2), name));
+    PlanSession::settle();
+    QTest::mouseClick(session.sheet()->viewport(), Qt::LeftButton, Qt::ShiftModifier, session.cellCenter(rowOf(3), name));
+    PlanSession::settle();
+    ASSERT_TRUE(session.trigger("action_Outlining_Indent"));
+    ASSERT_TRUE(session.task(1)->IsSummary());
 }
 
 // Selects the task's row, opens Task Information with its command, types the percent into
@@ -138,3 +172,51 @@ TEST(ChartLabelsSession, APercentCompleteFromTaskInformationShowsOnTheBarAndItsS
     EXPECT_EQ(shownBarLabels(session), shown);
 }
 
+
+// The ways a user sets a task's percent complete to 50.
+struct HalfDoneStep {
+    const char *name;
+    bool (*run)(PlanSession &session, int taskNumber);
+};
+
+const HalfDoneStep kHalfDoneSteps[] = {
+    {"Task Information", [](PlanSession &session, int number) { return setPercentInTaskInformation(session, number, 50); }},
+    {"the 50 percent command",
+     [](PlanSession &session, int number) {
+         session.clickRowHeader(session.sheet()->modelRowOfTaskId(session.task(number)->GetID()));
+         PlanSession::settle();
+         QTest::qWait(150);
+         return session.trigger("action_50_percent");
+     }},
+};
+
+TEST(ChartLabelsSession, NewLabelsLeftOfTheFirstBarsAreInSightAsInThePlanOpenedAgain) {
+    for (const HalfDoneStep &step : kHalfDoneSteps) {
+        SCOPED_TRACE(step.name);
+        PlanSession session;
+        ASSERT_TRUE(session.newPlan());
+        session.addTasksOfADay(3);
+        indentTasksTwoAndThree(session);
+        PlanSession::settle();
+        QScrollBar *across = session.chart()->horizontalScrollBar();
+        EXPECT_EQ(across->value(), across->minimum()) << "the chart does not show the plan's start";
+        EXPECT_EQ(barLabelsInSight(session).join(QLatin1Char(',')).toStdString(), "");
+
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ASSERT_TRUE(step.run(session, 2));
+        PlanSession::settle();
+        ASSERT_EQ(session.task(2)->GetPercentComplete(), 50);
+        const int rolledUp = session.task(1)->GetPercentComplete();
+        ASSERT_GT(rolledUp, 0);
+        const std::string expected = QStringLiteral("1: %1 %,2: 50 %").arg(rolledUp).toStdString();
+        EXPECT_EQ(shownBarLabels(session).join(QLatin1Char(',')).toStdString(), expected);
+        EXPECT_EQ(barLabelsInSight(session).join(QLatin1Char(',')).toStdString(), expected)
+            << "the chart's start: " << across->minimum() << ", shown from " << across->value();
+
+        const QString path = session.dir.file(QStringLiteral("half-done.kvt"));
+        ASSERT_EQ(session.savedCopyDisagreement(path), "");
+        ASSERT_TRUE(session.openPlan(path));
+        PlanSession::settle();
+        EXPECT_EQ(barLabelsInSight(session).join(QLatin1Char(',')).toStdString(), expected);
+    }
+}

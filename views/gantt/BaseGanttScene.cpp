@@ -32,6 +32,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimeZone>
 
@@ -462,8 +463,18 @@ void CBaseGanttScene::applySceneRect(const QRectF &rect) {
     const double limit = dateTimeToX(rightLimit());
     if (result.right() > limit)
         result.setRight(limit);
+    // A view that shows the chart's start keeps showing it when the chart widens to the left (a
+    // label that appears before the first bars, a bar moved earlier): what came in is in sight, as
+    // in the chart of the plan opened again. The scroll value alone would keep the old start.
+    QList<QScrollBar *> atStart;
+    if (m_sceneRectSet && result.left() < sceneRect().left())
+        for (QGraphicsView *view : views())
+            if (QScrollBar *bar = view->horizontalScrollBar(); bar && bar->value() <= bar->minimum())
+                atStart.append(bar);
     setSceneRect(result);
     m_sceneRectSet = true;
+    for (QScrollBar *bar : std::as_const(atStart))
+        bar->setValue(bar->minimum());
 }
 
 // --- the rows with items ---------------------------------------------------------------------
