@@ -23,7 +23,6 @@
 #include "model/IProject.h"
 #include "model/IResource.h"
 #include "ui/ViewIds.h"
-#include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/models/BaseTableModel.h"
 #include "views/sheet/table/BaseTableView.h"
@@ -32,8 +31,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QPoint>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUndoStack>
 
@@ -127,14 +128,6 @@ const std::set<int> &freeTextFields() {
     static const std::set<int> fields{0x0003, 0x000D, 0x000E, 0x000F, 0x0010, 0x102A, 0x2004, 0x2005,
                                       0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x200B};
     return fields;
-}
-
-// The sheet of the view shown now: the view itself or the left half of its group.
-CBaseTableView *shownSheet(PlanSession &session) {
-    QWidget *view = session.child()->activeView();
-    if (auto *group = dynamic_cast<CViewGroup *>(view))
-        return dynamic_cast<CBaseTableView *>(group->firstView());
-    return dynamic_cast<CBaseTableView *>(view);
 }
 
 // A new plan of ten tasks of a day and two resources with the case's sheet shown, every column of
@@ -382,6 +375,24 @@ int firstBlankRow(QTableView &table) {
     return -1;
 }
 
+// A dialog table's cell typed into as a sheet's is: a click, a second one once no double click can
+// come (the editor opens), the keys a fifth of a second later where the focus is, then Return.
+void typeIntoDialogCell(QTableView &table, const QModelIndex &cell, const QString &text) {
+    table.scrollTo(cell);
+    const QPoint at = table.visualRect(cell).center();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+    PlanSession::settle();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(200);
+    for (const QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    PlanSession::settle();
+    QTest::qWait(100);
+    PlanSession::settle();
+}
+
 std::string calendarState(PlanSession &session) {
     const ICalendar *calendar = session.project().GetProjectCalendar();
     if (!calendar)
@@ -413,20 +424,7 @@ TEST(NoValueEmptyRowSession, LettersInADateOfABlankCalendarRowMakeNothing) {
                 ADD_FAILURE() << "no blank row";
                 return pressDialogButton(dialog, QDialogButtonBox::Cancel);
             }
-            const QModelIndex cell = table->model()->index(row, tableCase.column);
-            table->scrollTo(cell);
-            const QPoint at = table->visualRect(cell).center();
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-            PlanSession::settle();
-            QTest::qWait(QApplication::doubleClickInterval() + 100);
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-            QTest::qWait(200);
-            for (const QChar c : QStringLiteral("abc"))
-                QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            PlanSession::settle();
-            QTest::qWait(100);
-            PlanSession::settle();
+            typeIntoDialogCell(*table, table->model()->index(row, tableCase.column), QStringLiteral("abc"));
             inDialog = calendarState(session);
             EXPECT_TRUE(table->model()->index(row, 0).data().toString().isEmpty()) << "the row was filled";
             return pressDialogButton(dialog, QDialogButtonBox::Ok);
@@ -492,20 +490,7 @@ TEST(NoValueEmptyRowSession, LettersInABlankCostRateRowMakeNoRate) {
                 return;
             }
             // Row 0 is the resource's rate; row 1 is blank.
-            const QModelIndex cell = table->model()->index(1, column);
-            table->scrollTo(cell);
-            const QPoint at = table->visualRect(cell).center();
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-            PlanSession::settle();
-            QTest::qWait(QApplication::doubleClickInterval() + 100);
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-            QTest::qWait(200);
-            for (const QChar c : QStringLiteral("abc"))
-                QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            PlanSession::settle();
-            QTest::qWait(100);
-            PlanSession::settle();
+            typeIntoDialogCell(*table, table->model()->index(1, column), QStringLiteral("abc"));
             for (int c = 0; c < model->columnCount(); ++c)
                 EXPECT_EQ(table->model()->index(1, c).data().toString(), QString()) << "a rate was made";
             auto *buttons = dialog->findChild<QDialogButtonBox *>();

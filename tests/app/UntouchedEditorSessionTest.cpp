@@ -77,14 +77,6 @@ const LeaveCase kLeaves[] = {
     {"Insert", Leave::Insert},
 };
 
-// The sheet of the view shown now: the view itself or the left half of its group.
-CBaseTableView *shownSheet(PlanSession &session) {
-    QWidget *view = session.child()->activeView();
-    if (auto *group = dynamic_cast<CViewGroup *>(view))
-        return dynamic_cast<CBaseTableView *>(group->firstView());
-    return dynamic_cast<CBaseTableView *>(view);
-}
-
 CBaseTableView *openSheet(PlanSession &session, const SheetCase &sheet) {
     if (!sheet.view.isNull() && !clickViewButton(session, sheet.view))
         return nullptr;

@@ -5,6 +5,7 @@
 #include "model/ITask.h"
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
+#include "views/sheet/table/BaseTableView.h"
 #include "views/timephased/BaseUsageTimesModel.h"
 #include "views/timephased/BaseUsageTimesView.h"
 #include "views/timephased/BaseUsageView.h"
@@ -32,6 +33,13 @@ CViewGroup *openViewGroup(PlanSession &session, const QUuid &id) {
     if (!clickViewButton(session, id))
         return nullptr;
     return dynamic_cast<CViewGroup *>(session.child()->activeView());
+}
+
+CBaseTableView *shownSheet(PlanSession &session) {
+    QWidget *view = session.child()->activeView();
+    if (auto *group = dynamic_cast<CViewGroup *>(view))
+        return dynamic_cast<CBaseTableView *>(group->firstView());
+    return dynamic_cast<CBaseTableView *>(view);
 }
 
 QModelIndex workCellOf(CBaseUsageView &sheet, CBaseUsageTimesView &grid, const DBOID &assignment, const QDate &day) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUuid>
 
+class CBaseTableView;
 class CBaseUsageView;
 class CBaseUsageTimesView;
 class CViewGroup;
@@ -21,6 +22,9 @@ namespace kvt::test {
 bool clickViewButton(PlanSession &session, const QUuid &id);
 // Clicks the tool box's button of the view group; the group that came up, null when none did.
 CViewGroup *openViewGroup(PlanSession &session, const QUuid &id);
+// The sheet of the view shown now: the view itself or the left half of its group; null when the
+// view shown is no sheet.
+CBaseTableView *shownSheet(PlanSession &session);
 
 // The grid cell of the assignment's Work row in the column that starts on the day; invalid when
 // the sheet lists no such row or the grid no such column.
