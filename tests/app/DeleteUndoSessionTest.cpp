@@ -7,6 +7,7 @@
 // size (its window is made so, never first at a corner, 100 by 30), its bar moving forward while
 // the step runs, and the dialog goes with the step.
 
+#include "tests/app/LongStepSession.h"
 #include "tests/app/PlanSession.h"
 
 #include "engine/IDocument.h"
@@ -104,14 +105,6 @@ private:
     std::optional<std::int64_t> m_longFrom;
     int m_interval;
 };
-
-// Whether a progress dialog is still up.
-bool progressDialogLeft() {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String(CLongStepProgress::kDialogName) && widget->isVisible())
-            return true;
-    return false;
-}
 
 // Where a step's dialog stood: laid out at its own size from the moment the window system was
 // given its window, and shown there, centred over the main window.

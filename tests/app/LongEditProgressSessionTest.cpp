@@ -6,6 +6,7 @@
 
 #include <QEvent>  // PlanSession.h names QEvent::Type
 
+#include "tests/app/LongStepSession.h"
 #include "tests/app/PlanSession.h"
 
 #include "fields/ColumnTypes.h"
@@ -42,13 +43,6 @@ protected:
         return false;
     }
 };
-
-bool progressDialogLeft() {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String(CLongStepProgress::kDialogName) && widget->isVisible())
-            return true;
-    return false;
-}
 
 // A plan counts as large from this many tasks while a case runs.
 class LargePlanFrom {
