@@ -5,16 +5,13 @@
 
 #include "PlanDocuments.h"
 
-#include "pluginhost/ProjectXmlTool.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
 
 namespace {
 
@@ -30,30 +27,11 @@ QByteArray overlappingRates(int rows) {
     return xml + "</Rates></Resource></Resources></Project>\n";
 }
 
-QString writtenFile(const QTemporaryDir &dir, const QByteArray &bytes) {
-    const QString path = dir.filePath(QStringLiteral("rates.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write the file");
-    return path;
-}
-
 void BM_ImportOverlappingRates(benchmark::State &state) {
     QTemporaryDir dir;
     const QByteArray bytes = overlappingRates(int(state.range(0)));
-    const QString path = writtenFile(dir, bytes);
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = kvt::bench::newDocument();
-        state.ResumeTiming();
-        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
-        tool.importFromFile(path);
-        state.PauseTiming();
-        lines = tool.warnings().size();
-        document.reset();
-        state.ResumeTiming();
-    }
+    const QString path = kvt::bench::writtenFile(dir, QStringLiteral("rates.xml"), bytes);
+    const qsizetype lines = kvt::bench::timeFileImport(state, path);
     state.counters["report_lines"] = double(lines);
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
@@ -62,7 +40,7 @@ BENCHMARK(BM_ImportOverlappingRates)->Arg(4000)->Arg(40000)->Unit(benchmark::kMi
 void BM_ToolImportOverlappingRates(benchmark::State &state) {
     QTemporaryDir dir;
     const QByteArray bytes = overlappingRates(int(state.range(0)));
-    const QString path = writtenFile(dir, bytes);
+    const QString path = kvt::bench::writtenFile(dir, QStringLiteral("rates.xml"), bytes);
     for (auto _ : state) {
         QProcess tool;
         tool.start(QStringLiteral(KVT_TOOL_PATH), {QStringLiteral("import"), path, dir.filePath(QStringLiteral("rates.kvt"))});

@@ -8,9 +8,8 @@
 
 #include "PlanDocuments.h"
 
-#include "pluginhost/ProjectXmlTool.h"
+#include "tests/pluginhost/OverlappingExceptionsXml.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,32 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
 
 namespace {
-
-QByteArray overlappingExceptions(int count) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><CalendarUID>1</CalendarUID><Calendars>"
-                     "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><Exceptions>";
-    const QDate first(2030, 1, 1);
-    for (int i = 0; i < count; ++i)
-        xml += "<Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod><FromDate>" +
-               first.addDays(i).toString(Qt::ISODate).toLatin1() + "T00:00:00</FromDate><ToDate>" +
-               first.addDays(i + 2).toString(Qt::ISODate).toLatin1() +
-               "T23:59:00</ToDate></TimePeriod><Occurrences>1</Occurrences><Name>Off " + QByteArray::number(i) +
-               "</Name><Type>1</Type><DayWorking>0</DayWorking></Exception>";
-    return xml + "</Exceptions></Calendar></Calendars><Tasks><Task><UID>1</UID><ID>1</ID><Name>T1</Name>"
-                 "<Start>2030-01-07T08:00:00</Start><Finish>2030-01-07T17:00:00</Finish>"
-                 "<Duration>PT8H0M0S</Duration></Task></Tasks></Project>\n";
-}
-
-QString writtenFile(const QTemporaryDir &dir, const QByteArray &bytes) {
-    const QString path = dir.filePath(QStringLiteral("exceptions.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write the file");
-    return path;
-}
 
 // The lines of every trace log file under folder.
 double traceLines(const QString &folder) {
@@ -61,22 +36,11 @@ double traceLines(const QString &folder) {
 
 void BM_ImportOverlappingExceptions(benchmark::State &state) {
     QTemporaryDir dir;
-    const QByteArray bytes = overlappingExceptions(int(state.range(0)));
-    const QString path = writtenFile(dir, bytes);
+    const QByteArray bytes = kvt::test::overlappingExceptions(int(state.range(0)));
+    const QString path = kvt::bench::writtenFile(dir, QStringLiteral("exceptions.xml"), bytes);
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    qsizetype report = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = kvt::bench::newDocument();
-        state.ResumeTiming();
-        IETool::ProjectXmlTool tool(document->GetScheduleEngine(), nullptr);
-        tool.importFromFile(path);
-        state.PauseTiming();
-        report = tool.warnings().size();
-        document.reset();
-        state.ResumeTiming();
-    }
+    const qsizetype report = kvt::bench::timeFileImport(state, path);
     const QString logs = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/logs");
     state.counters["report_lines"] = double(report);
     state.counters["log_lines"] = traceLines(logs);
@@ -89,8 +53,8 @@ BENCHMARK(BM_ImportOverlappingExceptions)->Arg(200)->Arg(2000)->Unit(benchmark::
 
 void BM_ToolImportOverlappingExceptions(benchmark::State &state) {
     QTemporaryDir dir;
-    const QByteArray bytes = overlappingExceptions(int(state.range(0)));
-    const QString path = writtenFile(dir, bytes);
+    const QByteArray bytes = kvt::test::overlappingExceptions(int(state.range(0)));
+    const QString path = kvt::bench::writtenFile(dir, QStringLiteral("exceptions.xml"), bytes);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     for (auto _ : state) {
