@@ -11,6 +11,7 @@
 // 13:00-17:00 from Monday to Friday.
 
 #include "tests/app/ProgressSession.h"
+#include "tests/app/StandardWeekXml.h"
 
 #include "model/ITask.h"
 #include "views/framework/document/MdiChild.h"
@@ -41,19 +42,7 @@ const QDate kMonday(2027, 1, 4);
 // "Paint", five days from Monday, 50 % done (through Wednesday noon); task 5 "Trim", two days from
 // Monday.
 QByteArray chartDropPlanXml() {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Name>Drops</Name>"
-                     "<StartDate>2027-01-04T08:00:00</StartDate><CalendarUID>1</CalendarUID><Calendars><Calendar>"
-                     "<UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>";
-    for (int day = 1; day <= 7; ++day) {
-        const bool working = day >= 2 && day <= 6;
-        xml += "<WeekDay><DayType>" + QByteArray::number(day) + "</DayType><DayWorking>" + (working ? "1" : "0") +
-               "</DayWorking>";
-        if (working)
-            xml += "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
-                   "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes>";
-        xml += "</WeekDay>";
-    }
-    xml += "</WeekDays></Calendar></Calendars><Tasks>";
+    QByteArray xml = standardWeekPlanXmlHead("Drops", "2027-01-04T08:00:00");
     const auto task = [&xml](int uid, const char *name, const char *start, int hours, const QByteArray &more) {
         const QByteArray id = QByteArray::number(uid);
         xml += "<Task><UID>" + id + "</UID><ID>" + id + "</ID><Name>" + name + "</Name><Start>" + start +

@@ -8,6 +8,7 @@
 
 #include "tests/app/DateBoxClicks.h"
 #include "tests/app/PlanSession.h"
+#include "tests/app/StandardWeekXml.h"
 
 #include "dialogs/objects/TaskDetailsForm.h"
 #include "dialogs/objects/TaskFormView.h"
@@ -501,19 +502,7 @@ namespace {
 // gives every task "start no earlier than" the project's start, Monday 4 January 2027, 08:00
 // (working days 08:00-12:00 and 13:00-17:00).
 QByteArray chainPlanXml(int count) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Name>Chain</Name>"
-                     "<StartDate>2027-01-04T08:00:00</StartDate><CalendarUID>1</CalendarUID><Calendars><Calendar>"
-                     "<UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>";
-    for (int day = 1; day <= 7; ++day) {
-        const bool working = day >= 2 && day <= 6;
-        xml += "<WeekDay><DayType>" + QByteArray::number(day) + "</DayType><DayWorking>" + (working ? "1" : "0") +
-               "</DayWorking>";
-        if (working)
-            xml += "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
-                   "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes>";
-        xml += "</WeekDay>";
-    }
-    xml += "</WeekDays></Calendar></Calendars><Tasks>";
+    QByteArray xml = standardWeekPlanXmlHead("Chain", "2027-01-04T08:00:00");
     for (int uid = 1; uid <= count; ++uid) {
         const QByteArray id = QByteArray::number(uid);
         xml += "<Task><UID>" + id + "</UID><ID>" + id + "</ID><Name>Task " + id +
