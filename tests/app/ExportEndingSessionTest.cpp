@@ -18,8 +18,7 @@
 #include "fields/ColumnTypes.h"
 #include "pluginhost/PluginManager.h"
 #include "pluginhost/PluginText.h"
-#include "storage/SqlQuery.h"
-#include "storage/SqlStorage.h"
+#include "tests/support/TaskPlanFile.h"
 #include "tests/support/TestSupport.h"
 #include "tests/views/sheet/SheetDocumentFixture.h"
 #include "ui/MessageBox.h"
@@ -331,20 +330,7 @@ TEST_F(ExportEndingSession, AWorkbookExportNamesEveryCellItLeftCharactersOutOfIn
     // The setting: a saved plan of 40 tasks whose names hold a character no workbook cell holds.
     constexpr int kTasks = 40;
     const QString plan = session.dir.file(QStringLiteral("names.kvt"));
-    {
-        CSqlStorage storage(nullptr);
-        storage.Open(QString());
-        for (int n = 1; n <= kTasks; ++n) {
-            CSqlQueryPtr insert = storage.GetQuery(QStringLiteral(
-                "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) "
-                "VALUES (:id, 1, :number, :name, 'false', 'false');"));
-            insert->bindValue(QStringLiteral(":id"), n + 1);
-            insert->bindValue(QStringLiteral(":number"), n);
-            insert->bindValue(QStringLiteral(":name"), QStringLiteral("T%1\x01").arg(n));
-            insert->execute();
-        }
-        storage.Save(plan);
-    }
+    saveTaskPlan(plan, kTasks, QStringLiteral("T%1\x01"));
     ASSERT_TRUE(session.openPlan(plan));
     session.boxes.sink->shown.clear();
 

@@ -1,11 +1,9 @@
 // kvt-tool export names every text it left characters out of, however many, in project XML as in
 // both workbooks: a few in the warning that says so, a longer list one a warning line under it.
 
+#include "TaskPlanFile.h"
 #include "TestSupport.h"
 #include "ToolRun.h"
-
-#include "storage/SqlQuery.h"
-#include "storage/SqlStorage.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -17,24 +15,24 @@
 using kvt::test::runTool;
 using kvt::test::ToolRun;
 
+// The numbers place captures in the warning lines, one for each place named; no line names more
+// than ten.
+std::multiset<int> namedPlaces(const QStringList &warnings, const QRegularExpression &place) {
+    std::multiset<int> named;
+    for (const QString &line : warnings) {
+        int inLine = 0;
+        for (auto it = place.globalMatch(line); it.hasNext(); ++inLine)
+            named.insert(it.next().captured(1).toInt());
+        EXPECT_LE(inLine, 10) << line.toStdString();
+    }
+    return named;
+}
+
 TEST(ExportNamesEveryPlaceTool, EveryTextLeftCharactersOutOfIsNamed) {
     kvt::test::TempDir dir;
     for (const int tasks : {3, 10, 11, 62}) {
         const QString plan = dir.file(QStringLiteral("names%1.kvt").arg(tasks));
-        {
-            CSqlStorage storage(nullptr);
-            storage.Open(QString());
-            for (int n = 1; n <= tasks; ++n) {
-                CSqlQueryPtr insert = storage.GetQuery(QStringLiteral(
-                    "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Estimated_Flag, Milestone_Flag) "
-                    "VALUES (:id, 1, :number, :name, 'false', 'false');"));
-                insert->bindValue(QStringLiteral(":id"), n + 1);
-                insert->bindValue(QStringLiteral(":number"), n);
-                insert->bindValue(QStringLiteral(":name"), QStringLiteral("T%1\x01").arg(n));
-                insert->execute();
-            }
-            storage.Save(plan);
-        }
+        kvt::test::saveTaskPlan(plan, tasks, QStringLiteral("T%1\x01"));
         const struct {
             const char *ending;
             const char *place;    // how a task's name is named, its number captured
@@ -52,14 +50,7 @@ TEST(ExportNamesEveryPlaceTool, EveryTextLeftCharactersOutOfIsNamed) {
             ASSERT_FALSE(warnings.isEmpty());
             EXPECT_TRUE(warnings.first().startsWith(QString::fromUtf8(e.heading).arg(tasks))) << run.err.toStdString();
             EXPECT_FALSE(run.err.contains(QStringLiteral(" more"))) << run.err.toStdString();
-            const QRegularExpression place(QString::fromUtf8(e.place));
-            std::multiset<int> named;
-            for (const QString &line : warnings) {
-                int inLine = 0;
-                for (auto it = place.globalMatch(line); it.hasNext(); ++inLine)
-                    named.insert(it.next().captured(1).toInt());
-                EXPECT_LE(inLine, 10) << line.toStdString();
-            }
+            const std::multiset<int> named = namedPlaces(warnings, QRegularExpression(QString::fromUtf8(e.place)));
             // Each task once: by its number in project XML, by its row (the heading's row 1 above) in a workbook.
             std::multiset<int> expected;
             for (int n = 1; n <= tasks; ++n)
@@ -76,21 +67,8 @@ TEST(ExportNamesEveryPlaceTool, EveryThingProjectXmlDoesNotCarryIsNamed) {
     for (const int count : {2, 12}) {
         SCOPED_TRACE(count);
         const QString plan = dir.file(QStringLiteral("links%1.kvt").arg(count));
-        {
-            CSqlStorage storage(nullptr);
-            storage.Open(QString());
-            for (int n = 1; n <= count; ++n) {
-                CSqlQueryPtr insert = storage.GetQuery(QStringLiteral(
-                    "INSERT INTO Tasks (ID, Parent_ID, Task_Number, Task_Name, Task_Hyperlink, Task_Address, "
-                    "Estimated_Flag, Milestone_Flag) VALUES (:id, 1, :number, :name, 'site', 'http://example.org', "
-                    "'false', 'false');"));
-                insert->bindValue(QStringLiteral(":id"), n + 1);
-                insert->bindValue(QStringLiteral(":number"), n);
-                insert->bindValue(QStringLiteral(":name"), QStringLiteral("T%1").arg(n));
-                insert->execute();
-            }
-            storage.Save(plan);
-        }
+        kvt::test::saveTaskPlan(plan, count, QStringLiteral("T%1"), QStringLiteral(", Task_Hyperlink, Task_Address"),
+                                QStringLiteral(", 'site', 'http://example.org'"));
         const ToolRun run = runTool({QStringLiteral("export"), plan, dir.file(QStringLiteral("out.xml"))});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral(" more"))) << run.err.toStdString();
@@ -99,14 +77,8 @@ TEST(ExportNamesEveryPlaceTool, EveryThingProjectXmlDoesNotCarryIsNamed) {
         EXPECT_TRUE(warnings.first().startsWith(
             QStringLiteral("Hyperlinks: the address and sub-address of %1 task(s) were not written").arg(count)))
             << run.err.toStdString();
-        static const QRegularExpression task(QStringLiteral("[Tt]ask (\\d+) \"T(\\d+)\""));
-        std::multiset<int> named;
-        for (const QString &line : warnings) {
-            int inLine = 0;
-            for (auto it = task.globalMatch(line); it.hasNext(); ++inLine)
-                named.insert(it.next().captured(1).toInt());
-            EXPECT_LE(inLine, 10) << line.toStdString();
-        }
+        const std::multiset<int> named =
+            namedPlaces(warnings, QRegularExpression(QStringLiteral("[Tt]ask (\\d+) \"T(\\d+)\"")));
         std::multiset<int> expected;
         for (int n = 1; n <= count; ++n)
             expected.insert(n);
