@@ -85,17 +85,6 @@ private:
     QElapsedTimer m_since;
 };
 
-// Runs the main window's command as a menu click does: after the window has updated its commands.
-bool triggerCommand(CMainWindow &window, QAction *command) {
-    window.OnUpdateUIState();
-    if (!command || !command->isEnabled())
-        return false;
-    command->trigger();
-    return true;
-}
-
-double msSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
 void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
@@ -123,7 +112,7 @@ void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
         sheet->setFocus();
         sheet->setCurrentIndex(sheet->model()->index(1, 1));
         settleBenchWindow(*window);
-        if (!triggerCommand(*window, window->ui().action_Edit_Select_All)) {
+        if (!runBenchWindowCommand(*window, window->ui().action_Edit_Select_All)) {
             state.SkipWithError("Edit > Select All is not enabled in the sheet");
             break;
         }
@@ -137,16 +126,16 @@ void BM_DeleteAllTasksAndUndo(benchmark::State &state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QCoreApplication::sendEvent(sheet, &press);
         settleBenchWindow(*window);
-        deleteMs = std::max(deleteMs, msSince(timer));
+        deleteMs = std::max(deleteMs, benchMsSince(timer));
         deleteShownMs = std::max(deleteShownMs, progress.firstMs);
         deletePaints = progress.paints;
         const qsizetype left = project->GetTasksList().size();
 
         progress.start();
         timer.restart();
-        const bool undone = triggerCommand(*window, window->ui().action_Edit_Undo);
+        const bool undone = runBenchWindowCommand(*window, window->ui().action_Edit_Undo);
         settleBenchWindow(*window);
-        undoMs = std::max(undoMs, msSince(timer));
+        undoMs = std::max(undoMs, benchMsSince(timer));
         undoShownMs = std::max(undoShownMs, progress.firstMs);
         undoPaints = progress.paints;
 

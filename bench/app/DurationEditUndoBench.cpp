@@ -19,7 +19,6 @@
 #include "model/ITask.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
-#include "views/sheet/models/BaseTableModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,25 +39,6 @@ QString durationEditPlan(int tasks, int resources) {
     });
 }
 
-int durationColumn(CBaseGanttSheetView &sheet) {
-    auto *table = dynamic_cast<CBaseTableModel *>(sheet.taskModel());
-    for (int column = 0; table && column < sheet.model()->columnCount(); ++column)
-        if (table->columnType(column) == ColumnType::Duration && !sheet.isColumnHidden(column))
-            return column;
-    return -1;
-}
-
-// The main window's command as a menu click runs it: after the window has updated its commands.
-bool runWindowCommand(CMainWindow &window, QAction *command) {
-    window.OnUpdateUIState();
-    if (!command || !command->isEnabled())
-        return false;
-    command->trigger();
-    return true;
-}
-
-double msFrom(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
 void BM_DurationEditAndUndo(benchmark::State &state) {
     QLoggingCategory::setFilterRules(QStringLiteral("kvt.*=false"));
     static const bool registered = (registerViews(), true);
@@ -74,7 +54,7 @@ void BM_DurationEditAndUndo(benchmark::State &state) {
         auto window = shownBenchWindow();
         CMdiChild *child = openBenchPlan(*window, path, tasks);
         CBaseGanttSheetView *sheet = benchGanttSheet(child);
-        const int column = sheet ? durationColumn(*sheet) : -1;
+        const int column = sheet ? shownColumnOf(*sheet, ColumnType::Duration) : -1;
         if (!sheet || column < 0) {
             state.SkipWithError("the plan did not open in the Gantt view with a Duration column");
             break;
@@ -94,20 +74,20 @@ void BM_DurationEditAndUndo(benchmark::State &state) {
         timer.start();
         sheet->model()->setData(cell, QStringLiteral("12d"), Qt::EditRole);
         settleBenchWindow(*window);
-        editMs = std::max(editMs, msFrom(timer));
+        editMs = std::max(editMs, benchMsSince(timer));
         const bool edited = task->GetDuration() != before;
 
         timer.restart();
-        const bool undone = runWindowCommand(*window, window->ui().action_Edit_Undo);
+        const bool undone = runBenchWindowCommand(*window, window->ui().action_Edit_Undo);
         settleBenchWindow(*window);
-        undoMs = std::max(undoMs, msFrom(timer));
+        undoMs = std::max(undoMs, benchMsSince(timer));
         task = child->document()->GetProject()->GetTaskByNumber(3);
         const bool back = task && task->GetDuration() == before;
 
         timer.restart();
-        const bool redone = runWindowCommand(*window, window->ui().action_Edit_Redo);
+        const bool redone = runBenchWindowCommand(*window, window->ui().action_Edit_Redo);
         settleBenchWindow(*window);
-        redoMs = std::max(redoMs, msFrom(timer));
+        redoMs = std::max(redoMs, benchMsSince(timer));
 
         state.PauseTiming();
         closeMainWindowBenchDocuments(*window);

@@ -13,8 +13,11 @@
 #include "views/framework/ViewGroup.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
+#include "views/sheet/models/BaseTableModel.h"
+#include "views/sheet/models/TaskSheetModel.h"
 #include "widgets/ToolButtonEx.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -56,6 +59,25 @@ CBaseGanttSheetView *benchGanttSheet(CMdiChild *child) {
     auto *group = child ? dynamic_cast<CViewGroup *>(child->activeView()) : nullptr;
     return group ? dynamic_cast<CBaseGanttSheetView *>(group->firstView()) : nullptr;
 }
+
+// The sheet's shown column of the field; -1 without one.
+int shownColumnOf(CBaseGanttSheetView &sheet, int fieldType) {
+    auto *table = dynamic_cast<CBaseTableModel *>(sheet.taskModel());
+    for (int column = 0; table && column < sheet.model()->columnCount(); ++column)
+        if (table->columnType(column) == fieldType && !sheet.isColumnHidden(column))
+            return column;
+    return -1;
+}
+
+bool runBenchWindowCommand(CMainWindow &window, QAction *command) {
+    window.OnUpdateUIState();
+    if (!command || !command->isEnabled())
+        return false;
+    command->trigger();
+    return true;
+}
+
+double benchMsSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 void closeMainWindowBenchDocuments(CMainWindow &window) {
     for (QMdiSubWindow *sub : window.ui().mdiArea->subWindowList()) {

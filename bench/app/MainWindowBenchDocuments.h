@@ -11,6 +11,8 @@
 class CBaseGanttSheetView;
 class CMainWindow;
 class CMdiChild;
+class QAction;
+class QElapsedTimer;
 class QUuid;
 class QWidget;
 
@@ -27,6 +29,16 @@ CMdiChild *openBenchPlan(CMainWindow &window, const QString &path, int tasks);
 
 // The sheet of the document window's Gantt view; null when the window is null or shows another view.
 CBaseGanttSheetView *benchGanttSheet(CMdiChild *child);
+
+// The sheet's shown column of the field; -1 without one.
+int shownColumnOf(CBaseGanttSheetView &sheet, int fieldType);
+
+// Runs the main window's command as a menu click does: after the window has updated its
+// commands; false when there is no such command or it is not enabled.
+bool runBenchWindowCommand(CMainWindow &window, QAction *command);
+
+// The milliseconds since the timer started.
+double benchMsSince(const QElapsedTimer &timer);
 
 // Closes every document window of the benchmark's main window without asking to save, and
 // delivers the deletions, so that the next run starts from an empty window.

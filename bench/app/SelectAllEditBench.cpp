@@ -17,8 +17,6 @@
 #include "model/ITask.h"
 #include "views/framework/document/MdiChild.h"
 #include "views/sheet/gantt/BaseGanttSheetView.h"
-#include "views/sheet/models/BaseTableModel.h"
-#include "views/sheet/models/TaskSheetModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,15 +32,6 @@ namespace {
 QString selectAllEditPlan(int tasks) {
     return savedBenchDocument(QStringLiteral("select-all-edit-plan-%1.kvt").arg(tasks),
                               [tasks] { return kvt::bench::LayeredPlan(tasks).projectXml(); });
-}
-
-// The sheet's shown column of the field; -1 without one.
-int shownColumnOf(CBaseGanttSheetView &sheet, int fieldType) {
-    auto *table = dynamic_cast<CBaseTableModel *>(sheet.taskModel());
-    for (int column = 0; table && column < sheet.model()->columnCount(); ++column)
-        if (table->columnType(column) == fieldType && !sheet.isColumnHidden(column))
-            return column;
-    return -1;
 }
 
 void BM_CellEditWithWholeSheetSelected(benchmark::State &state) {
