@@ -56,14 +56,18 @@ private:
     std::optional<std::int64_t> m_before;
 };
 
+// A plan of fewer tasks than a large one has here (50 for an edit, the same weight for an undo
+// step) and one of more: the dialog shows only for the second.
+struct PlanSize {
+    int tasks;
+    bool dialog;
+};
+const PlanSize kPlanSizes[] = {{40, false}, {60, true}};
+
 }  // namespace
 
 TEST(LongEditProgressSession, ADurationTypedIntoALargePlanShowsTheProgressDialogAndASmallOneNothing) {
-    struct Case {
-        int tasks;
-        bool dialog;
-    };
-    for (const Case &test : {Case{40, false}, Case{60, true}}) {
+    for (const PlanSize &test : kPlanSizes) {
         SCOPED_TRACE(test.tasks);
         PlanSession session;
         ASSERT_TRUE(session.newPlan());
@@ -83,11 +87,7 @@ TEST(LongEditProgressSession, ADurationTypedIntoALargePlanShowsTheProgressDialog
 // they show the dialog too, however few undo log rows they replay. A plan counts as large for an
 // undo step from 20 tasks on here (a plan of 50,000 tasks weighs as much as 20,000 rows).
 TEST(LongEditProgressSession, UndoAndRedoOfAnEditInALargePlanShowTheProgressDialog) {
-    struct Case {
-        int tasks;
-        bool dialog;
-    };
-    for (const Case &test : {Case{40, false}, Case{60, true}}) {
+    for (const PlanSize &test : kPlanSizes) {
         SCOPED_TRACE(test.tasks);
         PlanSession session;
         ASSERT_TRUE(session.newPlan());
