@@ -49,6 +49,16 @@ void typeText(QWidget &editor, const char *text) {
         QTest::keyClicks(focus, QString(QLatin1Char(c)));
 }
 
+// Shows the editor as the active window with the focus, as a table's open editor has it; false
+// when it did not become active.
+bool showEditorActive(QWidget &editor) {
+    editor.show();
+    editor.activateWindow();
+    editor.setFocus();
+    QApplication::setActiveWindow(&editor);
+    return QTest::qWaitForWindowActive(&editor);
+}
+
 TEST(EditorTouchWatch, RefusedTypingIsWhatTheEditorDidNotTake) {
     const std::vector<WatchCase> cases = {
         {"nothing done", spinBox, [](QWidget &) {}, true, ""},
@@ -73,11 +83,7 @@ TEST(EditorTouchWatch, RefusedTypingIsWhatTheEditorDidNotTake) {
     for (const WatchCase &c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> editor(c.make());
-        editor->show();
-        editor->activateWindow();
-        editor->setFocus();
-        QApplication::setActiveWindow(editor.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        ASSERT_TRUE(showEditorActive(*editor));
         CEditorTouchWatch watch;
         watch.watch(editor.get(), false);
         c.userDoes(*editor);
@@ -90,10 +96,7 @@ TEST(EditorTouchWatch, RefusedTypingIsWhatTheEditorDidNotTake) {
 // the whole text, the opening key first.
 TEST(EditorTouchWatch, TheOpeningKeyStartsTheTypedText) {
     std::unique_ptr<QWidget> editor(spinBox());
-    editor->show();
-    editor->setFocus();
-    QApplication::setActiveWindow(editor.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_TRUE(showEditorActive(*editor));
     CEditorTouchWatch watch;
     watch.watch(editor.get(), true, QStringLiteral("a"));
     EXPECT_EQ(watch.refusedTyping(editor.get()), QString());  // nothing typed after it yet
@@ -105,10 +108,7 @@ TEST(EditorTouchWatch, TheOpeningKeyStartsTheTypedText) {
 // nothing from it, until the user gives it a value again.
 TEST(EditorTouchWatch, AnEditorThatRefusedInWordsWritesNothing) {
     std::unique_ptr<QWidget> editor(dateEdit());
-    editor->show();
-    editor->setFocus();
-    QApplication::setActiveWindow(editor.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_TRUE(showEditorActive(*editor));
     CEditorTouchWatch watch;
     watch.watch(editor.get(), false);
     typeText(*editor, "xyz");
