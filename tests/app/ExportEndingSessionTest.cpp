@@ -84,6 +84,22 @@ protected:
 
     QStringList folder() const { return QDir(session.dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
+    // A plug-in's save to target, where another program's file stands, refused: the save answers
+    // false, one box says words, and the file there and its folder are as they were.
+    void expectPlugInSaveRefused(const QString &target, const QString &words) {
+        ASSERT_TRUE(writeFile(target, kEarlierFile));
+        const QStringList before = folder();
+        session.boxes.sink->shown.clear();
+        plugin::IAppEngine *app = &session.window();
+        EXPECT_FALSE(app->saveDocument(plugin::toPluginUtf8(target))) << "the refusal was reported as a save";
+        PlanSession::settle();
+        ASSERT_EQ(session.boxes.shown().size(), 1);
+        const QString said = session.boxes.shown()[0].text;
+        EXPECT_TRUE(said.contains(words)) << said.toStdString() << "\nexpected: " << words.toStdString();
+        EXPECT_EQ(readFile(target), kEarlierFile) << "the file there was touched";
+        EXPECT_EQ(folder(), before) << "a file was written beside it";
+    }
+
     VantorModule modules;  // the program's modules folder, as the program has it
     ProgramDocumentServices dispatch;
     PlanSession session;
@@ -101,22 +117,11 @@ TEST_F(ExportEndingSession, APlugInsExportUnderANameNoExporterWritesIsRefusedNam
         {"plan.foo", "no export writes files ending in \".foo\"; an export is written as .xml, .xlsx or .xls."},
         {"plan.xml.bak", "no export writes files ending in \".bak\"; an export is written as .xml, .xlsx or .xls."},
     };
-    plugin::IAppEngine *app = &session.window();
     for (const auto &c : cases) {
         const QString name = QString::fromUtf8(c.name);
         SCOPED_TRACE(c.name);
-        const QString target = session.dir.file(name);
-        ASSERT_TRUE(writeFile(target, kEarlierFile));
-        const QStringList before = folder();
-        session.boxes.sink->shown.clear();
-        EXPECT_FALSE(app->saveDocument(plugin::toPluginUtf8(target))) << "the refusal was reported as a save";
-        PlanSession::settle();
-        ASSERT_EQ(session.boxes.shown().size(), 1);
-        const QString said = session.boxes.shown()[0].text;
-        EXPECT_TRUE(said.contains(QStringLiteral("Cannot export to %1: %2").arg(name, QString::fromUtf8(c.refusal))))
-            << said.toStdString();
-        EXPECT_EQ(readFile(target), kEarlierFile) << "the file there was touched";
-        EXPECT_EQ(folder(), before) << "a file was written beside it";
+        expectPlugInSaveRefused(session.dir.file(name),
+                                QStringLiteral("Cannot export to %1: %2").arg(name, QString::fromUtf8(c.refusal)));
     }
     EXPECT_EQ(session.disagreement(), "");
 }
@@ -164,23 +169,12 @@ TEST_F(ExportEndingSession, APlugInsSaveUnderTheProgramsOwnEndingsInAnyCaseSaves
 
 TEST_F(ExportEndingSession, APlugInsSaveUnderANameWithNoEndingIsRefusedInWordsAndReportedAsFailed) {
     const char *const names[] = {"plan", "plan."};
-    plugin::IAppEngine *app = &session.window();
     for (const char *name : names) {
         SCOPED_TRACE(name);
-        const QString target = session.dir.file(QString::fromUtf8(name));
-        ASSERT_TRUE(writeFile(target, kEarlierFile));
-        const QStringList before = folder();
-        session.boxes.sink->shown.clear();
-        EXPECT_FALSE(app->saveDocument(plugin::toPluginUtf8(target))) << "nothing was saved";
-        PlanSession::settle();
-        ASSERT_EQ(session.boxes.shown().size(), 1);
-        const QString said = session.boxes.shown()[0].text;
-        EXPECT_TRUE(said.contains(QStringLiteral("Cannot save to %1: the name has no ending, and a plan is saved by its "
-                                                 "ending: .kvt, .pdf, .xml, .xlsx or .xls.")
-                                      .arg(QString::fromUtf8(name))))
-            << said.toStdString();
-        EXPECT_EQ(readFile(target), kEarlierFile) << "the file there was touched";
-        EXPECT_EQ(folder(), before) << "a file was written beside it";
+        expectPlugInSaveRefused(session.dir.file(QString::fromUtf8(name)),
+                                QStringLiteral("Cannot save to %1: the name has no ending, and a plan is saved by its "
+                                               "ending: .kvt, .pdf, .xml, .xlsx or .xls.")
+                                    .arg(QString::fromUtf8(name)));
         EXPECT_TRUE(session.child()->isWindowModified()) << "the plan was taken as saved";
     }
 }
