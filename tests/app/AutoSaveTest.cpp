@@ -112,6 +112,9 @@ QString savedTaskName(const QString &path, int number) {
 QByteArray runKilledChild(const QString &filter, const QList<QPair<QString, QString>> &variables) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The child runs the one case its filter names, whichever share of the cases this run has.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     for (const auto &[name, value] : variables)
         environment.insert(name, value);
     child.setProcessEnvironment(environment);
