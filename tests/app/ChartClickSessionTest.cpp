@@ -105,8 +105,15 @@ TEST(ChartClickSession, APressAndReleaseWithinTheDragDistanceRecordsNothingAndAD
         }
         // A drag's way: whole days sideways, down to the next bar's row.
         QPoint to = from + c.by;
-        if (c.recorded)
-            to = from + QPoint(c.by.x() * day, c.by.y() * (next.center().y() - bar.center().y()));
+        if (c.recorded) {
+            // The plan starts today: an end dragged onto a weekend would leave the finish where it
+            // was, a drop that records nothing. It goes on to the next working day.
+            int days = c.by.x();
+            if (c.press == Press::EndHandle)
+                while (frame->GetFinish().date().addDays(days).dayOfWeek() > Qt::Friday)
+                    ++days;
+            to = from + QPoint(days * day, c.by.y() * (next.center().y() - bar.center().y()));
+        }
         const int steps = session.undoStack().index();
         const qsizetype told = session.boxes.shown().size();
         clickSessionGesture(session, from, to);
