@@ -32,19 +32,22 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 using namespace kvt::test;
 
 namespace {
 
-// The chart's shown labels as "task number: text", sorted; labels without text are left out.
-QStringList shownBarLabels(PlanSession &session) {
+// The chart's shown labels as "task number: text", sorted; labels without text are left out, and
+// so are those not wholly within `within` when it is given.
+QStringList shownBarLabels(PlanSession &session, const std::optional<QRectF> &within = std::nullopt) {
     QStringList labels;
-    CBaseGanttScene *scene = session.scene();
-    for (CBaseGanttAbstractItem *item : scene->getItems()) {
+    for (CBaseGanttAbstractItem *item : session.scene()->getItems()) {
         auto *label = dynamic_cast<CBaseGanttTaskTextItem *>(item);
-        if (!label || item->type() != GanttItemType::Label || !label->isVisible() || label->toPlainText().isEmpty())
+        if (!label || item->type() != GanttItemType::Label || !label->isVisible() || label->toPlainText().isEmpty() ||
+            (within && !within->contains(label->sceneBoundingRect())))
             continue;
         const ITask *task = session.project().GetTask(label->unit()->GetID());
         labels << QStringLiteral("%1: %2").arg(task ? task->GetNumber() : -1).arg(label->toPlainText());
@@ -53,21 +56,9 @@ QStringList shownBarLabels(PlanSession &session) {
     return labels;
 }
 
-// The shown labels (as shownBarLabels) that lie wholly within the chart's viewport.
+// The shown labels that lie wholly within the chart's viewport.
 QStringList barLabelsInSight(PlanSession &session) {
-    QStringList labels;
-    const QRectF shown =
-        session.chart()->mapToScene(session.chart()->viewport()->rect()).boundingRect();
-    for (CBaseGanttAbstractItem *item : session.scene()->getItems()) {
-        auto *label = dynamic_cast<CBaseGanttTaskTextItem *>(item);
-        if (!label || item->type() != GanttItemType::Label || !label->isVisible() || label->toPlainText().isEmpty() ||
-            !shown.contains(label->sceneBoundingRect()))
-            continue;
-        const ITask *task = session.project().GetTask(label->unit()->GetID());
-        labels << QStringLiteral("%1: %2").arg(task ? task->GetNumber() : -1).arg(label->toPlainText());
-    }
-    labels.sort();
-    return labels;
+    return shownBarLabels(session, session.chart()->mapToScene(session.chart()->viewport()->rect()).boundingRect());
 }
 
 // Task 1 made the summary of Tasks 2 and 3, as a user indents them.
